@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where every trapped failure ends: a mailed report, a line in error.log
+// and a warning box. Each returns to its caller.
+namespace basErrorHandler {
+
+void ReportError(const QString &heading, const QString &moduleName, const QString &procedure,
+                 int line, int errNumber, const QString &errDescription);
+void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line);
+void SendErrorMail(const QString &reportText);
+void ShowErrorBox(const QString &location, const QString &errNumber, const QString &errDescription);
+
+} // namespace basErrorHandler
+
+using basErrorHandler::LogError;
+using basErrorHandler::ReportError;
+using basErrorHandler::ShowErrorBox;
