@@ -28,6 +28,7 @@ QString AppError::standardDescription(int number)
         {ErrNo::DiskNotReady, QStringLiteral("Disk not ready")},
         {ErrNo::PathFileAccess, QStringLiteral("Path/File access error")},
         {ErrNo::PathNotFound, QStringLiteral("Path not found")},
+        {ErrNo::ResourceNotFound, QStringLiteral("Resource not found")},
         {ErrNo::InvalidPropertyValue, QStringLiteral("Invalid property value")},
         {ErrNo::InvalidPropertyArrayIndex, QStringLiteral("Invalid property array index")},
         {ErrNo::CannotCreateObject, QStringLiteral("ActiveX component can't create object")},

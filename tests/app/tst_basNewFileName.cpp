@@ -1,0 +1,113 @@
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "platform/msgbox.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_basNewFileName : public QObject {
+    Q_OBJECT
+private slots:
+    void gridDefaultsAreByteExact_data();
+    void gridDefaultsAreByteExact();
+    void pricePerSquareDefaultHoldsSixSegments();
+    void unpackWritesAWritableCopy();
+    void unpackOfAMissingResourceIsReported();
+    void missingPictureLeavesNoTemporaryFile();
+    void temporaryNamesAreUnique();
+    void trimAtNull();
+};
+
+void tst_basNewFileName::gridDefaultsAreByteExact_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("QuickGrid.dat")
+        << 118
+        << QByteArray("dormer vent\t26.00\rchimney flashing\t85\rReplace all with yours\t33333333\r"
+                      "????????\t99999999\rOSB Sheet 5/16\t9.78\r#30lb felt 2-sq roll\t16.79\r"
+                      "Bundle medium shake\t31.00\r\t\r\t\r\t\r\t\r\t\r\t\r\t\r\t\r\t");
+    QTest::newRow("LaborData.dat")
+        << 124 << QByteArray("Install roofing\t18\rInstall OSB per sheet\t6\rCleanup\t10\r\t\r\t\r\t\r\t");
+    QTest::newRow("MiscOther.dat")
+        << 125 << QByteArray("roof removal\t\rPermit\t185.00\rgutters\t4.00\r\t\r\t\r\t\r\t\r\t\r\t\r\t\t");
+}
+
+void tst_basNewFileName::gridDefaultsAreByteExact()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(basNewFileName::ResourceBytes(id, "Custom"), bytes);
+}
+
+void tst_basNewFileName::pricePerSquareDefaultHoldsSixSegments()
+{
+    const QByteArray bytes = basNewFileName::ResourceBytes(122);
+    QCOMPARE(bytes.size(), 2545);
+    const QList<int> lengths{357, 206, 449, 366, 647, 352};
+    qsizetype at = 0;
+    for (int length : lengths) {
+        QCOMPARE(bytes.mid(at, 6).toInt(), length);
+        QCOMPARE(bytes.mid(at + 6, 12), QByteArray("||DATASTART:"));
+        QCOMPARE(bytes.mid(at + 18 + length, 10), QByteArray(":DATAEND||"));
+        at += 28 + length;
+    }
+    QCOMPARE(at, bytes.size());
+    QVERIFY(bytes.contains("\tFelt \t7.53\t"));
+    QVERIFY(bytes.contains("\r\t Total Price\t$0\t"));
+}
+
+void tst_basNewFileName::unpackWritesAWritableCopy()
+{
+    QTemporaryDir dir;
+    gMyPath = dir.path();
+    ScriptedMessageBoxes boxes;
+    basNewFileName::UnPackFileFromResource("LaborData.dat", 124);
+    QFile f(dir.filePath("LaborData.dat"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), basNewFileName::ResourceBytes(124));
+    QVERIFY(f.permissions() & QFile::WriteOwner);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_basNewFileName::unpackOfAMissingResourceIsReported()
+{
+    QTemporaryDir dir;
+    gMyPath = dir.path();
+    ScriptedMessageBoxes boxes;
+    basNewFileName::UnPackFileFromResource("Nothing.dat", 999);
+    QVERIFY(!QFile::exists(dir.filePath("Nothing.dat")));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith("Error: 326"));
+}
+
+void tst_basNewFileName::missingPictureLeavesNoTemporaryFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pic.tmp");
+    QVERIFY(LoadPictureFromResource(999, "Custom", path).isNull());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(LoadPictureFromResource(118, "Bitmap", path).isNull()); // wrong kind
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_basNewFileName::temporaryNamesAreUnique()
+{
+    QTemporaryDir dir;
+    QString a, b;
+    QVERIFY(basNewFileName::MakeTempFilePath(dir.path(), "~rs", 0, a));
+    QVERIFY(basNewFileName::MakeTempFilePath(dir.path(), "~rs", 0, b));
+    QVERIFY(a != b);
+    QVERIFY(QFile::exists(a) && QFile::exists(b));
+    QVERIFY(QFileInfo(a).fileName().startsWith("~rs"));
+    QVERIFY(a.endsWith(".TMP"));
+}
+
+void tst_basNewFileName::trimAtNull()
+{
+    QCOMPARE(basNewFileName::TrimAtNull(QString("abc") + QChar(0) + "def"), QString("abc"));
+    QCOMPARE(basNewFileName::TrimAtNull("abc"), QString("abc"));
+}
+
+QTEST_MAIN(tst_basNewFileName)
+#include "tst_basNewFileName.moc"
