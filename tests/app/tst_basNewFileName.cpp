@@ -11,6 +11,7 @@ private slots:
     void gridDefaultsAreByteExact_data();
     void gridDefaultsAreByteExact();
     void pricePerSquareDefaultHoldsSixSegments();
+    void dictionaryKeepsItsFormat();
     void unpackWritesAWritableCopy();
     void unpackOfAMissingResourceIsReported();
     void missingPictureLeavesNoTemporaryFile();
@@ -55,6 +56,28 @@ void tst_basNewFileName::pricePerSquareDefaultHoldsSixSegments()
     QCOMPARE(at, bytes.size());
     QVERIFY(bytes.contains("\tFelt \t7.53\t"));
     QVERIFY(bytes.contains("\r\t Total Price\t$0\t"));
+}
+
+void tst_basNewFileName::dictionaryKeepsItsFormat()
+{
+    const QByteArray bytes = basNewFileName::ResourceBytes(114);
+    QVERIFY(bytes.endsWith(QByteArray("\r\n\0\0\0", 5)));
+    const QList<QByteArray> lines = bytes.chopped(4).split('\n');
+    const QList<QByteArray> head{"", "'", "-", "--", "#15lb", "#30lb", "#address", "#citystatezip",
+                                 "#date", "#date2", "#jobaddress", "#jobcity", "#name",
+                                 "#paragraph_marker", "#planlotnumber", "#price", "&", "/", "+", "3D"};
+    for (int i = 0; i < head.size(); ++i)
+        QCOMPARE(lines[i].chopped(1), head[i]); // each line still carries its CR
+    QVERIFY(lines.size() > 19000);
+    QString previous;
+    for (qsizetype i = head.size(); i < lines.size(); ++i) {
+        QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
+        const QString key = QString::fromLatin1(lines[i].chopped(1)).remove('-').toLower();
+        QVERIFY2(previous <= key, qPrintable(previous + " > " + key));
+        previous = key;
+    }
+    for (const char *word : {"jobaddress", "planlotnumber", "shingles", "underlayment", "estimate"})
+        QVERIFY2(lines.contains(QByteArray(word) + '\r'), word);
 }
 
 void tst_basNewFileName::unpackWritesAWritableCopy()
