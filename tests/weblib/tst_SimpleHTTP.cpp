@@ -20,6 +20,7 @@ private slots:
     void replyBodyIsReadUntilClose();
     void queryChangesDuringARequest();
     void failuresClearBusy();
+    void oversizedReplyIsAnError();
     void notConfiguredSendsNothing();
     void errorToStringTexts_data();
     void errorToStringTexts();
@@ -169,12 +170,27 @@ void tst_SimpleHTTP::failuresClearBusy()
     QCOMPARE(http.Send(), short(1));
     QVERIFY(!http.busy());
 
+    // A host that fails at once, without a lookup on the network.
+    http.Configure("", "/p");
+    QCOMPARE(http.Send(), short(1));
+    QVERIFY(!http.busy());
+
     LoopbackServer server;
     server.silent = true;
     configure(http, server.port());
     http.setTimeouts(5000, 100);
     QCOMPARE(http.Send(), short(2));
     QVERIFY(!http.busy());
+    QCOMPARE(http.GetResponse(), QString());
+}
+
+void tst_SimpleHTTP::oversizedReplyIsAnError()
+{
+    LoopbackServer server;
+    server.pieces = {"HTTP/1.1 200 OK\r\n\r\n" + QByteArray(Wirebox::HttpExchange::kMaxReply, 'x')};
+    SimpleHTTP http;
+    configure(http, server.port());
+    QCOMPARE(http.Send(), short(2));
     QCOMPARE(http.GetResponse(), QString());
 }
 
