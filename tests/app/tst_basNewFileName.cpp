@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "platform/msgbox.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@ private slots:
     void gridDefaultsAreByteExact();
     void pricePerSquareDefaultHoldsSixSegments();
     void dictionaryKeepsItsFormat();
+    void templatesAndListsFollowTheirFormats();
     void unpackWritesAWritableCopy();
     void unpackOfAMissingResourceIsReported();
     void missingPictureLeavesNoTemporaryFile();
@@ -78,6 +80,72 @@ void tst_basNewFileName::dictionaryKeepsItsFormat()
     }
     for (const char *word : {"jobaddress", "planlotnumber", "shingles", "underlayment", "estimate"})
         QVERIFY2(lines.contains(QByteArray(word) + '\r'), word);
+}
+
+namespace {
+QStringList linesOf(int id)
+{
+    return QString::fromLatin1(basNewFileName::ResourceBytes(id)).split("\r\n");
+}
+} // namespace
+
+void tst_basNewFileName::templatesAndListsFollowTheirFormats()
+{
+    const QStringList jc = linesOf(116);
+    QStringList sections = jc.filter(QRegularExpression("^\\["));
+    QCOMPARE(sections, (QStringList{"[Tile roof]", "[Metal standing seam]", "[Heavy shake]",
+                                    "[35 yr Gaf  with OSB]", "[35yr Certainteed with OSB]",
+                                    "[35 yr Elk shingles  with OSB]", "[Hot Mop with cap sheet]"}));
+    const qsizetype ct = jc.indexOf("[35yr Certainteed with OSB]");
+    QCOMPARE(jc.mid(ct + 1, 12),
+             (QStringList{"Row1=35yr Certainteed~%100~%squares", "Row2=Ridge~%33~%bundle",
+                          "Row3=Roll Starter~%36~%36ft per roll", "Row4=#15lb Felt~%400~%4-square roll",
+                          "Row5=valley metal~%10~%piece 10 ft", "Row6=7/16 osb~%32~%4x8 sheet",
+                          "Row7=Eave metal 1\"x 2\"~%10~%piece 10 ft.",
+                          "Row8=Rake metal 1\" x 2\"~%~%piece 10 ft.", "RPerSq=0", "StPerSq=0",
+                          "ROnRake=0", "SOnRake=0"}));
+
+    const QStringList pl = linesOf(117);
+    const QList<QPair<QString, int>> lists{{"Pipe flashings-vents", 9}, {"Felts", 6}, {"Accessories", 11},
+                                           {"All Materials", 0},        {"Main materials", 14},
+                                           {"Metals-Flashings", 22}};
+    sections = pl.filter(QRegularExpression("^\\["));
+    QCOMPARE(sections.size(), lists.size());
+    for (int i = 0; i < lists.size(); ++i) {
+        QCOMPARE(sections[i], "[" + lists[i].first + "]");
+        const qsizetype at = pl.indexOf(sections[i]);
+        const qsizetype end = i + 1 < lists.size() ? pl.indexOf(sections[i + 1]) : pl.size() - 1;
+        QCOMPARE(end - at - 1, qsizetype(lists[i].second));
+        for (qsizetype k = at + 1; k < end; ++k)
+            QVERIFY2(pl[k].startsWith(QStringLiteral("Row%1=").arg(k - at)) && pl[k].count("~%") == 2,
+                     qPrintable(pl[k]));
+    }
+
+    const QStringList sentences = linesOf(120);
+    QCOMPARE(sentences.size(), 18); // the last line end leaves one empty piece
+    QCOMPARE(sentences.first(), QStringLiteral("Clean-up and haul away all scrap roofing materials"));
+    QCOMPARE(sentences[16], QStringLiteral("Remove solar"));
+
+    const QByteArray paragraphs = basNewFileName::ResourceBytes(121);
+    QVERIFY(paragraphs.endsWith(QByteArray("}\0", 2)));
+    for (const char *name : {"Example Comp with tear-off and OSB", "Tear-off and Heavy shake", "Torch Down",
+                             "Shake Tune-up", "Comp shinges new work"})
+        QVERIFY2(paragraphs.contains("xxEnd of " + QByteArray(name) + "\\par"), name);
+
+    const QByteArray headings = basNewFileName::ResourceBytes(115);
+    qsizetype at = 0;
+    for (const char *end : {"xxEnd of Proposal \\par", "xxEnd of Invoice\\par", "xxEnd of Change Order\\par",
+                            "xxEnd of Letter\\par", "xxEnd of Certificate   \\par"}) {
+        const qsizetype found = headings.indexOf(end, at);
+        QVERIFY2(found > at, end);
+        QVERIFY(headings.mid(at, found - at).contains("Replace this and everything below with your data"));
+        at = found;
+    }
+    for (const char *marker : {"#date", "#Name", "#address", "#citystatezip", "#jobaddress", "#jobcity",
+                               "#planlotnumber", "#price", "#changeprice", "#newprice", "#paragraph_marker",
+                               "#JobAddressCity"})
+        QVERIFY2(headings.contains(marker), marker);
+    QVERIFY(basNewFileName::ResourceBytes(127).startsWith("{\\rtf1"));
 }
 
 void tst_basNewFileName::unpackWritesAWritableCopy()
