@@ -174,6 +174,9 @@ void tst_basNewFileName::unpackOfAMissingResourceIsReported()
 
 void tst_basNewFileName::missingPictureLeavesNoTemporaryFile()
 {
+    for (int id : {101, 103, 104, 107, 108, 109, 126})
+        QVERIFY2(!LoadPictureFromResource(id, "Custom").isNull(), qPrintable(QString::number(id)));
+
     QTemporaryDir dir;
     const QString path = dir.filePath("pic.tmp");
     QVERIFY(LoadPictureFromResource(999, "Custom", path).isNull());
