@@ -63,12 +63,17 @@ QString cInifile::value() const
     return GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
 }
 
+void cInifile::storeValue(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QChar(u'\0'));
+    m_LastReturnCode = WritePrivateProfileString(m_Section, m_Key, clean, m_Path) ? 1 : 0;
+}
+
 void cInifile::setValue(const QString &text)
 {
     try {
-        QString clean = text;
-        clean.remove(QChar(u'\0'));
-        m_LastReturnCode = WritePrivateProfileString(m_Section, m_Key, clean, m_Path) ? 1 : 0;
+        storeValue(text);
     } catch (const AppError &e) {
         MsgBox(QString::number(e.number()) + u' ' + e.description(), MsgBoxStyle::vbOKOnly);
     }

@@ -45,6 +45,10 @@ public:
 
     int CLngDefault(const QString &text, int defaultValue) const;
 
+protected:
+    // Stores the text with its NULs removed; a failure is thrown.
+    void storeValue(const QString &text);
+
 private:
     QString m_Path;
     QString m_Key;
