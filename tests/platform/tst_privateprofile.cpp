@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,7 +47,8 @@ private slots:
     void sectionLines();
     void writes_data();
     void writes();
-    void readOnlyFolderKeepsOldFile();
+    void readOnlyIsRefused_data();
+    void readOnlyIsRefused();
     void failedWriteKeepsOldFileAndNoLeftovers();
 
 private:
@@ -232,20 +234,28 @@ void tst_privateprofile::writes()
     QCOMPARE(fileBytes(m_path), after);
 }
 
-void tst_privateprofile::readOnlyFolderKeepsOldFile()
+void tst_privateprofile::readOnlyIsRefused_data()
 {
+    QTest::addColumn<bool>("folder"); // else the file itself is read-only
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+void tst_privateprofile::readOnlyIsRefused()
+{
+    QFETCH(bool, folder);
     const QByteArray old = "[A]\r\nk=1\r\n";
     putFile(m_path, old);
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool canStillWrite = QFile(m_dir->filePath("probe")).open(QIODevice::WriteOnly);
-    QFile::remove(m_dir->filePath("probe"));
-    if (!canStillWrite) {
-        QVERIFY(!WritePrivateProfileString("A", "k", QString("2"), m_path));
-        QCOMPARE(fileBytes(m_path), old);
-    }
-    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (canStillWrite)
-        QSKIP("running with rights that ignore folder permissions");
+    const QString target = folder ? m_dir->path() : m_path;
+    const auto writable = QFile::permissions(target);
+    QFile::setPermissions(target, writable & ~(QFile::WriteOwner | QFile::WriteUser));
+    const bool ignored = QFileInfo(target).isWritable(); // rights that ignore permissions
+    const bool ok = WritePrivateProfileString("A", "k", QString("2"), m_path);
+    QFile::setPermissions(target, writable);
+    if (ignored)
+        QSKIP("running with rights that ignore permissions");
+    QVERIFY(!ok);
+    QCOMPARE(fileBytes(m_path), old);
 }
 
 void tst_privateprofile::failedWriteKeepsOldFileAndNoLeftovers()
