@@ -1,0 +1,189 @@
+#include "app/cInifile.h"
+
+#include "platform/AppError.h"
+#include "platform/msgbox.h"
+#include "platform/privateprofile.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+using privateprofile::GetPrivateProfileString;
+using privateprofile::WritePrivateProfileString;
+
+namespace {
+
+constexpr int kValueBuffer = 255;
+constexpr int kListBuffer = 8192;
+constexpr int kTwipsPerPixel = 15;
+constexpr qint64 kMargin = 4 * kTwipsPerPixel; // windows stay 4 pixels inside the screen
+const QString kFail = QStringLiteral("FAIL");
+
+// The runtime's CLng: blanks around the number ignored, "&H"/"&O" prefixes,
+// halves to the even neighbour, anything else or out of range fails.
+std::optional<int> toLong(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    double d = 0;
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive))
+        d = double(t.mid(2).toLongLong(&ok, 16));
+    else if (t.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive))
+        d = double(t.mid(2).toLongLong(&ok, 8));
+    else
+        d = QLocale(QLocale::English, QLocale::UnitedStates).toDouble(t, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    d = std::nearbyint(d); // the default rounding mode sends halves to even
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(d);
+}
+
+QStringList splitAtNuls(const QString &list, bool skipEmpty)
+{
+    QStringList names;
+    qsizetype start = 0;
+    for (qsizetype nul; (nul = list.indexOf(QChar(u'\0'), start)) >= 0; start = nul + 1) {
+        const QString name = list.mid(start, nul - start);
+        if (!(skipEmpty && name.isEmpty()))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+QString cInifile::value() const
+{
+    return GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
+}
+
+void cInifile::storeValue(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QChar(u'\0'));
+    m_LastReturnCode = WritePrivateProfileString(m_Section, m_Key, clean, m_Path) ? 1 : 0;
+}
+
+void cInifile::setValue(const QString &text)
+{
+    try {
+        storeValue(text);
+    } catch (const AppError &e) {
+        MsgBox(QString::number(e.number()) + u' ' + e.description(), MsgBoxStyle::vbOKOnly);
+    }
+}
+
+void cInifile::DeleteKey()
+{
+    m_LastReturnCode = WritePrivateProfileString(m_Section, m_Key, std::nullopt, m_Path) ? 1 : 0;
+}
+
+void cInifile::DeleteSection()
+{
+    m_LastReturnCode = WritePrivateProfileString(m_Section, QString(), std::nullopt, m_Path) ? 1 : 0;
+}
+
+QString cInifile::IniSection() const
+{
+    return GetPrivateProfileString(m_Section, QString(), m_Default, kListBuffer, m_Path);
+}
+
+void cInifile::setIniSection(const QString &text)
+{
+    m_LastReturnCode = WritePrivateProfileString(m_Section, QString(), text, m_Path) ? 1 : 0;
+}
+
+QString cInifile::Sections() const
+{
+    return GetPrivateProfileString(QString(), QString(), m_Default, kListBuffer, m_Path);
+}
+
+void cInifile::EnumerateCurrentSection(QStringList &names, int &count) const
+{
+    names = splitAtNuls(IniSection(), false);
+    count = int(names.size());
+}
+
+void cInifile::EnumerateAllSections(QStringList &names, int &count) const
+{
+    names = splitAtNuls(Sections(), true);
+    count = int(names.size());
+}
+
+int cInifile::CLngDefault(const QString &text, int defaultValue) const
+{
+    return toLong(text).value_or(defaultValue);
+}
+
+void cInifile::SaveFormPosition(QWidget *window)
+{
+    const QString savedKey = m_Key;
+    if (!window) {
+        m_LastReturnCode = 0;
+        return;
+    }
+    if (!window->isMinimized()) {
+        const bool maximised = window->isMaximized();
+        m_Key = QStringLiteral("Maximised");
+        setValue(maximised ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!maximised) {
+            const QRect g = window->geometry();
+            const std::pair<const char *, int> fields[] = {
+                {"Left", g.x()}, {"Top", g.y()}, {"Width", g.width()}, {"Height", g.height()}};
+            for (const auto &[key, pixels] : fields) {
+                m_Key = QString::fromLatin1(key);
+                setValue(QString::number(pixels * kTwipsPerPixel));
+            }
+        }
+    }
+    m_Key = savedKey;
+}
+
+void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
+{
+    const QString savedKey = m_Key;
+    const QString savedDefault = m_Default;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!window || !screen) {
+        m_LastReturnCode = 0;
+        return;
+    }
+    m_Default = kFail;
+    auto read = [this](const char *key, int current) {
+        m_Key = QString::fromLatin1(key);
+        return CLngDefault(value(), current);
+    };
+    const QRect g = window->geometry();
+    qint64 left = read("Left", g.x() * kTwipsPerPixel);
+    qint64 top = read("Top", g.y() * kTwipsPerPixel);
+    qint64 width = read("Width", g.width() * kTwipsPerPixel);
+    qint64 height = read("Height", g.height() * kTwipsPerPixel);
+
+    width = qMax<qint64>(width, minWidth);
+    height = qMax<qint64>(height, minHeight);
+    auto fit = [](qint64 &pos, qint64 &size, qint64 extent) {
+        pos = qMax(pos, kMargin);
+        if (pos + size > extent - kMargin) {
+            pos = qMax(extent - kMargin - size, kMargin);
+            if (pos + size > extent - kMargin)
+                size = extent - pos - kMargin;
+        }
+    };
+    const QRect s = screen->geometry();
+    fit(left, width, qint64(s.width()) * kTwipsPerPixel);
+    fit(top, height, qint64(s.height()) * kTwipsPerPixel);
+    if (width >= minWidth && height >= minHeight)
+        window->setGeometry(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel),
+                            int(width / kTwipsPerPixel), int(height / kTwipsPerPixel));
+    if (read("Maximised", 0) != 0)
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+
+    m_Key = savedKey;
+    m_Default = savedDefault;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The settings store: one entry of one INI file per call, straight to the
+// file with nothing cached. Set Path, Section and Key (and Default before a
+// read), then read or assign value.
+class cInifile {
+public:
+    int LastReturnCode() const { return m_LastReturnCode; }
+    bool success() const { return m_LastReturnCode != 0; }
+
+    QString Default() const { return m_Default; }
+    void setDefault(const QString &text) { m_Default = text; }
+    QString Path() const { return m_Path; }
+    void setPath(const QString &text) { m_Path = text; }
+    QString Key() const { return m_Key; }
+    void setKey(const QString &text) { m_Key = text; }
+    QString Section() const { return m_Section; }
+    void setSection(const QString &text) { m_Section = text; }
+
+    // At most 254 characters; Default when the key is missing.
+    QString value() const;
+    void setValue(const QString &text);
+
+    void DeleteKey();
+    void DeleteSection();
+    // Key names of Section, each followed by NUL. Assigning anything removes
+    // the section; the text is not stored.
+    QString IniSection() const;
+    void setIniSection(const QString &text);
+    // Section names of the file, each followed by NUL.
+    QString Sections() const;
+
+    // Element k of the original's 1-based array is names[k - 1].
+    void EnumerateCurrentSection(QStringList &names, int &count) const;
+    void EnumerateAllSections(QStringList &names, int &count) const;
+
+    // Positions and sizes are stored in twips.
+    void SaveFormPosition(QWidget *window);
+    void LoadFormPosition(QWidget *window, int minWidth, int minHeight);
+
+    int CLngDefault(const QString &text, int defaultValue) const;
+
+protected:
+    // Stores the text with its NULs removed; a failure is thrown.
+    void storeValue(const QString &text);
+
+private:
+    QString m_Path;
+    QString m_Key;
+    QString m_Section;
+    QString m_Default;
+    int m_LastReturnCode = 0;
+};

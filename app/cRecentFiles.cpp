@@ -1,0 +1,119 @@
+#include "app/cRecentFiles.h"
+
+#include "app/globals.h"
+#include "platform/AppError.h"
+#include "platform/msgbox.h"
+
+#include <limits>
+
+namespace {
+
+const QString kSection = QStringLiteral("Recent file list");
+
+QString recentFilesPath()
+{
+    return gMyPath + QStringLiteral("/Recent Files.ini");
+}
+
+QString trimSpaces(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+void showTrapped(const QString &where, const AppError &e)
+{
+    MsgBox(where + QString::number(e.number()) + u' ' + e.description(), MsgBoxStyle::vbOKOnly);
+}
+
+} // namespace
+
+QString cRecentFiles::FileName(int position) const
+{
+    if (position < 1 || position > m_list.size())
+        Raise(6001, QStringLiteral("Index out of bounds."));
+    return m_list[position - 1];
+}
+
+void cRecentFiles::EnumerateCurSection(QStringList &names, int &count)
+{
+    try {
+        EnumerateCurrentSection(names, count);
+    } catch (const AppError &e) {
+        showTrapped(QStringLiteral(" EnumerateCurSection "), e);
+    }
+}
+
+QVariant cRecentFiles::LoadRecentFromFile()
+{
+    try {
+        setPath(recentFilesPath());
+        setSection(kSection);
+        int count = 0;
+        EnumerateCurSection(m_list, count);
+        for (const QString &entry : std::as_const(m_list))
+            setKey(entry);
+        return m_list.isEmpty() ? QVariant() : QVariant(m_list.last());
+    } catch (const AppError &e) {
+        showTrapped(QStringLiteral(" LoadRecentFromFile "), e);
+        return QVariant();
+    }
+}
+
+bool cRecentFiles::Propose(const QString &filePath)
+{
+    const QString wanted = trimSpaces(filePath);
+    auto same = [&wanted](const QString &entry) {
+        return trimSpaces(entry).compare(wanted, Qt::CaseInsensitive) == 0;
+    };
+    if (!m_list.isEmpty() && same(m_list.first()))
+        return false;
+    qsizetype found = -1;
+    for (qsizetype i = 1; i < m_list.size() && found < 0; ++i) {
+        if (same(m_list[i]))
+            found = i;
+    }
+    if (found >= 0)
+        m_list.prepend(trimSpaces(m_list.takeAt(found)));
+    else
+        m_list.prepend(wanted);
+    WriteToReg();
+    return true;
+}
+
+void cRecentFiles::WriteToIni(const QString &filePath, qint16 count)
+{
+    const int next = int(m_writeCounter) + count;
+    if (next > std::numeric_limits<qint16>::max() || next < std::numeric_limits<qint16>::min())
+        Raise(ErrNo::Overflow);
+    m_writeCounter = qint16(next);
+    setPath(recentFilesPath());
+    setSection(kSection);
+    setKey(filePath);
+    setValue(QString::number(m_writeCounter));
+}
+
+void cRecentFiles::DeleteSectionIniFile()
+{
+    setPath(recentFilesPath());
+    setSection(kSection);
+    DeleteSection();
+}
+
+void cRecentFiles::WriteToReg()
+{
+    try {
+        DeleteSectionIniFile();
+        for (const QString &entry : std::as_const(m_list)) {
+            if (!entry.isEmpty())
+                WriteToIni(entry, 1);
+        }
+    } catch (const AppError &e) {
+        showTrapped(QStringLiteral(" WriteToReg "), e);
+    }
+}

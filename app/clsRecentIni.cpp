@@ -1,0 +1,235 @@
+#include "app/clsRecentIni.h"
+
+#include "platform/privateprofile.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace privateprofile;
+
+namespace {
+
+constexpr int kBufferStep = 2048;
+
+QString trimSpaces(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+std::optional<double> radixNumber(const QString &digits, int base)
+{
+    const QString valid = base == 16 ? QStringLiteral("0123456789ABCDEFabcdef") : QStringLiteral("01234567");
+    qsizetype n = 0;
+    while (n < digits.size() && valid.contains(digits[n]))
+        ++n;
+    bool ok = true;
+    const qulonglong v = n == 0 ? 0 : digits.left(n).toULongLong(&ok, base);
+    if (!ok || v > 0xFFFFFFFFull)
+        return std::nullopt;
+    // Short literals are 16-bit, longer ones 32-bit: "&HFFFF" is -1.
+    return v <= 0xFFFF ? double(qint16(quint16(v))) : double(qint32(quint32(v)));
+}
+
+// The runtime's Val: the number at the start of the text, blanks, tabs and
+// line feeds anywhere skipped, "." as the point; nullopt on overflow.
+std::optional<double> leadingNumber(const QString &text)
+{
+    QString s;
+    for (QChar c : text) {
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            s += c;
+    }
+    if (s.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive))
+        return radixNumber(s.mid(2), 16);
+    if (s.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive))
+        return radixNumber(s.mid(2), 8);
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    qsizetype mantissa = digits();
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return 0.0;
+    QByteArray number = s.left(i).toLatin1();
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
+        const qsizetype mark = i++;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        if (digits() > 0)
+            number = s.left(i).toLatin1().replace('D', 'E').replace('d', 'e');
+        else
+            i = mark;
+    }
+    bool ok = false;
+    const double d = QByteArray(number).toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+// Names of a NUL-separated list; an empty name ends it.
+QStringList splitList(const QString &list)
+{
+    const QString text = list + QChar(u'\0');
+    QStringList names;
+    qsizetype start = 0;
+    while (start < text.size() - 1) {
+        const qsizetype nul = text.indexOf(QChar(u'\0'), start);
+        if (nul <= start)
+            break;
+        names.append(text.mid(start, nul - start));
+        start = nul + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+clsRecentIni::clsRecentIni(QObject *parent) : QObject(parent) {}
+
+clsRecentIni::~clsRecentIni()
+{
+    Flush();
+}
+
+void clsRecentIni::apply(const QString &section, const QString &file)
+{
+    if (!section.isEmpty())
+        m_Section = section;
+    if (!file.isEmpty())
+        m_FileName = file;
+}
+
+bool clsRecentIni::EntryClear(const QString &entry, const QString &section, const QString &file)
+{
+    apply(section, file);
+    return WritePrivateProfileString(m_Section, entry, QStringLiteral(""), m_FileName);
+}
+
+bool clsRecentIni::EntryDelete(const QString &entry, const QString &section, const QString &file)
+{
+    apply(section, file);
+    return WritePrivateProfileString(m_Section, entry, std::nullopt, m_FileName);
+}
+
+QString clsRecentIni::EntryRead(const QString &entry, const QString &defaultValue,
+                                const QString &section, const QString &file)
+{
+    apply(section, file);
+    QString value;
+    for (int size = kBufferStep;; size += kBufferStep) {
+        value = GetPrivateProfileString(m_Section, entry, defaultValue, size, m_FileName);
+        if (value.size() != size - 1)
+            break;
+    }
+    if (m_StripComments) {
+        const qsizetype semicolon = value.indexOf(u';');
+        if (semicolon >= 0)
+            value.truncate(semicolon);
+    }
+    return trimSpaces(value);
+}
+
+void clsRecentIni::EntryWrite(const QString &entry, const QString &entryValue,
+                              const QString &section, const QString &file)
+{
+    apply(section, file);
+    WritePrivateProfileString(m_Section, entry, entryValue, m_FileName);
+}
+
+bool clsRecentIni::SectionDelete(const QString &section, const QString &file)
+{
+    apply(section, file);
+    return WritePrivateProfileString(m_Section, QString(), std::nullopt, m_FileName);
+}
+
+void clsRecentIni::Flush(const QString &file)
+{
+    apply(QString(), file);
+    WritePrivateProfileString(QString(), QString(), std::nullopt, m_FileName);
+}
+
+QStringList clsRecentIni::readList(List kind) const
+{
+    QString list;
+    for (int size = kBufferStep;; size += kBufferStep) {
+        switch (kind) {
+        case List::Keys:
+            list = GetPrivateProfileString(m_Section, QString(), QString(), size, m_FileName);
+            break;
+        case List::Lines:
+            list = GetPrivateProfileSection(m_Section, size, m_FileName);
+            break;
+        case List::Sections:
+            list = GetPrivateProfileSectionNames(size, m_FileName);
+            break;
+        }
+        if (list.size() != size - 2)
+            break;
+    }
+    return splitList(list);
+}
+
+QVariant clsRecentIni::SectionRead(bool includeValues, const QString &section, const QString &file)
+{
+    apply(section, file);
+    const QStringList names = readList(includeValues ? List::Lines : List::Keys);
+    return names.isEmpty() ? QVariant() : QVariant(names);
+}
+
+void clsRecentIni::EnumSections(const QString &file)
+{
+    apply(QString(), file);
+    bool cancel = false;
+    for (const QString &name : readList(List::Sections)) {
+        emit EnumIniSection(name, m_FileName, cancel);
+        if (cancel)
+            break;
+    }
+}
+
+void clsRecentIni::EnumSectionEntries(const QString &section, const QString &file)
+{
+    apply(section, file);
+    bool cancel = false;
+    for (const QString &name : readList(List::Keys)) {
+        emit EnumIniSectionEntry(name, m_Section, m_FileName, cancel);
+        if (cancel)
+            break;
+    }
+}
+
+bool clsRecentIni::ToBoolean(const QString &text) const
+{
+    static const QStringList yes{"YES", "Y", "TRUE", "T", "ON", "1", "-1"};
+    return yes.contains(trimSpaces(text.toUpper()));
+}
+
+double clsRecentIni::ToDouble(const QString &text) const
+{
+    return leadingNumber(text).value_or(0.0);
+}
+
+int clsRecentIni::ToLong(const QString &text) const
+{
+    const double d = std::nearbyint(leadingNumber(text).value_or(0.0)); // halves to even
+    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return 0;
+    return int(d);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The private-profile functions: INI files in the 8-bit code page, read and
+// changed one entry at a time with no cache. An empty section or key stands
+// for the missing argument (the lists and removals below); a missing value
+// removes the key.
+namespace privateprofile {
+
+// With section and key: the key's value (blanks around it and one pair of
+// enclosing quotes removed) or defaultText when the file, section or key is
+// missing, cut to bufferSize - 1 characters. With section only: the section's
+// key names, each followed by NUL. With neither: the section names, each
+// followed by NUL. A list that does not fit is cut to bufferSize - 2
+// characters. The count the platform returns is the length of the result.
+QString GetPrivateProfileString(const QString &section, const QString &key,
+                                const QString &defaultText, int bufferSize, const QString &path);
+
+// The key lines of a section as name=value, each followed by NUL; the same
+// cut as the lists above.
+QString GetPrivateProfileSection(const QString &section, int bufferSize, const QString &path);
+
+QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
+
+// Sets key to value in section, creating the file, section and key as needed
+// and replacing an existing value in place. No value removes the key; no key
+// removes the section with its keys. Every other line stays as it was. The
+// file is replaced through a temporary file, so a refused or failed write
+// leaves it untouched. CR and LF in names and values become blanks. Returns
+// false when the change could not be made; with no section, no key and no
+// value it only flushes (nothing is cached) and returns false.
+bool WritePrivateProfileString(const QString &section, const QString &key,
+                               const std::optional<QString> &value, const QString &path);
+
+} // namespace privateprofile
