@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -845,4 +846,126 @@ QString Format(QDate value, const QString &format)
 QString Format(QTime value, const QString &format)
 {
     return Format(QDateTime(QDate(1899, 12, 30), value), format);
+}
+
+// ---- reading dates -------------------------------------------------------
+
+namespace {
+
+int fullYear(const QString &digits)
+{
+    const int y = digits.toInt();
+    if (digits.size() > 2)
+        return y;
+    return y < 30 ? 2000 + y : 1900 + y;
+}
+
+// 1..12 for a month name or its three-letter abbreviation, else 0.
+int monthNumber(const QString &name)
+{
+    const QLocale us = usEnglish();
+    for (int m = 1; m <= 12; ++m)
+        if (name.compare(us.monthName(m, QLocale::LongFormat), Qt::CaseInsensitive) == 0
+            || name.compare(us.monthName(m, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+            return m;
+    return 0;
+}
+
+bool isWeekdayName(const QString &name)
+{
+    const QLocale us = usEnglish();
+    for (int d = 1; d <= 7; ++d)
+        if (name.compare(us.dayName(d, QLocale::LongFormat), Qt::CaseInsensitive) == 0
+            || name.compare(us.dayName(d, QLocale::ShortFormat), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Takes the time out of text; false when a time is there but invalid.
+bool takeTime(QString &text, QTime &time)
+{
+    static const QRegularExpression withColon(
+        QStringLiteral("(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*(am|pm|a|p)?\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hourOnly(QStringLiteral("\\b(\\d{1,2})\\s*(am|pm|a|p)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = withColon.match(text);
+    if (!m.hasMatch())
+        m = hourOnly.match(text);
+    if (!m.hasMatch()) {
+        time = QTime(0, 0);
+        return true;
+    }
+    const bool colon = m.regularExpression() == withColon;
+    int h = m.captured(1).toInt();
+    const int n = colon ? m.captured(2).toInt() : 0;
+    const int s = colon ? m.captured(3).toInt() : 0;
+    const QString marker = m.captured(colon ? 4 : 2).toLower();
+    if (!marker.isEmpty()) {
+        if (h < 1 || h > 12)
+            return false;
+        h = h % 12 + (marker.startsWith(QLatin1Char('p')) ? 12 : 0);
+    }
+    time = QTime(h, n, s);
+    text.remove(m.capturedStart(), m.capturedLength());
+    return time.isValid();
+}
+
+QDate readDatePart(const QString &text)
+{
+    using RE = QRegularExpression;
+    static const RE numeric(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2}|\\d{4})$"));
+    static const RE isoLike(QStringLiteral("^(\\d{4})([/.-])(\\d{1,2})\\2(\\d{1,2})$"));
+    static const RE monthFirst(QStringLiteral("^(?:([A-Za-z]+),?\\s+)?([A-Za-z]+)\\.?\\s+(\\d{1,2}),?\\s+(\\d{2}|\\d{4})$"));
+    static const RE dayFirst(QStringLiteral("^(\\d{1,2})[\\s-]+([A-Za-z]+)\\.?[\\s,-]+(\\d{2}|\\d{4})$"));
+    if (const auto m = numeric.match(text); m.hasMatch()) {
+        int month = m.captured(1).toInt(), day = m.captured(3).toInt();
+        if (month > 12 && day <= 12) // the runtime swaps an impossible month
+            std::swap(month, day);
+        return QDate(fullYear(m.captured(4)), month, day);
+    }
+    if (const auto m = isoLike.match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (const auto m = monthFirst.match(text); m.hasMatch()) {
+        if (!m.captured(1).isEmpty() && !isWeekdayName(m.captured(1)))
+            return QDate();
+        const int month = monthNumber(m.captured(2));
+        return month ? QDate(fullYear(m.captured(4)), month, m.captured(3).toInt()) : QDate();
+    }
+    if (const auto m = dayFirst.match(text); m.hasMatch()) {
+        const int month = monthNumber(m.captured(2));
+        return month ? QDate(fullYear(m.captured(3)), month, m.captured(1).toInt()) : QDate();
+    }
+    return QDate();
+}
+
+bool readDate(const QString &text, QDateTime &out)
+{
+    QString rest = text.simplified();
+    QTime time;
+    if (rest.isEmpty() || !takeTime(rest, time))
+        return false;
+    rest = rest.trimmed();
+    const bool timeGiven = rest.size() != text.simplified().size();
+    const QDate date = rest.isEmpty() && timeGiven ? QDate(1899, 12, 30) : readDatePart(rest);
+    if (!date.isValid())
+        return false;
+    out = QDateTime(date, time);
+    return true;
+}
+
+} // namespace
+
+QDateTime CDate(const QString &text)
+{
+    QDateTime value;
+    if (!readDate(text, value))
+        Raise(ErrNo::TypeMismatch);
+    return value;
+}
+
+bool IsDate(const QString &text)
+{
+    QDateTime value;
+    return readDate(text, value);
 }

@@ -64,6 +64,14 @@ QString CStr(const QDateTime &value); // short date and long time
 QString Str(double value);
 QString Str(Currency value);
 
+// Text read as a date and time in US English: "5/12/2011", "05/12/11",
+// "2011-05-12", "May 12, 2011", "Thursday, May 12, 2011", "12-May-11", each
+// with or without a time ("3:45 PM", "15:45:12"); a time alone falls on
+// 12/30/1899. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
+// Error 13 when the text is no date.
+QDateTime CDate(const QString &text);
+bool IsDate(const QString &text);
+
 // Named formats ("Fixed", "Standard", "Currency", "Percent", "General Number",
 // "Yes/No", "True/False", "On/Off", the named date and time forms) and
 // patterns ("#,##0.00", "0.00", "$#,##0;($#,##0)", "mm/dd/yyyy", ...).

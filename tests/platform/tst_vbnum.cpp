@@ -29,6 +29,10 @@ private slots:
     void formatCurrencyValues();
     void formatDates_data();
     void formatDates();
+    void readsDates_data();
+    void readsDates();
+    void rejectsNonDates_data();
+    void rejectsNonDates();
 };
 
 void tst_vbnum::strictConversionsRoundHalvesToEven_data()
@@ -368,6 +372,67 @@ void tst_vbnum::formatDates()
     QFETCH(QString, format);
     QFETCH(QString, text);
     QCOMPARE(Format(when, format), text);
+}
+
+void tst_vbnum::readsDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("value");
+    const QDateTime may12(QDate(2011, 5, 12), QTime(0, 0));
+    const QDate zeroDay(1899, 12, 30);
+    QTest::newRow("short date") << "5/12/2011" << may12;
+    QTest::newRow("two-digit year") << "05/12/11" << may12;
+    QTest::newRow("dashes") << "5-12-2011" << may12;
+    QTest::newRow("year first") << "2011-05-12" << may12;
+    QTest::newRow("month name") << "May 12, 2011" << may12;
+    QTest::newRow("long date") << " Thursday, May 12, 2011 " << may12;
+    QTest::newRow("medium date") << "12-May-11" << may12;
+    QTest::newRow("day first with name") << "12 may 2011" << may12;
+    QTest::newRow("impossible month swapped") << "13/5/2011" << QDateTime(QDate(2011, 5, 13), QTime(0, 0));
+    QTest::newRow("with time") << "5/12/2011 3:45:12 PM" << QDateTime(QDate(2011, 5, 12), QTime(15, 45, 12));
+    QTest::newRow("24-hour time") << "5/12/2011 15:45" << QDateTime(QDate(2011, 5, 12), QTime(15, 45));
+    QTest::newRow("time alone") << "3:45 PM" << QDateTime(zeroDay, QTime(15, 45));
+    QTest::newRow("after midnight") << "12:30 am" << QDateTime(zeroDay, QTime(0, 30));
+    QTest::newRow("hour and marker") << "9 AM" << QDateTime(zeroDay, QTime(9, 0));
+    QTest::newRow("year 29") << "1/1/29" << QDateTime(QDate(2029, 1, 1), QTime(0, 0));
+    QTest::newRow("year 30") << "1/1/30" << QDateTime(QDate(1930, 1, 1), QTime(0, 0));
+}
+
+void tst_vbnum::readsDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, value);
+    QVERIFY(IsDate(text));
+    QCOMPARE(CDate(text), value);
+    QCOMPARE(CDate(Format(value, QStringLiteral("General Date"))), value);
+}
+
+void tst_vbnum::rejectsNonDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("words") << "next week";
+    QTest::newRow("no such day") << "2/30/2011";
+    QTest::newRow("no such month") << "13/13/2011";
+    QTest::newRow("no year") << "5/12";
+    QTest::newRow("no such weekday") << "Funday, May 12, 2011";
+    QTest::newRow("no such month name") << "Maytember 12, 2011";
+    QTest::newRow("no such hour") << "25:00";
+    QTest::newRow("no such minute") << "5/12/2011 13:75";
+    QTest::newRow("hour 13 PM") << "13:00 PM";
+    QTest::newRow("trailing words") << "5/12/2011 soon";
+}
+
+void tst_vbnum::rejectsNonDates()
+{
+    QFETCH(QString, text);
+    QVERIFY(!IsDate(text));
+    try {
+        CDate(text);
+        QFAIL("no error raised");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), ErrNo::TypeMismatch);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_vbnum)
