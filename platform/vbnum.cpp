@@ -669,14 +669,6 @@ QString Format(Currency value, const QString &format)
     return formatDecimal(decimalOf(value), format, value.toString());
 }
 
-QString Format(const QString &text, const QString &format)
-{
-    ParsedNumber n;
-    if (!parseNumber(text, n))
-        return text;
-    return Format(n.toDouble(), format);
-}
-
 // ---- Format: dates and times ---------------------------------------------
 
 namespace {
@@ -968,4 +960,40 @@ bool IsDate(const QString &text)
 {
     QDateTime value;
     return readDate(text, value);
+}
+
+// ---- Format: text --------------------------------------------------------
+
+namespace {
+
+// A named date or time form, or a pattern with date letters and no digit
+// placeholders.
+bool isDateFormat(const QString &format)
+{
+    if (format.compare(QLatin1String("General Date"), Qt::CaseInsensitive) == 0
+        || namedDatePattern(format) != format)
+        return true;
+    bool quoted = false, letters = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('0') || c == QLatin1Char('#')))
+            return false;
+        else if (!quoted && QStringLiteral("dmyhns").contains(c.toLower()))
+            letters = true;
+    }
+    return letters && namedNumberPattern(format).isEmpty();
+}
+
+} // namespace
+
+QString Format(const QString &text, const QString &format)
+{
+    ParsedNumber n;
+    if (parseNumber(text, n))
+        return Format(n.toDouble(), format);
+    QDateTime when;
+    if (isDateFormat(format) && readDate(text, when))
+        return Format(when, format);
+    return text;
 }

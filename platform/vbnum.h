@@ -78,8 +78,8 @@ bool IsDate(const QString &text);
 // Decimals are rounded half away from zero.
 QString Format(double value, const QString &format = QString());
 QString Format(Currency value, const QString &format = QString());
-// Text that reads as a number is formatted as that number; other text is
-// returned as it is.
+// Text that reads as a number is formatted as that number, text that reads
+// as a date by a date format as that date; other text is returned as it is.
 QString Format(const QString &text, const QString &format = QString());
 QString Format(const QDateTime &value, const QString &format = QString());
 QString Format(QDate value, const QString &format = QString());

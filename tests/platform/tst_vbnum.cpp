@@ -301,6 +301,10 @@ void tst_vbnum::formatText_data()
     QTest::newRow("number text") << "12.5" << "Fixed" << "12.50";
     QTest::newRow("currency text back to currency") << "$1,234.5" << "Currency" << "$1,234.50";
     QTest::newRow("negative currency text") << "($1,234.50)" << "Fixed" << "-1234.50";
+    QTest::newRow("date text by a date pattern") << "5/12/2011" << "mmmm d, yyyy" << "May 12, 2011";
+    QTest::newRow("date text by a named form") << "May 12, 2011" << "Short Date" << "5/12/2011";
+    QTest::newRow("date text by a number format") << "5/12/2011" << "Fixed" << "5/12/2011";
+    QTest::newRow("words by a date format") << "soon" << "Short Date" << "soon";
 }
 
 void tst_vbnum::formatText()
