@@ -489,6 +489,7 @@ QStringList splitSections(const QString &format)
 // What one section asks for.
 struct NumberPattern {
     int wholePlaceholders = 0;
+    int wholeZeros = 0;      // whole digits always shown
     int decimalPlaceholders = 0;
     int lastDecimalZero = 0; // decimals always shown
     int percent = 0;
@@ -518,6 +519,7 @@ NumberPattern analyse(const QString &section)
                 p.grouping = p.grouping || (pendingCommas > 0 && p.wholePlaceholders > 0);
                 pendingCommas = 0;
                 ++p.wholePlaceholders;
+                p.wholeZeros += c == QLatin1Char('0');
             }
         } else if (c == QLatin1Char('.') && !point) {
             point = true;
@@ -557,10 +559,8 @@ QString applySection(ParsedNumber n, const QString &section, bool minus)
     const bool zero = whole.isEmpty() && decimals.count('0') == decimals.size();
     while (decimals.size() > p.lastDecimalZero && decimals.endsWith('0'))
         decimals.chop(1);
-    if (p.grouping) {
-        const int zeros = int(section.left(section.indexOf(QLatin1Char('.'))).count(QLatin1Char('0')));
-        whole = grouped(whole.rightJustified(zeros, '0'));
-    }
+    if (p.grouping)
+        whole = grouped(whole.rightJustified(p.wholeZeros, '0'));
 
     QString out = minus && !zero ? QStringLiteral("-") : QString();
     bool point = false, quoted = false, wholeDone = false;
