@@ -6,7 +6,10 @@
 #include <QLocale>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QSysInfo>
 #include <QUuid>
+
+#include <cctype>
 
 namespace {
 
@@ -73,6 +76,17 @@ QByteArray domainOf(const QByteArray &address)
 {
     const qsizetype at = address.lastIndexOf('@');
     return at >= 0 ? address.mid(at + 1) : QByteArrayLiteral("localhost");
+}
+
+// The name this machine gives in EHLO; servers want a domain-like name.
+QByteArray ehloName()
+{
+    const QByteArray name = QSysInfo::machineHostName().toUtf8();
+    for (char c : name) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'))
+            return QByteArrayLiteral("localhost");
+    }
+    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
 }
 
 // SMTP data: a line starting with "." gets one more, and the data ends
@@ -293,7 +307,7 @@ void SmtpClient::onEncrypted()
 {
     m_timer.start(m_settings.timeoutMs);
     if (m_state == State::Handshake) {
-        sendCommand("EHLO " + QSysInfo::machineHostName().toUtf8(), State::EhloSecure);
+        sendCommand("EHLO " + ehloName(), State::EhloSecure);
         return;
     }
     emit connected();
@@ -338,7 +352,7 @@ void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
     case State::Greeting:
         if (code != 220)
             return fail(Refused, reply);
-        return sendCommand("EHLO " + QSysInfo::machineHostName().toUtf8(), State::Ehlo);
+        return sendCommand("EHLO " + ehloName(), State::Ehlo);
     case State::Ehlo:
     case State::EhloSecure:
         if (code != 250)

@@ -192,11 +192,17 @@ void tst_smtp::silentServerTimesOut()
     s.security = SmtpClient::Security::Plain;
     s.timeoutMs = 300;
     client.setSettings(s);
+    // Windows keep being served while the client waits.
+    int ticks = 0;
+    QTimer ui;
+    connect(&ui, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ui.start(20);
     QElapsedTimer t;
     t.start();
     QVERIFY(!client.sendAndWait(sample(), 20000));
     QCOMPARE(client.lastError(), SmtpClient::TimedOut);
     QVERIFY(t.elapsed() < 5000);
+    QVERIFY(ticks > 0);
 
     // The blocking helper's own bound holds even when each wait is long.
     s.timeoutMs = 60000;
