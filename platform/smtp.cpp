@@ -247,7 +247,10 @@ void SmtpClient::send(const MailMessage &message)
     }
     m_socket = new QSslSocket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.addCaCertificates(m_settings.caCertificates);
+    // Naming certificates ends the on-demand loading of the system's own.
+    if (!m_settings.caCertificates.isEmpty())
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                              + m_settings.caCertificates);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     m_socket->setSslConfiguration(tls);
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
