@@ -1,26 +1,157 @@
 #include "app/basErrorHandler.h"
 
+#include "app/ErrorMailSettings.h"
+#include "app/globals.h"
+#include "platform/AppError.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/smtp.h"
+#include "ui/basWebConnection.h"
 
-// Interim reporter: shows the warning box only; the report mail and the
-// log file arrive with the full reporter.
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSysInfo>
+#include <QVersionNumber>
+
 namespace basErrorHandler {
 
-void ReportError(const QString &, const QString &, const QString &, int, int, const QString &) {}
+namespace {
 
-void LogError(int errNumber, const QString &errDescription, const QString &procedure, int)
+const QString crlf = QStringLiteral("\r\n");
+
+// Stand-ins for GetComputer and GetUser until the system-information
+// module provides them; replace these two with calls to it.
+QString computerName()
 {
-    MsgBox(QStringLiteral("Error: %1\r\n%2\r\n%3").arg(errNumber).arg(errDescription, procedure),
-           MsgBoxStyle::vbExclamation);
+    return QSysInfo::machineHostName();
 }
 
-void SendErrorMail(const QString &) {}
+QString userName()
+{
+    return qEnvironmentVariable("USER");
+}
+
+QString versionText()
+{
+    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    return QStringLiteral("%1.%2.%3").arg(v.segmentAt(0)).arg(v.segmentAt(1)).arg(v.segmentAt(2));
+}
+
+void restoreMousePointer()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+// A log that cannot be written is passed over in silence: the box that
+// follows still tells the user.
+void appendToLog(const QString &entry)
+{
+    // Without a root folder the name would point at the file-system root.
+    if (gDataRoot.isEmpty())
+        return;
+    QFile log(gDataRoot + QStringLiteral("/error.log"));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    log.write(codepage::fromUnicode(entry + crlf));
+}
+
+// A report never holds the program longer than a minute.
+int limitMs(const ErrorMailSettings &cfg)
+{
+    return qBound(1, cfg.timeoutSeconds, 60) * 1000;
+}
+
+SmtpClient::Settings transportOf(const ErrorMailSettings &cfg)
+{
+    SmtpClient::Settings s;
+    s.host = cfg.host;
+    s.port = cfg.port;
+    s.security = SmtpClient::Security::StartTls;
+    if (!cfg.sender.isEmpty() && !cfg.password.isEmpty()) {
+        s.user = cfg.sender;
+        s.password = cfg.password;
+    }
+    s.timeoutMs = limitMs(cfg);
+    s.caCertificates = cfg.caCertificates;
+    return s;
+}
+
+} // namespace
+
+void ReportError(const QString &heading, const QString &moduleName, const QString &procedure,
+                 int line, int errNumber, const QString &errDescription)
+{
+    const QString text = heading + crlf
+                         + QStringLiteral("Computer/User: ") + computerName()
+                         + QStringLiteral(" / ") + userName() + crlf
+                         + QStringLiteral("Module Name: ") + moduleName + crlf
+                         + QStringLiteral("Function Name: ") + procedure + crlf
+                         + QStringLiteral("Error Number: ") + QString::number(errNumber) + crlf
+                         + QStringLiteral("Error Description: ") + errDescription + crlf
+                         + QStringLiteral("Line Number: ") + QString::number(line) + crlf
+                         + QStringLiteral("Processor Info: ")
+                         + qEnvironmentVariable("PROCESSOR_IDENTIFIER");
+    // Without a mail server there is nothing to send, so no need to wait
+    // for the connection check.
+    if (!ErrorMailSettings::current().isConfigured())
+        return;
+    if (IsConnectedToInternet())
+        SendErrorMail(text);
+}
+
+void SendErrorMail(const QString &reportText)
+{
+    // A failure while a report is on its way (windows keep running
+    // meanwhile) sends no second mail.
+    static bool sending = false;
+    const ErrorMailSettings cfg = ErrorMailSettings::current();
+    if (sending || !cfg.isConfigured() || !QCoreApplication::instance())
+        return;
+    sending = true;
+    try {
+        MailMessage mail;
+        mail.from = cfg.sender.isEmpty() ? cfg.mailbox : cfg.sender;
+        mail.to = {cfg.mailbox};
+        mail.subject = QStringLiteral("From TW Version: ") + versionText() + QLatin1Char(' ')
+                       + userName();
+        mail.setText(reportText);
+        SmtpClient client;
+        client.setSettings(transportOf(cfg));
+        client.sendAndWait(mail, limitMs(cfg));
+    } catch (...) {
+        // A report that cannot be mailed must not end the caller's failure path.
+    }
+    sending = false;
+}
+
+void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
+{
+    appendToLog(Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
+                + QString::number(errNumber) + QLatin1Char(' ') + errDescription
+                + QStringLiteral(" - ") + procedure + QStringLiteral(" Line Number: ")
+                + QString::number(line));
+    try {
+        restoreMousePointer();
+        MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf
+                   + procedure,
+               MsgBoxStyle::vbExclamation);
+    } catch (const AppError &e) {
+        restoreMousePointer();
+        MsgBox(QStringLiteral("Error: ") + QString::number(e.number()) + crlf + e.description(),
+               MsgBoxStyle::vbExclamation);
+    }
+}
 
 void ShowErrorBox(const QString &location, const QString &errNumber, const QString &errDescription)
 {
-    MsgBox(QStringLiteral("There was an Error\r\n\r\nError Location  %1\r\nError Number    %2\r\n"
-                          "Description     %3\r\n")
-               .arg(location, errNumber, errDescription),
+    MsgBox(QStringLiteral("There was an Error") + crlf + crlf + QStringLiteral("Error Location  ")
+               + location + crlf + QStringLiteral("Error Number    ") + errNumber + crlf
+               + QStringLiteral("Description     ") + errDescription + crlf,
            MsgBoxStyle::vbOKOnly, QStringLiteral("Warning - Error"));
 }
 

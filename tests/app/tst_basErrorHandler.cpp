@@ -1,0 +1,242 @@
+#include "app/ErrorMailSettings.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+#include "platform/net.h"
+#include "support/SmtpTestServer.h"
+
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Mode = SmtpTestServer::Mode;
+
+class tst_basErrorHandler : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void logEntryIsByteExact_data();
+    void logEntryIsByteExact();
+    void missingRootFolderStillShowsTheBox();
+    void showErrorBoxText();
+    void noMailOfflineOrUnconfigured_data();
+    void noMailOfflineOrUnconfigured();
+    void onlineSendsExactlyOneMailPerReport();
+    void failingMailNeverReachesTheCaller();
+
+private:
+    static ErrorMailSettings mailTo(quint16 port, const QString &password);
+};
+
+void tst_basErrorHandler::initTestCase()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("10.8.329"));
+    qputenv("USER", "jsmith");
+    qputenv("PROCESSOR_IDENTIFIER", "x86_64 Family 6 Model 158");
+}
+
+void tst_basErrorHandler::cleanup()
+{
+    ErrorMailSettings::setCurrent({});
+    gDataRoot.clear();
+}
+
+ErrorMailSettings tst_basErrorHandler::mailTo(quint16 port, const QString &password)
+{
+    ErrorMailSettings cfg;
+    cfg.host = QStringLiteral("127.0.0.1");
+    cfg.port = port;
+    cfg.mailbox = QStringLiteral("support@example.test");
+    cfg.sender = QStringLiteral("reports@example.test");
+    cfg.password = password;
+    cfg.caCertificates = {SmtpTestServer::certificate()};
+    return cfg;
+}
+
+void tst_basErrorHandler::logEntryIsByteExact_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("entry");
+
+    QTest::newRow("seconds and number run together")
+        << 91 << "Object variable or With block variable not set"
+        << "Sub LoadGlobalVariables()" << 40
+        << QByteArray("14-03-2011 09:05:3391 Object variable or With block variable not set"
+                      " - Sub LoadGlobalVariables() Line Number: 40\r\n");
+    QTest::newRow("negative number, no statement numbers")
+        << -2147221504 << "Automation error" << "Function GetWindowsVersion" << 0
+        << QByteArray("14-03-2011 09:05:33-2147221504 Automation error - Function "
+                      "GetWindowsVersion Line Number: 0\r\n");
+    QTest::newRow("procedure text over several lines")
+        << 13 << "Type mismatch" << "Sub FormSize\r\nwhile resizing" << 7
+        << QByteArray("14-03-2011 09:05:3313 Type mismatch - Sub FormSize\r\nwhile resizing"
+                      " Line Number: 7\r\n");
+    QTest::newRow("code page text") << 53 << QStringLiteral("Datei „Größe“ fehlt – €")
+                                    << "Sub Open" << 10
+                                    << QByteArray("14-03-2011 09:05:3353 Datei \x84Gr\xf6\xdf"
+                                                  "e\x93 fehlt \x96 \x80 - Sub Open Line "
+                                                  "Number: 10\r\n");
+}
+
+void tst_basErrorHandler::logEntryIsByteExact()
+{
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    QFETCH(QString, procedure);
+    QFETCH(int, line);
+    QFETCH(QByteArray, entry);
+
+    QTemporaryDir root;
+    gDataRoot = root.path();
+    const QString path = root.filePath(QStringLiteral("error.log"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("earlier entry\r\n");
+    }
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 14), QTime(9, 5, 33)));
+    ScriptedMessageBoxes boxes;
+
+    LogError(number, description, procedure, line);
+
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), "earlier entry\r\n" + entry);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().at(0).prompt,
+             QStringLiteral("Error: %1\r\n%2\r\n%3").arg(number).arg(description, procedure));
+    QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbExclamation);
+    QCOMPARE(boxes.asked().at(0).title, QStringLiteral("Tegwell"));
+}
+
+void tst_basErrorHandler::missingRootFolderStillShowsTheBox()
+{
+    QTemporaryDir parent;
+    const QString missing = parent.filePath(QStringLiteral("Tegwell"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 14), QTime(9, 5, 33)));
+    ScriptedMessageBoxes boxes;
+    for (const QString &root : {missing, QString()}) {
+        gDataRoot = root;
+        LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Sub Save"), 20);
+    }
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(boxes.asked().size(), 2);
+}
+
+void tst_basErrorHandler::showErrorBoxText()
+{
+    ScriptedMessageBoxes boxes;
+    ShowErrorBox(QStringLiteral("Sub CheckForDuplicates"), QStringLiteral("13"),
+                 QStringLiteral("Type mismatch"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().at(0).prompt,
+             QStringLiteral("There was an Error\r\n\r\nError Location  Sub CheckForDuplicates\r\n"
+                            "Error Number    13\r\nDescription     Type mismatch\r\n"));
+    QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbOKOnly);
+    QCOMPARE(boxes.asked().at(0).title, QStringLiteral("Warning - Error"));
+}
+
+void tst_basErrorHandler::noMailOfflineOrUnconfigured_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("mailbox");
+    QTest::addColumn<int>("probes");
+    QTest::newRow("offline") << false << "127.0.0.1" << "support@example.test" << 1;
+    QTest::newRow("no mail host") << true << "" << "support@example.test" << 0;
+    QTest::newRow("no support mailbox") << true << "127.0.0.1" << "" << 0;
+}
+
+void tst_basErrorHandler::noMailOfflineOrUnconfigured()
+{
+    QFETCH(bool, online);
+    QFETCH(QString, host);
+    QFETCH(QString, mailbox);
+    QFETCH(int, probes);
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::StartTls, QStringLiteral("reports@example.test:pw")));
+    ErrorMailSettings cfg = mailTo(server.port(), QStringLiteral("pw"));
+    cfg.host = host;
+    cfg.mailbox = mailbox;
+    ErrorMailSettings::setCurrent(cfg);
+    Net::FakeConnectionProbe probe(online);
+    ScriptedMessageBoxes boxes;
+
+    ReportError(QStringLiteral("Error"), QStringLiteral("modText"), QStringLiteral("Sub A"), 0, 5,
+                QStringLiteral("Invalid procedure call or argument"));
+
+    QCOMPARE(probe.calls(), probes);
+    QVERIFY(server.mails().isEmpty());
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_basErrorHandler::onlineSendsExactlyOneMailPerReport()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::StartTls, QStringLiteral("reports@example.test:pw")));
+    ErrorMailSettings::setCurrent(mailTo(server.port(), QStringLiteral("pw")));
+    Net::FakeConnectionProbe probe(true);
+    ScriptedMessageBoxes boxes;
+
+    ReportError(QStringLiteral("Linux 6.1\r\nDebian GNU/Linux 12"), QStringLiteral("basSysInfo"),
+                QStringLiteral("Function GetWindowsVersion"), 0, -2147221504,
+                QStringLiteral("Automation error"));
+    QCOMPARE(server.mails().size(), 1);
+    // Early in the start-up the machine description is still empty.
+    ReportError(QString(), QStringLiteral("modMain"), QStringLiteral("Sub Main"), 30, 53,
+                QStringLiteral("File not found"));
+
+    const QList<QJsonObject> mails = server.mails();
+    QCOMPARE(mails.size(), 2);
+    QCOMPARE(probe.calls(), 2);
+    const QString computer = QSysInfo::machineHostName();
+    const QJsonObject &first = mails.at(0);
+    QCOMPARE(first["subject"].toString(), QStringLiteral("From TW Version: 10.8.329 jsmith"));
+    QCOMPARE(first["mail_from"].toString(), QStringLiteral("reports@example.test"));
+    QCOMPARE(first["rcpt_tos"].toArray().toVariantList(), QVariantList({"support@example.test"}));
+    QCOMPARE(first["login"].toString(), QStringLiteral("reports@example.test"));
+    // The mail's last line break belongs to the transport, not the report.
+    QCOMPARE(SmtpTestServer::decoded(first, "body"),
+             "Linux 6.1\r\nDebian GNU/Linux 12\r\nComputer/User: " + computer.toUtf8()
+                 + " / jsmith\r\nModule Name: basSysInfo\r\n"
+                   "Function Name: Function GetWindowsVersion\r\nError Number: -2147221504\r\n"
+                   "Error Description: Automation error\r\nLine Number: 0\r\n"
+                   "Processor Info: x86_64 Family 6 Model 158\r\n");
+    QVERIFY(SmtpTestServer::decoded(mails.at(1), "body").startsWith("\r\nComputer/User: "));
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_basErrorHandler::failingMailNeverReachesTheCaller()
+{
+    Net::FakeConnectionProbe probe(true);
+    ScriptedMessageBoxes boxes;
+    {
+        SmtpTestServer server;
+        QVERIFY(server.start(Mode::StartTls, QStringLiteral("reports@example.test:right")));
+        ErrorMailSettings::setCurrent(mailTo(server.port(), QStringLiteral("wrong")));
+        ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
+                    QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
+        QVERIFY(server.mails().isEmpty());
+    }
+    // A host that accepts and never answers holds the program only for the set time.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    ErrorMailSettings cfg = mailTo(silent.serverPort(), QStringLiteral("pw"));
+    cfg.timeoutSeconds = 1;
+    ErrorMailSettings::setCurrent(cfg);
+    QElapsedTimer t;
+    t.start();
+    ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
+                QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
+    QVERIFY(t.elapsed() < 10000);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+QTEST_MAIN(tst_basErrorHandler)
+#include "tst_basErrorHandler.moc"
