@@ -43,8 +43,10 @@ void warnSeveralHolders()
            MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
 }
 
-// The drive with the most free bytes (the later one on a tie) is chosen
-// when it has room; two drives holding the folder make the choice ambiguous.
+// The one drive that already holds the folder keeps the copies while it
+// has room; otherwise the drive with the most free bytes (the later one on
+// a tie) is chosen when it has room. Two drives holding the folder make
+// the choice ambiguous.
 QString chooseDrive(const QString &folder, bool needReady, const std::function<void()> &noCandidate)
 {
     QStringList candidates;
@@ -59,23 +61,25 @@ QString chooseDrive(const QString &folder, bool needReady, const std::function<v
         noCandidate();
         return QString();
     }
-    int holders = 0;
+    QStringList holders;
     double best = -1;
     QString chosen;
     for (const QString &drive : candidates) {
         if (FolderExists(drive + folder))
-            ++holders;
+            holders.append(drive);
         const double free = FreeBytesAvailable(drive);
         if (free >= best) {
             best = free;
             chosen = drive;
         }
     }
-    if (best < kMinimumFreeBytes) {
+    if (holders.size() == 1 && FreeBytesAvailable(holders[0]) >= kMinimumFreeBytes)
+        chosen = holders[0];
+    else if (best < kMinimumFreeBytes) {
         showDriveInfo(true, chosen);
         return QString();
     }
-    if (holders >= 2) {
+    if (holders.size() >= 2) {
         warnSeveralHolders();
         return QString();
     }
