@@ -43,11 +43,8 @@ void warnSeveralHolders()
            MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
 }
 
-// The one drive that already holds the folder keeps the copies while it
-// has room; otherwise the drive with the most free bytes (the later one on
-// a tie) is chosen when it has room. Two drives holding the folder make
-// the choice ambiguous.
-QString chooseDrive(const QString &folder, bool needReady, const std::function<void()> &noCandidate)
+// Removable drives in mount order, each root ending in "/".
+QStringList candidateDrives(bool needReady)
 {
     QStringList candidates;
     for (const Volume &v : Volumes::list()) {
@@ -57,6 +54,16 @@ QString chooseDrive(const QString &folder, bool needReady, const std::function<v
             continue;
         candidates.append(withSlash(v.root));
     }
+    return candidates;
+}
+
+// The one drive that already holds the folder keeps the copies while it
+// has room; otherwise the drive with the most free bytes (the later one on
+// a tie) is chosen when it has room. Two drives holding the folder make
+// the choice ambiguous.
+QString chooseDrive(const QString &folder, bool needReady, const std::function<void()> &noCandidate)
+{
+    const QStringList candidates = candidateDrives(needReady);
     if (candidates.isEmpty()) {
         noCandidate();
         return QString();

@@ -11,6 +11,7 @@ private slots:
     void removableByKernelFlagOrMountPlace_data();
     void removableByKernelFlagOrMountPlace();
     void pathBelongsToTheDeepestMount();
+    void theMachinesOwnVolumesAreListed();
 };
 
 namespace {
@@ -73,6 +74,16 @@ void tst_volumes::pathBelongsToTheDeepestMount()
     QCOMPARE(Volumes::find("/media/a")->freeBytes, 7);
     QVERIFY(!Volumes::find("/media/a/"));
     QCOMPARE(Volumes::list().size(), 3);
+}
+
+void tst_volumes::theMachinesOwnVolumesAreListed()
+{
+    QTemporaryDir tmp;
+    const std::optional<Volume> v = Volumes::holding(tmp.path());
+    QVERIFY(v);
+    QVERIFY(v->ready);
+    QVERIFY(v->totalBytes > 0);
+    QVERIFY(Volumes::find(v->root));
 }
 
 QTEST_GUILESS_MAIN(tst_volumes)
