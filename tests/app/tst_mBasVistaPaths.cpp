@@ -11,6 +11,7 @@
 class tst_mBasVistaPaths : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void layoutIsChosenByAFolderBesideTheProgram_data();
     void layoutIsChosenByAFolderBesideTheProgram();
     void dataFolderIsMadeWithItsParent();
@@ -31,6 +32,13 @@ void touch(const QString &path)
     f.write("x");
 }
 } // namespace
+
+// Failures write their log beside the data, never into the real one.
+void tst_mBasVistaPaths::init()
+{
+    static QTemporaryDir logs;
+    gDataRoot = logs.path();
+}
 
 void tst_mBasVistaPaths::layoutIsChosenByAFolderBesideTheProgram_data()
 {

@@ -64,6 +64,7 @@ void tst_basAutoBackUp::init()
     m_windows.clear();
     m_round.clear();
     gFlashMissingShown = false;
+    gDataRoot = m_tmp->path();
     gMyPath = m_tmp->path() + "/AppFolder";
     QDir().mkpath(gMyPath);
     basAutoBackUp::setDriveInfoWindow(
@@ -133,7 +134,10 @@ void tst_basAutoBackUp::twoDrivesHoldingBackupsAreRefused()
 {
     Volumes::FakeVolumes fake(drives({"E:5000000:FileBackups", "F:9000000:FileBackups"}));
     ScriptedMessageBoxes boxes;
-    QFile::copy(QFINDTESTDATA("tst_basAutoBackUp.cpp"), gMyPath + "/Appsettings.ini");
+    QFile data(gMyPath + "/Appsettings.ini");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("[Options]\r\n");
+    data.close();
     SaveDataFileToFlash("Appsettings.ini");
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Unplug flashdrive(s)"));
