@@ -22,3 +22,4 @@ inline QString gHelpFile;
 inline QString gColorScheme;
 inline QColor gFormBackColor;
 inline bool gAutoCheckForUpdates = false;
+inline bool gFlashMissingShown = false;

@@ -1,0 +1,17 @@
+#include "app/APIInfo.h"
+
+#include "platform/sysinfo.h"
+
+namespace APIInfo {
+
+QString GetComputer()
+{
+    return SysInfo::current().hostName;
+}
+
+QString GetUser()
+{
+    return SysInfo::current().userName;
+}
+
+} // namespace APIInfo

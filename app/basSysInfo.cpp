@@ -1,0 +1,25 @@
+#include "app/basSysInfo.h"
+
+#include "app/basWinEditionVersion.h"
+#include "platform/msgbox.h"
+#include "platform/sysinfo.h"
+
+namespace basSysInfo {
+
+QString GetWindowsVersion()
+{
+    const SystemValues v = SysInfo::current();
+    if (v.osName.isEmpty())
+        return QStringLiteral("Unknow");
+    QString version = v.osVersion.isEmpty() ? v.osName : v.osName + QLatin1Char(' ') + v.osVersion;
+    if (!v.kernelRelease.isEmpty())
+        version += QStringLiteral(" - ") + v.kernelRelease;
+    return version;
+}
+
+void RunSystemInformation()
+{
+    MsgBox(basWinEditionVersion::systemInfoText(), MsgBoxStyle::vbInformation, QStringLiteral("System Information"));
+}
+
+} // namespace basSysInfo

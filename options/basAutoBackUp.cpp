@@ -1,0 +1,150 @@
+#include "options/basAutoBackUp.h"
+
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "app/mBasVistaPaths.h"
+#include "options/basFlashUsbFunctions.h"
+#include "platform/AppError.h"
+#include "platform/msgbox.h"
+#include "platform/volumes.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace basAutoBackUp {
+
+namespace {
+const QString kFileBackups = QStringLiteral("FileBackups");
+
+DriveInfoWindow &driveInfoWindow()
+{
+    static DriveInfoWindow show;
+    return show;
+}
+
+void showDriveInfo(bool outOfSpace, const QString &drive)
+{
+    if (driveInfoWindow())
+        driveInfoWindow()(outOfSpace, drive);
+}
+
+QString withSlash(const QString &root)
+{
+    return root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+}
+
+void warnSeveralHolders()
+{
+    MsgBox(QStringLiteral("You have more than 2 flashdrives with the filebackup folder\r\n"
+                          "You can only have one \r\n"
+                          "File will not be backedup\r\n"
+                          "Or\r\n"
+                          "Unselect automatic backups in Options"),
+           MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
+}
+
+// Removable drives in mount order, each root ending in "/".
+QStringList candidateDrives(bool needReady)
+{
+    QStringList candidates;
+    for (const Volume &v : Volumes::list()) {
+        if (DriveType(v.root) != QLatin1String("removeable"))
+            continue;
+        if (needReady && !DriveIsReady(v.root))
+            continue;
+        candidates.append(withSlash(v.root));
+    }
+    return candidates;
+}
+
+// The one drive that already holds the folder keeps the copies while it
+// has room; otherwise the drive with the most free bytes (the later one on
+// a tie) is chosen when it has room. Two drives holding the folder make
+// the choice ambiguous.
+QString chooseDrive(const QString &folder, bool needReady, const std::function<void()> &noCandidate)
+{
+    const QStringList candidates = candidateDrives(needReady);
+    if (candidates.isEmpty()) {
+        noCandidate();
+        return QString();
+    }
+    QStringList holders;
+    double best = -1;
+    QString chosen;
+    for (const QString &drive : candidates) {
+        if (FolderExists(drive + folder))
+            holders.append(drive);
+        const double free = FreeBytesAvailable(drive);
+        if (free >= best) {
+            best = free;
+            chosen = drive;
+        }
+    }
+    if (holders.size() == 1 && FreeBytesAvailable(holders[0]) >= kMinimumFreeBytes)
+        chosen = holders[0];
+    else if (best < kMinimumFreeBytes) {
+        showDriveInfo(true, chosen);
+        return QString();
+    }
+    if (holders.size() >= 2) {
+        warnSeveralHolders();
+        return QString();
+    }
+    CheckDirectory(chosen + folder, true);
+    return chosen;
+}
+
+void copyReplacing(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.exists())
+        Raise(ErrNo::FileNotFound);
+    if (!source.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PermissionDenied);
+    // Written beside the target and renamed over it, so a drive pulled out
+    // half way leaves the previous copy whole.
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        Raise(ErrNo::PathFileAccess);
+    if (target.write(source.readAll()) != source.size() || source.error() != QFile::NoError)
+        Raise(ErrNo::DeviceIO);
+    if (!target.commit())
+        Raise(ErrNo::DeviceIO);
+}
+} // namespace
+
+QString FindReadyDataBackupDrive()
+{
+    return chooseDrive(kFileBackups, true, [] {
+        if (!gFlashMissingShown)
+            showDriveInfo(false, QString());
+    });
+}
+
+QString FindDataBackupDrive()
+{
+    return chooseDrive(kFileBackups, false, [] {});
+}
+
+void SaveDataFileToFlash(const QString &fname)
+{
+    try {
+        const QString drive = FindReadyDataBackupDrive();
+        if (drive.isEmpty())
+            return;
+        copyReplacing(gMyPath + QLatin1Char('/') + fname, drive + kFileBackups + QLatin1Char('/') + fname);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("basAutoBackUp"),
+                    QStringLiteral("Sub SaveDataFileToFlash(fname As String) "), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub SaveDataFileToFlash(fname As String)"),
+                 0);
+    }
+}
+
+DriveInfoWindow setDriveInfoWindow(DriveInfoWindow show)
+{
+    return std::exchange(driveInfoWindow(), std::move(show));
+}
+
+} // namespace basAutoBackUp

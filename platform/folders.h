@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The well-known folders the program places itself and its data in.
+// Paths use "/" and never end in one.
+namespace Folders {
+
+// The folder that holds the running program file.
+QString programFolder();
+// The user's documents folder, under which the shared layout lives. With
+// create set it is made when missing. Fails with AppError 76 when the
+// system names no such folder.
+QString documentsFolder(bool create);
+// The folder that holds installed programs: the folder above the
+// program's own folder (for /opt/Tegwell/tegwell it is /opt).
+QString programFilesFolder();
+
+// Replaces the three answers for as long as it lives.
+class FakeFolders {
+public:
+    FakeFolders(QString program, QString documents, QString programFiles);
+    ~FakeFolders();
+    FakeFolders(const FakeFolders &) = delete;
+    FakeFolders &operator=(const FakeFolders &) = delete;
+
+    QString program;
+    QString documents;
+    QString programFiles;
+
+private:
+    FakeFolders *m_previous;
+};
+
+} // namespace Folders

@@ -1,0 +1,197 @@
+#include "app/globals.h"
+#include "options/basAutoBackUp.h"
+#include "platform/msgbox.h"
+#include "platform/volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Drives are folders of a temporary directory: "E", "F", ... Each entry of
+// a table's spec reads "E:free" or "E:free:notready" or "E:free:FileBackups".
+class tst_basAutoBackUp : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void choosesTheDriveForDataCopies_data();
+    void choosesTheDriveForDataCopies();
+    void twoDrivesHoldingBackupsAreRefused();
+    void missingDriveIsToldOncePerRun();
+    void copyReplacesTheDrivesCopy();
+    void missingDataFileIsReportedAndNothingCopied();
+
+private:
+    QTemporaryDir *m_tmp = nullptr;
+    QList<QPair<bool, QString>> m_windows;
+    QList<Volume> drives(const QStringList &spec);
+    QString m_round; // a fresh set of drives for each chooser
+    QString drive(const QString &letter) const
+    {
+        return m_tmp->path() + m_round + '/' + letter + '/';
+    }
+};
+
+QList<Volume> tst_basAutoBackUp::drives(const QStringList &spec)
+{
+    QList<Volume> out;
+    Volume disk;
+    disk.root = m_tmp->path() + m_round + "/C";
+    disk.fileSystemType = "ext4";
+    disk.ready = true;
+    disk.freeBytes = 1LL << 40;
+    out.append(disk);
+    for (const QString &s : spec) {
+        const QStringList part = s.split(':');
+        Volume v;
+        v.root = m_tmp->path() + m_round + '/' + part[0];
+        v.fileSystemType = "vfat";
+        v.removable = true;
+        v.ready = !part.contains("notready");
+        v.freeBytes = v.ready ? part[1].toLongLong() : 0;
+        QDir().mkpath(v.root);
+        if (part.contains("FileBackups"))
+            QDir().mkpath(v.root + "/FileBackups");
+        out.append(v);
+    }
+    return out;
+}
+
+void tst_basAutoBackUp::init()
+{
+    m_tmp = new QTemporaryDir;
+    m_windows.clear();
+    m_round.clear();
+    gFlashMissingShown = false;
+    gDataRoot = m_tmp->path();
+    gMyPath = m_tmp->path() + "/AppFolder";
+    QDir().mkpath(gMyPath);
+    basAutoBackUp::setDriveInfoWindow(
+        [this](bool outOfSpace, const QString &d) { m_windows.append({outOfSpace, d}); });
+}
+
+void tst_basAutoBackUp::cleanup()
+{
+    basAutoBackUp::setDriveInfoWindow(nullptr);
+    delete m_tmp;
+}
+
+void tst_basAutoBackUp::choosesTheDriveForDataCopies_data()
+{
+    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QString>("ready");      // FindReadyDataBackupDrive's drive, "" for none
+    QTest::addColumn<QString>("any");        // FindDataBackupDrive's drive
+    QTest::addColumn<QString>("fullShown");  // drive of an out-of-space view, "-" for none
+    const QString none;
+    QTest::newRow("no removable drive") << QStringList{} << none << none << "-";
+    QTest::newRow("one with room") << QStringList{"E:9000000"} << "E" << "E" << "-";
+    QTest::newRow("exactly the minimum") << QStringList{"E:4000000"} << "E" << "E" << "-";
+    QTest::newRow("one full") << QStringList{"E:3999999"} << none << none << "E";
+    QTest::newRow("one not ready") << QStringList{"E:0:notready"} << none << none << "E";
+    QTest::newRow("the one with most room")
+        << QStringList{"E:5000000", "F:8000000", "G:6000000"} << "F" << "F" << "-";
+    QTest::newRow("equal room, later wins") << QStringList{"E:5000000", "F:5000000"} << "F" << "F"
+                                            << "-";
+    QTest::newRow("first full, later with room") << QStringList{"E:100", "F:9000000"} << "F" << "F"
+                                                 << "-";
+    QTest::newRow("all full, fullest told of the roomiest")
+        << QStringList{"E:100", "F:3000000"} << none << none << "F";
+    QTest::newRow("the holder keeps the copies")
+        << QStringList{"E:5000000:FileBackups", "F:9000000"} << "E" << "E" << "-";
+    QTest::newRow("full holder, roomier other chosen")
+        << QStringList{"E:100:FileBackups", "F:9000000"} << "F" << "F" << "-";
+    QTest::newRow("ready one beside an empty slot")
+        << QStringList{"E:0:notready", "F:5000000"} << "F" << "F" << "-";
+}
+
+void tst_basAutoBackUp::choosesTheDriveForDataCopies()
+{
+    QFETCH(QStringList, spec);
+    QFETCH(QString, ready);
+    QFETCH(QString, any);
+    QFETCH(QString, fullShown);
+    Volumes::FakeVolumes fake(drives(spec));
+    ScriptedMessageBoxes boxes;
+
+    QCOMPARE(FindDataBackupDrive(), any.isEmpty() ? QString() : drive(any));
+    if (!any.isEmpty())
+        QVERIFY(QFileInfo(drive(any) + "FileBackups").isDir());
+    QCOMPARE(m_windows.size(), fullShown == "-" ? 0 : 1);
+    if (fullShown != "-")
+        QCOMPARE(m_windows[0], qMakePair(true, drive(fullShown)));
+
+    m_windows.clear();
+    m_round = "/2";
+    Volumes::FakeVolumes fresh(drives(spec));
+    QCOMPARE(FindReadyDataBackupDrive(), ready.isEmpty() ? QString() : drive(ready));
+    if (ready.isEmpty())
+        QCOMPARE(m_windows.size(), 1);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_basAutoBackUp::twoDrivesHoldingBackupsAreRefused()
+{
+    Volumes::FakeVolumes fake(drives({"E:5000000:FileBackups", "F:9000000:FileBackups"}));
+    ScriptedMessageBoxes boxes;
+    QFile data(gMyPath + "/Appsettings.ini");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("[Options]\r\n");
+    data.close();
+    SaveDataFileToFlash("Appsettings.ini");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Unplug flashdrive(s)"));
+    QCOMPARE(boxes.asked()[0].style, int(MsgBoxStyle::vbExclamation));
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("You have more than 2 flashdrives with the filebackup folder\r\n"
+                            "You can only have one \r\n"
+                            "File will not be backedup\r\n"
+                            "Or\r\n"
+                            "Unselect automatic backups in Options"));
+    QVERIFY(!QFile::exists(drive("E") + "FileBackups/Appsettings.ini"));
+    QVERIFY(!QFile::exists(drive("F") + "FileBackups/Appsettings.ini"));
+}
+
+void tst_basAutoBackUp::missingDriveIsToldOncePerRun()
+{
+    Volumes::FakeVolumes fake(drives({"E:0:notready"}));
+    QCOMPARE(FindReadyDataBackupDrive(), QString());
+    QCOMPARE(m_windows, (QList<QPair<bool, QString>>{{false, QString()}}));
+    gFlashMissingShown = true; // the window has shown its drive-missing view
+    QCOMPARE(FindReadyDataBackupDrive(), QString());
+    QCOMPARE(m_windows.size(), 1);
+    QCOMPARE(FindDataBackupDrive(), QString());
+}
+
+void tst_basAutoBackUp::copyReplacesTheDrivesCopy()
+{
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    QFile data(gMyPath + "/Customer.dat");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray("new\0data", 8));
+    data.close();
+    QFile old(drive("E") + "FileBackups/Customer.dat");
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older but longer copy that is newer on the drive");
+    old.close();
+    old.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+
+    SaveDataFileToFlash("Customer.dat");
+
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("new\0data", 8));
+    QCOMPARE(QDir(drive("E") + "FileBackups").entryList(QDir::Files),
+             QStringList{"Customer.dat"});
+}
+
+void tst_basAutoBackUp::missingDataFileIsReportedAndNothingCopied()
+{
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    ScriptedMessageBoxes boxes; // the error reporter's box
+    SaveDataFileToFlash("Missing.dat");
+    QVERIFY(QFileInfo(drive("E") + "FileBackups").isDir());
+    QVERIFY(QDir(drive("E") + "FileBackups").isEmpty());
+}
+
+QTEST_MAIN(tst_basAutoBackUp)
+#include "tst_basAutoBackUp.moc"
