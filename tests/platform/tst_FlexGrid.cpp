@@ -385,6 +385,7 @@ void tst_FlexGrid::keyPressCanBeSwallowed()
     Window w;
     QVERIFY(w.show());
     w.grid->setFocus();
+    w.log.clear();
     QList<int> codes;
     connect(w.grid, &FlexGrid::KeyDown, [&](int &code, int shift) { codes << code << shift; code = 0; });
     QTest::keyClick(w.grid, Qt::Key_Down, Qt::ControlModifier);
