@@ -78,10 +78,7 @@ void ComboBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
         Raise(ErrNo::InvalidPropertyValue);
-    const QString before = currentText();
     QComboBox::setCurrentIndex(index);
-    if (isEditable() && currentText() != before)
-        emit Change();
     emit Click();
 }
 
