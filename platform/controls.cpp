@@ -1,0 +1,221 @@
+#include "platform/controls.h"
+
+#include "platform/AppError.h"
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <cmath>
+
+int twipsToPixels(int twips)
+{
+    return int(std::lround(twips / double(TwipsPerPixel)));
+}
+
+int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+void place(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top),
+                        twipsToPixels(width), twipsToPixels(height));
+}
+
+int Left(const QWidget *widget) { return pixelsToTwips(widget->x()); }
+int Top(const QWidget *widget) { return pixelsToTwips(widget->y()); }
+int Width(const QWidget *widget) { return pixelsToTwips(widget->width()); }
+int Height(const QWidget *widget) { return pixelsToTwips(widget->height()); }
+
+QColor toQColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int fromQColor(const QColor &color)
+{
+    return color.red() + 256 * color.green() + 65536 * color.blue();
+}
+
+void setPointerShape(QWidget *widget, int pointer, const QCursor &icon)
+{
+    switch (pointer) {
+    case 0: widget->unsetCursor(); break;
+    case 1: widget->setCursor(Qt::ArrowCursor); break;
+    case 5: widget->setCursor(Qt::SizeAllCursor); break;
+    case 11: widget->setCursor(Qt::WaitCursor); break;
+    case 99: widget->setCursor(icon); break;
+    default: widget->unsetCursor(); break;
+    }
+}
+
+void ZOrder(QWidget *widget, int position)
+{
+    if (position == 0)
+        widget->raise();
+    else
+        widget->lower();
+}
+
+void SetFocus(QWidget *widget)
+{
+    if (!widget->isVisible() || !widget->isEnabled())
+        Raise(5, QStringLiteral("Invalid procedure call or argument"));
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+// Turns Qt's focus changes into Validate, LostFocus and GotFocus. Qt moves the
+// focus before it delivers the mouse press that caused it, so a cancelled
+// validation also abandons that press and its release.
+class FocusTracker : public QObject {
+public:
+    static FocusTracker &instance()
+    {
+        static FocusTracker *tracker = new FocusTracker(qApp);
+        return *tracker;
+    }
+
+    Control *current() const { return m_current ? controlOf(m_current) : nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            m_lastReason = static_cast<QFocusEvent *>(event)->reason();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return m_abandonMouse;
+        case QEvent::MouseButtonRelease:
+            if (m_abandonMouse) {
+                m_abandonMouse = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_current;
+    Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
+    bool m_abandonMouse = false;
+    bool m_restoring = false;
+
+    explicit FocusTracker(QObject *parent) : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &FocusTracker::focusChanged);
+    }
+
+    void focusChanged(QWidget *, QWidget *now)
+    {
+        // Focus leaving the application raises nothing; coming back to the
+        // same control raises nothing either.
+        if (!now || m_restoring)
+            return;
+        Control *a = current();
+        Control *b = controlOf(now);
+        if (a == b)
+            return;
+        const bool sameWindow = a && a->widget()->window() == now->window();
+        if (sameWindow && (!b || b->CausesValidation()) && !validate(a))
+            return;
+        m_current = b ? b->widget() : nullptr;
+        if (a)
+            a->raiseLostFocus();
+        if (b && m_current == b->widget())
+            b->raiseGotFocus();
+    }
+
+    // False when the handler cancelled: the focus goes back to a.
+    bool validate(Control *a)
+    {
+        bool cancel = false;
+        a->raiseValidate(cancel);
+        if (!cancel)
+            return true;
+        m_abandonMouse = m_lastReason == Qt::MouseFocusReason;
+        m_restoring = true;
+        a->widget()->setFocus(Qt::OtherFocusReason);
+        m_restoring = false;
+        return false;
+    }
+};
+
+} // namespace
+
+Control::Control(QWidget *self) : m_self(self)
+{
+    m_self->setProperty("tegwellControl", true);
+    FocusTracker::instance();
+}
+
+Control *controlOf(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property("tegwellControl").toBool())
+            return dynamic_cast<Control *>(w);
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+Control *focusedControl()
+{
+    return FocusTracker::instance().current();
+}
+
+KeyPreviewForm *Control::previewForm() const
+{
+    auto *form = dynamic_cast<KeyPreviewForm *>(m_self->window());
+    return form && form->KeyPreview() ? form : nullptr;
+}
+
+bool Control::keyPressed(QKeyEvent *event, std::unique_ptr<QKeyEvent> &replaced)
+{
+    KeyPreviewForm *form = previewForm();
+    int code = keys::keyCode(event);
+    const int shift = keys::shiftMask(event->modifiers());
+    if (code) {
+        if (form)
+            form->Form_KeyDown(code, shift);
+        if (code)
+            raiseKeyDown(code, shift);
+        if (!code)
+            return false;
+    }
+    const int original = keys::keyAscii(event);
+    int ascii = original;
+    if (ascii) {
+        if (form)
+            form->Form_KeyPress(ascii);
+        if (ascii)
+            raiseKeyPress(ascii);
+        if (!ascii)
+            return false;
+        if (ascii != original)
+            replaced = keys::typedKey(ascii, event);
+    }
+    return true;
+}
+
+void Control::keyReleased(QKeyEvent *event)
+{
+    int code = keys::keyCode(event);
+    if (!code)
+        return;
+    const int shift = keys::shiftMask(event->modifiers());
+    if (KeyPreviewForm *form = previewForm())
+        form->Form_KeyUp(code, shift);
+    if (code)
+        raiseKeyUp(code, shift);
+}

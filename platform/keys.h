@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Qt>
+#include <memory>
+
+class QKeyEvent;
+
+// The original key arguments: virtual-key codes, the Shift mask and the
+// characters a KeyPress receives.
+namespace keys {
+
+constexpr int ShiftMask = 1;
+constexpr int CtrlMask = 2;
+constexpr int AltMask = 4;
+
+// The virtual-key code of a key (0 when it has none).
+int keyCode(const QKeyEvent *event);
+// 1 Shift, 2 Ctrl, 4 Alt, added up.
+int shiftMask(Qt::KeyboardModifiers modifiers);
+// The character a key types, in the 8-bit code page; 0 when it types none.
+// Ctrl with a letter gives the control code (Ctrl+C is 3).
+int keyAscii(const QKeyEvent *event);
+// A key press that types character ascii instead of the original one.
+std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original);
+
+} // namespace keys
