@@ -100,6 +100,8 @@ double QtPrinterDevice::averageCharWidth(const PrinterFont &font) const
 
 void QtPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstPage)
 {
+    if (m_painter.isActive())
+        m_painter.end();
     m_job = makePrinter(printer);
     m_job->setCopyCount(copies);
     applySetup(*m_job, firstPage);

@@ -167,7 +167,7 @@ void tst_PdfPrinterDevice::textWidthMatchesTheDrawnText()
         QCOMPARE(text, samples.at(i % samples.size()));
         QVERIFY2(qAbs(left * 20 - 1440) < 40, qPrintable(QString("%1 starts at %2").arg(text).arg(left * 20)));
         const double w = (right - left) * 20;
-        QVERIFY2(qAbs(w - widths.at(i)) <= widths.at(i) * 0.02 + 10,
+        QVERIFY2(qAbs(w - widths.at(i)) <= widths.at(i) * 0.005 + 2,
                  qPrintable(QString("%1: drawn %2, measured %3").arg(text).arg(w).arg(widths.at(i))));
     }
 }

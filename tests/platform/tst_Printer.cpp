@@ -2,6 +2,7 @@
 #include "platform/Printer.h"
 #include "platform/Printers.h"
 #include "platform/RecordingPrinterDevice.h"
+#include "platform/TwipsMetrics.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
     void invalidValuesRaise380();
     void pictureSourceRectangleAndDensity();
     void outsideDrawingGetsThePrintableArea();
+    void realMetricsComeFromTheFontEngine();
+    void choosingAnotherPrinterSendsAnOpenJob();
 };
 
 // The transcript of the example page, member by member.
@@ -458,6 +461,32 @@ void tst_Printer::outsideDrawingGetsThePrintableArea()
     QCOMPARE(seen, QRectF(0, 0, 11664, 15264));
     QVERIFY(p.jobOpen());   // an outside render is output too
     QCOMPARE(lines(device->transcript()).at(2), QStringLiteral("RICH page 1"));
+}
+
+void tst_Printer::realMetricsComeFromTheFontEngine()
+{
+    auto device = officeLaser();
+    device->setRealMetrics(true);
+    Printer p(device, 0);
+    p.setFontName("Arial");
+    p.setFontSize(12);
+    const double narrow = p.TextWidth("iiii");
+    const double wide = p.TextWidth("WWWW");
+    QVERIFY(narrow > 0 && wide > 2 * narrow);
+    QCOMPARE(p.TextWidth("WWWW"), TwipsMetrics::textWidth(p.font(), "WWWW"));
+    QVERIFY(p.TextHeight("W") > 12 * 20);   // a line is taller than the em
+    p.Print("WWWW");
+    QVERIFY(device->transcript().contains(QString("w=%1").arg(RecordingPrinterDevice::num(wide))));
+}
+
+void tst_Printer::choosingAnotherPrinterSendsAnOpenJob()
+{
+    auto device = threePrinters();
+    Printers::setDevice(device);
+    Printers::Current().Print("left open");
+    Printers::SetPrinter(0);
+    QVERIFY(!Printers::Current().jobOpen());
+    QVERIFY(device->transcript().endsWith("TEXT 0,0 \"left open\" w=850\nEND\n"));
 }
 
 QTEST_MAIN(tst_Printer)
