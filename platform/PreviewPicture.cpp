@@ -23,7 +23,7 @@ PreviewPicture::PreviewPicture(const QSize &pixels) : m_image(pixels, QImage::Fo
 
 void PreviewPicture::Cls() { m_image.fill(Qt::white); }
 
-void PreviewPicture::drawWith(const PageDrawing &draw)
+void PreviewPicture::drawWith(const QString &, const PageDrawing &draw)
 {
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PrinterDevice.h"
+#include "platform/RenderTarget.h"
 
 #include <QImage>
 
@@ -8,7 +8,7 @@ class Printer;
 
 // A picture-box page for the print preview: the printable area of the
 // current printer at the screen's 96 dpi, drawn on in twips like a page.
-class PreviewPicture {
+class PreviewPicture : public RenderTarget {
 public:
     // The printable area of the printer (484 when there is none).
     explicit PreviewPicture(const Printer &printer);
@@ -21,7 +21,7 @@ public:
     // Clears to white.
     void Cls();
     // The painter works in twips from the picture's corner.
-    void drawWith(const PageDrawing &draw);
+    void drawWith(const QString &note, const PageDrawing &draw) override;
 
     // A smooth, scaled copy; false when it cannot be made.
     static bool StretchCopy(const QImage &source, const QSize &size, QImage &target);

@@ -47,10 +47,14 @@ QString Printer::DeviceName() const { check(); return m_info.deviceName; }
 QString Printer::DriverName() const { check(); return m_info.driverName; }
 QString Printer::Port() const { check(); return m_info.port; }
 
+// Asking a system printer for its page is slow, and positions convert through
+// it all the time, so the answer is kept until paper or orientation change.
 PageGeometry Printer::pageGeometry() const
 {
     check();
-    return m_device->geometry(m_printer, m_setup);
+    if (!m_geometry)
+        m_geometry = m_device->geometry(m_printer, m_setup);
+    return *m_geometry;
 }
 
 double Printer::Width() const { return pageGeometry().sheet.width(); }
@@ -117,8 +121,10 @@ void Printer::setPaperSize(int code)
 {
     check();
     const QPageSize paper = PaperSizes::pageSize(code);
-    if (paper.isValid() && m_device->acceptsPaper(m_printer, paper))
+    if (paper.isValid() && m_device->acceptsPaper(m_printer, paper)) {
         m_setup.paper = paper;
+        m_geometry.reset();
+    }
 }
 
 int Printer::Orientation() const { check(); return m_setup.orientation; }
@@ -129,6 +135,7 @@ void Printer::setOrientation(int orientation)
     if (orientation != 1 && orientation != 2)
         invalidValue();
     m_setup.orientation = orientation;
+    m_geometry.reset();
 }
 
 int Printer::Copies() const { check(); return m_copies; }

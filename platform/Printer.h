@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PrinterDevice.h"
+#include "platform/RenderTarget.h"
 
 #include <memory>
 #include <optional>
@@ -9,7 +10,7 @@
 // are in the current ScaleMode (twips by default), from the printable corner.
 // The first output opens a job; EndDoc sends it, KillDoc discards it. Every
 // member raises 484 when the system has no printer.
-class Printer {
+class Printer : public RenderTarget {
 public:
     // How Print ends: a new line, ";" (stay after the text) or "," (next print zone).
     enum class PrintEnd { NewLine, Semicolon, Comma };
@@ -18,7 +19,7 @@ public:
 
     // printer: index in device->printers(); -1 for "no printer".
     Printer(std::shared_ptr<PrinterDevice> device, int printer);
-    ~Printer();
+    ~Printer() override;
     Printer(const Printer &) = delete;
     Printer &operator=(const Printer &) = delete;
 
@@ -86,7 +87,7 @@ public:
     // Lets an outside engine draw on the current page, opening the job if
     // needed. The painter works in twips from the printable corner; text laid
     // out for it uses TwipsMetrics::layoutDevice().
-    void drawWith(const QString &note, const PageDrawing &draw);
+    void drawWith(const QString &note, const PageDrawing &draw) override;
 
     bool jobOpen() const { return m_jobOpen; }
     int Page() const;
@@ -108,6 +109,7 @@ private:
     int m_printer;
     PrinterInfo m_info;
     PageSetup m_setup;
+    mutable std::optional<PageGeometry> m_geometry;
     PrinterFont m_font;
     QColor m_foreColor = Qt::black;
     int m_scaleMode = 1;

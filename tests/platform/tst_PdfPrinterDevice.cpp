@@ -1,5 +1,9 @@
 #include "platform/PdfPrinterDevice.h"
 #include "platform/Printer.h"
+#include "platform/TwipsMetrics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 #include <QPainter>
 #include <QProcess>
@@ -65,6 +69,7 @@ private slots:
     void killDocDiscardsTheFile();
     void textWidthMatchesTheDrawnText();
     void marginsAreThePhysicalOffsets();
+    void outsideDrawingLaidOutInTwipsLandsInPlace();
 
 private:
     QTemporaryDir m_dir;
@@ -193,6 +198,36 @@ void tst_PdfPrinterDevice::marginsAreThePhysicalOffsets()
     QCOMPARE(drawn.size(), 1);
     QCOMPARE(std::get<0>(drawn.at(0)), QStringLiteral("origin"));
     QVERIFY(qAbs(std::get<1>(drawn.at(0)) * 20 - 360) < 40);
+}
+
+// How the rich-text pages draw: laid out on the twips device, drawn in twips.
+void tst_PdfPrinterDevice::outsideDrawingLaidOutInTwipsLandsInPlace()
+{
+    const QString path = file("rich.pdf");
+    Printer p(std::make_shared<PdfPrinterDevice>(path), 0);
+    p.setFontName("Arial");
+    p.setFontSize(12);
+    const double expected = p.TextWidth("Roofing");
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(TwipsMetrics::layoutDevice());
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(p.font().toQFont());
+    doc.setPlainText("Roofing");
+    QRectF area;
+    p.drawWith("body", [&](QPainter &painter, const QRectF &r) {
+        area = r;
+        painter.translate(2880, 1440);
+        doc.drawContents(&painter);
+    });
+    p.EndDoc();
+    QCOMPARE(area, QRectF(0, 0, 12240, 15840));
+    const auto drawn = words(path);
+    QCOMPARE(drawn.size(), 1);
+    const auto [text, left, right] = drawn.at(0);
+    QCOMPARE(text, QStringLiteral("Roofing"));
+    QVERIFY2(qAbs(left * 20 - 2880) < 20, qPrintable(QString::number(left * 20)));
+    QVERIFY2(qAbs((right - left) * 20 - expected) <= expected * 0.005 + 2,
+             qPrintable(QString("%1 vs %2").arg((right - left) * 20).arg(expected)));
 }
 
 QTEST_MAIN(tst_PdfPrinterDevice)

@@ -60,7 +60,7 @@ void tst_PreviewPicture::drawsInTwipsAndClears()
 {
     PreviewPicture picture(QSize(200, 100));
     QRectF area;
-    picture.drawWith([&](QPainter &painter, const QRectF &r) {
+    picture.drawWith("page", [&](QPainter &painter, const QRectF &r) {
         area = r;
         painter.fillRect(QRectF(0, 0, 1500, 1500), Qt::black);   // 100 x 100 px
     });
@@ -85,7 +85,7 @@ void tst_PreviewPicture::zoomCopies()
     QFETCH(int, percent);
     QFETCH(QSize, size);
     PreviewPicture page(QSize(768, 1008));
-    page.drawWith([](QPainter &painter, const QRectF &r) { painter.fillRect(r, Qt::blue); });
+    page.drawWith("page", [](QPainter &painter, const QRectF &r) { painter.fillRect(r, Qt::blue); });
     QImage copy;
     QVERIFY(PreviewPicture::StretchCopy(page.image(), size, copy));
     QCOMPARE(copy.size(), size);
