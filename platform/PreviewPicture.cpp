@@ -1,0 +1,44 @@
+#include "platform/PreviewPicture.h"
+
+#include "platform/Printer.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr double TwipsPerPixel = 15.0;   // 96 dpi
+
+} // namespace
+
+PreviewPicture::PreviewPicture(const Printer &printer)
+    : PreviewPicture(QSize(qRound(printer.ScaleX(printer.ScaleWidth(), printer.ScaleMode(), 1) / TwipsPerPixel),
+                           qRound(printer.ScaleY(printer.ScaleHeight(), printer.ScaleMode(), 1) / TwipsPerPixel)))
+{
+}
+
+PreviewPicture::PreviewPicture(const QSize &pixels) : m_image(pixels, QImage::Format_RGB32)
+{
+    Cls();
+}
+
+void PreviewPicture::Cls() { m_image.fill(Qt::white); }
+
+void PreviewPicture::drawWith(const QString &, const PageDrawing &draw)
+{
+    QPainter painter(&m_image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(1 / TwipsPerPixel, 1 / TwipsPerPixel);
+    draw(painter, QRectF(QPointF(0, 0), sizeTwips()));
+}
+
+bool PreviewPicture::StretchCopy(const QImage &source, const QSize &size, QImage &target)
+{
+    if (source.isNull() || size.isEmpty())
+        return false;
+    QImage scaled = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return false;
+    target = std::move(scaled);
+    return true;
+}

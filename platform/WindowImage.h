@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+class QWidget;
+
+// Pictures of windows for printing: the window's own rendering, not a read of
+// the screen, so a covered, off-screen or hidden window prints as it draws.
+// A picture's own size is its logical pixels at 96 dpi; extra pixels of a
+// high-density screen stay in the image for quality.
+namespace WindowImage {
+
+// The part (logical pixels) of the window's client area; the window frame
+// belongs to the window manager and is never part of the picture.
+QImage capture(QWidget *window, const QRect &part);
+// The whole client area.
+QImage capture(QWidget *window);
+// The picture's own size in HiMetric (0.01 mm).
+QSizeF himetricSize(const QImage &picture);
+
+} // namespace WindowImage
