@@ -1,5 +1,6 @@
 #include "app/basErrorHandler.h"
 
+#include "app/APIInfo.h"
 #include "app/ErrorMailSettings.h"
 #include "app/globals.h"
 #include "platform/AppError.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSysInfo>
 #include <QVersionNumber>
 
 namespace basErrorHandler {
@@ -20,18 +20,6 @@ namespace basErrorHandler {
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-// Stand-ins for GetComputer and GetUser until the system-information
-// module provides them; replace these two with calls to it.
-QString computerName()
-{
-    return QSysInfo::machineHostName();
-}
-
-QString userName()
-{
-    return qEnvironmentVariable("USER");
-}
 
 QString versionText()
 {
@@ -87,8 +75,8 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                  int line, int errNumber, const QString &errDescription)
 {
     const QString text = heading + crlf
-                         + QStringLiteral("Computer/User: ") + computerName()
-                         + QStringLiteral(" / ") + userName() + crlf
+                         + QStringLiteral("Computer/User: ") + GetComputer()
+                         + QStringLiteral(" / ") + GetUser() + crlf
                          + QStringLiteral("Module Name: ") + moduleName + crlf
                          + QStringLiteral("Function Name: ") + procedure + crlf
                          + QStringLiteral("Error Number: ") + QString::number(errNumber) + crlf
@@ -118,7 +106,7 @@ void SendErrorMail(const QString &reportText)
         mail.from = cfg.sender.isEmpty() ? cfg.mailbox : cfg.sender;
         mail.to = {cfg.mailbox};
         mail.subject = QStringLiteral("From TW Version: ") + versionText() + QLatin1Char(' ')
-                       + userName();
+                       + GetUser();
         mail.setText(reportText);
         SmtpClient client;
         client.setSettings(transportOf(cfg));

@@ -3,10 +3,10 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/AppError.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace basNewFileName {
@@ -34,19 +34,6 @@ QByteArray ResourceBytes(int id, const QString &type)
     return f.readAll();
 }
 
-namespace {
-void writeWhole(const QString &path, const QByteArray &bytes)
-{
-    // A new file is written whole and then renamed into place, with the
-    // ordinary permissions of a file the user made.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        Raise(ErrNo::PathFileAccess, f.errorString());
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        Raise(ErrNo::PathFileAccess, f.errorString());
-}
-} // namespace
-
 void UnPackFileFromResource(const QString &name, int id)
 {
     int line = 0;
@@ -55,7 +42,7 @@ void UnPackFileFromResource(const QString &name, int id)
         line = 40;
         const QByteArray bytes = ResourceBytes(id);
         line = 50;
-        writeWhole(path, bytes);
+        savefile::writeWholeOrRaise(path, bytes);
         line = 80;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                         | QFile::ReadOther);
@@ -72,7 +59,7 @@ void UnPackFileFromResource(const QString &name, int id)
 long SaveResourceToFile(int id, const QString &type, const QString &path)
 {
     try {
-        writeWhole(path, ResourceBytes(id, type));
+        savefile::writeWholeOrRaise(path, ResourceBytes(id, type));
         return 0;
     } catch (const AppError &e) {
         return e.number();

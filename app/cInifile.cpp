@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/msgbox.h"
 #include "platform/privateprofile.h"
+#include "platform/vbnum.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -23,25 +24,14 @@ constexpr int kTwipsPerPixel = 15;
 constexpr qint64 kMargin = 4 * kTwipsPerPixel; // windows stay 4 pixels inside the screen
 const QString kFail = QStringLiteral("FAIL");
 
-// The runtime's CLng: blanks around the number ignored, "&H"/"&O" prefixes,
-// halves to the even neighbour, anything else or out of range fails.
+// The runtime's CLng; text that is no number, or out of range, fails.
 std::optional<int> toLong(const QString &text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    double d = 0;
-    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive))
-        d = double(t.mid(2).toLongLong(&ok, 16));
-    else if (t.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive))
-        d = double(t.mid(2).toLongLong(&ok, 8));
-    else
-        d = QLocale(QLocale::English, QLocale::UnitedStates).toDouble(t, &ok);
-    if (!ok || !std::isfinite(d))
+    try {
+        return CLng(text);
+    } catch (const AppError &) {
         return std::nullopt;
-    d = std::nearbyint(d); // the default rounding mode sends halves to even
-    if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(d);
+    }
 }
 
 QStringList splitAtNuls(const QString &list, bool skipEmpty)

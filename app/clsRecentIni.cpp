@@ -1,6 +1,8 @@
 #include "app/clsRecentIni.h"
 
+#include "platform/AppError.h"
 #include "platform/privateprofile.h"
+#include "platform/vbnum.h"
 
 #include <cmath>
 #include <limits>
@@ -23,64 +25,14 @@ QString trimSpaces(const QString &s)
     return s.mid(b, e - b);
 }
 
-std::optional<double> radixNumber(const QString &digits, int base)
+// The runtime's Val; a number too large to hold reads as 0.
+double valOrZero(const QString &text)
 {
-    const QString valid = base == 16 ? QStringLiteral("0123456789ABCDEFabcdef") : QStringLiteral("01234567");
-    qsizetype n = 0;
-    while (n < digits.size() && valid.contains(digits[n]))
-        ++n;
-    bool ok = true;
-    const qulonglong v = n == 0 ? 0 : digits.left(n).toULongLong(&ok, base);
-    if (!ok || v > 0xFFFFFFFFull)
-        return std::nullopt;
-    // Short literals are 16-bit, longer ones 32-bit: "&HFFFF" is -1.
-    return v <= 0xFFFF ? double(qint16(quint16(v))) : double(qint32(quint32(v)));
-}
-
-// The runtime's Val: the number at the start of the text, blanks, tabs and
-// line feeds anywhere skipped, "." as the point; nullopt on overflow.
-std::optional<double> leadingNumber(const QString &text)
-{
-    QString s;
-    for (QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            s += c;
-    }
-    if (s.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive))
-        return radixNumber(s.mid(2), 16);
-    if (s.startsWith(QStringLiteral("&O"), Qt::CaseInsensitive))
-        return radixNumber(s.mid(2), 8);
-    qsizetype i = 0;
-    auto digits = [&] {
-        const qsizetype from = i;
-        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
-            ++i;
-        return i - from;
-    };
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    qsizetype mantissa = digits();
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
+    try {
+        return Val(text);
+    } catch (const AppError &) {
         return 0.0;
-    QByteArray number = s.left(i).toLatin1();
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
-        const qsizetype mark = i++;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-            ++i;
-        if (digits() > 0)
-            number = s.left(i).toLatin1().replace('D', 'E').replace('d', 'e');
-        else
-            i = mark;
     }
-    bool ok = false;
-    const double d = QByteArray(number).toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
 }
 
 // Names of a NUL-separated list; an empty name ends it.
@@ -223,12 +175,12 @@ bool clsRecentIni::ToBoolean(const QString &text) const
 
 double clsRecentIni::ToDouble(const QString &text) const
 {
-    return leadingNumber(text).value_or(0.0);
+    return valOrZero(text);
 }
 
 int clsRecentIni::ToLong(const QString &text) const
 {
-    const double d = std::nearbyint(leadingNumber(text).value_or(0.0)); // halves to even
+    const double d = std::nearbyint(valOrZero(text)); // halves to even
     if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
         return 0;
     return int(d);

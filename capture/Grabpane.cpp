@@ -127,6 +127,10 @@ void Grabpane::saveToDisk(const QImage &image)
     QImageWriter writer(&file, "BMP");
     if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
         throw CaptureFailure(writer.errorString());
+    // A failed write shows only when the buffer is flushed; commit() would
+    // not notice it.
+    if (!file.flush())
+        throw CaptureFailure(file.errorString());
     if (!file.commit())
         throw CaptureFailure(file.errorString());
 }

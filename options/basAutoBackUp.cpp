@@ -6,10 +6,10 @@
 #include "options/basFlashUsbFunctions.h"
 #include "platform/AppError.h"
 #include "platform/msgbox.h"
+#include "platform/savefile.h"
 #include "platform/volumes.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace basAutoBackUp {
 
@@ -103,12 +103,10 @@ void copyReplacing(const QString &from, const QString &to)
         Raise(ErrNo::PermissionDenied);
     // Written beside the target and renamed over it, so a drive pulled out
     // half way leaves the previous copy whole.
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        Raise(ErrNo::PathFileAccess);
-    if (target.write(source.readAll()) != source.size() || source.error() != QFile::NoError)
+    const QByteArray bytes = source.readAll();
+    if (bytes.size() != source.size() || source.error() != QFile::NoError)
         Raise(ErrNo::DeviceIO);
-    if (!target.commit())
+    if (!savefile::writeWhole(to, bytes))
         Raise(ErrNo::DeviceIO);
 }
 } // namespace

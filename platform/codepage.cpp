@@ -1,9 +1,9 @@
 #include "platform/codepage.h"
 
 #include "platform/AppError.h"
+#include "platform/savefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace codepage {
 
@@ -112,24 +112,12 @@ QStringList readTextLines(const QString &path)
 
 void writeTextFile(const QString &path, const QString &text)
 {
-    // Written beside the old file and renamed over it, so a failed write
-    // never damages what was there.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        Raise(ErrNo::PathFileAccess);
-    const QByteArray bytes = fromUnicode(text);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        Raise(ErrNo::PathFileAccess);
+    savefile::writeWholeOrRaise(path, fromUnicode(text));
 }
 
 void writeTextLines(const QString &path, const QStringList &lines)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        Raise(ErrNo::PathFileAccess);
-    const QByteArray bytes = joinLines(lines);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        Raise(ErrNo::PathFileAccess);
+    savefile::writeWholeOrRaise(path, joinLines(lines));
 }
 
 } // namespace codepage

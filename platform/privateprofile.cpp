@@ -1,11 +1,11 @@
 #include "platform/privateprofile.h"
 
 #include "platform/codepage.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace privateprofile {
 
@@ -125,17 +125,7 @@ bool save(const QString &path, const Ini &ini)
     QString text;
     for (const Line &l : ini.lines)
         text += l.text + l.end;
-    const QByteArray bytes = codepage::fromUnicode(text);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // Qt only learns of a failed write when its buffer is flushed, and
-    // commit() ignores a failure there, so flush and check first.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return savefile::writeWhole(path, codepage::fromUnicode(text));
 }
 
 // Index of the first header named section, or -1.
