@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/net.h"
+#include "platform/sysinfo.h"
 #include "support/SmtpTestServer.h"
 
 #include <QJsonArray>
@@ -29,12 +30,16 @@ private slots:
 
 private:
     static ErrorMailSettings mailTo(quint16 port, const QString &password);
+    std::unique_ptr<SysInfo::FakeSysInfo> m_machine;
 };
 
 void tst_basErrorHandler::initTestCase()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("10.8.329"));
-    qputenv("USER", "jsmith");
+    SystemValues machine;
+    machine.hostName = QStringLiteral("OFFICE-PC");
+    machine.userName = QStringLiteral("jsmith");
+    m_machine = std::make_unique<SysInfo::FakeSysInfo>(machine);
     qputenv("PROCESSOR_IDENTIFIER", "x86_64 Family 6 Model 158");
 }
 
@@ -195,7 +200,7 @@ void tst_basErrorHandler::onlineSendsExactlyOneMailPerReport()
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 2);
     QCOMPARE(probe.calls(), 2);
-    const QString computer = QSysInfo::machineHostName();
+    const QString computer = QStringLiteral("OFFICE-PC");
     const QJsonObject &first = mails.at(0);
     QCOMPARE(first["subject"].toString(), QStringLiteral("From TW Version: 10.8.329 jsmith"));
     QCOMPARE(first["mail_from"].toString(), QStringLiteral("reports@example.test"));
