@@ -104,9 +104,28 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_handle(
     browser->setObjectName(QStringLiteral("browser"));
     browser->setArchive(&m_archive);
 
+    cmdBack = new QPushButton(QStringLiteral("&Back"));
+    cmdBack->setObjectName(QStringLiteral("cmdBack"));
+    cmdForward = new QPushButton(QStringLiteral("&Forward"));
+    cmdForward->setObjectName(QStringLiteral("cmdForward"));
+    cmdHome = new QPushButton(QStringLiteral("&Home"));
+    cmdHome->setObjectName(QStringLiteral("cmdHome"));
+    cmdBack->setEnabled(false);
+    cmdForward->setEnabled(false);
+    auto *pagePane = new QWidget;
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdBack);
+    buttons->addWidget(cmdForward);
+    buttons->addWidget(cmdHome);
+    buttons->addStretch();
+    auto *pageLayout = new QVBoxLayout(pagePane);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addLayout(buttons);
+    pageLayout->addWidget(browser);
+
     auto *split = new QSplitter;
     split->addWidget(tabNavigation);
-    split->addWidget(browser);
+    split->addWidget(pagePane);
     split->setStretchFactor(1, 3);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -126,12 +145,23 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_handle(
         showPageNumber(item->data(Qt::UserRole).toInt());
     });
     connect(browser, &QTextBrowser::anchorClicked, this, &HelpWindow::linkClicked);
+    connect(browser, &QTextBrowser::backwardAvailable, cmdBack, &QPushButton::setEnabled);
+    connect(browser, &QTextBrowser::forwardAvailable, cmdForward, &QPushButton::setEnabled);
+    connect(cmdBack, &QPushButton::clicked, browser, &QTextBrowser::backward);
+    connect(cmdForward, &QPushButton::clicked, browser, &QTextBrowser::forward);
+    connect(cmdHome, &QPushButton::clicked, this, [this] { showPageNumber(0); });
+    connect(browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = browser->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Tegwell Help") : title + QStringLiteral(" - Tegwell Help"));
+    });
 }
 
 bool HelpWindow::openFile(const QString &fileName, QString *error)
 {
-    const QString path = QFileInfo(fileName).absoluteFilePath();
-    if (path == m_fileName && QFileInfo(path).exists()) return true;
+    const QFileInfo info(fileName);
+    const QString path = info.absoluteFilePath();
+    // The same file, unchanged since it was read, is not read again.
+    if (path == m_fileName && info.exists() && info.lastModified() == m_fileTime) return true;
     QString reason;
     std::optional<HelpArchive> archive = HelpArchive::load(path, &reason);
     if (!archive) {
@@ -140,6 +170,7 @@ bool HelpWindow::openFile(const QString &fileName, QString *error)
     }
     m_archive = std::move(*archive);
     m_fileName = path;
+    m_fileTime = info.lastModified();
     browser->clear();
     browser->clearHistory();
     fillLists();

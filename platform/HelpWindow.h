@@ -2,6 +2,7 @@
 
 #include "platform/helparchive.h"
 
+#include <QDateTime>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -69,8 +70,12 @@ private:
     QPushButton *cmdSearch;
     QListWidget *lstSearch;
     HelpBrowser *browser;
+    QPushButton *cmdBack;
+    QPushButton *cmdForward;
+    QPushButton *cmdHome;
 
     HelpArchive m_archive;
     QString m_fileName;
+    QDateTime m_fileTime;
     quint32 m_handle;
 };

@@ -13,6 +13,7 @@ constexpr qint64 MaxStoreSize = 64 * 1024;
 // The store's entry lines, or nothing when it cannot be used.
 std::optional<QStringList> readEntries()
 {
+    if (gMyPath.isEmpty()) return std::nullopt; // no data folder yet
     const QFileInfo info(HelpRegistration::storePath());
     if (!info.exists()) return QStringList();
     if (info.size() > MaxStoreSize) return std::nullopt;

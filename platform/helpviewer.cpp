@@ -101,8 +101,9 @@ quint32 popup(const std::optional<QString> &file, const HelpPopupRequest &req)
         text = page < 0 ? QString() : popupText(archive->pages[page].body, req.idString);
     }
     if (text.isEmpty()) return 0;
-    HelpPopup *p = HelpPopup::popUp(text, req.pt, req.foreground, req.background, req.font);
-    return quint32(reinterpret_cast<quintptr>(p) & 0x7FFFFFFF) | 1;
+    static quint32 popups = 0x5000;
+    HelpPopup::popUp(text, req.pt, req.foreground, req.background, req.font);
+    return ++popups;
 }
 
 quint32 show(const std::optional<QString> &fileText, int command, const HelpData &data)

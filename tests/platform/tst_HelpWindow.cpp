@@ -144,7 +144,15 @@ void tst_HelpWindow::linksNavigateInsideAndOpenOutside()
     const QPoint inside = linkPoint(browser, "b.html");
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, inside);
     QCOMPARE(w->currentPage(), QStringLiteral("b.html"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Beta - Tegwell Help"));
     QCOMPARE(m_opened.size(), 1);
+
+    QTest::mouseClick(w->findChild<QPushButton *>("cmdBack"), Qt::LeftButton);
+    QCOMPARE(w->currentPage(), QStringLiteral("a.html"));
+    QTest::mouseClick(w->findChild<QPushButton *>("cmdForward"), Qt::LeftButton);
+    QCOMPARE(w->currentPage(), QStringLiteral("b.html"));
+    QTest::mouseClick(w->findChild<QPushButton *>("cmdHome"), Qt::LeftButton);
+    QCOMPARE(w->currentPage(), QStringLiteral("a.html"));
 }
 
 void tst_HelpWindow::viewerKeepsOneWindow()
