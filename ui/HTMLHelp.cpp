@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QWhatsThis>
 
+#include <algorithm>
+
 namespace {
 const QString RegistrationKey = QStringLiteral("Software\\Microsoft\\Windows\\HTML Help");
 constexpr int IconWarning = MsgBoxStyle::vbExclamation;
@@ -18,6 +20,12 @@ constexpr int IconInformation = MsgBoxStyle::vbInformation;
 qsizetype lastSeparator(const QString &path)
 {
     return qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+// Blanks only, as the window-type test trims them; a tab is content.
+bool blank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
 std::optional<QString> textOrNone(const QString &text)
@@ -83,7 +91,7 @@ void HTMLHelp::display(QWidget *CallingForm, int command, const HelpData &data)
 {
     QWidget *owner = nullptr;
     if (!prepare(CallingForm, &owner)) return;
-    const QString fileText = m_HHWindow.trimmed().isEmpty() ? m_CHMFile : m_CHMFile + u'>' + m_HHWindow;
+    const QString fileText = blank(m_HHWindow) ? m_CHMFile : m_CHMFile + u'>' + m_HHWindow;
     passOver([&] { m_HHWndHandle = HelpViewer::HtmlHelp(owner, fileText, command, data); });
 }
 
@@ -123,7 +131,7 @@ void HTMLHelp::lookup(QWidget *CallingForm, int command, const QString &keywords
     request.url = textOrNone(m_HHDefaultURL);
     request.msgText = textOrNone(m_HHMsgText);
     request.msgTitle = textOrNone(m_HHMsgTitle);
-    request.window = m_HHWindow.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(m_HHWindow);
+    request.window = blank(m_HHWindow) ? std::nullopt : std::optional<QString>(m_HHWindow);
     passOver([&] { m_HHWndHandle = HelpViewer::HtmlHelp(owner, m_CHMFile, command, request); });
 }
 

@@ -368,6 +368,10 @@ void tst_HTMLHelp::registeredBareNameResolves()
     QVERIFY(!HelpRegistration::find("Guide.chm"));
     QVERIFY(!HelpRegistration::set("Other.chm", "/y/"));
     QCOMPARE(fileBytes(HelpRegistration::storePath()), QByteArray("Guide.chm=/x/\r\n"));
+
+    // Without a data folder there is no store to write.
+    gMyPath.clear();
+    QVERIFY(!HelpRegistration::set("Guide.chm", folder));
 }
 
 void tst_HTMLHelp::whatsThisMode()
