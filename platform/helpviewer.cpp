@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 
 #include <QFileInfo>
+#include <QWindow>
 
 namespace {
 RecordingHelpViewer *g_recorder = nullptr;
@@ -106,7 +107,16 @@ quint32 popup(const std::optional<QString> &file, const HelpPopupRequest &req)
     return ++popups;
 }
 
-quint32 show(const std::optional<QString> &fileText, int command, const HelpData &data)
+// An owner keeps the help window in front of it.
+void setOwner(HelpWindow *w, QWidget *owner)
+{
+    w->winId();
+    QWindow *front = w->windowHandle();
+    QWindow *behind = owner ? owner->window()->windowHandle() : nullptr;
+    if (front && front->transientParent() != behind) front->setTransientParent(behind);
+}
+
+quint32 show(QWidget *owner, const std::optional<QString> &fileText, int command, const HelpData &data)
 {
     if (command == HelpCommand::CloseAll) {
         HelpPopup::closeCurrent();
@@ -121,6 +131,7 @@ quint32 show(const std::optional<QString> &fileText, int command, const HelpData
     const FileText ft = splitFileText(*fileText);
     HelpWindow *w = windowFor(ft.file);
     if (!w) return 0;
+    setOwner(w, owner);
     switch (command) {
     case HelpCommand::DisplayTopic: {
         const QString *path = std::get_if<QString>(&data);
@@ -157,7 +168,7 @@ quint32 HelpViewer::HtmlHelp(QWidget *owner, const std::optional<QString> &file,
         g_recorder->m_calls.append({owner, file, command, data});
         return command == HelpCommand::CloseAll ? 0 : g_recorder->m_handle;
     }
-    return show(file, command, data);
+    return show(owner, file, command, data);
 }
 
 RecordingHelpViewer::RecordingHelpViewer(quint32 handle) : m_handle(handle), m_previous(g_recorder)

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <QWindow>
 
 class tst_HelpWindow : public QObject {
     Q_OBJECT
@@ -164,7 +165,10 @@ void tst_HelpWindow::viewerKeepsOneWindow()
     QCOMPARE(w->currentPage(), QStringLiteral("b.html"));
     QCOMPARE(HelpViewer::HtmlHelp(nullptr, Tiny + ">main", HelpCommand::DisplayIndex, {}), first);
     QCOMPARE(HelpWindow::instance(false), w);
-    QCOMPARE(HelpViewer::HtmlHelp(nullptr, Tiny, HelpCommand::DisplayTopic, QStringLiteral("a.html")), first);
+    QWidget caller;
+    caller.show();
+    QCOMPARE(HelpViewer::HtmlHelp(&caller, Tiny, HelpCommand::DisplayTopic, QStringLiteral("a.html")), first);
+    QCOMPARE(w->windowHandle()->transientParent(), caller.windowHandle());
     QCOMPARE(w->currentPage(), QStringLiteral("a.html"));
     QCOMPARE(HelpViewer::HtmlHelp(nullptr, QString(), HelpCommand::CloseAll, {}), 0u);
     QVERIFY(!HelpWindow::instance(false));
