@@ -1,6 +1,7 @@
 #include "platform/HelpWindow.h"
 
-#include <QDesktopServices>
+#include "platform/shell.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,7 +16,6 @@
 namespace {
 QPointer<HelpWindow> g_window;
 quint32 g_nextHandle = 0x4801;
-std::function<void(const QUrl &)> g_opener;
 
 const QString Scheme = QStringLiteral("help");
 
@@ -55,11 +55,6 @@ void HelpWindow::closeAll()
         g_window->close();
         delete g_window;
     }
-}
-
-void HelpWindow::setExternalOpener(std::function<void(const QUrl &)> opener)
-{
-    g_opener = std::move(opener);
 }
 
 HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_handle(g_nextHandle++)
@@ -303,6 +298,5 @@ void HelpWindow::linkClicked(const QUrl &link)
     }
     static const QStringList outside = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")};
     if (!outside.contains(url.scheme())) return; // nothing else is opened from a help page
-    if (g_opener) g_opener(url);
-    else QDesktopServices::openUrl(url);
+    Shell::openUrl(url);
 }

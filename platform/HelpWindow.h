@@ -34,8 +34,6 @@ public:
     static HelpWindow *instance(bool create = true);
     // Closes and deletes the help window.
     static void closeAll();
-    // Outside addresses (web, mail) go here; QDesktopServices unless replaced.
-    static void setExternalOpener(std::function<void(const QUrl &)> opener);
 
     // Loads the archive unless it is the one already shown; false and a reason when it cannot.
     bool openFile(const QString &fileName, QString *error = nullptr);

@@ -4,14 +4,9 @@
 #include <optional>
 
 // Where help files are registered: a file name and the folder that holds it,
-// kept in "HelpRegistration.ini" in the data folder:
-//
-//   [HTML Help]<CR LF>
-//   Guide.chm=/home/user/Help/<CR LF>
-//
-// Windows-1252 text; names compare without regard to case; the first entry
-// of a name counts. A store larger than 64 KiB or without its section line
-// is refused: nothing is found in it and nothing is written to it.
+// kept in the section [HTML Help] of "HelpRegistration.ini" in the data
+// folder, through the program's INI functions (names compare without regard
+// to case; the first entry of a name counts).
 namespace HelpRegistration {
 
 struct Entry {

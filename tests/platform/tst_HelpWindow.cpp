@@ -1,4 +1,5 @@
 #include "platform/HelpWindow.h"
+#include "platform/shell.h"
 #include "platform/helppopup.h"
 #include "platform/helpviewer.h"
 #include "platform/msgbox.h"
@@ -29,7 +30,7 @@ private slots:
 
 private:
     HelpWindow *openTiny();
-    QList<QUrl> m_opened;
+    std::unique_ptr<Shell::RecordingShell> m_shell;
 };
 
 namespace {
@@ -53,15 +54,14 @@ QPoint linkPoint(QTextBrowser *browser, const QString &href)
 
 void tst_HelpWindow::init()
 {
-    m_opened.clear();
-    HelpWindow::setExternalOpener([this](const QUrl &url) { m_opened.append(url); });
+    m_shell = std::make_unique<Shell::RecordingShell>();
 }
 
 void tst_HelpWindow::cleanup()
 {
     HelpWindow::closeAll();
     HelpPopup::closeCurrent();
-    HelpWindow::setExternalOpener(nullptr);
+    m_shell.reset();
 }
 
 HelpWindow *tst_HelpWindow::openTiny()
@@ -139,14 +139,14 @@ void tst_HelpWindow::linksNavigateInsideAndOpenOutside()
     const QPoint site = linkPoint(browser, "https://example.com/x?a=1");
     QVERIFY(site.x() >= 0);
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, site);
-    QCOMPARE(m_opened, QList<QUrl>{QUrl("https://example.com/x?a=1")});
+    QCOMPARE(m_shell->opened(), QList<QUrl>{QUrl("https://example.com/x?a=1")});
     QCOMPARE(w->currentPage(), QStringLiteral("a.html"));
 
     const QPoint inside = linkPoint(browser, "b.html");
     QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, inside);
     QCOMPARE(w->currentPage(), QStringLiteral("b.html"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Beta - Tegwell Help"));
-    QCOMPARE(m_opened.size(), 1);
+    QCOMPARE(m_shell->opened().size(), 1);
 
     QTest::mouseClick(w->findChild<QPushButton *>("cmdBack"), Qt::LeftButton);
     QCOMPARE(w->currentPage(), QStringLiteral("a.html"));

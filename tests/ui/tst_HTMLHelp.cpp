@@ -360,14 +360,15 @@ void tst_HTMLHelp::registeredBareNameResolves()
     h.HHDisplayContents(nullptr);
     QCOMPARE(h.CHMFile(), folder + "Guide.chm");
 
-    // A store that is not ours is left alone.
+    // Lines outside the section are no registrations, and stay as they were.
     QFile f(HelpRegistration::storePath());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("Guide.chm=/x/\r\n");
     f.close();
     QVERIFY(!HelpRegistration::find("Guide.chm"));
-    QVERIFY(!HelpRegistration::set("Other.chm", "/y/"));
-    QCOMPARE(fileBytes(HelpRegistration::storePath()), QByteArray("Guide.chm=/x/\r\n"));
+    QVERIFY(HelpRegistration::set("Other.chm", "/y/"));
+    QCOMPARE(fileBytes(HelpRegistration::storePath()),
+             QByteArray("Guide.chm=/x/\r\n[HTML Help]\r\nOther.chm=/y/\r\n"));
 
     // Without a data folder there is no store to write.
     gMyPath.clear();
