@@ -30,10 +30,14 @@ void ComboBox::AddItem(const QString &item, int index)
         index = count();
     if (index < 0 || index > count())
         Raise(ErrNo::InvalidPropertyArrayIndex);
+    const QString text = currentText();
     insertItem(index, item);
-    // Qt makes the first entry current; the original keeps none.
-    if (count() == 1 && !isEditable())
+    // Qt makes the first entry current; the original keeps none and keeps the text.
+    if (count() == 1) {
         QComboBox::setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(text);
+    }
 }
 
 void ComboBox::RemoveItem(int index)

@@ -460,6 +460,12 @@ void FlexGrid::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
+void FlexGrid::setFont(const QFont &font)
+{
+    setGridFont(font);
+    QWidget::setFont(font);
+}
+
 // ---- pointer and tip -------------------------------------------------------
 
 void FlexGrid::setToolTipText(const QString &text)

@@ -39,6 +39,9 @@ public:
     QCursor MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QCursor &icon);
     void Refresh() { viewport()->repaint(); }
+    QWidget *Container() const { return parentWidget(); }
+    // The grid's font is the model's; it re-lays nothing but rows of default height.
+    void setFont(const QFont &font);
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }

@@ -59,6 +59,49 @@ void ZOrder(QWidget *widget, int position)
         widget->lower();
 }
 
+void setScreenMousePointer(int pointer)
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (pointer == 0)
+        return;
+    QWidget probe;
+    setPointerShape(&probe, pointer, QCursor());
+    QGuiApplication::setOverrideCursor(probe.cursor());
+}
+
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+namespace {
+QPointer<QWidget> g_locked;
+} // namespace
+
+WindowUpdateLock::WindowUpdateLock(QWidget *widget) : m_widget(widget)
+{
+    if (g_locked || !widget)
+        return;
+    m_holds = true;
+    g_locked = widget;
+    widget->setUpdatesEnabled(false);
+}
+
+WindowUpdateLock::~WindowUpdateLock()
+{
+    if (!m_holds)
+        return;
+    if (m_widget)
+        m_widget->setUpdatesEnabled(true);
+    g_locked = nullptr;
+}
+
+QWidget *WindowUpdateLock::locked()
+{
+    return g_locked;
+}
+
 void SetFocus(QWidget *widget)
 {
     if (!widget->isVisible() || !widget->isEnabled())

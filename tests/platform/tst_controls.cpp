@@ -56,6 +56,10 @@ private slots:
     void handlerSettingItsOwnValueNests();
     void setFocusOnHiddenOrDisabledIsError5();
     void placeWorksInTwips();
+    void editableComboKeysRunOnce();
+    void switchingWindowsRunsNoValidate();
+    void oneWindowUpdateLockAtATime();
+    void screenMousePointerZeroRemovesOverrides();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -337,6 +341,71 @@ void tst_controls::placeWorksInTwips()
     QCOMPARE(box->geometry(), QRect(8, 32, 193, 21));
     QCOMPARE(Left(box), 120);
     QCOMPARE(Width(box), 2895);
+}
+
+void tst_controls::editableComboKeysRunOnce()
+{
+    QWidget form;
+    auto *combo = new ComboBox(&form, true);
+    combo->AddItem("one");
+    QVERIFY(activate(form));
+    combo->SetFocus();
+    QList<int> downs;
+    int changes = 0;
+    connect(combo, &ComboBox::KeyDown, [&](int &KeyCode, int) { downs << KeyCode; });
+    connect(combo, &ComboBox::KeyPress, [](int &KeyAscii) { if (KeyAscii == '1') KeyAscii = 0; });
+    connect(combo, &ComboBox::Change, [&] { ++changes; });
+    QTest::keyClicks(QApplication::focusWidget(), "a1b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(combo->Text(), QString("ab"));
+    QCOMPARE(downs, QList<int>({'A', '1', 'B', 37}));
+    QCOMPARE(changes, 2);
+}
+
+// Moving to another window runs LostFocus only; coming back runs nothing.
+void tst_controls::switchingWindowsRunsNoValidate()
+{
+    QWidget first, second;
+    auto *a = new TextBox(&first);
+    auto *b = new TextBox(&second);
+    QVERIFY(activate(first));
+    a->SetFocus();
+    QStringList log;
+    connect(a, &TextBox::Validate, [&](bool &) { log << "a.Validate"; });
+    connect(a, &TextBox::LostFocus, [&] { log << "a.LostFocus"; });
+    connect(a, &TextBox::GotFocus, [&] { log << "a.GotFocus"; });
+    connect(b, &TextBox::GotFocus, [&] { log << "b.GotFocus"; });
+    QVERIFY(activate(second));
+    QCOMPARE(log, QStringList({"a.LostFocus", "b.GotFocus"}));
+}
+
+void tst_controls::oneWindowUpdateLockAtATime()
+{
+    QWidget one, two;
+    try {
+        WindowUpdateLock lock(&one);
+        QVERIFY(lock.holds());
+        QVERIFY(!one.updatesEnabled());
+        {
+            WindowUpdateLock second(&two);
+            QVERIFY(!second.holds());
+            QVERIFY(two.updatesEnabled());
+        }
+        QCOMPARE(WindowUpdateLock::locked(), &one);
+        Raise(ErrNo::FileNotFound);
+    } catch (const AppError &) {
+    }
+    QVERIFY(one.updatesEnabled());
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
+}
+
+void tst_controls::screenMousePointerZeroRemovesOverrides()
+{
+    setScreenMousePointer(11);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    setScreenMousePointer(0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(tst_controls)
