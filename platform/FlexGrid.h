@@ -108,7 +108,7 @@ private:
     static std::vector<int> visibleIndices(int count, int fixed, int first);
     QPair<int, int> hitTest(const QPoint &pos) const;
     void userMove(int row, int col);
-    void keyMove(int key, Qt::KeyboardModifiers modifiers);
+    bool keyMove(int key, Qt::KeyboardModifiers modifiers);
     int pageRows() const;
     void paintCell(QPainter &p, int row, int col, const QRect &rect);
     int borderTwips() const { return pixelsToTwips(frameWidth()); }

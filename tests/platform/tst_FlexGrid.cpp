@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/TextBox.h"
 
+#include <QDialog>
 #include <QtTest>
 
 namespace {
@@ -103,6 +104,7 @@ private slots:
     void setFocusOnHiddenGridIsError5();
     void drawsColoursPicturesAndHiddenColumns();
     void fontSetsTheDefaultRowHeight();
+    void escapeGoesOnToTheDialog();
 };
 
 void tst_FlexGrid::codeMovesRaiseNothing()
@@ -447,6 +449,22 @@ void tst_FlexGrid::fontSetsTheDefaultRowHeight()
     g.setFontSize(9.75);
     QCOMPARE(g.RowHeight(0), 260);  // set heights stay
     QCOMPARE(g.RowHeight(1), 270);
+}
+
+void tst_FlexGrid::escapeGoesOnToTheDialog()
+{
+    QDialog dialog;
+    auto *g = new FlexGrid(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    g->SetFocus();
+    int presses = 0;
+    connect(g, &FlexGrid::KeyPress, [&](int &KeyAscii) { presses += KeyAscii == 27; });
+    QTest::keyClick(g, Qt::Key_Escape);
+    QCOMPARE(presses, 1);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(tst_FlexGrid)
