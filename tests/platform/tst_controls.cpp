@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 
 #include <QtTest>
@@ -60,6 +61,7 @@ private slots:
     void switchingWindowsRunsNoValidate();
     void oneWindowUpdateLockAtATime();
     void screenMousePointerZeroRemovesOverrides();
+    void pictureBoxMouseInTwips();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -406,6 +408,20 @@ void tst_controls::screenMousePointerZeroRemovesOverrides()
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     setScreenMousePointer(0);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_controls::pictureBoxMouseInTwips()
+{
+    QWidget form;
+    auto *box = new PictureBox(&form);
+    place(box, 150, 150, 1500, 1500);
+    QVERIFY(activate(form));
+    QStringList log;
+    connect(box, &PictureBox::MouseDown, [&](int b, int s, int x, int y) { log << QString("down %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y); });
+    connect(box, &PictureBox::MouseUp, [&](int b, int, int x, int y) { log << QString("up %1 %2 %3").arg(b).arg(x).arg(y); });
+    connect(box, &PictureBox::Click, [&] { log << "Click"; });
+    QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QCOMPARE(log, QStringList({"down 1 1 150 300", "up 1 150 300", "Click"}));
 }
 
 QTEST_MAIN(tst_controls)
