@@ -463,7 +463,7 @@ void FlexGrid::focusOutEvent(QFocusEvent *event)
 
 void FlexGrid::setFont(const QFont &font)
 {
-    setGridFont(font);
+    FlexGridModel::setFont(font);
     QWidget::setFont(font);
 }
 
