@@ -92,7 +92,7 @@ void ComboBox::setText(const QString &text)
         // A drop-down list takes a text only when an entry has it.
         const int index = findText(text, Qt::MatchFixedString);
         if (index < 0)
-            Raise(ErrNo::InvalidPropertyValue);
+            Raise(383, QStringLiteral("'Text' property is read-only"));
         setListIndex(index);
         return;
     }

@@ -18,6 +18,7 @@ public:
     QStringList log;
     bool dropDigits = false;
     void Form_KeyDown(int &KeyCode, int) override { log << QString("form.KeyDown %1").arg(KeyCode); }
+    void Form_KeyUp(int &KeyCode, int) override { log << QString("form.KeyUp %1").arg(KeyCode); }
     void Form_KeyPress(int &KeyAscii) override
     {
         log << QString("form.KeyPress %1").arg(KeyAscii);
@@ -46,6 +47,7 @@ class tst_controls : public QObject {
 private slots:
     void codeSetRaisesClickAndChange_data();
     void codeSetRaisesClickAndChange();
+    void dropDownListTakesOnlyItsOwnTexts();
     void userActionsRaiseClickAndChange();
     void keyAsciiCodes_data();
     void keyAsciiCodes();
@@ -144,6 +146,27 @@ void tst_controls::codeSetRaisesClickAndChange()
     QCOMPARE(n.click, clicks);
     QCOMPARE(n.change, changes);
     QVERIFY(!(option->Value() && option2->Value()));
+}
+
+void tst_controls::dropDownListTakesOnlyItsOwnTexts()
+{
+    ComboBox combo(nullptr, false);
+    combo.AddItem("Shingles");
+    combo.AddItem("Metal");
+    QCOMPARE(combo.ListIndex(), -1);
+    int clicks = 0;
+    connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    combo.setText("metal");
+    QCOMPARE(combo.ListIndex(), 1);
+    QCOMPARE(clicks, 1);
+    try {
+        combo.setText("Tile");
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 383);
+    }
+    QCOMPARE(combo.ListIndex(), 1);
+    QCOMPARE(combo.List(5), QString());
 }
 
 void tst_controls::userActionsRaiseClickAndChange()
@@ -248,6 +271,7 @@ void tst_controls::keyDownZeroSuppressesTheKey()
     QCOMPARE(downs, QList<int>({18, 4, 46, 4}));
 }
 
+// One key: KeyDown, KeyPress (the form's first), the key's effect, Change, KeyUp.
 void tst_controls::keyPreviewRunsFormFirst()
 {
     PreviewForm form;
@@ -258,10 +282,14 @@ void tst_controls::keyPreviewRunsFormFirst()
     box->SetFocus();
     connect(box, &TextBox::KeyDown, [&](int &KeyCode, int) { form.log << QString("box.KeyDown %1").arg(KeyCode); });
     connect(box, &TextBox::KeyPress, [&](int &KeyAscii) { form.log << QString("box.KeyPress %1").arg(KeyAscii); });
+    connect(box, &TextBox::Change, [&] { form.log << "box.Change " + box->Text(); });
+    connect(box, &TextBox::KeyUp, [&](int &KeyCode, int) { form.log << QString("box.KeyUp %1").arg(KeyCode); });
     QTest::keyClicks(box, "a1");
     QCOMPARE(box->Text(), QString("a"));
     QCOMPARE(form.log, QStringList({"form.KeyDown 65", "box.KeyDown 65", "form.KeyPress 97", "box.KeyPress 97",
-                                    "form.KeyDown 49", "box.KeyDown 49", "form.KeyPress 49"}));
+                                    "box.Change a", "form.KeyUp 65", "box.KeyUp 65",
+                                    "form.KeyDown 49", "box.KeyDown 49", "form.KeyPress 49",
+                                    "form.KeyUp 49", "box.KeyUp 49"}));
 }
 
 void tst_controls::validateFollowsCausesValidation_data()
