@@ -113,8 +113,9 @@ void FlexGrid::updateScrollBars()
     const Bars b = bars();
     setVerticalScrollBarPolicy(b.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(b.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int maxV = b.vertical ? maxTopRow(b.clientHeight) - FixedRows() : 0;
-    const int maxH = b.horizontal ? maxLeftCol(b.clientWidth) - FixedCols() : 0;
+    // A grid without bars still scrolls to a cell the keys or the code bring into view.
+    const int maxV = maxTopRow(b.clientHeight) - FixedRows();
+    const int maxH = maxLeftCol(b.clientWidth) - FixedCols();
     verticalScrollBar()->setRange(0, maxV);
     horizontalScrollBar()->setRange(0, maxH);
     verticalScrollBar()->setPageStep(std::max(1, pageRows()));

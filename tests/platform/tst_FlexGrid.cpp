@@ -342,6 +342,12 @@ void tst_FlexGrid::geometryScrollsCurrentCellIntoView()
     g->setRow(0);
     QCOMPARE(g->CellTop(), 30);
     QCOMPARE(g->TopRow(), 2);
+    // Without scroll bars the grid still brings the cell into view.
+    g->setScrollBars(0);
+    QVERIFY(!g->HasVerticalScrollbar());
+    g->setRow(11);
+    QCOMPARE(g->CellTop(), 30 + 240 + 3 * 240);
+    QCOMPARE(g->TopRow(), 8);
 }
 
 void tst_FlexGrid::verticalBarFollowsRowCount()
