@@ -30,10 +30,14 @@ void ComboBox::AddItem(const QString &item, int index)
         index = count();
     if (index < 0 || index > count())
         Raise(ErrNo::InvalidPropertyArrayIndex);
+    const QString text = currentText();
     insertItem(index, item);
-    // Qt makes the first entry current; the original keeps none.
-    if (count() == 1 && !isEditable())
+    // Qt makes the first entry current; the original keeps none and keeps the text.
+    if (count() == 1) {
         QComboBox::setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(text);
+    }
 }
 
 void ComboBox::RemoveItem(int index)
@@ -88,7 +92,7 @@ void ComboBox::setText(const QString &text)
         // A drop-down list takes a text only when an entry has it.
         const int index = findText(text, Qt::MatchFixedString);
         if (index < 0)
-            Raise(ErrNo::InvalidPropertyValue);
+            Raise(383, QStringLiteral("'Text' property is read-only"));
         setListIndex(index);
         return;
     }

@@ -113,8 +113,9 @@ void FlexGrid::updateScrollBars()
     const Bars b = bars();
     setVerticalScrollBarPolicy(b.vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(b.horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int maxV = b.vertical ? maxTopRow(b.clientHeight) - FixedRows() : 0;
-    const int maxH = b.horizontal ? maxLeftCol(b.clientWidth) - FixedCols() : 0;
+    // A grid without bars still scrolls to a cell the keys or the code bring into view.
+    const int maxV = maxTopRow(b.clientHeight) - FixedRows();
+    const int maxH = maxLeftCol(b.clientWidth) - FixedCols();
     verticalScrollBar()->setRange(0, maxV);
     horizontalScrollBar()->setRange(0, maxH);
     verticalScrollBar()->setPageStep(std::max(1, pageRows()));
@@ -416,7 +417,7 @@ int FlexGrid::pageRows() const
 }
 
 // Keys move over every cell, zero-sized ones included, but never into fixed cells.
-void FlexGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
+bool FlexGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
 {
     int row = Row(), col = Col();
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -429,18 +430,19 @@ void FlexGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_PageDown: row += pageRows(); break;
     case Qt::Key_Home: col = FixedCols(); if (ctrl) row = FixedRows(); break;
     case Qt::Key_End: col = Cols() - 1; if (ctrl) row = Rows() - 1; break;
-    default: return;
+    default: return false;
     }
-    if (FixedRows() >= Rows() || FixedCols() >= Cols())
-        return;
-    userMove(std::clamp(row, FixedRows(), Rows() - 1), std::clamp(col, FixedCols(), Cols() - 1));
+    if (FixedRows() < Rows() && FixedCols() < Cols())
+        userMove(std::clamp(row, FixedRows(), Rows() - 1), std::clamp(col, FixedCols(), Cols() - 1));
+    return true;
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent *event)
 {
     std::unique_ptr<QKeyEvent> replaced;
-    if (keyPressed(event, replaced))
-        keyMove(event->key(), event->modifiers());
+    // Other keys go on to the window (Esc, the default button's Enter).
+    if (keyPressed(event, replaced) && !keyMove(event->key(), event->modifiers()))
+        event->ignore();
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent *event)
@@ -458,6 +460,12 @@ void FlexGrid::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
+}
+
+void FlexGrid::setFont(const QFont &font)
+{
+    FlexGridModel::setFont(font);
+    QWidget::setFont(font);
 }
 
 // ---- pointer and tip -------------------------------------------------------

@@ -39,6 +39,9 @@ public:
     QCursor MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QCursor &icon);
     void Refresh() { viewport()->repaint(); }
+    QWidget *Container() const { return parentWidget(); }
+    // The grid's font is the model's; it re-lays nothing but rows of default height.
+    void setFont(const QFont &font);
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
@@ -105,7 +108,7 @@ private:
     static std::vector<int> visibleIndices(int count, int fixed, int first);
     QPair<int, int> hitTest(const QPoint &pos) const;
     void userMove(int row, int col);
-    void keyMove(int key, Qt::KeyboardModifiers modifiers);
+    bool keyMove(int key, Qt::KeyboardModifiers modifiers);
     int pageRows() const;
     void paintCell(QPainter &p, int row, int col, const QRect &rect);
     int borderTwips() const { return pixelsToTwips(frameWidth()); }

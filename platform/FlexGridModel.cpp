@@ -329,7 +329,7 @@ void FlexGridModel::setFontBold(bool bold)
     modelChanged(false);
 }
 
-void FlexGridModel::setGridFont(const QFont &font)
+void FlexGridModel::setFont(const QFont &font)
 {
     m_font = font;
     modelChanged(true);

@@ -78,7 +78,7 @@ public:
     bool FontBold() const { return m_font.bold(); }
     void setFontBold(bool bold);
     QFont Font() const { return m_font; }
-    void setGridFont(const QFont &font);
+    void setFont(const QFont &font);
 
     // 0 none, 1 horizontal, 2 vertical, 3 both (each only while needed).
     int ScrollBars() const { return m_scrollBars; }

@@ -59,6 +59,49 @@ void ZOrder(QWidget *widget, int position)
         widget->lower();
 }
 
+void setScreenMousePointer(int pointer)
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    if (pointer == 0)
+        return;
+    QWidget probe;
+    setPointerShape(&probe, pointer, QCursor());
+    QGuiApplication::setOverrideCursor(probe.cursor());
+}
+
+void DoEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+namespace {
+QPointer<QWidget> g_locked;
+} // namespace
+
+WindowUpdateLock::WindowUpdateLock(QWidget *widget) : m_widget(widget)
+{
+    if (g_locked || !widget)
+        return;
+    m_holds = true;
+    g_locked = widget;
+    widget->setUpdatesEnabled(false);
+}
+
+WindowUpdateLock::~WindowUpdateLock()
+{
+    if (!m_holds)
+        return;
+    if (m_widget)
+        m_widget->setUpdatesEnabled(true);
+    g_locked = nullptr;
+}
+
+QWidget *WindowUpdateLock::locked()
+{
+    return g_locked;
+}
+
 void SetFocus(QWidget *widget)
 {
     if (!widget->isVisible() || !widget->isEnabled())
@@ -90,10 +133,16 @@ protected:
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return m_abandonMouse;
+            // The press that moved the focus arrives right after the move.
+            if (m_eatPress) {
+                m_eatPress = false;
+                m_eatRelease = QGuiApplication::mouseButtons() != Qt::NoButton;
+                return true;
+            }
+            break;
         case QEvent::MouseButtonRelease:
-            if (m_abandonMouse) {
-                m_abandonMouse = false;
+            if (m_eatRelease) {
+                m_eatRelease = false;
                 return true;
             }
             break;
@@ -106,7 +155,8 @@ protected:
 private:
     QPointer<QWidget> m_current;
     Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
-    bool m_abandonMouse = false;
+    bool m_eatPress = false;
+    bool m_eatRelease = false;
     bool m_restoring = false;
 
     explicit FocusTracker(QObject *parent) : QObject(parent)
@@ -142,7 +192,7 @@ private:
         a->raiseValidate(cancel);
         if (!cancel)
             return true;
-        m_abandonMouse = m_lastReason == Qt::MouseFocusReason;
+        m_eatPress = m_lastReason == Qt::MouseFocusReason;
         m_restoring = true;
         a->widget()->setFocus(Qt::OtherFocusReason);
         m_restoring = false;

@@ -29,6 +29,28 @@ void setPointerShape(QWidget *widget, int pointer, const QCursor &icon);
 // 0 brings a control to the front of its container, 1 sends it to the back.
 void ZOrder(QWidget *widget, int position = 0);
 
+// The application-wide pointer (Screen.MousePointer); 0 removes every override.
+void setScreenMousePointer(int pointer);
+// Handles the pending events once, user input included.
+void DoEvents();
+
+// Freezes the painting of one widget for as long as it lives, and always
+// releases it. Only one widget is locked at a time: while one is, a new lock
+// fails and holds nothing.
+class WindowUpdateLock {
+public:
+    explicit WindowUpdateLock(QWidget *widget);
+    ~WindowUpdateLock();
+    WindowUpdateLock(const WindowUpdateLock &) = delete;
+    WindowUpdateLock &operator=(const WindowUpdateLock &) = delete;
+    bool holds() const { return m_holds; }
+    static QWidget *locked();
+
+private:
+    QPointer<QWidget> m_widget;
+    bool m_holds = false;
+};
+
 // Gives a control the focus; error 5 when it is hidden or disabled.
 void SetFocus(QWidget *widget);
 

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/TextBox.h"
 
+#include <QDialog>
 #include <QtTest>
 
 namespace {
@@ -101,6 +102,9 @@ private slots:
     void mouseRowAndCol();
     void keyPressCanBeSwallowed();
     void setFocusOnHiddenGridIsError5();
+    void drawsColoursPicturesAndHiddenColumns();
+    void fontSetsTheDefaultRowHeight();
+    void escapeGoesOnToTheDialog();
 };
 
 void tst_FlexGrid::codeMovesRaiseNothing()
@@ -338,6 +342,12 @@ void tst_FlexGrid::geometryScrollsCurrentCellIntoView()
     g->setRow(0);
     QCOMPARE(g->CellTop(), 30);
     QCOMPARE(g->TopRow(), 2);
+    // Without scroll bars the grid still brings the cell into view.
+    g->setScrollBars(0);
+    QVERIFY(!g->HasVerticalScrollbar());
+    g->setRow(11);
+    QCOMPARE(g->CellTop(), 30 + 240 + 3 * 240);
+    QCOMPARE(g->TopRow(), 8);
 }
 
 void tst_FlexGrid::verticalBarFollowsRowCount()
@@ -403,6 +413,64 @@ void tst_FlexGrid::setFocusOnHiddenGridIsError5()
     } catch (const AppError &e) {
         QCOMPARE(e.number(), 5);
     }
+}
+
+void tst_FlexGrid::drawsColoursPicturesAndHiddenColumns()
+{
+    FlexGrid g;
+    g.resize(200, 100);
+    g.setRows(3);
+    g.setCols(3);
+    g.setColWidth(1, 0);  // hidden, data kept
+    g.setTextMatrix(1, 1, "hidden");
+    g.setRow(1);
+    g.setCol(2);
+    g.setCellBackColor(0x0000FF);  // red
+    g.setRow(2);
+    QImage picture(6, 6, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    g.setCellPicture(picture);
+    g.setCellPictureAlignment(FlexGridModel::CenterCenter);
+    const QImage shot = g.grab().toImage();
+    // Column 2 starts right after column 0 (64 px): column 1 takes no room.
+    const QPoint origin = g.viewport()->pos();
+    const QPoint redCell = origin + QPoint(64 + 5, 16 + 3);
+    QCOMPARE(shot.pixelColor(redCell), QColor(255, 0, 0));
+    const QPoint pictureCentre = origin + QPoint(64 + 32, 32 + 8);
+    QCOMPARE(shot.pixelColor(pictureCentre), QColor(0, 255, 0));
+    QCOMPARE(shot.pixelColor(origin + QPoint(64 + 5, 32 + 2)), QColor(255, 255, 255));
+    QCOMPARE(shot.pixelColor(origin + QPoint(5, 32 + 8)), toQColor(FlexGridModel::ButtonFaceColor));
+    QCOMPARE(g.TextMatrix(1, 1), QString("hidden"));
+}
+
+void tst_FlexGrid::fontSetsTheDefaultRowHeight()
+{
+    FlexGrid g;
+    QFont arial("Arial");
+    arial.setPointSizeF(8.25);
+    g.setFont(arial);
+    QCOMPARE(g.FontName(), QString("Arial"));
+    QCOMPARE(g.RowHeight(1), 240);
+    g.setRowHeight(0, 260);
+    g.setFontSize(9.75);
+    QCOMPARE(g.RowHeight(0), 260);  // set heights stay
+    QCOMPARE(g.RowHeight(1), 270);
+}
+
+void tst_FlexGrid::escapeGoesOnToTheDialog()
+{
+    QDialog dialog;
+    auto *g = new FlexGrid(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    g->SetFocus();
+    int presses = 0;
+    connect(g, &FlexGrid::KeyPress, [&](int &KeyAscii) { presses += KeyAscii == 27; });
+    QTest::keyClick(g, Qt::Key_Escape);
+    QCOMPARE(presses, 1);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(tst_FlexGrid)

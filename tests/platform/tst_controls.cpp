@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/OptionButton.h"
+#include "platform/PictureBox.h"
 #include "platform/TextBox.h"
 
 #include <QtTest>
@@ -17,6 +18,7 @@ public:
     QStringList log;
     bool dropDigits = false;
     void Form_KeyDown(int &KeyCode, int) override { log << QString("form.KeyDown %1").arg(KeyCode); }
+    void Form_KeyUp(int &KeyCode, int) override { log << QString("form.KeyUp %1").arg(KeyCode); }
     void Form_KeyPress(int &KeyAscii) override
     {
         log << QString("form.KeyPress %1").arg(KeyAscii);
@@ -45,6 +47,7 @@ class tst_controls : public QObject {
 private slots:
     void codeSetRaisesClickAndChange_data();
     void codeSetRaisesClickAndChange();
+    void dropDownListTakesOnlyItsOwnTexts();
     void userActionsRaiseClickAndChange();
     void keyAsciiCodes_data();
     void keyAsciiCodes();
@@ -56,6 +59,11 @@ private slots:
     void handlerSettingItsOwnValueNests();
     void setFocusOnHiddenOrDisabledIsError5();
     void placeWorksInTwips();
+    void editableComboKeysRunOnce();
+    void switchingWindowsRunsNoValidate();
+    void oneWindowUpdateLockAtATime();
+    void screenMousePointerZeroRemovesOverrides();
+    void pictureBoxMouseInTwips();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -138,6 +146,27 @@ void tst_controls::codeSetRaisesClickAndChange()
     QCOMPARE(n.click, clicks);
     QCOMPARE(n.change, changes);
     QVERIFY(!(option->Value() && option2->Value()));
+}
+
+void tst_controls::dropDownListTakesOnlyItsOwnTexts()
+{
+    ComboBox combo(nullptr, false);
+    combo.AddItem("Shingles");
+    combo.AddItem("Metal");
+    QCOMPARE(combo.ListIndex(), -1);
+    int clicks = 0;
+    connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    combo.setText("metal");
+    QCOMPARE(combo.ListIndex(), 1);
+    QCOMPARE(clicks, 1);
+    try {
+        combo.setText("Tile");
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 383);
+    }
+    QCOMPARE(combo.ListIndex(), 1);
+    QCOMPARE(combo.List(5), QString());
 }
 
 void tst_controls::userActionsRaiseClickAndChange()
@@ -242,6 +271,7 @@ void tst_controls::keyDownZeroSuppressesTheKey()
     QCOMPARE(downs, QList<int>({18, 4, 46, 4}));
 }
 
+// One key: KeyDown, KeyPress (the form's first), the key's effect, Change, KeyUp.
 void tst_controls::keyPreviewRunsFormFirst()
 {
     PreviewForm form;
@@ -252,10 +282,14 @@ void tst_controls::keyPreviewRunsFormFirst()
     box->SetFocus();
     connect(box, &TextBox::KeyDown, [&](int &KeyCode, int) { form.log << QString("box.KeyDown %1").arg(KeyCode); });
     connect(box, &TextBox::KeyPress, [&](int &KeyAscii) { form.log << QString("box.KeyPress %1").arg(KeyAscii); });
+    connect(box, &TextBox::Change, [&] { form.log << "box.Change " + box->Text(); });
+    connect(box, &TextBox::KeyUp, [&](int &KeyCode, int) { form.log << QString("box.KeyUp %1").arg(KeyCode); });
     QTest::keyClicks(box, "a1");
     QCOMPARE(box->Text(), QString("a"));
     QCOMPARE(form.log, QStringList({"form.KeyDown 65", "box.KeyDown 65", "form.KeyPress 97", "box.KeyPress 97",
-                                    "form.KeyDown 49", "box.KeyDown 49", "form.KeyPress 49"}));
+                                    "box.Change a", "form.KeyUp 65", "box.KeyUp 65",
+                                    "form.KeyDown 49", "box.KeyDown 49", "form.KeyPress 49",
+                                    "form.KeyUp 49", "box.KeyUp 49"}));
 }
 
 void tst_controls::validateFollowsCausesValidation_data()
@@ -337,6 +371,85 @@ void tst_controls::placeWorksInTwips()
     QCOMPARE(box->geometry(), QRect(8, 32, 193, 21));
     QCOMPARE(Left(box), 120);
     QCOMPARE(Width(box), 2895);
+}
+
+void tst_controls::editableComboKeysRunOnce()
+{
+    QWidget form;
+    auto *combo = new ComboBox(&form, true);
+    combo->AddItem("one");
+    QVERIFY(activate(form));
+    combo->SetFocus();
+    QList<int> downs;
+    int changes = 0;
+    connect(combo, &ComboBox::KeyDown, [&](int &KeyCode, int) { downs << KeyCode; });
+    connect(combo, &ComboBox::KeyPress, [](int &KeyAscii) { if (KeyAscii == '1') KeyAscii = 0; });
+    connect(combo, &ComboBox::Change, [&] { ++changes; });
+    QTest::keyClicks(QApplication::focusWidget(), "a1b");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(combo->Text(), QString("ab"));
+    QCOMPARE(downs, QList<int>({'A', '1', 'B', 37}));
+    QCOMPARE(changes, 2);
+}
+
+// Moving to another window runs LostFocus only; coming back runs nothing.
+void tst_controls::switchingWindowsRunsNoValidate()
+{
+    QWidget first, second;
+    auto *a = new TextBox(&first);
+    auto *b = new TextBox(&second);
+    QVERIFY(activate(first));
+    a->SetFocus();
+    QStringList log;
+    connect(a, &TextBox::Validate, [&](bool &) { log << "a.Validate"; });
+    connect(a, &TextBox::LostFocus, [&] { log << "a.LostFocus"; });
+    connect(a, &TextBox::GotFocus, [&] { log << "a.GotFocus"; });
+    connect(b, &TextBox::GotFocus, [&] { log << "b.GotFocus"; });
+    QVERIFY(activate(second));
+    QCOMPARE(log, QStringList({"a.LostFocus", "b.GotFocus"}));
+}
+
+void tst_controls::oneWindowUpdateLockAtATime()
+{
+    QWidget one, two;
+    try {
+        WindowUpdateLock lock(&one);
+        QVERIFY(lock.holds());
+        QVERIFY(!one.updatesEnabled());
+        {
+            WindowUpdateLock second(&two);
+            QVERIFY(!second.holds());
+            QVERIFY(two.updatesEnabled());
+        }
+        QCOMPARE(WindowUpdateLock::locked(), &one);
+        Raise(ErrNo::FileNotFound);
+    } catch (const AppError &) {
+    }
+    QVERIFY(one.updatesEnabled());
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
+}
+
+void tst_controls::screenMousePointerZeroRemovesOverrides()
+{
+    setScreenMousePointer(11);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    setScreenMousePointer(0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_controls::pictureBoxMouseInTwips()
+{
+    QWidget form;
+    auto *box = new PictureBox(&form);
+    place(box, 150, 150, 1500, 1500);
+    QVERIFY(activate(form));
+    QStringList log;
+    connect(box, &PictureBox::MouseDown, [&](int b, int s, int x, int y) { log << QString("down %1 %2 %3 %4").arg(b).arg(s).arg(x).arg(y); });
+    connect(box, &PictureBox::MouseUp, [&](int b, int, int x, int y) { log << QString("up %1 %2 %3").arg(b).arg(x).arg(y); });
+    connect(box, &PictureBox::Click, [&] { log << "Click"; });
+    QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QCOMPARE(log, QStringList({"down 1 1 150 300", "up 1 150 300", "Click"}));
 }
 
 QTEST_MAIN(tst_controls)
