@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/Currency.h"
+#include "platform/vbdate.h"
+#include "platform/vbformat.h"
 
 #include <QByteArray>
-#include <QDate>
-#include <QDateTime>
 #include <QString>
-#include <QTime>
 
 // The runtime's number functions. Display texts follow US English (the
 // program's fixed locale); Str and the plain text of a Currency always use ".".
-// Failures raise AppError: 13 type mismatch, 6 overflow.
+// Failures raise AppError: 13 type mismatch, 6 overflow. Format and the date
+// functions come with this header (platform/vbformat.h, platform/vbdate.h).
 
 // A number kept exact as decimal digits: value = digits x 10^exponent.
 struct ParsedNumber {
@@ -60,27 +60,6 @@ Currency Fix(Currency value);
 // to a number that is not negative.
 QString CStr(double value);
 QString CStr(Currency value);
-QString CStr(const QDateTime &value); // short date and long time
 QString Str(double value);
 QString Str(Currency value);
 
-// Text read as a date and time in US English: "5/12/2011", "05/12/11",
-// "2011-05-12", "May 12, 2011", "Thursday, May 12, 2011", "12-May-11", each
-// with or without a time ("3:45 PM", "15:45:12"); a time alone falls on
-// 12/30/1899. Two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999.
-// Error 13 when the text is no date.
-QDateTime CDate(const QString &text);
-bool IsDate(const QString &text);
-
-// Named formats ("Fixed", "Standard", "Currency", "Percent", "General Number",
-// "Yes/No", "True/False", "On/Off", the named date and time forms) and
-// patterns ("#,##0.00", "0.00", "$#,##0;($#,##0)", "mm/dd/yyyy", ...).
-// Decimals are rounded half away from zero.
-QString Format(double value, const QString &format = QString());
-QString Format(Currency value, const QString &format = QString());
-// Text that reads as a number is formatted as that number, text that reads
-// as a date by a date format as that date; other text is returned as it is.
-QString Format(const QString &text, const QString &format = QString());
-QString Format(const QDateTime &value, const QString &format = QString());
-QString Format(QDate value, const QString &format = QString());
-QString Format(QTime value, const QString &format = QString());

@@ -1,26 +1,12 @@
 #include "app/cInifile.h"
 #include "platform/msgbox.h"
+#include "support/TempFiles.h"
 
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 constexpr int tw = 15; // twips per pixel
 
@@ -44,15 +30,14 @@ private slots:
 
 private:
     cInifile makeIni(const QString &section = QStringLiteral("A")) const;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    TempFolder m_dir;
     QString m_path;
 };
 
 void tst_cInifile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_path = m_dir->filePath(QStringLiteral("Appsettings.ini"));
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("Appsettings.ini"));
 }
 
 cInifile tst_cInifile::makeIni(const QString &section) const
@@ -127,7 +112,7 @@ void tst_cInifile::refusedWriteShowsOnlyInReturnCode()
 {
     ScriptedMessageBoxes boxes;
     cInifile ini;
-    ini.setPath(m_dir->filePath(QStringLiteral("no such folder/Appsettings.ini")));
+    ini.setPath(m_dir.filePath(QStringLiteral("no such folder/Appsettings.ini")));
     ini.setSection(QStringLiteral("A"));
     ini.setKey(QStringLiteral("k"));
     ini.setValue(QStringLiteral("1"));
@@ -214,7 +199,7 @@ void tst_cInifile::saveFormPosition()
 
     w.setWindowState(Qt::WindowMinimized);
     ini.SaveFormPosition(&w);
-    QCOMPARE(fileBytes(m_path), QByteArray("<missing>"));
+    QCOMPARE(fileBytes(m_path), kMissing);
 
     w.setWindowState(Qt::WindowNoState);
     ini.SaveFormPosition(&w);

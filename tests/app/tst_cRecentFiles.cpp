@@ -2,27 +2,9 @@
 #include "app/globals.h"
 #include "platform/AppError.h"
 #include "platform/msgbox.h"
+#include "support/TempFiles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class tst_cRecentFiles : public QObject {
     Q_OBJECT
@@ -37,16 +19,15 @@ private slots:
     void refusedWriteStillChangesTheList();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    TempFolder m_dir;
     QString m_path;
 };
 
 void tst_cRecentFiles::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    gMyPath = m_dir->path();
-    m_path = m_dir->filePath(QStringLiteral("Recent Files.ini"));
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    m_path = m_dir.filePath(QStringLiteral("Recent Files.ini"));
 }
 
 void tst_cRecentFiles::firstProposalWritesOneLine()
@@ -129,7 +110,7 @@ void tst_cRecentFiles::counterOverflowIsReportedByTheRewrite()
 void tst_cRecentFiles::refusedWriteStillChangesTheList()
 {
     ScriptedMessageBoxes boxes;
-    gMyPath = m_dir->filePath(QStringLiteral("missing folder"));
+    gMyPath = m_dir.filePath(QStringLiteral("missing folder"));
     cRecentFiles recent;
     QVERIFY(recent.Propose(QStringLiteral("/a")));
     QCOMPARE(recent.list(), QStringList{"/a"});

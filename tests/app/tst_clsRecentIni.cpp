@@ -1,25 +1,7 @@
 #include "app/clsRecentIni.h"
+#include "support/TempFiles.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class tst_clsRecentIni : public QObject {
     Q_OBJECT
@@ -38,15 +20,14 @@ private slots:
     void numbers();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    TempFolder m_dir;
     QString m_path;
 };
 
 void tst_clsRecentIni::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_path = m_dir->filePath(QStringLiteral("Recent.ini"));
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("Recent.ini"));
 }
 
 void tst_clsRecentIni::writesRecentListGolden()
@@ -105,7 +86,7 @@ void tst_clsRecentIni::argumentsBecomeDefaults()
     QCOMPARE(ini.EntryRead(QStringLiteral("k"), QString(), QStringLiteral("B")), QStringLiteral("b"));
     QCOMPARE(ini.Section(), QStringLiteral("B"));
     QCOMPARE(ini.EntryRead(QStringLiteral("k")), QStringLiteral("b"));
-    const QString other = m_dir->filePath(QStringLiteral("other.ini"));
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
     ini.EntryWrite(QStringLiteral("x"), QStringLiteral("1"), QString(), other);
     QCOMPARE(ini.FileName(), other);
     QCOMPARE(fileBytes(other), QByteArray("[B]\r\nx=1\r\n"));

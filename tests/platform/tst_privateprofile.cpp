@@ -1,9 +1,9 @@
 #include "platform/privateprofile.h"
+#include "support/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -18,21 +18,6 @@ QString nuls(QString s)
 {
     return s.replace(u'|', QChar(u'\0'));
 }
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void putFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-const QByteArray kMissing("<missing>");
 
 } // namespace
 
@@ -52,15 +37,14 @@ private slots:
     void failedWriteKeepsOldFileAndNoLeftovers();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    TempFolder m_dir;
     QString m_path;
 };
 
 void tst_privateprofile::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_path = m_dir->filePath(QStringLiteral("Appsettings.ini"));
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("Appsettings.ini"));
 }
 
 void tst_privateprofile::reads_data()
@@ -246,7 +230,7 @@ void tst_privateprofile::readOnlyIsRefused()
     QFETCH(bool, folder);
     const QByteArray old = "[A]\r\nk=1\r\n";
     putFile(m_path, old);
-    const QString target = folder ? m_dir->path() : m_path;
+    const QString target = folder ? m_dir.path() : m_path;
     const auto writable = QFile::permissions(target);
     QFile::setPermissions(target, writable & ~(QFile::WriteOwner | QFile::WriteUser));
     const bool ignored = QFileInfo(target).isWritable(); // rights that ignore permissions
@@ -274,7 +258,7 @@ void tst_privateprofile::failedWriteKeepsOldFileAndNoLeftovers()
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!ok);
     QCOMPARE(fileBytes(m_path), old);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
 }
 
 QTEST_GUILESS_MAIN(tst_privateprofile)

@@ -1,4 +1,4 @@
-#include "weblib/LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "weblib/APIInfo.h"
 #include "weblib/ErrorMail.h"
