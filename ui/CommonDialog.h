@@ -3,16 +3,17 @@
 #include "platform/property.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
 
 // Start values of the font dialog, the dialog itself, and the user's choice
 // left in the same properties. Also the about box. Every property starts at
 // 0, False or the empty text.
 class CommonDialog {
     TEGWELL_PROPERTY(bool, CancelError);
-    TEGWELL_PROPERTY(QWidget *, hOwner);
+    TEGWELL_PROPERTY(QPointer<QWidget>, hOwner);
     TEGWELL_PROPERTY(int, Flags);
     TEGWELL_PROPERTY(QString, DialogTitle);
     TEGWELL_PROPERTY(QString, DialogPrompt);

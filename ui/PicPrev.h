@@ -2,16 +2,17 @@
 
 #include "platform/property.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class QWidget;
 
 // The open (or save) dialog of the editors' Insert Picture command, with a
 // preview beside the file list. Every property starts at 0, False or the
 // empty text; FileName keeps the last choice between uses.
 class PicPrev {
     TEGWELL_PROPERTY(bool, CancelError);
-    TEGWELL_PROPERTY(QWidget *, hOwner);
+    TEGWELL_PROPERTY(QPointer<QWidget>, hOwner);
     // 16 shows the Help button.
     TEGWELL_PROPERTY(int, Flags);
     TEGWELL_PROPERTY(QString, DialogTitle);

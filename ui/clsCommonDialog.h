@@ -2,17 +2,17 @@
 
 #include "platform/property.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
-class QObject;
-class QWidget;
 
 // The common dialogs (colour, font, printer, open, save) and the help call,
 // driven by properties in the manner of a dialog control. Every property
 // starts at 0, False or the empty text.
 class clsCommonDialog {
     TEGWELL_PROPERTY(bool, CancelError);
-    TEGWELL_PROPERTY(QWidget *, hWndOwner);
+    TEGWELL_PROPERTY(QPointer<QWidget>, hWndOwner);
     TEGWELL_PROPERTY(int, hdc);
     TEGWELL_PROPERTY(int, Flags);
     TEGWELL_PROPERTY(int, Color);
@@ -40,7 +40,7 @@ class clsCommonDialog {
     TEGWELL_PROPERTY(int, HelpCommand);
     TEGWELL_PROPERTY(QString, HelpKey);
     TEGWELL_PROPERTY(QString, HelpContext);
-    TEGWELL_PROPERTY(QObject *, Object);
+    TEGWELL_PROPERTY(QPointer<QObject>, Object);
 
 public:
     // The error a cancelled colour dialog raises when CancelError is set.

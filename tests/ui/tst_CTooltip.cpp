@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -24,6 +25,7 @@ class tst_CTooltip : public QObject {
 private slots:
     void defaultsAndReadBack();
     void createShowsTipOnControl();
+    void showsByItselfAfterDelay();
     void createTwiceLeavesOneWindow();
     void titleAndIconRules();
     void colourRules();
@@ -79,6 +81,26 @@ void tst_CTooltip::createShowsTipOnControl()
 
     t.setTipText("Changed");
     QCOMPARE(w->text(), QString("Changed"));
+}
+
+void tst_CTooltip::showsByItselfAfterDelay()
+{
+    QWidget form;
+    auto *button = new QPushButton("Weather", &form);
+    form.show();
+    CTooltip t;
+    t.setTipText("Open the weather");
+    t.setDelayTime(0);
+    t.Create(button);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    QVERIFY(!t.window()->isVisible());
+    QCoreApplication::processEvents(); // the rest time has passed
+    QVERIFY(t.window()->isVisible());
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &click);
+    QVERIFY(!t.window()->isVisible());
 }
 
 void tst_CTooltip::createTwiceLeavesOneWindow()

@@ -1,6 +1,8 @@
+#include "platform/ComboBox.h"
 #include "platform/TextBox.h"
 #include "ui/basSendKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -24,6 +26,7 @@ private slots:
     void parse();
     void typesIntoFocusedTextBox_data();
     void typesIntoFocusedTextBox();
+    void f4DropsDownComboList();
     void nothingWithoutFocus();
 };
 
@@ -85,6 +88,20 @@ void tst_basSendKeys::typesIntoFocusedTextBox()
     QCoreApplication::processEvents();
     QCOMPARE(box.Text(), text);
     QVERIFY(keyPresses > 0);
+}
+
+void tst_basSendKeys::f4DropsDownComboList()
+{
+    ComboBox combo(nullptr, false);
+    combo.AddItem("4/12");
+    combo.AddItem("6/12");
+    combo.show();
+    QApplication::setActiveWindow(&combo);
+    combo.setFocus();
+    SendKeysInput("{F4}");
+    QCoreApplication::processEvents();
+    QVERIFY(combo.view()->isVisible());
+    combo.hidePopup();
 }
 
 void tst_basSendKeys::nothingWithoutFocus()
