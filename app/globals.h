@@ -23,3 +23,8 @@ inline QString gColorScheme;
 inline QColor gFormBackColor;
 inline bool gAutoCheckForUpdates = false;
 inline bool gFlashMissingShown = false;
+inline int gSaveByMode = 0;
+inline QString gMapProvider;
+inline QString gWeatherProvider;
+inline QString gDefaultCity;
+inline QString gMapStateText;

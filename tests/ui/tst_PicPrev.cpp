@@ -1,0 +1,221 @@
+#include "app/globals.h"
+#include "platform/AppError.h"
+#include "platform/dialogs.h"
+#include "ui/basPicPrev.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace Dialogs;
+
+namespace {
+const QString editorsFilter = "Graphic Files|*.bmp;*.gif;*.jpg;*.ico;*.";
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void setUpLikeTheEditors()
+{
+    gPicPrev = PicPrev();
+    gPicPrev.setLeft(200);
+    gPicPrev.setTop(200);
+    gPicPrev.setOKText("Insert");
+    gPicPrev.setCancelText("Cancel");
+    gPicPrev.setFilter(editorsFilter);
+    gPicPrev.setFlags(16);
+}
+} // namespace
+
+class tst_PicPrev : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void preview_data();
+    void preview();
+    void folderLeavesPreview();
+    void rtfGoesToTheRichTextReader();
+    void showOpenAsTheEditorsDo();
+    void cancelKeepsEarlierChoice();
+    void cancelErrorRaises32755();
+    void realDialogShowsPreviewBesideList();
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+};
+
+void tst_PicPrev::initTestCase()
+{
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path("pic.bmp"), "BMP"));
+    QVERIFY(image.save(path("PIC.BMP"), "BMP"));
+    if (QImageWriter::supportedImageFormats().contains("jpeg"))
+        QVERIFY(image.save(path("photo.jpeg"), "JPEG"));
+    if (QImageWriter::supportedImageFormats().contains("ico"))
+        QVERIFY(image.save(path("icon.ico"), "ICO"));
+    writeBytes(path("notes.txt"), "Roof notes \xe9");
+    writeBytes(path("broken.bmp"), "not a picture");
+    writeBytes(path("letter.rtf"), "{\\rtf1 Dear}");
+    QDir(m_dir.path()).mkdir("sub");
+}
+
+void tst_PicPrev::preview_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shows"); // "picture" or the text
+    QTest::newRow("bmp") << "pic.bmp" << "picture";
+    QTest::newRow("capital extension") << "PIC.BMP" << "picture";
+    if (QFile::exists(path("photo.jpeg")))
+        QTest::newRow("jpeg") << "photo.jpeg" << "picture";
+    if (QFile::exists(path("icon.ico")))
+        QTest::newRow("ico") << "icon.ico" << "picture";
+    QTest::newRow("text in the 8-bit code page") << "notes.txt" << "Roof notes \u00e9";
+    QTest::newRow("damaged picture") << "broken.bmp" << "This format is not supported";
+}
+
+void tst_PicPrev::preview()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shows);
+    QTextEdit box;
+    gPicPreviewTarget = &box;
+    QGuiApplication::clipboard()->clear();
+    basPicPrev::PreviewSelection(path(file));
+    QCOMPARE(gPicPreviewPath, path(file));
+    QVERIFY(box.isReadOnly());
+    QCOMPARE(box.font().pointSize(), 8);
+    if (shows == "picture") {
+        QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(20, 10));
+        QVERIFY(box.toHtml().contains("<img"));
+    } else {
+        QCOMPARE(box.toPlainText(), shows);
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+    }
+    gPicPreviewTarget = nullptr;
+}
+
+void tst_PicPrev::folderLeavesPreview()
+{
+    QTextEdit box;
+    box.setPlainText("earlier");
+    gPicPreviewTarget = &box;
+    basPicPrev::PreviewFile(path("sub"));
+    basPicPrev::PreviewFile(path("missing.bmp"));
+    QCOMPARE(box.toPlainText(), QString("earlier"));
+    gPicPreviewTarget = nullptr;
+}
+
+void tst_PicPrev::rtfGoesToTheRichTextReader()
+{
+    QTextEdit box;
+    gPicPreviewTarget = &box;
+    basPicPrev::PreviewFile(path("letter.rtf"));
+    QCOMPARE(box.toPlainText(), QString("{\\rtf1 Dear}")); // no reader installed: as text
+    QByteArray given;
+    basPicPrev::setRtfLoader([&](QTextEdit &b, const QByteArray &rtf) {
+        given = rtf;
+        b.setPlainText("Dear");
+        return true;
+    });
+    basPicPrev::PreviewFile(path("letter.rtf"));
+    basPicPrev::setRtfLoader({});
+    QCOMPARE(given, QByteArray("{\\rtf1 Dear}"));
+    QCOMPARE(box.toPlainText(), QString("Dear"));
+    gPicPreviewTarget = nullptr;
+}
+
+void tst_PicPrev::showOpenAsTheEditorsDo()
+{
+    setUpLikeTheEditors();
+    gMyPath = m_dir.path();
+    auto *box = new QTextEdit;
+    gPicPreviewTarget = box;
+    ScriptedDialogs script({Answer::file(path("pic.bmp"), {path("notes.txt"), path("sub"), path("pic.bmp")})});
+    gPicPrev.ShowOpen();
+    const FileRequest &r = script.asked()[0].file;
+    QCOMPARE(r.initDir, m_dir.path());
+    QCOMPARE(r.filter, editorsFilter);
+    QCOMPARE(r.helpText, QString("&Help"));
+    QVERIFY(!r.save);
+    QCOMPARE(gPicPrev.FileName(), path("pic.bmp"));
+    QCOMPARE(gPicPrev.FileTitle(), QString("pic.bmp"));
+    QCOMPARE(gPicPreviewPath, path("pic.bmp"));
+    QVERIFY(gPicPreviewTarget.isNull());
+    QVERIFY(box->toHtml().contains("<img")); // the picture last selected
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(20, 10));
+    delete box;
+}
+
+void tst_PicPrev::cancelKeepsEarlierChoice()
+{
+    setUpLikeTheEditors();
+    ScriptedDialogs script({Answer::file(path("pic.bmp")), Answer::cancel()});
+    gPicPrev.ShowOpen();
+    gPicPrev.ShowOpen();
+    QCOMPARE(script.asked()[1].file.fileName, path("pic.bmp"));
+    QCOMPARE(gPicPrev.FileName(), path("pic.bmp"));
+}
+
+void tst_PicPrev::cancelErrorRaises32755()
+{
+    ScriptedDialogs script;
+    PicPrev p;
+    p.setCancelError(true);
+    try {
+        p.ShowOpen();
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 32755);
+    }
+}
+
+void tst_PicPrev::realDialogShowsPreviewBesideList()
+{
+    setUpLikeTheEditors();
+    gPicPrev.setLeft(0);
+    gPicPrev.setInitDir(m_dir.path());
+    gPicPrev.setFileName(QString());
+    auto *box = new QTextEdit;
+    gPicPreviewTarget = box;
+    QPoint where;
+    QString okText, helpText, preview;
+    bool boxInDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        where = d->pos();
+        okText = d->labelText(QFileDialog::Accept);
+        if (auto *help = d->findChild<QPushButton *>("cmdHelp"))
+            helpText = help->text();
+        boxInDialog = box->window() == d && box->isVisible();
+        emit d->currentChanged(path("notes.txt")); // the user selects a file
+        preview = box->toPlainText();
+        d->selectFile(path("pic.bmp"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    gPicPrev.ShowOpen();
+    QCOMPARE(where, QPoint(0, 200));
+    QCOMPARE(okText, QString("Insert"));
+    QCOMPARE(helpText, QString("&Help"));
+    QVERIFY(boxInDialog);
+    QCOMPARE(preview, QString("Roof notes \u00e9"));
+    QCOMPARE(gPicPrev.FileName(), path("pic.bmp"));
+    QCOMPARE(gPicPreviewDialog.data(), nullptr); // the dialog is gone
+    QVERIFY(box->parent() == nullptr);           // the caller gets its box back
+    delete box;
+}
+
+QTEST_MAIN(tst_PicPrev)
+#include "tst_PicPrev.moc"

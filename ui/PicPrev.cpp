@@ -1,0 +1,36 @@
+#include "ui/PicPrev.h"
+
+#include "app/globals.h"
+#include "platform/dialogs.h"
+#include "ui/basPicPrev.h"
+
+#include <QFileInfo>
+
+void PicPrev::ShowOpen() { show(false); }
+void PicPrev::ShowSave() { show(true); }
+
+void PicPrev::show(bool save)
+{
+    Dialogs::FileRequest r;
+    r.save = save;
+    r.owner = m_hOwner;
+    r.title = m_DialogTitle;
+    r.initDir = m_InitDir.isEmpty() ? gMyPath : m_InitDir;
+    r.fileName = m_FileName;
+    r.filter = m_Filter;
+    r.filterIndex = m_FilterIndex;
+    r.defaultExt = m_DefaultExt;
+    if (m_Flags & ShowHelpFlag)
+        r.helpText = QStringLiteral("&Help");
+    r.prepare = basPicPrev::PicPreviewHookProc;
+    r.selectionChanged = basPicPrev::PreviewSelection;
+    r.closed = basPicPrev::PreviewClosed;
+    const auto chosen = Dialogs::getFile(r);
+    if (!chosen) {
+        if (m_CancelError)
+            Dialogs::raiseCancel();
+        return;
+    }
+    m_FileName = chosen->path;
+    m_FileTitle = QFileInfo(chosen->path).fileName();
+}

@@ -1,0 +1,157 @@
+#include "ui/basPicPrev.h"
+
+#include "platform/codepage.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace basPicPrev {
+
+namespace {
+
+std::function<bool(QTextEdit &, const QByteArray &)> g_rtfLoader;
+
+constexpr int PreviewWidth = 200;
+
+bool isPicture(const QString &suffix)
+{
+    static const QStringList pictures{"bmp", "jpg", "jpeg", "gif", "ico", "png",
+                                      "rle", "wmf", "emf"};
+    return pictures.contains(suffix.toLower());
+}
+
+bool readAll(const QString &path, QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bytes = f.readAll();
+    return f.error() == QFile::NoError;
+}
+
+bool showPicture(QTextEdit &box, const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(image);
+    const QUrl name(QStringLiteral("preview://picture"));
+    box.document()->addResource(QTextDocument::ImageResource, name, image);
+    QTextImageFormat format;
+    format.setName(name.toString());
+    const int room = qMax(16, box.viewport()->width() - 8);
+    if (image.width() > room) {
+        format.setWidth(room);
+        format.setHeight(double(image.height()) * room / image.width());
+    }
+    box.textCursor().insertImage(format);
+    return true;
+}
+
+bool showText(QTextEdit &box, const QString &path, bool rtf)
+{
+    QByteArray bytes;
+    if (!readAll(path, bytes))
+        return false;
+    if (rtf && g_rtfLoader)
+        return g_rtfLoader(box, bytes);
+    box.setPlainText(codepage::toUnicode(bytes));
+    return true;
+}
+
+} // namespace
+
+void setRtfLoader(std::function<bool(QTextEdit &, const QByteArray &)> loader)
+{
+    g_rtfLoader = std::move(loader);
+}
+
+void PicPreviewHookProc(QFileDialog &dialog)
+{
+    MovePreviewDialog(dialog);
+    PreparePreviewDialog(dialog);
+}
+
+void PreviewSelection(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    gPicPreviewPath = path;
+    PreviewFile(path);
+}
+
+void PreviewClosed()
+{
+    if (QTextEdit *box = gPicPreviewTarget) {
+        box->hide();
+        box->setParent(nullptr);
+    }
+    gPicPreviewTarget = nullptr;
+}
+
+void MovePreviewDialog(QFileDialog &dialog)
+{
+    if (gPicPrev.Left() != 0 || gPicPrev.Top() != 0)
+        dialog.move(gPicPrev.Left(), gPicPrev.Top());
+}
+
+void PreparePreviewDialog(QFileDialog &dialog)
+{
+    gPicPreviewDialog = &dialog;
+    if (!gPicPrev.OKText().isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, gPicPrev.OKText());
+    if (!gPicPrev.CancelText().isEmpty())
+        dialog.setLabelText(QFileDialog::Reject, gPicPrev.CancelText());
+    if (!gPicPrev.HelpText().isEmpty())
+        if (auto *help = dialog.findChild<QAbstractButton *>(QStringLiteral("cmdHelp")))
+            help->setText(gPicPrev.HelpText());
+    QTextEdit *box = gPicPreviewTarget;
+    if (!box)
+        return;
+    // The preview stands in a column of its own to the right of the file list.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        box->setMinimumWidth(PreviewWidth);
+        grid->addWidget(box, 1, grid->columnCount(), 1, 1);
+    } else {
+        box->setParent(&dialog);
+    }
+    box->clear();
+    box->show();
+}
+
+void PreviewFile(const QString &path)
+{
+    const QFileInfo info(path);
+    QTextEdit *box = gPicPreviewTarget;
+    if (!box || !info.exists() || info.isDir())
+        return;
+    box->setReadOnly(false);
+    QFont font = box->font();
+    font.setPointSize(8);
+    box->setFont(font);
+    box->clear();
+    box->setAlignment(Qt::AlignLeft);
+    const QString suffix = info.suffix().toLower();
+    bool shown;
+    if (isPicture(suffix))
+        shown = showPicture(*box, path);
+    else
+        shown = showText(*box, path, suffix == QLatin1String("rtf"));
+    if (!shown)
+        box->setPlainText(QStringLiteral("This format is not supported"));
+    box->setReadOnly(true);
+}
+
+} // namespace basPicPrev
