@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/AppError.h"
 #include "platform/msgbox.h"
+#include "platform/vbstring.h"
 
 #include <limits>
 
@@ -13,17 +14,6 @@ const QString kSection = QStringLiteral("Recent file list");
 QString recentFilesPath()
 {
     return gMyPath + QStringLiteral("/Recent Files.ini");
-}
-
-QString trimSpaces(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 
 void showTrapped(const QString &where, const AppError &e)
@@ -67,9 +57,9 @@ QVariant cRecentFiles::LoadRecentFromFile()
 
 bool cRecentFiles::Propose(const QString &filePath)
 {
-    const QString wanted = trimSpaces(filePath);
+    const QString wanted = vbstring::Trim(filePath);
     auto same = [&wanted](const QString &entry) {
-        return trimSpaces(entry).compare(wanted, Qt::CaseInsensitive) == 0;
+        return vbstring::Trim(entry).compare(wanted, Qt::CaseInsensitive) == 0;
     };
     if (!m_list.isEmpty() && same(m_list.first()))
         return false;
@@ -79,7 +69,7 @@ bool cRecentFiles::Propose(const QString &filePath)
             found = i;
     }
     if (found >= 0)
-        m_list.prepend(trimSpaces(m_list.takeAt(found)));
+        m_list.prepend(vbstring::Trim(m_list.takeAt(found)));
     else
         m_list.prepend(wanted);
     WriteToReg();

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/privateprofile.h"
+#include "platform/vbstring.h"
 #include "platform/vbnum.h"
 
 #include <cmath>
@@ -13,17 +14,6 @@ using namespace privateprofile;
 namespace {
 
 constexpr int kBufferStep = 2048;
-
-QString trimSpaces(const QString &s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The runtime's Val; a number too large to hold reads as 0.
 double valOrZero(const QString &text)
@@ -95,7 +85,7 @@ QString clsRecentIni::EntryRead(const QString &entry, const QString &defaultValu
         if (semicolon >= 0)
             value.truncate(semicolon);
     }
-    return trimSpaces(value);
+    return vbstring::Trim(value);
 }
 
 void clsRecentIni::EntryWrite(const QString &entry, const QString &entryValue,
@@ -170,7 +160,7 @@ void clsRecentIni::EnumSectionEntries(const QString &section, const QString &fil
 bool clsRecentIni::ToBoolean(const QString &text) const
 {
     static const QStringList yes{"YES", "Y", "TRUE", "T", "ON", "1", "-1"};
-    return yes.contains(trimSpaces(text.toUpper()));
+    return yes.contains(vbstring::Trim(text.toUpper()));
 }
 
 double clsRecentIni::ToDouble(const QString &text) const
