@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/RichTextBoxOp.h"
 #include "platform/RichTextDocument.h"
+#include "platform/RichTextPager.h"
 #include "platform/RichTextPositions.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfTextDocument.h"
@@ -52,6 +53,7 @@ const RichTextPositions &RichTextBox::positions() const
 void RichTextBox::contentChanged()
 {
     m_positions.reset();
+    m_pager.reset();
     if (m_opDepth > 0)
         m_opChanged = true;
     else
@@ -524,6 +526,26 @@ void RichTextBox::SetFocus()
     if (!isVisible() || !isEnabled())
         Raise(5, QStringLiteral("Invalid procedure call or argument"));
     setFocus();
+}
+
+// ---- paging -----------------------------------------------------------------
+
+int RichTextBox::FormatRange(const FormatRangeRequest &r, bool render)
+{
+    const int width = r.rc.width();
+    if (!m_pager || m_pager->widthTwips() != std::max(15, width))
+        m_pager = std::make_unique<RichTextPager>(m_doc, width);
+    const double s = r.devicePixelsPerTwip;
+    const QRectF target(r.rc.left() * s, r.rc.top() * s, r.rc.width() * s, r.rc.height() * s);
+    int next = m_pager->formatRange(r.cpMin, r.rc.height(), render ? r.painter : nullptr, target);
+    if (r.cpMax >= 0 && next > r.cpMax)
+        next = std::max(r.cpMax, r.cpMin);
+    return next;
+}
+
+void RichTextBox::FormatRangeDone()
+{
+    m_pager.reset();
 }
 
 // ---- paint lock -------------------------------------------------------------

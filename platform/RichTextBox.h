@@ -12,6 +12,17 @@ class RichTextDocument;
 class RichTextPositions;
 class RichTextPager;
 
+// The request of EM_FORMATRANGE: lengths in twips, the painter's origin the
+// top-left of the printable area.
+struct FormatRangeRequest {
+    QPainter *painter = nullptr;
+    double devicePixelsPerTwip = 1.0 / 15.0;
+    QRect rc;      // text rectangle
+    QRect rcPage;  // the whole page
+    int cpMin = 0;
+    int cpMax = -1; // -1: to the end
+};
+
 // The rich-text box. Positions are counted as the original box counts them:
 // a paragraph break is CR LF (two positions), a table cell boundary one TAB,
 // a row end CR LF, a picture one character. Only the position mapper knows
@@ -120,6 +131,8 @@ public:
     int LineLength(int p) const;    // EM_LINELENGTH
     QString GetLine(int line) const;// EM_GETLINE
     QPoint CaretPosPixels() const;  // GetCaretPos
+    int FormatRange(const FormatRangeRequest &request, bool render); // EM_FORMATRANGE
+    void FormatRangeDone();         // EM_FORMATRANGE with no request: drops the cached layout
 
     // Freezes painting of a widget until released (LockWindowUpdate).
     class PaintLock {
@@ -190,6 +203,7 @@ private:
 
     struct Snapshot;
     std::unique_ptr<Snapshot> m_undo;
+    std::unique_ptr<RichTextPager> m_pager;
 
     const RichTextPositions &positions() const;
     std::pair<int, int> selectionDoc() const;

@@ -308,6 +308,7 @@ QTextImageFormat RtfTextDocument::pictureFormat(const Picture &p, const CharForm
 {
     QTextImageFormat img;
     img.merge(toQt(f));
+    img.setVerticalAlignment(QTextCharFormat::AlignBottom); // a line is as high as its picture
     img.setName(RichTextDocument::registerImage(p.kind.toLatin1() + p.data, RtfPicture::decode(p)));
     img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
     img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
