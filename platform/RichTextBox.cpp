@@ -153,6 +153,7 @@ void RichTextBox::Undo()
         c.setBlockFormat(restore->doc->begin().blockFormat());
         c.setBlockCharFormat(restore->doc->begin().charFormat());
     });
+    RichTextDocument::copyImages(restore->doc.get(), m_doc);
     rtf::RtfTextDocument::syncBullets(m_doc);
     const int last = m_doc->characterCount() - 1;
     selectDoc(std::min(restore->anchor, last), std::min(restore->position, last));

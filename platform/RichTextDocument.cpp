@@ -1,19 +1,10 @@
 #include "platform/RichTextDocument.h"
 
 #include <QCryptographicHash>
-#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QUrl>
-
-namespace {
-QHash<QString, QImage> &cache()
-{
-    static QHash<QString, QImage> images;
-    return images;
-}
-} // namespace
 
 RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
 {
@@ -21,17 +12,27 @@ RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
     setDocumentMargin(0);
 }
 
-QString RichTextDocument::registerImage(const QByteArray &key, const QImage &image)
+QString RichTextDocument::addImage(QTextDocument *doc, const QByteArray &key, const QImage &image)
 {
     const QString name = QStringLiteral("tegpict:")
         + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
-    cache().insert(name, image);
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
     return name;
 }
 
-QImage RichTextDocument::image(const QString &name)
+void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)
 {
-    return cache().value(name);
+    for (QTextBlock b = to->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QUrl name(f.toImageFormat().name());
+            const QVariant image = from->resource(QTextDocument::ImageResource, name);
+            if (image.isValid())
+                to->addResource(QTextDocument::ImageResource, name, image);
+        }
+    }
 }
 
 RichTextDocument *RichTextDocument::copyOf(const QTextDocument *source, QObject *parent)
@@ -45,15 +46,6 @@ RichTextDocument *RichTextDocument::copyOf(const QTextDocument *source, QObject 
     c.setPosition(0);
     c.setBlockFormat(source->begin().blockFormat());
     c.setBlockCharFormat(source->begin().charFormat());
+    copyImages(source, doc);
     return doc;
-}
-
-QVariant RichTextDocument::loadResource(int type, const QUrl &name)
-{
-    if (type == QTextDocument::ImageResource) {
-        auto it = cache().constFind(name.toString());
-        if (it != cache().constEnd())
-            return *it;
-    }
-    return QTextDocument::loadResource(type, name);
 }

@@ -3,20 +3,17 @@
 #include <QImage>
 #include <QTextDocument>
 
-// The document of a rich-text box. Pictures are resources named by their
-// content, kept in one shared cache so that copies of a document (undo,
-// paging) show them without decoding again.
+// The document of a rich-text box. Pictures are image resources of the
+// document, named by their content.
 class RichTextDocument : public QTextDocument {
     Q_OBJECT
 public:
     explicit RichTextDocument(QObject *parent = nullptr);
 
-    static QString registerImage(const QByteArray &key, const QImage &image);
-    static QImage image(const QString &name);
-
-    // A copy of `source` with the same content and default font.
+    // Adds the image to `doc` and returns the name its image format uses.
+    static QString addImage(QTextDocument *doc, const QByteArray &key, const QImage &image);
+    // A copy of `source` with the same content, pictures and default font.
     static RichTextDocument *copyOf(const QTextDocument *source, QObject *parent = nullptr);
-
-protected:
-    QVariant loadResource(int type, const QUrl &name) override;
+    // Gives `to` the pictures of `from` that its content names.
+    static void copyImages(const QTextDocument *from, QTextDocument *to);
 };

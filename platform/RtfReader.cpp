@@ -250,7 +250,7 @@ void Parser::hexByte(unsigned char b)
         --m_skipChars;
         return;
     }
-    if (m_st.dest == Dest::Pict)
+    if (m_st.dest == Dest::Pict || (b < 0x20 && b != '\t'))
         return;
     text(QString(QChar(codepage::byteToChar(b))));
 }
@@ -644,6 +644,8 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
             return;
         }
         m_highSurrogate = 0;
+        if (QChar::isLowSurrogate(ch) || (ch < 0x20 && ch != '\t'))
+            return; // half a pair, or a control character: nothing to show
         text(QString(QChar(ch)));
         return;
     }

@@ -50,7 +50,7 @@ void insertRuns(QTextCursor &c, const Paragraph &p)
 {
     for (const Run &r : p.runs) {
         if (r.isPicture)
-            c.insertImage(RtfTextDocument::pictureFormat(r.picture, r.format));
+            c.insertImage(RtfTextDocument::pictureFormat(c.document(), r.picture, r.format));
         else
             c.insertText(cleanText(r.text), RtfTextDocument::toQt(r.format));
     }
@@ -304,12 +304,12 @@ ParaFormat RtfTextDocument::paraFromQt(const QTextBlockFormat &b)
     return f;
 }
 
-QTextImageFormat RtfTextDocument::pictureFormat(const Picture &p, const CharFormat &f)
+QTextImageFormat RtfTextDocument::pictureFormat(QTextDocument *doc, const Picture &p, const CharFormat &f)
 {
     QTextImageFormat img;
     img.merge(toQt(f));
     img.setVerticalAlignment(QTextCharFormat::AlignBottom); // a line is as high as its picture
-    img.setName(RichTextDocument::registerImage(p.kind.toLatin1() + p.data, RtfPicture::decode(p)));
+    img.setName(RichTextDocument::addImage(doc, p.kind.toLatin1() + p.data, RtfPicture::decode(p)));
     img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
     img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
     img.setProperty(PictKind, p.kind);

@@ -51,7 +51,7 @@ public:
     static CharFormat fromQt(const QTextCharFormat &f, const CharFormat &defaults);
     static void applyPara(QTextBlockFormat &b, const ParaFormat &f);
     static ParaFormat paraFromQt(const QTextBlockFormat &b);
-    static QTextImageFormat pictureFormat(const Picture &p, const CharFormat &f);
+    static QTextImageFormat pictureFormat(QTextDocument *doc, const Picture &p, const CharFormat &f);
     static Picture pictureFromQt(const QTextCharFormat &f);
 
     // Inserts at the cursor. A whole load gives every paragraph its own format;

@@ -167,6 +167,7 @@ void tst_RtfReader::malformedInputStaysBounded_data()
         + QByteArray("\\intbl a\\cell").repeated(5000) + "\\row}";
     QTest::newRow("cell without row") << QByteArray("{\\rtf1\\cell\\cell\\row\\row\\intbl\\cell}");
     QTest::newRow("fonttbl garbage") << QByteArray("{\\rtf1{\\fonttbl{\\f-5;}{\\f99999999999 ;;;}}\\f-5 x}");
+    QTest::newRow("control chars") << QByteArray("{\\rtf1 a\\'0e\\u20 b\\u-9000?c}");
     QTest::newRow("structure chars") << QByteArray("{\\rtf1 a\\u8233?b\\u8232?c\\u-512?d\\u65533?}");
 }
 
