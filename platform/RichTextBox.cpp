@@ -142,7 +142,7 @@ void RichTextBox::clearUndo()
 
 void RichTextBox::Undo()
 {
-    if (!m_undo)
+    if (!m_undo || isReadOnly())
         return;
     RichTextBoxOp op(this);
     std::unique_ptr<Snapshot> restore = std::move(m_undo);
@@ -170,6 +170,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     fill(c);
     m_positions.reset();
     m_opChanged = true;
+    m_lastAnchor = -1; // replacing everything always raises SelChange
 }
 
 void RichTextBox::insertPlain(QTextCursor &c, const QString &text, const QTextCharFormat &f)
@@ -428,14 +429,17 @@ void RichTextBox::deleteSelection(bool copyFirst)
     setTextCursor(c);
 }
 
+// Locked refuses the editing messages; the property setters still work.
 void RichTextBox::Clear()
 {
-    deleteSelection(false);
+    if (!isReadOnly())
+        deleteSelection(false);
 }
 
 void RichTextBox::Cut()
 {
-    deleteSelection(true);
+    if (!isReadOnly())
+        deleteSelection(true);
 }
 
 // ---- find -----------------------------------------------------------------
@@ -548,6 +552,19 @@ void RichTextBox::FormatRangeDone()
 {
     m_pager.reset();
 }
+
+// ---- geometry in twips ------------------------------------------------------
+
+void RichTextBox::Move(int left, int top, int width, int height)
+{
+    auto px = [](int twips) { return int(std::lround(twips / rtf::kTwipsPerPixel)); };
+    setGeometry(px(left), px(top), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+int RichTextBox::Left() const { return int(x() * rtf::kTwipsPerPixel); }
+int RichTextBox::Top() const { return int(y() * rtf::kTwipsPerPixel); }
+int RichTextBox::Width() const { return int(width() * rtf::kTwipsPerPixel); }
+int RichTextBox::Height() const { return int(height() * rtf::kTwipsPerPixel); }
 
 // ---- paint lock -------------------------------------------------------------
 

@@ -105,6 +105,11 @@ public:
     void setBackColor(const QColor &c);
     bool Locked() const { return isReadOnly(); }
     void setLocked(bool v) { setReadOnly(v); }
+    void Move(int left, int top, int width, int height); // twips
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int v);
 

@@ -342,6 +342,19 @@ void tst_RichTextBox::undoRestoresAndRedoes()
     box.setText("x"); // clears undo
     box.Undo();
     QCOMPARE(box.Text(), QString("x"));
+
+    box.setTextRTF(kHead + "a{\\pict\\pngblip\\picw1\\pich1\\picwgoal150\\pichgoal150 "
+                   "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944415478"
+                   "9c63f8cfc0000003010100c9fe92ef0000000049454e44ae426082}\\par}");
+    const QString withPicture = box.TextRTF();
+    box.setSelStart(0);
+    box.setSelLength(2);
+    box.setSelText("gone");
+    box.Undo(); // the picture comes back with its bytes
+    QCOMPARE(box.TextRTF(), withPicture);
+    box.setLocked(true);
+    box.Undo(); // refused while locked
+    QCOMPARE(box.TextRTF(), withPicture);
 }
 
 void tst_RichTextBox::pasteRedoYieldsOneCopy()
@@ -398,20 +411,26 @@ void tst_RichTextBox::eventsOncePerOperation()
     EventProbe probe(box);
     box.setTextRTF(kHead + "a\\par b\\par}");
     QCOMPARE(probe.change, 1);
-    box.setSelStart(2);
     QCOMPARE(probe.selChange, 1);
     box.setSelStart(2);
-    QCOMPARE(probe.selChange, 1); // no move, no event
+    QCOMPARE(probe.selChange, 2);
+    box.setSelStart(2);
+    QCOMPARE(probe.selChange, 2); // no move, no event
     box.setSelLength(3);
     box.setSelText("x\r\ny");
     QCOMPARE(probe.change, 2);
-    QCOMPARE(probe.selChange, 3);
+    QCOMPARE(probe.selChange, 4);
     box.setDataChanged(false);
     box.setSelStart(0);
     box.setSelLength(1);
     box.setSelItalic(true); // formatting is a change too
     QCOMPARE(probe.change, 3);
     QVERIFY(box.DataChanged());
+    box.setSelStart(0);
+    const int before = probe.selChange;
+    box.setText("new"); // replacing everything raises both, the caret staying at 0
+    QCOMPARE(probe.selChange, before + 1);
+    QCOMPARE(probe.change, 4);
 }
 
 void tst_RichTextBox::noNestedChangeFromHandler()
@@ -445,6 +464,7 @@ void tst_RichTextBox::lineQueries()
     QCOMPARE(box.GetSel(), (std::pair<qint32, qint32>(5, 5)));
     RichTextBox empty;
     QCOMPARE(empty.LineCount(), 1);
+    QCOMPARE(empty.SelRTF().size(), 116); // an empty selection is a document with an empty body
 }
 
 void tst_RichTextBox::clipboardFormats()
