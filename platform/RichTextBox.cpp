@@ -166,8 +166,10 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     m_doc->clear();
     m_doc->setDefaultFont(m_font);
     QTextCursor c(m_doc);
+    c.beginEditBlock(); // one layout pass for the whole content
     c.setBlockCharFormat(rtf::RtfTextDocument::toQt(defaultFormat()));
     fill(c);
+    c.endEditBlock();
     m_positions.reset();
     m_opChanged = true;
     m_lastAnchor = -1; // replacing everything always raises SelChange

@@ -105,6 +105,7 @@ private:
     void symbol(char c);
     void text(const QString &s);
     void textByte(unsigned char b);
+    void plainRun(qsizetype from, qsizetype n);
     void hexByte(unsigned char b);
     void pictByte(char c);
     void readBin(qsizetype n);
@@ -242,6 +243,22 @@ void Parser::textByte(unsigned char b)
     if (b < 0x20 && b != '\t')
         return;
     text(QString(QChar(codepage::byteToChar(b))));
+}
+
+void Parser::plainRun(qsizetype from, qsizetype n)
+{
+    const char *d = m_in.constData();
+    QString s;
+    qsizetype i = from;
+    for (; i < n; ++i) {
+        const uchar b = uchar(d[i]);
+        if (b == '\\' || b == '{' || b == '}')
+            break;
+        if (b >= 0x20 || b == '\t')
+            s += QChar(codepage::byteToChar(b));
+    }
+    m_pos = i;
+    text(s);
 }
 
 void Parser::hexByte(unsigned char b)
@@ -722,6 +739,8 @@ Document Parser::run()
             }
         } else if (c == '\r' || c == '\n') {
             continue;
+        } else if (m_skipChars == 0 && m_st.dest == Dest::Text) {
+            plainRun(m_pos - 1, n); // a run of plain text in one piece
         } else {
             textByte(uchar(c));
         }
