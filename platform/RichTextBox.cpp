@@ -41,6 +41,22 @@ RichTextBox::RichTextBox(QWidget *parent)
 
 RichTextBox::~RichTextBox() = default;
 
+RichTextBox *RichTextBox::createLike(const RichTextBox &design, QWidget *parent)
+{
+    auto *box = new RichTextBox(parent);
+    box->hide();
+    box->setObjectName(design.objectName());
+    box->setFont(design.m_font);
+    box->setRightMargin(design.m_rightMargin);
+    box->setBackColor(design.BackColor());
+    box->setLocked(design.Locked());
+    box->setEnabled(design.isEnabled());
+    box->setGeometry(design.geometry());
+    box->setVerticalScrollBarPolicy(design.verticalScrollBarPolicy());
+    box->setHorizontalScrollBarPolicy(design.horizontalScrollBarPolicy());
+    return box;
+}
+
 // ---- bookkeeping -------------------------------------------------------
 
 const RichTextPositions &RichTextBox::positions() const

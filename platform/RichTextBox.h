@@ -33,6 +33,8 @@ class RichTextBox : public QTextEdit {
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
+    // Run-time creation of a control array element: hidden, with the design of `design`.
+    static RichTextBox *createLike(const RichTextBox &design, QWidget *parent);
 
     // Content
     QString Text() const;
@@ -185,6 +187,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     QMimeData *createMimeDataFromSelection() const override;

@@ -12,6 +12,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -327,6 +328,11 @@ void RichTextBox::dropEvent(QDropEvent *e)
                      e->position().x() * rtf::kTwipsPerPixel, e->position().y() * rtf::kTwipsPerPixel);
     e->setDropAction(effect == 2 ? Qt::MoveAction : effect == 1 ? Qt::CopyAction : Qt::IgnoreAction);
     e->accept();
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    e->accept(); // the owner pops up its own menu on MouseUp
 }
 
 // ---- display lines -----------------------------------------------------------

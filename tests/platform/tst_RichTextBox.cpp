@@ -60,6 +60,8 @@ private slots:
     void clipboardFormats();
     void filesLoadAndSave();
     void typingInAShownBox();
+    void dropsAreOfferedNotInserted();
+    void runTimeElementCopiesTheDesign();
 };
 
 void tst_RichTextBox::positionModel_data()
@@ -543,6 +545,59 @@ void tst_RichTextBox::typingInAShownBox()
     QCOMPARE(box.Text(), QString());
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); // no built-in select all
     QCOMPARE(box.SelLength(), 0);
+}
+
+namespace {
+struct DropTarget : RichTextBox {
+    using RichTextBox::dragMoveEvent;
+    using RichTextBox::dropEvent;
+};
+} // namespace
+
+void tst_RichTextBox::dropsAreOfferedNotInserted()
+{
+    DropTarget box;
+    box.setText("keep");
+    QStringList dropped;
+    int offeredEffect = -1;
+    QObject::connect(&box, &RichTextBox::OLEDragOver,
+                     [&](const QMimeData *d, int &effect, int, int, double, double, int) {
+                         offeredEffect = effect;
+                         if (!Clipboard::hasFormat(d, Clipboard::vbCFFiles))
+                             effect = 0;
+                     });
+    QObject::connect(&box, &RichTextBox::OLEDragDrop, [&](const QMimeData *d, int &, int, int, double, double) {
+        dropped = Clipboard::files(d);
+    });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/letter.rtf")});
+    data.setText("dropped text");
+    QDragMoveEvent over(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragMoveEvent(&over);
+    QCOMPARE(offeredEffect, 1);
+    QVERIFY(over.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dropEvent(&drop);
+    QCOMPARE(dropped, QStringList{"/tmp/letter.rtf"});
+    QCOMPARE(box.Text(), QString("keep"));
+}
+
+void tst_RichTextBox::runTimeElementCopiesTheDesign()
+{
+    QWidget form;
+    RichTextBox design(&form);
+    design.setObjectName("rtbPrintPreview");
+    design.setFont(QFont("Tahoma", 8));
+    design.setRightMargin(1440);
+    design.Move(120, 240, 3000, 1500);
+    std::unique_ptr<RichTextBox> element(RichTextBox::createLike(design, &form));
+    QVERIFY(element->isHidden());
+    QCOMPARE(element->Font(), design.Font());
+    QCOMPARE(element->RightMargin(), 1440);
+    QCOMPARE(element->Left(), 120);
+    QCOMPARE(element->Width(), 3000);
+    element->setText("x");
+    QVERIFY(element->TextRTF().contains("Tahoma"));
 }
 
 QTEST_MAIN(tst_RichTextBox)
