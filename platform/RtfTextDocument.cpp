@@ -264,7 +264,8 @@ void RtfTextDocument::applyPara(QTextBlockFormat &b, const ParaFormat &f)
     b.setProperty(ParaBullet, f.bullet);
     b.setLeftMargin(std::max(0, f.li) / kTwipsPerPixel);
     b.setRightMargin(std::max(0, f.ri) / kTwipsPerPixel);
-    b.setTextIndent(f.fi / kTwipsPerPixel);
+    // a bullet stands in the first-line indent; its text follows 360 twips on
+    b.setTextIndent((f.fi + (f.bullet ? 360 : 0)) / kTwipsPerPixel);
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     b.setAlignment(aligns[int(f.align)]);
     QList<QTextOption::Tab> tabs;

@@ -65,7 +65,12 @@ void tst_RtfBenchmark::loadAndSave()
     const qint64 load = t.restart();
     const QByteArray saved = box.TextRTFBytes();
     const qint64 save = t.elapsed();
-    qInfo("%lld bytes: load %lld ms, save %lld ms", qint64(rtf.size()), load, save);
+    box.setSelStart(int(box.Text().size() / 2));
+    t.restart();
+    for (int i = 0; i < 20; ++i)
+        box.setSelText(QStringLiteral("marker")); // each one an undo step
+    const qint64 edits = t.elapsed();
+    qInfo("%lld bytes: load %lld ms, save %lld ms, 20 code edits %lld ms", qint64(rtf.size()), load, save, edits);
     QCOMPARE(saved.size() > rtf.size() / 2, true);
 }
 
