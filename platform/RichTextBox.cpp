@@ -394,8 +394,8 @@ void RichTextBox::setSelText(const QString &text)
         first.setPosition(a + 1);
         f = first.charFormat();
     }
-    f.clearProperty(QTextFormat::ObjectType); // a picture's format gives text its look only
-    f.clearProperty(QTextFormat::ImageName);
+    if (f.isImageFormat()) // a picture gives the text its character format only
+        f = rtf::RtfTextDocument::toQt(rtf::RtfTextDocument::fromQt(f, defaultFormat()));
     c.removeSelectedText();
     insertPlain(c, text, f);
     setTextCursor(c);

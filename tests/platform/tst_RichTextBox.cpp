@@ -46,6 +46,7 @@ private slots:
     void findMissLeavesSelection();
     void mixedFormatsReadAsNull();
     void insertionPointFormatAppliesToTyping();
+    void pictureSelectionReportsItsFormat();
     void indentsMapToRtf();
     void tabCountAppendsStops();
     void selRtfInsertion_data();
@@ -234,6 +235,22 @@ void tst_RichTextBox::insertionPointFormatAppliesToTyping()
     box.setSelStart(2);
     box.setSelLength(1);
     QCOMPARE(box.SelBold(), std::optional<bool>(true));
+}
+
+void tst_RichTextBox::pictureSelectionReportsItsFormat()
+{
+    RichTextBox box;
+    box.setTextRTF(kHead + "a{\\b\\fs30{\\pict\\pngblip\\picwgoal15\\pichgoal15 00}}b\\par}");
+    box.setSelStart(1);
+    box.setSelLength(1);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QCOMPARE(box.SelFontSize(), std::optional<double>(15));
+    box.setSelText("x"); // the text takes the picture's character format
+    QCOMPARE(box.Text(), QString("axb"));
+    box.setSelStart(1);
+    box.setSelLength(1);
+    QCOMPARE(box.SelBold(), std::optional<bool>(true));
+    QVERIFY(!box.TextRTF().contains("pict"));
 }
 
 void tst_RichTextBox::indentsMapToRtf()
