@@ -10,6 +10,7 @@
 #include "platform/RtfWriter.h"
 #include "platform/codepage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     setUndoRedoEnabled(false);
     setTabChangesFocus(false);
     QTextEdit::setFont(m_font);
+    setHideSelection(true);
     connect(m_doc, &QTextDocument::contentsChanged, this, &RichTextBox::contentChanged);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::checkSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::checkSelection);
@@ -535,6 +537,17 @@ void RichTextBox::setBackColor(const QColor &c)
 {
     QPalette p = palette();
     p.setColor(QPalette::Base, c);
+    setPalette(p);
+}
+
+void RichTextBox::setHideSelection(bool v)
+{
+    m_hideSelection = v;
+    QPalette p = palette();
+    const QPalette active = QApplication::palette(this);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, v ? Qt::transparent : active.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               v ? active.color(QPalette::Inactive, QPalette::Text) : active.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
 }
 

@@ -112,6 +112,8 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
+    bool HideSelection() const { return m_hideSelection; }
+    void setHideSelection(bool v);
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int v);
 
@@ -122,6 +124,7 @@ public:
     void SaveFile(const QString &path, int type = 0) const;
     int GetLineFromChar(int p) const { return LineFromChar(p); }
     void SetFocus();
+    void Refresh() { viewport()->repaint(); }
 
     // Messages
     void Copy();                 // WM_COPY
@@ -201,6 +204,7 @@ private:
     int m_rightMargin = 0;
     QFont m_font;
     int m_mousePointer = 0;
+    bool m_hideSelection = true;
 
     int m_opDepth = 0;
     bool m_opChanged = false;

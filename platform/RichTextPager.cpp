@@ -21,6 +21,7 @@ RichTextPager::RichTextPager(const QTextDocument *source, int widthTwips)
 {
     m_device.setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
     m_device.setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
+    hideEditingOutlines();
     m_doc->setUseDesignMetrics(true);
     m_doc->setDocumentMargin(0);
     m_doc->documentLayout()->setPaintDevice(&m_device);
@@ -34,6 +35,18 @@ RichTextPager::~RichTextPager() = default;
 int RichTextPager::length() const
 {
     return m_positions->length();
+}
+
+void RichTextPager::hideEditingOutlines()
+{
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        QTextTable *t = QTextCursor(b).currentTable();
+        if (!t || t->format().boolProperty(rtf::TableBorders) || t->format().border() == 0)
+            continue;
+        QTextTableFormat f = t->format();
+        f.setBorder(0);
+        t->setFormat(f);
+    }
 }
 
 void RichTextPager::buildUnits()

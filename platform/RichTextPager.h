@@ -52,6 +52,7 @@ private:
     int m_widthTwips;
     QList<Unit> m_units;
 
+    void hideEditingOutlines();
     void buildUnits();
     // [first, last) units placed from unit `first`
     int placeFrom(int first, double height) const;

@@ -81,8 +81,10 @@ QTextTableFormat tableFormat(const RowDef &def, int columns)
     QTextTableFormat tf;
     tf.setCellSpacing(0);
     tf.setCellPadding(def.gaph / kTwipsPerPixel);
-    tf.setBorder(def.borders ? 1 : 0);
-    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    // a table without borders shows a light dotted outline for editing; it prints none
+    tf.setBorder(1);
+    tf.setBorderStyle(def.borders ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_Dotted);
+    tf.setBorderBrush(def.borders ? QColor(Qt::black) : QColor(192, 192, 192));
     tf.setBorderCollapse(true);
     tf.setLeftMargin(std::max(0, def.left) / kTwipsPerPixel);
     if (def.align == Align::Center)
