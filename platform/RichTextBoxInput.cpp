@@ -341,7 +341,9 @@ QList<RichTextBox::Line> RichTextBox::lines() const
 {
     auto *self = const_cast<RichTextBox *>(this);
     if (!isVisible() || m_rightMargin > 0) {
-        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel : viewport()->width();
+        // a box never shown lays its text out at its own (design) width
+        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel
+                                           : std::max(1, width() - 2 * frameWidth());
         if (m_doc->textWidth() != w)
             self->m_doc->setTextWidth(w);
     }

@@ -51,6 +51,7 @@ private slots:
     void tabCountAppendsStops();
     void selRtfInsertion_data();
     void selRtfInsertion();
+    void leadingBreakIsKeptOnInsertion();
     void tableFragmentSplicedForTheEuroMarker();
     void undoRestoresAndRedoes();
     void pasteRedoYieldsOneCopy();
@@ -325,6 +326,17 @@ void tst_RichTextBox::selRtfInsertion()
     }
 }
 
+void tst_RichTextBox::leadingBreakIsKeptOnInsertion()
+{
+    RichTextBox store;
+    store.setText("a\r\nb");
+    store.setSelStart(1); // on the CR: the range starts with the break
+    store.setSelLength(3);
+    RichTextBox box;
+    box.setSelRTF(store.SelRTF());
+    QCOMPARE(box.Text(), QString("\r\nb"));
+}
+
 void tst_RichTextBox::tableFragmentSplicedForTheEuroMarker()
 {
     RichTextBox box;
@@ -481,6 +493,12 @@ void tst_RichTextBox::lineQueries()
     QCOMPARE(box.LineFromChar(-1), 1);
     QCOMPARE(box.LineIndex(-1), 4);
     QCOMPARE(box.GetSel(), (std::pair<qint32, qint32>(5, 5)));
+    RichTextBox narrow; // never shown: wraps at its own width
+    narrow.Move(0, 0, 1500, 1500);
+    narrow.setText(QString("word ").repeated(40));
+    QVERIFY(narrow.LineCount() > 5);
+    narrow.setRightMargin(200000);
+    QCOMPARE(narrow.LineCount(), 1);
     RichTextBox empty;
     QCOMPARE(empty.LineCount(), 1);
     QCOMPARE(empty.SelRTF().size(), 116); // an empty selection is a document with an empty body
@@ -562,6 +580,14 @@ void tst_RichTextBox::typingInAShownBox()
     QCOMPARE(box.Text(), QString());
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); // no built-in select all
     QCOMPARE(box.SelLength(), 0);
+    QObject::connect(&box, &RichTextBox::KeyDown, [](int &code, int) {
+        if (code == 116)
+            code = 0; // F5 handled by the owner: no KeyPress, nothing typed
+    });
+    const int before = pressed;
+    QTest::keyClick(&box, Qt::Key_F5);
+    QCOMPARE(pressed, before);
+    QCOMPARE(box.Text(), QString());
 }
 
 namespace {
