@@ -158,10 +158,25 @@ void RichTextBox::clearUndo()
     m_undo.reset();
 }
 
+namespace {
+// The protected runs of a document, in order.
+QStringList protectedRuns(const QTextDocument *doc)
+{
+    QStringList runs;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().boolProperty(rtf::CharProtected))
+                runs << it.fragment().text();
+    return runs;
+}
+} // namespace
+
 void RichTextBox::Undo()
 {
     if (!m_undo || isReadOnly())
         return;
+    if (protectedRuns(m_undo->doc.get()) != protectedRuns(m_doc))
+        Raise(ErrNo::ProtectedText, QStringLiteral("Protected text"));
     RichTextBoxOp op(this);
     std::unique_ptr<Snapshot> restore = std::move(m_undo);
     takeUndoSnapshot(); // a second Undo redoes

@@ -355,6 +355,17 @@ void tst_RichTextBox::tableFragmentSplicedForTheEuroMarker()
     RichTextBox again;
     again.setTextRTF(box.TextRTF());
     QCOMPARE(again.Text(), box.Text());
+
+    // the safer splice: the fragment inserted at the caret, touching nothing else
+    RichTextBox safer;
+    safer.setText("before after");
+    safer.setSelStart(p);
+    safer.setSelRTF("{\\rtf1\\ansi \\par \\trowd\\trqc\\trgaph10\\trleft36\\cellx1476\\pard\\intbl \\cell\\row\r\n"
+                    "\\pard\r\n\\par\r\n}");
+    QCOMPARE(safer.Text(), QString("before \r\n\r\nafter"));
+    safer.setSelStart(p + 2);
+    QCOMPARE(safer.SelStart(), 9);
+    QVERIFY(safer.TextRTF().contains("\\trowd\\trqc\\trgaph10\\trleft36\\cellx1476\\pard\\intbl"));
 }
 
 void tst_RichTextBox::undoRestoresAndRedoes()
@@ -432,6 +443,10 @@ void tst_RichTextBox::protectedText()
     QTest::keyClick(&box, Qt::Key_X);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.Text(), QString("ab<CD>ef")); // typing refused
+    box.setSelStart(0);
+    box.setSelLength(3);
+    box.setSelProtected(true);
+    QCOMPARE(errorOf([&] { box.Undo(); }), 32011); // undoing would change protected text
     box.setText("free"); // replacing everything ignores protection
     QCOMPARE(box.Text(), QString("free"));
 }
