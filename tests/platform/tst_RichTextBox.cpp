@@ -542,6 +542,25 @@ void tst_RichTextBox::clipboardFormats()
     QCOMPARE(box.Text(), QString::fromUtf8("copy me\uFFFC"));
     QVERIFY(box.TextRTF().contains("\\pngblip\\picw18\\pich18\\picwgoal270\\pichgoal270"));
 
+    auto *all = new QMimeData; // RTF wins over a picture and over text
+    all->setData("text/rtf", "{\\rtf1 R\\par}");
+    all->setImageData(img);
+    all->setText("T");
+    QGuiApplication::clipboard()->setMimeData(all);
+    box.setText("");
+    box.Paste();
+    QCOMPARE(box.Text(), QString("R"));
+
+    box.setText("cut here");
+    box.setSelStart(4);
+    box.setSelLength(4);
+    box.Cut();
+    QCOMPARE(box.Text(), QString("cut "));
+    QCOMPARE(box.SelStart(), 4);
+    QCOMPARE(Clipboard::GetText(), QString("here"));
+    box.Undo();
+    QCOMPARE(box.Text(), QString("cut here"));
+
     auto *files = new QMimeData;
     files->setUrls({QUrl::fromLocalFile("/tmp/a.rtf")});
     QVERIFY(Clipboard::hasFormat(files, Clipboard::vbCFFiles));
