@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+// The system clipboard with the platform's format numbers.
+namespace Clipboard {
+
+constexpr int vbCFText = 1;
+constexpr int vbCFBitmap = 2;
+constexpr int vbCFDIB = 8;
+constexpr int vbCFUnicodeText = 13;
+constexpr int vbCFFiles = 15;
+constexpr int vbCFRTF = -16639; // the registered "Rich Text Format"
+
+void Clear();
+void SetText(const QString &text, int format = vbCFText);
+QString GetText(int format = vbCFText);
+// After Clear, SetData offers the picture only.
+void SetData(const QImage &picture, int format = vbCFBitmap);
+QImage GetData(int format = vbCFBitmap);
+bool GetFormat(int format);
+
+// Rich text: written as text/rtf and application/rtf, with plain text beside it.
+QMimeData *richTextMime(const QByteArray &rtf, const QString &text);
+void SetRichText(const QByteArray &rtf, const QString &text);
+bool hasFormat(const QMimeData *data, int format);
+QByteArray rtfOf(const QMimeData *data);
+// Local files of a file list (format 15), in order.
+QStringList files(const QMimeData *data);
+
+} // namespace Clipboard
