@@ -32,7 +32,6 @@ ThemeNameQuery &themeQuery()
     return query;
 }
 
-// "True" and "False" in any case, or a number (zero is False).
 bool toBoolean(const QString &text)
 {
     const QString t = text.trimmed();
@@ -67,6 +66,11 @@ void releaseObject(QPointer<QObject> &object)
 }
 
 } // namespace
+
+bool ReadBoolean(const QString &text)
+{
+    return toBoolean(text);
+}
 
 FakeThemeName::FakeThemeName(ThemeNameQuery query) : m_previous(themeQuery())
 {

@@ -16,6 +16,9 @@ void StartThingsUp();
 bool InitCommonControlClasses();
 
 void LoadGlobalVariables();
+// A stored switch: "True" and "False" in any case, or a number (zero is
+// False); anything else is error 13.
+bool ReadBoolean(const QString &text);
 void GetThemeColorName();
 // The window background colour for a colour-scheme name.
 QColor FormBackColorFor(const QString &scheme);
