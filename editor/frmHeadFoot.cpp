@@ -3,6 +3,7 @@
 #include "app/ModIniSettings.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "app/modText.h"
 #include "estimate/TEGDESK.h"
 #include "platform/AppError.h"
 #include "platform/ComboBox.h"
@@ -46,6 +47,7 @@ void frmHeadFoot::Form_Load()
 {
     try {
         gEditorFormName = QStringLiteral("frmHeadFoot");
+        GetThemeColorName();
         FillLists();
         cboSize->setListIndex(0);
         LoadSharedSettings();
