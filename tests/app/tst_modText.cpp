@@ -44,6 +44,18 @@ private:
 };
 
 namespace {
+// Notes, when the estimate window first shows, whether the splash is still loaded.
+class ShowWatcher : public QObject {
+public:
+    std::optional<bool> splashLoadedAtShow;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("TEGDESK") && !splashLoadedAtShow)
+            splashLoadedAtShow = IsFormLoaded(QStringLiteral("frmSplash"));
+        return false;
+    }
+};
+
 QByteArray bytesOf(const QString &path)
 {
     QFile f(path);
@@ -120,7 +132,11 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
         modal << d->objectName();
         deskHiddenMeanwhile = !Forms::get<TEGDESK>()->isVisible();
     });
+    ShowWatcher watcher;
+    qApp->installEventFilter(&watcher);
     QVERIFY(Main());
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(watcher.splashLoadedAtShow, std::optional<bool>(false));
 
     QCOMPARE(gMyPath, data());
     QCOMPARE(gDataRoot, program());
