@@ -128,18 +128,18 @@ void skipOnFailure(F step)
 
 // The profile read of the [Options] switches and the page settings: a key
 // that gives nothing leaves its target alone.
-std::optional<QString> profile(const char *section, const char *key)
+std::optional<QString> profile(const char *section, const QByteArray &key)
 {
-    const QString v = privateprofile::GetPrivateProfileString(QLatin1String(section), QLatin1String(key),
+    const QString v = privateprofile::GetPrivateProfileString(QLatin1String(section), QString::fromLatin1(key),
                                                               QStringLiteral("Not Used"), 255, settingsPath());
     if (v.isEmpty() || v.left(8) == QLatin1String("Not Used"))
         return std::nullopt;
     return v;
 }
 
-void writeProfile(const char *section, const char *key, const std::optional<QString> &value)
+void writeProfile(const char *section, const QByteArray &key, const std::optional<QString> &value)
 {
-    privateprofile::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), value,
+    privateprofile::WritePrivateProfileString(QLatin1String(section), QString::fromLatin1(key), value,
                                               settingsPath());
 }
 
@@ -152,7 +152,6 @@ void GetRichTextSettings(frmRichText &w)
 {
     try {
         Section s("frmRichText");
-        w.lblFillColor->setStyleSheet(QString());
         const int colour = s.whole("SelectionColor", 0);
         QPalette pal = w.lblFillColor->palette();
         pal.setColor(QPalette::Window, toQColor(colour));
@@ -283,11 +282,7 @@ void GetOptions(EditorFrame &w)
     const bool writer = gEditorFormName == QLatin1String("frmRichText");
     const char *suffix = writer ? "Myrtf1" : "";
     int line = 10;
-    auto key = [&](const char *name) {
-        static QByteArray buffer;
-        buffer = QByteArray(name) + suffix;
-        return buffer.constData();
-    };
+    auto key = [&](const char *name) { return QByteArray(name) + suffix; };
     auto switchOff = [&](const char *name, bool &global, QAction *item, QWidget *bar) {
         const std::optional<QString> v = profile("Options", key(name));
         if (v && *v == QLatin1String("Off")) {
@@ -331,12 +326,12 @@ void saveSwitches(const char *suffix)
 {
     auto key = [&](const char *name) { return QByteArray(name) + suffix; };
     auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
-    writeProfile("Options", key("WrapB").constData(), QString::number(gWordWrapMode));
-    writeProfile("Options", key("ToolB").constData(), onOff(gShowToolBar));
-    writeProfile("Options", key("StatusB").constData(), statusBarText());
-    writeProfile("Options", key("RulerB").constData(), onOff(gShowRuler));
-    writeProfile("Options", key("FormatB").constData(), onOff(gShowFormatBar));
-    writeProfile("Options", key("Measure").constData(), QString::number(gMetricUnits));
+    writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
+    writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
+    writeProfile("Options", key("StatusB"), statusBarText());
+    writeProfile("Options", key("RulerB"), onOff(gShowRuler));
+    writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
+    writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
     flashCopy();
 }
 } // namespace
