@@ -1,12 +1,23 @@
+#include "app/App.h"
+#include "app/DeploySettings.h"
+#include "app/modText.h"
+#include "platform/forms.h"
+
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tegwell"));
-    QApplication::setApplicationVersion(QStringLiteral("10.8.329"));
+    QApplication::setApplicationName(App::Title());
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
     // Figures are shown the way the program was designed to show them.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    DeploySettings::Load();
+    if (!Main()) {
+        // The start failed: nothing is left to show.
+        Forms::unloadAll();
+        return 1;
+    }
     return app.exec();
 }

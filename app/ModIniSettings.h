@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class EditorFrame;
+class QWidget;
+class frmHeadFoot;
+class frmRichText;
+
+// The editor windows' settings in Appsettings.ini: their own sections, the
+// display switches of [Options], the page settings of [Print Options] and
+// the capture button's place in [CameraPosition].
+namespace ModIniSettings {
+
+void GetRichTextSettings(frmRichText &w);
+void SaveRichTextSettings(frmRichText &w);
+void LoadHeadFootSettings(frmHeadFoot &w);
+void SaveHeadFootSettings(frmHeadFoot &w);
+
+// Reads the switches of the editor named by gEditorFormName into w.
+void GetOptions(EditorFrame &w);
+void SaveEditorOptions();
+void SaveEditorOptionsMyrtf1();
+// Failures reach the caller.
+void LoadPrintOptions();
+void SavePrintOptions();
+void LoadCameraPosition(QWidget &camera);
+void SaveCameraPosition(QWidget &camera);
+bool IsFileReadable(const QString &path);
+
+// The status-bar text the writer last read; no value until then.
+std::optional<QString> StatusBarText();
+void setStatusBarText(std::optional<QString> text);
+
+} // namespace ModIniSettings

@@ -1,0 +1,277 @@
+#include "app/frmQuickStart.h"
+
+#include "app/App.h"
+#include "app/GetResolutation.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/AppError.h"
+#include "platform/ClikpadButton.h"
+#include "platform/Label.h"
+#include "platform/codepage.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/screen.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QTextBrowser>
+
+namespace {
+
+// --- Stand-in until the rich-text box is available: the guide's RTF is
+// shown as its plain text. Everything RTF-specific lives in this block.
+QString rtfPlainText(const QByteArray &rtf)
+{
+    static const QList<QByteArray> hidden = {"fonttbl", "colortbl", "stylesheet", "pict", "info", "object",
+                                             "header", "footer"};
+    QString out;
+    int depth = 0;
+    int skipUntil = -1;   // group depth whose end ends the skipping
+    const int n = int(rtf.size());
+    for (int i = 0; i < n; ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipUntil)
+                skipUntil = -1;
+            --depth;
+            continue;
+        }
+        if (c == '\r' || c == '\n')
+            continue;
+        if (c != '\\') {
+            if (skipUntil < 0)
+                out += codepage::byteToChar(static_cast<unsigned char>(c));
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
+        const char next = rtf[i + 1];
+        if (next == '\'' && i + 3 < n) {
+            if (skipUntil < 0)
+                out += codepage::byteToChar(static_cast<unsigned char>(rtf.mid(i + 2, 2).toInt(nullptr, 16)));
+            i += 3;
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(next))) {
+            if (next == '*' && skipUntil < 0)
+                skipUntil = depth;
+            else if (skipUntil < 0 && (next == '\\' || next == '{' || next == '}'))
+                out += QLatin1Char(next);
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < n && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        const QByteArray word = rtf.mid(i + 1, j - i - 1);
+        int k = j;
+        if (k < n && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) {
+            ++k;
+            while (k < n && std::isdigit(static_cast<unsigned char>(rtf[k])))
+                ++k;
+        }
+        const int param = rtf.mid(j, k - j).toInt();
+        if (k < n && rtf[k] == ' ')
+            ++k;
+        i = k - 1;
+        if (hidden.contains(word) && skipUntil < 0)
+            skipUntil = depth;
+        if (skipUntil >= 0)
+            continue;
+        if (word == "par" || word == "line")
+            out += QLatin1Char('\n');
+        else if (word == "tab")
+            out += QLatin1Char('\t');
+        else if (word == "u") {
+            out += QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            if (i + 1 < n && rtf[i + 1] != '\\' && rtf[i + 1] != '{' && rtf[i + 1] != '}')
+                ++i;   // the substitute character
+        }
+    }
+    return out.trimmed();
+}
+
+void loadRtf(QTextBrowser *box, const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        Raise(ErrNo::FileNotFound);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    box->setPlainText(rtfPlainText(f.readAll()));
+}
+// --- end of the stand-in.
+
+void colour(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+frmQuickStart::frmQuickStart(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint)
+{
+    setObjectName(QStringLiteral("frmQuickStart"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(twipsToPixels(11025), twipsToPixels(10185));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setWindowTitle(App::Title());
+
+    QuickRTF = new QTextBrowser(this);
+    QuickRTF->setObjectName(QStringLiteral("QuickRTF"));
+    QuickRTF->installEventFilter(this);
+    place(QuickRTF, 330, 600, 10365, 8925);
+    cmdExit = new ClikpadButton(this, QStringLiteral("OK"));
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setCursor(Qt::PointingHandCursor);
+    cmdExit->setToolTipText(QStringLiteral("Close Quick Start"));
+    cmdExit->setTipTitle(QStringLiteral("Information"));
+    cmdExit->setTipStyle(1);
+    place(cmdExit, 9450, 9660, 1365, 405);
+    Label1 = new Label(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont title(QStringLiteral("Times New Roman"));
+    title.setPointSizeF(18);
+    title.setBold(true);
+    Label1->setFont(title);
+    Label1->move(twipsToPixels(2520), twipsToPixels(60));
+    connect(cmdExit, &ClikpadButton::Click, this, &frmQuickStart::cmdExit_Click);
+    Form_Load();
+}
+
+frmQuickStart *frmQuickStart::Load()
+{
+    frmQuickStart *w = Forms::get<frmQuickStart>();
+    if (!w->refusedScreen())
+        return w;
+    Forms::unload(w);
+    return nullptr;
+}
+
+void frmQuickStart::Form_Load()
+{
+    int line = 0;
+    try {
+        line = 30;
+        loadRtf(QuickRTF, gMyPath + QStringLiteral("/rtfTemp.rtf"));
+        line = 80;
+        FormSize();
+        if (m_refused)
+            return;
+        line = 90;
+        QuickRTF->resize(QuickRTF->width(), height() - QuickRTF->y() - twipsToPixels(800));
+        line = 120;
+        setWindowTitle(QStringLiteral("  ") + App::Title());
+        line = 130;
+        colour(Label1, Qt::red);
+        line = 140;
+        Label1->setCaption(App::Title() + QStringLiteral(" Quick Start Guide"));
+        Label1->adjustSize();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmQuickStart"), QStringLiteral("QuickStart"), line,
+                    e.number(), e.description());
+    }
+}
+
+void frmQuickStart::FormSize()
+{
+    const QRect work = Screen::toPixels(Screen::workAreaTwips());
+    const int designHeight = twipsToPixels(10185);
+    // The work area's height at its top, centred across it.
+    auto fullHeight = [&] {
+        resize(width(), work.height());
+        move(work.left() + (work.width() - width()) / 2, work.top());
+    };
+    auto centre = [&] { move(work.left() + (work.width() - width()) / 2, work.top() + (work.height() - height()) / 2); };
+    auto okTop = [&](int below) { cmdExit->move(cmdExit->x(), height() - twipsToPixels(below)); };
+    auto top0 = [&] { move(x(), work.top()); };
+    auto shrink = [&](int twips) { resize(width(), height() - twipsToPixels(twips)); };
+
+    const QString screen = GetScreenResolution();
+    if (screen == QLatin1String("640x480")) {
+        MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"),
+               MsgBoxStyle::vbOKOnly, App::Title());
+        m_refused = true;
+    } else if (screen == QLatin1String("800x600")) {
+        top0();
+        move(0, y());
+        resize(twipsToPixels(11500), height());
+        fullHeight();
+    } else if (screen == QLatin1String("1024x768")) {
+        top0(); fullHeight(); shrink(240); okTop(600); centre();
+    } else if (QStringList{QStringLiteral("1152x864"), QStringLiteral("1180x1050"), QStringLiteral("1280x768"),
+                           QStringLiteral("1280x800"), QStringLiteral("1366x768")}.contains(screen)) {
+        top0(); fullHeight(); shrink(200); okTop(600); centre();
+    } else if (screen == QLatin1String("1280x1024")) {
+        fullHeight(); okTop(600); centre();
+    } else if (screen == QLatin1String("1360x768") || screen == QLatin1String("1440x900")) {
+        top0(); fullHeight(); shrink(300); okTop(500); centre();
+    } else if (screen == QLatin1String("1600x900") || screen == QLatin1String("1600x1024")) {
+        resize(width(), designHeight + twipsToPixels(1500)); okTop(500); centre();
+    } else if (screen == QLatin1String("1600x1200")) {
+        resize(width(), designHeight + twipsToPixels(2500)); okTop(500); centre();
+    } else {
+        fullHeight(); okTop(600); centre();
+    }
+}
+
+void frmQuickStart::cmdExit_Click()
+{
+    close();
+}
+
+bool frmQuickStart::handleKey(QKeyEvent *event, bool released)
+{
+    if (!released && event->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (released && event->key() == Qt::Key_O && event->modifiers() == Qt::ControlModifier) {
+        close();
+        Forms::get<TEGDESK>()->Show();
+        return true;
+    }
+    return false;
+}
+
+bool frmQuickStart::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window previews its controls' keys.
+    if (watched == QuickRTF && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return handleKey(static_cast<QKeyEvent *>(event), event->type() == QEvent::KeyRelease);
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmQuickStart::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleKey(event, false))
+        QDialog::keyPressEvent(event);
+}
+
+void frmQuickStart::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!handleKey(event, true))
+        QDialog::keyReleaseEvent(event);
+}
+
+void frmQuickStart::closeEvent(QCloseEvent *event)
+{
+    QuickRTF->clear();
+    QDialog::closeEvent(event);
+}

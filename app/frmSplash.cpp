@@ -1,0 +1,119 @@
+#include "app/frmSplash.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "platform/AppError.h"
+#include "platform/Label.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/screen.h"
+#include "ui/basGradientNew.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The program's logo: a roof over the letter T.
+QPixmap logo(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width(), h = size.height();
+    QPainterPath roof;
+    roof.moveTo(w * 0.05, h * 0.55);
+    roof.lineTo(w * 0.5, h * 0.05);
+    roof.lineTo(w * 0.95, h * 0.55);
+    p.setPen(QPen(QColor(160, 40, 30), h * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(roof);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setBold(true);
+    f.setPixelSize(int(h * 0.45));
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 255));
+    p.drawText(QRectF(0, h * 0.45, w, h * 0.55), Qt::AlignCenter, QStringLiteral("T"));
+    return pm;
+}
+
+Label *label(QWidget *parent, const char *name, const QFont &font, int left, int top)
+{
+    auto *l = new Label(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(font);
+    l->move(twipsToPixels(left), twipsToPixels(top));
+    return l;
+}
+
+QFont fontOf(const char *family, qreal points, bool bold = false, bool italic = false)
+{
+    QFont f{QLatin1String(family)};
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(twipsToPixels(6450), twipsToPixels(3375));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    const QRect screen = Screen::toPixels(Screen::screenTwips());
+    move(screen.center() - rect().center());
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFrameShape(QFrame::Box);
+    place(Image2, 0, 0, 6405, 3345);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    place(Image1, 300, 300, 1575, 810);
+    Image1->setPixmap(logo(Image1->size()));
+
+    Label1 = label(this, "Label1", fontOf("Times New Roman", 24, true), 1800, 1350);
+    Label2 = label(this, "Label2", fontOf("Times New Roman", 15.75, true, true), 1830, 1890);
+    Label4 = label(this, "Label4", fontOf("Arial", 12), 1950, 750);
+    Label3 = label(this, "Label3", fontOf("Arial", 9.75), 1590, 3000);
+    for (Label *l : {Label1, Label2}) {
+        QPalette lp = l->palette();
+        lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(lp);
+    }
+    Form_Load();
+}
+
+void frmSplash::Form_Load()
+{
+    int line = 0;
+    try {
+        line = 20;
+        bool flip = true;
+        GradObj(this, flip);
+        line = 30;
+        Label1->setCaption(App::Title());
+        line = 40;
+        Label2->setCaption(QStringLiteral("Version: %1.%2").arg(App::Major).arg(App::Minor));
+        line = 50;
+        Label4->setCaption(QString(QChar(174)));
+        line = 60;
+        Label3->setCaption(QString(QChar(169)) + QLatin1Char(' ')
+                           + QString::number(Clock::today().year()) + QLatin1Char(' ')
+                           + App::RightsStatement());
+        for (Label *l : {Label1, Label2, Label3, Label4})
+            l->adjustSize();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
+                    e.number(), e.description());
+    }
+}

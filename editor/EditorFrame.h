@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QMainWindow>
+#include <optional>
+
+class ComboBox;
+class Label;
+class QAction;
+class QFrame;
+class QMenu;
+class QTextEdit;
+
+// What the document writer and the document designer share: the format
+// bar's lists and highlight swatch, the tool and format bars, the ruler
+// and their View items. The editors proper fill the rest.
+class EditorFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit EditorFrame(QWidget *parent = nullptr);
+
+    Label *lblFillColor;
+    ComboBox *cboFont;
+    ComboBox *cboSize;
+    QFrame *picToolbar;
+    QFrame *picFormatbar;
+    QFrame *RulerBar;
+    QAction *xxxmnuTool;
+    QAction *xxxmnuFormatBar;
+    QAction *xxxmnuRuler;
+    QAction *xxmnuSideInches;
+    QAction *xxmnuSideCentimeters;
+
+    // Whether the selection of a text box is bold: no value when it mixes
+    // bold and regular text.
+    static std::optional<bool> SelBold(const QTextEdit *box);
+
+    // The window in neither minimised nor maximised state.
+    bool isNormalState() const;
+
+protected:
+    QMenu *viewMenu;
+    QMenu *insertMenu;
+    void FillLists();
+    // The loading steps both editors take before their own settings: the
+    // switch defaults, GetOptions, the page defaults and the print settings.
+    void LoadSharedSettings();
+    void ApplySwitches();
+
+private:
+    void xxxmnuTool_Click();
+    void xxxmnuFormatBar_Click();
+    void xxxmnuRuler_Click();
+};

@@ -1,0 +1,91 @@
+#include "editor/frmRichText.h"
+
+#include "app/ModIniSettings.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/AppError.h"
+#include "platform/ComboBox.h"
+#include "platform/forms.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
+
+frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
+{
+    setObjectName(QStringLiteral("frmRichText"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    picSideRuler = new QFrame(centralWidget());
+    picSideRuler->setObjectName(QStringLiteral("picSideRuler"));
+    picSideRuler->setFixedWidth(24);
+    picSideRuler->hide();
+    myrtf1 = new QTextEdit(centralWidget());
+    myrtf1->setObjectName(QStringLiteral("myrtf1"));
+    centralWidget()->layout()->addWidget(myrtf1);
+
+    xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
+    xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));
+    xxxmnuSideRuler->setCheckable(true);
+    QMenu *format = menuBar()->addMenu(QStringLiteral("F&ormat"));
+    xxmnuUnderlineTyping = format->addAction(QStringLiteral("Underline Typing"));
+    xxmnuUnderlineTyping->setObjectName(QStringLiteral("xxmnuUnderlineTyping"));
+    xxmnuUnderlineTyping->setCheckable(true);
+    QMenu *capture = insertMenu->addMenu(QStringLiteral("Capture"));
+    xxmnuCopyToClipBoard = capture->addAction(QStringLiteral("Copy to Clipboard"));
+    xxmnuCopyToClipBoard->setObjectName(QStringLiteral("xxmnuCopyToClipBoard"));
+    xxmnuCopyToClipBoard->setCheckable(true);
+    xxmnuCopyToDocument = capture->addAction(QStringLiteral("Insert into Document"));
+    xxmnuCopyToDocument->setObjectName(QStringLiteral("xxmnuCopyToDocument"));
+    xxmnuCopyToDocument->setCheckable(true);
+    connect(xxmnuCopyToClipBoard, &QAction::triggered, this, [this] { setCaptureChoice(true); });
+    connect(xxmnuCopyToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
+    Form_Load();
+}
+
+void frmRichText::setCaptureChoice(bool toClipboard)
+{
+    m_captureToClipboard = toClipboard;
+    xxmnuCopyToClipBoard->setChecked(toClipboard);
+    xxmnuCopyToDocument->setChecked(!toClipboard);
+}
+
+void frmRichText::Form_Load()
+{
+    try {
+        gEditorFormName = QStringLiteral("frmRichText");
+        FillLists();
+        // Arial where the desktop names it so; fontconfig may only substitute it.
+        cboFont->setListIndex(std::max(0, cboFont->findText(QStringLiteral("Arial"))));
+        cboSize->setText(QStringLiteral("10"));
+        LoadSharedSettings();
+        ModIniSettings::GetRichTextSettings(*this);
+        ApplySwitches();
+        QFont f(cboFont->currentText());
+        f.setPointSize(cboSize->currentText().toInt());
+        f.setBold(gRichTextFontBold);
+        myrtf1->setCurrentFont(f);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmRichText"), QStringLiteral("Sub Form_Load"), 0,
+                    e.number(), e.description());
+    }
+}
+
+void frmRichText::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    EditorFrame::closeEvent(event);
+}
+
+void frmRichText::Form_Unload()
+{
+    gEditorFormName = QStringLiteral("frmRichText");
+    ModIniSettings::SaveRichTextSettings(*this);
+    ModIniSettings::SaveEditorOptionsMyrtf1();
+    myrtf1->clear();
+    if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")))
+        static_cast<TEGDESK *>(desk)->Show();
+}

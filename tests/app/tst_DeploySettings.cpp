@@ -1,0 +1,64 @@
+#include "app/DeploySettings.h"
+#include "app/ErrorMailSettings.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_DeploySettings : public QObject {
+    Q_OBJECT
+private slots:
+    void readsEveryKey();
+    void missingFileLeavesEverythingEmpty();
+    void badNumbersKeepTheirDefaults();
+};
+
+void tst_DeploySettings::readsEveryKey()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tegwell.deploy.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Maker]\r\nWebHost=www.tegwell.example\r\nHomePage=https://www.tegwell.example/\r\n"
+            "SupportMailbox=support@tegwell.example\r\n[ErrorMail]\r\nHost=smtp.tegwell.example\r\n"
+            "Port=465\r\nSender=reports@tegwell.example\r\nPassword=\"s3cret word\"\r\nTimeoutSeconds=20\r\n");
+    f.close();
+    DeploySettings::Load(path);
+    const DeploySettings d = DeploySettings::current();
+    QCOMPARE(d.webHost, QStringLiteral("www.tegwell.example"));
+    QCOMPARE(d.homePage, QStringLiteral("https://www.tegwell.example/"));
+    QCOMPARE(d.supportMailbox, QStringLiteral("support@tegwell.example"));
+    const ErrorMailSettings m = ErrorMailSettings::current();
+    QCOMPARE(m.host, QStringLiteral("smtp.tegwell.example"));
+    QCOMPARE(m.port, quint16(465));
+    QCOMPARE(m.mailbox, QStringLiteral("support@tegwell.example"));
+    QCOMPARE(m.sender, QStringLiteral("reports@tegwell.example"));
+    QCOMPARE(m.password, QStringLiteral("s3cret word"));
+    QCOMPARE(m.timeoutSeconds, 20);
+    QVERIFY(m.isConfigured());
+}
+
+void tst_DeploySettings::missingFileLeavesEverythingEmpty()
+{
+    QTemporaryDir dir;
+    DeploySettings::Load(dir.filePath(QStringLiteral("none.ini")));
+    QVERIFY(DeploySettings::current().webHost.isEmpty());
+    QVERIFY(DeploySettings::current().homePage.isEmpty());
+    QVERIFY(!ErrorMailSettings::current().isConfigured());
+    QCOMPARE(ErrorMailSettings::current().port, quint16(587));
+}
+
+void tst_DeploySettings::badNumbersKeepTheirDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[ErrorMail]\r\nPort=70000\r\nTimeoutSeconds=-5\r\n");
+    f.close();
+    DeploySettings::Load(path);
+    QCOMPARE(ErrorMailSettings::current().port, quint16(587));
+    QCOMPARE(ErrorMailSettings::current().timeoutSeconds, 60);
+}
+
+QTEST_MAIN(tst_DeploySettings)
+#include "tst_DeploySettings.moc"

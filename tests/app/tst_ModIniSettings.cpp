@@ -1,0 +1,422 @@
+#include "app/ModIniSettings.h"
+#include "app/globals.h"
+#include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/privateprofile.h"
+#include "platform/screen.h"
+#include "platform/volumes.h"
+#include "options/basAutoBackUp.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+// A length in twips as a window can take it: whole pixels.
+static int tw(int twips)
+{
+    return pixelsToTwips(twipsToPixels(twips));
+}
+
+class tst_ModIniSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void writerFirstOpening();
+    void writerRoundTrip();
+    void writerMaximisedAndSecondScreen();
+    void writerMixedBoldSavesAsRegular();
+    void writerFontPositionPastTheEndIsClamped();
+    void writerBadValueStopsWithItsBox();
+    void writerReadsTheOlderCaptureKey();
+    void designerFirstOpeningAndRoundTrip();
+    void designerMaximisedKeepsMarkers();
+    void designerSkipsBadValues();
+    void switches_data();
+    void switches();
+    void statusBarTextTravelsBetweenEditors();
+    void printOptionsGolden();
+    void printOptionsRead();
+    void cameraPosition();
+    void isFileReadable();
+    void flashCopyAfterSaving_data();
+    void flashCopyAfterSaving();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    Screen::FakeScreen *m_screen = nullptr;
+    QString ini() const { return gMyPath + QStringLiteral("/Appsettings.ini"); }
+    QString value(const char *section, const char *key) const
+    {
+        return privateprofile::GetPrivateProfileString(QLatin1String(section), QLatin1String(key),
+                                                       QStringLiteral("<none>"), 255, ini());
+    }
+    void write(const QByteArray &text)
+    {
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static void close(QWidget *w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+void tst_ModIniSettings::init()
+{
+    m_dir = new QTemporaryDir;
+    gMyPath = m_dir->path();
+    gAutoFlashDataUpdates = false;
+    m_screen = new Screen::FakeScreen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    ModIniSettings::setStatusBarText(std::nullopt);
+}
+
+void tst_ModIniSettings::cleanup()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_screen;
+    delete m_dir;
+}
+
+void tst_ModIniSettings::writerFirstOpening()
+{
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    QCOMPARE(Width(w), tw(10620));
+    QCOMPARE(Height(w), tw(10920));
+    QCOMPARE(w->cboFont->ListIndex(), 0);
+    QCOMPARE(w->cboSize->currentText(), QStringLiteral("18"));
+    QVERIFY(gRichTextFontBold);
+    QVERIFY(!gShowSideRuler && !w->picSideRuler->isVisibleTo(w));
+    QVERIFY(w->xxmnuSideInches->isChecked());
+    QVERIFY(!w->xxmnuUnderlineTyping->isChecked());
+    QVERIFY(w->xxmnuCopyToClipBoard->isChecked() && !w->xxmnuCopyToDocument->isChecked());
+    QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(Qt::black));
+    // Centred on the full screen.
+    QCOMPARE(Top(w), tw((1024 * 15 - tw(10920)) / 2));
+    QCOMPARE(Left(w), tw((1280 * 15 - tw(10620)) / 2));
+    QVERIFY(gShowToolBar && gShowFormatBar && gShowRuler);
+    QCOMPARE(gWordWrapMode, qint16(1));
+    QCOMPARE(gMetricUnits, qint16(0));
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_ModIniSettings::writerRoundTrip()
+{
+    {
+        frmRichText *w = Forms::get<frmRichText>();
+        place(w, 600, 900, 9000, 7500);
+        w->cboFont->setListIndex(1);
+        w->cboSize->setListIndex(3);
+        QPalette pal = w->lblFillColor->palette();
+        pal.setColor(QPalette::Window, QColor(255, 255, 0));
+        w->lblFillColor->setPalette(pal);
+        gDateFormatIndex = 4;
+        gShowSideRuler = true;
+        gSideRulerInches = false;
+        w->xxmnuUnderlineTyping->setChecked(true);
+        w->xxmnuCopyToDocument->trigger();
+        QTextCharFormat regular;
+        regular.setFontWeight(QFont::Normal);
+        w->myrtf1->clear();
+        w->myrtf1->textCursor().insertText(QStringLiteral("plain"), regular);
+        w->myrtf1->selectAll();
+        close(w);
+    }
+    QCOMPARE(value("frmRichText", "SelectionColor"), QString::number(255 + 256 * 255));
+    QCOMPARE(value("frmRichText", "FontBold"), QStringLiteral("False"));
+    QCOMPARE(value("frmRichText", "CaptureToClipboardx"), QStringLiteral("False"));
+    QCOMPARE(value("frmRichText", "TopForm"), QStringLiteral("900"));
+    QCOMPARE(value("frmRichText", "WidthForm"), QStringLiteral("9000"));
+    QCOMPARE(value("frmRichText", "frmCalendarTop"), QStringLiteral("<none>"));
+
+    frmRichText *w = Forms::get<frmRichText>();
+    QCOMPARE(w->cboFont->ListIndex(), 1);
+    QCOMPARE(w->cboSize->ListIndex(), 3);
+    QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(255, 255, 0));
+    QCOMPARE(gDateFormatIndex, 4);
+    QVERIFY(!gRichTextFontBold);
+    QVERIFY(gShowSideRuler && w->xxxmnuSideRuler->isChecked());
+    QVERIFY(!w->xxmnuSideInches->isChecked());
+    QVERIFY(w->xxmnuUnderlineTyping->isChecked());
+    // The capture choice survives a restart.
+    QVERIFY(!w->CaptureToClipboard() && w->xxmnuCopyToDocument->isChecked());
+    QCOMPARE(Top(w), 900);
+    QCOMPARE(Left(w), 600);
+    QCOMPARE(Height(w), 7500);
+}
+
+void tst_ModIniSettings::writerMaximisedAndSecondScreen()
+{
+    frmRichText *w = Forms::get<frmRichText>();
+    place(w, 40005, 300, 9000, 7500);   // on a second screen, beyond 16 bits
+    close(w);
+    QCOMPARE(value("frmRichText", "LeftForm"), QStringLiteral("40005"));
+    w = Forms::get<frmRichText>();
+    QCOMPARE(Left(w), 40005);
+    w->setWindowState(Qt::WindowMaximized);
+    const int height = Height(w);
+    const int width = Width(w);
+    close(w);
+    QCOMPARE(value("frmRichText", "WidthForm"), QStringLiteral("10485"));
+    QCOMPARE(value("frmRichText", "HeightForm"), QStringLiteral("8430"));
+    QCOMPARE(value("frmRichText", "TopForm"), QString::number(qRound((1024 * 15 - height) / 2.0)));
+    QCOMPARE(value("frmRichText", "LeftForm"), QString::number(qRound((1280 * 15 - width) / 2.0)));
+}
+
+void tst_ModIniSettings::writerMixedBoldSavesAsRegular()
+{
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    QTextCursor c(w->myrtf1->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("Bold"), bold);
+    c.insertText(QStringLiteral(" regular"), QTextCharFormat());
+    w->myrtf1->selectAll();
+    QVERIFY(!EditorFrame::SelBold(w->myrtf1).has_value());
+    w->xxmnuUnderlineTyping->setChecked(true);
+    close(w);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(value("frmRichText", "FontBold"), QStringLiteral("False"));
+    QCOMPARE(value("frmRichText", "UnderlineTyping"), QStringLiteral("True"));
+}
+
+void tst_ModIniSettings::writerFontPositionPastTheEndIsClamped()
+{
+    write("[frmRichText]\r\nFontName=99999\r\nUnderlineTyping=True\r\n");
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    QCOMPARE(w->cboFont->ListIndex(), w->cboFont->count() - 1);
+    QVERIFY(w->xxmnuUnderlineTyping->isChecked());
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_ModIniSettings::writerBadValueStopsWithItsBox()
+{
+    write("[frmRichText]\r\nFontName=Arial\r\nFontSize=3\r\nWidthForm=5000\r\n");
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().first().prompt, QStringLiteral("GetRichTextSettings13 Type mismatch"));
+    QCOMPARE(w->cboSize->currentText(), QStringLiteral("10"));   // as the loading left it
+    QVERIFY(Width(w) != 5000);
+}
+
+void tst_ModIniSettings::writerReadsTheOlderCaptureKey()
+{
+    write("[frmRichText]\r\nCaptureToClipboard=False\r\nSideRulerInches=False\r\n");
+    frmRichText *w = Forms::get<frmRichText>();
+    QVERIFY(!w->xxmnuCopyToClipBoard->isChecked());
+    QVERIFY(w->xxmnuCopyToDocument->isChecked());
+    // The designer's key does not move the writer's side ruler.
+    QVERIFY(w->xxmnuSideInches->isChecked());
+}
+
+void tst_ModIniSettings::designerFirstOpeningAndRoundTrip()
+{
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    QCOMPARE(Width(w), tw(10620));
+    QCOMPARE(Height(w), tw(11960));
+    QCOMPARE(Left(w->PicMarkers), 3720);
+    QCOMPARE(Top(w->PicMarkers), 1230);
+    QCOMPARE(w->cboSize->currentText(), QStringLiteral("18"));
+    QVERIFY(gHeadFootFontBold);
+    place(w->PicMarkers, 2010, 1500, Width(w->PicMarkers), Height(w->PicMarkers));
+    place(w, 450, 300, 9900, 9000);
+    w->cboFont->setListIndex(2);
+    w->xxMnuCaptionToDocument->trigger();
+    close(w);
+    QCOMPARE(value("frmHeadFoot", "PicMarkersLeft"), QStringLiteral("2010"));
+    QCOMPARE(value("frmHeadFoot", "CaptureToClipboard"), QStringLiteral("False"));
+    w = Forms::get<frmHeadFoot>();
+    QCOMPARE(Left(w->PicMarkers), 2010);
+    QCOMPARE(Top(w->PicMarkers), 1500);
+    QCOMPARE(Width(w), 9900);
+    QCOMPARE(Top(w), 300);
+    QCOMPARE(w->cboFont->ListIndex(), 2);
+    QVERIFY(w->xxMnuCaptionToDocument->isChecked() && !w->xxmnuCopyToClipboard->isChecked());
+}
+
+void tst_ModIniSettings::designerMaximisedKeepsMarkers()
+{
+    write("[frmHeadFoot]\r\nPicMarkersTop=777\r\nPicMarkersLeft=888\r\n");
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    place(w->PicMarkers, 10, 10, 100, 100);
+    w->setWindowState(Qt::WindowMinimized);
+    close(w);
+    QCOMPARE(value("frmHeadFoot", "TopForm"), QStringLiteral("2700"));
+    QCOMPARE(value("frmHeadFoot", "LeftForm"), QStringLiteral("3300"));
+    QCOMPARE(value("frmHeadFoot", "WidthForm"), QStringLiteral("9300"));
+    QCOMPARE(value("frmHeadFoot", "HeightForm"), QStringLiteral("5400"));
+    QCOMPARE(value("frmHeadFoot", "PicMarkersTop"), QStringLiteral("777"));
+    QCOMPARE(value("frmHeadFoot", "PicMarkersLeft"), QStringLiteral("888"));
+}
+
+void tst_ModIniSettings::designerSkipsBadValues()
+{
+    write("[frmHeadFoot]\r\nFontName=Arial\r\nFontSize=99999\r\nWidthForm=wide\r\nHeightForm=9000\r\n");
+    ScriptedMessageBoxes boxes;
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(w->cboFont->ListIndex(), 0);
+    QCOMPARE(w->cboSize->ListIndex(), 0);   // as the loading left it
+    QCOMPARE(Height(w), 9000);
+}
+
+void tst_ModIniSettings::switches_data()
+{
+    QTest::addColumn<QByteArray>("options");
+    QTest::addColumn<bool>("toolBar");
+    QTest::addColumn<int>("wrap");
+    QTest::addColumn<int>("errors");
+    QTest::newRow("none") << QByteArray() << true << 1 << 0;
+    QTest::newRow("off in small letters") << QByteArray("ToolB=off\r\n") << true << 1 << 0;
+    QTest::newRow("On") << QByteArray("ToolB=On\r\n") << true << 1 << 0;
+    QTest::newRow("Off") << QByteArray("ToolB=Off\r\n") << false << 1 << 0;
+    QTest::newRow("no word wrap") << QByteArray("WrapB=2\r\n") << true << 2 << 0;
+    QTest::newRow("Not Used") << QByteArray("WrapB=Not Used\r\n") << true << 1 << 0;
+    QTest::newRow("empty") << QByteArray("WrapB=\r\n") << true << 1 << 0;
+    QTest::newRow("beyond 16 bits is reported") << QByteArray("WrapB=70000\r\nToolB=Off\r\n") << false << 1 << 1;
+}
+
+void tst_ModIniSettings::switches()
+{
+    QFETCH(QByteArray, options);
+    QFETCH(bool, toolBar);
+    QFETCH(int, wrap);
+    QFETCH(int, errors);
+    write("[Options]\r\n" + options + "ToolBMyrtf1=Off\r\n");
+    ScriptedMessageBoxes boxes;
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    QCOMPARE(gShowToolBar, toolBar);
+    QCOMPARE(w->xxxmnuTool->isChecked(), toolBar);
+    QCOMPARE(w->picToolbar->isVisibleTo(w), toolBar);
+    QCOMPARE(int(gWordWrapMode), wrap);
+    QCOMPARE(int(boxes.asked().size()), errors);
+    if (errors)
+        QVERIFY(boxes.asked().first().prompt.contains(QLatin1String("GetOptions")));
+}
+
+void tst_ModIniSettings::statusBarTextTravelsBetweenEditors()
+{
+    write("[Options]\r\nStatusB=Old\r\nStatusBMyrtf1=Yes\r\n");
+    frmHeadFoot *d = Forms::get<frmHeadFoot>();
+    d->xxxmnuRuler->trigger();   // hide the ruler
+    close(d);
+    QCOMPARE(value("Options", "StatusB"), QStringLiteral("<none>"));
+    QCOMPARE(value("Options", "RulerB"), QStringLiteral("Off"));
+    QCOMPARE(value("Options", "RulerBMyrtf1"), QStringLiteral("<none>"));
+    close(Forms::get<frmRichText>());
+    QCOMPARE(value("Options", "RulerBMyrtf1"), QStringLiteral("On"));
+    close(Forms::get<frmHeadFoot>());
+    QCOMPARE(value("Options", "StatusB"), QStringLiteral("Yes"));
+}
+
+void tst_ModIniSettings::printOptionsGolden()
+{
+    gTopMargin = 720;
+    gLeftMargin = 1440;
+    gRightMargin = 1080;
+    gBottomMargin = 1440;
+    gPaperSize = 9;
+    gPaperWidth = 8.27;
+    gPaperHeight = 11.69;
+    gPageOrientation = 2;
+    gHeaderText = QStringLiteral("Proposal &p of &P");
+    gFooterText = QString();
+    ModIniSettings::SavePrintOptions();
+    QFile f(ini());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Print Options]\r\nPrintTop=720\r\nPrintLeft=1440\r\nPrintRight=1080\r\n"
+                                     "PrintBottom=1440\r\nPrintPaperSize=9\r\nPaperWidth=8.27\r\n"
+                                     "PaperHeight=11.69\r\nPrintOrientation=2\r\n"
+                                     "PrintHeader=Proposal &p of &P\r\nPrintFooter=\r\n"));
+}
+
+void tst_ModIniSettings::printOptionsRead()
+{
+    write("[Print Options]\r\nPrintTop=720\r\nPaperWidth=8.5in\r\nPrintHeader=Page &p\r\n");
+    frmRichText *w = Forms::get<frmRichText>();
+    Q_UNUSED(w);
+    QCOMPARE(gTopMargin, 720);
+    QCOMPARE(gLeftMargin, 1440);
+    QCOMPARE(gPaperWidth, 8.5);
+    QCOMPARE(gPaperHeight, 11.0);
+    QCOMPARE(gPageOrientation, qint16(1));
+    QCOMPARE(gHeaderText, QStringLiteral("Page &p"));
+    QCOMPARE(gFooterText, QString());
+}
+
+void tst_ModIniSettings::cameraPosition()
+{
+    QWidget camera;
+    ModIniSettings::LoadCameraPosition(camera);
+    QCOMPARE(Top(&camera), tw(500));
+    QCOMPARE(Left(&camera), tw(500));
+    camera.move(100, 40);
+    ModIniSettings::SaveCameraPosition(camera);
+    QCOMPARE(value("CameraPosition", "Top"), QStringLiteral("600"));
+    QCOMPARE(value("CameraPosition", "Left"), QStringLiteral("1500"));
+    QWidget again;
+    ModIniSettings::LoadCameraPosition(again);
+    QCOMPARE(again.pos(), QPoint(100, 40));
+}
+
+void tst_ModIniSettings::isFileReadable()
+{
+    QVERIFY(!ModIniSettings::IsFileReadable(gMyPath + QStringLiteral("/sa.exe")));
+    QVERIFY(!ModIniSettings::IsFileReadable(gMyPath));
+    write("x");
+    QVERIFY(ModIniSettings::IsFileReadable(ini()));
+}
+
+void tst_ModIniSettings::flashCopyAfterSaving_data()
+{
+    QTest::addColumn<bool>("drivePresent");
+    QTest::newRow("drive present") << true;
+    QTest::newRow("no drive") << false;
+}
+
+void tst_ModIniSettings::flashCopyAfterSaving()
+{
+    QFETCH(bool, drivePresent);
+    gAutoFlashDataUpdates = true;
+    const QString root = m_dir->path() + QStringLiteral("/usb");
+    QDir().mkpath(root + QStringLiteral("/FileBackups"));
+    QList<Volume> volumes;
+    if (drivePresent) {
+        Volume v;
+        v.root = root;
+        v.fileSystemType = QStringLiteral("vfat");
+        v.ready = true;
+        v.removable = true;
+        v.freeBytes = 1LL << 30;
+        volumes << v;
+    }
+    Volumes::FakeVolumes fake(volumes);
+    int windows = 0;
+    auto previous = basAutoBackUp::setDriveInfoWindow([&](bool, const QString &) { ++windows; });
+    ScriptedMessageBoxes boxes;
+    gTopMargin = 720;
+    ModIniSettings::SavePrintOptions();
+    basAutoBackUp::setDriveInfoWindow(previous);
+    gAutoFlashDataUpdates = false;
+    QCOMPARE(value("Print Options", "PrintTop"), QStringLiteral("720"));
+    QCOMPARE(QFile::exists(root + QStringLiteral("/FileBackups/Appsettings.ini")), drivePresent);
+    QCOMPARE(windows, 0);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+QTEST_MAIN(tst_ModIniSettings)
+#include "tst_ModIniSettings.moc"

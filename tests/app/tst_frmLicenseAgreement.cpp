@@ -1,0 +1,78 @@
+#include "app/frmLicenseAgreement.h"
+#include "estimate/TEGDESK.h"
+#include "platform/ClikpadButton.h"
+#include "platform/Label.h"
+#include "platform/forms.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class tst_frmLicenseAgreement : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void showsTheAgreement();
+    void typingChangesNothingAndEscapeCloses();
+    void okClosesAndBringsTheEstimateWindow();
+
+private:
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+void tst_frmLicenseAgreement::cleanup()
+{
+    Forms::unloadAll();
+    flush();
+}
+
+void tst_frmLicenseAgreement::showsTheAgreement()
+{
+    frmLicenseAgreement *w = Forms::get<frmLicenseAgreement>();
+    w->show();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell"));
+    QCOMPARE(w->Label1->Caption(),
+             QStringLiteral("License Agreement\n Please read the following important information before continuing"));
+    QCOMPARE(w->cmdAccept->Caption(), QStringLiteral("OK"));
+    const QString text = frmLicenseAgreement::AgreementText();
+    QVERIFY(text.startsWith(QLatin1String("TEGWELL END-USER LICENSE AGREEMENT\r\n\r\nThis End-User")));
+    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+    QCOMPARE(w->Text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Resizable, never maximised.
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->minimumSize() != w->maximumSize());
+}
+
+void tst_frmLicenseAgreement::typingChangesNothingAndEscapeCloses()
+{
+    frmLicenseAgreement *w = Forms::get<frmLicenseAgreement>();
+    w->show();
+    const QString before = w->Text1->toPlainText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClicks(w->Text1, QStringLiteral("I agree"));
+    QTest::keyClick(w->Text1, Qt::Key_Backspace);
+    QTest::keyClick(w->Text1, Qt::Key_Delete);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w->Text1, Qt::Key_Down);
+    QCOMPARE(w->Text1->toPlainText(), before);
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+    flush();
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmLicenseAgreement")));
+}
+
+void tst_frmLicenseAgreement::okClosesAndBringsTheEstimateWindow()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(!desk->isVisible());
+    frmLicenseAgreement *w = Forms::get<frmLicenseAgreement>();
+    w->show();
+    QTest::mouseClick(w->cmdAccept, Qt::LeftButton);
+    flush();
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmLicenseAgreement")));
+    QVERIFY(desk->isVisible());
+}
+
+QTEST_MAIN(tst_frmLicenseAgreement)
+#include "tst_frmLicenseAgreement.moc"

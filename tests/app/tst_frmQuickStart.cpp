@@ -1,0 +1,172 @@
+#include "app/GetResolutation.h"
+#include "app/basNewFileName.h"
+#include "app/frmQuickStart.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/ClikpadButton.h"
+#include "platform/Label.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+#include "platform/screen.h"
+
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+class tst_frmQuickStart : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void screenText();
+    void showsTheGuide();
+    void sizeFollowsTheScreen_data();
+    void sizeFollowsTheScreen();
+    void smallScreenIsRefused();
+    void missingGuideOpensEmpty();
+    void keysAndButtonClose_data();
+    void keysAndButtonClose();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+void tst_frmQuickStart::init()
+{
+    m_dir = new QTemporaryDir;
+    gMyPath = m_dir->path();
+    QFile f(gMyPath + QStringLiteral("/rtfTemp.rtf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(basNewFileName::ResourceBytes(127));
+}
+
+void tst_frmQuickStart::cleanup()
+{
+    Forms::unloadAll();
+    flush();
+    delete m_dir;
+}
+
+void tst_frmQuickStart::screenText()
+{
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    QCOMPARE(GetScreenResolution(), QStringLiteral("1280x1024"));
+}
+
+void tst_frmQuickStart::showsTheGuide()
+{
+    frmQuickStart *w = frmQuickStart::Load();
+    QVERIFY(w);
+    w->show();
+    QCOMPARE(w->windowTitle(), QStringLiteral("  Tegwell"));
+    QCOMPARE(w->Label1->Caption(), QStringLiteral("Tegwell Quick Start Guide"));
+    QCOMPARE(w->Label1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w->cmdExit->ToolTipText(), QStringLiteral("Close Quick Start"));
+    QCOMPARE(w->cmdExit->TipTitle(), QStringLiteral("Information"));
+    const QString guide = w->QuickRTF->toPlainText();
+    QVERIFY2(guide.contains(QLatin1String("Tegwell")), qPrintable(guide.left(200)));
+    QVERIFY(!guide.contains(QLatin1String("\\rtf")));
+    QVERIFY(!guide.contains(QLatin1String("fonttbl")));
+    // The box ends 800 twips above the window's bottom.
+    QCOMPARE(w->QuickRTF->y() + w->QuickRTF->height(), w->height() - twipsToPixels(800));
+}
+
+void tst_frmQuickStart::sizeFollowsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("heightTwips");   // zero or less: the work area's height less that
+    QTest::addColumn<int>("widthTwips");    // -1: as designed
+    QTest::addColumn<bool>("atTop");
+    QTest::addColumn<int>("okBelowTwips");  // OK button's top below the window's bottom
+    QTest::newRow("800x600") << QSize(800, 600) << 0 << 11500 << true << -1;
+    QTest::newRow("1024x768") << QSize(1024, 768) << -240 << -1 << false << 600;
+    QTest::newRow("1366x768") << QSize(1366, 768) << -200 << -1 << false << 600;
+    QTest::newRow("1440x900") << QSize(1440, 900) << -300 << -1 << false << 500;
+    QTest::newRow("1600x1200: designed plus 2500") << QSize(1600, 1200) << 10185 + 2500 << -1 << false << 500;
+    QTest::newRow("1680x1050 is not in the table") << QSize(1680, 1050) << 0 << -1 << false << 600;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 0 << -1 << false << 600;
+}
+
+void tst_frmQuickStart::sizeFollowsTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, heightTwips);
+    QFETCH(int, widthTwips);
+    QFETCH(bool, atTop);
+    QFETCH(int, okBelowTwips);
+    const QRect work(0, 0, screen.width(), screen.height() - 40);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), work);
+    frmQuickStart *w = frmQuickStart::Load();
+    QVERIFY(w);
+    const int workTwips = pixelsToTwips(work.height());
+    const int expectedHeight = heightTwips <= 0 ? workTwips + heightTwips : heightTwips;
+    // Within a pixel: twips become whole pixels.
+    QVERIFY2(std::abs(Height(w) - expectedHeight) < 15, qPrintable(QString::number(Height(w))));
+    if (widthTwips > 0)
+        QVERIFY(std::abs(Width(w) - widthTwips) < 15);
+    if (atTop)
+        QCOMPARE(w->y(), 0);
+    else
+        QVERIFY(std::abs(w->y() - (work.height() - w->height()) / 2) <= 1);
+    QVERIFY(std::abs(w->x() - (work.width() - w->width()) / 2) <= 1);
+    if (okBelowTwips > 0)
+        QCOMPARE(w->cmdExit->y(), w->height() - twipsToPixels(okBelowTwips));
+}
+
+void tst_frmQuickStart::smallScreenIsRefused()
+{
+    Screen::FakeScreen fake(QRect(0, 0, 640, 480), QRect(0, 0, 640, 450));
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!frmQuickStart::Load());
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmQuickStart")));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().first().prompt,
+             QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"));
+}
+
+void tst_frmQuickStart::missingGuideOpensEmpty()
+{
+    QFile::remove(gMyPath + QStringLiteral("/rtfTemp.rtf"));
+    ScriptedMessageBoxes boxes;
+    frmQuickStart *w = frmQuickStart::Load();
+    QVERIFY(w);
+    QVERIFY(w->QuickRTF->toPlainText().isEmpty());
+    QCOMPARE(Height(w), 10185);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell"));
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(QDir(gMyPath).entryList(QDir::Files).isEmpty());
+}
+
+void tst_frmQuickStart::keysAndButtonClose_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("showsDesk");
+    QTest::newRow("OK") << 0 << false;
+    QTest::newRow("Esc in the guide") << 1 << false;
+    QTest::newRow("Ctrl+O") << 2 << true;
+}
+
+void tst_frmQuickStart::keysAndButtonClose()
+{
+    QFETCH(int, how);
+    QFETCH(bool, showsDesk);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    frmQuickStart *w = frmQuickStart::Load();
+    w->show();
+    QTextBrowser *guide = w->QuickRTF;
+    if (how == 0)
+        QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+    else if (how == 1)
+        QTest::keyClick(w->QuickRTF, Qt::Key_Escape);
+    else
+        QTest::keyClick(w->QuickRTF, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(guide->toPlainText().isEmpty());
+    flush();
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmQuickStart")));
+    QCOMPARE(desk->isVisible(), showsDesk);
+}
+
+QTEST_MAIN(tst_frmQuickStart)
+#include "tst_frmQuickStart.moc"

@@ -1,0 +1,44 @@
+#include "app/frmSplash.h"
+#include "app/globals.h"
+#include "platform/Label.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QtTest>
+
+class tst_frmSplash : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTitleVersionAndRights();
+};
+
+void tst_frmSplash::showsTitleVersionAndRights()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    // The scheme is not known yet when the splash paints.
+    gColorScheme.clear();
+    frmSplash *splash = Forms::get<frmSplash>();
+    splash->show();
+    QCOMPARE(Width(splash), 6450);
+    QCOMPARE(Height(splash), 3375);
+    QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(splash->Label1->Caption(), QStringLiteral("Tegwell"));
+    QCOMPARE(splash->Label2->Caption(), QStringLiteral("Version: 10.8"));
+    QCOMPARE(splash->Label4->Caption(), QString(QChar(174)));
+    QCOMPARE(splash->Label3->Caption(),
+             QString(QChar(169)) + QStringLiteral(" 2026 Tegwell Software. All rights reserved."));
+    QCOMPARE(splash->Label1->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(splash->Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(!splash->Image1->pixmap().isNull());
+    // Flipped gradient of an unnamed scheme: white at the top, pale blue below.
+    const QImage shown = splash->grab().toImage();
+    QVERIFY(shown.pixelColor(200, 3).blue() >= 250 && shown.pixelColor(200, 3).red() >= 250);
+    const QColor bottom = shown.pixelColor(200, shown.height() - 4);
+    QVERIFY2(bottom.red() < 235 && bottom.blue() >= 250, qPrintable(bottom.name()));
+    Forms::unload(splash);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmSplash")));
+}
+
+QTEST_MAIN(tst_frmSplash)
+#include "tst_frmSplash.moc"

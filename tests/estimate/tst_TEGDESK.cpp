@@ -1,0 +1,129 @@
+#include "app/basNewFileName.h"
+#include "app/basWinEditionVersion.h"
+#include "app/frmLicenseAgreement.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/ComboBox.h"
+#include "platform/Label.h"
+#include "platform/forms.h"
+#include "platform/msgbox.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFrame>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_TEGDESK : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadsWithoutShowing();
+    void firstRunChoosesTheTemplateAndShowsTheGuide_data();
+    void firstRunChoosesTheTemplateAndShowsTheGuide();
+    void helpMenuOpensItsWindowsModeless();
+    void systemInformationShowsTheDescription();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+};
+
+void tst_TEGDESK::init()
+{
+    m_dir = new QTemporaryDir;
+    gMyPath = m_dir->path();
+    for (const char *name : {"JCGrid.ini", "rtfTemp.rtf"}) {
+        for (const auto &file : basNewFileName::DefaultDataFiles())
+            if (file.name == QLatin1String(name))
+                basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    }
+    gFirstRun = false;
+}
+
+void tst_TEGDESK::cleanup()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+    delete m_dir;
+}
+
+void tst_TEGDESK::loadsWithoutShowing()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(desk->windowTitle(), QStringLiteral("Tegwell"));
+    QVERIFY(desk->picBtmMsg->isHidden());
+    QCOMPARE(desk->picTipBorder->parentWidget(), desk->picBtmMsg);
+    QCOMPARE(desk->lblMsg->parentWidget(), desk->picBtmMsg);
+    for (const char *name : {"txtAddress", "txtCity", "txtState", "txtJobAddress", "txtJobCity", "txtJobState"})
+        QVERIFY2(desk->findChild<QWidget *>(QLatin1String(name)), name);
+    desk->Show();
+    QVERIFY(desk->isVisible());
+    desk->Show();   // already visible: only brought forward
+    QVERIFY(desk->isVisible());
+}
+
+void tst_TEGDESK::firstRunChoosesTheTemplateAndShowsTheGuide_data()
+{
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("first start") << true;
+    QTest::newRow("later start") << false;
+}
+
+void tst_TEGDESK::firstRunChoosesTheTemplateAndShowsTheGuide()
+{
+    QFETCH(bool, firstRun);
+    gFirstRun = firstRun;
+    QStringList modal;
+    bool hiddenMeanwhile = false;
+    TEGDESK::setModalRunner([&](QDialog *d) {
+        modal << d->objectName();
+        hiddenMeanwhile = !Forms::get<TEGDESK>()->isVisible();
+    });
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->CboTemplates->count(), 7);
+    QCOMPARE(desk->CboTemplates->currentText() == QLatin1String("35yr Certainteed with OSB"), firstRun);
+    desk->setVisible(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(modal, firstRun ? QStringList{QStringLiteral("frmQuickStart")} : QStringList());
+    QCOMPARE(hiddenMeanwhile, firstRun);
+    QVERIFY(desk->isVisible());
+    // Once only.
+    desk->hide();
+    desk->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(modal.size(), firstRun ? 1 : 0);
+}
+
+void tst_TEGDESK::helpMenuOpensItsWindowsModeless()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Show();
+    desk->xxmnuAbout->trigger();
+    QVERIFY(Forms::find(QStringLiteral("frmCopyright"))->isVisible());
+    desk->xxmnuLicenseAgreement->trigger();
+    auto *licence = static_cast<frmLicenseAgreement *>(Forms::find(QStringLiteral("frmLicenseAgreement")));
+    QVERIFY(licence->isVisible());
+    QVERIFY(licence->mNotOnFormLoad);
+    QVERIFY(!licence->isModal());
+    desk->xxmnuQuickStart->trigger();
+    QWidget *guide = Forms::find(QStringLiteral("frmQuickStart"));
+    QVERIFY(guide->isVisible());
+    QVERIFY(!guide->isModal());
+    QCOMPARE(desk->xxmnuAbout->text(), QStringLiteral("About Tegwell"));
+    QCOMPARE(desk->xxmnuSysInformation->text(), QStringLiteral("System Information..."));
+}
+
+void tst_TEGDESK::systemInformationShowsTheDescription()
+{
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->xxmnuSysInformation->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().first().prompt, basWinEditionVersion::systemInfoText());
+}
+
+QTEST_MAIN(tst_TEGDESK)
+#include "tst_TEGDESK.moc"

@@ -1,0 +1,197 @@
+#include "ui/clsGradient.h"
+
+#include "platform/AppError.h"
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Halves to the even neighbour, as the runtime rounds.
+int roundEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+QRgb rgbOf(int color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The system colours by their Windows index, from the desktop's palette.
+int systemColor(int index)
+{
+    static const QPalette::ColorRole roles[25] = {
+        QPalette::Dark,       QPalette::Window,   QPalette::Highlight,  QPalette::Window,
+        QPalette::Window,     QPalette::Base,     QPalette::Shadow,     QPalette::WindowText,
+        QPalette::WindowText, QPalette::HighlightedText, QPalette::Mid,   QPalette::Midlight,
+        QPalette::Dark,       QPalette::Highlight, QPalette::HighlightedText, QPalette::Button,
+        QPalette::Mid,        QPalette::PlaceholderText, QPalette::ButtonText, QPalette::WindowText,
+        QPalette::Light,      QPalette::Shadow,   QPalette::Midlight,   QPalette::ToolTipText,
+        QPalette::ToolTipBase,
+    };
+    const QColor c = QApplication::palette().color(roles[index]);
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+// Draws a one-pixel line from a up to but not including b.
+void drawLine(QImage &image, QPoint a, QPoint b, QRgb rgb)
+{
+    const int dx = std::abs(b.x() - a.x());
+    const int dy = -std::abs(b.y() - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1;
+    const int sy = a.y() < b.y() ? 1 : -1;
+    int err = dx + dy;
+    int x = a.x();
+    int y = a.y();
+    while (x != b.x() || y != b.y()) {
+        if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+            image.setPixel(x, y, rgb);
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
+} // namespace
+
+int clsGradient::storedColor(int color)
+{
+    const int index = color & 0x7FFFFFFF;
+    if (color < 0 && index <= 24)
+        return systemColor(index);
+    return color;
+}
+
+void clsGradient::setAngle(double degrees)
+{
+    m_Angle = static_cast<float>(degrees - 360.0 * std::floor(degrees / 360.0));
+}
+
+bool clsGradient::Draw(QWidget *target)
+{
+    try {
+        if (!target)
+            Raise(ErrNo::InvalidPropertyValue, QStringLiteral("Object required"));
+        QImage image(target->size(), QImage::Format_RGB32);
+        image.fill(target->palette().color(QPalette::Window));
+        if (!Draw(image))
+            return false;
+        // The widget keeps the picture as its background, as a window with a
+        // persistent image keeps what was drawn on it.
+        QPalette pal = target->palette();
+        pal.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(image)));
+        target->setPalette(pal);
+        target->setAutoFillBackground(true);
+        target->update();
+        return true;
+    } catch (const AppError &e) {
+        MsgBox(e.description(), MsgBoxStyle::vbExclamation, QApplication::applicationName());
+        return false;
+    }
+}
+
+bool clsGradient::Draw(QImage &target)
+{
+    if (target.width() <= 1 || target.height() <= 1)
+        return false;
+    if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32)
+        target = target.convertToFormat(QImage::Format_RGB32);
+    return PaintGradient(target, target.width(), target.height()) > 0;
+}
+
+int clsGradient::PaintGradient(QImage &image, int W, int H)
+{
+    const PointS c{static_cast<float>(W / 2), static_cast<float>(H / 2)};
+    const float d = static_cast<float>(std::max(W, H));
+    const float r = static_cast<float>((std::sqrt(double(d) * d + double(d) * d) + 2) / 2);
+    PointS p0{c.x - r, c.y};
+    PointS p1{c.x + r, c.y};
+    const double a90 = double(m_Angle) + 90;
+    const float turn = static_cast<float>(a90 - 360.0 * std::floor(a90 / 360.0));
+    RotatePoint(c, p0, turn);
+    RotatePoint(c, p1, turn);
+    const bool steep = std::abs(p0.y - p1.y) >= std::abs(p0.x - p1.x);
+
+    float ox = 0, oy = 0;
+    int sx = 0, sy = 0;
+    const float a = m_Angle;
+    const bool rightward = !(a > 90 && a <= 270);   // steep sweep direction
+    const bool upward = a >= 0 && a <= 180;          // flat sweep direction
+    if (steep) {
+        ox = rightward ? -std::max(p0.x, p1.x) : W - std::min(p0.x, p1.x);
+        sx = rightward ? 1 : -1;
+    } else {
+        oy = upward ? H - std::min(p0.y, p1.y) : -std::max(p0.y, p1.y);
+        sy = upward ? -1 : 1;
+    }
+
+    QList<QPoint> points;
+    points.reserve(1000);
+    points.append(QPoint(roundEven(p0.x + ox), roundEven(p0.y + oy)));
+    points.append(QPoint(roundEven(p1.x + ox), roundEven(p1.y + oy)));
+    auto beyond = [&](const QPoint &p) {
+        if (sx > 0) return p.x() > W;
+        if (sx < 0) return p.x() < 0;
+        if (sy > 0) return p.y() > H;
+        return p.y() < 0;
+    };
+    bool done = false;
+    while (!done) {
+        const qsizetype n = points.size();
+        points.append(points[n - 2] + QPoint(sx, sy));
+        done = beyond(points[n]) && beyond(points[n - 1]);
+        if (points.size() % 1000 == 0)
+            points.reserve(points.size() + 1000);
+    }
+
+    const int n = static_cast<int>(points.size());
+    QList<int> colors;
+    BlendColors(m_Color1, m_Color2, roundEven(n / 2.0), colors);
+    int i = 0;
+    for (; i <= n - 2; i += 2)
+        drawLine(image, points[i], points[i + 1], rgbOf(colors[i / 2]));
+    return i;
+}
+
+int clsGradient::BlendColors(int c1, int c2, int n, QList<int> &colors)
+{
+    if (n < 2)
+        n = 2;
+    const int r1 = c1 & 0xFF, g1 = (c1 >> 8) & 0xFF, b1 = (c1 >> 16) & 0xFF;
+    const int r2 = c2 & 0xFF, g2 = (c2 >> 8) & 0xFF, b2 = (c2 >> 16) & 0xFF;
+    const float dr = static_cast<float>(SafeDivide(r2 - r1, n));
+    const float dg = static_cast<float>(SafeDivide(g2 - g1, n));
+    const float db = static_cast<float>(SafeDivide(b2 - b1, n));
+    colors.resize(n);
+    colors[0] = c1;
+    colors[n - 1] = c2;
+    for (int k = 1; k <= n - 2; ++k) {
+        const float fk = static_cast<float>(k);
+        colors[k] = roundEven(static_cast<float>(r1 + fk * dr))
+                    + 256 * roundEven(static_cast<float>(g1 + fk * dg))
+                    + 65536 * roundEven(static_cast<float>(b1 + fk * db));
+    }
+    return n;
+}
+
+void clsGradient::RotatePoint(const PointS &centre, PointS &point, float degrees)
+{
+    const float radians = static_cast<float>(degrees * 0.017453292519943278);
+    const float dx = point.x - centre.x;
+    const float dy = point.y - centre.y;
+    const double cs = std::cos(double(radians));
+    const double sn = std::sin(double(radians));
+    point.x = static_cast<float>(centre.x + dx * cs + dy * sn);
+    point.y = static_cast<float>(centre.y - dx * sn + dy * cs);
+}
+
+double clsGradient::SafeDivide(double dividend, double divisor)
+{
+    return divisor == 0 ? 0 : dividend / divisor;
+}
