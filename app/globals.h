@@ -3,6 +3,8 @@
 // The program's shared globals. Each keeps its value for the whole run
 // unless a window changes it; Booleans start False and strings empty.
 
+#include "platform/Currency.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -23,16 +25,10 @@ inline QString gColorScheme;
 inline QColor gFormBackColor;
 inline bool gAutoCheckForUpdates = false;
 inline bool gFlashMissingShown = false;
-inline int gSaveByMode = 0;
 inline QString gMapProvider;
 inline QString gWeatherProvider;
 inline QString gDefaultCity;
 inline QString gMapStateText;
-#include "platform/Currency.h"
-inline QString gMapProvider;
-inline QString gMapStateText;
-inline QString gWeatherProvider;
-inline QString gDefaultCity;
 inline qint16 gMapStateIndex = 0;
 inline bool gAddSalesTax = false;
 inline Currency gSalesTaxAmount;
