@@ -8,105 +8,15 @@
 #include "platform/AppError.h"
 #include "platform/ClikpadButton.h"
 #include "platform/Label.h"
-#include "platform/codepage.h"
+#include "platform/RichTextBox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/screen.h"
 
-#include <QFile>
 #include <QKeyEvent>
-#include <QTextBrowser>
 
 namespace {
-
-// --- Stand-in until the rich-text box is available: the guide's RTF is
-// shown as its plain text. Everything RTF-specific lives in this block.
-QString rtfPlainText(const QByteArray &rtf)
-{
-    static const QList<QByteArray> hidden = {"fonttbl", "colortbl", "stylesheet", "pict", "info", "object",
-                                             "header", "footer"};
-    QString out;
-    int depth = 0;
-    int skipUntil = -1;   // group depth whose end ends the skipping
-    const int n = int(rtf.size());
-    for (int i = 0; i < n; ++i) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++depth;
-            continue;
-        }
-        if (c == '}') {
-            if (depth == skipUntil)
-                skipUntil = -1;
-            --depth;
-            continue;
-        }
-        if (c == '\r' || c == '\n')
-            continue;
-        if (c != '\\') {
-            if (skipUntil < 0)
-                out += codepage::byteToChar(static_cast<unsigned char>(c));
-            continue;
-        }
-        if (i + 1 >= n)
-            break;
-        const char next = rtf[i + 1];
-        if (next == '\'' && i + 3 < n) {
-            if (skipUntil < 0)
-                out += codepage::byteToChar(static_cast<unsigned char>(rtf.mid(i + 2, 2).toInt(nullptr, 16)));
-            i += 3;
-            continue;
-        }
-        if (!std::isalpha(static_cast<unsigned char>(next))) {
-            if (next == '*' && skipUntil < 0)
-                skipUntil = depth;
-            else if (skipUntil < 0 && (next == '\\' || next == '{' || next == '}'))
-                out += QLatin1Char(next);
-            ++i;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n && std::isalpha(static_cast<unsigned char>(rtf[j])))
-            ++j;
-        const QByteArray word = rtf.mid(i + 1, j - i - 1);
-        int k = j;
-        if (k < n && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) {
-            ++k;
-            while (k < n && std::isdigit(static_cast<unsigned char>(rtf[k])))
-                ++k;
-        }
-        const int param = rtf.mid(j, k - j).toInt();
-        if (k < n && rtf[k] == ' ')
-            ++k;
-        i = k - 1;
-        if (hidden.contains(word) && skipUntil < 0)
-            skipUntil = depth;
-        if (skipUntil >= 0)
-            continue;
-        if (word == "par" || word == "line")
-            out += QLatin1Char('\n');
-        else if (word == "tab")
-            out += QLatin1Char('\t');
-        else if (word == "u") {
-            out += QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
-            if (i + 1 < n && rtf[i + 1] != '\\' && rtf[i + 1] != '{' && rtf[i + 1] != '}')
-                ++i;   // the substitute character
-        }
-    }
-    return out.trimmed();
-}
-
-void loadRtf(QTextBrowser *box, const QString &path)
-{
-    QFile f(path);
-    if (!f.exists())
-        Raise(ErrNo::FileNotFound);
-    if (!f.open(QIODevice::ReadOnly))
-        Raise(ErrNo::PathFileAccess, f.errorString());
-    box->setPlainText(rtfPlainText(f.readAll()));
-}
-// --- end of the stand-in.
 
 void colour(QWidget *w, const QColor &c)
 {
@@ -133,7 +43,8 @@ frmQuickStart::frmQuickStart(QWidget *parent)
     setAutoFillBackground(true);
     setWindowTitle(App::Title());
 
-    QuickRTF = new QTextBrowser(this);
+    QuickRTF = new RichTextBox(this);
+    QuickRTF->setLocked(true);
     QuickRTF->setObjectName(QStringLiteral("QuickRTF"));
     QuickRTF->installEventFilter(this);
     place(QuickRTF, 330, 600, 10365, 8925);
@@ -169,7 +80,7 @@ void frmQuickStart::Form_Load()
     int line = 0;
     try {
         line = 30;
-        loadRtf(QuickRTF, gMyPath + QStringLiteral("/rtfTemp.rtf"));
+        QuickRTF->LoadFile(gMyPath + QStringLiteral("/rtfTemp.rtf"));
         line = 80;
         FormSize();
         if (m_refused)

@@ -4,7 +4,7 @@
 
 class ClikpadButton;
 class Label;
-class QTextBrowser;
+class RichTextBox;
 
 // The quick-start guide: rtfTemp.rtf of the data folder, sized to the screen.
 class frmQuickStart : public QDialog {
@@ -18,7 +18,7 @@ public:
 
     void FormSize();
 
-    QTextBrowser *QuickRTF;
+    RichTextBox *QuickRTF;
     ClikpadButton *cmdExit;
     Label *Label1;
 

@@ -13,6 +13,7 @@
 #include "platform/TextBox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "ui/HTMLHelp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -108,6 +109,7 @@ void TEGDESK::Form_Load()
 
     buildNoticePanel(area);
     m_recentFiles = std::make_unique<cRecentFiles>();
+    mHelp = std::make_unique<HTMLHelp>();
     if (gFirstRun)
         MakeCompCurrentInCbo();
 }
@@ -120,6 +122,13 @@ void TEGDESK::buildMenus()
     connect(xxmnuSysInformation, &QAction::triggered, this, &TEGDESK::xxmnuSysInformation_Click);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    xxmnuHelpIndex = help->addAction(QStringLiteral("Help Index"));
+    xxmnuHelpIndex->setObjectName(QStringLiteral("xxmnuHelpIndex"));
+    connect(xxmnuHelpIndex, &QAction::triggered, this, &TEGDESK::xxmnuHelpIndex_Click);
+    xxmnuSearhHelp = help->addAction(QStringLiteral("Search Help"));
+    xxmnuSearhHelp->setObjectName(QStringLiteral("xxmnuSearhHelp"));
+    connect(xxmnuSearhHelp, &QAction::triggered, this, &TEGDESK::xxmnuSearhHelp_Click);
+    help->addSeparator();
     xxmnuQuickStart = help->addAction(QStringLiteral("Quick Start"));
     xxmnuQuickStart->setObjectName(QStringLiteral("xxmnuQuickStart"));
     connect(xxmnuQuickStart, &QAction::triggered, this, &TEGDESK::xxmnuQuickStart_Click);
@@ -206,6 +215,33 @@ void TEGDESK::FirstStart()
             Forms::unload(guide);
     }
     Show();
+}
+
+void TEGDESK::xxmnuHelpIndex_Click()
+{
+    showHelpPage(false);
+}
+
+void TEGDESK::xxmnuSearhHelp_Click()
+{
+    showHelpPage(true);
+}
+
+void TEGDESK::showHelpPage(bool search)
+{
+    // The help window must be able to come in front of this one.
+    if (windowFlags() & Qt::WindowStaysOnTopHint) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+    }
+    if (!mHelp)
+        mHelp = std::make_unique<HTMLHelp>();
+    mHelp->setCHMFile(gHelpFile);
+    mHelp->setHHWindow(QString());
+    if (search)
+        mHelp->HHDisplaySearch(nullptr);
+    else
+        mHelp->HHDisplayIndex(nullptr);
 }
 
 void TEGDESK::xxmnuAbout_Click()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class ComboBox;
+class HTMLHelp;
 class Label;
 class QAction;
 class QDialog;
@@ -33,6 +34,8 @@ public:
     // modally and comes back when the guide is closed.
     void FirstStart();
 
+    QAction *xxmnuHelpIndex;
+    QAction *xxmnuSearhHelp;
     QAction *xxmnuAbout;
     QAction *xxmnuLicenseAgreement;
     QAction *xxmnuQuickStart;
@@ -51,6 +54,8 @@ public:
     QFrame *picTipBorder;
     Label *lblMsg;
 
+    void xxmnuHelpIndex_Click();
+    void xxmnuSearhHelp_Click();
     void xxmnuAbout_Click();
     void xxmnuLicenseAgreement_Click();
     void xxmnuQuickStart_Click();
@@ -61,6 +66,7 @@ protected:
 
 private:
     std::unique_ptr<cRecentFiles> m_recentFiles;
+    std::unique_ptr<HTMLHelp> mHelp;
     bool m_firstStartDone = false;
 
     void Form_Initialize();
@@ -68,4 +74,5 @@ private:
     void buildMenus();
     void buildNoticePanel(QWidget *area);
     void MakeCompCurrentInCbo();
+    void showHelpPage(bool search);
 };

@@ -11,7 +11,7 @@
 #include "platform/screen.h"
 
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include "platform/RichTextBox.h"
 #include <QtTest>
 
 class tst_frmQuickStart : public QObject {
@@ -155,7 +155,7 @@ void tst_frmQuickStart::keysAndButtonClose()
     TEGDESK *desk = Forms::get<TEGDESK>();
     frmQuickStart *w = frmQuickStart::Load();
     w->show();
-    QTextBrowser *guide = w->QuickRTF;
+    RichTextBox *guide = w->QuickRTF;
     if (how == 0)
         QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     else if (how == 1)

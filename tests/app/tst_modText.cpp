@@ -62,11 +62,6 @@ QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool hasResource(int id)
-{
-    return QFile::exists(QStringLiteral(":/custom/%1").arg(id));
-}
-
 void resetGlobals()
 {
     gStartingUp = gFirstRun = gIsVista = gAutoCheckForUpdates = false;
@@ -151,7 +146,8 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
     QVERIFY(desk && desk->isVisible());
     QCOMPARE(desk->CboTemplates->currentText(), QStringLiteral("35yr Certainteed with OSB"));
     for (const QString &prompt : boxes.asked() | std::views::transform(&AskedBox::prompt))
-        QVERIFY2(!prompt.startsWith(QLatin1String("error #")), qPrintable(prompt));
+        QVERIFY2(!prompt.startsWith(QLatin1String("error #")) && !prompt.startsWith(QLatin1String("Error")),
+                 qPrintable(prompt));
 
     QDateTime previous;
     for (const auto &file : basNewFileName::DefaultDataFiles()) {
@@ -160,8 +156,6 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
             QCOMPARE(bytesOf(path), QByteArray("mine"));
             continue;
         }
-        if (!hasResource(file.resourceId))
-            continue;   // its failure was reported, the start went on
         QVERIFY2(QFile::exists(path), qPrintable(file.name));
         QCOMPARE(bytesOf(path), basNewFileName::ResourceBytes(file.resourceId));
         // Written in the table's order.

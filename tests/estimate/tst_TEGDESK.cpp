@@ -6,6 +6,7 @@
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
 #include "platform/forms.h"
+#include "platform/helpviewer.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@ private slots:
     void firstRunChoosesTheTemplateAndShowsTheGuide_data();
     void firstRunChoosesTheTemplateAndShowsTheGuide();
     void helpMenuOpensItsWindowsModeless();
+    void helpIndexAndSearchOpenTheHelpFile();
     void systemInformationShowsTheDescription();
 
 private:
@@ -114,6 +116,26 @@ void tst_TEGDESK::helpMenuOpensItsWindowsModeless()
     QVERIFY(!guide->isModal());
     QCOMPARE(desk->xxmnuAbout->text(), QStringLiteral("About Tegwell"));
     QCOMPARE(desk->xxmnuSysInformation->text(), QStringLiteral("System Information..."));
+}
+
+void tst_TEGDESK::helpIndexAndSearchOpenTheHelpFile()
+{
+    gHelpFile = gMyPath + QStringLiteral("/Tegwell.chm");
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Tegwell.chm"), 119);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Show();
+    desk->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    RecordingHelpViewer viewer;
+    QCOMPARE(desk->xxmnuHelpIndex->text(), QStringLiteral("Help Index"));
+    QCOMPARE(desk->xxmnuSearhHelp->text(), QStringLiteral("Search Help"));
+    desk->xxmnuHelpIndex->trigger();
+    desk->xxmnuSearhHelp->trigger();
+    QCOMPARE(viewer.calls().size(), 2);
+    QCOMPARE(viewer.calls()[0].command, HelpCommand::DisplayIndex);
+    QCOMPARE(viewer.calls()[1].command, HelpCommand::DisplaySearch);
+    QCOMPARE(viewer.calls()[0].file, std::optional<QString>(gHelpFile));
+    QCOMPARE(viewer.calls()[0].owner, nullptr);
+    QVERIFY(!(desk->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void tst_TEGDESK::systemInformationShowsTheDescription()
