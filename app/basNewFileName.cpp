@@ -26,9 +26,14 @@ const QList<DefaultDataFile> &DefaultDataFiles()
 
 QByteArray ResourceBytes(int id, const QString &type)
 {
-    if (type.compare(QLatin1String("CUSTOM"), Qt::CaseInsensitive) != 0)
+    QString folder;
+    if (type.compare(QLatin1String("CUSTOM"), Qt::CaseInsensitive) == 0)
+        folder = QStringLiteral("custom");
+    else if (type.compare(QLatin1String("BITMAP"), Qt::CaseInsensitive) == 0)
+        folder = QStringLiteral("bitmap");
+    else
         Raise(ErrNo::ResourceNotFound);
-    QFile f(QStringLiteral(":/custom/%1").arg(id));
+    QFile f(QStringLiteral(":/%1/%2").arg(folder).arg(id));
     if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::ResourceNotFound);
     return f.readAll();

@@ -15,7 +15,8 @@ struct DefaultDataFile {
 // In the order the start routine checks and writes them.
 const QList<DefaultDataFile> &DefaultDataFiles();
 
-// The carried bytes of a resource; type is matched without regard to case.
+// The carried bytes of a resource of type "CUSTOM" or "BITMAP"; the type is
+// matched without regard to case.
 // A missing resource raises AppError 326.
 QByteArray ResourceBytes(int id, const QString &type = QStringLiteral("CUSTOM"));
 

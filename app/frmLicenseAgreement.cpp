@@ -84,7 +84,7 @@ void frmLicenseAgreement::Form_Load()
     Label1->setCaption(QStringLiteral("License Agreement\n Please read the following important information before continuing"));
     Label1->adjustSize();
     Text1->setPlainText(QString(AgreementText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const QImage picture = LoadPictureFromResource(157, QStringLiteral("CUSTOM"));
+    const QImage picture = LoadPictureFromResource(157, QStringLiteral("BITMAP"));
     if (!picture.isNull())
         Image3->setPixmap(QPixmap::fromImage(picture));
     setWindowTitle(App::Title());

@@ -183,6 +183,10 @@ void tst_basNewFileName::missingPictureLeavesNoTemporaryFile()
     QVERIFY(!QFile::exists(path));
     QVERIFY(LoadPictureFromResource(118, "Bitmap", path).isNull()); // wrong kind
     QVERIFY(!QFile::exists(path));
+    QVERIFY(LoadPictureFromResource(118, "Icon", path).isNull()); // a kind not carried
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(LoadPictureFromResource(157, "bitmap").size(), QSize(76, 130));
+    QVERIFY(!QFile::exists(path));
 }
 
 void tst_basNewFileName::temporaryNamesAreUnique()

@@ -39,6 +39,7 @@ void tst_frmLicenseAgreement::showsTheAgreement()
     QVERIFY(text.startsWith(QLatin1String("TEGWELL END-USER LICENSE AGREEMENT\r\n\r\nThis End-User")));
     QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
     QCOMPARE(w->Text1->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QVERIFY(!w->Image3->pixmap().isNull());
     // Resizable, never maximised.
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->minimumSize() != w->maximumSize());
