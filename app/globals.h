@@ -23,3 +23,5 @@ inline QString gColorScheme;
 inline QColor gFormBackColor;
 inline bool gAutoCheckForUpdates = false;
 inline bool gFlashMissingShown = false;
+inline bool gDetailPricingMode = false;
+inline QString gStatusMessageText;
