@@ -129,7 +129,7 @@ void drawIcon(QPainter &p, int n)
 } // namespace
 
 msgFrm::msgFrm(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("msgFrm"));
     setAttribute(Qt::WA_TranslucentBackground);
