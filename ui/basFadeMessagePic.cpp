@@ -4,6 +4,7 @@
 #include "platform/Label.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "ui/ThemeGradient.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,18 +14,6 @@
 namespace basFadeMessagePic {
 
 namespace {
-
-// Stands in for the shared theme gradient until it lands; replace with GradObj.
-void paintThemeGradient(QWidget *panel, bool flipped)
-{
-    QLinearGradient g(0, 0, 0, panel->height());
-    g.setColorAt(flipped ? 0 : 1, Qt::white);
-    g.setColorAt(flipped ? 1 : 0, panel->palette().color(QPalette::Window));
-    QPalette pal = panel->palette();
-    pal.setBrush(QPalette::Window, g);
-    panel->setPalette(pal);
-    panel->setAutoFillBackground(true);
-}
 
 QWidget *control(QWidget *window, const QString &name)
 {

@@ -217,7 +217,9 @@ void frmMessButtons::cmd1_Click(int index)
 void frmMessButtons::keyPressEvent(QKeyEvent *event)
 {
     // Esc (through QDialog) closes with no choice, as the close box does.
-    if (event->modifiers() == Qt::ControlModifier) {
+    // The Ctrl keys belong to the window itself: not while a control has the focus.
+    QWidget *focused = focusWidget();
+    if (event->modifiers() == Qt::ControlModifier && (!focused || focused == this)) {
         switch (event->key()) {
         case Qt::Key_C: cmd1_Click(0); return;
         case Qt::Key_N: cmd1_Click(1); return;

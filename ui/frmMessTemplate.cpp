@@ -6,25 +6,13 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "ui/ScriptedPrompts.h"
+#include "ui/ThemeGradient.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
 namespace {
-
-// Stands in for the shared theme gradient until it lands; replace with GradObj.
-void paintThemeGradient(QWidget *window, bool flipped)
-{
-    QLinearGradient g(0, 0, 0, window->height());
-    const QColor base = gFormBackColor.isValid() ? gFormBackColor : QColor(0xF0, 0xF0, 0xF0);
-    g.setColorAt(flipped ? 1 : 0, Qt::white);
-    g.setColorAt(flipped ? 0 : 1, base);
-    QPalette pal = window->palette();
-    pal.setBrush(QPalette::Window, g);
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-}
 
 ClikpadButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
                           const QString &tip)

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
 #include "platform/controls.h"
+#include "ui/ThemeGradient.h"
 #include "platform/forms.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -12,18 +13,6 @@
 #include <QStyle>
 
 namespace {
-
-// Stands in for the shared theme gradient until it lands; replace with GradObj.
-void paintThemeGradient(QWidget *window, bool flipped)
-{
-    QLinearGradient g(0, 0, 0, window->height());
-    g.setColorAt(flipped ? 1 : 0, Qt::white);
-    g.setColorAt(flipped ? 0 : 1, gFormBackColor.isValid() ? gFormBackColor : Qt::white);
-    QPalette pal = window->palette();
-    pal.setBrush(QPalette::Window, g);
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-}
 
 QString cell(const char *grid, int row, int col)
 {

@@ -5,6 +5,7 @@
 #include "platform/Label.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "ui/ThemeGradient.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 
@@ -14,18 +15,6 @@
 #include <QStyle>
 
 namespace {
-
-// Stands in for the shared theme gradient until it lands; replace with GradObj.
-void paintThemeGradient(QWidget *window, bool flipped)
-{
-    QLinearGradient g(0, 0, 0, window->height());
-    g.setColorAt(flipped ? 1 : 0, Qt::white);
-    g.setColorAt(flipped ? 0 : 1, gFormBackColor.isValid() ? gFormBackColor : QColor(0xF0, 0xF0, 0xF0));
-    QPalette pal = window->palette();
-    pal.setBrush(QPalette::Window, g);
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-}
 
 QPixmap logo()
 {

@@ -202,6 +202,10 @@ msgFrm::msgFrm(QWidget *parent)
     command1 = makeLabel(F1[2], QStringLiteral("command1"), false, false);
     place(command1, 4200, 75, 390, 300);
     connect(command1, &Label::Click, this, &msgFrm::closeTimedBox);
+    command1->setMouseTracking(true);
+    command1->installEventFilter(this);
+    F1[2]->setMouseTracking(true);
+    F1[2]->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -622,6 +626,44 @@ QString msgFrm::MsgAuto_box(const QString &mPrompt, int mFlags, const QString &m
     return QString();
 }
 
+bool msgFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The close picture follows the mouse; its Tag marks the hover state.
+    const QEvent::Type t = event->type();
+    if (watched == command1 && t == QEvent::MouseMove) {
+        if (command1->property("Tag") != "1") {
+            setCloseLook(1);
+            command1->setProperty("Tag", "1");
+        }
+        return true;   // not passed on to the frame beneath
+    }
+    if (watched == command1 && t == QEvent::MouseButtonPress) {
+        setCloseLook(2);
+    } else if (watched == command1 && t == QEvent::MouseButtonRelease) {
+        setCloseLook(1);
+    } else if (watched == F1[2] && t == QEvent::MouseMove && command1->property("Tag") == "1") {
+        setCloseLook(0);
+        command1->setProperty("Tag", QString());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void msgFrm::setCloseLook(int look)
+{
+    // 0 rest (image 9 of the strip), 1 hover (lighter), 2 pressed (darker).
+    SetStripImage(command1, 9, 24, mFaceColor);
+    if (look == 0)
+        return;
+    QImage image = command1->pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            image.setPixelColor(x, y, look == 1 ? c.lighter(125) : c.darker(130));
+        }
+    }
+    command1->setPixmap(QPixmap::fromImage(image));
+}
+
 void msgFrm::closeTimedBox()
 {
     if (m_closing)
@@ -629,6 +671,8 @@ void msgFrm::closeTimedBox()
     m_closing = true;
     Timer1->stop();
     hide();
+    // Unloaded at once for IsFormLoaded; deleted once the event that closed it is done.
+    setObjectName(QString());
     deleteLater();
 }
 

@@ -94,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QImage m_image;
@@ -113,6 +114,7 @@ private:
     void cmd1_Click(int index);
     void iCmd_Click(int index);
     void closeTimedBox();
+    void setCloseLook(int look);
     void escape();
 };
 

@@ -81,10 +81,15 @@ void tst_frmMessButtons::answers()
             QTest::keyClick(w, Qt::Key_Escape);
         else if (action == "close")
             w->close();
-        else if (action == "ctrl+n")
-            QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
-        else if (action == "ctrl+r")
-            QTest::keyClick(w, Qt::Key_R, Qt::ControlModifier);
+        else if (action.startsWith("ctrl+")) {
+            const Qt::Key key = action == "ctrl+n" ? Qt::Key_N : Qt::Key_R;
+            // A focused button does not pass them on; the window itself does.
+            w->cmd1[0]->setFocus();
+            QTest::keyClick(w->cmd1[0], key, Qt::ControlModifier);
+            QVERIFY(w->isVisible());
+            w->setFocus();
+            QTest::keyClick(w, key, Qt::ControlModifier);
+        }
         else
             QTest::mouseClick(w->cmd1[action.toInt()], Qt::LeftButton);
     });

@@ -13,6 +13,16 @@
 
 #include <QtTest>
 
+namespace {
+// A plain mouse move over a widget, as a hovering pointer gives it.
+void hover(QWidget *widget)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+} // namespace
+
 class tst_msgFrm : public QObject {
     Q_OBJECT
 private slots:
@@ -321,10 +331,20 @@ void tst_msgFrm::timedBox()
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(w->shapeRegion(), before);
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(100, 40));
+    // The close picture marks the hover state in its Tag.
+    const QImage rest = w->command1->pixmap().toImage();
+    hover(w->command1);
+    QCOMPARE(w->command1->property("Tag").toString(), QString("1"));
+    QVERIFY(w->command1->pixmap().toImage() != rest);
+    hover(w->F1[2]);
+    QCOMPARE(w->command1->property("Tag").toString(), QString());
+    QCOMPARE(w->command1->pixmap().toImage(), rest);
     // Clicking the close picture closes it; the timer is stopped.
+    QPointer<msgFrm> closing(w);
     QTest::mouseClick(w->command1, Qt::LeftButton);
     QVERIFY(!w->Timer1->isActive());
-    QTRY_VERIFY(!IsFormLoaded("msgFrm"));
+    QVERIFY(!IsFormLoaded("msgFrm"));
+    QTRY_VERIFY(closing.isNull());
 
     // The timer closes it too.
     MsgAuto_box("Bye", 0, "Note", 1);
