@@ -8,8 +8,9 @@
 // Answers the program's own drawn boxes and prompts from a script for as
 // long as it lives, so tests never wait on a modal window. Each box asked
 // takes the next answer (an int code, or a text for the input box and the
-// rename prompt); once the script has run out a box gives the answer that
-// means no choice.
+// rename prompt). Once the script has run out, msg_Box answers its first
+// button's code and the others the answer that means no choice (empty
+// text, 0, or no response).
 class ScriptedPrompts {
 public:
     explicit ScriptedPrompts(QList<QVariant> answers = {});

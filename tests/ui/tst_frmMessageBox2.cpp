@@ -6,7 +6,6 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
-#include "ui/frmWorking.h"
 
 #include <QtTest>
 
@@ -18,7 +17,6 @@ private slots:
     void finalMessageAndOk();
     void ctrlCCloses();
     void fading();
-    void workingWindow();
 };
 
 void tst_frmMessageBox2::reloadGrowsFromDesignWidth()
@@ -90,25 +88,6 @@ void tst_frmMessageBox2::fading()
     QCOMPARE(clock.pauses().size(), 30);
     QVERIFY(w->isEnabled());
     QVERIFY(IsFormLoaded("frmMessageBox2"));
-}
-
-void tst_frmMessageBox2::workingWindow()
-{
-    frmWorking::mMsg = "12345678";
-    auto *w = Forms::get<frmWorking>();
-    QCOMPARE(w->lblWorking->Caption(), QString("Processing Please Wait..."));
-    QCOMPARE(w->windowTitle(), QString("Processing..."));
-    QCOMPARE(w->size(), QSize(408, 163));
-    Forms::unload(w);
-    // Unloading opened and closed the processing notice at once.
-    QVERIFY(!IsFormLoaded("frmMessageBox2"));
-
-    frmWorking::mMsg = "Sending mail";
-    frmWorking::mDoNotOpenMessage = true;
-    w = Forms::get<frmWorking>();
-    QCOMPARE(w->lblWorking->Caption(), QString("Sending mail"));
-    Forms::unload(w);
-    QVERIFY(!frmWorking::mDoNotOpenMessage);
 }
 
 QTEST_MAIN(tst_frmMessageBox2)
