@@ -109,7 +109,6 @@ int shadowAlpha(int step, int lightness)
     return 255 - (255 * keep) / 256;
 }
 
-namespace {
 void paintShadow(QImage &image, int lightness)
 {
     const int W = image.width(), H = image.height();
@@ -125,7 +124,32 @@ void paintShadow(QImage &image, int lightness)
             put(W - 5 - n, y, alpha);
     }
 }
-} // namespace
+void paintMain(QImage &image, const QColor &face, const QColor &edge)
+{
+    const QSize window = image.size();
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &r : mainRegion(window))
+        p.fillRect(r, QColor(70, 70, 70));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Where the dark region reaches beyond this rectangle it forms the edge.
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(face);
+    p.setPen(QPen(edge, 1));
+    p.drawRoundedRect(QRectF(0.5, 20.5, window.width() - 16, window.height() - 54), 12, 12);
+}
+
+void paintPointer(QImage &image, int corner, const QColor &face)
+{
+    if (corner < 1 || corner > 4)
+        return;
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(outerPointer(corner, image.size()));
+    p.setBrush(face);
+    p.drawPolygon(innerPointer(corner, image.size()));
+}
 
 QImage paint(QSize window, const QColor &face, const QColor &edge, bool withShadow,
              int corner, int lightness)
@@ -134,22 +158,8 @@ QImage paint(QSize window, const QColor &face, const QColor &edge, bool withShad
     image.fill(Qt::transparent);
     if (withShadow)
         paintShadow(image, lightness);
-    QPainter p(&image);
-    const QRegion main = mainRegion(window);
-    for (const QRect &r : main)
-        p.fillRect(r, QColor(70, 70, 70));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(face);
-    p.setPen(QPen(edge, 1));
-    p.drawRoundedRect(QRectF(0.5, 20.5, window.width() - 16, window.height() - 54), 12, 12);
-    if (corner >= 1 && corner <= 4) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPolygon(outerPointer(corner, window));
-        p.setBrush(face);
-        p.drawPolygon(innerPointer(corner, window));
-    }
+    paintMain(image, face, edge);
+    paintPointer(image, corner, face);
     return image;
 }
 

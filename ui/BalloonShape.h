@@ -38,6 +38,11 @@ int layerStep(int n);
 // ShadePixel(beneath, black, step, lightness) would over white.
 int shadowAlpha(int step, int lightness);
 
+// The three layers, painted in this order on the window's image.
+void paintShadow(QImage &image, int lightness);
+void paintMain(QImage &image, const QColor &face, const QColor &edge);
+void paintPointer(QImage &image, int corner, const QColor &face);
+
 // Paints the whole balloon on a transparent image: shadow (when asked for),
 // balloon with its dark edge and the pointer (corner 0: none).
 QImage paint(QSize window, const QColor &face, const QColor &edge, bool withShadow,

@@ -413,14 +413,22 @@ void msgFrm::DrawBalloon(bool NoPointer, double x, double y, int Inty)
     } else {
         m_corner = GetPointerStyle(x, y);
     }
-    m_image = BalloonShape::paint(size(), mFaceColor, palette().color(QPalette::ButtonText),
-                                  true, m_corner, Inty);
-    mMainRgn = BalloonShape::mainRegion(size());
-    mPointerRgn = m_corner ? QRegion(BalloonShape::outerPointer(m_corner, size()), Qt::OddEvenFill)
-                           : QRegion();
-    m_shape = BalloonShape::shape(size(), true, m_corner);
+    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    QRegion shape = n_GetShadowRect(Inty);
+    shape += n_GetMainRect();
+    if (m_corner)
+        shape += n_SetPointer(m_corner);
+    else
+        mPointerRgn = QRegion();
+    m_shape = shape;
     setMask(m_shape);
     update();
+}
+
+QSize msgFrm::GetScreenPixels()
+{
+    return Screen::toPixels(Screen::screenTwips()).size();
 }
 
 int msgFrm::GetPointerStyle(double x, double y)
@@ -428,20 +436,41 @@ int msgFrm::GetPointerStyle(double x, double y)
     QPoint p = QCursor::pos();
     if (x != 0 && y != 0)
         p = QPoint(int(std::lround(x)), int(std::lround(y)));
-    const QSize screen = Screen::toPixels(Screen::screenTwips()).size();
-    const int corner = BalloonShape::pointerCorner(p, screen);
+    const int corner = BalloonShape::pointerCorner(p, GetScreenPixels());
     move(BalloonShape::windowTopLeft(corner, p, size()));
     return corner;
 }
 
+QRegion msgFrm::n_GetMainRect()
+{
+    BalloonShape::paintMain(m_image, mFaceColor, palette().color(QPalette::ButtonText));
+    mMainRgn = BalloonShape::mainRegion(size());
+    return mMainRgn;
+}
+
+QRegion msgFrm::n_GetShadowRect(int Inty)
+{
+    BalloonShape::paintShadow(m_image, Inty);
+    return BalloonShape::shadowRegion(size());
+}
+
+QRegion msgFrm::n_SetPointer(int idx)
+{
+    BalloonShape::paintPointer(m_image, idx, mFaceColor);
+    mPointerRgn = QRegion(BalloonShape::outerPointer(idx, size()), Qt::OddEvenFill);
+    return mPointerRgn;
+}
+
 void msgFrm::n_RefreshShadow(int Inty)
 {
+    // The pointer does not come back after a drag.
     m_corner = 0;
-    m_image = BalloonShape::paint(size(), mFaceColor, palette().color(QPalette::ButtonText),
-                                  true, 0, Inty);
-    mMainRgn = BalloonShape::mainRegion(size());
     mPointerRgn = QRegion();
-    m_shape = BalloonShape::shape(size(), true, 0);
+    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    QRegion shape = n_GetShadowRect(Inty);
+    shape += n_GetMainRect();
+    m_shape = shape;
     setMask(m_shape);
     update();
 }
@@ -538,15 +567,15 @@ void msgFrm::mousePressEvent(QMouseEvent *event)
     // While dragged the box is the balloon alone: no shadow, no pointer.
     m_dragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
-    m_image = BalloonShape::paint(size(), mFaceColor, palette().color(QPalette::ButtonText),
-                                  false, 0, m_inty);
+    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    m_shape = n_GetMainRect();
     {
         QPainter p(&m_image);
         p.setPen(palette().color(QPalette::ButtonText));
         p.drawLine(5, 20, width() - 5, 20);
     }
     m_corner = 0;
-    m_shape = BalloonShape::mainRegion(size());
     setMask(m_shape);
     update();
 }

@@ -32,7 +32,13 @@ public:
 
     void DrawBalloon(bool NoPointer, double x, double y, int Inty);
     int GetPointerStyle(double x, double y);
+    // Each paints its part of the balloon and returns its region.
+    QRegion n_GetMainRect();
+    QRegion n_GetShadowRect(int Inty);
+    QRegion n_SetPointer(int idx);
     void n_RefreshShadow(int Inty);
+    // The screen's size in pixels.
+    static QSize GetScreenPixels();
     void SetDisplayIcon(int MF, int ID);
     void SetStripImage(QLabel *target, int n, int size, const QColor &background);
     void SetupButtons(int MF, const QString &b1, const QString &b2, const QString &b3);
