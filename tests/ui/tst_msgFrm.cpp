@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/screen.h"
 #include "support/ModalDriver.h"
+#include "ui/BalloonShape.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QtTest>
@@ -241,9 +242,13 @@ void tst_msgFrm::placedByPointOrCentred()
         QCOMPARE(w->pointerCorner(), 0);
         QVERIFY(w->shapeRegion().boundingRect().width() > w->mMainRgn.boundingRect().width());
         QCOMPARE(w->shapeRegion().boundingRect().top(), 20);
+        // The shadow comes back with the lightness the box was shown with.
+        const int H = w->height();
+        QCOMPARE(qAlpha(w->balloonImage().pixel(150, H - 23 - 1)),
+                 BalloonShape::shadowAlpha(BalloonShape::layerStep(1), 40));
         QTest::mouseClick(w->cmd1[0], Qt::LeftButton);
     });
-    QCOMPARE(msg_Box("Drag me", 0, "Info", false, "", "", "", "", 0, 100, 100, 60), 1);
+    QCOMPARE(msg_Box("Drag me", 0, "Info", false, "", "", "", "", 0, 100, 100, 40), 1);
 }
 
 void tst_msgFrm::colourArgumentIsIgnored()
