@@ -77,3 +77,5 @@ inline qint16 gPageOrientation = 0;
 inline QString gHeaderText;
 inline QString gFooterText;
 inline qint16 gSaveByMode = 0;
+inline bool gDetailPricingMode = false;
+inline QString gStatusMessageText;

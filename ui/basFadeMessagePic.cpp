@@ -1,0 +1,124 @@
+#include "ui/basFadeMessagePic.h"
+
+#include "platform/AppError.h"
+#include "platform/Label.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "ui/ThemeGradient.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
+
+namespace basFadeMessagePic {
+
+namespace {
+
+QWidget *control(QWidget *window, const QString &name)
+{
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    }
+    Raise(730, QStringLiteral("Control '%1' not found").arg(name));
+}
+
+void remember(QWidget *window, QWidget *panel)
+{
+    NoticeRecord &r = record();
+    r = {window->objectName(), Top(panel), Left(panel), Height(panel), Width(panel), 1};
+}
+
+} // namespace
+
+NoticeRecord &record()
+{
+    static NoticeRecord r;
+    return r;
+}
+
+void ShowNoticePicture(QWidget *window, QWidget *panel, const QString &message, bool bottomRight)
+{
+    NoticeRecord &r = record();
+    if (window->objectName() != r.windowName)
+        r.remembered = 0;
+    if (r.remembered > 0)
+        place(panel, r.left, r.top, r.width, r.height);
+    panel->raise();
+    QWidget *strip = control(window, QStringLiteral("picTipBorder"));
+    auto *label = qobject_cast<QLabel *>(control(window, QStringLiteral("lblMsg")));
+    if (!label)
+        Raise(438, QStringLiteral("Object doesn't support this property or method"));
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, QColor(36, 94, 220));
+    strip->setPalette(pal);
+    strip->setAutoFillBackground(true);
+    paintThemeGradient(panel, true);
+
+    const int clientW = Width(window), clientH = Height(window);
+    if (bottomRight) {
+        if (r.remembered == 0)
+            remember(window, panel);
+        place(panel, clientW - Width(panel) - 10, clientH - Height(panel) - 10, Width(panel),
+              Height(panel));
+        window->update();
+    } else {
+        place(panel, clientW / 2 - Width(panel) / 2, clientH / 2 - Height(panel) / 2,
+              Width(panel), Height(panel));
+        if (r.remembered == 0)
+            remember(window, panel);
+    }
+    panel->show();
+    if (auto *l = qobject_cast<Label *>(label))
+        l->setCaption(message);
+    else
+        label->setText(message);
+    // The label keeps its width and grows downward with the wrapped text.
+    label->resize(label->width(), std::max(label->heightForWidth(label->width()), 1));
+    panel->update();
+    window->update();
+    Clock::pause(2200);
+    panel->hide();
+}
+
+QWidget *makeNoticePanel(QWidget *window, int left, int top, int width, int height,
+                         int stripHeight, int labelLeft, int labelTop)
+{
+    auto *panel = new QWidget(window);
+    panel->setObjectName(QStringLiteral("picBtmMsg"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    panel->setPalette(pal);
+    place(panel, left, top, width, height);
+
+    auto *strip = new QWidget(panel);
+    strip->setObjectName(QStringLiteral("picTipBorder"));
+    strip->setAutoFillBackground(true);
+    QPalette grey = strip->palette();
+    grey.setColor(QPalette::Window, Qt::gray);
+    strip->setPalette(grey);
+    place(strip, 0, 0, width, stripHeight);
+
+    auto *icon = new QLabel(panel);
+    icon->setPixmap(panel->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    place(icon, 120, stripHeight + 90, 360, 360);
+    auto *title = new QLabel(QStringLiteral("Information"), panel);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    title->setFont(bold);
+    place(title, 600, stripHeight + 150, 2000, 240);
+
+    auto *label = new Label(panel);
+    label->setObjectName(QStringLiteral("lblMsg"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(label, labelLeft, labelTop, std::max(width - labelLeft - 120, 300), 240);
+    panel->hide();
+    return panel;
+}
+
+} // namespace basFadeMessagePic

@@ -1,0 +1,67 @@
+#include "ui/frmWorking.h"
+
+#include "platform/ClikpadButton.h"
+#include "platform/Label.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/screen.h"
+#include "ui/frmMessageBox2.h"
+
+#include <QApplication>
+#include <QStyle>
+
+frmWorking::frmWorking(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmWorking"));
+    setWindowTitle(QStringLiteral("Processing..."));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFixedSize(twipsToPixels(6120), twipsToPixels(2445));
+    const QRect screen = Screen::screenTwips();
+    move(twipsToPixels(screen.x() + (screen.width() - 6120) / 2),
+         twipsToPixels(screen.y() + (screen.height() - 2445) / 2));
+
+    cmdInfo = new ClikpadButton(this);
+    cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
+    cmdInfo->setPicture(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    cmdInfo->setFocusPolicy(Qt::NoFocus);
+    place(cmdInfo, 510, 270, 720, 600);
+    lblWorking = new Label(this, QStringLiteral("Processing Please Wait..."));
+    lblWorking->setObjectName(QStringLiteral("lblWorking"));
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPointSizeF(20.25);
+    f.setBold(true);
+    lblWorking->setFont(f);
+    lblWorking->setStyleSheet(QStringLiteral("color: blue"));
+    place(lblWorking, 570, 1140, 0, 0);
+    lblWorking->adjustSize();
+
+    // Form_Load
+    QCoreApplication::processEvents();
+    if (mMsg.size() >= 9) {
+        lblWorking->setCaption(mMsg);
+        lblWorking->adjustSize();
+        repaint();
+    }
+}
+
+frmWorking::~frmWorking()
+{
+    Form_Unload();
+}
+
+void frmWorking::Form_Unload()
+{
+    hide();
+    if (!mDoNotOpenMessage) {
+        auto *box = Forms::get<frmMessageBox2>();
+        box->show();
+        Forms::unload(box);
+        QCoreApplication::processEvents();
+    }
+    mDoNotOpenMessage = false;
+}
