@@ -4,7 +4,7 @@
 #include "platform/Label.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
-#include "ui/ThemeGradient.h"
+#include "ui/basGradientNew.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,7 +55,8 @@ void ShowNoticePicture(QWidget *window, QWidget *panel, const QString &message, 
     pal.setColor(QPalette::Window, QColor(36, 94, 220));
     strip->setPalette(pal);
     strip->setAutoFillBackground(true);
-    paintThemeGradient(panel, true);
+    bool flip = true;
+    GradObj(panel, flip);
 
     const int clientW = Width(window), clientH = Height(window);
     if (bottomRight) {

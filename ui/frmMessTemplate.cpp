@@ -6,7 +6,7 @@
 #include "platform/forms.h"
 #include "platform/keys.h"
 #include "ui/ScriptedPrompts.h"
-#include "ui/ThemeGradient.h"
+#include "ui/basGradientNew.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -76,8 +76,10 @@ frmMessTemplate::frmMessTemplate(QWidget *parent)
         LoadDisplayMessage();
     else
         LoadNewParagrphMessage();
-    if (!gColorScheme.isEmpty())
-        paintThemeGradient(this, false);
+    if (!gColorScheme.isEmpty()) {
+        bool flip = false;
+        GradObj(this, flip);
+    }
 }
 
 void frmMessTemplate::showMessage(const QString &firstItem, const QString &secondItem)

@@ -5,7 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
 #include "platform/controls.h"
-#include "ui/ThemeGradient.h"
+#include "ui/basGradientNew.h"
 #include "platform/forms.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -84,7 +84,8 @@ frmMessageBox::frmMessageBox(QWidget *parent)
     m_answer = 0;
     setWindowTitle(QStringLiteral(" Prices are different in Proposal and Job Cost !"));
     Displaymessage();
-    paintThemeGradient(this, false);
+    bool flip = false;
+    GradObj(this, flip);
 }
 
 void frmMessageBox::Displaymessage()

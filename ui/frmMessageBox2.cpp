@@ -5,7 +5,7 @@
 #include "platform/Label.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
-#include "ui/ThemeGradient.h"
+#include "ui/basGradientNew.h"
 #include "platform/forms.h"
 #include "platform/screen.h"
 
@@ -101,7 +101,8 @@ void frmMessageBox2::Reload(bool)
     MakeFormFitLabel();
     update();
     QCoreApplication::processEvents();
-    paintThemeGradient(this, false);
+    bool flip = false;
+    GradObj(this, flip);
     show();
     QCoreApplication::processEvents();
     Clock::pause(1700);
