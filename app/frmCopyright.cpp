@@ -36,13 +36,6 @@ QFont arial(qreal points, bool bold = false)
     return f;
 }
 
-void colour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 Label *link(QWidget *parent, const char *name, const QString &text, int left, int width)
 {
     auto *l = new Label(parent, text);
@@ -69,12 +62,8 @@ frmCopyright::frmCopyright(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsToPixels(9450), twipsToPixels(6990));
     setFont(arial(9.75));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    const QRect screen = Screen::toPixels(Screen::screenTwips());
-    move(screen.center() - rect().center());
+    setBackColor(this, Qt::white);
+    centerOnScreen(this);
 
     Label1 = new Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -135,11 +124,11 @@ void frmCopyright::Form_Load()
     Label7->setCaption(QStringLiteral("Version: ") + versionText() + QStringLiteral(" Revision: ")
                        + QString::number(App::Revision));
     setWindowTitle(App::Title());
-    colour(Label1, Qt::red);
+    setForeColor(Label1, Qt::red);
     const DeploySettings deploy = DeploySettings::current();
     for (Label *l : {Label3, Label4, Label6}) {
         l->setCursor(Qt::PointingHandCursor);
-        colour(l, QColor(0, 0, 255));
+        setForeColor(l, QColor(0, 0, 255));
     }
     // A link whose address was not set at deployment has nowhere to go.
     Label3->setVisible(!deploy.supportMailbox.isEmpty());

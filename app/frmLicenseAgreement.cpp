@@ -41,12 +41,8 @@ frmLicenseAgreement::frmLicenseAgreement(QWidget *parent)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
     setFont(f);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    const QRect screen = Screen::toPixels(Screen::screenTwips());
-    move(screen.center() - rect().center());
+    setBackColor(this, Qt::white);
+    centerOnScreen(this);
 
     Image3 = new QLabel(this);
     Image3->setObjectName(QStringLiteral("Image3"));

@@ -16,17 +16,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-void colour(QWidget *w, const QColor &c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
-} // namespace
-
 frmQuickStart::frmQuickStart(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMinimizeButtonHint)
@@ -37,10 +26,7 @@ frmQuickStart::frmQuickStart(QWidget *parent)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(8.25);
     setFont(f);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColor(this, Qt::white);
     setWindowTitle(App::Title());
 
     QuickRTF = new RichTextBox(this);
@@ -90,7 +76,7 @@ void frmQuickStart::Form_Load()
         line = 120;
         setWindowTitle(QStringLiteral("  ") + App::Title());
         line = 130;
-        colour(Label1, Qt::red);
+        setForeColor(Label1, Qt::red);
         line = 140;
         Label1->setCaption(App::Title() + QStringLiteral(" Quick Start Guide"));
         Label1->adjustSize();

@@ -65,12 +65,8 @@ frmSplash::frmSplash(QWidget *parent)
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(twipsToPixels(6450), twipsToPixels(3375));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    const QRect screen = Screen::toPixels(Screen::screenTwips());
-    move(screen.center() - rect().center());
+    setBackColor(this, Qt::white);
+    centerOnScreen(this);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

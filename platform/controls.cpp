@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/keys.h"
+#include "platform/screen.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -28,6 +29,27 @@ int Left(const QWidget *widget) { return pixelsToTwips(widget->x()); }
 int Top(const QWidget *widget) { return pixelsToTwips(widget->y()); }
 int Width(const QWidget *widget) { return pixelsToTwips(widget->width()); }
 int Height(const QWidget *widget) { return pixelsToTwips(widget->height()); }
+
+void setBackColor(QWidget *widget, const QColor &color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, color);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+void setForeColor(QWidget *widget, const QColor &color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, color);
+    widget->setPalette(pal);
+}
+
+void centerOnScreen(QWidget *window)
+{
+    const QRect screen = Screen::toPixels(Screen::screenTwips());
+    window->move(screen.center() - window->rect().center());
+}
 
 QColor toQColor(int color)
 {

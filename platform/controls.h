@@ -23,6 +23,11 @@ int Height(const QWidget *widget);
 // Colours are red + 256 * green + 65536 * blue.
 QColor toQColor(int color);
 int fromQColor(const QColor &color);
+// BackColor (filled background) and ForeColor (text) of a window or control.
+void setBackColor(QWidget *widget, const QColor &color);
+void setForeColor(QWidget *widget, const QColor &color);
+// A window whose start-up position is the centre of the screen.
+void centerOnScreen(QWidget *window);
 
 // Mouse pointers: 0 default, 1 arrow, 5 size-all, 11 hourglass, 99 the custom icon.
 void setPointerShape(QWidget *widget, int pointer, const QCursor &icon);

@@ -62,9 +62,7 @@ frmMessButtons::frmMessButtons(QWidget *parent)
     arial.setPointSizeF(8.25);
     setFont(arial);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setBackColor(this, Qt::white);
     setFixedSize(twipsToPixels(FormWidth), twipsToPixels(3150));
 
     lblmsg = new Label(this);

@@ -57,10 +57,7 @@ frmMessageBox::frmMessageBox(QWidget *parent)
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
     setFont(arial);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackColor(this, Qt::white);
     setFixedSize(twipsToPixels(6825), twipsToPixels(2940));
 
     lblMessage = new Label(this);

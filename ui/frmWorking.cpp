@@ -17,9 +17,7 @@ frmWorking::frmWorking(QWidget *parent)
     setObjectName(QStringLiteral("frmWorking"));
     setWindowTitle(QStringLiteral("Processing..."));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setBackColor(this, Qt::white);
     setFixedSize(twipsToPixels(6120), twipsToPixels(2445));
     const QRect screen = Screen::screenTwips();
     move(twipsToPixels(screen.x() + (screen.width() - 6120) / 2),
