@@ -94,6 +94,7 @@ public:
     // The geometry pages get now, in twips.
     PageGeometry pageGeometry() const;
     const PrinterFont &font() const { return m_font; }
+    const std::shared_ptr<PrinterDevice> &device() const { return m_device; }
 
     // Length conversion between scale modes; pixels at the given resolution.
     static double convert(double value, int from, int to, double pixelsPerInch, bool vertical = false);
