@@ -167,3 +167,5 @@ void Printer::setFontStrikethru(bool on) { check(); m_font.strikethru = on; }
 QColor Printer::ForeColor() const { check(); return m_foreColor; }
 void Printer::setForeColor(const QColor &color) { check(); m_foreColor = color; }
 int Printer::DrawWidth() const { check(); return 1; }
+int Printer::DrawStyle() const { check(); return 0; }
+int Printer::FillStyle() const { check(); return 1; }

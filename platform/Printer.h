@@ -67,7 +67,10 @@ public:
     void setFontStrikethru(bool on);
     QColor ForeColor() const;
     void setForeColor(const QColor &color);
+    // A hairline, solid, with transparent fill: no printout changes them.
     int DrawWidth() const;
+    int DrawStyle() const;   // 0 solid
+    int FillStyle() const;   // 1 transparent
 
     void Print(const QString &text = QString(), PrintEnd end = PrintEnd::NewLine);
     double TextWidth(const QString &text) const;

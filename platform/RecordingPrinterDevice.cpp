@@ -180,9 +180,15 @@ void RecordingPrinterDevice::newPage(const PageSetup &setup)
     startPage(setup);
 }
 
+// A job that fails to be sent is over all the same, as on a real device.
 void RecordingPrinterDevice::endJob()
 {
-    operation();
+    try {
+        operation();
+    } catch (...) {
+        closeJob(QStringLiteral("FAILED"));
+        throw;
+    }
     closeJob(QStringLiteral("END"));
 }
 

@@ -20,7 +20,8 @@ public:
 
     explicit RecordingPrinterDevice(QList<FakePrinter> printers = {}, int defaultIndex = 0);
 
-    // The transcript of every job so far; a job still open ends with OPEN.
+    // The transcript of every job so far: each ends with END, ABORTED, FAILED
+    // (the device could not send it) or, while still open, OPEN.
     QString transcript() const;
     int jobCount() const { return m_ended + (m_open ? 1 : 0); }
     // The n-th device operation (from 1: job start, page, drawing, job end) raises 482.

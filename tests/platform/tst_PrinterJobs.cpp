@@ -13,6 +13,7 @@ private slots:
     void jobRules_data();
     void jobRules();
     void deviceFailureLeavesTheJobOpen();
+    void failureWhenSendingEndsTheJob();
     void settingsPersistBetweenJobs();
     void paperCodesAreSetAndReadBack();
     void refusedPaperKeepsThePrintersOwn();
@@ -73,6 +74,25 @@ void tst_PrinterJobs::deviceFailureLeavesTheJobOpen()
     QVERIFY(device->transcript().endsWith("TEXT 0,0 \"a\" w=100\nOPEN\n"));
     p.KillDoc();
     QVERIFY(device->transcript().endsWith("ABORTED\n"));
+}
+
+// A job the device could not send is over: the next output starts a new one
+// and the failed one stays in the record.
+void tst_PrinterJobs::failureWhenSendingEndsTheJob()
+{
+    auto device = officeLaser();
+    device->failAtOperation(3);
+    Printer p(device, 0);
+    p.Print("a");
+    QCOMPARE(errorOf([&] { p.EndDoc(); }), 482);
+    QVERIFY(!p.jobOpen());
+    p.Print("b");
+    p.EndDoc();
+    const QString job = "JOB printer=\"Office Laser\" copies=1";
+    QCOMPARE(lines(device->transcript()),
+             QStringList({job, Letter, "FONT \"Arial\" 10 bold=0", "TEXT 0,0 \"a\" w=100", "FAILED", job, Letter,
+                          "FONT \"Arial\" 10 bold=0", "TEXT 0,0 \"b\" w=100", "END"}));
+    QCOMPARE(device->jobCount(), 2);
 }
 
 void tst_PrinterJobs::settingsPersistBetweenJobs()

@@ -72,6 +72,7 @@ void tst_Printers::noPrinterFailsEveryMemberWith484()
         [&] { p.Orientation(); }, [&] { p.setOrientation(1); }, [&] { p.Copies(); }, [&] { p.CurrentX(); },
         [&] { p.setCurrentY(0); }, [&] { p.FontName(); }, [&] { p.setFontSize(10); },
         [&] { p.setFontBold(true); }, [&] { p.FontItalic(); }, [&] { p.ForeColor(); },
+        [&] { p.DrawWidth(); }, [&] { p.DrawStyle(); }, [&] { p.FillStyle(); },
         [&] { p.Print(" "); }, [&] { p.TextWidth("a"); }, [&] { p.TextHeight("a"); },
         [&] { p.Line(0, 0, 1, 1); }, [&] { p.PaintPicture(picture(2, 2), 0, 0); }, [&] { p.NewPage(); },
         [&] { p.EndDoc(); }, [&] { p.KillDoc(); }, [&] { p.drawWith("x", {}); },
