@@ -11,7 +11,9 @@ namespace WindowImage {
 
 namespace {
 
+constexpr int Twips = 1;
 constexpr int HiMetric = 8;
+constexpr double TwipsPerPixel = 15.0;   // screen pixels: 96 dpi
 
 } // namespace
 
@@ -74,6 +76,16 @@ void PrintPictureToFitPage(Printer &printer, const QImage &picture)
         width = pageHeight * ratio;
     }
     printer.PaintPicture(picture, 0, 0, printer.ScaleX(width, HiMetric, mode), printer.ScaleY(height, HiMetric, mode));
+}
+
+void PrintPicFromScreen(Printer &target, QWidget *box)
+{
+    const QImage picture = capture(box);   // none for no box: PaintPicture refuses it
+    const QSizeF own = QSizeF(picture.size()) / picture.devicePixelRatio() * TwipsPerPixel;
+    const double width = target.ScaleX(own.width(), Twips, target.ScaleMode());
+    const double height = target.ScaleY(own.height(), Twips, target.ScaleMode());
+    target.PaintPicture(picture, (target.ScaleWidth() - width) / 2, (target.ScaleHeight() - height) / 2, width,
+                        height);
 }
 
 } // namespace WindowImage

@@ -29,5 +29,8 @@ QImage CaptureForm(QWidget *form);
 // corner as large as the page allows with its proportions kept. The job is
 // left open for the caller to end.
 void PrintPictureToFitPage(Printer &printer, const QImage &picture);
+// Paints the box's client area at its own size, centred on the target's
+// printable area. The box is rendered directly: the clipboard is not touched.
+void PrintPicFromScreen(Printer &target, QWidget *box);
 
 } // namespace WindowImage

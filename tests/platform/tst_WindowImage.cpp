@@ -1,9 +1,12 @@
+#include "PrinterTestUtil.h"
 #include "platform/Printer.h"
-#include "platform/RecordingPrinterDevice.h"
 #include "platform/WindowImage.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QtTest>
+
+using namespace printertest;
 
 namespace {
 
@@ -15,13 +18,6 @@ std::shared_ptr<RecordingPrinterDevice> quarterInchPrinter()
     return std::make_shared<RecordingPrinterDevice>(QList<RecordingPrinterDevice::FakePrinter>{fake});
 }
 
-QImage picture(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    return image;
-}
-
 } // namespace
 
 class tst_WindowImage : public QObject {
@@ -30,6 +26,8 @@ private slots:
     void pictureFitsThePage_data();
     void pictureFitsThePage();
     void formIsCapturedWholeAtItsOwnSize();
+    void boxPrintsCentredAtItsOwnSize_data();
+    void boxPrintsCentredAtItsOwnSize();
 };
 
 void tst_WindowImage::pictureFitsThePage_data()
@@ -80,6 +78,40 @@ void tst_WindowImage::formIsCapturedWholeAtItsOwnSize()
     QCOMPARE(framed.size() / framed.devicePixelRatio(), QSize(40, 30));
     QVERIFY(WindowImage::CaptureForm(nullptr).isNull());
     QVERIFY(WindowImage::CaptureWindowImage(&form, true, 0, 0, 0, 10).isNull());
+}
+
+void tst_WindowImage::boxPrintsCentredAtItsOwnSize_data()
+{
+    QTest::addColumn<int>("scaleMode");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("drawn");
+    // 200 x 100 px is 3000 x 1500 twips, centred on 11520 x 15120.
+    QTest::newRow("portrait") << 1 << 1 << "PICT dst=4260,6810,3000,1500 src=0,0,3000,1500 img=200x100";
+    QTest::newRow("printer in pixels") << 3 << 1 << "PICT dst=4260,6810,3000,1500 src=0,0,3000,1500 img=200x100";
+    QTest::newRow("landscape") << 1 << 2 << "PICT dst=6060,5010,3000,1500 src=0,0,3000,1500 img=200x100";
+}
+
+// A worksheet tab, rendered rather than read from the screen, so the
+// clipboard keeps what it held.
+void tst_WindowImage::boxPrintsCentredAtItsOwnSize()
+{
+    QFETCH(int, scaleMode);
+    QFETCH(int, orientation);
+    QFETCH(QString, drawn);
+    QGuiApplication::clipboard()->setText("kept");
+    QLabel box;
+    box.resize(200, 100);
+    auto device = quarterInchPrinter();
+    Printer p(device, 0);
+    p.setScaleMode(scaleMode);
+    p.setOrientation(orientation);
+    WindowImage::PrintPicFromScreen(p, &box);
+    p.EndDoc();
+    const QStringList picts = device->transcript().split('\n').filter("PICT");
+    QCOMPARE(picts.size(), 1);
+    QVERIFY2(picts.at(0).startsWith(drawn), qPrintable(picts.at(0)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    QCOMPARE(errorOf([&] { WindowImage::PrintPicFromScreen(p, nullptr); }), 481);
 }
 
 QTEST_MAIN(tst_WindowImage)
