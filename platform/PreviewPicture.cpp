@@ -14,6 +14,8 @@ PreviewPicture::PreviewPicture(const Printer &printer)
     : PreviewPicture(QSize(qRound(printer.ScaleX(printer.ScaleWidth(), printer.ScaleMode(), 1) / TwipsPerPixel),
                            qRound(printer.ScaleY(printer.ScaleHeight(), printer.ScaleMode(), 1) / TwipsPerPixel)))
 {
+    m_device = printer.device();
+    record(QStringLiteral("TARGET picture %1x%2").arg(m_image.width()).arg(m_image.height()));
 }
 
 PreviewPicture::PreviewPicture(const QSize &pixels) : m_image(pixels, QImage::Format_RGB32)
@@ -21,10 +23,21 @@ PreviewPicture::PreviewPicture(const QSize &pixels) : m_image(pixels, QImage::Fo
     Cls();
 }
 
-void PreviewPicture::Cls() { m_image.fill(Qt::white); }
-
-void PreviewPicture::drawWith(const QString &, const PageDrawing &draw)
+void PreviewPicture::record(const QString &event) const
 {
+    if (m_device)
+        m_device->notePreview(event);
+}
+
+void PreviewPicture::Cls()
+{
+    m_image.fill(Qt::white);
+    record(QStringLiteral("CLS"));
+}
+
+void PreviewPicture::drawWith(const QString &note, const PageDrawing &draw)
+{
+    record(QStringLiteral("RICH ") + note);
     QPainter painter(&m_image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

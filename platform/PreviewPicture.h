@@ -3,11 +3,14 @@
 #include "platform/RenderTarget.h"
 
 #include <QImage>
+#include <memory>
 
 class Printer;
 
 // A picture-box page for the print preview: the printable area of the
 // current printer at the screen's 96 dpi, drawn on in twips like a page.
+// A picture made for a printer tells its device what is drawn on it, so a
+// recording device's transcript shows the preview's pages too.
 class PreviewPicture : public RenderTarget {
 public:
     // The printable area of the printer (484 when there is none).
@@ -27,5 +30,8 @@ public:
     static bool StretchCopy(const QImage &source, const QSize &size, QImage &target);
 
 private:
+    void record(const QString &event) const;
+
     QImage m_image;
+    std::shared_ptr<PrinterDevice> m_device;   // none for a picture of a given size
 };

@@ -67,7 +67,10 @@ public:
     void setFontStrikethru(bool on);
     QColor ForeColor() const;
     void setForeColor(const QColor &color);
+    // A hairline, solid, with transparent fill: no printout changes them.
     int DrawWidth() const;
+    int DrawStyle() const;   // 0 solid
+    int FillStyle() const;   // 1 transparent
 
     void Print(const QString &text = QString(), PrintEnd end = PrintEnd::NewLine);
     double TextWidth(const QString &text) const;
@@ -94,6 +97,7 @@ public:
     // The geometry pages get now, in twips.
     PageGeometry pageGeometry() const;
     const PrinterFont &font() const { return m_font; }
+    const std::shared_ptr<PrinterDevice> &device() const { return m_device; }
 
     // Length conversion between scale modes; pixels at the given resolution.
     static double convert(double value, int from, int to, double pixelsPerInch, bool vertical = false);

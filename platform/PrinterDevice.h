@@ -89,4 +89,8 @@ public:
     virtual void drawPicture(const QRectF &target, const QImage &image, const QRectF &source) = 0;
     // Outside drawing (the rich-text pages); note describes it in transcripts.
     virtual void drawWith(const QString &note, const PageDrawing &draw) = 0;
+
+    // What the preview draws on its pictures, for transcripts: "TARGET picture
+    // WxH", "CLS", "RICH note". A real device has nothing to do with it.
+    virtual void notePreview(const QString &) {}
 };

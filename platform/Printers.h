@@ -5,12 +5,13 @@
 #include <memory>
 
 // The runtime's collection of installed printers and the run-wide current
-// printer. The list is the system's (CUPS) unless a device is installed.
+// printer. The list is the system's (CUPS): a PDF printer is in it only when
+// the system has one; no printer of our own is added.
 namespace Printers {
 
 std::shared_ptr<PrinterDevice> device();
-// Replaces the printing system (tests, print to file); the current printer
-// becomes the new system's default.
+// Replaces the printing system (tests); the current printer becomes the new
+// system's default.
 void setDevice(std::shared_ptr<PrinterDevice> device);
 
 int Count();

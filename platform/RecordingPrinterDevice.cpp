@@ -78,6 +78,7 @@ QString RecordingPrinterDevice::transcript() const
 void RecordingPrinterDevice::clear()
 {
     m_jobs.clear();
+    m_ended = 0;
     m_current.clear();
     m_open = false;
     m_operations = 0;
@@ -179,21 +180,27 @@ void RecordingPrinterDevice::newPage(const PageSetup &setup)
     startPage(setup);
 }
 
+// A job that fails to be sent is over all the same, as on a real device.
 void RecordingPrinterDevice::endJob()
 {
-    operation();
-    m_current.append(QStringLiteral("END"));
-    m_jobs.append(m_current.join(QLatin1Char('\n')));
-    m_current.clear();
-    m_open = false;
+    try {
+        operation();
+    } catch (...) {
+        closeJob(QStringLiteral("FAILED"));
+        throw;
+    }
+    closeJob(QStringLiteral("END"));
 }
 
-void RecordingPrinterDevice::abortJob()
+void RecordingPrinterDevice::abortJob() { closeJob(QStringLiteral("ABORTED")); }
+
+void RecordingPrinterDevice::closeJob(const QString &lastLine)
 {
-    m_current.append(QStringLiteral("ABORTED"));
+    m_current.append(lastLine);
     m_jobs.append(m_current.join(QLatin1Char('\n')));
     m_current.clear();
     m_open = false;
+    ++m_ended;
 }
 
 void RecordingPrinterDevice::drawText(const QPointF &topLeft, const PrinterFont &font, const QColor &color,
@@ -252,3 +259,5 @@ void RecordingPrinterDevice::drawWith(const QString &note, const PageDrawing &dr
     QPainter painter(&sink);
     draw(painter, QRectF(QPointF(0, 0), m_pagePrintable));
 }
+
+void RecordingPrinterDevice::notePreview(const QString &event) { m_jobs.append(event); }

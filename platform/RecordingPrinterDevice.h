@@ -6,6 +6,7 @@
 
 // A printing system for tests: a configured printer list, and every job kept
 // as a plain-text transcript (positions in twips from the printable corner).
+// What the preview draws on its pictures stands between the jobs, in order.
 class RecordingPrinterDevice : public PrinterDevice {
 public:
     struct FakePrinter {
@@ -19,9 +20,10 @@ public:
 
     explicit RecordingPrinterDevice(QList<FakePrinter> printers = {}, int defaultIndex = 0);
 
-    // The transcript of every job so far; a job still open ends with OPEN.
+    // The transcript of every job so far: each ends with END, ABORTED, FAILED
+    // (the device could not send it) or, while still open, OPEN.
     QString transcript() const;
-    int jobCount() const { return m_jobs.size() + (m_open ? 1 : 0); }
+    int jobCount() const { return m_ended + (m_open ? 1 : 0); }
     // The n-th device operation (from 1: job start, page, drawing, job end) raises 482.
     void failAtOperation(int n) { m_failAt = n; }
     // Measure with the font engine instead of the fixed widths.
@@ -52,6 +54,7 @@ public:
     void drawBox(const QRectF &box, const QColor &color, bool filled) override;
     void drawPicture(const QRectF &target, const QImage &image, const QRectF &source) override;
     void drawWith(const QString &note, const PageDrawing &draw) override;
+    void notePreview(const QString &event) override;
 
     // A twips length as the transcript writes it: whole, or up to two decimals.
     static QString num(double v);
@@ -60,10 +63,12 @@ private:
     void operation();
     void startPage(const PageSetup &setup);
     void add(const QString &line) { m_current.append(line); }
+    void closeJob(const QString &lastLine);
 
     QList<FakePrinter> m_printers;
     int m_default;
-    QStringList m_jobs;        // finished jobs, each a block of lines
+    QStringList m_jobs;        // finished jobs, each a block of lines, and preview lines
+    int m_ended = 0;           // jobs among them
     QStringList m_current;     // the open job's lines
     bool m_open = false;
     int m_printer = -1;

@@ -70,6 +70,7 @@ private slots:
     void textWidthMatchesTheDrawnText();
     void marginsAreThePhysicalOffsets();
     void outsideDrawingLaidOutInTwipsLandsInPlace();
+    void paperWithoutACodeReadsAsCustom();
 
 private:
     QTemporaryDir m_dir;
@@ -228,6 +229,23 @@ void tst_PdfPrinterDevice::outsideDrawingLaidOutInTwipsLandsInPlace()
     QVERIFY2(qAbs(left * 20 - 2880) < 20, qPrintable(QString::number(left * 20)));
     QVERIFY2(qAbs((right - left) * 20 - expected) <= expected * 0.005 + 2,
              qPrintable(QString("%1 vs %2").arg((right - left) * 20).arg(expected)));
+}
+
+// A printer whose own paper has no Windows code reports 256, and prints on it.
+void tst_PdfPrinterDevice::paperWithoutACodeReadsAsCustom()
+{
+    const QString path = file("custom.pdf");
+    Printer p(std::make_shared<PdfPrinterDevice>(path, PageSetup{QPageSize(QSizeF(100, 150), QPageSize::Millimeter), 1}),
+              0);
+    QCOMPARE(p.PaperSize(), 256);
+    QVERIFY2(qAbs(p.Width() - 100 * 1440 / 25.4) < 20, qPrintable(QString::number(p.Width())));
+    p.Print("custom");
+    p.EndDoc();
+    const QStringList sizes = pageSizes(path, 1);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(sizes.at(0).startsWith("283") && sizes.at(0).contains(" x 425"), qPrintable(sizes.at(0)));
+    p.setPaperSize(1);
+    QCOMPARE(p.PaperSize(), 1);
 }
 
 QTEST_MAIN(tst_PdfPrinterDevice)

@@ -30,6 +30,7 @@ private slots:
     void zoomCopies();
     void failedStretchReturnsFalse();
     void windowImageIsTheWindowsOwnRendering();
+    void previewPagesShowInTheTranscript();
 };
 
 void tst_PreviewPicture::pictureIsThePrintableAreaAt96Dpi()
@@ -116,6 +117,38 @@ void tst_PreviewPicture::windowImageIsTheWindowsOwnRendering()
     QCOMPARE(part.size() / part.devicePixelRatio(), QSize(30, 40));
     QCOMPARE(WindowImage::himetricSize(whole), QSizeF(200 * 2540 / 96.0, 100 * 2540 / 96.0));
     QVERIFY(WindowImage::capture(nullptr).isNull());
+}
+
+// The preview walks its pages on a picture of the printer's printable area;
+// the recorder shows that between the jobs, and none of it is a job.
+void tst_PreviewPicture::previewPagesShowInTheTranscript()
+{
+    auto device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake("Office Laser")});
+    Printer p(device, 0);
+    p.Line(0, 0, 100, 0);
+    p.EndDoc();
+    PreviewPicture page(p);
+    page.drawWith("cp=0..1732 rc=1152,1152,10512,14112", [](QPainter &, const QRectF &) {});
+    page.Cls();
+    page.drawWith("cp=1732..2010 rc=1152,1152,10512,14112", [](QPainter &, const QRectF &) {});
+    PreviewPicture unrecorded(QSize(20, 20));   // made for no printer
+    unrecorded.Cls();
+    unrecorded.drawWith("none", [](QPainter &, const QRectF &) {});
+
+    const QStringList expected = {
+        "JOB printer=\"Office Laser\" copies=1",
+        "PAGE 1 paper=1 orient=1 sheet=12240x15840 printable=11664x15264 offset=288,288",
+        "LINE 0,0 100,0 #000000",
+        "END",
+        "TARGET picture 778x1018",
+        "RICH cp=0..1732 rc=1152,1152,10512,14112",
+        "CLS",
+        "RICH cp=1732..2010 rc=1152,1152,10512,14112",
+    };
+    QCOMPARE(device->transcript().split('\n', Qt::SkipEmptyParts), expected);
+    QCOMPARE(device->jobCount(), 1);
+    QVERIFY(!p.jobOpen());
 }
 
 QTEST_MAIN(tst_PreviewPicture)

@@ -1,82 +1,31 @@
-#include "platform/AppError.h"
+#include "PrinterTestUtil.h"
 #include "platform/Printer.h"
-#include "platform/Printers.h"
-#include "platform/RecordingPrinterDevice.h"
 #include "platform/TwipsMetrics.h"
 
 #include <QPainter>
 #include <QtTest>
 
-using Fake = RecordingPrinterDevice::FakePrinter;
+using namespace printertest;
 
-namespace {
-
-// "Office Laser": Letter, 600 dpi, 0.2 in unprintable on every side.
-std::shared_ptr<RecordingPrinterDevice> officeLaser()
-{
-    return std::make_shared<RecordingPrinterDevice>(QList<Fake>{RecordingPrinterDevice::fake("Office Laser")});
-}
-
-std::shared_ptr<RecordingPrinterDevice> threePrinters()
-{
-    Fake a = RecordingPrinterDevice::fake("Front Desk", "HP PCL", "USB001");
-    Fake b = RecordingPrinterDevice::fake("Office Laser", "PostScript", "LPT1:");
-    b.defaultPaper = 5;
-    Fake c = RecordingPrinterDevice::fake("Shop", "Generic", "IP_10.0.0.9");
-    c.defaultOrientation = 2;
-    return std::make_shared<RecordingPrinterDevice>(QList<Fake>{a, b, c}, 1);
-}
-
-QStringList lines(const QString &transcript) { return transcript.split('\n', Qt::SkipEmptyParts); }
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QImage picture(int w, int h, QColor color = Qt::darkCyan)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
-const QString Letter = "PAGE 1 paper=1 orient=1 sheet=12240x15840 printable=11664x15264 offset=288,288";
-
-} // namespace
-
+// The printer object's drawing members as the recording device writes them:
+// text and its metrics, lines, pictures, scale modes and outside drawing.
 class tst_Printer : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { Printers::setDevice(nullptr); }
     void transcriptOfEachMember();
-    void printerListAndChoice();
-    void noPrinterFailsEveryMemberWith484();
-    void jobRules_data();
-    void jobRules();
-    void deviceFailureLeavesTheJobOpen();
     void printMovesThePosition_data();
     void printMovesThePosition();
     void textMetrics_data();
     void textMetrics();
     void clippedLineFitsItsWidth();
+    void headerAndFooterPlacement_data();
+    void headerAndFooterPlacement();
     void scaleConversions_data();
     void scaleConversions();
     void pixelScaleModeConvertsPositions();
-    void paperCodesAreSetAndReadBack();
-    void refusedPaperKeepsThePrintersOwn();
-    void geometryFollowsPaperAndOrientation();
-    void settingsPersistBetweenJobs();
-    void invalidValuesRaise380();
     void pictureSourceRectangleAndDensity();
     void outsideDrawingGetsThePrintableArea();
     void realMetricsComeFromTheFontEngine();
-    void choosingAnotherPrinterSendsAnOpenJob();
 };
 
 // The transcript of the issue's example page, member by member.
@@ -117,125 +66,6 @@ END
 )").arg(Letter, "5a8f29c41890");
     QCOMPARE(lines(device->transcript()), lines(expected));
     QCOMPARE(device->transcript(), expected);
-}
-
-void tst_Printer::printerListAndChoice()
-{
-    auto device = threePrinters();
-    Printers::setDevice(device);
-    QCOMPARE(Printers::Count(), 3);
-    QStringList names;
-    for (int i = 0; i < Printers::Count(); ++i)
-        names << Printers::Item(i).deviceName;
-    QCOMPARE(names, QStringList({"Front Desk", "Office Laser", "Shop"}));
-    QCOMPARE(Printers::Item(2).driverName, QStringLiteral("Generic"));
-    QCOMPARE(Printers::Item(1).port, QStringLiteral("LPT1:"));
-
-    QCOMPARE(Printers::Current().DeviceName(), QStringLiteral("Office Laser"));
-    QCOMPARE(Printers::Current().PaperSize(), 5);
-    Printers::Current().setFontName("Courier New");
-    Printers::Current().setFontSize(12);
-
-    Printers::SetPrinter(2);
-    Printer &shop = Printers::Current();
-    QCOMPARE(shop.DeviceName(), QStringLiteral("Shop"));
-    QCOMPARE(shop.FontName(), QStringLiteral("Arial"));   // a new printer's own defaults
-    QCOMPARE(shop.FontSize(), 10.0);
-    QCOMPARE(shop.Orientation(), 2);
-    QCOMPARE(shop.PaperSize(), 1);
-    shop.Print(" ");
-    shop.EndDoc();
-    QVERIFY(device->transcript().startsWith("JOB printer=\"Shop\" copies=1\nPAGE 1 paper=1 orient=2"));
-    QCOMPARE(device->defaultPrinter(), 1);   // the system's default is not changed
-
-    QCOMPARE(errorOf([] { Printers::Item(3); }), ErrNo::InvalidPropertyArrayIndex);
-    QCOMPARE(errorOf([] { Printers::Item(-1); }), ErrNo::InvalidPropertyArrayIndex);
-    QCOMPARE(errorOf([] { Printers::SetPrinter(3); }), ErrNo::InvalidPropertyArrayIndex);
-    QCOMPARE(Printers::Current().DeviceName(), QStringLiteral("Shop"));
-}
-
-void tst_Printer::noPrinterFailsEveryMemberWith484()
-{
-    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
-    QCOMPARE(Printers::Count(), 0);
-    Printer &p = Printers::Current();
-    try {
-        p.DeviceName();
-        QFAIL("no failure");
-    } catch (const AppError &e) {
-        QCOMPARE(e.number(), 484);
-        QCOMPARE(e.description(), QStringLiteral("Problem getting printer information from the system. "
-                                                 "Make sure the printer is set up correctly."));
-    }
-    const QList<std::function<void()>> members = {
-        [&] { p.DriverName(); }, [&] { p.Port(); }, [&] { p.Width(); }, [&] { p.Height(); },
-        [&] { p.ScaleMode(); }, [&] { p.setScaleMode(1); }, [&] { p.ScaleWidth(); }, [&] { p.ScaleHeight(); },
-        [&] { p.ScaleLeft(); }, [&] { p.ScaleX(1); }, [&] { p.ScaleY(1); }, [&] { p.PhysicalOffsetTwips(); },
-        [&] { p.ResolutionDpi(); }, [&] { p.PaperSize(); }, [&] { p.setPaperSize(1); },
-        [&] { p.Orientation(); }, [&] { p.setOrientation(1); }, [&] { p.Copies(); }, [&] { p.CurrentX(); },
-        [&] { p.setCurrentY(0); }, [&] { p.FontName(); }, [&] { p.setFontSize(10); },
-        [&] { p.setFontBold(true); }, [&] { p.FontItalic(); }, [&] { p.ForeColor(); },
-        [&] { p.Print(" "); }, [&] { p.TextWidth("a"); }, [&] { p.TextHeight("a"); },
-        [&] { p.Line(0, 0, 1, 1); }, [&] { p.PaintPicture(picture(2, 2), 0, 0); }, [&] { p.NewPage(); },
-        [&] { p.EndDoc(); }, [&] { p.KillDoc(); }, [&] { p.drawWith("x", {}); },
-    };
-    for (int i = 0; i < members.size(); ++i)
-        QVERIFY2(errorOf(members.at(i)) == 484, qPrintable(QString("member %1").arg(i)));
-}
-
-// Steps: P print " ", L line, N new page, O orientation 2, E EndDoc, K KillDoc.
-void tst_Printer::jobRules_data()
-{
-    QTest::addColumn<QString>("steps");
-    QTest::addColumn<QStringList>("expected");
-    const QString job = "JOB printer=\"Office Laser\" copies=1";
-    const QString line = "LINE 0,0 100,100 #000000";
-    const QString landscape = "PAGE 2 paper=1 orient=2 sheet=15840x12240 printable=15264x11664 offset=288,288";
-    QTest::newRow("EndDoc alone: no job") << "E" << QStringList();
-    QTest::newRow("NewPage before output: nothing") << "NNE" << QStringList();
-    QTest::newRow("blank print: one page") << "PE" << QStringList({job, Letter, "FONT \"Arial\" 10 bold=0",
-                                                                     "TEXT 0,0 \" \" w=50", "END"});
-    QTest::newRow("two pages") << "LNLE"
-                               << QStringList({job, Letter, line, QString(Letter).replace("PAGE 1", "PAGE 2"), line, "END"});
-    QTest::newRow("orientation after output: next page")
-        << "LONLE" << QStringList({job, Letter, line, landscape, line, "END"});
-    QTest::newRow("KillDoc discards") << "LK" << QStringList({job, Letter, line, "ABORTED"});
-    QTest::newRow("KillDoc without a job: nothing") << "KE" << QStringList();
-    QTest::newRow("unended job shows as open") << "L" << QStringList({job, Letter, line, "OPEN"});
-    QTest::newRow("two jobs") << "LELE" << QStringList({job, Letter, line, "END", job, Letter, line, "END"});
-}
-
-void tst_Printer::jobRules()
-{
-    QFETCH(QString, steps);
-    QFETCH(QStringList, expected);
-    auto device = officeLaser();
-    Printer p(device, 0);
-    for (QChar step : steps) {
-        switch (step.toLatin1()) {
-        case 'P': p.Print(" "); break;
-        case 'L': p.Line(0, 0, 100, 100); break;
-        case 'N': p.NewPage(); break;
-        case 'O': p.setOrientation(2); break;
-        case 'E': p.EndDoc(); break;
-        case 'K': p.KillDoc(); break;
-        }
-    }
-    QCOMPARE(lines(device->transcript()), expected);
-    QCOMPARE(p.jobOpen(), expected.value(expected.size() - 1) == "OPEN");
-}
-
-void tst_Printer::deviceFailureLeavesTheJobOpen()
-{
-    auto device = officeLaser();
-    device->failAtOperation(3);
-    Printer p(device, 0);
-    p.Print("a");                                 // 1 job, 2 text
-    QCOMPARE(errorOf([&] { p.Line(0, 0, 1, 1); }), 482);
-    QVERIFY(p.jobOpen());
-    QVERIFY(device->transcript().endsWith("TEXT 0,0 \"a\" w=100\nOPEN\n"));
-    p.KillDoc();
-    QVERIFY(device->transcript().endsWith("ABORTED\n"));
 }
 
 void tst_Printer::printMovesThePosition_data()
@@ -315,6 +145,50 @@ void tst_Printer::clippedLineFitsItsWidth()
     QVERIFY(device->transcript().contains("TEXT 0,0 \"Roof te\" w=650"));
 }
 
+void tst_Printer::headerAndFooterPlacement_data()
+{
+    QTest::addColumn<bool>("footer");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("topMargin");
+    QTest::addColumn<QString>("drawn");
+    // One-inch margins on the 0.2-inch unprintable border: a = 1152; "Page 1"
+    // in 8.25 is 451 twips wide, so a centred line falls on a half twip.
+    QTest::newRow("header left") << false << 0 << 1440 << "TEXT 1152,792 \"Page 1\" w=451";
+    QTest::newRow("header centred") << false << 1 << 1440 << "TEXT 4742.5,792 \"Page 1\" w=451";
+    QTest::newRow("header right") << false << 2 << 1440 << "TEXT 10061,792 \"Page 1\" w=451";
+    QTest::newRow("footer left") << true << 0 << 1440 << "TEXT 1152,14472 \"Page 1\" w=451";
+    QTest::newRow("footer centred, half a margin right") << true << 1 << 1440 << "TEXT 5318.5,14472 \"Page 1\" w=451";
+    QTest::newRow("footer right") << true << 2 << 1440 << "TEXT 10061,14472 \"Page 1\" w=451";
+    QTest::newRow("header above the printable area stays there")
+        << false << 0 << 360 << "TEXT 1152,-288 \"Page 1\" w=451";
+}
+
+// The rich-text printout's header and footer lines, placed from the
+// printer's geometry and text width in floating point.
+void tst_Printer::headerAndFooterPlacement()
+{
+    QFETCH(bool, footer);
+    QFETCH(int, align);
+    QFETCH(int, topMargin);
+    QFETCH(QString, drawn);
+    auto device = officeLaser();
+    Printer p(device, 0);
+    p.setFontSize(8.25);
+    const QPoint off = p.PhysicalOffsetTwips();
+    const double a = 1440 - off.x();
+    const double room = p.Width() - 2 * a;
+    const double tw = p.TextWidth("Page 1");
+    double x = a;
+    if (align == 1)
+        x = (room - tw) / 2 + (footer ? a / 2 : 0);
+    else if (align == 2)
+        x = (room - tw) + a - a / 2;
+    p.setCurrentX(x);
+    p.setCurrentY(footer ? p.Height() - 1440 - off.y() + 360 : topMargin - off.y() - 360);
+    p.Print("Page 1");
+    QCOMPARE(lines(device->transcript()).filter("TEXT"), QStringList{drawn});
+}
+
 void tst_Printer::scaleConversions_data()
 {
     QTest::addColumn<double>("value");
@@ -363,74 +237,6 @@ void tst_Printer::pixelScaleModeConvertsPositions()
     QVERIFY(device->transcript().contains("TEXT 1440,720 \"a\" w=100\nLINE 0,0 1440,1440"));
 }
 
-void tst_Printer::paperCodesAreSetAndReadBack()
-{
-    Printer p(officeLaser(), 0);
-    for (int code : {9, 20, 34, 28, 27, 37, 7, 5, 1, 8 /* A3, not offered but known */}) {
-        p.setPaperSize(code);
-        QCOMPARE(p.PaperSize(), code);
-    }
-    p.setPaperSize(9999);   // no such paper: kept, no error
-    QCOMPARE(p.PaperSize(), 8);
-}
-
-void tst_Printer::refusedPaperKeepsThePrintersOwn()
-{
-    Fake f = RecordingPrinterDevice::fake("Label");
-    f.acceptedPapers = {1, 9};
-    f.defaultPaper = 9;
-    Printer p(std::make_shared<RecordingPrinterDevice>(QList<Fake>{f}), 0);
-    QCOMPARE(p.PaperSize(), 9);
-    p.setPaperSize(5);
-    QCOMPARE(p.PaperSize(), 9);
-    p.setPaperSize(1);
-    QCOMPARE(p.PaperSize(), 1);
-}
-
-void tst_Printer::geometryFollowsPaperAndOrientation()
-{
-    Printer p(officeLaser(), 0);
-    QCOMPARE(p.PhysicalOffsetTwips(), QPoint(288, 288));
-    QCOMPARE(p.ResolutionDpi(), 600);
-    p.setOrientation(2);
-    QCOMPARE(p.Width(), 15840.0);
-    QCOMPARE(p.Height(), 12240.0);
-    QCOMPARE(p.ScaleWidth(), 15264.0);
-    p.setOrientation(1);
-    p.setPaperSize(20);   // envelope #10 is 4.125 in wide, not 4.12
-    QCOMPARE(p.Width(), 5940.0);
-    QCOMPARE(p.Height(), 13680.0);
-    p.setPaperSize(9);
-    QCOMPARE(qRound(p.Width() * 100), 1190551);
-}
-
-void tst_Printer::settingsPersistBetweenJobs()
-{
-    auto device = officeLaser();
-    Printer p(device, 0);
-    p.setOrientation(2);
-    p.setFontName("Times New Roman");
-    p.Print("a");
-    p.EndDoc();
-    p.Print("b");
-    p.EndDoc();
-    QCOMPARE(lines(device->transcript()).filter("orient=2").size(), 2);
-    QCOMPARE(lines(device->transcript()).filter("FONT \"Times New Roman\"").size(), 2);
-    QCOMPARE(p.Copies(), 1);
-}
-
-void tst_Printer::invalidValuesRaise380()
-{
-    Printer p(officeLaser(), 0);
-    QCOMPARE(errorOf([&] { p.setOrientation(3); }), 380);
-    QCOMPARE(errorOf([&] { p.setScaleMode(9); }), 380);
-    QCOMPARE(errorOf([&] { p.setCopies(0); }), 380);
-    QCOMPARE(errorOf([&] { p.setFontSize(0); }), 380);
-    QCOMPARE(errorOf([&] { p.PaintPicture(QImage(), 0, 0); }), 481);
-    QCOMPARE(p.Orientation(), 1);
-    QVERIFY(!p.jobOpen());
-}
-
 // A worksheet tab: part of a capture at its own size, centred; a 2x capture
 // has the same own size as a 1x one.
 void tst_Printer::pictureSourceRectangleAndDensity()
@@ -477,16 +283,6 @@ void tst_Printer::realMetricsComeFromTheFontEngine()
     QVERIFY(p.TextHeight("W") > 12 * 20);   // a line is taller than the em
     p.Print("WWWW");
     QVERIFY(device->transcript().contains(QString("w=%1").arg(RecordingPrinterDevice::num(wide))));
-}
-
-void tst_Printer::choosingAnotherPrinterSendsAnOpenJob()
-{
-    auto device = threePrinters();
-    Printers::setDevice(device);
-    Printers::Current().Print("left open");
-    Printers::SetPrinter(0);
-    QVERIFY(!Printers::Current().jobOpen());
-    QVERIFY(device->transcript().endsWith("TEXT 0,0 \"left open\" w=850\nEND\n"));
 }
 
 QTEST_MAIN(tst_Printer)
