@@ -9,6 +9,7 @@
 #include "platform/RtfTextDocument.h"
 #include "platform/RtfWriter.h"
 #include "platform/codepage.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +57,9 @@ RichTextBox *RichTextBox::createLike(const RichTextBox &design, QWidget *parent)
     box->setGeometry(design.geometry());
     box->setVerticalScrollBarPolicy(design.verticalScrollBarPolicy());
     box->setHorizontalScrollBarPolicy(design.horizontalScrollBarPolicy());
+    box->setHideSelection(design.m_hideSelection);
+    box->setMouseIcon(design.m_mouseIcon);
+    box->setMousePointer(design.m_mousePointer);
     return box;
 }
 
@@ -398,6 +402,20 @@ void RichTextBox::requireUnprotected(int from, int to) const
         Raise(ErrNo::ProtectedText, QStringLiteral("Protected text"));
 }
 
+QTextCharFormat RichTextBox::insertionFormat() const
+{
+    // Text put at the edge of a protected run does not join it, unless
+    // SelProtected was set on the insertion point itself.
+    QTextCharFormat f = currentCharFormat();
+    if (!f.boolProperty(rtf::CharProtected))
+        return f;
+    QTextCursor inherited(m_doc);
+    inherited.setPosition(textCursor().position());
+    if (inherited.charFormat() == f)
+        f.clearProperty(rtf::CharProtected);
+    return f;
+}
+
 void RichTextBox::setSelText(const QString &text)
 {
     const auto [a, b] = selectionDoc();
@@ -405,7 +423,7 @@ void RichTextBox::setSelText(const QString &text)
     RichTextBoxOp op(this);
     takeUndoSnapshot();
     QTextCursor c = textCursor();
-    QTextCharFormat f = currentCharFormat();
+    QTextCharFormat f = insertionFormat();
     if (a < b) {
         QTextCursor first(m_doc);
         first.setPosition(a + 1);
@@ -568,8 +586,30 @@ void RichTextBox::setHideSelection(bool v)
 
 void RichTextBox::setMousePointer(int v)
 {
+    if (v < 0 || (v > 15 && v != 99))
+        Raise(ErrNo::InvalidPropertyValue);
     m_mousePointer = v;
-    viewport()->setCursor(v == 0 ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    applyPointer();
+}
+
+void RichTextBox::setMouseIcon(const QCursor &icon)
+{
+    m_mouseIcon = icon;
+    applyPointer();
+}
+
+void RichTextBox::applyPointer()
+{
+    // the text area shows the pointer; its default there is the I-beam
+    if (m_mousePointer == 0)
+        viewport()->setCursor(Qt::IBeamCursor);
+    else
+        setPointerShape(viewport(), m_mousePointer, m_mouseIcon);
+}
+
+void RichTextBox::ZOrder(int position)
+{
+    ::ZOrder(this, position);
 }
 
 void RichTextBox::SetFocus()

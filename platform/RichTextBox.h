@@ -2,6 +2,8 @@
 
 #include "platform/RtfModel.h"
 
+#include <QCursor>
+#include <QPointer>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -115,7 +117,13 @@ public:
     bool HideSelection() const { return m_hideSelection; }
     void setHideSelection(bool v);
     int MousePointer() const { return m_mousePointer; }
-    void setMousePointer(int v);
+    void setMousePointer(int v); // 99: MouseIcon
+    QCursor MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QCursor &icon);
+    // The box's own settings, not its window's
+    bool Visible() const { return !isHidden(); }
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    void ZOrder(int position = 0); // 0 to the front, 1 to the back
 
     // Methods
     int Find(const QString &text, int start = -1, int end = -1, int options = 0);
@@ -189,7 +197,9 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -204,6 +214,11 @@ private:
     int m_rightMargin = 0;
     QFont m_font;
     int m_mousePointer = 0;
+    QCursor m_mouseIcon;
+    QPointer<const QMimeData> m_dragData; // of the drag over the box, for its leave
+    QPointF m_dragPos;
+    int m_dragButton = 0;
+    int m_dragShift = 0;
     bool m_hideSelection = true;
 
     int m_opDepth = 0;
@@ -252,6 +267,10 @@ private:
     int lineOf(const QList<Line> &ls, int p) const;
 
     bool userEditAllowed(QKeyEvent *e);
+    QTextCharFormat insertionFormat() const;
+    bool inputMethodEditAllowed(const QInputMethodEvent *e) const;
+    void applyPointer();
+    void offerDrag(QDragMoveEvent *e, int state);
     static int vbKeyCode(const QKeyEvent *e);
     static int vbShift(Qt::KeyboardModifiers m);
     static int vbButton(Qt::MouseButtons b);

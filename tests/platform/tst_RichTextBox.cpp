@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +65,10 @@ private slots:
     void typingInAShownBox();
     void dropsAreOfferedNotInserted();
     void runTimeElementCopiesTheDesign();
+    void inputMethodTyping_data();
+    void inputMethodTyping();
+    void dragStatesEnterOverLeave();
+    void pointerVisibleEnabledZOrder();
 };
 
 void tst_RichTextBox::positionModel_data()
@@ -438,6 +443,9 @@ void tst_RichTextBox::protectedText()
     box.setSelStart(5);
     box.setSelText(">");
     QCOMPARE(box.Text(), QString("ab<CD>ef"));
+    box.setSelStart(5);
+    box.setSelLength(1);
+    QCOMPARE(box.SelProtected(), false); // text put at the run's end does not join it
     box.show();
     box.setSelStart(4);
     QTest::keyClick(&box, Qt::Key_X);
@@ -675,6 +683,130 @@ void tst_RichTextBox::runTimeElementCopiesTheDesign()
     QCOMPARE(element->Width(), 3000);
     element->setText("x");
     QVERIFY(element->TextRTF().contains("Tahoma"));
+}
+
+namespace {
+struct InputTarget : RichTextBox {
+    using RichTextBox::dragEnterEvent;
+    using RichTextBox::dragLeaveEvent;
+    using RichTextBox::dragMoveEvent;
+    using RichTextBox::inputMethodEvent;
+};
+} // namespace
+
+void tst_RichTextBox::inputMethodTyping_data()
+{
+    // "ab{CD}ef": C and D protected
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inside the run") << 3 << 0 << "" << "x" << 0 << 0 << "abCDef";
+    QTest::newRow("at its start") << 2 << 0 << "" << "x" << 0 << 0 << "abxCDef";
+    QTest::newRow("at its end") << 4 << 0 << "" << "x" << 0 << 0 << "abCDxef";
+    QTest::newRow("over a selection reaching it") << 1 << 2 << "" << "x" << 0 << 0 << "abCDef";
+    QTest::newRow("replacing back into it") << 5 << 0 << "" << "xy" << -2 << 2 << "abCDef";
+    QTest::newRow("replacing free text") << 2 << 0 << "" << "Z" << -2 << 2 << "ZCDef";
+    QTest::newRow("composing over a selection reaching it") << 3 << 2 << "k" << "" << 0 << 0 << "abCDef";
+    QTest::newRow("control codes are not typed") << 0 << 0 << "" << QString("\x01q") << 0 << 0 << "qabCDef";
+}
+
+void tst_RichTextBox::inputMethodTyping()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, text);
+    InputTarget box;
+    box.setTextRTF(kHead + "ab{\\protect CD}ef\\par}");
+    box.setSelStart(start);
+    box.setSelLength(length);
+    EventProbe probe(box);
+    QList<int> pressed;
+    QObject::connect(&box, &RichTextBox::KeyPress, [&](int &ascii) { pressed << ascii; });
+    QInputMethodEvent e(preedit, {});
+    e.setCommitString(commit, replaceFrom, replaceLength);
+    box.inputMethodEvent(&e);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(probe.change, text == "abCDef" ? 0 : 1);
+    if (text != "abCDef") {
+        if (replaceLength == 0) // a committed string is typed, character by character
+            QCOMPARE(pressed.size(), commit.size());
+        box.Undo();
+        QCOMPARE(box.Text(), QString("abCDef"));
+    }
+}
+
+void tst_RichTextBox::dragStatesEnterOverLeave()
+{
+    InputTarget box;
+    box.setText("keep");
+    QList<int> states;
+    QList<const QMimeData *> offered;
+    bool refuse = true;
+    QObject::connect(&box, &RichTextBox::OLEDragOver,
+                     [&](const QMimeData *d, int &effect, int, int, double, double, int state) {
+                         states << state;
+                         offered << d;
+                         if (refuse)
+                             effect = 0;
+                     });
+    QMimeData data;
+    data.setText("t");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragEnterEvent(&enter);
+    QVERIFY(enter.isAccepted()); // refused, yet later moves and the leave still come
+    QCOMPARE(enter.dropAction(), Qt::IgnoreAction);
+    QDragMoveEvent refused(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragMoveEvent(&refused);
+    QVERIFY(!refused.isAccepted());
+    refuse = false;
+    QDragMoveEvent over(QPoint(7, 7), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragMoveEvent(&over);
+    QVERIFY(over.isAccepted());
+    QDragLeaveEvent leave;
+    box.dragLeaveEvent(&leave);
+    QCOMPARE(states, (QList<int>{0, 2, 2, 1}));
+    QCOMPARE(offered.last(), &data); // the leave names the data that is leaving
+    QCOMPARE(box.Text(), QString("keep"));
+}
+
+void tst_RichTextBox::pointerVisibleEnabledZOrder()
+{
+    QWidget form;
+    RichTextBox box(&form);
+    RichTextBox other(&form);
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QPixmap painter(16, 16);
+    painter.fill(Qt::red);
+    box.setMouseIcon(QCursor(painter, 1, 1));
+    box.setMousePointer(99); // the painter pointer
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(box.viewport()->cursor().pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    box.setMousePointer(0);
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(errorOf([&] { box.setMousePointer(42); }), 380);
+
+    form.setEnabled(false); // the window's state is not the box's own
+    QVERIFY(box.Enabled());
+    form.setEnabled(true);
+    box.setEnabled(false);
+    QVERIFY(!box.Enabled());
+    QVERIFY(box.Visible() && !box.isVisible()); // set visible on a window not shown
+    box.setVisible(false);
+    QVERIFY(!box.Visible());
+
+    QCOMPARE(form.children().indexOf(&box) < form.children().indexOf(&other), true);
+    box.ZOrder(0);
+    QVERIFY(form.children().indexOf(&box) > form.children().indexOf(&other)); // in front
+    box.ZOrder(1);
+    QVERIFY(form.children().indexOf(&box) < form.children().indexOf(&other));
 }
 
 QTEST_MAIN(tst_RichTextBox)
