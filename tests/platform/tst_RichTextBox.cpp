@@ -53,6 +53,8 @@ private slots:
     void selRtfInsertion_data();
     void selRtfInsertion();
     void leadingBreakIsKeptOnInsertion();
+    void unchangedSectionSavesBackTheSame_data();
+    void unchangedSectionSavesBackTheSame();
     void tableFragmentSplicedForTheEuroMarker();
     void undoRestoresAndRedoes();
     void pasteRedoYieldsOneCopy();
@@ -340,6 +342,37 @@ void tst_RichTextBox::leadingBreakIsKeptOnInsertion()
     RichTextBox box;
     box.setSelRTF(store.SelRTF());
     QCOMPARE(box.Text(), QString("\r\nb"));
+}
+
+void tst_RichTextBox::unchangedSectionSavesBackTheSame_data()
+{
+    QTest::addColumn<QString>("section"); // what lies between the two markers
+    QTest::newRow("formatted paragraphs") << "\\pard\\li720 {\\b Bold} body\\par\\pard\\qr line2\\par";
+    QTest::newRow("one paragraph") << "\\pard plain\\par";
+    QTest::newRow("empty paragraph last") << "\\pard text\\par\\par";
+    QTest::newRow("table") << "\\trowd\\trgaph10\\trleft36\\cellx1476\\cellx2916\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par";
+}
+
+// A template section is taken into an editor and put back unchanged: the
+// file's text and formats come out the same.
+void tst_RichTextBox::unchangedSectionSavesBackTheSame()
+{
+    QFETCH(QString, section);
+    RichTextBox store;
+    store.setTextRTF(kHead + "\\pard first\\par\\pard\\qc xxEnd of Proposal \\par" + section
+                     + "\\pard\\qc xxEnd of Invoice\\par\\pard tail\\par}");
+    const QString before = store.TextRTF();
+    const QString marker1 = "xxEnd of Proposal \r\n";
+    const int from = store.Find(marker1, 0) + marker1.size();
+    const int to = store.Find("xxEnd of Invoice", 0);
+    store.setSelStart(from);
+    store.setSelLength(to - from);
+    RichTextBox editor;
+    editor.setTextRTF(store.SelRTF());
+    store.setSelStart(from);
+    store.setSelLength(to - from);
+    store.setSelRTF(editor.TextRTF());
+    QCOMPARE(store.TextRTF(), before);
 }
 
 void tst_RichTextBox::tableFragmentSplicedForTheEuroMarker()
