@@ -651,26 +651,3 @@ int RichTextBox::Left() const { return int(x() * rtf::kTwipsPerPixel); }
 int RichTextBox::Top() const { return int(y() * rtf::kTwipsPerPixel); }
 int RichTextBox::Width() const { return int(width() * rtf::kTwipsPerPixel); }
 int RichTextBox::Height() const { return int(height() * rtf::kTwipsPerPixel); }
-
-// ---- paint lock -------------------------------------------------------------
-
-namespace {
-QWidget *g_locked = nullptr;
-}
-
-RichTextBox::PaintLock::PaintLock(QWidget *w) : m_widget(nullptr)
-{
-    if (g_locked || !w)
-        return; // one lock at a time
-    g_locked = w;
-    m_widget = w;
-    w->setUpdatesEnabled(false);
-}
-
-RichTextBox::PaintLock::~PaintLock()
-{
-    if (!m_widget)
-        return;
-    m_widget->setUpdatesEnabled(true);
-    g_locked = nullptr;
-}

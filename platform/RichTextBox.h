@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RtfModel.h"
+#include "platform/controls.h"
 
 #include <QCursor>
 #include <QPointer>
@@ -152,16 +153,8 @@ public:
     int FormatRange(const FormatRangeRequest &request, bool render); // EM_FORMATRANGE
     void FormatRangeDone();         // EM_FORMATRANGE with no request: drops the cached layout
 
-    // Freezes painting of a widget until released (LockWindowUpdate).
-    class PaintLock {
-    public:
-        explicit PaintLock(QWidget *w);
-        ~PaintLock();
-        PaintLock(const PaintLock &) = delete;
-        PaintLock &operator=(const PaintLock &) = delete;
-    private:
-        QWidget *m_widget;
-    };
+    // LockWindowUpdate: the program's one paint lock, shared with every window.
+    using PaintLock = WindowUpdateLock;
 
     // Positions between box and document, for paging and tests.
     int toDocumentPosition(int p) const;

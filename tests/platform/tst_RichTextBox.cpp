@@ -71,6 +71,7 @@ private slots:
     void inputMethodTyping();
     void dragStatesEnterOverLeave();
     void pointerVisibleEnabledZOrder();
+    void paintLockIsTheProgramsOne();
 };
 
 void tst_RichTextBox::positionModel_data()
@@ -840,6 +841,21 @@ void tst_RichTextBox::pointerVisibleEnabledZOrder()
     QVERIFY(form.children().indexOf(&box) > form.children().indexOf(&other)); // in front
     box.ZOrder(1);
     QVERIFY(form.children().indexOf(&box) < form.children().indexOf(&other));
+}
+
+void tst_RichTextBox::paintLockIsTheProgramsOne()
+{
+    QWidget form;
+    RichTextBox box(&form);
+    {
+        RichTextBox::PaintLock lock(&box);
+        QVERIFY(!box.updatesEnabled());
+        WindowUpdateLock other(&form); // one lock at a time, whoever asks
+        QVERIFY(!other.holds());
+        QVERIFY(form.updatesEnabled());
+    }
+    QVERIFY(box.updatesEnabled());
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
 }
 
 QTEST_MAIN(tst_RichTextBox)
