@@ -5,6 +5,7 @@
 #include "platform/RichTextDocument.h"
 #include "platform/RichTextPager.h"
 #include "platform/RichTextPositions.h"
+#include "platform/RenderTarget.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfTextDocument.h"
 #include "platform/RtfWriter.h"
@@ -626,9 +627,17 @@ int RichTextBox::FormatRange(const FormatRangeRequest &r, bool render)
     const int width = r.rc.width();
     if (!m_pager || m_pager->widthTwips() != std::max(15, width))
         m_pager = std::make_unique<RichTextPager>(m_doc, width);
-    const double s = r.devicePixelsPerTwip;
-    const QRectF target(r.rc.left() * s, r.rc.top() * s, r.rc.width() * s, r.rc.height() * s);
-    int next = m_pager->formatRange(r.cpMin, r.rc.height(), render ? r.painter : nullptr, target);
+    int next = 0;
+    if (render && r.target) {
+        // print and preview alike: the target's painter works in twips
+        r.target->drawWith(QStringLiteral("rich text from %1").arg(r.cpMin), [&](QPainter &painter, const QRectF &) {
+            next = m_pager->formatRange(r.cpMin, r.rc.height(), &painter, QRectF(r.rc));
+        });
+    } else {
+        const double s = r.devicePixelsPerTwip;
+        const QRectF target(r.rc.left() * s, r.rc.top() * s, r.rc.width() * s, r.rc.height() * s);
+        next = m_pager->formatRange(r.cpMin, r.rc.height(), render ? r.painter : nullptr, target);
+    }
     if (r.cpMax >= 0 && next > r.cpMax)
         next = std::max(r.cpMax, r.cpMin);
     return next;

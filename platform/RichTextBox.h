@@ -15,9 +15,13 @@ class RichTextDocument;
 class RichTextPositions;
 class RichTextPager;
 
-// The request of EM_FORMATRANGE: lengths in twips, the painter's origin the
-// top-left of the printable area.
+class RenderTarget;
+
+// The request of EM_FORMATRANGE: lengths in twips, the origin the top-left of
+// the printable area. Rendering goes to `target` (a printer page or a preview
+// picture, drawn on in twips) or, without one, to `painter`.
 struct FormatRangeRequest {
+    RenderTarget *target = nullptr;
     QPainter *painter = nullptr;
     double devicePixelsPerTwip = 1.0 / 15.0;
     QRect rc;      // text rectangle

@@ -1,4 +1,5 @@
 #include "platform/PdfPrinterDevice.h"
+#include "platform/PreviewPicture.h"
 #include "platform/Printer.h"
 #include "platform/RecordingPrinterDevice.h"
 #include "platform/RichTextBox.h"
@@ -39,35 +40,44 @@ QString document()
     return "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 " + body + "}";
 }
 
-// Pages the box onto the printer as the print routine does: one FormatRange
-// call per page, inside a one-inch margin, until the whole text is placed.
-int printBox(RichTextBox &box, Printer &printer, QRect &rc)
+// Pages the box onto a target as print and preview do: one FormatRange call
+// per page, inside a one-inch margin, until the whole text is placed. Gives
+// the page starts and N.
+QList<int> pageOnto(RichTextBox &box, RenderTarget &target, const QRect &rc, const std::function<void()> &newPage)
 {
-    const PageGeometry g = printer.pageGeometry();
-    rc = QRect(kInch, kInch, int(g.printable.width()) - 2 * kInch, int(g.printable.height()) - 2 * kInch);
     const int n = int(box.Text().size());
-    int p = 0, pages = 0;
+    QList<int> starts;
+    int p = 0;
     do {
-        if (pages > 0)
-            printer.NewPage();
-        int next = p;
-        printer.drawWith(QStringLiteral("page %1").arg(pages + 1), [&](QPainter &painter, const QRectF &area) {
-            FormatRangeRequest r;
-            r.painter = &painter;
-            r.devicePixelsPerTwip = 1; // the printer's painter works in twips
-            r.rc = rc;
-            r.rcPage = area.toRect();
-            r.cpMin = p;
-            next = box.FormatRange(r, true);
-        });
-        ++pages;
+        if (!starts.isEmpty())
+            newPage();
+        starts << p;
+        FormatRangeRequest r;
+        r.target = &target;
+        r.rc = rc;
+        r.rcPage = QRect(QPoint(0, 0), rc.bottomRight() + QPoint(kInch, kInch));
+        r.cpMin = p;
+        const int next = box.FormatRange(r, true);
         if (next <= p)
-            return -1; // no progress
+            return {}; // no progress
         p = next;
     } while (p < n);
-    printer.EndDoc();
     box.FormatRangeDone();
-    return pages;
+    return starts << p;
+}
+
+QRect textArea(const Printer &printer)
+{
+    const PageGeometry g = printer.pageGeometry();
+    return QRect(kInch, kInch, int(g.printable.width()) - 2 * kInch, int(g.printable.height()) - 2 * kInch);
+}
+
+int printBox(RichTextBox &box, Printer &printer, QRect &rc)
+{
+    rc = textArea(printer);
+    const QList<int> starts = pageOnto(box, printer, rc, [&] { printer.NewPage(); });
+    printer.EndDoc();
+    return int(starts.size()) - 1;
 }
 
 QStringList tokens(const QString &text)
@@ -86,6 +96,7 @@ private slots:
     void initTestCase();
     void printedPagesArePreviewPages();
     void recordedJobHasOnePagePerCall();
+    void previewPicturesBreakAsThePrinterDoes();
 
 private:
     QTemporaryDir m_dir;
@@ -142,7 +153,38 @@ void tst_RichTextPrinting::recordedJobHasOnePagePerCall()
     QCOMPARE(printed, preview.paginate(rc.height()).size());
     const QString transcript = device->transcript();
     QCOMPARE(transcript.count(QRegularExpression("^PAGE ", QRegularExpression::MultilineOption)), printed);
-    QCOMPARE(transcript.count(QRegularExpression("^RICH page ", QRegularExpression::MultilineOption)), printed);
+    QCOMPARE(transcript.count(QRegularExpression("^RICH rich text from ", QRegularExpression::MultilineOption)), printed);
+}
+
+void tst_RichTextPrinting::previewPicturesBreakAsThePrinterDoes()
+{
+    RichTextBox box;
+    box.setTextRTF(document());
+    auto device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake("Laser")});
+    Printer printer(device, 0);
+    const QRect rc = textArea(printer);
+    const QList<int> printed = pageOnto(box, printer, rc, [&] { printer.NewPage(); });
+    printer.EndDoc();
+    PreviewPicture page(printer);
+    page.Cls();
+    int inked = 0; // pages with text inside the area and none in the top margin
+    auto look = [&] {
+        const QImage img = page.image();
+        bool inArea = false, inMargin = false;
+        for (int y = 0; y < img.height(); y += 2)
+            for (int x = 0; x < img.width(); x += 2) {
+                const bool dark = img.pixelColor(x, y).value() < 128;
+                (y * 15 < rc.top() ? inMargin : inArea) |= dark;
+            }
+        inked += inArea && !inMargin;
+        page.Cls();
+    };
+    const QList<int> previewed = pageOnto(box, page, rc, look);
+    look();
+    QVERIFY(printed.size() > 3);
+    QCOMPARE(previewed, printed);
+    QCOMPARE(inked, int(printed.size()) - 1);
 }
 
 QTEST_MAIN(tst_RichTextPrinting)
