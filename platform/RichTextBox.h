@@ -261,6 +261,7 @@ private:
         QString text;
     };
     QList<Line> lines() const;
+    double hiddenTextWidth() const;
     int lineOf(const QList<Line> &ls, int p) const;
 
     bool userEditAllowed(QKeyEvent *e);

@@ -16,6 +16,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -437,8 +439,7 @@ QList<RichTextBox::Line> RichTextBox::lines() const
     auto *self = const_cast<RichTextBox *>(this);
     if (!isVisible() || m_rightMargin > 0) {
         // a box never shown lays its text out at its own (design) width
-        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel
-                                           : std::max(1, width() - 2 * frameWidth());
+        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel : hiddenTextWidth();
         if (m_doc->textWidth() != w)
             self->m_doc->setTextWidth(w);
     }
@@ -472,6 +473,26 @@ QList<RichTextBox::Line> RichTextBox::lines() const
     if (out.isEmpty())
         out.append({0, 0, QString()});
     return out;
+}
+
+// The width the text area would have if the box were shown: without the
+// frame, and without the vertical scroll bar when the text would need it.
+double RichTextBox::hiddenTextWidth() const
+{
+    const int full = std::max(1, width() - 2 * frameWidth());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    switch (verticalScrollBarPolicy()) {
+    case Qt::ScrollBarAlwaysOff:
+        return full;
+    case Qt::ScrollBarAlwaysOn:
+        return std::max(1, full - bar);
+    default:
+        break;
+    }
+    if (m_doc->textWidth() != full)
+        m_doc->setTextWidth(full);
+    const bool needsBar = m_doc->size().height() > height() - 2 * frameWidth();
+    return needsBar ? std::max(1, full - bar) : full;
 }
 
 int RichTextBox::lineOf(const QList<Line> &ls, int p) const

@@ -556,6 +556,19 @@ void tst_RichTextBox::lineQueries()
     QVERIFY(narrow.LineCount() > 5);
     narrow.setRightMargin(200000);
     QCOMPARE(narrow.LineCount(), 1);
+    QWidget form; // shown, the same box breaks its lines where the hidden one does
+    RichTextBox shown(&form);
+    shown.Move(0, 0, 1500, 1500);
+    shown.setText(QString("word ").repeated(40));
+    RichTextBox hidden(&form);
+    hidden.Move(0, 0, 1500, 1500);
+    hidden.hide();
+    hidden.setText(shown.Text());
+    const int hiddenLines = hidden.LineCount();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(shown.LineCount(), hiddenLines);
+    QCOMPARE(hidden.LineCount(), hiddenLines);
     RichTextBox empty;
     QCOMPARE(empty.LineCount(), 1);
     QCOMPARE(empty.SelRTF().size(), 116); // an empty selection is a document with an empty body
