@@ -200,6 +200,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         } catch (const AppError &) {
             QApplication::beep();
         }
+        int ascii = e->key() - Qt::Key_A + 1; // the control code follows the edit, as its character message did
+        emit KeyPress(ascii);
         return;
     }
     if (ctrl && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {

@@ -667,8 +667,12 @@ void tst_RichTextBox::typingInAShownBox()
     QCOMPARE(box.SelStart(), 6);
     box.Undo(); // one typing run
     QCOMPARE(box.Text(), QString());
+    QList<int> codes;
+    QObject::connect(&box, &RichTextBox::KeyPress, [&](int &ascii) { codes << ascii; });
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); // no built-in select all
     QCOMPARE(box.SelLength(), 0);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(codes, (QList<int>{1, 3})); // control codes are raised, never typed
     QObject::connect(&box, &RichTextBox::KeyDown, [](int &code, int) {
         if (code == 116)
             code = 0; // F5 handled by the owner: no KeyPress, nothing typed
@@ -759,6 +763,7 @@ void tst_RichTextBox::inputMethodTyping_data()
     QTest::newRow("replacing free text") << 2 << 0 << "" << "Z" << -2 << 2 << "ZCDef";
     QTest::newRow("composing over a selection reaching it") << 3 << 2 << "k" << "" << 0 << 0 << "abCDef";
     QTest::newRow("control codes are not typed") << 0 << 0 << "" << QString("\x01q") << 0 << 0 << "qabCDef";
+    QTest::newRow("locked") << 0 << 0 << "" << "x" << 0 << 0 << "abCDef";
 }
 
 void tst_RichTextBox::inputMethodTyping()
@@ -774,6 +779,7 @@ void tst_RichTextBox::inputMethodTyping()
     box.setTextRTF(kHead + "ab{\\protect CD}ef\\par}");
     box.setSelStart(start);
     box.setSelLength(length);
+    box.setLocked(QByteArray(QTest::currentDataTag()) == "locked");
     EventProbe probe(box);
     QList<int> pressed;
     QObject::connect(&box, &RichTextBox::KeyPress, [&](int &ascii) { pressed << ascii; });
