@@ -5,10 +5,12 @@
 #include "platform/RichTextDocument.h"
 #include "platform/RichTextPager.h"
 #include "platform/RichTextPositions.h"
+#include "platform/RenderTarget.h"
 #include "platform/RtfReader.h"
 #include "platform/RtfTextDocument.h"
 #include "platform/RtfWriter.h"
 #include "platform/codepage.h"
+#include "platform/controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,6 +58,9 @@ RichTextBox *RichTextBox::createLike(const RichTextBox &design, QWidget *parent)
     box->setGeometry(design.geometry());
     box->setVerticalScrollBarPolicy(design.verticalScrollBarPolicy());
     box->setHorizontalScrollBarPolicy(design.horizontalScrollBarPolicy());
+    box->setHideSelection(design.m_hideSelection);
+    box->setMouseIcon(design.m_mouseIcon);
+    box->setMousePointer(design.m_mousePointer);
     return box;
 }
 
@@ -398,6 +403,20 @@ void RichTextBox::requireUnprotected(int from, int to) const
         Raise(ErrNo::ProtectedText, QStringLiteral("Protected text"));
 }
 
+QTextCharFormat RichTextBox::insertionFormat() const
+{
+    // Text put at the edge of a protected run does not join it, unless
+    // SelProtected was set on the insertion point itself.
+    QTextCharFormat f = currentCharFormat();
+    if (!f.boolProperty(rtf::CharProtected))
+        return f;
+    QTextCursor inherited(m_doc);
+    inherited.setPosition(textCursor().position());
+    if (inherited.charFormat() == f)
+        f.clearProperty(rtf::CharProtected);
+    return f;
+}
+
 void RichTextBox::setSelText(const QString &text)
 {
     const auto [a, b] = selectionDoc();
@@ -405,7 +424,7 @@ void RichTextBox::setSelText(const QString &text)
     RichTextBoxOp op(this);
     takeUndoSnapshot();
     QTextCursor c = textCursor();
-    QTextCharFormat f = currentCharFormat();
+    QTextCharFormat f = insertionFormat();
     if (a < b) {
         QTextCursor first(m_doc);
         first.setPosition(a + 1);
@@ -568,8 +587,30 @@ void RichTextBox::setHideSelection(bool v)
 
 void RichTextBox::setMousePointer(int v)
 {
+    if (v < 0 || (v > 15 && v != 99))
+        Raise(ErrNo::InvalidPropertyValue);
     m_mousePointer = v;
-    viewport()->setCursor(v == 0 ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    applyPointer();
+}
+
+void RichTextBox::setMouseIcon(const QCursor &icon)
+{
+    m_mouseIcon = icon;
+    applyPointer();
+}
+
+void RichTextBox::applyPointer()
+{
+    // the text area shows the pointer; its default there is the I-beam
+    if (m_mousePointer == 0)
+        viewport()->setCursor(Qt::IBeamCursor);
+    else
+        setPointerShape(viewport(), m_mousePointer, m_mouseIcon);
+}
+
+void RichTextBox::ZOrder(int position)
+{
+    ::ZOrder(this, position);
 }
 
 void RichTextBox::SetFocus()
@@ -586,9 +627,17 @@ int RichTextBox::FormatRange(const FormatRangeRequest &r, bool render)
     const int width = r.rc.width();
     if (!m_pager || m_pager->widthTwips() != std::max(15, width))
         m_pager = std::make_unique<RichTextPager>(m_doc, width);
-    const double s = r.devicePixelsPerTwip;
-    const QRectF target(r.rc.left() * s, r.rc.top() * s, r.rc.width() * s, r.rc.height() * s);
-    int next = m_pager->formatRange(r.cpMin, r.rc.height(), render ? r.painter : nullptr, target);
+    int next = 0;
+    if (render && r.target) {
+        // print and preview alike: the target's painter works in twips
+        r.target->drawWith(QStringLiteral("rich text from %1").arg(r.cpMin), [&](QPainter &painter, const QRectF &) {
+            next = m_pager->formatRange(r.cpMin, r.rc.height(), &painter, QRectF(r.rc));
+        });
+    } else {
+        const double s = r.devicePixelsPerTwip;
+        const QRectF target(r.rc.left() * s, r.rc.top() * s, r.rc.width() * s, r.rc.height() * s);
+        next = m_pager->formatRange(r.cpMin, r.rc.height(), render ? r.painter : nullptr, target);
+    }
     if (r.cpMax >= 0 && next > r.cpMax)
         next = std::max(r.cpMax, r.cpMin);
     return next;
@@ -611,26 +660,3 @@ int RichTextBox::Left() const { return int(x() * rtf::kTwipsPerPixel); }
 int RichTextBox::Top() const { return int(y() * rtf::kTwipsPerPixel); }
 int RichTextBox::Width() const { return int(width() * rtf::kTwipsPerPixel); }
 int RichTextBox::Height() const { return int(height() * rtf::kTwipsPerPixel); }
-
-// ---- paint lock -------------------------------------------------------------
-
-namespace {
-QWidget *g_locked = nullptr;
-}
-
-RichTextBox::PaintLock::PaintLock(QWidget *w) : m_widget(nullptr)
-{
-    if (g_locked || !w)
-        return; // one lock at a time
-    g_locked = w;
-    m_widget = w;
-    w->setUpdatesEnabled(false);
-}
-
-RichTextBox::PaintLock::~PaintLock()
-{
-    if (!m_widget)
-        return;
-    m_widget->setUpdatesEnabled(true);
-    g_locked = nullptr;
-}

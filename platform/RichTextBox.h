@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/RtfModel.h"
+#include "platform/controls.h"
 
+#include <QCursor>
+#include <QPointer>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
@@ -12,9 +15,13 @@ class RichTextDocument;
 class RichTextPositions;
 class RichTextPager;
 
-// The request of EM_FORMATRANGE: lengths in twips, the painter's origin the
-// top-left of the printable area.
+class RenderTarget;
+
+// The request of EM_FORMATRANGE: lengths in twips, the origin the top-left of
+// the printable area. Rendering goes to `target` (a printer page or a preview
+// picture, drawn on in twips) or, without one, to `painter`.
 struct FormatRangeRequest {
+    RenderTarget *target = nullptr;
     QPainter *painter = nullptr;
     double devicePixelsPerTwip = 1.0 / 15.0;
     QRect rc;      // text rectangle
@@ -115,7 +122,13 @@ public:
     bool HideSelection() const { return m_hideSelection; }
     void setHideSelection(bool v);
     int MousePointer() const { return m_mousePointer; }
-    void setMousePointer(int v);
+    void setMousePointer(int v); // 99: MouseIcon
+    QCursor MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QCursor &icon);
+    // The box's own settings, not its window's
+    bool Visible() const { return !isHidden(); }
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    void ZOrder(int position = 0); // 0 to the front, 1 to the back
 
     // Methods
     int Find(const QString &text, int start = -1, int end = -1, int options = 0);
@@ -144,16 +157,8 @@ public:
     int FormatRange(const FormatRangeRequest &request, bool render); // EM_FORMATRANGE
     void FormatRangeDone();         // EM_FORMATRANGE with no request: drops the cached layout
 
-    // Freezes painting of a widget until released (LockWindowUpdate).
-    class PaintLock {
-    public:
-        explicit PaintLock(QWidget *w);
-        ~PaintLock();
-        PaintLock(const PaintLock &) = delete;
-        PaintLock &operator=(const PaintLock &) = delete;
-    private:
-        QWidget *m_widget;
-    };
+    // LockWindowUpdate: the program's one paint lock, shared with every window.
+    using PaintLock = WindowUpdateLock;
 
     // Positions between box and document, for paging and tests.
     int toDocumentPosition(int p) const;
@@ -189,7 +194,9 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -204,6 +211,11 @@ private:
     int m_rightMargin = 0;
     QFont m_font;
     int m_mousePointer = 0;
+    QCursor m_mouseIcon;
+    QPointer<const QMimeData> m_dragData; // of the drag over the box, for its leave
+    QPointF m_dragPos;
+    int m_dragButton = 0;
+    int m_dragShift = 0;
     bool m_hideSelection = true;
 
     int m_opDepth = 0;
@@ -249,9 +261,14 @@ private:
         QString text;
     };
     QList<Line> lines() const;
+    double hiddenTextWidth() const;
     int lineOf(const QList<Line> &ls, int p) const;
 
     bool userEditAllowed(QKeyEvent *e);
+    QTextCharFormat insertionFormat() const;
+    bool inputMethodEditAllowed(const QInputMethodEvent *e) const;
+    void applyPointer();
+    void offerDrag(QDragMoveEvent *e, int state);
     static int vbKeyCode(const QKeyEvent *e);
     static int vbShift(Qt::KeyboardModifiers m);
     static int vbButton(Qt::MouseButtons b);

@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -55,7 +58,7 @@ void RichTextBox::insertImage(const QImage &image)
     rtf::Document d;
     rtf::Block b;
     rtf::Run r;
-    r.format = rtf::RtfTextDocument::fromQt(currentCharFormat(), defaultFormat());
+    r.format = rtf::RtfTextDocument::fromQt(insertionFormat(), defaultFormat());
     r.isPicture = true;
     r.text = QString(QChar(rtf::kPictureChar));
     r.picture = rtf::RtfPicture::fromImage(image);
@@ -197,6 +200,8 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         } catch (const AppError &) {
             QApplication::beep();
         }
+        int ascii = e->key() - Qt::Key_A + 1; // the control code follows the edit, as its character message did
+        emit KeyPress(ascii);
         return;
     }
     if (ctrl && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
@@ -234,9 +239,11 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         takeUndoSnapshot();
     if (ascii != typed && ascii >= 32) {
         QTextCursor c = textCursor();
-        c.insertText(QString(QChar(ascii)), currentCharFormat());
+        c.insertText(QString(QChar(ascii)), insertionFormat());
         setTextCursor(c);
     } else {
+        if (const QTextCharFormat f = insertionFormat(); f != currentCharFormat())
+            setCurrentCharFormat(f);
         QTextEdit::keyPressEvent(e);
     }
     m_typingRun = true; // the caret moved with the typing: the run goes on
@@ -302,18 +309,30 @@ void RichTextBox::focusOutEvent(QFocusEvent *e)
 }
 
 // Drops are offered to the owner only; the box never inserts one itself.
+// The enter is always taken, so that moves and the leave keep being offered
+// even while the owner refuses the drop.
 void RichTextBox::dragEnterEvent(QDragEnterEvent *e)
 {
-    dragMoveEvent(e);
+    offerDrag(e, 0);
+    e->accept();
 }
 
 void RichTextBox::dragMoveEvent(QDragMoveEvent *e)
 {
+    offerDrag(e, 2);
+}
+
+void RichTextBox::offerDrag(QDragMoveEvent *e, int state)
+{
+    m_dragData = e->mimeData();
+    m_dragPos = e->position();
+    m_dragButton = vbButton(e->buttons());
+    m_dragShift = vbShift(e->modifiers());
     int effect = e->proposedAction() == Qt::MoveAction ? 2 : 1;
-    emit OLEDragOver(e->mimeData(), effect, vbButton(e->buttons()), vbShift(e->modifiers()),
-                     e->position().x() * rtf::kTwipsPerPixel, e->position().y() * rtf::kTwipsPerPixel,
-                     e->type() == QEvent::DragEnter ? 0 : 2);
+    emit OLEDragOver(e->mimeData(), effect, m_dragButton, m_dragShift, m_dragPos.x() * rtf::kTwipsPerPixel,
+                     m_dragPos.y() * rtf::kTwipsPerPixel, state);
     if (effect == 0) {
+        e->setDropAction(Qt::IgnoreAction);
         e->ignore();
         return;
     }
@@ -321,13 +340,93 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent *e)
     e->accept();
 }
 
+void RichTextBox::dragLeaveEvent(QDragLeaveEvent *e)
+{
+    int effect = 0;
+    emit OLEDragOver(m_dragData.data(), effect, m_dragButton, m_dragShift, m_dragPos.x() * rtf::kTwipsPerPixel,
+                     m_dragPos.y() * rtf::kTwipsPerPixel, 1);
+    m_dragData.clear();
+    e->accept();
+}
+
 void RichTextBox::dropEvent(QDropEvent *e)
 {
+    m_dragData.clear();
     int effect = e->proposedAction() == Qt::MoveAction ? 2 : 1;
     emit OLEDragDrop(e->mimeData(), effect, vbButton(e->buttons()), vbShift(e->modifiers()),
                      e->position().x() * rtf::kTwipsPerPixel, e->position().y() * rtf::kTwipsPerPixel);
     e->setDropAction(effect == 2 ? Qt::MoveAction : effect == 1 ? Qt::CopyAction : Qt::IgnoreAction);
     e->accept();
+}
+
+// ---- input methods ------------------------------------------------------------
+
+// Text composed through an input method is typing: protected text and Locked
+// refuse it as they refuse keys, and a committed string raises KeyPress for
+// each of its characters.
+bool RichTextBox::inputMethodEditAllowed(const QInputMethodEvent *e) const
+{
+    if (isReadOnly())
+        return false;
+    auto [a, b] = selectionDoc();
+    if (e->replacementLength() > 0 || e->replacementStart() != 0) {
+        const int caret = textCursor().position();
+        const int from = std::clamp(caret + e->replacementStart(), 0, m_doc->characterCount() - 1);
+        const int to = std::clamp(from + e->replacementLength(), 0, m_doc->characterCount() - 1);
+        a = std::min(a, from);
+        b = std::max(b, to);
+    }
+    return !rangeHasProtected(a, b);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    const QTextLayout *layout = textCursor().block().layout();
+    const QString shown = layout ? layout->preeditAreaText() : QString();
+    const bool edits = !e->commitString().isEmpty() || e->replacementLength() > 0 || e->preeditString() != shown;
+    if (!edits) {
+        QTextEdit::inputMethodEvent(e);
+        return;
+    }
+    if (!inputMethodEditAllowed(e)) {
+        QApplication::beep();
+        if (!shown.isEmpty()) {
+            QInputMethodEvent reset; // drops the composition shown so far
+            QTextEdit::inputMethodEvent(&reset);
+        }
+        e->accept();
+        return;
+    }
+    if (e->replacementLength() == 0 && e->preeditString().isEmpty() && shown.isEmpty()) {
+        QString typed;
+        for (const QChar ch : e->commitString()) {
+            int ascii = ch.unicode();
+            emit KeyPress(ascii);
+            if (ascii >= 32 || ascii == 9 || ascii == 13)
+                typed += QChar(ascii);
+        }
+        if (typed.isEmpty() || !inputMethodEditAllowed(e)) {
+            if (!typed.isEmpty())
+                QApplication::beep();
+            e->accept();
+            return;
+        }
+        if (!m_typingRun)
+            takeUndoSnapshot();
+        QTextCursor c = textCursor();
+        insertPlain(c, typed, insertionFormat());
+        setTextCursor(c);
+        e->accept();
+    } else {
+        if (!m_typingRun)
+            takeUndoSnapshot();
+        if (const QTextCharFormat f = insertionFormat(); f != currentCharFormat())
+            setCurrentCharFormat(f);
+        QTextEdit::inputMethodEvent(e);
+    }
+    m_typingRun = true;
+    m_lastAnchor = textCursor().anchor();
+    m_lastPosition = textCursor().position();
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
@@ -342,8 +441,7 @@ QList<RichTextBox::Line> RichTextBox::lines() const
     auto *self = const_cast<RichTextBox *>(this);
     if (!isVisible() || m_rightMargin > 0) {
         // a box never shown lays its text out at its own (design) width
-        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel
-                                           : std::max(1, width() - 2 * frameWidth());
+        const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel : hiddenTextWidth();
         if (m_doc->textWidth() != w)
             self->m_doc->setTextWidth(w);
     }
@@ -377,6 +475,26 @@ QList<RichTextBox::Line> RichTextBox::lines() const
     if (out.isEmpty())
         out.append({0, 0, QString()});
     return out;
+}
+
+// The width the text area would have if the box were shown: without the
+// frame, and without the vertical scroll bar when the text would need it.
+double RichTextBox::hiddenTextWidth() const
+{
+    const int full = std::max(1, width() - 2 * frameWidth());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    switch (verticalScrollBarPolicy()) {
+    case Qt::ScrollBarAlwaysOff:
+        return full;
+    case Qt::ScrollBarAlwaysOn:
+        return std::max(1, full - bar);
+    default:
+        break;
+    }
+    if (m_doc->textWidth() != full)
+        m_doc->setTextWidth(full);
+    const bool needsBar = m_doc->size().height() > height() - 2 * frameWidth();
+    return needsBar ? std::max(1, full - bar) : full;
 }
 
 int RichTextBox::lineOf(const QList<Line> &ls, int p) const

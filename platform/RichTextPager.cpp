@@ -13,6 +13,7 @@
 namespace {
 constexpr double kDpi = 96.0; // 15 twips a unit, as the document's own lengths
 constexpr double kEpsilon = 0.01;
+constexpr double kEdge = 0.5;
 } // namespace
 
 RichTextPager::RichTextPager(const QTextDocument *source, int widthTwips)
@@ -123,7 +124,9 @@ int RichTextPager::formatRange(int cpMin, int heightTwips, QPainter *painter, co
         painter->scale(scale, scale);
         painter->translate(0, -top);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, top, m_widthTwips / rtf::kTwipsPerPixel, h);
+        // Lines that only touch the page's edges belong to the pages around
+        // it: clipped away, they would still sit invisibly in a PDF's text.
+        ctx.clip = QRectF(0, top + kEdge, m_widthTwips / rtf::kTwipsPerPixel, std::max(kEdge, h - 2 * kEdge));
         ctx.palette.setColor(QPalette::Text, Qt::black);
         m_doc->documentLayout()->draw(painter, ctx);
         painter->restore();

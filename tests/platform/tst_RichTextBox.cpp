@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +53,8 @@ private slots:
     void selRtfInsertion_data();
     void selRtfInsertion();
     void leadingBreakIsKeptOnInsertion();
+    void unchangedSectionSavesBackTheSame_data();
+    void unchangedSectionSavesBackTheSame();
     void tableFragmentSplicedForTheEuroMarker();
     void undoRestoresAndRedoes();
     void pasteRedoYieldsOneCopy();
@@ -64,6 +67,11 @@ private slots:
     void typingInAShownBox();
     void dropsAreOfferedNotInserted();
     void runTimeElementCopiesTheDesign();
+    void inputMethodTyping_data();
+    void inputMethodTyping();
+    void dragStatesEnterOverLeave();
+    void pointerVisibleEnabledZOrder();
+    void paintLockIsTheProgramsOne();
 };
 
 void tst_RichTextBox::positionModel_data()
@@ -337,6 +345,37 @@ void tst_RichTextBox::leadingBreakIsKeptOnInsertion()
     QCOMPARE(box.Text(), QString("\r\nb"));
 }
 
+void tst_RichTextBox::unchangedSectionSavesBackTheSame_data()
+{
+    QTest::addColumn<QString>("section"); // what lies between the two markers
+    QTest::newRow("formatted paragraphs") << "\\pard\\li720 {\\b Bold} body\\par\\pard\\qr line2\\par";
+    QTest::newRow("one paragraph") << "\\pard plain\\par";
+    QTest::newRow("empty paragraph last") << "\\pard text\\par\\par";
+    QTest::newRow("table") << "\\trowd\\trgaph10\\trleft36\\cellx1476\\cellx2916\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par";
+}
+
+// A template section is taken into an editor and put back unchanged: the
+// file's text and formats come out the same.
+void tst_RichTextBox::unchangedSectionSavesBackTheSame()
+{
+    QFETCH(QString, section);
+    RichTextBox store;
+    store.setTextRTF(kHead + "\\pard first\\par\\pard\\qc xxEnd of Proposal \\par" + section
+                     + "\\pard\\qc xxEnd of Invoice\\par\\pard tail\\par}");
+    const QString before = store.TextRTF();
+    const QString marker1 = "xxEnd of Proposal \r\n";
+    const int from = store.Find(marker1, 0) + marker1.size();
+    const int to = store.Find("xxEnd of Invoice", 0);
+    store.setSelStart(from);
+    store.setSelLength(to - from);
+    RichTextBox editor;
+    editor.setTextRTF(store.SelRTF());
+    store.setSelStart(from);
+    store.setSelLength(to - from);
+    store.setSelRTF(editor.TextRTF());
+    QCOMPARE(store.TextRTF(), before);
+}
+
 void tst_RichTextBox::tableFragmentSplicedForTheEuroMarker()
 {
     RichTextBox box;
@@ -438,6 +477,9 @@ void tst_RichTextBox::protectedText()
     box.setSelStart(5);
     box.setSelText(">");
     QCOMPARE(box.Text(), QString("ab<CD>ef"));
+    box.setSelStart(5);
+    box.setSelLength(1);
+    QCOMPARE(box.SelProtected(), false); // text put at the run's end does not join it
     box.show();
     box.setSelStart(4);
     QTest::keyClick(&box, Qt::Key_X);
@@ -514,6 +556,19 @@ void tst_RichTextBox::lineQueries()
     QVERIFY(narrow.LineCount() > 5);
     narrow.setRightMargin(200000);
     QCOMPARE(narrow.LineCount(), 1);
+    QWidget form; // shown, the same box breaks its lines where the hidden one does
+    RichTextBox shown(&form);
+    shown.Move(0, 0, 1500, 1500);
+    shown.setText(QString("word ").repeated(40));
+    RichTextBox hidden(&form);
+    hidden.Move(0, 0, 1500, 1500);
+    hidden.hide();
+    hidden.setText(shown.Text());
+    const int hiddenLines = hidden.LineCount();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(shown.LineCount(), hiddenLines);
+    QCOMPARE(hidden.LineCount(), hiddenLines);
     RichTextBox empty;
     QCOMPARE(empty.LineCount(), 1);
     QCOMPARE(empty.SelRTF().size(), 116); // an empty selection is a document with an empty body
@@ -612,8 +667,12 @@ void tst_RichTextBox::typingInAShownBox()
     QCOMPARE(box.SelStart(), 6);
     box.Undo(); // one typing run
     QCOMPARE(box.Text(), QString());
+    QList<int> codes;
+    QObject::connect(&box, &RichTextBox::KeyPress, [&](int &ascii) { codes << ascii; });
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); // no built-in select all
     QCOMPARE(box.SelLength(), 0);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(codes, (QList<int>{1, 3})); // control codes are raised, never typed
     QObject::connect(&box, &RichTextBox::KeyDown, [](int &code, int) {
         if (code == 116)
             code = 0; // F5 handled by the owner: no KeyPress, nothing typed
@@ -675,6 +734,147 @@ void tst_RichTextBox::runTimeElementCopiesTheDesign()
     QCOMPARE(element->Width(), 3000);
     element->setText("x");
     QVERIFY(element->TextRTF().contains("Tahoma"));
+}
+
+namespace {
+struct InputTarget : RichTextBox {
+    using RichTextBox::dragEnterEvent;
+    using RichTextBox::dragLeaveEvent;
+    using RichTextBox::dragMoveEvent;
+    using RichTextBox::inputMethodEvent;
+};
+} // namespace
+
+void tst_RichTextBox::inputMethodTyping_data()
+{
+    // "ab{CD}ef": C and D protected
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inside the run") << 3 << 0 << "" << "x" << 0 << 0 << "abCDef";
+    QTest::newRow("at its start") << 2 << 0 << "" << "x" << 0 << 0 << "abxCDef";
+    QTest::newRow("at its end") << 4 << 0 << "" << "x" << 0 << 0 << "abCDxef";
+    QTest::newRow("over a selection reaching it") << 1 << 2 << "" << "x" << 0 << 0 << "abCDef";
+    QTest::newRow("replacing back into it") << 5 << 0 << "" << "xy" << -2 << 2 << "abCDef";
+    QTest::newRow("replacing free text") << 2 << 0 << "" << "Z" << -2 << 2 << "ZCDef";
+    QTest::newRow("composing over a selection reaching it") << 3 << 2 << "k" << "" << 0 << 0 << "abCDef";
+    QTest::newRow("control codes are not typed") << 0 << 0 << "" << QString("\x01q") << 0 << 0 << "qabCDef";
+    QTest::newRow("locked") << 0 << 0 << "" << "x" << 0 << 0 << "abCDef";
+}
+
+void tst_RichTextBox::inputMethodTyping()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, text);
+    InputTarget box;
+    box.setTextRTF(kHead + "ab{\\protect CD}ef\\par}");
+    box.setSelStart(start);
+    box.setSelLength(length);
+    box.setLocked(QByteArray(QTest::currentDataTag()) == "locked");
+    EventProbe probe(box);
+    QList<int> pressed;
+    QObject::connect(&box, &RichTextBox::KeyPress, [&](int &ascii) { pressed << ascii; });
+    QInputMethodEvent e(preedit, {});
+    e.setCommitString(commit, replaceFrom, replaceLength);
+    box.inputMethodEvent(&e);
+    QCOMPARE(box.Text(), text);
+    QCOMPARE(probe.change, text == "abCDef" ? 0 : 1);
+    if (text != "abCDef") {
+        if (replaceLength == 0) // a committed string is typed, character by character
+            QCOMPARE(pressed.size(), commit.size());
+        box.Undo();
+        QCOMPARE(box.Text(), QString("abCDef"));
+    }
+}
+
+void tst_RichTextBox::dragStatesEnterOverLeave()
+{
+    InputTarget box;
+    box.setText("keep");
+    QList<int> states;
+    QList<const QMimeData *> offered;
+    bool refuse = true;
+    QObject::connect(&box, &RichTextBox::OLEDragOver,
+                     [&](const QMimeData *d, int &effect, int, int, double, double, int state) {
+                         states << state;
+                         offered << d;
+                         if (refuse)
+                             effect = 0;
+                     });
+    QMimeData data;
+    data.setText("t");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragEnterEvent(&enter);
+    QVERIFY(enter.isAccepted()); // refused, yet later moves and the leave still come
+    QCOMPARE(enter.dropAction(), Qt::IgnoreAction);
+    QDragMoveEvent refused(QPoint(6, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragMoveEvent(&refused);
+    QVERIFY(!refused.isAccepted());
+    refuse = false;
+    QDragMoveEvent over(QPoint(7, 7), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    box.dragMoveEvent(&over);
+    QVERIFY(over.isAccepted());
+    QDragLeaveEvent leave;
+    box.dragLeaveEvent(&leave);
+    QCOMPARE(states, (QList<int>{0, 2, 2, 1}));
+    QCOMPARE(offered.last(), &data); // the leave names the data that is leaving
+    QCOMPARE(box.Text(), QString("keep"));
+}
+
+void tst_RichTextBox::pointerVisibleEnabledZOrder()
+{
+    QWidget form;
+    RichTextBox box(&form);
+    RichTextBox other(&form);
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QPixmap painter(16, 16);
+    painter.fill(Qt::red);
+    box.setMouseIcon(QCursor(painter, 1, 1));
+    box.setMousePointer(99); // the painter pointer
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(box.viewport()->cursor().pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    box.setMousePointer(0);
+    QCOMPARE(box.viewport()->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(errorOf([&] { box.setMousePointer(42); }), 380);
+
+    form.setEnabled(false); // the window's state is not the box's own
+    QVERIFY(box.Enabled());
+    form.setEnabled(true);
+    box.setEnabled(false);
+    QVERIFY(!box.Enabled());
+    QVERIFY(box.Visible() && !box.isVisible()); // set visible on a window not shown
+    box.setVisible(false);
+    QVERIFY(!box.Visible());
+
+    QCOMPARE(form.children().indexOf(&box) < form.children().indexOf(&other), true);
+    box.ZOrder(0);
+    QVERIFY(form.children().indexOf(&box) > form.children().indexOf(&other)); // in front
+    box.ZOrder(1);
+    QVERIFY(form.children().indexOf(&box) < form.children().indexOf(&other));
+}
+
+void tst_RichTextBox::paintLockIsTheProgramsOne()
+{
+    QWidget form;
+    RichTextBox box(&form);
+    {
+        RichTextBox::PaintLock lock(&box);
+        QVERIFY(!box.updatesEnabled());
+        WindowUpdateLock other(&form); // one lock at a time, whoever asks
+        QVERIFY(!other.holds());
+        QVERIFY(form.updatesEnabled());
+    }
+    QVERIFY(box.updatesEnabled());
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
 }
 
 QTEST_MAIN(tst_RichTextBox)

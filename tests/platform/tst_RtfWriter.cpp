@@ -18,6 +18,8 @@ private slots:
     void picturesKeepTheirBytes();
     void undecodablePictureShowsPlaceholder();
     void charactersAreEscaped();
+    void foreignRtfSettlesAfterOneWrite_data();
+    void foreignRtfSettlesAfterOneWrite();
 };
 
 void tst_RtfWriter::goldenFilesRoundTripByteExact_data()
@@ -121,6 +123,49 @@ void tst_RtfWriter::charactersAreEscaped()
     QTextCursor(&doc).insertText(QString::fromUtf8("a\\{b}\t€é\u00a0ж😀-"));
     const QByteArray out = rtftest::save(doc);
     QVERIFY2(out.contains("\\f0\\fs20 a\\\\\\{b\\}\\tab\\'80\\'e9\\~\\u1078?\\u-10179?\\u-8704?-\\par"), out);
+}
+
+void tst_RtfWriter::foreignRtfSettlesAfterOneWrite_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("written"); // a piece the first write must hold
+    // a stray U+FFFC (\u-4) is no picture and is dropped
+    QTest::newRow("word processor mix") << rtftest::fixture("foreign/mixed.rtf")
+        << QString::fromUtf8("Hello bold itul st red hi xsup prot\r\nbullet item\r\neuro \u20ac and \u20ac and  x\ty\u00a0z\u00adw\u2011v {}\\ \u2014\r\nline1\r\nline2\r\nafter page\r\na\tb\r\nc\td\r\ntail")
+        << QByteArray("\\pard\\pagebb after page");
+    QTest::newRow("CleanRTF") << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Time New Roman;}}"
+                                            "\\viewkind4\\uc1\\pard\\f0\\fs20 \\par }")
+        << QString() << QByteArray("{\\f0\\fnil\\fcharset0 Time New Roman;}");
+    QTest::newRow("object with its result") << QByteArray(
+        "{\\rtf1{\\object\\objemb{\\*\\objclass Paint.Picture}{\\*\\objdata 01050000}"
+        "{\\result{\\pict\\wmetafile8\\picw53\\pich53\\picwgoal30\\pichgoal30 0100090000}}} x\\par}")
+        << QString::fromUtf8("\uFFFC x") << QByteArray("{\\pict\\wmetafile8\\picw53\\pich53\\picwgoal30\\pichgoal30 0100090000}");
+    QTest::newRow("u8364 against 80") << QByteArray("{\\rtf1\\u8364?\\'80\\par}") << QString::fromUtf8("\u20ac\u20ac")
+        << QByteArray("\\'80\\'80\\par");
+    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Wingdings;}}\\f0 a\\f1 J\\f0 b\\par}")
+        << QString("aJb") << QByteArray("{\\f1\\fnil\\fcharset2 Wingdings;}");
+    QTest::newRow("trailing NUL") << QByteArray("{\\rtf1 a\\par}\r\n") + '\0' << QString("a") << QByteArray("a\\par\r\n}\r\n");
+    QTest::newRow("line") << QByteArray("{\\rtf1 one\\line two\\par}") << QString("one\r\ntwo") << QByteArray("one\\par\r\ntwo\\par");
+    QTest::newRow("page") << QByteArray("{\\rtf1 one\\page two\\par}") << QString("one\r\ntwo")
+        << QByteArray("\\pard\\pagebb two\\par");
+}
+
+void tst_RtfWriter::foreignRtfSettlesAfterOneWrite()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, written);
+    RichTextDocument doc;
+    rtftest::load(doc, rtf);
+    QCOMPARE(RichTextPositions(&doc).text(), text);
+    const QByteArray once = rtftest::save(doc);
+    QVERIFY2(once.contains(written), once.constData());
+    RichTextDocument again;
+    rtftest::load(again, once);
+    QCOMPARE(RichTextPositions(&again).text(), text);
+    QCOMPARE(rtftest::save(again), once);
+    QCOMPARE(rtf::RtfReader::read(once), rtf::RtfReader::read(rtftest::roundTrip(once)));
 }
 
 QTEST_MAIN(tst_RtfWriter)
