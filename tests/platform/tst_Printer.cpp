@@ -28,7 +28,7 @@ private slots:
     void realMetricsComeFromTheFontEngine();
 };
 
-// The transcript of the example page, member by member.
+// The transcript of a sample page, member by member.
 void tst_Printer::transcriptOfEachMember()
 {
     auto device = officeLaser();
