@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/shell.h"
+#include "platform/helpviewer.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -77,7 +77,17 @@ void clsCommonDialog::ShowHelp()
 {
     start();
     m_action = 6;
-    m_apiReturn = Shell::openFile(m_HelpFile) ? 1 : 0;
+    // The help file is the program's own help archive, shown in its help
+    // window: the quit command closes it, any other shows its contents.
+    constexpr int HelpQuit = 2;
+    if (m_HelpCommand == HelpQuit) {
+        HelpViewer::HtmlHelp(nullptr, std::nullopt, HelpCommand::CloseAll, HelpData{});
+        m_apiReturn = 1;
+        return;
+    }
+    const quint32 handle =
+        HelpViewer::HtmlHelp(nullptr, m_HelpFile, HelpCommand::DisplayToc, HelpData{});
+    m_apiReturn = handle != 0 ? 1 : 0;
 }
 
 void clsCommonDialog::ShowOpen() { showFile(false); }

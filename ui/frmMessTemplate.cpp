@@ -20,6 +20,7 @@ ClikpadButton *makeButton(QWidget *parent, const QString &name, const QString &c
     auto *b = new ClikpadButton(parent, caption);
     b->setObjectName(name);
     b->setTipTitle(QStringLiteral("Information"));
+    b->setTipStyle(1);   // balloon
     b->setToolTipText(tip);
     return b;
 }

@@ -35,6 +35,7 @@ ClikpadButton *makeButton(QWidget *parent, const QString &name, const QString &c
     f.setPointSizeF(9.75);
     b->setFont(f);
     b->setTipTitle(QStringLiteral("Information"));
+    b->setTipStyle(1);   // balloon
     b->setToolTipText(tip);
     return b;
 }

@@ -186,6 +186,8 @@ msgFrm::msgFrm(QWidget *parent)
         ClikpadButton *b = makeButton(F1[1], QStringLiteral("iCmd"), k);
         b->setCaption(iCaptions[k]);
         b->setToolTipText(iTips[k]);
+        b->setTipTitle(QStringLiteral("Information"));
+        b->setTipStyle(1);
         place(b, k == 0 ? 2280 : 3540, 1920, iWidths[k], 360);
         connect(b, &ClikpadButton::Click, this, [this, k] { iCmd_Click(k); });
         iCmd.append(b);

@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/dialogs.h"
-#include "platform/shell.h"
+#include "platform/helpviewer.h"
 #include "ui/clsCommonDialog.h"
 
 #include <QTest>
@@ -131,13 +131,26 @@ void tst_clsCommonDialog::openCutsFileNameAndSetsTitle()
 
 void tst_clsCommonDialog::helpOpensHelpFile()
 {
-    Shell::RecordingShell shell;
+    RecordingHelpViewer viewer;
     clsCommonDialog d;
     d.setHelpFile("/opt/tegwell/Tegwell.chm");
     d.ShowHelp();
     QCOMPARE(d.action(), 6);
     QCOMPARE(d.APIReturn(), 1);
-    QCOMPARE(shell.opened().value(0), QUrl::fromLocalFile("/opt/tegwell/Tegwell.chm"));
+    QCOMPARE(viewer.calls().size(), 1);
+    QCOMPARE(viewer.calls()[0].file, std::optional<QString>("/opt/tegwell/Tegwell.chm"));
+    QCOMPARE(viewer.calls()[0].command, HelpCommand::DisplayToc);
+    // The quit command closes the help window.
+    d.setHelpCommand(2);
+    d.ShowHelp();
+    QCOMPARE(viewer.calls().size(), 2);
+    QCOMPARE(viewer.calls()[1].command, HelpCommand::CloseAll);
+    QCOMPARE(d.APIReturn(), 1);
+    // A help file that cannot be shown answers 0.
+    viewer.setHandle(0);
+    d.setHelpCommand(3);
+    d.ShowHelp();
+    QCOMPARE(d.APIReturn(), 0);
 }
 
 QTEST_MAIN(tst_clsCommonDialog)

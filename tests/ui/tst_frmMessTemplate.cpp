@@ -61,6 +61,9 @@ void tst_frmMessTemplate::wording()
         shown = w->Label1->Caption();
         title = w->lblTItle->Caption();
         caption = w->windowTitle();
+        QCOMPARE(w->cmdNew->ToolTipText(), QString("Create a new template"));
+        QCOMPARE(w->cmdNew->TipTitle(), QString("Information"));
+        QCOMPARE(w->cmdNew->TipStyle(), 1);
         QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     });
     frmMessTemplate::ShowModal();

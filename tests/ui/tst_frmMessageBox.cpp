@@ -72,6 +72,8 @@ void tst_frmMessageBox::wording()
         QCOMPARE(w->lblMessage->Caption(), message);
         QCOMPARE(w->size(), QSize(455, 196));
         QCOMPARE(w->cmdOk->ToolTipText(), QString("Use the price entered"));
+        QCOMPARE(w->cmdOk->TipTitle(), QString("Information"));
+        QCOMPARE(w->cmdOk->TipStyle(), 1);
         QTest::mouseClick(w->cmdOk, Qt::LeftButton);
     });
     QCOMPARE(frmMessageBox::MessageAction(), 1);

@@ -276,6 +276,12 @@ void tst_msgFrm::inputBox()
         QCOMPARE(Left(w->iCmd[1]) + Width(w->iCmd[1]), Left(w->iTxt) + Width(w->iTxt));
         QVERIFY(!w->Check2->isVisible());
         QVERIFY(w->iPic->isVisible());
+        QCOMPARE(w->iCmd[0]->ToolTipText(), QString("Close and exit"));
+        QCOMPARE(w->iCmd[1]->ToolTipText(), QString("Use the email address entered"));
+        for (ClikpadButton *b : w->iCmd) {
+            QCOMPARE(b->TipTitle(), QString("Information"));
+            QCOMPARE(b->TipStyle(), 1);
+        }
         QTest::mouseClick(w->iCmd[1], Qt::LeftButton);
     });
     QCOMPARE(input_box("Title of the document?", 0x20, "Document", "Proposal"), QString("Proposal"));
