@@ -1,6 +1,7 @@
 #include "platform/ClikpadButton.h"
 
 #include "platform/AppError.h"
+#include "platform/BalloonTip.h"
 #include "platform/keys.h"
 
 #include <QKeyEvent>
@@ -22,13 +23,45 @@ void ClikpadButton::setPicture(const QPixmap &picture)
         setIconSize(picture.deviceIndependentSize().toSize());
 }
 
+ClikpadButton::~ClikpadButton()
+{
+    delete m_balloon; // a tip window of its own, not a child
+}
+
 void ClikpadButton::setToolTipText(const QString &text)
 {
-    if (text == toolTip())
+    if (text == m_tipText)
         return;
-    setToolTip(text);
+    m_tipText = text;
+    refreshTip();
+}
+
+void ClikpadButton::setTipTitle(const QString &title)
+{
+    m_tipTitle = title;
+    refreshTip();
+}
+
+void ClikpadButton::setTipStyle(int style)
+{
+    m_tipStyle = style;
+    refreshTip();
+}
+
+void ClikpadButton::refreshTip()
+{
+    if (m_tipStyle == 1 && !m_tipText.isEmpty()) {
+        if (!m_balloon)
+            m_balloon = new BalloonTip(this, true, false);
+        m_balloon->setText(m_tipText);
+        m_balloon->setTitle(m_tipTitle.isEmpty() ? 0 : 1, m_tipTitle);
+        setToolTip(QString());
+        return;
+    }
+    delete m_balloon;
+    setToolTip(m_tipText);
     if (QToolTip::isVisible() && underMouse())
-        QToolTip::showText(QCursor::pos(), text, this);
+        QToolTip::showText(QCursor::pos(), m_tipText, this);
 }
 
 void ClikpadButton::setMousePointer(int pointer)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/BalloonTip.h"
 #include "platform/controls.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 
 // The outside command button: a picture and/or a caption whose "&" marks the
@@ -13,6 +15,7 @@ class ClikpadButton : public QPushButton, public Control {
     Q_OBJECT
 public:
     explicit ClikpadButton(QWidget *parent = nullptr, const QString &caption = QString());
+    ~ClikpadButton() override;
 
     QString Caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
@@ -21,12 +24,14 @@ public:
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
     int Index() const { return m_index; }
-    QString ToolTipText() const { return toolTip(); }
+    // Style 1 shows the tip as a balloon with the title; 0 as a plain tip.
+    QString ToolTipText() const { return m_tipText; }
     void setToolTipText(const QString &text);
     QString TipTitle() const { return m_tipTitle; }
-    void setTipTitle(const QString &title) { m_tipTitle = title; }
+    void setTipTitle(const QString &title);
     int TipStyle() const { return m_tipStyle; }
-    void setTipStyle(int style) { m_tipStyle = style; }
+    void setTipStyle(int style);
+    BalloonTip *balloonTip() const { return m_balloon; }
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
     QCursor MouseIcon() const { return m_mouseIcon; }
@@ -71,6 +76,8 @@ protected:
 private:
     QPixmap m_picture;
     QString m_tag;
+    QString m_tipText;
+    QPointer<BalloonTip> m_balloon;
     QString m_tipTitle = QStringLiteral("Information");
     int m_tipStyle = 1;
     int m_index = -1;
@@ -78,4 +85,5 @@ private:
     QCursor m_mouseIcon;
 
     void raiseMouse(void (ClikpadButton::*signal)(int, int, int, int), QMouseEvent *event);
+    void refreshTip();
 };

@@ -1,3 +1,4 @@
+#include "platform/BalloonTip.h"
 #include "platform/ClikpadButton.h"
 #include "platform/TextBox.h"
 
@@ -41,6 +42,7 @@ private slots:
     void disabledButtonRaisesNothing();
     void captionKeepsItsText();
     void loadedElementStartsHiddenWithTheDesign();
+    void tipStyleChoosesBalloonOrPlainTip();
 };
 
 void tst_ClikpadButton::mouseClickOrder()
@@ -137,6 +139,26 @@ void tst_ClikpadButton::loadedElementStartsHiddenWithTheDesign()
     b->show();
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(clicks, 1);
+}
+
+void tst_ClikpadButton::tipStyleChoosesBalloonOrPlainTip()
+{
+    ClikpadButton b;
+    b.setToolTipText("Close Quick Start");
+    QVERIFY(b.balloonTip());
+    QCOMPARE(b.balloonTip()->text(), QStringLiteral("Close Quick Start"));
+    QCOMPARE(b.balloonTip()->title(), QStringLiteral("Information"));
+    QVERIFY(b.balloonTip()->isBalloon());
+    QVERIFY(b.toolTip().isEmpty()); // never two tips at once
+
+    b.setTipTitle("Save");
+    QCOMPARE(b.balloonTip()->title(), QStringLiteral("Save"));
+    b.setTipStyle(0);
+    QVERIFY(!b.balloonTip());
+    QCOMPARE(b.toolTip(), QStringLiteral("Close Quick Start"));
+    QCOMPARE(b.ToolTipText(), QStringLiteral("Close Quick Start"));
+    b.setToolTipText(QString());
+    QVERIFY(b.toolTip().isEmpty());
 }
 
 QTEST_MAIN(tst_ClikpadButton)
