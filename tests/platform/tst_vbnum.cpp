@@ -24,6 +24,7 @@ private slots:
     void plainNumberText();
     void singleAndWholeNumberText_data();
     void singleAndWholeNumberText();
+    void formatSinglesAndWholeNumbers();
     void formatNumbers_data();
     void formatNumbers();
     void formatText_data();
@@ -247,6 +248,22 @@ void tst_vbnum::singleAndWholeNumberText()
     QCOMPARE(CStr(42), QStringLiteral("42"));
     QCOMPARE(Str(42), QStringLiteral(" 42"));
     QCOMPARE(Str(qint64(-3000000000)), QStringLiteral("-3000000000"));
+}
+
+void tst_vbnum::formatSinglesAndWholeNumbers()
+{
+    // As a double 2.675f is 2.67499995..., as a Single it is 2.675.
+    QCOMPARE(Format(2.675f, QStringLiteral("Fixed")), QStringLiteral("2.68"));
+    QCOMPARE(Format(123456.78f, QStringLiteral("Fixed")), QStringLiteral("123456.80"));
+    QCOMPARE(Format(0.0775f, QStringLiteral("Percent")), QStringLiteral("7.75%"));
+    QCOMPARE(Format(-3.5f, QStringLiteral("#0.00")), QStringLiteral("-3.50"));
+    QCOMPARE(Format(0.1f), QStringLiteral("0.1"));
+    QCOMPARE(Format(5, QStringLiteral("Fixed")), QStringLiteral("5.00"));
+    QCOMPARE(Format(-250, QStringLiteral("$#,##0;($#,##0)")), QStringLiteral("($250)"));
+    QCOMPARE(Format(0, QStringLiteral("Yes/No")), QStringLiteral("No"));
+    QCOMPARE(Format(qint64(9007199254740993), QStringLiteral("#,##0")),
+             QStringLiteral("9,007,199,254,740,993"));
+    QCOMPARE(Format(qint64(-42)), QStringLiteral("-42"));
 }
 
 void tst_vbnum::formatNumbers_data()
