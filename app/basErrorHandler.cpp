@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/smtp.h"
+#include "platform/sysinfo.h"
 #include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
@@ -82,8 +83,7 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                          + QStringLiteral("Error Number: ") + QString::number(errNumber) + crlf
                          + QStringLiteral("Error Description: ") + errDescription + crlf
                          + QStringLiteral("Line Number: ") + QString::number(line) + crlf
-                         + QStringLiteral("Processor Info: ")
-                         + qEnvironmentVariable("PROCESSOR_IDENTIFIER");
+                         + QStringLiteral("Processor Info: ") + SysInfo::current().processor;
     // Without a mail server there is nothing to send, so no need to wait
     // for the connection check.
     if (!ErrorMailSettings::current().isConfigured())

@@ -212,6 +212,28 @@ QString Format(Currency value, const QString &format)
     return formatDecimal(decimalOf(value), format, value.toString());
 }
 
+// A Single is formatted from its seven significant digits, as its text shows it.
+QString Format(float value, const QString &format)
+{
+    requireFinite(value);
+    return formatDecimal(decimalOf(double(value), 7), format, CStr(value));
+}
+
+QString Format(int value, const QString &format)
+{
+    return Format(qint64(value), format);
+}
+
+QString Format(qint64 value, const QString &format)
+{
+    ParsedNumber n;
+    n.negative = value < 0;
+    const quint64 magnitude = n.negative ? 0 - quint64(value) : quint64(value);
+    if (magnitude != 0)
+        n.digits = QByteArray::number(magnitude);
+    return formatDecimal(n, format, QString::number(value));
+}
+
 // ---- Format: text --------------------------------------------------------
 
 namespace {

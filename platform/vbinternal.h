@@ -23,8 +23,8 @@ inline QLocale usEnglish()
 
 // ---- decimal digits of a value and their rounding (vbnum.cpp) ----
 
-// A double as the runtime shows it: 15 significant digits.
-ParsedNumber decimalOf(double value);
+// A double as the runtime shows it: 15 significant digits (a Single: 7).
+ParsedNumber decimalOf(double value, int significant = 15);
 ParsedNumber decimalOf(Currency value);
 
 enum class Ties { ToEven, AwayFromZero };

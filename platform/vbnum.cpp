@@ -295,16 +295,17 @@ float CSng(const QString &text)
 
 namespace vbinternal {
 
-ParsedNumber decimalOf(double value)
+ParsedNumber decimalOf(double value, int significant)
 {
     ParsedNumber n;
     n.negative = std::signbit(value) && value != 0;
     if (value == 0)
         return n;
-    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
+    const int places = significant - 1;
+    const QString e = QString::number(std::fabs(value), 'e', places); // d.ddd...e+XX
     const qsizetype at = e.indexOf(QLatin1Char('e'));
     n.digits = e.left(at).remove(QLatin1Char('.')).toLatin1();
-    n.exponent = e.mid(at + 1).toInt() - 14;
+    n.exponent = e.mid(at + 1).toInt() - places;
     while (n.digits.size() > 1 && n.digits.endsWith('0')) {
         n.digits.chop(1);
         ++n.exponent;
@@ -416,16 +417,20 @@ Currency Fix(Currency value)
 
 // ---- plain text of numbers ----------------------------------------------
 
-QString CStr(double value)
+namespace {
+
+// A value kept to the given significant digits, as the runtime shows it:
+// plain up to that many whole digits and from 0.0001 on, "E+nn" beyond.
+QString plainText(double value, int significant)
 {
     requireFinite(value);
     if (value == 0)
         return QStringLiteral("0");
-    const ParsedNumber n = decimalOf(value);
+    const ParsedNumber n = decimalOf(value, significant);
     const int point = int(n.digits.size()) + n.exponent; // digits before the point
     const int x = point - 1;                             // scientific exponent
     QString text;
-    if (x >= 15 || x < -4) {
+    if (x >= significant || x < -4) {
         text = QLatin1Char(n.digits[0]);
         if (n.digits.size() > 1)
             text += QLatin1Char('.') + QString::fromLatin1(n.digits.mid(1));
@@ -440,6 +445,33 @@ QString CStr(double value)
     return n.negative ? QLatin1Char('-') + text : text;
 }
 
+QString withSignPlace(const QString &text)
+{
+    return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char(' ') + text;
+}
+
+} // namespace
+
+QString CStr(double value)
+{
+    return plainText(value, 15);
+}
+
+QString CStr(float value)
+{
+    return plainText(double(value), 7);
+}
+
+QString CStr(int value)
+{
+    return QString::number(value);
+}
+
+QString CStr(qint64 value)
+{
+    return QString::number(value);
+}
+
 QString CStr(Currency value)
 {
     return value.toString();
@@ -447,8 +479,22 @@ QString CStr(Currency value)
 
 QString Str(double value)
 {
-    const QString text = CStr(value);
-    return text.startsWith(QLatin1Char('-')) ? text : QLatin1Char(' ') + text;
+    return withSignPlace(CStr(value));
+}
+
+QString Str(float value)
+{
+    return withSignPlace(CStr(value));
+}
+
+QString Str(int value)
+{
+    return withSignPlace(CStr(value));
+}
+
+QString Str(qint64 value)
+{
+    return withSignPlace(CStr(value));
 }
 
 QString Str(Currency value)

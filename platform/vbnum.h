@@ -56,10 +56,18 @@ double Fix(double value);
 Currency Int(Currency value);
 Currency Fix(Currency value);
 
-// Up to 15 significant digits, "E+nn" beyond; Str adds a leading blank
-// to a number that is not negative.
+// Up to 15 significant digits, "E+nn" beyond; a Single keeps 7 (so
+// 123456.78 shows as 123456.8). Str adds a leading blank to a number that
+// is not negative. The whole-number forms keep int and long arguments
+// from being ambiguous.
 QString CStr(double value);
+QString CStr(float value);
+QString CStr(int value);
+QString CStr(qint64 value);
 QString CStr(Currency value);
 QString Str(double value);
+QString Str(float value);
+QString Str(int value);
+QString Str(qint64 value);
 QString Str(Currency value);
 

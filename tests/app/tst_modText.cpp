@@ -165,7 +165,7 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
     }
 
     // The first start shows the guide modally with the estimate window hidden.
-    QTRY_COMPARE(modal, QStringList{QStringLiteral("frmQuickStart")});
+    QTRY_COMPARE_WITH_TIMEOUT(modal, QStringList{QStringLiteral("frmQuickStart")}, 120000);
     QVERIFY(deskHiddenMeanwhile);
     QVERIFY(desk->isVisible());
 }

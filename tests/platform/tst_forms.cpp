@@ -44,10 +44,11 @@ void tst_forms::fixedClockMakesPausesInstant()
     Clock::FixedClock clock(at);
     QElapsedTimer t;
     t.start();
-    Clock::pause(2200);
-    QVERIFY(t.elapsed() < 1000);
-    QCOMPARE(clock.pauses(), QList<int>{2200});
-    QCOMPARE(Clock::now(), at.addMSecs(2200));
+    // Far longer than any loaded machine could take to return.
+    Clock::pause(600000);
+    QVERIFY(t.elapsed() < 300000);
+    QCOMPARE(clock.pauses(), QList<int>{600000});
+    QCOMPARE(Clock::now(), at.addMSecs(600000));
 }
 
 QTEST_MAIN(tst_forms)

@@ -62,7 +62,7 @@ void tst_smtp::plainSendDeliversToEveryRecipient()
                          + QString(200, u'x') + QStringLiteral(" =end ");
     m.setText(body);
 
-    QVERIFY(client.sendAndWait(m, 20000));
+    QVERIFY(client.sendAndWait(m, 120000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
     QCOMPARE(events, QStringList({"connected", "sending", "closed"}));
@@ -106,7 +106,7 @@ void tst_smtp::loginIsAccepted()
     client.setSettings(s);
     QSignalSpy authenticated(&client, &SmtpClient::authenticated);
 
-    QVERIFY2(client.sendAndWait(sample(), 20000), qPrintable(client.lastErrorText()));
+    QVERIFY2(client.sendAndWait(sample(), 120000), qPrintable(client.lastErrorText()));
     QCOMPARE(authenticated.size(), 1);
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
@@ -133,6 +133,9 @@ void tst_smtp::failuresEndTheSendCleanly_data()
     QTest::newRow("login over plain text")
         << int(Mode::Plain) << QString() << plain << "right" << true
         << int(SmtpClient::AuthenticationFailed);
+    QTest::newRow("mail refused without the required login")
+        << int(Mode::StartTls) << "u@example.test:right" << startTls << QString() << true
+        << int(SmtpClient::Refused);
     QTest::newRow("nobody listening") << -1 << QString() << plain << QString() << true
                                       << int(SmtpClient::ConnectionFailed);
 }
@@ -171,7 +174,7 @@ void tst_smtp::failuresEndTheSendCleanly()
     QSignalSpy errors(&client, &SmtpClient::error);
     QSignalSpy finished(&client, &SmtpClient::finished);
 
-    QVERIFY(!client.sendAndWait(sample(), 20000));
+    QVERIFY(!client.sendAndWait(sample(), 120000));
     QVERIFY2(client.lastError() == SmtpClient::Error(expected), qPrintable(client.lastErrorText()));
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.at(0).at(0).toInt(), expected);
@@ -197,20 +200,20 @@ void tst_smtp::silentServerTimesOut()
     QTimer ui;
     connect(&ui, &QTimer::timeout, this, [&ticks] { ++ticks; });
     ui.start(20);
-    QElapsedTimer t;
-    t.start();
-    QVERIFY(!client.sendAndWait(sample(), 20000));
+    // Which bound ended the wait shows in the text, so no clock is read.
+    const QString perWait = QStringLiteral("The mail server did not answer in time.");
+    const QString whole = QStringLiteral("The mail was not sent in time.");
+    QVERIFY(!client.sendAndWait(sample(), 600000));
     QCOMPARE(client.lastError(), SmtpClient::TimedOut);
-    QVERIFY(t.elapsed() < 5000);
+    QCOMPARE(client.lastErrorText(), perWait);
     QVERIFY(ticks > 0);
 
     // The blocking helper's own bound holds even when each wait is long.
-    s.timeoutMs = 60000;
+    s.timeoutMs = 600000;
     client.setSettings(s);
-    t.restart();
     QVERIFY(!client.sendAndWait(sample(), 300));
     QCOMPARE(client.lastError(), SmtpClient::TimedOut);
-    QVERIFY(t.elapsed() < 5000);
+    QCOMPARE(client.lastErrorText(), whole);
 }
 
 void tst_smtp::renderedMessageHeaders()

@@ -22,6 +22,9 @@ private slots:
     void roundIntAndFix();
     void plainNumberText_data();
     void plainNumberText();
+    void singleAndWholeNumberText_data();
+    void singleAndWholeNumberText();
+    void formatSinglesAndWholeNumbers();
     void formatNumbers_data();
     void formatNumbers();
     void formatText_data();
@@ -220,6 +223,49 @@ void tst_vbnum::plainNumberText()
     QCOMPARE(Str(value), str);
 }
 
+void tst_vbnum::singleAndWholeNumberText_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("cstr");
+    QTest::addColumn<QString>("str");
+    // From 100,000 up a Single loses its second decimal before "Fixed" sees it.
+    QTest::newRow("seven digits") << 123456.78f << "123456.8" << " 123456.8";
+    QTest::newRow("binary noise hidden") << 0.1f << "0.1" << " 0.1";
+    QTest::newRow("largest plain") << 1234567.0f << "1234567" << " 1234567";
+    QTest::newRow("large") << 12345678.0f << "1.234568E+07" << " 1.234568E+07";
+    QTest::newRow("small") << 0.00001f << "1E-05" << " 1E-05";
+    QTest::newRow("negative") << -2.5f << "-2.5" << "-2.5";
+}
+
+void tst_vbnum::singleAndWholeNumberText()
+{
+    QFETCH(float, value);
+    QFETCH(QString, cstr);
+    QFETCH(QString, str);
+    QCOMPARE(CStr(value), cstr);
+    QCOMPARE(Str(value), str);
+    QCOMPARE(Format(CStr(123456.78f), QStringLiteral("Fixed")), QStringLiteral("123456.80"));
+    QCOMPARE(CStr(42), QStringLiteral("42"));
+    QCOMPARE(Str(42), QStringLiteral(" 42"));
+    QCOMPARE(Str(qint64(-3000000000)), QStringLiteral("-3000000000"));
+}
+
+void tst_vbnum::formatSinglesAndWholeNumbers()
+{
+    // As a double 2.675f is 2.67499995..., as a Single it is 2.675.
+    QCOMPARE(Format(2.675f, QStringLiteral("Fixed")), QStringLiteral("2.68"));
+    QCOMPARE(Format(123456.78f, QStringLiteral("Fixed")), QStringLiteral("123456.80"));
+    QCOMPARE(Format(0.0775f, QStringLiteral("Percent")), QStringLiteral("7.75%"));
+    QCOMPARE(Format(-3.5f, QStringLiteral("#0.00")), QStringLiteral("-3.50"));
+    QCOMPARE(Format(0.1f), QStringLiteral("0.1"));
+    QCOMPARE(Format(5, QStringLiteral("Fixed")), QStringLiteral("5.00"));
+    QCOMPARE(Format(-250, QStringLiteral("$#,##0;($#,##0)")), QStringLiteral("($250)"));
+    QCOMPARE(Format(0, QStringLiteral("Yes/No")), QStringLiteral("No"));
+    QCOMPARE(Format(qint64(9007199254740993), QStringLiteral("#,##0")),
+             QStringLiteral("9,007,199,254,740,993"));
+    QCOMPARE(Format(qint64(-42)), QStringLiteral("-42"));
+}
+
 void tst_vbnum::formatNumbers_data()
 {
     QTest::addColumn<double>("value");
@@ -334,6 +380,7 @@ void tst_vbnum::formatDates_data()
     const QDateTime may12(QDate(2011, 5, 12), QTime(15, 45, 12));
     const QStringList table = {
         "m/d/yy", "5/12/11",
+        "m/d/yyyy", "5/12/2011",
         "mm/dd/yy", "05/12/11",
         "mm/dd/yyyy", "05/12/2011",
         "mmmm dd, yyyy", "May 12, 2011",

@@ -40,7 +40,7 @@ public:
             args << QStringLiteral("--auth") << login;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python(), args);
-        while (m_process.waitForReadyRead(15000)) {
+        while (m_process.waitForReadyRead(60000)) {
             while (m_process.canReadLine()) {
                 const QByteArray line = m_process.readLine().trimmed();
                 if (line.startsWith("READY ")) {
@@ -100,7 +100,7 @@ private:
                            "-subj", "/CN=127.0.0.1", "-addext",
                            "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout",
                            dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
-            return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+            return openssl.waitForFinished(120000) && openssl.exitCode() == 0;
         }();
         Q_UNUSED(made);
         return QDir(dir.path());

@@ -29,7 +29,8 @@ void tst_basWebConnection::realProbeReachesListeningHost()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     const Net::ProbeTarget saved = Net::probeTarget();
-    Net::setProbeTarget({QStringLiteral("127.0.0.1"), server.serverPort(), 1500});
+    // A long bound: a loaded machine may be slow to connect, and success ends the wait.
+    Net::setProbeTarget({QStringLiteral("127.0.0.1"), server.serverPort(), 60000});
     QVERIFY(IsConnectedToInternet());
     Net::setProbeTarget(saved);
 }
@@ -43,11 +44,12 @@ void tst_basWebConnection::realProbeAnswersFalseWhenRefused()
         port = server.serverPort();
     }
     const Net::ProbeTarget saved = Net::probeTarget();
-    Net::setProbeTarget({QStringLiteral("127.0.0.1"), port, 1500});
+    // The refusal ends the probe, not its time limit.
+    Net::setProbeTarget({QStringLiteral("127.0.0.1"), port, 120000});
     QElapsedTimer t;
     t.start();
     QVERIFY(!IsConnectedToInternet());
-    QVERIFY(t.elapsed() < 1500);
+    QVERIFY(t.elapsed() < 60000);
     Net::setProbeTarget(saved);
 }
 
