@@ -256,6 +256,10 @@ void SmtpClient::send(const MailMessage &message)
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
     connect(m_socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
     connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
+    // A long message on a slow line is progress, not a silent server: each
+    // piece that leaves restarts the wait.
+    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::restartWait);
     connect(m_socket, &QSslSocket::disconnected, this, [this] {
         if (m_state == State::Quit)
             finish(true);
@@ -299,6 +303,12 @@ void SmtpClient::abort()
 bool SmtpClient::isEncrypted() const
 {
     return m_socket && m_socket->isEncrypted();
+}
+
+void SmtpClient::restartWait()
+{
+    if (m_timer.isActive())
+        m_timer.start(m_settings.timeoutMs);
 }
 
 void SmtpClient::onConnected()

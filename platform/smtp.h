@@ -99,6 +99,7 @@ private:
         AuthLoginPassword, MailFrom, RcptTo, Data, Body, Quit
     };
 
+    void restartWait();
     void onConnected();
     void onEncrypted();
     void onReadyRead();
