@@ -1,10 +1,12 @@
 #include "editor/EditorFrame.h"
 
+#include "app/App.h"
 #include "app/ModIniSettings.h"
 #include "app/globals.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
 #include "platform/screen.h"
 #include "ui/basCenterForm.h"
 
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QMenuBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -59,12 +62,13 @@ EditorFrame::EditorFrame(QWidget *parent) : QMainWindow(parent)
     lblFillColor->setObjectName(QStringLiteral("lblFillColor"));
     lblFillColor->setAutoFillBackground(true);
     place(lblFillColor, 3700, 60, 255, 255);
+    connect(lblFillColor, &Label::Click, this, &EditorFrame::lblFillColor_Click);
 
     viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     xxxmnuTool = checkable(viewMenu, "xxxmnuTool", QStringLiteral("Tool Bar"), true);
     xxxmnuFormatBar = checkable(viewMenu, "xxxmnuFormatBar", QStringLiteral("Format Bar"), true);
     xxxmnuRuler = checkable(viewMenu, "xxxmnuRuler", QStringLiteral("Ruler"), true);
-    QMenu *side = viewMenu->addMenu(QStringLiteral("Side Ruler Measurment"));
+    QMenu *side = sideRulerMenu = viewMenu->addMenu(QStringLiteral("Side Ruler Measurment"));
     xxmnuSideInches = checkable(side, "xxmnuSideInches", QStringLiteral("Inches"), true);
     xxmnuSIdeCentimeters = checkable(side, "xxmnuSIdeCentimeters", QStringLiteral("Centimeters"), false);
     auto *units = new QActionGroup(this);
@@ -150,6 +154,20 @@ void EditorFrame::xxxmnuRuler_Click()
 {
     gShowRuler = !gShowRuler;
     ApplySwitches();
+}
+
+void EditorFrame::lblFillColor_Click()
+{
+    if (!documentBox)
+        return;
+    QTextCursor cursor = documentBox->textCursor();
+    if (!cursor.hasSelection()) {
+        MsgBox(QStringLiteral("Select text to highlight"), MsgBoxStyle::vbOKOnly, App::Title());
+        return;
+    }
+    QTextCharFormat highlight;
+    highlight.setBackground(lblFillColor->palette().color(QPalette::Window));
+    cursor.mergeCharFormat(highlight);
 }
 
 void EditorFrame::xxxmnuWordwrap_Click(int index)

@@ -45,6 +45,8 @@ public:
     // Keeps the window no taller than a maximised window less 160 twips.
     void BeSureFormIsNotToTall();
 
+    // Highlights the selected text in the swatch's colour.
+    void lblFillColor_Click();
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
 
@@ -52,6 +54,7 @@ protected:
     QMenu *viewMenu;
     QMenu *insertMenu;
     QMenu *formatMenu;
+    QMenu *sideRulerMenu;
     // The document box of the editor, set by the window that adds it.
     QTextEdit *documentBox = nullptr;
     void FillLists();

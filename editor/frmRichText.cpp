@@ -31,6 +31,7 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
     xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));
     xxxmnuSideRuler->setCheckable(true);
+    sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
     connect(xxxmnuSideRuler, &QAction::triggered, this, [this] {
         gShowSideRuler = !gShowSideRuler;
         picSideRuler->setVisible(gShowSideRuler);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -42,6 +43,7 @@ private slots:
     void designerMixedBoldKeepsTheStoredKey();
     void editorMenusSaveAndRestoreTheSwitches();
     void heightLimitAndLeastSize();
+    void swatchHighlightsTheSelection();
     void switches_data();
     void switches();
     void statusBarTextTravelsBetweenEditors();
@@ -308,6 +310,9 @@ void tst_ModIniSettings::editorMenusSaveAndRestoreTheSwitches()
 {
     frmRichText *w = Forms::get<frmRichText>();
     QCOMPARE(w->xxxmnuWordwrap.size(), 3);
+    QCOMPARE(w->xxxmnuWordwrap[2]->text(), QStringLiteral("No Word Wrap"));
+    QCOMPARE(w->xxmnuSideInches->associatedObjects().value(0)->property("title").toString(),
+             QStringLiteral("Sider Ruler Measurment"));
     QVERIFY(w->xxxmnuWordwrap[1]->isChecked());
     QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::FixedPixelWidth);
     QVERIFY(w->xxxmnuRulerOption[0]->isChecked());
@@ -349,6 +354,24 @@ void tst_ModIniSettings::heightLimitAndLeastSize()
     w->resize(twipsToPixels(2000), twipsToPixels(9000));
     QTRY_COMPARE(Width(w), 3000);
     QCOMPARE(Height(w), 9000);
+}
+
+void tst_ModIniSettings::swatchHighlightsTheSelection()
+{
+    write("[frmRichText]\r\nSelectionColor=65535\r\n");
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    w->show();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("roof"));
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QCOMPARE(int(boxes.asked().size()), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Select text to highlight"));
+    QVERIFY(!w->myrtf1->document()->firstBlock().begin().fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush));
+    w->myrtf1->selectAll();
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QCOMPARE(int(boxes.asked().size()), 1);
+    QCOMPARE(w->myrtf1->document()->firstBlock().begin().fragment().charFormat().background().color(),
+             QColor(255, 255, 0));
 }
 
 void tst_ModIniSettings::switches_data()
