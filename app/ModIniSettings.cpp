@@ -162,7 +162,7 @@ void GetRichTextSettings(frmRichText &w)
         gRichTextFontBold = s.boolean("FontBold", true);
         const bool inches = s.boolean("RideRulerInches", true);
         w.xxmnuSideInches->setChecked(inches);
-        w.xxmnuSideCentimeters->setChecked(!inches);
+        w.xxmnuSIdeCentimeters->setChecked(!inches);
         gSideRulerInches = inches;
         gShowSideRuler = s.boolean("PicsideRulerVisible", false);
         w.picSideRuler->setVisible(gShowSideRuler);
@@ -227,7 +227,7 @@ void LoadHeadFootSettings(frmHeadFoot &w)
     skipOnFailure([&] {
         const bool inches = s.boolean("SideRulerInches", true);
         w.xxmnuSideInches->setChecked(inches);
-        w.xxmnuSideCentimeters->setChecked(!inches);
+        w.xxmnuSIdeCentimeters->setChecked(!inches);
     });
     skipOnFailure([&] {
         const bool clipboard = s.boolean("CaptureToClipboard", true);
@@ -262,7 +262,11 @@ void SaveHeadFootSettings(frmHeadFoot &w)
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
     });
     skipOnFailure([&] { s.write("FontSize", QString::number(w.cboSize->ListIndex())); });
-    skipOnFailure([&] { s.write("FontBold", boolText(EditorFrame::SelBold(w.rftHeaderFooter).value_or(false))); });
+    // A selection of bold and regular text has no single value: the key keeps its old one.
+    skipOnFailure([&] {
+        if (const std::optional<bool> bold = EditorFrame::SelBold(w.rftHeaderFooter))
+            s.write("FontBold", boolText(*bold));
+    });
     skipOnFailure([&] { s.write("FontName", QString::number(w.cboFont->ListIndex())); });
     skipOnFailure([&] { s.write("SideRulerInches", boolText(w.xxmnuSideInches->isChecked())); });
     skipOnFailure([&] { s.write("CaptureToClipboard", boolText(w.xxmnuCopyToClipboard->isChecked())); });

@@ -1,16 +1,21 @@
 #include "editor/EditorFrame.h"
 
+#include "app/App.h"
 #include "app/ModIniSettings.h"
 #include "app/globals.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
 #include "platform/controls.h"
+#include "platform/msgbox.h"
+#include "platform/screen.h"
+#include "ui/basCenterForm.h"
 
 #include <QActionGroup>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QMenuBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -57,18 +62,38 @@ EditorFrame::EditorFrame(QWidget *parent) : QMainWindow(parent)
     lblFillColor->setObjectName(QStringLiteral("lblFillColor"));
     lblFillColor->setAutoFillBackground(true);
     place(lblFillColor, 3700, 60, 255, 255);
+    connect(lblFillColor, &Label::Click, this, &EditorFrame::lblFillColor_Click);
 
     viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     xxxmnuTool = checkable(viewMenu, "xxxmnuTool", QStringLiteral("Tool Bar"), true);
     xxxmnuFormatBar = checkable(viewMenu, "xxxmnuFormatBar", QStringLiteral("Format Bar"), true);
     xxxmnuRuler = checkable(viewMenu, "xxxmnuRuler", QStringLiteral("Ruler"), true);
-    QMenu *side = viewMenu->addMenu(QStringLiteral("Side Ruler Measurment"));
+    QMenu *side = sideRulerMenu = viewMenu->addMenu(QStringLiteral("Side Ruler Measurment"));
     xxmnuSideInches = checkable(side, "xxmnuSideInches", QStringLiteral("Inches"), true);
-    xxmnuSideCentimeters = checkable(side, "xxmnuSideCentimeters", QStringLiteral("Centimeters"), false);
+    xxmnuSIdeCentimeters = checkable(side, "xxmnuSIdeCentimeters", QStringLiteral("Centimeters"), false);
     auto *units = new QActionGroup(this);
     units->addAction(xxmnuSideInches);
-    units->addAction(xxmnuSideCentimeters);
+    units->addAction(xxmnuSIdeCentimeters);
+    connect(xxmnuSideInches, &QAction::triggered, this, [] { gSideRulerInches = true; });
+    connect(xxmnuSIdeCentimeters, &QAction::triggered, this, [] { gSideRulerInches = false; });
+    QMenu *measure = viewMenu->addMenu(QStringLiteral("Ruler Measurment"));
+    const QStringList measures = {QStringLiteral("Inches"), QStringLiteral("Centimeters")};
+    for (int i = 0; i < measures.size(); ++i) {
+        QAction *a = checkable(measure, "", measures[i], i == 0);
+        a->setObjectName(QStringLiteral("xxxmnuRulerOption(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { xxxmnuRulerOption_Click(i); });
+        xxxmnuRulerOption.append(a);
+    }
     insertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
+    formatMenu = menuBar()->addMenu(QStringLiteral("F&ormat"));
+    const QStringList wraps = {QStringLiteral("Wrap to Window"), QStringLiteral("Wrap to Ruler"),
+                               QStringLiteral("No Word Wrap")};
+    for (int i = 0; i < wraps.size(); ++i) {
+        QAction *a = checkable(formatMenu, "", wraps[i], i == 1);
+        a->setObjectName(QStringLiteral("xxxmnuWordwrap(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { xxxmnuWordwrap_Click(i); });
+        xxxmnuWordwrap.append(a);
+    }
     connect(xxxmnuTool, &QAction::triggered, this, &EditorFrame::xxxmnuTool_Click);
     connect(xxxmnuFormatBar, &QAction::triggered, this, &EditorFrame::xxxmnuFormatBar_Click);
     connect(xxxmnuRuler, &QAction::triggered, this, &EditorFrame::xxxmnuRuler_Click);
@@ -100,6 +125,11 @@ void EditorFrame::LoadSharedSettings()
 
 void EditorFrame::ApplySwitches()
 {
+    // A stored mode outside the menu leaves the window as designed.
+    if (gWordWrapMode >= 0 && gWordWrapMode < xxxmnuWordwrap.size())
+        xxxmnuWordwrap_Click(gWordWrapMode);
+    if (gMetricUnits >= 0 && gMetricUnits < xxxmnuRulerOption.size())
+        xxxmnuRulerOption_Click(gMetricUnits);
     xxxmnuTool->setChecked(gShowToolBar);
     picToolbar->setVisible(gShowToolBar);
     xxxmnuFormatBar->setChecked(gShowFormatBar);
@@ -124,6 +154,70 @@ void EditorFrame::xxxmnuRuler_Click()
 {
     gShowRuler = !gShowRuler;
     ApplySwitches();
+}
+
+void EditorFrame::lblFillColor_Click()
+{
+    if (!documentBox)
+        return;
+    QTextCursor cursor = documentBox->textCursor();
+    if (!cursor.hasSelection()) {
+        MsgBox(QStringLiteral("Select text to highlight"), MsgBoxStyle::vbOKOnly, App::Title());
+        return;
+    }
+    QTextCharFormat highlight;
+    highlight.setBackground(lblFillColor->palette().color(QPalette::Window));
+    cursor.mergeCharFormat(highlight);
+}
+
+void EditorFrame::xxxmnuWordwrap_Click(int index)
+{
+    gWordWrapMode = static_cast<qint16>(index);
+    for (int i = 0; i < xxxmnuWordwrap.size(); ++i)
+        xxxmnuWordwrap[i]->setChecked(i == index);
+    if (!documentBox)
+        return;
+    if (index == 0) {
+        documentBox->setLineWrapMode(QTextEdit::WidgetWidth);
+    } else if (index == 1) {
+        // The printable width of the page plus 90 twips.
+        const double paper = gPageOrientation == 2 ? gPaperHeight : gPaperWidth;
+        const int twips = static_cast<int>(paper * 1440) - gLeftMargin - gRightMargin + 90;
+        documentBox->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        documentBox->setLineWrapColumnOrWidth(std::max(1, twipsToPixels(twips)));
+    } else {
+        documentBox->setLineWrapMode(QTextEdit::NoWrap);
+    }
+}
+
+void EditorFrame::xxxmnuRulerOption_Click(int index)
+{
+    gMetricUnits = static_cast<qint16>(index);
+    for (int i = 0; i < xxxmnuRulerOption.size(); ++i)
+        xxxmnuRulerOption[i]->setChecked(i == index);
+}
+
+void EditorFrame::BeSureFormIsNotToTall()
+{
+    const int limit = Screen::workAreaTwips().height() - 160;
+    if (Height(this) > limit)
+        resize(width(), twipsToPixels(limit));
+}
+
+void EditorFrame::FinishLoading()
+{
+    BeSureFormIsNotToTall();
+    CenterForm(this);
+}
+
+void EditorFrame::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    const int least = twipsToPixels(3000);
+    if (width() < least || height() < least)
+        resize(std::max(width(), least), std::max(height(), least));
 }
 
 bool EditorFrame::isNormalState() const

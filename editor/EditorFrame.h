@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <optional>
 
@@ -28,7 +29,11 @@ public:
     QAction *xxxmnuFormatBar;
     QAction *xxxmnuRuler;
     QAction *xxmnuSideInches;
-    QAction *xxmnuSideCentimeters;
+    QAction *xxmnuSIdeCentimeters;
+    // "Wrap to Window", "Wrap to Ruler", "No Word Wrap".
+    QList<QAction *> xxxmnuWordwrap;
+    // The top ruler's "Inches" and "Centimeters".
+    QList<QAction *> xxxmnuRulerOption;
 
     // Whether the selection of a text box is bold: no value when it mixes
     // bold and regular text.
@@ -37,14 +42,29 @@ public:
     // The window in neither minimised nor maximised state.
     bool isNormalState() const;
 
+    // Keeps the window no taller than a maximised window less 160 twips.
+    void BeSureFormIsNotToTall();
+
+    // Highlights the selected text in the swatch's colour.
+    void lblFillColor_Click();
+    void xxxmnuWordwrap_Click(int index);
+    void xxxmnuRulerOption_Click(int index);
+
 protected:
     QMenu *viewMenu;
     QMenu *insertMenu;
+    QMenu *formatMenu;
+    QMenu *sideRulerMenu;
+    // The document box of the editor, set by the window that adds it.
+    QTextEdit *documentBox = nullptr;
     void FillLists();
     // The loading steps both editors take before their own settings: the
     // switch defaults, GetOptions, the page defaults and the print settings.
     void LoadSharedSettings();
     void ApplySwitches();
+    // The loading's last steps: the height limit and centring in the work area.
+    void FinishLoading();
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void xxxmnuTool_Click();

@@ -24,6 +24,7 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     rftHeaderFooter = new QTextEdit(centralWidget());
     rftHeaderFooter->setObjectName(QStringLiteral("rftHeaderFooter"));
     centralWidget()->layout()->addWidget(rftHeaderFooter);
+    documentBox = rftHeaderFooter;
     PicMarkers = new QFrame(this);
     PicMarkers->setObjectName(QStringLiteral("PicMarkers"));
     PicMarkers->setFrameShape(QFrame::Box);
@@ -58,6 +59,7 @@ void frmHeadFoot::Form_Load()
         f.setPointSize(cboSize->currentText().toInt());
         f.setBold(gHeadFootFontBold);
         rftHeaderFooter->setCurrentFont(f);
+        FinishLoading();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmHeadFoot"), QStringLiteral("Sub Form_Load"), 0,
                     e.number(), e.description());

@@ -26,12 +26,18 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     myrtf1 = new QTextEdit(centralWidget());
     myrtf1->setObjectName(QStringLiteral("myrtf1"));
     centralWidget()->layout()->addWidget(myrtf1);
+    documentBox = myrtf1;
 
     xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
     xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));
     xxxmnuSideRuler->setCheckable(true);
-    QMenu *format = menuBar()->addMenu(QStringLiteral("F&ormat"));
-    xxmnuUnderlineTyping = format->addAction(QStringLiteral("Underline Typing"));
+    sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
+    connect(xxxmnuSideRuler, &QAction::triggered, this, [this] {
+        gShowSideRuler = !gShowSideRuler;
+        picSideRuler->setVisible(gShowSideRuler);
+        xxxmnuSideRuler->setChecked(gShowSideRuler);
+    });
+    xxmnuUnderlineTyping = formatMenu->addAction(QStringLiteral("Underline Typing"));
     xxmnuUnderlineTyping->setObjectName(QStringLiteral("xxmnuUnderlineTyping"));
     xxmnuUnderlineTyping->setCheckable(true);
     QMenu *capture = insertMenu->addMenu(QStringLiteral("Capture"));
@@ -63,11 +69,13 @@ void frmRichText::Form_Load()
         cboSize->setText(QStringLiteral("10"));
         LoadSharedSettings();
         ModIniSettings::GetRichTextSettings(*this);
+        gSideRulerInches = xxmnuSideInches->isChecked();
         ApplySwitches();
         QFont f(cboFont->currentText());
         f.setPointSize(cboSize->currentText().toInt());
         f.setBold(gRichTextFontBold);
         myrtf1->setCurrentFont(f);
+        FinishLoading();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), QStringLiteral("Sub Form_Load"), 0,
                     e.number(), e.description());

@@ -8,12 +8,14 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "platform/ClikpadButton.h"
 #include "platform/ComboBox.h"
 #include "platform/Label.h"
 #include "platform/TextBox.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "ui/HTMLHelp.h"
+#include "ui/basMapWeather.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -106,6 +108,13 @@ void TEGDESK::Form_Load()
     templates.EnumerateAllSections(names, count);
     for (int i = 0; i < count && i < names.size(); ++i)
         CboTemplates->AddItem(names[i]);
+
+    cmdToolBar = QList<ClikpadButton *>(11, nullptr);
+    auto *map = new ClikpadButton(area, QStringLiteral("Map"));
+    map->setObjectName(QStringLiteral("cmdToolBar(10)"));
+    place(map, 4200, 1800, 1095, 315);
+    connect(map, &ClikpadButton::Click, this, [this] { cmdToolBar_Click(10); });
+    cmdToolBar[10] = map;
 
     buildNoticePanel(area);
     m_recentFiles = std::make_unique<cRecentFiles>();
@@ -215,6 +224,12 @@ void TEGDESK::FirstStart()
             Forms::unload(guide);
     }
     Show();
+}
+
+void TEGDESK::cmdToolBar_Click(int index)
+{
+    if (index == 10)
+        OpenMap();
 }
 
 void TEGDESK::xxmnuHelpIndex_Click()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
+class ClikpadButton;
 class ComboBox;
 class HTMLHelp;
 class Label;
@@ -48,6 +50,11 @@ public:
     TextBox *txtJobCity;
     TextBox *txtJobState;
     ComboBox *CboTemplates;
+    // The toolbar buttons by their numbers; element 10 is the map button.
+    // Numbers the shell does not carry yet are null.
+    QList<ClikpadButton *> cmdToolBar;
+
+    void cmdToolBar_Click(int index);
 
     // The notice panel, hidden until a notice is shown.
     QFrame *picBtmMsg;

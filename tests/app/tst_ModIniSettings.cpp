@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -39,6 +40,10 @@ private slots:
     void designerFirstOpeningAndRoundTrip();
     void designerMaximisedKeepsMarkers();
     void designerSkipsBadValues();
+    void designerMixedBoldKeepsTheStoredKey();
+    void editorMenusSaveAndRestoreTheSwitches();
+    void heightLimitAndLeastSize();
+    void swatchHighlightsTheSelection();
     void switches_data();
     void switches();
     void statusBarTextTravelsBetweenEditors();
@@ -102,7 +107,11 @@ void tst_ModIniSettings::writerFirstOpening()
     QVERIFY(!w->xxmnuUnderlineTyping->isChecked());
     QVERIFY(w->xxmnuCopyToClipBoard->isChecked() && !w->xxmnuCopyToDocument->isChecked());
     QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(Qt::black));
-    // Centred on the full screen.
+    // The loading ends centred in the work area.
+    QVERIFY(qAbs(w->y() - (984 - w->height()) / 2) <= 1);
+    QVERIFY(qAbs(w->x() - (1280 - w->width()) / 2) <= 1);
+    // The reader alone centres on the full screen.
+    ModIniSettings::GetRichTextSettings(*w);
     QCOMPARE(Top(w), tw((1024 * 15 - tw(10920)) / 2));
     QCOMPARE(Left(w), tw((1280 * 15 - tw(10620)) / 2));
     QVERIFY(gShowToolBar && gShowFormatBar && gShowRuler);
@@ -151,6 +160,9 @@ void tst_ModIniSettings::writerRoundTrip()
     QVERIFY(w->xxmnuUnderlineTyping->isChecked());
     // The capture choice survives a restart.
     QVERIFY(!w->CaptureToClipboard() && w->xxmnuCopyToDocument->isChecked());
+    // The stored place is applied by the reader, then replaced by the centred one.
+    QVERIFY(qAbs(w->y() - (984 - w->height()) / 2) <= 1);
+    ModIniSettings::GetRichTextSettings(*w);
     QCOMPARE(Top(w), 900);
     QCOMPARE(Left(w), 600);
     QCOMPARE(Height(w), 7500);
@@ -163,6 +175,7 @@ void tst_ModIniSettings::writerMaximisedAndSecondScreen()
     close(w);
     QCOMPARE(value("frmRichText", "LeftForm"), QStringLiteral("40005"));
     w = Forms::get<frmRichText>();
+    ModIniSettings::GetRichTextSettings(*w);
     QCOMPARE(Left(w), 40005);
     w->setWindowState(Qt::WindowMaximized);
     const int height = Height(w);
@@ -243,6 +256,8 @@ void tst_ModIniSettings::designerFirstOpeningAndRoundTrip()
     QCOMPARE(Left(w->PicMarkers), 2010);
     QCOMPARE(Top(w->PicMarkers), 1500);
     QCOMPARE(Width(w), 9900);
+    QVERIFY(qAbs(w->y() - (984 - w->height()) / 2) <= 1);
+    ModIniSettings::LoadHeadFootSettings(*w);
     QCOMPARE(Top(w), 300);
     QCOMPARE(w->cboFont->ListIndex(), 2);
     QVERIFY(w->xxMnuCaptionToDocument->isChecked() && !w->xxmnuCopyToClipboard->isChecked());
@@ -274,6 +289,91 @@ void tst_ModIniSettings::designerSkipsBadValues()
     QCOMPARE(Height(w), 9000);
 }
 
+void tst_ModIniSettings::designerMixedBoldKeepsTheStoredKey()
+{
+    write("[frmHeadFoot]\r\nFontBold=True\r\n");
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    QTextCursor c(w->rftHeaderFooter->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat regular;
+    regular.setFontWeight(QFont::Normal);
+    c.insertText(QStringLiteral("Bold"), bold);
+    c.insertText(QStringLiteral(" regular"), regular);
+    w->rftHeaderFooter->selectAll();
+    ModIniSettings::SaveHeadFootSettings(*w);
+    QCOMPARE(value("frmHeadFoot", "FontBold"), QStringLiteral("True"));
+    QCOMPARE(value("frmHeadFoot", "FontName"), QString::number(w->cboFont->ListIndex()));
+}
+
+void tst_ModIniSettings::editorMenusSaveAndRestoreTheSwitches()
+{
+    frmRichText *w = Forms::get<frmRichText>();
+    QCOMPARE(w->xxxmnuWordwrap.size(), 3);
+    QCOMPARE(w->xxxmnuWordwrap[2]->text(), QStringLiteral("No Word Wrap"));
+    QCOMPARE(w->xxmnuSideInches->associatedObjects().value(0)->property("title").toString(),
+             QStringLiteral("Sider Ruler Measurment"));
+    QVERIFY(w->xxxmnuWordwrap[1]->isChecked());
+    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    QVERIFY(w->xxxmnuRulerOption[0]->isChecked());
+    w->xxxmnuWordwrap[2]->trigger();
+    w->xxxmnuRulerOption[1]->trigger();
+    w->xxxmnuRuler->trigger();
+    w->xxxmnuSideRuler->trigger();
+    w->xxmnuSIdeCentimeters->trigger();
+    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(gShowSideRuler && w->picSideRuler->isVisibleTo(w) && w->xxxmnuSideRuler->isChecked());
+    QVERIFY(!w->xxxmnuWordwrap[1]->isChecked() && !w->xxxmnuRulerOption[0]->isChecked());
+    close(w);
+    QCOMPARE(value("Options", "WrapBMyrtf1"), QStringLiteral("2"));
+    QCOMPARE(value("Options", "MeasureMyrtf1"), QStringLiteral("1"));
+    QCOMPARE(value("Options", "RulerBMyrtf1"), QStringLiteral("Off"));
+    QCOMPARE(value("Options", "RulerB"), QStringLiteral("<none>"));
+    QCOMPARE(value("frmRichText", "PicsideRulerVisible"), QStringLiteral("True"));
+    QCOMPARE(value("frmRichText", "RideRulerInches"), QStringLiteral("False"));
+
+    w = Forms::get<frmRichText>();
+    QVERIFY(w->xxxmnuWordwrap[2]->isChecked() && w->xxxmnuRulerOption[1]->isChecked());
+    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::NoWrap);
+    QVERIFY(!w->xxxmnuRuler->isChecked() && !w->RulerBar->isVisibleTo(w));
+    QVERIFY(w->xxmnuSIdeCentimeters->isChecked() && !gSideRulerInches);
+    close(w);
+    // The designer has its own switches: the writer's leave it as designed.
+    frmHeadFoot *d = Forms::get<frmHeadFoot>();
+    QVERIFY(d->xxxmnuWordwrap[1]->isChecked() && d->xxxmnuRulerOption[0]->isChecked());
+    QVERIFY(d->xxxmnuRuler->isChecked());
+}
+
+void tst_ModIniSettings::heightLimitAndLeastSize()
+{
+    write("[frmRichText]\r\nHeightForm=30000\r\nWidthForm=1500\r\n");
+    frmRichText *w = Forms::get<frmRichText>();
+    // A maximised window's height less 160 twips.
+    QVERIFY2(Height(w) <= 984 * 15 - 160 && Height(w) > 984 * 15 - 160 - 15, qPrintable(QString::number(Height(w))));
+    w->show();
+    w->resize(twipsToPixels(2000), twipsToPixels(9000));
+    QTRY_COMPARE(Width(w), 3000);
+    QCOMPARE(Height(w), 9000);
+}
+
+void tst_ModIniSettings::swatchHighlightsTheSelection()
+{
+    write("[frmRichText]\r\nSelectionColor=65535\r\n");
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    w->show();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("roof"));
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QCOMPARE(int(boxes.asked().size()), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Select text to highlight"));
+    QVERIFY(!w->myrtf1->document()->firstBlock().begin().fragment().charFormat().hasProperty(QTextFormat::BackgroundBrush));
+    w->myrtf1->selectAll();
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QCOMPARE(int(boxes.asked().size()), 1);
+    QCOMPARE(w->myrtf1->document()->firstBlock().begin().fragment().charFormat().background().color(),
+             QColor(255, 255, 0));
+}
+
 void tst_ModIniSettings::switches_data()
 {
     QTest::addColumn<QByteArray>("options");
@@ -303,6 +403,7 @@ void tst_ModIniSettings::switches()
     QCOMPARE(w->xxxmnuTool->isChecked(), toolBar);
     QCOMPARE(w->picToolbar->isVisibleTo(w), toolBar);
     QCOMPARE(int(gWordWrapMode), wrap);
+    QVERIFY(w->xxxmnuWordwrap[wrap]->isChecked());
     QCOMPARE(int(boxes.asked().size()), errors);
     if (errors)
         QVERIFY(boxes.asked().first().prompt.contains(QLatin1String("GetOptions")));

@@ -3,7 +3,11 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "platform/ClikpadButton.h"
 #include "platform/ComboBox.h"
+#include "platform/TextBox.h"
+#include "platform/shell.h"
+#include "ui/basMapWeather.h"
 #include "platform/Label.h"
 #include "platform/forms.h"
 #include "platform/helpviewer.h"
@@ -26,6 +30,7 @@ private slots:
     void helpMenuOpensItsWindowsModeless();
     void helpIndexAndSearchOpenTheHelpFile();
     void systemInformationShowsTheDescription();
+    void mapButtonOpensTheTypedAddress();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -148,4 +153,25 @@ void tst_TEGDESK::systemInformationShowsTheDescription()
 }
 
 QTEST_MAIN(tst_TEGDESK)
+void tst_TEGDESK::mapButtonOpensTheTypedAddress()
+{
+    gMapProvider = QStringLiteral("Google");
+    gSaveByMode = 1;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Show();
+    QTest::keyClicks(desk->txtAddress, QStringLiteral("12 Oak St"));
+    QTest::keyClicks(desk->txtCity, QStringLiteral("Fresno"));
+    QTest::keyClicks(desk->txtState, QStringLiteral("CA"));
+    ClikpadButton *map = desk->findChild<ClikpadButton *>(QStringLiteral("cmdToolBar(10)"));
+    QVERIFY(map && map == desk->cmdToolBar.value(10));
+    SetToolBarMapCaptions();
+    QVERIFY(map->ToolTipText().contains(QLatin1String("12 Oak St")));
+    Shell::RecordingShell shell;
+    QTest::mouseClick(map, Qt::LeftButton);
+    QCOMPARE(shell.opened().size(), 1);
+    QCOMPARE(shell.opened()[0].toString(QUrl::FullyEncoded),
+             QStringLiteral("http://maps.google.com/maps?q=12+Oak+St,Fresno,CA"));
+    gSaveByMode = 0;
+}
+
 #include "tst_TEGDESK.moc"
