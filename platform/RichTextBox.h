@@ -85,6 +85,9 @@ public:
     std::optional<int> SelCharOffset() const; // twips, positive up
     void setSelCharOffset(int twips);
     std::optional<bool> SelProtected() const;
+    // A drag of the selection out of the box only copies when the box is
+    // locked or the selection holds protected text.
+    bool dragCopiesOnly() const;
     void setSelProtected(bool v);
     std::optional<bool> SelBullet() const;
     void setSelBullet(bool v);

@@ -278,7 +278,20 @@ void RichTextBox::mouseMoveEvent(QMouseEvent *e)
 {
     emit MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), e->position().x() * rtf::kTwipsPerPixel,
                    e->position().y() * rtf::kTwipsPerPixel);
+    // A drag may start here; dropped elsewhere as a move, Qt would delete
+    // the selection itself, protection or not. Such a drag only copies.
+    const bool copyOnly = (e->buttons() & Qt::LeftButton) && !isReadOnly() && dragCopiesOnly();
+    if (copyOnly)
+        setReadOnly(true);
     QTextEdit::mouseMoveEvent(e);
+    if (copyOnly)
+        setReadOnly(false);
+}
+
+bool RichTextBox::dragCopiesOnly() const
+{
+    const QTextCursor c = textCursor();
+    return isReadOnly() || (c.hasSelection() && rangeHasProtected(c.selectionStart(), c.selectionEnd()));
 }
 
 void RichTextBox::mouseReleaseEvent(QMouseEvent *e)

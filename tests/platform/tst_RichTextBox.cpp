@@ -480,6 +480,17 @@ void tst_RichTextBox::protectedText()
     box.setSelStart(5);
     box.setSelLength(1);
     QCOMPARE(box.SelProtected(), false); // text put at the run's end does not join it
+    QVERIFY(!box.dragCopiesOnly()); // free text may be dragged away
+    box.setSelStart(2);
+    box.setSelLength(3);
+    QVERIFY(box.dragCopiesOnly()); // a drag out never deletes protected text
+    box.setSelLength(0);
+    QVERIFY(!box.dragCopiesOnly());
+    box.setLocked(true);
+    QVERIFY(box.dragCopiesOnly());
+    box.setLocked(false);
+    box.setSelStart(5);
+    box.setSelLength(1);
     box.show();
     box.setSelStart(4);
     QTest::keyClick(&box, Qt::Key_X);
