@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ErrorOf.h"
 #include "platform/AppError.h"
 #include "platform/RecordingPrinterDevice.h"
 
@@ -32,16 +33,6 @@ inline std::shared_ptr<RecordingPrinterDevice> threePrinters()
 inline QStringList lines(const QString &transcript) { return transcript.split('\n', Qt::SkipEmptyParts); }
 
 // The error number f raises; 0 when it raises none.
-inline int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
 inline QImage picture(int w, int h, QColor color = Qt::darkCyan)
 {
     QImage image(w, h, QImage::Format_RGB32);

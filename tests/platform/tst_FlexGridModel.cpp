@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/AppError.h"
 #include "platform/FlexGridModel.h"
 
@@ -40,16 +41,6 @@ void select(FlexGridModel &g, int row, int col, int rowSel, int colSel)
     g.setCol(col);
     g.setRowSel(rowSel);
     g.setColSel(colSel);
-}
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 const QStringList abc = {"a|b|c", "d|e|f", "g|h|i"};

@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/AppError.h"
 #include "platform/RichTextBox.h"
 #include "platform/clipboard.h"
@@ -13,16 +14,6 @@ namespace {
 const QString kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
 const QString kCleanRtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fcharset0 Time New Roman;}}"
                           "\\viewkind4\\uc1\\pard\\f0\\fs20 \\par }";
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct EventProbe {
     int change = 0;

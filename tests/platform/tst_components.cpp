@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "platform/AppError.h"
 #include "platform/components.h"
 
@@ -28,16 +29,6 @@ private slots:
     void convertsArguments();
     void defaultFolderIsBesideTheProgram();
 };
-
-static int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const AppError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void tst_components::init()
 {
