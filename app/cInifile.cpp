@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/msgbox.h"
 #include "platform/privateprofile.h"
+#include "platform/screen.h"
 #include "platform/vbnum.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kValueBuffer = 255;
 constexpr int kListBuffer = 8192;
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = Screen::TwipsPerPixel;
 constexpr qint64 kMargin = 4 * kTwipsPerPixel; // windows stay 4 pixels inside the screen
 const QString kFail = QStringLiteral("FAIL");
 

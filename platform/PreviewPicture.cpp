@@ -1,12 +1,13 @@
 #include "platform/PreviewPicture.h"
 
 #include "platform/Printer.h"
+#include "platform/screen.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr double TwipsPerPixel = 15.0;   // 96 dpi
+constexpr double TwipsPerPixel = Screen::TwipsPerPixel;
 
 } // namespace
 

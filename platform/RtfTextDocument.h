@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RtfModel.h"
+#include "platform/screen.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -42,7 +43,7 @@ enum Property {
     TableAlign,
 };
 
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTwipsPerPixel = Screen::TwipsPerPixel;
 
 // Moves documents between the RTF model and a QTextDocument.
 class RtfTextDocument {

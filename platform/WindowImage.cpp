@@ -1,6 +1,7 @@
 #include "platform/WindowImage.h"
 
 #include "platform/Printer.h"
+#include "platform/screen.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int Twips = 1;
 constexpr int HiMetric = 8;
-constexpr double TwipsPerPixel = 15.0;   // screen pixels: 96 dpi
+constexpr double TwipsPerPixel = Screen::TwipsPerPixel;
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/screen.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QPointer>
@@ -9,7 +11,7 @@
 class QKeyEvent;
 
 // Places and sizes are in twips; 15 twips make one logical pixel.
-constexpr int TwipsPerPixel = 15;
+using Screen::TwipsPerPixel;
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 
