@@ -1,6 +1,6 @@
 #include "app/APIInfo.h"
 
-#include "platform/sysinfo.h"
+#include "platform/system/sysinfo.h"
 
 namespace APIInfo {
 

@@ -1,8 +1,8 @@
 #include "app/DeploySettings.h"
 
 #include "app/ErrorMailSettings.h"
-#include "platform/folders.h"
-#include "platform/privateprofile.h"
+#include "platform/files/folders.h"
+#include "platform/files/privateprofile.h"
 
 namespace {
 DeploySettings &stored()

@@ -1,6 +1,6 @@
 #include "app/GetResolutation.h"
 
-#include "platform/screen.h"
+#include "platform/controls/screen.h"
 
 namespace GetResolutation {
 

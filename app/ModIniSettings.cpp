@@ -9,14 +9,14 @@
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "options/basAutoBackUp.h"
-#include "platform/AppError.h"
-#include "platform/ComboBox.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/msgbox.h"
-#include "platform/privateprofile.h"
-#include "platform/screen.h"
-#include "platform/vbnum.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/system/msgbox.h"
+#include "platform/files/privateprofile.h"
+#include "platform/controls/screen.h"
+#include "platform/runtime/vbnum.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,12 +3,12 @@
 #include "app/APIInfo.h"
 #include "app/ErrorMailSettings.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/clock.h"
-#include "platform/codepage.h"
-#include "platform/msgbox.h"
-#include "platform/smtp.h"
-#include "platform/sysinfo.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/smtp.h"
+#include "platform/system/sysinfo.h"
 #include "ui/basWebConnection.h"
 
 #include <QCoreApplication>

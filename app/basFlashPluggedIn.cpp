@@ -3,8 +3,8 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "options/basFlashUsbFunctions.h"
-#include "platform/AppError.h"
-#include "platform/volumes.h"
+#include "platform/runtime/AppError.h"
+#include "platform/files/volumes.h"
 
 namespace basFlashPluggedIn {
 

@@ -2,8 +2,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/savefile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/files/savefile.h"
 
 #include <QDir>
 #include <QFile>

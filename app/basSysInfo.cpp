@@ -1,8 +1,8 @@
 #include "app/basSysInfo.h"
 
 #include "app/basWinEditionVersion.h"
-#include "platform/msgbox.h"
-#include "platform/sysinfo.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/sysinfo.h"
 
 namespace basSysInfo {
 

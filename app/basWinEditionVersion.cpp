@@ -1,7 +1,7 @@
 #include "app/basWinEditionVersion.h"
 
 #include "app/globals.h"
-#include "platform/sysinfo.h"
+#include "platform/system/sysinfo.h"
 
 namespace basWinEditionVersion {
 

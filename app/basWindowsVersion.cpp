@@ -1,6 +1,6 @@
 #include "app/basWindowsVersion.h"
 
-#include "platform/sysinfo.h"
+#include "platform/system/sysinfo.h"
 
 namespace basWindowsVersion {
 

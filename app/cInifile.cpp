@@ -1,10 +1,10 @@
 #include "app/cInifile.h"
 
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
-#include "platform/privateprofile.h"
-#include "platform/screen.h"
-#include "platform/vbnum.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "platform/files/privateprofile.h"
+#include "platform/controls/screen.h"
+#include "platform/runtime/vbnum.h"
 
 #include <QGuiApplication>
 #include <QLocale>

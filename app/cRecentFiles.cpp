@@ -1,9 +1,9 @@
 #include "app/cRecentFiles.h"
 
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
-#include "platform/vbstring.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "platform/runtime/vbstring.h"
 
 #include <limits>
 

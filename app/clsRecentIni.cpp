@@ -1,9 +1,9 @@
 #include "app/clsRecentIni.h"
 
-#include "platform/AppError.h"
-#include "platform/privateprofile.h"
-#include "platform/vbstring.h"
-#include "platform/vbnum.h"
+#include "platform/runtime/AppError.h"
+#include "platform/files/privateprofile.h"
+#include "platform/runtime/vbstring.h"
+#include "platform/runtime/vbnum.h"
 
 #include <cmath>
 #include <limits>

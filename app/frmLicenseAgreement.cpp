@@ -3,11 +3,11 @@
 #include "app/App.h"
 #include "app/basNewFileName.h"
 #include "estimate/TEGDESK.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/screen.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
 #include "ui/basGradientNew.h"
 
 #include <QKeyEvent>

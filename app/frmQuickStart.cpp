@@ -5,14 +5,14 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
-#include "platform/AppError.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/RichTextBox.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
-#include "platform/screen.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "platform/controls/screen.h"
 
 #include <QKeyEvent>
 

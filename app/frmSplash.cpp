@@ -3,11 +3,11 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/Label.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/screen.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/Label.h"
+#include "platform/runtime/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/screen.h"
 #include "ui/basGradientNew.h"
 
 #include <QFont>

@@ -3,7 +3,7 @@
 // The program's shared globals. Each keeps its value for the whole run
 // unless a window changes it; Booleans start False and strings empty.
 
-#include "platform/Currency.h"
+#include "platform/runtime/Currency.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/folders.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/files/folders.h"
+#include "platform/system/msgbox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/DeploySettings.h"
 #include "app/modText.h"
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -11,12 +11,12 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
-#include "platform/AppError.h"
-#include "platform/components.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
-#include "platform/sysinfo.h"
-#include "platform/vbnum.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/components.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/sysinfo.h"
+#include "platform/runtime/vbnum.h"
 
 #include <QCoreApplication>
 

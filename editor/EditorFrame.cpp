@@ -3,11 +3,11 @@
 #include "app/App.h"
 #include "app/ModIniSettings.h"
 #include "app/globals.h"
-#include "platform/ComboBox.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/msgbox.h"
-#include "platform/screen.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/system/msgbox.h"
+#include "platform/controls/screen.h"
 #include "ui/basCenterForm.h"
 
 #include <QActionGroup>

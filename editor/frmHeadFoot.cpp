@@ -5,10 +5,10 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "estimate/TEGDESK.h"
-#include "platform/AppError.h"
-#include "platform/ComboBox.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

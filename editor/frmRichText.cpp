@@ -4,9 +4,9 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
-#include "platform/AppError.h"
-#include "platform/ComboBox.h"
-#include "platform/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/forms.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,10 +1,10 @@
 // libFuzzer target for the RTF reader: any input must be read in bounded
 // time and memory, placed into a document, written and read back.
-#include "platform/RichTextDocument.h"
-#include "platform/RichTextPositions.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfTextDocument.h"
-#include "platform/RtfWriter.h"
+#include "platform/richtext/RichTextDocument.h"
+#include "platform/richtext/RichTextPositions.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfTextDocument.h"
+#include "platform/richtext/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>

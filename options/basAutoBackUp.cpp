@@ -4,10 +4,10 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "options/basFlashUsbFunctions.h"
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
-#include "platform/savefile.h"
-#include "platform/volumes.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "platform/files/savefile.h"
+#include "platform/files/volumes.h"
 
 #include <QFile>
 

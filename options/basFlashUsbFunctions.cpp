@@ -1,8 +1,8 @@
 #include "options/basFlashUsbFunctions.h"
 
 #include "app/basErrorHandler.h"
-#include "platform/AppError.h"
-#include "platform/volumes.h"
+#include "platform/runtime/AppError.h"
+#include "platform/files/volumes.h"
 
 #include <QFileInfo>
 

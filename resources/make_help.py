@@ -17,7 +17,7 @@ description file "help.txt":
     15 = measurements.html        help topic number = page
 
 Pages keep their file names as paths; a page's title is its <title>.
-The archive layout is described in platform/helparchive.h.
+The archive layout is described in platform/help/helparchive.h.
 """
 import os
 import re

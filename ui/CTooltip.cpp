@@ -1,7 +1,7 @@
 #include "ui/CTooltip.h"
 
-#include "platform/BalloonTip.h"
-#include "platform/controls.h"
+#include "platform/controls/BalloonTip.h"
+#include "platform/controls/controls.h"
 
 CTooltip::~CTooltip()
 {

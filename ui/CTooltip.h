@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BalloonTip.h"
+#include "platform/controls/BalloonTip.h"
 
 #include <QPointer>
 #include <QString>

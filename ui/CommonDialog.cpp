@@ -1,8 +1,8 @@
 #include "ui/CommonDialog.h"
 
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/msgbox.h"
+#include "platform/controls/controls.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "ui/HTMLHelp.h"
 
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/helpregistration.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "ui/helpregistration.h"
+#include "platform/system/msgbox.h"
 
 #include <QCursor>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/helpviewer.h"
+#include "platform/help/helpviewer.h"
 
 #include <QString>
 #include <QWidget>

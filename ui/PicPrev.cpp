@@ -1,7 +1,7 @@
 #include "ui/PicPrev.h"
 
 #include "app/globals.h"
-#include "platform/dialogs.h"
+#include "platform/system/dialogs.h"
 #include "ui/basPicPrev.h"
 
 #include <QFileInfo>

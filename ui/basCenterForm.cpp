@@ -2,8 +2,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/screen.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/screen.h"
 
 #include <QWidget>
 #include <algorithm>

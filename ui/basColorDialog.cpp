@@ -1,6 +1,6 @@
 #include "ui/basColorDialog.h"
 
-#include "platform/screen.h"
+#include "platform/controls/screen.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

@@ -2,8 +2,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/controls.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/controls.h"
 #include "ui/clsGradient.h"
 
 #include <QImage>

@@ -2,10 +2,10 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/ClikpadButton.h"
-#include "platform/forms.h"
-#include "platform/shell.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/forms.h"
+#include "platform/system/shell.h"
 
 #include <QLineEdit>
 #include <QUrlQuery>

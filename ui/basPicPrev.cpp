@@ -1,6 +1,6 @@
 #include "ui/basPicPrev.h"
 
-#include "platform/codepage.h"
+#include "platform/runtime/codepage.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

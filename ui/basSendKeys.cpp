@@ -1,6 +1,6 @@
 #include "ui/basSendKeys.h"
 
-#include "platform/vbnum.h"
+#include "platform/runtime/vbnum.h"
 
 #include <QApplication>
 #include <QHash>

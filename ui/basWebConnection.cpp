@@ -1,6 +1,6 @@
 #include "ui/basWebConnection.h"
 
-#include "platform/net.h"
+#include "platform/system/net.h"
 
 bool IsConnectedToInternet()
 {

@@ -1,9 +1,9 @@
 #include "ui/clsCommonDialog.h"
 
-#include "platform/AppError.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/helpviewer.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/controls.h"
+#include "platform/system/dialogs.h"
+#include "platform/help/helpviewer.h"
 
 #include <QFileInfo>
 #include <cmath>

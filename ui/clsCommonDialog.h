@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/property.h"
+#include "platform/runtime/property.h"
 
 #include <QPointer>
 #include <QString>

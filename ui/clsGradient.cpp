@@ -1,7 +1,7 @@
 #include "ui/clsGradient.h"
 
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 
 #include <QApplication>
 #include <QPalette>

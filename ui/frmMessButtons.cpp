@@ -1,10 +1,10 @@
 #include "ui/frmMessButtons.h"
 
-#include "platform/CheckBox.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QFrame>

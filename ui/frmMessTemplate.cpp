@@ -1,10 +1,10 @@
 #include "ui/frmMessTemplate.h"
 
 #include "app/globals.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/forms.h"
-#include "platform/keys.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/basGradientNew.h"
 

@@ -1,12 +1,12 @@
 #include "ui/frmMessageBox.h"
 
 #include "app/globals.h"
-#include "platform/ClikpadButton.h"
-#include "platform/FlexGrid.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
 #include "ui/basGradientNew.h"
-#include "platform/forms.h"
+#include "platform/controls/forms.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QPainter>

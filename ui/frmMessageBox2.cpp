@@ -1,13 +1,13 @@
 #include "ui/frmMessageBox2.h"
 
 #include "app/globals.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/runtime/clock.h"
+#include "platform/controls/controls.h"
 #include "ui/basGradientNew.h"
-#include "platform/forms.h"
-#include "platform/screen.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
 
 #include <QApplication>
 #include <QKeyEvent>

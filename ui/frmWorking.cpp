@@ -1,10 +1,10 @@
 #include "ui/frmWorking.h"
 
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/screen.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
 #include "ui/frmMessageBox2.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/modComboBoxToolTips.h"
 
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComponentFactory.h"
+#include "platform/system/ComponentFactory.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "app/ErrorMailSettings.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "platform/clock.h"
-#include "platform/msgbox.h"
-#include "platform/net.h"
-#include "platform/sysinfo.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "platform/system/sysinfo.h"
 #include "support/SmtpTestServer.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
-#include "platform/msgbox.h"
+#include "platform/system/msgbox.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 #include "app/basWinEditionVersion.h"
 #include "app/basWindowsVersion.h"
 #include "app/globals.h"
-#include "platform/msgbox.h"
-#include "platform/sysinfo.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/sysinfo.h"
 
 #include <QtTest>
 

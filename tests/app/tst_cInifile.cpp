@@ -1,5 +1,5 @@
 #include "app/cInifile.h"
-#include "platform/msgbox.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "app/cRecentFiles.h"
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>

@@ -2,14 +2,14 @@
 #include "app/basWindowsVersion.h"
 #include "app/frmCopyright.h"
 #include "app/globals.h"
-#include "platform/Label.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
-#include "platform/net.h"
-#include "platform/shell.h"
-#include "platform/sysinfo.h"
+#include "platform/controls/Label.h"
+#include "platform/runtime/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "platform/system/shell.h"
+#include "platform/system/sysinfo.h"
 
 #include <QPlainTextEdit>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "app/frmLicenseAgreement.h"
 #include "estimate/TEGDESK.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/forms.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

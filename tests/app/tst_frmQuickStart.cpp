@@ -3,15 +3,15 @@
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
-#include "platform/screen.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "platform/controls/screen.h"
 
 #include <QTemporaryDir>
-#include "platform/RichTextBox.h"
+#include "platform/richtext/RichTextBox.h"
 #include <QtTest>
 
 class tst_frmQuickStart : public QObject {

@@ -1,9 +1,9 @@
 #include "app/frmSplash.h"
 #include "app/globals.h"
-#include "platform/Label.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/controls/Label.h"
+#include "platform/runtime/clock.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
-#include "platform/folders.h"
-#include "platform/msgbox.h"
+#include "platform/files/folders.h"
+#include "platform/system/msgbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "estimate/TEGDESK.h"
-#include "platform/ComboBox.h"
-#include "platform/components.h"
-#include "platform/folders.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/system/components.h"
+#include "platform/files/folders.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 
 #include <QDialog>
 #include <QDir>

@@ -3,15 +3,15 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
-#include "platform/ClikpadButton.h"
-#include "platform/ComboBox.h"
-#include "platform/TextBox.h"
-#include "platform/shell.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/system/shell.h"
 #include "ui/basMapWeather.h"
-#include "platform/Label.h"
-#include "platform/forms.h"
-#include "platform/helpviewer.h"
-#include "platform/msgbox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
+#include "platform/help/helpviewer.h"
+#include "platform/system/msgbox.h"
 
 #include <QAction>
 #include <QDialog>

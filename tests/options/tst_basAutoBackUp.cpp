@@ -1,7 +1,7 @@
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
-#include "platform/msgbox.h"
-#include "platform/volumes.h"
+#include "platform/system/msgbox.h"
+#include "platform/files/volumes.h"
 
 #include <QDir>
 #include <QFile>

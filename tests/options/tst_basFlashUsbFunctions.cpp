@@ -1,6 +1,6 @@
 #include "app/basFlashPluggedIn.h"
 #include "options/basFlashUsbFunctions.h"
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

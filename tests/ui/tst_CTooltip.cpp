@@ -1,6 +1,6 @@
-#include "platform/BalloonTip.h"
-#include "platform/ComboBox.h"
-#include "platform/msgbox.h"
+#include "platform/controls/BalloonTip.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
 #include "ui/modComboBoxToolTips.h"
 

@@ -1,7 +1,7 @@
-#include "platform/AppError.h"
-#include "platform/dialogs.h"
-#include "platform/msgbox.h"
-#include "platform/screen.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "platform/controls/screen.h"
 #include "ui/CommonDialog.h"
 #include "ui/basColorDialog.h"
 

@@ -1,10 +1,10 @@
 #include "ui/HTMLHelp.h"
 
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/HelpWindow.h"
-#include "platform/helpregistration.h"
-#include "platform/msgbox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/help/HelpWindow.h"
+#include "ui/helpregistration.h"
+#include "platform/system/msgbox.h"
 
 #include <QFile>
 #include <QTemporaryDir>

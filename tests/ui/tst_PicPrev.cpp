@@ -1,6 +1,6 @@
 #include "app/globals.h"
-#include "platform/AppError.h"
-#include "platform/dialogs.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
 #include "ui/basPicPrev.h"
 
 #include <QApplication>

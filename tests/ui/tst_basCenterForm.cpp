@@ -1,4 +1,4 @@
-#include "platform/screen.h"
+#include "platform/controls/screen.h"
 #include "ui/basCenterForm.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "ui/basFadeMessagePic.h"
 
-#include "platform/AppError.h"
-#include "platform/Label.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
+#include "platform/runtime/AppError.h"
+#include "platform/controls/Label.h"
+#include "platform/runtime/clock.h"
+#include "platform/controls/controls.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "app/globals.h"
-#include "platform/ClikpadButton.h"
-#include "platform/forms.h"
-#include "platform/shell.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/forms.h"
+#include "platform/system/shell.h"
 #include "ui/basMapWeather.h"
 
 #include <QLineEdit>

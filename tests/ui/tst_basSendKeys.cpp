@@ -1,5 +1,5 @@
-#include "platform/ComboBox.h"
-#include "platform/TextBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
 #include "ui/basSendKeys.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
-#include "platform/msgbox.h"
-#include "platform/net.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 #include "ui/basWebConnection.h"
 
 #include <QTcpServer>

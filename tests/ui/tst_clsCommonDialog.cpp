@@ -1,6 +1,6 @@
-#include "platform/AppError.h"
-#include "platform/dialogs.h"
-#include "platform/helpviewer.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
+#include "platform/help/helpviewer.h"
 #include "ui/clsCommonDialog.h"
 
 #include <QTest>

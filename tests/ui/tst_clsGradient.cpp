@@ -1,7 +1,7 @@
 #include "app/globals.h"
 #include "ui/basGradientNew.h"
 #include "ui/clsGradient.h"
-#include "platform/msgbox.h"
+#include "platform/system/msgbox.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,9 +1,9 @@
 #include "ui/frmMessButtons.h"
 
-#include "platform/CheckBox.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/forms.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
 #include "support/ModalDriver.h"
 #include "ui/ScriptedPrompts.h"
 

@@ -1,9 +1,9 @@
 #include "ui/frmMessageBox.h"
 
 #include "app/globals.h"
-#include "platform/ClikpadButton.h"
-#include "platform/Label.h"
-#include "platform/forms.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
 #include "support/ModalDriver.h"
 #include "ui/ScriptedPrompts.h"
 

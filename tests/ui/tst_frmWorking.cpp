@@ -1,7 +1,7 @@
 #include "ui/frmWorking.h"
 
-#include "platform/Label.h"
-#include "platform/forms.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/forms.h"
 
 #include <QtTest>
 

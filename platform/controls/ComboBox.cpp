@@ -1,0 +1,133 @@
+#include "platform/controls/ComboBox.h"
+
+#include "platform/runtime/AppError.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+ComboBox::ComboBox(QWidget *parent, bool editable) : QComboBox(parent), Control(this)
+{
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, &ComboBox::Click);
+    if (editable) {
+        connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::Change);
+        // Keys typed into the edit part go through the key events too.
+        lineEdit()->installEventFilter(this);
+    }
+}
+
+void ComboBox::checkIndex(int index) const
+{
+    if (index < 0 || index >= count())
+        Raise(ErrNo::InvalidPropertyArrayIndex);
+}
+
+void ComboBox::AddItem(const QString &item, int index)
+{
+    if (index == -1)
+        index = count();
+    if (index < 0 || index > count())
+        Raise(ErrNo::InvalidPropertyArrayIndex);
+    const QString text = currentText();
+    insertItem(index, item);
+    // Qt makes the first entry current; the original keeps none and keeps the text.
+    if (count() == 1) {
+        QComboBox::setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(text);
+    }
+}
+
+void ComboBox::RemoveItem(int index)
+{
+    checkIndex(index);
+    removeItem(index);
+}
+
+void ComboBox::Clear()
+{
+    const QString before = currentText();
+    clear();
+    if (isEditable() && !before.isEmpty())
+        emit Change();
+}
+
+QString ComboBox::List(int index) const
+{
+    // Past the end the original answers an empty text.
+    return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+void ComboBox::setList(int index, const QString &text)
+{
+    checkIndex(index);
+    setItemText(index, text);
+}
+
+int ComboBox::ItemData(int index) const
+{
+    checkIndex(index);
+    return itemData(index).toInt();
+}
+
+void ComboBox::setItemData(int index, int value)
+{
+    checkIndex(index);
+    QComboBox::setItemData(index, value);
+}
+
+void ComboBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        Raise(ErrNo::InvalidPropertyValue);
+    QComboBox::setCurrentIndex(index);
+    emit Click();
+}
+
+void ComboBox::setText(const QString &text)
+{
+    if (!isEditable()) {
+        // A drop-down list takes a text only when an entry has it.
+        const int index = findText(text, Qt::MatchFixedString);
+        if (index < 0)
+            Raise(383, QStringLiteral("'Text' property is read-only"));
+        setListIndex(index);
+        return;
+    }
+    if (text == currentText())
+        return;
+    setEditText(text);
+    emit Change();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent *event)
+{
+    std::unique_ptr<QKeyEvent> replaced;
+    if (keyPressed(event, replaced))
+        QComboBox::keyPressEvent(replaced ? replaced.get() : event);
+}
+
+void ComboBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QComboBox::keyReleaseEvent(event);
+    keyReleased(event);
+}
+
+bool ComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        std::unique_ptr<QKeyEvent> replaced;
+        if (!keyPressed(key, replaced))
+            return true;
+        if (replaced) {
+            QCoreApplication::sendEvent(lineEdit(), replaced.get());
+            return true;
+        }
+    }
+    if (watched == lineEdit() && event->type() == QEvent::KeyRelease)
+        keyReleased(static_cast<QKeyEvent *>(event));
+    return QComboBox::eventFilter(watched, event);
+}

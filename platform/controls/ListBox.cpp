@@ -1,0 +1,101 @@
+#include "platform/controls/ListBox.h"
+
+#include "platform/runtime/AppError.h"
+
+#include <QKeyEvent>
+
+ListBox::ListBox(QWidget *parent) : QListWidget(parent), Control(this)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A user's move of the current entry is a click; code moves raise their own.
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_settingIndex)
+            emit Click();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
+}
+
+void ListBox::checkIndex(int index) const
+{
+    if (index < 0 || index >= count())
+        Raise(ErrNo::InvalidPropertyArrayIndex);
+}
+
+void ListBox::AddItem(const QString &item, int index)
+{
+    if (index == -1)
+        index = count();
+    if (index < 0 || index > count())
+        Raise(ErrNo::InvalidPropertyArrayIndex);
+    m_settingIndex = true;
+    insertItem(index, item);
+    m_settingIndex = false;
+}
+
+void ListBox::RemoveItem(int index)
+{
+    checkIndex(index);
+    m_settingIndex = true;
+    delete takeItem(index);
+    m_settingIndex = false;
+}
+
+void ListBox::Clear()
+{
+    m_settingIndex = true;
+    clear();
+    m_settingIndex = false;
+}
+
+QString ListBox::List(int index) const
+{
+    return index >= 0 && index < count() ? item(index)->text() : QString();
+}
+
+void ListBox::setList(int index, const QString &text)
+{
+    checkIndex(index);
+    item(index)->setText(text);
+}
+
+int ListBox::ItemData(int index) const
+{
+    checkIndex(index);
+    return item(index)->data(Qt::UserRole).toInt();
+}
+
+void ListBox::setItemData(int index, int value)
+{
+    checkIndex(index);
+    item(index)->setData(Qt::UserRole, value);
+}
+
+void ListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        Raise(ErrNo::InvalidPropertyValue);
+    m_settingIndex = true;
+    setCurrentRow(index);
+    if (index < 0)
+        clearSelection();
+    m_settingIndex = false;
+    emit Click();
+}
+
+QString ListBox::Text() const
+{
+    return List(currentRow());
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    std::unique_ptr<QKeyEvent> replaced;
+    if (keyPressed(event, replaced))
+        QListWidget::keyPressEvent(replaced ? replaced.get() : event);
+}
+
+void ListBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QListWidget::keyReleaseEvent(event);
+    keyReleased(event);
+}

@@ -1,0 +1,64 @@
+#include "platform/controls/PictureBox.h"
+
+#include "platform/controls/controls.h"
+#include "platform/controls/keys.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::setBackColor(int color)
+{
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), toQColor(m_backColor));
+    if (!m_picture.isNull())
+        p.drawPixmap(0, 0, m_picture);
+}
+
+void PictureBox::raiseMouse(void (PictureBox::*signal)(int, int, int, int), QMouseEvent *event)
+{
+    const Qt::MouseButtons b = signal == &PictureBox::MouseMove ? event->buttons() : event->button();
+    const int buttons = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
+        | (b & Qt::MiddleButton ? 4 : 0);
+    const QPoint pos = event->position().toPoint();
+    emit(this->*signal)(buttons, keys::shiftMask(event->modifiers()),
+                        pixelsToTwips(pos.x()), pixelsToTwips(pos.y()));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    raiseMouse(&PictureBox::MouseDown, event);
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    raiseMouse(&PictureBox::MouseMove, event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    raiseMouse(&PictureBox::MouseUp, event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *)
+{
+    emit DblClick();
+}

@@ -1,0 +1,25 @@
+#include "platform/printer/PrinterDevice.h"
+
+QFont PrinterFont::toQFont() const
+{
+    QFont f(name);
+    f.setPointSizeF(size > 0 ? size : 1);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikethru);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QString PrinterErr::description(int number)
+{
+    switch (number) {
+    case DeviceFailed: return QStringLiteral("Printer error");
+    case NoPrinter:
+        return QStringLiteral("Problem getting printer information from the system. "
+                              "Make sure the printer is set up correctly.");
+    case InvalidPicture: return QStringLiteral("Invalid picture");
+    default: return QString();
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/printer/Printer.h"
+
+#include <memory>
+
+// The runtime's collection of installed printers and the run-wide current
+// printer. The list is the system's (CUPS): a PDF printer is in it only when
+// the system has one; no printer of our own is added.
+namespace Printers {
+
+std::shared_ptr<PrinterDevice> device();
+// Replaces the printing system (tests); the current printer becomes the new
+// system's default.
+void setDevice(std::shared_ptr<PrinterDevice> device);
+
+int Count();
+// Printers(i), from 0; 381 when out of range.
+PrinterInfo Item(int index);
+
+// The current printer: the system's default (else its first printer) until
+// SetPrinter chooses another for the rest of the run.
+Printer &Current();
+// Set Printer = Printers(i). The new printer starts with its own paper,
+// orientation and the default font; the system's default is not changed.
+void SetPrinter(int index);
+
+} // namespace Printers

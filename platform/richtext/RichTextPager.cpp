@@ -1,0 +1,154 @@
+#include "platform/richtext/RichTextPager.h"
+
+#include "platform/richtext/RichTextDocument.h"
+#include "platform/richtext/RichTextPositions.h"
+#include "platform/richtext/RtfTextDocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextTable>
+
+namespace {
+constexpr double kDpi = 96.0; // 15 twips a unit, as the document's own lengths
+constexpr double kEpsilon = 0.01;
+constexpr double kEdge = 0.5;
+} // namespace
+
+RichTextPager::RichTextPager(const QTextDocument *source, int widthTwips)
+    : m_doc(RichTextDocument::copyOf(source)), m_device(1, 1, QImage::Format_RGB32),
+      m_widthTwips(std::max(15, widthTwips))
+{
+    m_device.setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
+    m_device.setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
+    hideEditingOutlines();
+    m_doc->setUseDesignMetrics(true);
+    m_doc->setDocumentMargin(0);
+    m_doc->documentLayout()->setPaintDevice(&m_device);
+    m_doc->setTextWidth(m_widthTwips / rtf::kTwipsPerPixel);
+    m_positions = std::make_unique<RichTextPositions>(m_doc.get());
+    buildUnits();
+}
+
+RichTextPager::~RichTextPager() = default;
+
+int RichTextPager::length() const
+{
+    return m_positions->length();
+}
+
+void RichTextPager::hideEditingOutlines()
+{
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        QTextTable *t = QTextCursor(b).currentTable();
+        if (!t || t->format().boolProperty(rtf::TableBorders) || t->format().border() == 0)
+            continue;
+        QTextTableFormat f = t->format();
+        f.setBorder(0);
+        t->setFormat(f);
+    }
+}
+
+void RichTextPager::buildUnits()
+{
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    layout->documentSize();
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const bool breakBefore = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        if (QTextTable *t = QTextCursor(b).currentTable()) {
+            const QTextTableCell cell = t->cellAt(b.position());
+            if (cell.column() != 0 || cell.firstCursorPosition().block() != b)
+                continue;
+            // a table row is one unit, as high as its highest cell
+            const double pad = t->format().cellPadding() + t->format().border();
+            double top = 1e18, bottom = -1e18;
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell k = t->cellAt(cell.row(), c);
+                top = std::min(top, layout->blockBoundingRect(k.firstCursorPosition().block()).top() - pad);
+                bottom = std::max(bottom, layout->blockBoundingRect(k.lastCursorPosition().block()).bottom() + pad);
+            }
+            m_units.append({b.position(), top, bottom, breakBefore && cell.row() == 0});
+            continue;
+        }
+        const QRectF rect = layout->blockBoundingRect(b);
+        const QTextLayout *tl = b.layout();
+        const double origin = rect.top() - tl->boundingRect().top();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            double top = origin + line.y();
+            if (i == 0)
+                top = std::min(top, rect.top()) - b.blockFormat().topMargin(); // space before is kept
+            m_units.append({b.position() + line.textStart(), top, origin + line.y() + line.height(),
+                            breakBefore && i == 0});
+        }
+    }
+}
+
+int RichTextPager::unitAt(int docPos) const
+{
+    auto it = std::upper_bound(m_units.begin(), m_units.end(), docPos,
+                               [](int v, const Unit &u) { return v < u.docStart; });
+    return std::max(0, int(it - m_units.begin()) - 1);
+}
+
+int RichTextPager::placeFrom(int first, double height) const
+{
+    const double pageTop = m_units[first].top;
+    int i = first + 1; // the first unit is always placed
+    while (i < m_units.size() && !m_units[i].breakBefore && m_units[i].bottom - pageTop <= height + kEpsilon)
+        ++i;
+    return i;
+}
+
+int RichTextPager::formatRange(int cpMin, int heightTwips) const
+{
+    return formatRange(cpMin, heightTwips, nullptr, {});
+}
+
+int RichTextPager::formatRange(int cpMin, int heightTwips, QPainter *painter, const QRectF &target) const
+{
+    const int n = length();
+    if (cpMin >= n || m_units.isEmpty())
+        return n;
+    const int first = unitAt(m_positions->toDocument(std::max(0, cpMin)));
+    const int end = placeFrom(first, heightTwips / rtf::kTwipsPerPixel);
+    const double top = m_units[first].top;
+    const double bottom = end < m_units.size() ? m_units[end].top : m_units[end - 1].bottom;
+    if (painter) {
+        const double scale = target.width() / (m_widthTwips / rtf::kTwipsPerPixel);
+        const double h = std::min(bottom - top, heightTwips / rtf::kTwipsPerPixel);
+        painter->save();
+        painter->setClipRect(QRectF(target.topLeft(), QSizeF(target.width(), h * scale)), Qt::IntersectClip);
+        painter->translate(target.topLeft());
+        painter->scale(scale, scale);
+        painter->translate(0, -top);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        // Lines that only touch the page's edges belong to the pages around
+        // it: clipped away, they would still sit invisibly in a PDF's text.
+        ctx.clip = QRectF(0, top + kEdge, m_widthTwips / rtf::kTwipsPerPixel, std::max(kEdge, h - 2 * kEdge));
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        m_doc->documentLayout()->draw(painter, ctx);
+        painter->restore();
+    }
+    if (end >= m_units.size())
+        return n;
+    return std::max(cpMin + 1, m_positions->fromDocument(m_units[end].docStart));
+}
+
+QList<RichTextPager::Page> RichTextPager::paginate(int heightTwips) const
+{
+    QList<Page> pages;
+    int p = 0;
+    do {
+        const int next = formatRange(p, heightTwips);
+        pages.append({p, next});
+        p = next;
+    } while (p < length());
+    return pages;
+}
+
+void RichTextPager::drawPage(QPainter *painter, const QRectF &target, const Page &page, int heightTwips) const
+{
+    formatRange(page.start, heightTwips, painter, target);
+}

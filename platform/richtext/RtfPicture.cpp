@@ -1,0 +1,160 @@
+#include "platform/richtext/RtfPicture.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QtEndian>
+
+namespace rtf {
+
+namespace {
+
+quint32 u32(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return 0;
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+
+quint16 u16(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+// Size of the header and colour table at the start of a packed DIB.
+qsizetype dibHeaderBytes(const QByteArray &dib)
+{
+    const quint32 hs = u32(dib, 0);
+    if (hs == 12) { // BITMAPCOREHEADER
+        const int bits = u16(dib, 10);
+        return 12 + (bits <= 8 ? (qsizetype(1) << bits) * 3 : 0);
+    }
+    if (hs < 40 || hs > 124)
+        return -1;
+    const int bits = u16(dib, 14);
+    const quint32 compression = u32(dib, 16);
+    quint32 used = u32(dib, 32);
+    if (used == 0 && bits <= 8)
+        used = 1u << bits;
+    if (used > 256)
+        return -1;
+    qsizetype masks = (hs == 40 && (compression == 3 || compression == 6)) ? (compression == 3 ? 12 : 16) : 0;
+    return hs + masks + qsizetype(used) * 4;
+}
+
+} // namespace
+
+QImage RtfPicture::fromPackedDib(const QByteArray &dib)
+{
+    const qsizetype head = dibHeaderBytes(dib);
+    if (head <= 0 || head > dib.size())
+        return {};
+    QByteArray file("BM");
+    QByteArray num(4, '\0');
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), num.data());
+    file += num + QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(14 + head), num.data());
+    file += num + dib;
+    QImage img;
+    img.loadFromData(file, "BMP");
+    return img;
+}
+
+QImage RtfPicture::fromWmf(const QByteArray &wmf)
+{
+    qsizetype pos = 0;
+    if (u32(wmf, 0) == 0x9AC6CDD7)
+        pos = 22; // placeable header
+    pos += qsizetype(u16(wmf, pos + 2)) * 2;
+    while (pos + 6 <= wmf.size()) {
+        const qsizetype size = qsizetype(u32(wmf, pos)) * 2;
+        const quint16 fn = u16(wmf, pos + 4);
+        if (size < 6 || pos + size > wmf.size())
+            break;
+        qsizetype dibAt = -1;
+        if (fn == 0x0F43) dibAt = 22;      // META_STRETCHDIB
+        else if (fn == 0x0B41) dibAt = 20; // META_DIBSTRETCHBLT
+        else if (fn == 0x0940) dibAt = 16; // META_DIBBITBLT
+        else if (fn == 0x0D33) dibAt = 18; // META_SETDIBTODEV
+        if (dibAt > 0 && 6 + dibAt < size) {
+            const QImage img = fromPackedDib(wmf.mid(pos + 6 + dibAt, size - 6 - dibAt));
+            if (!img.isNull())
+                return img;
+        }
+        if (fn == 0)
+            break; // META_EOF
+        pos += size;
+    }
+    return {};
+}
+
+QImage RtfPicture::fromEmf(const QByteArray &emf)
+{
+    qsizetype pos = 0;
+    while (pos + 8 <= emf.size()) {
+        const quint32 type = u32(emf, pos);
+        const qsizetype size = u32(emf, pos + 4);
+        if (size < 8 || size > emf.size() - pos || (size & 3))
+            break;
+        qsizetype at = -1;
+        if (type == 81) at = 48;                   // EMR_STRETCHDIBITS
+        else if (type == 76 || type == 77) at = 84; // EMR_BITBLT, EMR_STRETCHBLT
+        if (at > 0 && at + 16 <= size) {
+            const quint32 offBmi = u32(emf, pos + at), cbBmi = u32(emf, pos + at + 4);
+            const quint32 offBits = u32(emf, pos + at + 8), cbBits = u32(emf, pos + at + 12);
+            if (cbBmi > 0 && offBmi + qsizetype(cbBmi) <= size && offBits + qsizetype(cbBits) <= size) {
+                const QByteArray dib = emf.mid(pos + offBmi, cbBmi) + emf.mid(pos + offBits, cbBits);
+                const QImage img = fromPackedDib(dib);
+                if (!img.isNull())
+                    return img;
+            }
+        }
+        if (type == 14)
+            break; // EMR_EOF
+        pos += size;
+    }
+    return {};
+}
+
+QImage RtfPicture::placeholder(int widthPx, int heightPx)
+{
+    QImage img(std::clamp(widthPx, 1, 4000), std::clamp(heightPx, 1, 4000), QImage::Format_RGB32);
+    img.fill(QColor(230, 230, 230));
+    QPainter p(&img);
+    p.setPen(QColor(160, 160, 160));
+    p.drawRect(0, 0, img.width() - 1, img.height() - 1);
+    return img;
+}
+
+QImage RtfPicture::decode(const Picture &p)
+{
+    QImage img;
+    if (p.kind == u"pngblip" || p.kind == u"jpegblip")
+        img.loadFromData(p.data);
+    else if (p.kind.startsWith(u"dibitmap"))
+        img = fromPackedDib(p.data);
+    else if (p.kind.startsWith(u"wmetafile"))
+        img = fromWmf(p.data);
+    else if (p.kind == u"emfblip")
+        img = fromEmf(p.data);
+    if (img.isNull() || img.width() > 20000 || img.height() > 20000)
+        return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
+    return img;
+}
+
+Picture RtfPicture::fromImage(const QImage &image)
+{
+    Picture p;
+    p.kind = QStringLiteral("pngblip");
+    QBuffer buf(&p.data);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    p.picw = image.width();
+    p.pich = image.height();
+    p.goalw = image.width() * 15;
+    p.goalh = image.height() * 15;
+    return p;
+}
+
+} // namespace rtf

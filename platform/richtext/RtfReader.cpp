@@ -1,0 +1,773 @@
+#include "platform/richtext/RtfReader.h"
+
+#include "platform/runtime/codepage.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+namespace rtf {
+
+namespace {
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Outer, Pn };
+
+struct GroupState {
+    Dest dest = Dest::Text;
+    CharFormat cf;
+    int fontNum = -1;
+    bool hidden = false;
+    int uc = 1;
+};
+
+struct FontEntry {
+    QString name;
+    bool symbol = false;
+};
+
+// Words that start a group whose content is never shown.
+const QSet<QByteArray> &skippedDestinations()
+{
+    static const QSet<QByteArray> s = {
+        "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+        "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
+        "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
+        "pgdsctbl", "mmathPr", "bkmkstart", "bkmkend", "pnseclvl", "nonshppict", "objdata",
+        "objclass", "fldinst", "pntext", "listtext", "shpinst", "panose", "falt", "filetbl",
+        "revtbl", "private", "userprops", "docvar", "xe", "tc", "annotation", "atnid",
+        "atnauthor", "template", "comment", "title", "subject", "author", "operator",
+        "keywords", "doccomm", "company", "manager", "category", "hlinkbase", "buptim",
+        "creatim", "printim", "revtim", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc",
+        "aftncn", "formfield", "datafield", "blipuid", "picprop", "shptxt", "pntxtb", "pntxta",
+        "nonesttables", "nesttableprops", "wgrffmtfilter", "fchars", "lchars", "listpicture",
+        "background", "protusertbl", "txe", "rxe", "object_placeholder",
+    };
+    return s;
+}
+
+class Parser {
+public:
+    Parser(const QByteArray &in, const ReadLimits &lim) : m_in(in), m_lim(lim) {}
+    Document run();
+
+private:
+    const QByteArray &m_in;
+    const ReadLimits &m_lim;
+    qsizetype m_pos = 0;
+
+    QList<GroupState> m_stack;
+    GroupState m_st;
+    int m_overDepth = 0;
+    qsizetype m_groups = 0;
+    bool m_starPending = false;
+    int m_skipChars = 0;
+    char16_t m_highSurrogate = 0;
+
+    QMap<int, FontEntry> m_fonts;
+    int m_deff = -1;
+    int m_fontNum = -1;
+    QString m_fontName;
+    bool m_fontSymbol = false;
+
+    QList<QColor> m_colors;
+    int m_r = 0, m_g = 0, m_b = 0;
+    bool m_colorSet = false;
+
+    Picture m_pict;
+    bool m_pictBad = false;
+    bool m_pictEnded = false;
+    int m_nibble = -1;
+    qsizetype m_totalPict = 0;
+
+    ParaFormat m_pf;
+    bool m_inTable = false;
+    TabStop m_pendingTab;
+    bool m_pendingPageBreak = false;
+    Paragraph m_para;
+    Document m_doc;
+    RowDef m_rowDef;
+    QList<QList<Paragraph>> m_cells;
+    QList<Paragraph> m_cellParas;
+    Table m_table;
+
+    CharFormat defaultChar() const;
+    QString fontName(int num) const;
+    bool isSymbol(int num) const;
+    void pushGroup();
+    void popGroup();
+    void endGroupOf(Dest d);
+    void word(const QByteArray &w, bool hasParam, int param);
+    void destinationWord(const QByteArray &w, int param);
+    bool charWord(const QByteArray &w, bool hasParam, int param);
+    bool paraWord(const QByteArray &w, bool hasParam, int param);
+    bool tableWord(const QByteArray &w, int param);
+    bool pictWord(const QByteArray &w, bool hasParam, int param);
+    void symbol(char c);
+    void text(const QString &s);
+    void textByte(unsigned char b);
+    void plainRun(qsizetype from, qsizetype n);
+    void hexByte(unsigned char b);
+    void pictByte(char c);
+    void readBin(qsizetype n);
+    void endParagraph();
+    void endCell();
+    void endRow();
+    void closeTable();
+    void finish();
+};
+
+CharFormat Parser::defaultChar() const
+{
+    CharFormat f;
+    f.font = fontName(m_deff);
+    return f;
+}
+
+QString Parser::fontName(int num) const
+{
+    auto it = m_fonts.constFind(num);
+    if (it != m_fonts.constEnd())
+        return it->name;
+    it = m_fonts.constFind(m_deff);
+    return it != m_fonts.constEnd() ? it->name : QString();
+}
+
+bool Parser::isSymbol(int num) const
+{
+    auto it = m_fonts.constFind(num);
+    if (it == m_fonts.constEnd())
+        it = m_fonts.constFind(m_deff);
+    return it != m_fonts.constEnd() && it->symbol;
+}
+
+void Parser::pushGroup()
+{
+    m_skipChars = 0;
+    if (int(m_stack.size()) >= m_lim.maxDepth || ++m_groups > m_lim.maxGroups) {
+        ++m_overDepth; // too deep: the brace is ignored, its content read in place
+        return;
+    }
+    m_stack.append(m_st);
+}
+
+void Parser::popGroup()
+{
+    m_skipChars = 0;
+    if (m_overDepth > 0) {
+        --m_overDepth;
+        return;
+    }
+    if (m_stack.isEmpty())
+        return;
+    const Dest ending = m_st.dest;
+    m_st = m_stack.takeLast();
+    if (ending != m_st.dest)
+        endGroupOf(ending);
+}
+
+void Parser::endGroupOf(Dest d)
+{
+    if (d == Dest::FontTable && m_st.dest != Dest::FontTable && !m_fontName.trimmed().isEmpty()
+        && m_fontNum >= 0 && !m_fonts.contains(m_fontNum)) {
+        m_fonts.insert(m_fontNum, {m_fontName.trimmed(), m_fontSymbol});
+        m_fontName.clear();
+    }
+    if (d != Dest::Pict || m_st.dest != Dest::Text)
+        return;
+    if (m_nibble >= 0)
+        m_nibble = -1; // odd digit count: the last half byte is dropped
+    Run r;
+    r.format = m_st.cf;
+    r.format.font = fontName(m_st.fontNum);
+    r.format.symbolCharset = isSymbol(m_st.fontNum);
+    r.isPicture = true;
+    r.text = QString(QChar(kPictureChar));
+    r.picture = m_pict;
+    if (!m_st.hidden && !m_pictBad) {
+        m_totalPict += m_pict.data.size();
+        m_para.runs.append(r);
+    }
+    m_pict = Picture();
+    m_pictBad = false;
+}
+
+void Parser::text(const QString &s)
+{
+    if (m_st.dest == Dest::FontTable) {
+        for (QChar c : s) {
+            if (c == u';') {
+                if (m_fontNum >= 0)
+                    m_fonts.insert(m_fontNum, {m_fontName.trimmed(), m_fontSymbol});
+                m_fontName.clear();
+            } else {
+                m_fontName += c;
+            }
+        }
+        return;
+    }
+    if (m_st.dest == Dest::ColorTable) {
+        for (QChar c : s) {
+            if (c == u';') {
+                m_colors.append(m_colorSet ? QColor(m_r, m_g, m_b) : QColor());
+                m_r = m_g = m_b = 0;
+                m_colorSet = false;
+            }
+        }
+        return;
+    }
+    if (m_st.dest != Dest::Text || m_st.hidden || s.isEmpty())
+        return;
+    CharFormat f = m_st.cf;
+    f.font = fontName(m_st.fontNum);
+    f.symbolCharset = isSymbol(m_st.fontNum);
+    if (!m_para.runs.isEmpty() && !m_para.runs.last().isPicture && m_para.runs.last().format == f) {
+        m_para.runs.last().text += s;
+        return;
+    }
+    Run r;
+    r.format = f;
+    r.text = s;
+    m_para.runs.append(r);
+}
+
+void Parser::textByte(unsigned char b)
+{
+    if (m_skipChars > 0) {
+        --m_skipChars;
+        return;
+    }
+    if (m_st.dest == Dest::Pict) {
+        pictByte(char(b));
+        return;
+    }
+    if (b < 0x20 && b != '\t')
+        return;
+    text(QString(QChar(codepage::byteToChar(b))));
+}
+
+void Parser::plainRun(qsizetype from, qsizetype n)
+{
+    const char *d = m_in.constData();
+    QString s;
+    qsizetype i = from;
+    for (; i < n; ++i) {
+        const uchar b = uchar(d[i]);
+        if (b == '\\' || b == '{' || b == '}')
+            break;
+        if (b >= 0x20 || b == '\t')
+            s += QChar(codepage::byteToChar(b));
+    }
+    m_pos = i;
+    text(s);
+}
+
+void Parser::hexByte(unsigned char b)
+{
+    if (m_skipChars > 0) {
+        --m_skipChars;
+        return;
+    }
+    if (m_st.dest == Dest::Pict || (b < 0x20 && b != '\t'))
+        return;
+    text(QString(QChar(codepage::byteToChar(b))));
+}
+
+void Parser::pictByte(char c)
+{
+    if (m_pictEnded)
+        return;
+    int v;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else if (c == ' ' || c == '\t')
+        return;
+    else {
+        m_pictEnded = true; // a bad digit: the valid part before it is kept
+        return;
+    }
+    if (m_pict.data.size() >= m_lim.maxPictureBytes
+        || m_totalPict + m_pict.data.size() >= m_lim.maxTotalPictureBytes) {
+        m_pictBad = true;
+        m_pictEnded = true;
+        return;
+    }
+    if (m_nibble < 0) {
+        m_nibble = v;
+    } else {
+        m_pict.data.append(char(m_nibble << 4 | v));
+        m_nibble = -1;
+    }
+}
+
+void Parser::readBin(qsizetype n)
+{
+    if (n < 0 || n > m_in.size() - m_pos) {
+        // beyond the end of the input: the picture stops here
+        if (m_st.dest == Dest::Pict)
+            m_pictBad = true;
+        m_pos = m_in.size();
+        return;
+    }
+    if (m_st.dest == Dest::Pict && !m_pictBad && !m_pictEnded) {
+        if (m_pict.data.size() + n > m_lim.maxPictureBytes)
+            m_pictBad = true;
+        else
+            m_pict.data.append(m_in.constData() + m_pos, n);
+    }
+    m_pos += n;
+}
+
+void Parser::endParagraph()
+{
+    Paragraph p = m_para;
+    m_para = Paragraph();
+    p.format = m_pf;
+    p.markFormat = m_st.cf;
+    p.markFormat.font = fontName(m_st.fontNum);
+    p.markFormat.symbolCharset = isSymbol(m_st.fontNum);
+    if (m_pendingPageBreak) {
+        p.format.pageBreakBefore = true;
+        m_pendingPageBreak = false;
+    }
+    if (m_inTable) {
+        m_cellParas.append(p);
+        return;
+    }
+    closeTable();
+    Block b;
+    b.paragraph = p;
+    m_doc.blocks.append(b);
+}
+
+void Parser::endCell()
+{
+    // the cell's last paragraph ends at the cell mark, without a \par of its own
+    const bool was = m_inTable;
+    m_inTable = true;
+    endParagraph();
+    m_inTable = was;
+    m_cells.append(m_cellParas);
+    m_cellParas.clear();
+}
+
+void Parser::endRow()
+{
+    if (!m_para.runs.isEmpty() || !m_cellParas.isEmpty())
+        endCell();
+    if (m_cells.isEmpty())
+        return;
+    Row row;
+    row.def = m_rowDef;
+    while (row.def.cellx.size() < m_cells.size() && row.def.cellx.size() < m_lim.maxColumns)
+        row.def.cellx.append((row.def.cellx.isEmpty() ? row.def.left : row.def.cellx.last()) + 1440);
+    row.cells = m_cells.mid(0, m_lim.maxColumns);
+    if (row.def.cellx.isEmpty())
+        row.def.cellx.append(row.def.left + 1440);
+    while (row.cells.size() < row.def.cellx.size())
+        row.cells.append(QList<Paragraph>{Paragraph{m_pf, defaultChar(), {}}});
+    m_cells.clear();
+    m_table.rows.append(row);
+}
+
+void Parser::closeTable()
+{
+    if (!m_cells.isEmpty() || !m_cellParas.isEmpty())
+        endRow();
+    if (m_table.rows.isEmpty())
+        return;
+    Block b;
+    b.isTable = true;
+    b.table = m_table;
+    m_table = Table();
+    m_doc.blocks.append(b);
+}
+
+void Parser::finish()
+{
+    if (!m_para.runs.isEmpty())
+        endParagraph(); // the last paragraph had no mark of its own
+    else if (m_inTable && (!m_cells.isEmpty() || !m_cellParas.isEmpty()))
+        endRow();
+    m_inTable = false;
+    closeTable();
+    // an unfinished paragraph without text is the final mark's remainder (R-end)
+}
+
+void Parser::symbol(char c)
+{
+    switch (c) {
+    case '\\': case '{': case '}':
+        if (m_skipChars > 0) { --m_skipChars; return; }
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::FontTable)
+            text(QString(QChar(c)));
+        return;
+    case '~': text(QString(QChar(0x00A0))); return;
+    case '-': text(QString(QChar(0x00AD))); return;
+    case '_': text(QString(QChar(0x2011))); return;
+    case '*': m_starPending = true; return;
+    case '\r': case '\n':
+        if (m_st.dest == Dest::Text) endParagraph();
+        return;
+    default: return;
+    }
+}
+
+bool Parser::charWord(const QByteArray &w, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    CharFormat &f = m_st.cf;
+    if (w == "plain") {
+        m_st.cf = defaultChar();
+        m_st.fontNum = m_deff;
+        m_st.hidden = false;
+    } else if (w == "f") {
+        m_st.fontNum = param;
+    } else if (w == "fs") {
+        f.halfPoints = std::clamp(hasParam ? param : 24, 2, 3276);
+    } else if (w == "b") {
+        f.bold = on;
+    } else if (w == "i") {
+        f.italic = on;
+    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash"
+               || w == "ulth" || w == "ulwave" || w == "uldashd" || w == "uldashdd") {
+        f.underline = on;
+    } else if (w == "ulnone") {
+        f.underline = false;
+    } else if (w == "strike") {
+        f.strike = on;
+    } else if (w == "cf") {
+        f.color = param > 0 && param < m_colors.size() ? m_colors[param] : QColor();
+    } else if (w == "highlight" || w == "cb" || w == "chcbpat") {
+        f.back = param > 0 && param < m_colors.size() ? m_colors[param] : QColor();
+    } else if (w == "up") {
+        f.offsetTwips = std::clamp((hasParam ? param : 6) * 10, -32000, 32000);
+    } else if (w == "dn") {
+        f.offsetTwips = -std::clamp((hasParam ? param : 6) * 10, -32000, 32000);
+    } else if (w == "super") {
+        f.offsetTwips = f.halfPoints * 10 / 3;
+    } else if (w == "sub") {
+        f.offsetTwips = -(f.halfPoints * 10 / 3);
+    } else if (w == "nosupersub") {
+        f.offsetTwips = 0;
+    } else if (w == "protect") {
+        f.protect = on;
+    } else if (w == "v") {
+        m_st.hidden = on;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Parser::paraWord(const QByteArray &w, bool hasParam, int param)
+{
+    const int t = std::clamp(param, -31680, 31680); // lengths within 22 inches
+    if (w == "pard") {
+        m_pf = ParaFormat();
+        m_inTable = false;
+    } else if (w == "par" || w == "line" || w == "sect") {
+        endParagraph();
+    } else if (w == "page") {
+        endParagraph();
+        m_pendingPageBreak = true;
+    } else if (w == "li") {
+        m_pf.li = t;
+    } else if (w == "ri") {
+        m_pf.ri = t;
+    } else if (w == "fi") {
+        m_pf.fi = t;
+    } else if (w == "ql") {
+        m_pf.align = Align::Left;
+    } else if (w == "qr") {
+        m_pf.align = Align::Right;
+    } else if (w == "qc") {
+        m_pf.align = Align::Center;
+    } else if (w == "qj") {
+        m_pf.align = Align::Justify;
+    } else if (w == "tqr" || w == "tqc" || w == "tqdec") {
+        m_pendingTab.kind = w == "tqr" ? TabKind::Right : w == "tqc" ? TabKind::Center : TabKind::Decimal;
+    } else if (w == "tldot" || w == "tlhyph" || w == "tlul" || w == "tlth" || w == "tleq") {
+        static const QByteArray leaders[] = {"tldot", "tlhyph", "tlul", "tlth", "tleq"};
+        for (int i = 0; i < 5; ++i)
+            if (w == leaders[i]) m_pendingTab.leader = i + 1;
+    } else if (w == "tx" || w == "tb") {
+        m_pendingTab.pos = std::clamp(param, 0, 31680);
+        if (m_pf.tabs.size() < 64)
+            m_pf.tabs.append(m_pendingTab);
+        m_pendingTab = TabStop();
+    } else if (w == "sb") {
+        m_pf.sb = std::max(0, t);
+    } else if (w == "sa") {
+        m_pf.sa = std::max(0, t);
+    } else if (w == "sl") {
+        m_pf.sl = t;
+    } else if (w == "slmult") {
+        m_pf.slmult = hasParam ? param != 0 : 1;
+    } else if (w == "pagebb") {
+        m_pf.pageBreakBefore = !hasParam || param != 0;
+    } else if (w == "ls") {
+        m_pf.bullet = true;
+    } else if (w == "intbl") {
+        m_inTable = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Parser::tableWord(const QByteArray &w, int param)
+{
+    const int t = std::clamp(param, -31680, 31680);
+    if (w == "trowd") {
+        m_rowDef = RowDef();
+        m_rowDef.gaph = 0;
+        m_rowDef.left = 0;
+    } else if (w == "trgaph") {
+        m_rowDef.gaph = std::max(0, t);
+    } else if (w == "trleft") {
+        m_rowDef.left = t;
+    } else if (w == "trqc" || w == "trql" || w == "trqr") {
+        m_rowDef.align = w == "trqc" ? Align::Center : w == "trqr" ? Align::Right : Align::Left;
+    } else if (w == "cellx") {
+        if (m_rowDef.cellx.size() < m_lim.maxColumns) {
+            const int prev = m_rowDef.cellx.isEmpty() ? m_rowDef.left : m_rowDef.cellx.last();
+            m_rowDef.cellx.append(std::max(t, prev + 1)); // a cell is never narrower than 1
+        }
+    } else if (w.startsWith("clbrdr") || w.startsWith("trbrdr")) {
+        m_rowDef.borders = true;
+    } else if (w == "cell") {
+        endCell();
+    } else if (w == "row") {
+        endRow();
+    } else if (w == "nestcell") {
+        text(QStringLiteral("\t"));
+    } else if (w == "nestrow") {
+        endParagraph();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Parser::pictWord(const QByteArray &w, bool hasParam, int param)
+{
+    static const QList<QByteArray> kinds = {"pngblip", "jpegblip", "emfblip", "wmetafile",
+                                            "dibitmap", "wbitmap", "macpict", "pmmetafile"};
+    QByteArray full = "\\" + w;
+    if (hasParam)
+        full += QByteArray::number(param);
+    if (kinds.contains(w))
+        m_pict.kind = QString::fromLatin1(w + (hasParam ? QByteArray::number(param) : QByteArray()));
+    else if (w == "picw") m_pict.picw = std::clamp(param, 0, 1 << 20);
+    else if (w == "pich") m_pict.pich = std::clamp(param, 0, 1 << 20);
+    else if (w == "picwgoal") m_pict.goalw = std::clamp(param, 0, 1 << 20);
+    else if (w == "pichgoal") m_pict.goalh = std::clamp(param, 0, 1 << 20);
+    else if (w == "picscalex") m_pict.scalex = std::clamp(param, 1, 1000);
+    else if (w == "picscaley") m_pict.scaley = std::clamp(param, 1, 1000);
+    if (m_pict.header.size() < 4096)
+        m_pict.header += full;
+    return true;
+}
+
+void Parser::destinationWord(const QByteArray &w, int param)
+{
+    Q_UNUSED(param)
+    if (w == "fonttbl") m_st.dest = Dest::FontTable;
+    else if (w == "colortbl") m_st.dest = Dest::ColorTable;
+    else if (w == "pict") {
+        m_st.dest = Dest::Pict;
+        m_pict = Picture();
+        m_pictBad = false;
+        m_pictEnded = false;
+        m_nibble = -1;
+    } else if (w == "object" || w == "shp") m_st.dest = Dest::Outer;
+    else if (w == "result" || w == "shprslt" || w == "shppict" || w == "fldrslt" || w == "field")
+        m_st.dest = Dest::Text;
+    else if (w == "pn") {
+        m_st.dest = Dest::Pn;
+        m_pf.bullet = true; // numbering is read as a bullet as well
+    }
+}
+
+void Parser::word(const QByteArray &w, bool hasParam, int param)
+{
+    const bool star = m_starPending;
+    m_starPending = false;
+    if (m_skipChars > 0 && w != "bin") {
+        --m_skipChars;
+        return;
+    }
+    if (w == "bin") {
+        readBin(hasParam ? param : 0);
+        return;
+    }
+    if (m_st.dest == Dest::Skip)
+        return;
+    static const QSet<QByteArray> dests = {"fonttbl", "colortbl", "pict", "object", "shp",
+                                          "result", "shprslt", "shppict", "fldrslt", "field", "pn"};
+    if (skippedDestinations().contains(w)) {
+        m_st.dest = Dest::Skip;
+        return;
+    }
+    if (dests.contains(w)) {
+        if (m_st.dest == Dest::Text || m_st.dest == Dest::Outer || w == "fonttbl" || w == "colortbl")
+            destinationWord(w, param);
+        else
+            m_st.dest = Dest::Skip;
+        return;
+    }
+    if (star) {
+        m_st.dest = Dest::Skip; // unknown optional destination
+        return;
+    }
+    switch (m_st.dest) {
+    case Dest::FontTable:
+        if (w == "f") m_fontNum = param, m_fontName.clear(), m_fontSymbol = false;
+        else if (w == "fcharset") m_fontSymbol = param == 2;
+        return;
+    case Dest::ColorTable:
+        if (w == "red") m_r = std::clamp(param, 0, 255), m_colorSet = true;
+        else if (w == "green") m_g = std::clamp(param, 0, 255), m_colorSet = true;
+        else if (w == "blue") m_b = std::clamp(param, 0, 255), m_colorSet = true;
+        return;
+    case Dest::Pict:
+        pictWord(w, hasParam, param);
+        return;
+    case Dest::Pn:
+    case Dest::Skip:
+        return;
+    case Dest::Outer:
+    case Dest::Text:
+        break;
+    }
+    if (w == "rtf" || w == "ansi") return;
+    if (w == "deff") { m_deff = param; m_st.fontNum = param; return; }
+    if (w == "uc") { m_st.uc = std::clamp(param, 0, 16); return; }
+    if (w == "u") {
+        char16_t ch = char16_t(param < 0 ? param + 65536 : param);
+        m_skipChars = m_st.uc;
+        if (QChar::isHighSurrogate(ch)) {
+            m_highSurrogate = ch;
+            return;
+        }
+        if (QChar::isLowSurrogate(ch) && m_highSurrogate) {
+            const QChar pair[2] = {QChar(m_highSurrogate), QChar(ch)};
+            m_highSurrogate = 0;
+            text(QString(pair, 2));
+            return;
+        }
+        m_highSurrogate = 0;
+        if (QChar::isLowSurrogate(ch) || (ch < 0x20 && ch != '\t'))
+            return; // half a pair, or a control character: nothing to show
+        text(QString(QChar(ch)));
+        return;
+    }
+    if (w == "tab") { text(QStringLiteral("\t")); return; }
+    static const QHash<QByteArray, char16_t> specials = {
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022}, {"lquote", 0x2018},
+        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005}};
+    if (auto it = specials.constFind(w); it != specials.constEnd()) {
+        text(QString(QChar(*it)));
+        return;
+    }
+    if (m_st.dest == Dest::Outer)
+        return;
+    if (charWord(w, hasParam, param) || paraWord(w, hasParam, param))
+        return;
+    tableWord(w, param);
+}
+
+Document Parser::run()
+{
+    const qsizetype n = std::min(m_in.size(), m_lim.maxInput);
+    const char *d = m_in.constData();
+    while (m_pos < n) {
+        const char c = d[m_pos++];
+        if (c == '{') {
+            m_highSurrogate = 0;
+            pushGroup();
+        } else if (c == '}') {
+            popGroup();
+            if (m_stack.isEmpty() && m_overDepth == 0)
+                break; // the document's final brace: trailing bytes are ignored
+        } else if (c == '\\') {
+            if (m_pos >= n)
+                break;
+            const char c2 = d[m_pos];
+            if ((c2 >= 'a' && c2 <= 'z') || (c2 >= 'A' && c2 <= 'Z')) {
+                const qsizetype start = m_pos;
+                while (m_pos < n && m_pos - start < 32
+                       && ((d[m_pos] >= 'a' && d[m_pos] <= 'z') || (d[m_pos] >= 'A' && d[m_pos] <= 'Z')))
+                    ++m_pos;
+                const QByteArray w(d + start, m_pos - start);
+                bool hasParam = false;
+                bool neg = false;
+                qint64 v = 0;
+                if (m_pos < n && d[m_pos] == '-' && m_pos + 1 < n && d[m_pos + 1] >= '0' && d[m_pos + 1] <= '9') {
+                    neg = true;
+                    ++m_pos;
+                }
+                const qsizetype digits = m_pos;
+                while (m_pos < n && d[m_pos] >= '0' && d[m_pos] <= '9') {
+                    if (m_pos - digits < 10)
+                        v = v * 10 + (d[m_pos] - '0');
+                    ++m_pos;
+                    hasParam = true;
+                }
+                if (m_pos < n && d[m_pos] == ' ')
+                    ++m_pos;
+                v = std::clamp<qint64>(neg ? -v : v, -2147483647, 2147483647);
+                word(w, hasParam, int(v));
+            } else if (c2 == '\'') {
+                m_pos++;
+                if (m_pos + 2 > n)
+                    break;
+                const QByteArray hex(d + m_pos, 2);
+                m_pos += 2;
+                bool ok = false;
+                const int b = hex.toInt(&ok, 16);
+                if (ok)
+                    hexByte(uchar(b));
+            } else {
+                ++m_pos;
+                symbol(c2);
+            }
+        } else if (c == '\r' || c == '\n') {
+            continue;
+        } else if (m_skipChars == 0 && m_st.dest == Dest::Text) {
+            plainRun(m_pos - 1, n); // a run of plain text in one piece
+        } else {
+            textByte(uchar(c));
+        }
+    }
+    while (!m_stack.isEmpty())
+        popGroup(); // an unbalanced document is closed at the end
+    finish();
+    m_doc.defaultFont = m_fonts.contains(m_deff) ? m_fonts[m_deff].name : QString();
+    return m_doc;
+}
+
+} // namespace
+
+bool RtfReader::isRtf(const QByteArray &bytes)
+{
+    return bytes.startsWith("{\\rtf");
+}
+
+bool RtfReader::isRtf(const QString &text)
+{
+    return text.startsWith(u"{\\rtf");
+}
+
+Document RtfReader::read(const QByteArray &bytes, const ReadLimits &limits)
+{
+    Parser p(bytes, limits);
+    return p.run();
+}
+
+} // namespace rtf

@@ -1,0 +1,133 @@
+#include "platform/richtext/clipboard.h"
+
+#include "platform/richtext/RtfReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace Clipboard {
+
+namespace {
+const char *const kRtfTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+QClipboard *board()
+{
+    return QGuiApplication::clipboard();
+}
+
+// The clipboard's own data, extended rather than replaced.
+QMimeData *copyOfCurrent()
+{
+    auto *out = new QMimeData;
+    if (const QMimeData *cur = board()->mimeData()) {
+        for (const QString &f : cur->formats())
+            out->setData(f, cur->data(f));
+        if (cur->hasImage())
+            out->setImageData(cur->imageData());
+    }
+    return out;
+}
+} // namespace
+
+void Clear()
+{
+    board()->setMimeData(new QMimeData);
+}
+
+void SetText(const QString &text, int)
+{
+    QMimeData *d = copyOfCurrent();
+    d->setText(text);
+    board()->setMimeData(d);
+}
+
+QString GetText(int format)
+{
+    const QMimeData *d = board()->mimeData();
+    if (!d)
+        return {};
+    if (format == vbCFRTF)
+        return QString::fromLatin1(rtfOf(d));
+    return d->hasText() ? d->text() : QString();
+}
+
+void SetData(const QImage &picture, int)
+{
+    QMimeData *d = copyOfCurrent();
+    d->setImageData(picture);
+    board()->setMimeData(d);
+}
+
+QImage GetData(int)
+{
+    const QMimeData *d = board()->mimeData();
+    if (!d || !d->hasImage())
+        return {};
+    return qvariant_cast<QImage>(d->imageData());
+}
+
+bool hasFormat(const QMimeData *d, int format)
+{
+    if (!d)
+        return false;
+    switch (format) {
+    case vbCFText:
+    case vbCFUnicodeText:
+        return d->hasText();
+    case vbCFBitmap:
+    case vbCFDIB:
+        return d->hasImage();
+    case vbCFFiles:
+        return !files(d).isEmpty();
+    case vbCFRTF:
+        return !rtfOf(d).isEmpty();
+    default:
+        return false;
+    }
+}
+
+bool GetFormat(int format)
+{
+    return hasFormat(board()->mimeData(), format);
+}
+
+QMimeData *richTextMime(const QByteArray &rtf, const QString &text)
+{
+    auto *d = new QMimeData;
+    d->setData(QStringLiteral("text/rtf"), rtf);
+    d->setData(QStringLiteral("application/rtf"), rtf);
+    d->setText(text);
+    return d;
+}
+
+void SetRichText(const QByteArray &rtf, const QString &text)
+{
+    board()->setMimeData(richTextMime(rtf, text));
+}
+
+QByteArray rtfOf(const QMimeData *d)
+{
+    if (!d)
+        return {};
+    for (const char *t : kRtfTypes) {
+        const QByteArray b = d->data(QString::fromLatin1(t));
+        if (rtf::RtfReader::isRtf(b))
+            return b;
+    }
+    return {};
+}
+
+QStringList files(const QMimeData *d)
+{
+    QStringList out;
+    if (!d || !d->hasUrls())
+        return out;
+    for (const QUrl &u : d->urls())
+        if (u.isLocalFile())
+            out << u.toLocalFile();
+    return out;
+}
+
+} // namespace Clipboard

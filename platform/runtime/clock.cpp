@@ -1,0 +1,47 @@
+#include "platform/runtime/clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace Clock {
+
+namespace {
+FixedClock *g_fixed = nullptr;
+}
+
+QDateTime now()
+{
+    return g_fixed ? g_fixed->m_now : QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
+}
+
+void pause(int ms)
+{
+    if (g_fixed) {
+        g_fixed->m_pauses.append(ms);
+        g_fixed->m_now = g_fixed->m_now.addMSecs(ms);
+        return;
+    }
+    if (ms <= 0 || !QCoreApplication::instance())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+FixedClock::FixedClock(const QDateTime &at) : m_now(at), m_previous(g_fixed)
+{
+    g_fixed = this;
+}
+
+FixedClock::~FixedClock()
+{
+    g_fixed = m_previous;
+}
+
+} // namespace Clock

@@ -1,0 +1,253 @@
+#include "platform/system/dialogs.h"
+
+#include "platform/runtime/AppError.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace Dialogs {
+
+namespace {
+ScriptedDialogs *g_script = nullptr;
+
+void placeDialog(QWidget &dialog, const QPoint &position)
+{
+    if (!position.isNull())
+        dialog.move(position);
+}
+
+void addHelpButton(QFileDialog &dialog, const QString &caption)
+{
+    if (caption.isEmpty())
+        return;
+    if (auto *box = dialog.findChild<QDialogButtonBox *>()) {
+        QPushButton *help = box->addButton(caption, QDialogButtonBox::HelpRole);
+        help->setObjectName(QStringLiteral("cmdHelp"));
+    }
+}
+
+std::optional<FileAnswer> showFileDialog(const FileRequest &r)
+{
+    QFileDialog dialog(r.owner, r.title, r.initDir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = nameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qBound(1, r.filterIndex, int(filters.size())) - 1));
+    }
+    QString ext = r.defaultExt;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (!r.okText.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, r.okText);
+    if (!r.cancelText.isEmpty())
+        dialog.setLabelText(QFileDialog::Reject, r.cancelText);
+    addHelpButton(dialog, r.helpText);
+    if (r.selectionChanged)
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, r.selectionChanged);
+    if (r.prepare)
+        r.prepare(dialog);
+    placeDialog(dialog, r.position);
+    const bool ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    std::optional<FileAnswer> answer;
+    if (ok)
+        answer = FileAnswer{dialog.selectedFiles().first(),
+                            int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+    if (r.closed)
+        r.closed();
+    return answer;
+}
+
+// Qt's font dialog has no colour of its own: a button in its effects group
+// picks one, as the platform's font dialog with effects does.
+void addColourButton(QFontDialog &dialog, QColor &color)
+{
+    QGroupBox *effects = nullptr;
+    for (QGroupBox *box : dialog.findChildren<QGroupBox *>())
+        if (box->title().remove(QLatin1Char('&')) == QLatin1String("Effects"))
+            effects = box;
+    if (!effects || !effects->layout())
+        return;
+    auto *button = new QPushButton(QStringLiteral("&Color..."), effects);
+    button->setObjectName(QStringLiteral("cmdFontColor"));
+    effects->layout()->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &color] {
+        const QColor chosen = QColorDialog::getColor(color.isValid() ? color : Qt::black, &dialog);
+        if (chosen.isValid())
+            color = chosen;
+    });
+}
+
+QFont toQFont(const FontChoice &c)
+{
+    QFont font(c.name);
+    if (c.size > 0)
+        font.setPointSizeF(c.size);
+    font.setBold(c.bold);
+    font.setItalic(c.italic);
+    font.setUnderline(c.underline);
+    font.setStrikeOut(c.strikeThru);
+    return font;
+}
+
+FontChoice fromQFont(const QFont &font, const QColor &color)
+{
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic(),
+            font.underline(), font.strikeOut(), color};
+}
+} // namespace
+
+QStringList nameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified());
+    }
+    return out;
+}
+
+std::optional<FileAnswer> getFile(const FileRequest &request)
+{
+    if (!g_script)
+        return showFileDialog(request);
+    const Answer a = g_script->next({Kind::File, request, {}, {}, {}});
+    for (const QString &path : a.selections)
+        if (request.selectionChanged)
+            request.selectionChanged(path);
+    if (request.closed)
+        request.closed();
+    if (!a.accepted)
+        return std::nullopt;
+    return FileAnswer{a.path, a.filterIndex};
+}
+
+std::optional<QColor> chooseColor(const ColorRequest &request)
+{
+    if (g_script) {
+        const Answer a = g_script->next({Kind::Color, {}, request, {}, {}});
+        return a.accepted ? std::optional<QColor>(a.color) : std::nullopt;
+    }
+    QColorDialog dialog(request.color, request.owner);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (request.prepare)
+        request.prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<FontChoice> chooseFont(const FontRequest &request)
+{
+    if (g_script) {
+        const Answer a = g_script->next({Kind::Font, {}, {}, request, {}});
+        return a.accepted ? std::optional<FontChoice>(a.font) : std::nullopt;
+    }
+    QFontDialog dialog(toQFont(request.font), request.owner);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    QColor color = request.font.color;
+    addColourButton(dialog, color);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fromQFont(dialog.selectedFont(), color);
+}
+
+std::optional<PrintChoice> choosePrint(const PrintRequest &request)
+{
+    if (g_script) {
+        const Answer a = g_script->next({Kind::Print, {}, {}, {}, request});
+        return a.accepted ? std::optional<PrintChoice>(a.pages) : std::nullopt;
+    }
+    QPrinter printer;
+    const PrintChoice &p = request.pages;
+    printer.setCopyCount(qMax(1, p.copies));
+    QPrintDialog dialog(&printer, request.owner);
+    dialog.setMinMax(p.minPage, p.maxPage);
+    if (p.fromPage > 0 && p.toPage >= p.fromPage) {
+        dialog.setFromTo(p.fromPage, p.toPage);
+        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PrintChoice{dialog.fromPage(), dialog.toPage(), dialog.minPage(), dialog.maxPage(),
+                       printer.copyCount()};
+}
+
+void raiseCancel()
+{
+    Raise(ErrNo::CancelSelected, QStringLiteral("Cancel was selected."));
+}
+
+Answer Answer::cancel(QStringList selections)
+{
+    Answer a;
+    a.selections = std::move(selections);
+    return a;
+}
+
+Answer Answer::file(const QString &path, QStringList selections, int filterIndex)
+{
+    Answer a;
+    a.accepted = true;
+    a.path = path;
+    a.selections = std::move(selections);
+    a.filterIndex = filterIndex;
+    return a;
+}
+
+Answer Answer::colour(const QColor &color)
+{
+    Answer a;
+    a.accepted = true;
+    a.color = color;
+    return a;
+}
+
+Answer Answer::fontChoice(const FontChoice &font)
+{
+    Answer a;
+    a.accepted = true;
+    a.font = font;
+    return a;
+}
+
+Answer Answer::print(const PrintChoice &pages)
+{
+    Answer a;
+    a.accepted = true;
+    a.pages = pages;
+    return a;
+}
+
+ScriptedDialogs::ScriptedDialogs(QList<Answer> answers)
+    : m_answers(std::move(answers)), m_previous(g_script)
+{
+    g_script = this;
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    g_script = m_previous;
+}
+
+Answer ScriptedDialogs::next(Asked asked)
+{
+    m_asked.append(std::move(asked));
+    return m_answers.isEmpty() ? Answer::cancel() : m_answers.takeFirst();
+}
+
+} // namespace Dialogs

@@ -1,0 +1,92 @@
+#include "platform/system/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+ScriptedMessageBoxes *g_script = nullptr;
+
+QList<MsgBoxResult> buttonsOf(int style)
+{
+    switch (style & 7) {
+    case MsgBoxStyle::vbOKCancel: return {MsgBoxResult::OK, MsgBoxResult::Cancel};
+    case MsgBoxStyle::vbAbortRetryIgnore:
+        return {MsgBoxResult::Abort, MsgBoxResult::Retry, MsgBoxResult::Ignore};
+    case MsgBoxStyle::vbYesNoCancel:
+        return {MsgBoxResult::Yes, MsgBoxResult::No, MsgBoxResult::Cancel};
+    case MsgBoxStyle::vbYesNo: return {MsgBoxResult::Yes, MsgBoxResult::No};
+    case MsgBoxStyle::vbRetryCancel: return {MsgBoxResult::Retry, MsgBoxResult::Cancel};
+    default: return {MsgBoxResult::OK};
+    }
+}
+
+QMessageBox::StandardButton standardButton(MsgBoxResult r)
+{
+    switch (r) {
+    case MsgBoxResult::OK: return QMessageBox::Ok;
+    case MsgBoxResult::Cancel: return QMessageBox::Cancel;
+    case MsgBoxResult::Abort: return QMessageBox::Abort;
+    case MsgBoxResult::Retry: return QMessageBox::Retry;
+    case MsgBoxResult::Ignore: return QMessageBox::Ignore;
+    case MsgBoxResult::Yes: return QMessageBox::Yes;
+    case MsgBoxResult::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case MsgBoxStyle::vbCritical: return QMessageBox::Critical;
+    case MsgBoxStyle::vbQuestion: return QMessageBox::Question;
+    case MsgBoxStyle::vbExclamation: return QMessageBox::Warning;
+    case MsgBoxStyle::vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+} // namespace
+
+MsgBoxResult defaultAnswer(int style)
+{
+    const QList<MsgBoxResult> buttons = buttonsOf(style);
+    const int index = (style >> 8) & 3;
+    return buttons.value(index, buttons.first());
+}
+
+MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title)
+{
+    const QString caption = title.isEmpty() ? QStringLiteral("Tegwell") : title;
+    if (g_script) {
+        g_script->m_asked.append({prompt, style, caption});
+        if (!g_script->m_answers.isEmpty())
+            return g_script->m_answers.takeFirst();
+        return defaultAnswer(style);
+    }
+    QMessageBox box(iconOf(style), caption, prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<MsgBoxResult> buttons = buttonsOf(style);
+    for (MsgBoxResult r : buttons)
+        box.addButton(standardButton(r));
+    box.setDefaultButton(standardButton(defaultAnswer(style)));
+    if (style & MsgBoxStyle::vbSystemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int clicked = box.exec();
+    for (MsgBoxResult r : buttons) {
+        if (clicked == standardButton(r))
+            return r;
+    }
+    // Closed from the title bar: the Cancel answer where there is one.
+    return buttons.contains(MsgBoxResult::Cancel) ? MsgBoxResult::Cancel : buttons.last();
+}
+
+ScriptedMessageBoxes::ScriptedMessageBoxes(QList<MsgBoxResult> answers)
+    : m_answers(std::move(answers)), m_previous(g_script)
+{
+    g_script = this;
+}
+
+ScriptedMessageBoxes::~ScriptedMessageBoxes()
+{
+    g_script = m_previous;
+}

@@ -1,0 +1,512 @@
+#include "platform/system/smtp.h"
+
+#include "platform/runtime/clock.h"
+
+#include <QEventLoop>
+#include <QLocale>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QSysInfo>
+#include <QUuid>
+
+#include <cctype>
+
+namespace {
+
+// Header values never carry line breaks, so no text can add a header.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+bool isPlainAscii(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+// The bare address of "Name <address>" or of a plain address.
+QByteArray bareAddress(const QString &address)
+{
+    const qsizetype open = address.indexOf(QLatin1Char('<'));
+    const qsizetype close = address.indexOf(QLatin1Char('>'), open + 1);
+    if (open >= 0 && close > open)
+        return oneLine(address.mid(open + 1, close - open - 1)).trimmed().toUtf8();
+    return oneLine(address).trimmed().toUtf8();
+}
+
+QByteArray headerAddress(const QString &address)
+{
+    const qsizetype open = address.indexOf(QLatin1Char('<'));
+    if (open <= 0)
+        return bareAddress(address);
+    const QString name = address.left(open).trimmed();
+    return Mime::encodeHeader(name) + " <" + bareAddress(address) + '>';
+}
+
+QByteArray withCrLf(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t.toUtf8();
+}
+
+bool needsEncoding(const QByteArray &body)
+{
+    qsizetype lineLength = 0;
+    for (char c : body) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || b == 0)
+            return true;
+        lineLength = (c == '\n') ? 0 : lineLength + 1;
+        if (lineLength > 998)
+            return true;
+    }
+    return false;
+}
+
+QByteArray domainOf(const QByteArray &address)
+{
+    const qsizetype at = address.lastIndexOf('@');
+    return at >= 0 ? address.mid(at + 1) : QByteArrayLiteral("localhost");
+}
+
+// The name this machine gives in EHLO; servers want a domain-like name.
+QByteArray ehloName()
+{
+    const QByteArray name = QSysInfo::machineHostName().toUtf8();
+    for (char c : name) {
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'))
+            return QByteArrayLiteral("localhost");
+    }
+    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
+}
+
+// SMTP data: a line starting with "." gets one more, and the data ends
+// with the lone-dot line.
+QByteArray dotStuffed(QByteArray data)
+{
+    if (data.startsWith('.'))
+        data.prepend('.');
+    data.replace("\r\n.", "\r\n..");
+    if (!data.endsWith("\r\n"))
+        data.append("\r\n");
+    return data + ".\r\n";
+}
+
+} // namespace
+
+namespace Mime {
+
+QByteArray encodeHeader(const QString &text)
+{
+    const QString line = oneLine(text);
+    if (isPlainAscii(line))
+        return line.toLatin1();
+    // Encoded words of at most 75 characters, never splitting a character.
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        qsizetype n = (line.at(i).isHighSurrogate() && i + 1 < line.size()) ? 2 : 1;
+        const QByteArray bytes = line.mid(i, n).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            words.append("=?utf-8?B?" + chunk.toBase64() + "?=");
+            chunk.clear();
+        }
+        chunk += bytes;
+        i += n - 1;
+    }
+    if (!chunk.isEmpty())
+        words.append("=?utf-8?B?" + chunk.toBase64() + "?=");
+    return words.join("\r\n ");
+}
+
+QByteArray quotedPrintable(const QByteArray &utf8)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    const QList<QByteArray> lines = utf8.split('\n');
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        QByteArray line = lines.at(l);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        qsizetype column = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const auto b = static_cast<unsigned char>(line.at(i));
+            const bool last = i == line.size() - 1;
+            QByteArray piece;
+            if ((b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !last))
+                piece = QByteArray(1, char(b));
+            else
+                piece = QByteArray("=") + hex[b >> 4] + hex[b & 15];
+            if (column + piece.size() > 75) {
+                out += "=\r\n";
+                column = 0;
+            }
+            out += piece;
+            column += piece.size();
+        }
+        if (l + 1 < lines.size())
+            out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray dateHeader(const QDateTime &at)
+{
+    const int offset = at.offsetFromUtc() / 60;
+    const int a = offset < 0 ? -offset : offset;
+    return QLocale::c().toString(at, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1()
+           + (offset < 0 ? " -" : " +")
+           + QByteArray::number(a / 60).rightJustified(2, '0')
+           + QByteArray::number(a % 60).rightJustified(2, '0');
+}
+
+} // namespace Mime
+
+void MailMessage::setText(const QString &text)
+{
+    parts = {MailPart{QStringLiteral("text/plain"), text}};
+}
+
+QString MailMessage::text() const
+{
+    for (const MailPart &p : parts) {
+        if (p.contentType == QLatin1String("text/plain"))
+            return p.text;
+    }
+    return QString();
+}
+
+QByteArray MailMessage::render() const
+{
+    QList<QByteArray> recipients;
+    for (const QString &r : to)
+        recipients.append(headerAddress(r));
+    QByteArray body = withCrLf(text());
+    const bool encode = needsEncoding(body);
+    if (encode)
+        body = Mime::quotedPrintable(body);
+
+    QByteArray out;
+    out += "From: " + headerAddress(from) + "\r\n";
+    out += "To: " + recipients.join(", ") + "\r\n";
+    out += "Subject: " + Mime::encodeHeader(subject) + "\r\n";
+    out += "Date: " + Mime::dateHeader(Clock::now()) + "\r\n";
+    out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'
+           + domainOf(bareAddress(from)) + ">\r\n";
+    out += "MIME-Version: 1.0\r\n";
+    out += "Content-Type: text/plain; charset=utf-8\r\n";
+    out += QByteArray("Content-Transfer-Encoding: ") + (encode ? "quoted-printable" : "7bit")
+           + "\r\n\r\n";
+    return out + body;
+}
+
+SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SmtpClient::onTimeout);
+}
+
+SmtpClient::~SmtpClient()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        delete m_socket;
+    }
+}
+
+void SmtpClient::send(const MailMessage &message)
+{
+    if (isBusy())
+        return;
+    m_lastError = NoError;
+    m_lastErrorText.clear();
+    m_buffer.clear();
+    m_replyLines.clear();
+    m_extensions.clear();
+    m_envelopeFrom = bareAddress(message.from);
+    m_recipients.clear();
+    for (const QString &r : message.to)
+        m_recipients.append(bareAddress(r));
+    m_nextRecipient = 0;
+    m_data = dotStuffed(message.render());
+
+    m_state = State::Greeting;
+    if (m_settings.host.isEmpty() || m_recipients.isEmpty()) {
+        fail(ProtocolError, tr("No mail server or no recipient."));
+        return;
+    }
+    m_socket = new QSslSocket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    // Naming certificates ends the on-demand loading of the system's own.
+    if (!m_settings.caCertificates.isEmpty())
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                              + m_settings.caCertificates);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_socket->setSslConfiguration(tls);
+    connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
+    connect(m_socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
+    connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
+    // A long message on a slow line is progress, not a silent server: each
+    // piece that leaves restarts the wait.
+    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &QSslSocket::disconnected, this, [this] {
+        if (m_state == State::Quit)
+            finish(true);
+        else if (isBusy())
+            fail(ConnectionFailed, tr("The mail server closed the connection."));
+    });
+    m_timer.start(m_settings.timeoutMs);
+    if (m_settings.security == Security::Ssl) {
+        m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
+    } else {
+        connect(m_socket, &QSslSocket::connected, this, &SmtpClient::onConnected);
+        m_socket->connectToHost(m_settings.host, m_settings.port);
+    }
+}
+
+bool SmtpClient::sendAndWait(const MailMessage &message, int maxMs)
+{
+    if (isBusy())
+        return false;
+    QEventLoop loop;
+    connect(this, &SmtpClient::finished, &loop, &QEventLoop::quit);
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, this, [this] {
+        fail(TimedOut, tr("The mail was not sent in time."));
+    });
+    send(message);
+    if (isBusy()) {
+        limit.start(maxMs);
+        loop.exec();
+    }
+    return m_lastError == NoError;
+}
+
+void SmtpClient::abort()
+{
+    if (isBusy())
+        fail(Aborted, tr("Sending was stopped."));
+}
+
+bool SmtpClient::isEncrypted() const
+{
+    return m_socket && m_socket->isEncrypted();
+}
+
+void SmtpClient::restartWait()
+{
+    if (m_timer.isActive())
+        m_timer.start(m_settings.timeoutMs);
+}
+
+void SmtpClient::onConnected()
+{
+    emit connected();
+}
+
+void SmtpClient::onEncrypted()
+{
+    m_timer.start(m_settings.timeoutMs);
+    if (m_state == State::Handshake) {
+        sendCommand("EHLO " + ehloName(), State::EhloSecure);
+        return;
+    }
+    emit connected();
+}
+
+void SmtpClient::onReadyRead()
+{
+    m_buffer += m_socket->readAll();
+    qsizetype end;
+    while (isBusy() && (end = m_buffer.indexOf("\r\n")) >= 0) {
+        const QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 2);
+        m_replyLines.append(line);
+        if (line.size() < 3 || (line.size() > 3 && line.at(3) != ' ' && line.at(3) != '-')) {
+            fail(ProtocolError, tr("Unreadable answer: %1").arg(QString::fromUtf8(line)));
+            return;
+        }
+        if (line.size() > 3 && line.at(3) == '-')
+            continue;
+        const QList<QByteArray> lines = m_replyLines;
+        m_replyLines.clear();
+        onReply(line.left(3).toInt(), lines);
+    }
+    if (m_buffer.size() > 65536)
+        fail(ProtocolError, tr("The mail server's answer is too long."));
+}
+
+void SmtpClient::sendCommand(const QByteArray &command, State next)
+{
+    m_state = next;
+    m_timer.start(m_settings.timeoutMs);
+    m_socket->write(command + "\r\n");
+}
+
+void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
+{
+    QStringList texts;
+    for (const QByteArray &l : lines)
+        texts.append(QString::fromUtf8(l));
+    const QString reply = texts.join(QLatin1Char('\n'));
+    switch (m_state) {
+    case State::Greeting:
+        if (code != 220)
+            return fail(Refused, reply);
+        return sendCommand("EHLO " + ehloName(), State::Ehlo);
+    case State::Ehlo:
+    case State::EhloSecure:
+        if (code != 250)
+            return fail(Refused, reply);
+        return afterEhlo(lines);
+    case State::StartTls:
+        if (code != 220)
+            return fail(TlsFailed, reply);
+        m_state = State::Handshake;
+        m_timer.start(m_settings.timeoutMs);
+        m_socket->setPeerVerifyName(m_settings.host);
+        m_socket->startClientEncryption();
+        return;
+    case State::AuthLoginUser:
+        if (code != 334)
+            return fail(AuthenticationFailed, reply);
+        m_socket->write(m_settings.user.toUtf8().toBase64() + "\r\n");
+        m_state = State::AuthLoginPassword;
+        m_timer.start(m_settings.timeoutMs);
+        return;
+    case State::AuthLoginPassword:
+        if (code != 334)
+            return fail(AuthenticationFailed, reply);
+        m_socket->write(m_settings.password.toUtf8().toBase64() + "\r\n");
+        m_state = State::AuthPlain;
+        m_timer.start(m_settings.timeoutMs);
+        return;
+    case State::AuthPlain:
+        if (code != 235)
+            return fail(AuthenticationFailed, reply);
+        emit authenticated();
+        return startMail();
+    case State::MailFrom:
+    case State::RcptTo:
+        if (code != 250 && code != 251)
+            return fail(Refused, reply);
+        if (m_nextRecipient < m_recipients.size())
+            return sendCommand("RCPT TO:<" + m_recipients.at(m_nextRecipient++) + '>',
+                               State::RcptTo);
+        return sendCommand("DATA", State::Data);
+    case State::Data:
+        if (code != 354)
+            return fail(Refused, reply);
+        m_state = State::Body;
+        m_timer.start(m_settings.timeoutMs);
+        m_socket->write(m_data);
+        return;
+    case State::Body:
+        if (code != 250)
+            return fail(Refused, reply);
+        return sendCommand("QUIT", State::Quit);
+    case State::Quit:
+        return finish(true);
+    case State::Idle:
+    case State::Handshake:
+        return fail(ProtocolError, reply);
+    }
+}
+
+void SmtpClient::afterEhlo(const QList<QByteArray> &lines)
+{
+    m_extensions.clear();
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        m_extensions.append(QString::fromUtf8(lines.at(i).mid(4)).toUpper());
+    if (m_settings.security == Security::StartTls && !isEncrypted()) {
+        if (!m_extensions.contains(QLatin1String("STARTTLS")))
+            return fail(TlsFailed, tr("The mail server offers no STARTTLS."));
+        return sendCommand("STARTTLS", State::StartTls);
+    }
+    if (!m_settings.user.isEmpty())
+        return startAuth();
+    startMail();
+}
+
+void SmtpClient::startAuth()
+{
+    // A password never travels over an unencrypted connection.
+    if (!isEncrypted())
+        return fail(AuthenticationFailed, tr("No login over an unencrypted connection."));
+    QStringList offered;
+    for (const QString &e : std::as_const(m_extensions)) {
+        if (e.startsWith(QLatin1String("AUTH ")) || e.startsWith(QLatin1String("AUTH=")))
+            offered += e.mid(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    const bool plain = offered.contains(QLatin1String("PLAIN"));
+    const bool login = offered.contains(QLatin1String("LOGIN"));
+    if (m_settings.auth != Auth::Login && plain) {
+        const QByteArray token = '\0' + m_settings.user.toUtf8() + '\0'
+                                 + m_settings.password.toUtf8();
+        return sendCommand("AUTH PLAIN " + token.toBase64(), State::AuthPlain);
+    }
+    if (m_settings.auth != Auth::Plain && login)
+        return sendCommand("AUTH LOGIN", State::AuthLoginUser);
+    fail(AuthenticationFailed, tr("The mail server offers no usable login method."));
+}
+
+void SmtpClient::startMail()
+{
+    emit sending();
+    sendCommand("MAIL FROM:<" + m_envelopeFrom + '>', State::MailFrom);
+}
+
+void SmtpClient::onSocketError()
+{
+    if (!isBusy())
+        return;
+    if (m_state == State::Quit)
+        return finish(true);
+    QStringList tlsErrors;
+    for (const QSslError &e : m_socket->sslHandshakeErrors())
+        tlsErrors.append(e.errorString());
+    if (!tlsErrors.isEmpty() || m_socket->error() == QAbstractSocket::SslHandshakeFailedError)
+        return fail(TlsFailed, tlsErrors.isEmpty() ? m_socket->errorString()
+                                                   : tlsErrors.join(QLatin1String("; ")));
+    fail(ConnectionFailed, m_socket->errorString());
+}
+
+void SmtpClient::onTimeout()
+{
+    if (isBusy())
+        fail(TimedOut, tr("The mail server did not answer in time."));
+}
+
+void SmtpClient::fail(Error code, const QString &text)
+{
+    m_lastError = code;
+    m_lastErrorText = text;
+    emit error(code, text);
+    finish(false);
+}
+
+void SmtpClient::finish(bool ok)
+{
+    m_timer.stop();
+    m_state = State::Idle;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+        emit closed();
+    }
+    emit finished(ok);
+}

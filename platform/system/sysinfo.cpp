@@ -1,0 +1,122 @@
+#include "platform/system/sysinfo.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QThread>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace SysInfo {
+
+namespace {
+FakeSysInfo *g_fake = nullptr;
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
+}
+
+QString unquote(QString v)
+{
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+        && v.back() == v.front()) {
+        const bool doubleQuoted = v.front() == QLatin1Char('"');
+        v = v.mid(1, v.size() - 2);
+        if (doubleQuoted) {
+            QString out;
+            for (qsizetype i = 0; i < v.size(); ++i) {
+                if (v[i] == QLatin1Char('\\') && i + 1 < v.size())
+                    ++i;
+                out += v[i];
+            }
+            v = out;
+        }
+    }
+    return v;
+}
+
+QString userName()
+{
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    for (const char *var : {"USER", "LOGNAME"}) {
+        const QString v = qEnvironmentVariable(var);
+        if (!v.isEmpty())
+            return v;
+    }
+    return QString();
+}
+
+QString processor()
+{
+    const QString id = qEnvironmentVariable("PROCESSOR_IDENTIFIER");
+    return id.isEmpty() ? cpuModelName(readFile(QStringLiteral("/proc/cpuinfo"))) : id;
+}
+
+QString processorCount()
+{
+    const QString n = qEnvironmentVariable("NUMBER_OF_PROCESSORS");
+    return n.isEmpty() ? QString::number(QThread::idealThreadCount()) : n;
+}
+} // namespace
+
+QMap<QString, QString> parseOsRelease(const QByteArray &text)
+{
+    QMap<QString, QString> out;
+    for (const QByteArray &raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.startsWith(QLatin1Char('#')) || eq <= 0)
+            continue;
+        out.insert(line.left(eq).trimmed(), unquote(line.mid(eq + 1).trimmed()));
+    }
+    return out;
+}
+
+QString cpuModelName(const QByteArray &cpuinfo)
+{
+    for (const QByteArray &raw : cpuinfo.split('\n')) {
+        const qsizetype colon = raw.indexOf(':');
+        if (colon > 0 && raw.left(colon).trimmed() == "model name")
+            return QString::fromUtf8(raw.mid(colon + 1)).trimmed();
+    }
+    return QString();
+}
+
+SystemValues current()
+{
+    if (g_fake)
+        return g_fake->values;
+    QByteArray text = readFile(QStringLiteral("/etc/os-release"));
+    if (text.isEmpty())
+        text = readFile(QStringLiteral("/usr/lib/os-release"));
+    const QMap<QString, QString> os = parseOsRelease(text);
+    SystemValues v;
+    v.osName = os.value(QStringLiteral("NAME"));
+    v.osVersion = os.value(QStringLiteral("VERSION_ID"));
+    v.osPrettyName = os.value(QStringLiteral("PRETTY_NAME"));
+    v.osVariant = os.value(QStringLiteral("VARIANT"));
+    v.osCodename = os.value(QStringLiteral("VERSION_CODENAME"));
+    v.kernelRelease = QSysInfo::kernelVersion();
+    v.processor = processor();
+    v.processorCount = processorCount();
+    v.hostName = QSysInfo::machineHostName();
+    v.userName = userName();
+    v.administrator = geteuid() == 0;
+    v.is64Bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+    return v;
+}
+
+FakeSysInfo::FakeSysInfo(SystemValues values) : values(std::move(values)), m_previous(g_fake)
+{
+    g_fake = this;
+}
+
+FakeSysInfo::~FakeSysInfo()
+{
+    g_fake = m_previous;
+}
+
+} // namespace SysInfo

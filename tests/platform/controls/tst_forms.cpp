@@ -1,0 +1,55 @@
+#include "platform/runtime/clock.h"
+#include "platform/controls/forms.h"
+
+#include <QDialog>
+#include <QtTest>
+
+class frmSample : public QDialog {
+    Q_OBJECT
+};
+
+class tst_forms : public QObject {
+    Q_OBJECT
+private slots:
+    void formsAreSingleInstancesFoundByAnyCase();
+    void unloadDeletesAndForgets();
+    void fixedClockMakesPausesInstant();
+};
+
+void tst_forms::formsAreSingleInstancesFoundByAnyCase()
+{
+    frmSample *a = Forms::get<frmSample>();
+    QCOMPARE(Forms::get<frmSample>(), a);
+    QCOMPARE(a->objectName(), QStringLiteral("frmSample"));
+    QVERIFY(IsFormLoaded("FRMSAMPLE"));
+    QVERIFY(!IsFormLoaded("frmOther"));
+    Forms::unloadAll();
+}
+
+void tst_forms::unloadDeletesAndForgets()
+{
+    QPointer<frmSample> a = Forms::get<frmSample>();
+    Forms::unload(a);
+    QVERIFY(a.isNull());
+    QVERIFY(!IsFormLoaded("frmSample"));
+    // A window deleted by other means is forgotten too.
+    QPointer<frmSample> b = Forms::get<frmSample>();
+    delete b.data();
+    QVERIFY(!IsFormLoaded("frmSample"));
+}
+
+void tst_forms::fixedClockMakesPausesInstant()
+{
+    const QDateTime at(QDate(2026, 3, 4), QTime(9, 15));
+    Clock::FixedClock clock(at);
+    QElapsedTimer t;
+    t.start();
+    // Far longer than any loaded machine could take to return.
+    Clock::pause(600000);
+    QVERIFY(t.elapsed() < 300000);
+    QCOMPARE(clock.pauses(), QList<int>{600000});
+    QCOMPARE(Clock::now(), at.addMSecs(600000));
+}
+
+QTEST_MAIN(tst_forms)
+#include "tst_forms.moc"

@@ -1,0 +1,265 @@
+#include "platform/files/privateprofile.h"
+#include "support/TempFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace privateprofile;
+
+namespace {
+
+// "|" stands for NUL in the tables, to keep the lists readable.
+QString nuls(QString s)
+{
+    return s.replace(u'|', QChar(u'\0'));
+}
+
+} // namespace
+
+class tst_privateprofile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void reads_data();
+    void reads();
+    void lists_data();
+    void lists();
+    void sectionLines();
+    void writes_data();
+    void writes();
+    void readOnlyIsRefused_data();
+    void readOnlyIsRefused();
+    void failedWriteKeepsOldFileAndNoLeftovers();
+
+private:
+    TempFolder m_dir;
+    QString m_path;
+};
+
+void tst_privateprofile::init()
+{
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("Appsettings.ini"));
+}
+
+void tst_privateprofile::reads_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("def");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray long300 = "[A]\r\nk=" + QByteArray(300, 'x') + "\r\n";
+    QTest::newRow("missing file gives default") << kMissing << "A" << "k" << "dflt" << 255 << "dflt";
+    QTest::newRow("missing section") << QByteArray("[B]\r\nk=1\r\n") << "A" << "k" << "d" << 255 << "d";
+    QTest::newRow("missing key") << QByteArray("[A]\r\nj=1\r\n") << "A" << "k" << "d" << 255 << "d";
+    QTest::newRow("empty value is not default") << QByteArray("[A]\r\nk=\r\n") << "A" << "k" << "d" << 255 << "";
+    QTest::newRow("blanks trimmed") << QByteArray("[A]\r\n  k \t=  hello world \t\r\n") << "A" << "k" << "" << 255 << "hello world";
+    QTest::newRow("double quotes removed once") << QByteArray("[A]\r\nk=\" a \"\r\n") << "A" << "k" << "" << 255 << " a ";
+    QTest::newRow("single quotes removed") << QByteArray("[A]\r\nk='x'\r\n") << "A" << "k" << "" << 255 << "x";
+    QTest::newRow("only one pair") << QByteArray("[A]\r\nk=\"\"x\"\"\r\n") << "A" << "k" << "" << 255 << "\"x\"";
+    QTest::newRow("unmatched quote kept") << QByteArray("[A]\r\nk=\"x'\r\n") << "A" << "k" << "" << 255 << "\"x'";
+    QTest::newRow("names ignore case") << QByteArray("[OpTiOnS]\r\nAutoCheck=True\r\n") << "options" << "AUTOCHECK" << "" << 255 << "True";
+    QTest::newRow("blanks inside brackets") << QByteArray("[ Ridge on Rakes ]\r\nRidgeOnRakes=1\r\n") << "Ridge on Rakes" << "ridgeonrakes" << "" << 255 << "1";
+    QTest::newRow("first key wins") << QByteArray("[A]\r\nk=1\r\nK=2\r\n") << "A" << "k" << "" << 255 << "1";
+    QTest::newRow("first section wins") << QByteArray("[A]\r\nj=1\r\n[a]\r\nk=2\r\n") << "A" << "k" << "d" << 255 << "d";
+    QTest::newRow("key of other section not found") << QByteArray("[A]\r\n[B]\r\nk=2\r\n") << "A" << "k" << "d" << 255 << "d";
+    QTest::newRow("keys before any section ignored") << QByteArray("k=0\r\n[A]\r\n") << "A" << "k" << "d" << 255 << "d";
+    QTest::newRow("comment is no key") << QByteArray("[A]\r\n;k=1\r\n") << "A" << ";k" << "d" << 255 << "d";
+    QTest::newRow("value keeps later equals signs") << QByteArray("[A]\r\nk=a=b\r\n") << "A" << "k" << "" << 255 << "a=b";
+    QTest::newRow("lf only file") << QByteArray("[A]\nx=1\nk=2\n") << "A" << "k" << "" << 255 << "2";
+    QTest::newRow("lone cr lines") << QByteArray("[A]\rk=2") << "A" << "k" << "" << 255 << "2";
+    QTest::newRow("code page") << QByteArray("[A]\r\nk=\x80 caf\xe9\r\n") << "A" << "k" << "" << 255 << QString::fromUtf8("\u20ac caf\u00e9");
+    QTest::newRow("value cut at size - 1") << long300 << "A" << "k" << "" << 255 << QString(254, u'x');
+    QTest::newRow("default cut at size - 1") << kMissing << "A" << "k" << QString(300, u'd') << 255 << QString(254, u'd');
+    QTest::newRow("size 1 gives nothing") << QByteArray("[A]\r\nk=1\r\n") << "A" << "k" << "" << 1 << "";
+}
+
+void tst_privateprofile::reads()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, def);
+    QFETCH(int, size);
+    QFETCH(QString, expected);
+    if (file != kMissing)
+        putFile(m_path, file);
+    QCOMPARE(GetPrivateProfileString(section, key, def, size, m_path), expected);
+}
+
+void tst_privateprofile::lists_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray ini = "; head\r\n[A]\r\nb=1\r\n;c=2\r\nnot a key\r\n a =3\r\n\r\n[Beta]\r\nz=1\r\n";
+    QTest::newRow("keys in file order") << ini << "a" << 8192 << "b|a|";
+    QTest::newRow("sections in file order") << ini << "" << 8192 << "A|Beta|";
+    QTest::newRow("missing section") << ini << "C" << 8192 << "";
+    QTest::newRow("missing file") << kMissing << "" << 8192 << "";
+    QTest::newRow("empty key name kept") << QByteArray("[A]\r\n=v\r\nb=1\r\n") << "A" << 8192 << "|b|";
+    // "A|Beta|" is 7 characters; with its closing NUL it needs 8.
+    QTest::newRow("list just fits") << ini << "" << 8 << "A|Beta|";
+    QTest::newRow("list cut to size - 2") << ini << "" << 7 << "A|Bet";
+}
+
+void tst_privateprofile::lists()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, section);
+    QFETCH(int, size);
+    QFETCH(QString, expected);
+    if (file != kMissing)
+        putFile(m_path, file);
+    QCOMPARE(GetPrivateProfileString(section, QString(), QStringLiteral("dflt"), size, m_path),
+             nuls(expected));
+    if (section.isEmpty())
+        QCOMPARE(GetPrivateProfileSectionNames(size, m_path), nuls(expected));
+}
+
+void tst_privateprofile::sectionLines()
+{
+    putFile(m_path, "[A]\r\n x = 1 \r\n;c=1\r\ny=\"q\"\r\n[B]\r\nz=2\r\n");
+    QCOMPARE(GetPrivateProfileSection(QStringLiteral("a"), 2048, m_path), nuls("x=1|y=\"q\"|"));
+    QCOMPARE(GetPrivateProfileSection(QStringLiteral("a"), 8, m_path), nuls("x=1|y="));
+    QCOMPARE(GetPrivateProfileSection(QStringLiteral("none"), 2048, m_path), QString());
+}
+
+void tst_privateprofile::writes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value"); // null: no value
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QByteArray>("after");
+
+    const QVariant none;
+    QTest::newRow("file created on first write")
+        << kMissing << "Options" << "ToolB" << QVariant("True") << true
+        << QByteArray("[Options]\r\nToolB=True\r\n");
+    QTest::newRow("replaced in place, other lines exact")
+        << QByteArray("; top \r\n[A]\r\nx = 1 \r\n  K = old \r\ny=2\r\n") << "a" << "k" << QVariant("new") << true
+        << QByteArray("; top \r\n[A]\r\nx = 1 \r\nK=new\r\ny=2\r\n");
+    QTest::newRow("first of duplicates replaced")
+        << QByteArray("[A]\r\nk=1\r\nk=2\r\n[a]\r\nk=3\r\n") << "A" << "K" << QVariant("9") << true
+        << QByteArray("[A]\r\nk=9\r\nk=2\r\n[a]\r\nk=3\r\n");
+    QTest::newRow("new key after last key, before blank lines")
+        << QByteArray("[A]\r\nx=1\r\n; note\r\n\r\n[B]\r\ny=2\r\n") << "A" << "z" << QVariant("3") << true
+        << QByteArray("[A]\r\nx=1\r\nz=3\r\n; note\r\n\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("new key in empty section")
+        << QByteArray("[A]\r\n\r\n[B]\r\n") << "A" << "z" << QVariant("3") << true
+        << QByteArray("[A]\r\nz=3\r\n\r\n[B]\r\n");
+    QTest::newRow("new section at end of unterminated file")
+        << QByteArray("[A]\r\nx=1") << "B" << "y" << QVariant("2") << true
+        << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("lf lines kept, new line crlf")
+        << QByteArray("[A]\nx=1\n") << "A" << "y" << QVariant("2") << true
+        << QByteArray("[A]\nx=1\ny=2\r\n");
+    QTest::newRow("comment is not the key; first key goes under the header")
+        << QByteArray("[A]\r\n;k=1\r\n") << "A" << "k" << QVariant("2") << true
+        << QByteArray("[A]\r\nk=2\r\n;k=1\r\n");
+    QTest::newRow("empty value written")
+        << QByteArray("[A]\r\nk=1\r\n") << "A" << "k" << QVariant("") << true
+        << QByteArray("[A]\r\nk=\r\n");
+    QTest::newRow("code page on write")
+        << kMissing << "A" << "k" << QVariant(QString::fromUtf8("\u20ac\u00e9\u0416")) << true
+        << QByteArray("[A]\r\nk=\x80\xe9?\r\n");
+    QTest::newRow("cr lf in names and value become blanks")
+        << kMissing << "A\r\n[X" << "a\r\nb" << QVariant("1\n[X]\rz=2") << true
+        << QByteArray("[A  [X]\r\na  b=1 [X] z=2\r\n");
+    QTest::newRow("value ends at nul")
+        << kMissing << "A" << "k" << QVariant(QString::fromUtf16(u"ab\0cd", 5)) << true
+        << QByteArray("[A]\r\nk=ab\r\n");
+    QTest::newRow("no value removes key")
+        << QByteArray("[A]\r\nx=1\r\nK=2\r\ny=3\r\n") << "A" << "k" << none << true
+        << QByteArray("[A]\r\nx=1\r\ny=3\r\n");
+    QTest::newRow("removing a missing key changes nothing")
+        << QByteArray("[A]\r\nx=1") << "A" << "k" << none << true
+        << QByteArray("[A]\r\nx=1");
+    QTest::newRow("removing from missing file creates none")
+        << kMissing << "A" << "k" << none << true << kMissing;
+    QTest::newRow("no key removes section")
+        << QByteArray("[Z]\r\n[A]\r\nx=1\r\n\r\ny=2\r\n; about B\r\n[B]\r\ny=2\r\n") << "a" << "" << none << true
+        << QByteArray("[Z]\r\n; about B\r\n[B]\r\ny=2\r\n");
+    QTest::newRow("no key with a value still removes section")
+        << QByteArray("[A]\r\nx=1\r\n[B]\r\n") << "A" << "" << QVariant("text") << true
+        << QByteArray("[B]\r\n");
+    QTest::newRow("no section refused")
+        << QByteArray("[A]\r\n") << "" << "k" << QVariant("1") << false
+        << QByteArray("[A]\r\n");
+    QTest::newRow("flush changes nothing")
+        << QByteArray("[A]\r\n") << "" << "" << none << false
+        << QByteArray("[A]\r\n");
+}
+
+void tst_privateprofile::writes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QFETCH(bool, result);
+    QFETCH(QByteArray, after);
+    if (before != kMissing)
+        putFile(m_path, before);
+    const std::optional<QString> v = value.isNull() ? std::nullopt : std::optional(value.toString());
+    QCOMPARE(WritePrivateProfileString(section, key, v, m_path), result);
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+void tst_privateprofile::readOnlyIsRefused_data()
+{
+    QTest::addColumn<bool>("folder"); // else the file itself is read-only
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+void tst_privateprofile::readOnlyIsRefused()
+{
+    QFETCH(bool, folder);
+    const QByteArray old = "[A]\r\nk=1\r\n";
+    putFile(m_path, old);
+    const QString target = folder ? m_dir.path() : m_path;
+    const auto writable = QFile::permissions(target);
+    QFile::setPermissions(target, writable & ~(QFile::WriteOwner | QFile::WriteUser));
+    const bool ignored = QFileInfo(target).isWritable(); // rights that ignore permissions
+    const bool ok = WritePrivateProfileString("A", "k", QString("2"), m_path);
+    QFile::setPermissions(target, writable);
+    if (ignored)
+        QSKIP("running with rights that ignore permissions");
+    QVERIFY(!ok);
+    QCOMPARE(fileBytes(m_path), old);
+}
+
+void tst_privateprofile::failedWriteKeepsOldFileAndNoLeftovers()
+{
+    // A file size limit makes the write fail part-way, whoever runs the test.
+    const QByteArray old = "[A]\r\nk=1\r\n";
+    putFile(m_path, old);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = WritePrivateProfileString("A", "k", QString(200, u'x'), m_path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!ok);
+    QCOMPARE(fileBytes(m_path), old);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
+}
+
+QTEST_GUILESS_MAIN(tst_privateprofile)
+#include "tst_privateprofile.moc"

@@ -1,0 +1,200 @@
+#include "RtfTestUtil.h"
+
+#include "platform/richtext/RichTextPositions.h"
+
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+QString textOf(const QByteArray &rtf)
+{
+    RichTextDocument doc;
+    rtftest::load(doc, rtf);
+    return RichTextPositions(&doc).text();
+}
+
+rtf::CharFormat firstFormat(const QByteArray &rtf)
+{
+    return rtf::RtfReader::read(rtf).blocks.at(0).paragraph.runs.at(0).format;
+}
+} // namespace
+
+class tst_RtfReader : public QObject {
+    Q_OBJECT
+private slots:
+    void readsForeignRtf_data();
+    void readsForeignRtf();
+    void characterFormats();
+    void paragraphFormats();
+    void tableFragmentInsideAGroup();
+    void notRtfWithoutTheSignature();
+    void malformedInputStaysBounded_data();
+    void malformedInputStaysBounded();
+    void limitsAreApplied();
+};
+
+void tst_RtfReader::readsForeignRtf_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wordpad") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Calibri;}}\r\n"
+        "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+        "\\pard\\sa200\\sl276\\slmult1\\f0\\fs22\\lang9 Hello\\par\r\nWorld\\par\r\n}\r\n") + '\0'
+
+        << "Hello\r\nWorld";
+    QTest::newRow("line is a break") << QByteArray("{\\rtf1 one\\line two}") << "one\r\ntwo";
+    QTest::newRow("nested groups") << QByteArray("{\\rtf1 a{\\b b{\\i c}d}e\\par}") << "abcde";
+    QTest::newRow("unknown destinations") << QByteArray(
+        "{\\rtf1{\\*\\unknown x{y}z}{\\info{\\title T}}{\\stylesheet{\\s1 H;}}{\\*\\bkmkstart b}a\\par}") << "a";
+    QTest::newRow("unknown words ignored") << QByteArray("{\\rtf1 a\\foo12 b\\bar-3 c}") << "abc";
+    QTest::newRow("uc skip") << QByteArray("{\\rtf1\\uc2 \\u8364\\'80\\'80X\\uc0 \\u8364 Y}") << QString::fromUtf8("€X€Y");
+    QTest::newRow("uc skip in group") << QByteArray("{\\rtf1 {\\uc1\\u1078?}\\u1078?}") << QString::fromUtf8("жж");
+    QTest::newRow("negative u") << QByteArray("{\\rtf1\\u-3913?}") << QString(QChar(0xF0B7));
+    QTest::newRow("cp1252 hex") << QByteArray("{\\rtf1\\'93q\\'94 \\'80}") << QString::fromUtf8("“q” €");
+    QTest::newRow("field result") << QByteArray(
+        "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} end}") << "link end";
+    QTest::newRow("object result picture") << QByteArray(
+        "{\\rtf1{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 00}}}x}")
+        << QString::fromUtf8("\uFFFCx");
+    QTest::newRow("shppict over nonshppict") << QByteArray(
+        "{\\rtf1{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}}")
+        << QString::fromUtf8("\uFFFC");
+    QTest::newRow("pntext skipped") << QByteArray(
+        "{\\rtf1\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}item\\par}") << "item";
+    QTest::newRow("listtext skipped") << QByteArray(
+        "{\\rtf1\\pard\\ls1\\ilvl0{\\listtext 1.\\tab}item\\par}") << "item";
+    QTest::newRow("specials") << QByteArray("{\\rtf1\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}")
+        << QString::fromUtf8("—–‘’“”•");
+    QTest::newRow("hidden dropped") << QByteArray("{\\rtf1 a{\\v hidden}b}") << "ab";
+    QTest::newRow("sect and page") << QByteArray("{\\rtf1 a\\sect b\\page c}") << "a\r\nb\r\nc";
+    QTest::newRow("table 2x2") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\intbl c\\cell d\\cell\\row\\pard e\\par}")
+        << "\r\na\tb\r\nc\td\r\ne";
+    QTest::newRow("nested table flattened") << QByteArray(
+        "{\\rtf1\\trowd\\cellx1000\\intbl a\\nestcell b\\nestrow\\cell\\row\\pard}") << "\r\na\tb\r\n\r\n";
+    QTest::newRow("unbalanced") << QByteArray("{\\rtf1 a{\\b b") << "ab";
+    QTest::newRow("bytes after the end") << QByteArray("{\\rtf1 a\\par}garbage{\\b x}") << "a";
+}
+
+void tst_RtfReader::readsForeignRtf()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(rtf), text);
+}
+
+void tst_RtfReader::characterFormats()
+{
+    const QByteArray head = "{\\rtf1\\deff1{\\fonttbl{\\f0 Symbol;}{\\f1\\fswiss Arial;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+    rtf::CharFormat f = firstFormat(head + "x}");
+    QCOMPARE(f.font, QString("Arial"));
+    QCOMPARE(f.halfPoints, 24); // 12 pt without \fs
+    f = firstFormat(head + "\\f0\\fs21\\b\\i\\uldb\\strike\\cf1\\highlight2\\protect x}");
+    QCOMPARE(f.font, QString("Symbol"));
+    QCOMPARE(f.halfPoints, 21);
+    QVERIFY(f.bold && f.italic && f.underline && f.strike && f.protect);
+    QCOMPARE(f.color, QColor(255, 0, 0));
+    QCOMPARE(f.back, QColor(0, 128, 0));
+    QCOMPARE(firstFormat(head + "\\cb2 x}").back, QColor(0, 128, 0));
+    QCOMPARE(firstFormat(head + "\\cf0 x}").color, QColor());
+    QCOMPARE(firstFormat(head + "\\up6 x}").offsetTwips, 60);
+    QCOMPARE(firstFormat(head + "\\dn3 x}").offsetTwips, -30);
+    QCOMPARE(firstFormat(head + "\\fs24\\super x}").offsetTwips, 80);
+    QCOMPARE(firstFormat(head + "\\b\\plain x}").bold, false);
+    QCOMPARE(firstFormat(head + "\\b\\b0 x}").bold, false);
+    QCOMPARE(firstFormat(head + "\\ul\\ulnone x}").underline, false);
+    QCOMPARE(firstFormat("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Wingdings;}}\\f0 x}").symbolCharset, true);
+}
+
+void tst_RtfReader::paragraphFormats()
+{
+    const rtf::Document d = rtf::RtfReader::read(
+        "{\\rtf1\\pard\\li1440\\fi-360\\ri720\\qj\\tqc\\tldot\\tx2000\\tx500 a\\par\\pard b\\par}");
+    const rtf::ParaFormat a = d.blocks.at(0).paragraph.format;
+    QCOMPARE(a.li, 1440);
+    QCOMPARE(a.fi, -360);
+    QCOMPARE(a.ri, 720);
+    QCOMPARE(a.align, rtf::Align::Justify);
+    QCOMPARE(a.tabs.size(), 2);
+    QCOMPARE(a.tabs[0].pos, 2000);
+    QCOMPARE(a.tabs[0].kind, rtf::TabKind::Center);
+    QCOMPARE(a.tabs[0].leader, 1);
+    QCOMPARE(a.tabs[1].pos, 500); // kept in the order read
+    QCOMPARE(d.blocks.at(1).paragraph.format, rtf::ParaFormat());
+}
+
+void tst_RtfReader::tableFragmentInsideAGroup()
+{
+    const QByteArray fragment = "\\par \\trowd\\trgaph10\\trleft36\\cellx1476\\cellx2916\\pard\\intbl \\cell \\cell\\row\r\n"
+                                "\\intbl \\cell \\cell\\row\r\n\\pard\r\n\\par\r\n";
+    QByteArray doc = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 before {\\b \\'80} after\\par\r\n}\r\n";
+    doc.replace("\\'80", fragment);
+    RichTextDocument d;
+    rtftest::load(d, doc);
+    QCOMPARE(RichTextPositions(&d).text(), QString("before \r\n\t\r\n\t\r\n\r\n after"));
+    const rtf::Document m = rtf::RtfReader::read(doc);
+    QCOMPARE(m.blocks.size(), 4);
+    QVERIFY(m.blocks[1].isTable);
+    QCOMPARE(m.blocks[1].table.rows.size(), 2);
+    QCOMPARE(m.blocks[1].table.rows[1].def.cellx, (QList<int>{1476, 2916})); // reused definition
+}
+
+void tst_RtfReader::notRtfWithoutTheSignature()
+{
+    QVERIFY(rtf::RtfReader::isRtf(QByteArray("{\\rtf1 x}")));
+    QVERIFY(!rtf::RtfReader::isRtf(QByteArray(" {\\rtf1 x}")));
+    QVERIFY(!rtf::RtfReader::isRtf(QString("plain")));
+}
+
+void tst_RtfReader::malformedInputStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("only brace") << QByteArray("{");
+    QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\");
+    QTest::newRow("hex at end") << QByteArray("{\\rtf1 a\\'8");
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + "x";
+    QTest::newRow("closing storm") << QByteArray("{\\rtf1 x") + QByteArray(100000, '}') + "y";
+    QTest::newRow("bin beyond end") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 abc}}");
+    QTest::newRow("negative bin") << QByteArray("{\\rtf1{\\pict\\bin-5 abc}}");
+    QTest::newRow("odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1}}");
+    QTest::newRow("bad hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1zz0}}");
+    QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\cellx99999999999 a}");
+    QTest::newRow("long word") << QByteArray("{\\rtf1\\") + QByteArray(100000, 'a') + "}";
+    QTest::newRow("many cells") << QByteArray("{\\rtf1\\trowd") + QByteArray("\\cellx100").repeated(5000)
+        + QByteArray("\\intbl a\\cell").repeated(5000) + "\\row}";
+    QTest::newRow("cell without row") << QByteArray("{\\rtf1\\cell\\cell\\row\\row\\intbl\\cell}");
+    QTest::newRow("fonttbl garbage") << QByteArray("{\\rtf1{\\fonttbl{\\f-5;}{\\f99999999999 ;;;}}\\f-5 x}");
+    QTest::newRow("control chars") << QByteArray("{\\rtf1 a\\'0e\\u20 b\\u-9000?c}");
+    QTest::newRow("structure chars") << QByteArray("{\\rtf1 a\\u8233?b\\u8232?c\\u-512?d\\u65533?}");
+}
+
+void tst_RtfReader::malformedInputStaysBounded()
+{
+    QFETCH(QByteArray, rtf);
+    RichTextDocument doc;
+    rtftest::load(doc, rtf);
+    const QString text = RichTextPositions(&doc).text();
+    QVERIFY(text.size() <= rtf.size() * 2 + 2);
+    QVERIFY(!text.contains(QChar(0x2029)) && !text.contains(QChar(0x2028)));
+    RichTextDocument again; // what we write reads back the same
+    rtftest::load(again, rtftest::save(doc));
+    QCOMPARE(RichTextPositions(&again).text(), text);
+}
+
+void tst_RtfReader::limitsAreApplied()
+{
+    rtf::ReadLimits lim;
+    lim.maxPictureBytes = 4;
+    const rtf::Document d = rtf::RtfReader::read("{\\rtf1{\\pict\\pngblip 00112233445566}x}", lim);
+    QCOMPARE(d.blocks.at(0).paragraph.plainText(), QString("x")); // the oversized picture is dropped
+    lim = rtf::ReadLimits();
+    lim.maxDepth = 4;
+    const rtf::Document deep = rtf::RtfReader::read("{\\rtf1{{{{{{\\b x}}}}}}y}", lim);
+    QCOMPARE(deep.blocks.at(0).paragraph.plainText(), QString("xy"));
+}
+
+QTEST_MAIN(tst_RtfReader)
+#include "tst_RtfReader.moc"

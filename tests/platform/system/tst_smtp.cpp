@@ -1,0 +1,238 @@
+#include "platform/runtime/clock.h"
+#include "platform/system/smtp.h"
+#include "support/SmtpTestServer.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using Mode = SmtpTestServer::Mode;
+
+class tst_smtp : public QObject {
+    Q_OBJECT
+private slots:
+    void plainSendDeliversToEveryRecipient();
+    void loginIsAccepted_data();
+    void loginIsAccepted();
+    void failuresEndTheSendCleanly_data();
+    void failuresEndTheSendCleanly();
+    void silentServerTimesOut();
+    void renderedMessageHeaders();
+
+private:
+    static MailMessage sample();
+};
+
+MailMessage tst_smtp::sample()
+{
+    MailMessage m;
+    m.from = QStringLiteral("Reporter <errors@example.test>");
+    m.to = {QStringLiteral("support@example.test")};
+    m.subject = QStringLiteral("Plain subject");
+    m.setText(QStringLiteral("Hello"));
+    return m;
+}
+
+void tst_smtp::plainSendDeliversToEveryRecipient()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::Plain));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = SmtpClient::Security::Plain;
+    client.setSettings(s);
+    QStringList events;
+    for (auto [signal, name] : {std::pair{&SmtpClient::connected, "connected"},
+                                {&SmtpClient::authenticated, "authenticated"},
+                                {&SmtpClient::sending, "sending"},
+                                {&SmtpClient::closed, "closed"}})
+        connect(&client, signal, this, [&events, name] { events << name; });
+    QSignalSpy finished(&client, &SmtpClient::finished);
+
+    MailMessage m = sample();
+    m.to << QStringLiteral("Büro <office@example.test>") << QStringLiteral("third@example.test");
+    // Long and non-ASCII: several encoded words; a line that starts with a dot.
+    m.subject = QStringLiteral("Fehlerbericht für Jürgen – Überdachung ") + QString(40, u'ä');
+    const QString body = QStringLiteral("First line\r\n.hidden dot\r\n..two dots\r\n\r\nGrüße ")
+                         + QString(200, u'x') + QStringLiteral(" =end ");
+    m.setText(body);
+
+    QVERIFY(client.sendAndWait(m, 120000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), true);
+    QCOMPARE(events, QStringList({"connected", "sending", "closed"}));
+
+    const QList<QJsonObject> mails = server.mails();
+    QCOMPARE(mails.size(), 1);
+    const QJsonObject &mail = mails.first();
+    QCOMPARE(mail["mail_from"].toString(), QStringLiteral("errors@example.test"));
+    QCOMPARE(mail["rcpt_tos"].toArray().toVariantList(),
+             QVariantList({"support@example.test", "office@example.test", "third@example.test"}));
+    QCOMPARE(mail["subject"].toString(), m.subject);
+    QCOMPARE(mail["content_type"].toString(), QStringLiteral("text/plain; charset=utf-8"));
+    QCOMPARE(SmtpTestServer::decoded(mail, "body"), body.toUtf8() + "\r\n");
+}
+
+void tst_smtp::loginIsAccepted_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("auth");
+    QTest::newRow("STARTTLS, PLAIN") << int(Mode::StartTls) << int(SmtpClient::Auth::Automatic);
+    QTest::newRow("STARTTLS, LOGIN") << int(Mode::StartTls) << int(SmtpClient::Auth::Login);
+    QTest::newRow("SMTPS, PLAIN") << int(Mode::Smtps) << int(SmtpClient::Auth::Plain);
+}
+
+void tst_smtp::loginIsAccepted()
+{
+    QFETCH(int, mode);
+    QFETCH(int, auth);
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode(mode), QStringLiteral("errors@example.test:s3cret")));
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = Mode(mode) == Mode::Smtps ? SmtpClient::Security::Ssl
+                                           : SmtpClient::Security::StartTls;
+    s.auth = SmtpClient::Auth(auth);
+    s.user = QStringLiteral("errors@example.test");
+    s.password = QStringLiteral("s3cret");
+    s.caCertificates = {SmtpTestServer::certificate()};
+    SmtpClient client;
+    client.setSettings(s);
+    QSignalSpy authenticated(&client, &SmtpClient::authenticated);
+
+    QVERIFY2(client.sendAndWait(sample(), 120000), qPrintable(client.lastErrorText()));
+    QCOMPARE(authenticated.size(), 1);
+    const QList<QJsonObject> mails = server.mails();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails.first()["login"].toString(), s.user);
+}
+
+void tst_smtp::failuresEndTheSendCleanly_data()
+{
+    QTest::addColumn<int>("mode");          // -1: nobody listens
+    QTest::addColumn<QString>("login");     // what the server accepts
+    QTest::addColumn<int>("security");
+    QTest::addColumn<QString>("password");  // what the client offers
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<int>("expected");
+
+    const int plain = int(SmtpClient::Security::Plain);
+    const int startTls = int(SmtpClient::Security::StartTls);
+    QTest::newRow("refused login") << int(Mode::StartTls) << "u@example.test:right" << startTls
+                                   << "wrong" << true << int(SmtpClient::AuthenticationFailed);
+    QTest::newRow("unknown certificate") << int(Mode::StartTls) << QString() << startTls
+                                         << QString() << false << int(SmtpClient::TlsFailed);
+    QTest::newRow("no STARTTLS offered") << int(Mode::Plain) << QString() << startTls
+                                         << QString() << true << int(SmtpClient::TlsFailed);
+    QTest::newRow("login over plain text")
+        << int(Mode::Plain) << QString() << plain << "right" << true
+        << int(SmtpClient::AuthenticationFailed);
+    QTest::newRow("mail refused without the required login")
+        << int(Mode::StartTls) << "u@example.test:right" << startTls << QString() << true
+        << int(SmtpClient::Refused);
+    QTest::newRow("nobody listening") << -1 << QString() << plain << QString() << true
+                                      << int(SmtpClient::ConnectionFailed);
+}
+
+void tst_smtp::failuresEndTheSendCleanly()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, login);
+    QFETCH(int, security);
+    QFETCH(QString, password);
+    QFETCH(bool, trusted);
+    QFETCH(int, expected);
+
+    SmtpTestServer server;
+    quint16 port = 0;
+    if (mode >= 0) {
+        QVERIFY(server.start(Mode(mode), login));
+        port = server.port();
+    } else {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.security = SmtpClient::Security(security);
+    if (!password.isEmpty()) {
+        s.user = QStringLiteral("u@example.test");
+        s.password = password;
+    }
+    if (trusted)
+        s.caCertificates = {SmtpTestServer::certificate()};
+    SmtpClient client;
+    client.setSettings(s);
+    QSignalSpy errors(&client, &SmtpClient::error);
+    QSignalSpy finished(&client, &SmtpClient::finished);
+
+    QVERIFY(!client.sendAndWait(sample(), 120000));
+    QVERIFY2(client.lastError() == SmtpClient::Error(expected), qPrintable(client.lastErrorText()));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toInt(), expected);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(!client.isBusy());
+    QVERIFY(server.mails().isEmpty());
+}
+
+void tst_smtp::silentServerTimesOut()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = silent.serverPort();
+    s.security = SmtpClient::Security::Plain;
+    s.timeoutMs = 300;
+    client.setSettings(s);
+    // Windows keep being served while the client waits.
+    int ticks = 0;
+    QTimer ui;
+    connect(&ui, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ui.start(20);
+    // Which bound ended the wait shows in the text, so no clock is read.
+    const QString perWait = QStringLiteral("The mail server did not answer in time.");
+    const QString whole = QStringLiteral("The mail was not sent in time.");
+    QVERIFY(!client.sendAndWait(sample(), 600000));
+    QCOMPARE(client.lastError(), SmtpClient::TimedOut);
+    QCOMPARE(client.lastErrorText(), perWait);
+    QVERIFY(ticks > 0);
+
+    // The blocking helper's own bound holds even when each wait is long.
+    s.timeoutMs = 600000;
+    client.setSettings(s);
+    QVERIFY(!client.sendAndWait(sample(), 300));
+    QCOMPARE(client.lastError(), SmtpClient::TimedOut);
+    QCOMPARE(client.lastErrorText(), whole);
+}
+
+void tst_smtp::renderedMessageHeaders()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 14), QTime(9, 5, 33), QTimeZone(-5 * 3600)));
+    MailMessage m = sample();
+    m.subject = QStringLiteral("Line\r\nBcc: injected@example.test");
+    const QByteArray text = m.render();
+    const QByteArray head = text.left(text.indexOf("\r\n\r\n") + 2);
+    QVERIFY(head.startsWith("From: Reporter <errors@example.test>\r\n"
+                            "To: support@example.test\r\n"
+                            "Subject: Line  Bcc: injected@example.test\r\n"
+                            "Date: Mon, 14 Mar 2011 09:05:33 -0500\r\n"
+                            "Message-ID: <"));
+    QVERIFY(head.endsWith("\r\nMIME-Version: 1.0\r\n"
+                          "Content-Type: text/plain; charset=utf-8\r\n"
+                          "Content-Transfer-Encoding: 7bit\r\n"));
+    QVERIFY(text.endsWith("\r\n\r\nHello"));
+}
+
+QTEST_MAIN(tst_smtp)
+#include "tst_smtp.moc"
