@@ -223,12 +223,24 @@ void RichTextBox::insertPlain(QTextCursor &c, const QString &text, const QTextCh
     for (qsizetype i = 0; i < paras.size(); ++i) {
         if (i > 0)
             c.insertBlock(c.blockFormat(), f);
-        QString p = paras[i];
-        for (QChar &ch : p)
-            if (ch.unicode() == 0x2028 || ch.unicode() == 0x2029 || ch.unicode() == 0xFDD0 || ch.unicode() == 0xFDD1)
-                ch = u' ';
-        c.insertText(p, f);
+        c.insertText(plainParagraph(paras[i]), f);
     }
+}
+
+// Control characters other than tab are kept out, as the RTF reader keeps
+// them out, so that the box holds only what RTF can save and read back.
+QString RichTextBox::plainParagraph(const QString &text)
+{
+    QString p;
+    p.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+            p += u' ';
+        else if (u >= 0x20 || u == '\t')
+            p += ch;
+    }
+    return p;
 }
 
 QString RichTextBox::Text() const

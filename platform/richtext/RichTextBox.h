@@ -246,6 +246,7 @@ private:
     bool rangeHasProtected(int from, int to) const;
     void requireUnprotected(int from, int to) const;
     void insertPlain(QTextCursor &c, const QString &text, const QTextCharFormat &f);
+    static QString plainParagraph(const QString &text);
     void insertRtf(const QByteArray &rtf);
     void insertImage(const QImage &image);
     void deleteSelection(bool copyFirst);

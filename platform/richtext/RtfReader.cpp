@@ -10,14 +10,25 @@ namespace rtf {
 
 namespace {
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Outer, Pn };
+enum class Dest { Text, Skip, FontTable, ColorTable, Pict, Outer, Pn, ListText, ListTable, ListOverrides };
 
+// How a list paragraph shows its marker.
+enum class Marker { None, Bullet, Hidden, Text };
+
+// Paragraph properties live in the group state like character properties:
+// what a group changes is restored when it ends.
 struct GroupState {
     Dest dest = Dest::Text;
     CharFormat cf;
     int fontNum = -1;
     bool hidden = false;
     int uc = 1;
+    ParaFormat pf;
+    bool inTable = false;
+    TabStop pendingTab;
+    int ls = 0;
+    int ilvl = 0;
+    Marker pn = Marker::None;
 };
 
 struct FontEntry {
@@ -25,15 +36,25 @@ struct FontEntry {
     bool symbol = false;
 };
 
+struct ListDef {
+    int id = 0;
+    QList<int> nfc; // number format of each level
+};
+
+constexpr int kNfcBullet = 23;
+constexpr int kNfcNone = 255;
+constexpr int kMaxLists = 1024;
+constexpr int kMaxLevels = 9;
+
 // Words that start a group whose content is never shown.
 const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> s = {
         "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
+        "footerr", "footerf", "footnote", "rsidtbl",
         "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
         "pgdsctbl", "mmathPr", "bkmkstart", "bkmkend", "pnseclvl", "nonshppict", "objdata",
-        "objclass", "fldinst", "pntext", "listtext", "shpinst", "panose", "falt", "filetbl",
+        "objclass", "fldinst", "shpinst", "panose", "falt", "filetbl",
         "revtbl", "private", "userprops", "docvar", "xe", "tc", "annotation", "atnid",
         "atnauthor", "template", "comment", "title", "subject", "author", "operator",
         "keywords", "doccomm", "company", "manager", "category", "hlinkbase", "buptim",
@@ -79,9 +100,13 @@ private:
     int m_nibble = -1;
     qsizetype m_totalPict = 0;
 
-    ParaFormat m_pf;
-    bool m_inTable = false;
-    TabStop m_pendingTab;
+    QList<ListDef> m_lists;
+    QHash<int, int> m_overrides; // \ls number -> list id
+    int m_overrideList = 0;
+    bool m_listOpen = false;
+    bool m_levelOpen = false;
+    QList<Run> m_marker;         // the generated text of the paragraph being read
+
     bool m_pendingPageBreak = false;
     Paragraph m_para;
     Document m_doc;
@@ -102,6 +127,13 @@ private:
     bool paraWord(const QByteArray &w, bool hasParam, int param);
     bool tableWord(const QByteArray &w, int param);
     bool pictWord(const QByteArray &w, bool hasParam, int param);
+    void listWord(const QByteArray &w, int param);
+    void pnWord(const QByteArray &w);
+    void addTab(int pos);
+    void setEnclosingPn(Marker m);
+    Marker markerOf() const;
+    void appendText(QList<Run> &runs, const QString &s) const;
+    qsizetype markerLength() const;
     void symbol(char c);
     void text(const QString &s);
     void textByte(unsigned char b);
@@ -215,19 +247,35 @@ void Parser::text(const QString &s)
         }
         return;
     }
-    if (m_st.dest != Dest::Text || m_st.hidden || s.isEmpty())
+    if (m_st.hidden || s.isEmpty())
         return;
+    if (m_st.dest == Dest::Text)
+        appendText(m_para.runs, s);
+    else if (m_st.dest == Dest::ListText && markerLength() < 256)
+        appendText(m_marker, s);
+}
+
+qsizetype Parser::markerLength() const
+{
+    qsizetype n = 0;
+    for (const Run &r : m_marker)
+        n += r.text.size();
+    return n;
+}
+
+void Parser::appendText(QList<Run> &runs, const QString &s) const
+{
     CharFormat f = m_st.cf;
     f.font = fontName(m_st.fontNum);
     f.symbolCharset = isSymbol(m_st.fontNum);
-    if (!m_para.runs.isEmpty() && !m_para.runs.last().isPicture && m_para.runs.last().format == f) {
-        m_para.runs.last().text += s;
+    if (!runs.isEmpty() && !runs.last().isPicture && runs.last().format == f) {
+        runs.last().text += s;
         return;
     }
     Run r;
     r.format = f;
     r.text = s;
-    m_para.runs.append(r);
+    runs.append(r);
 }
 
 void Parser::textByte(unsigned char b)
@@ -325,7 +373,12 @@ void Parser::endParagraph()
 {
     Paragraph p = m_para;
     m_para = Paragraph();
-    p.format = m_pf;
+    p.format = m_st.pf;
+    const Marker marker = markerOf();
+    p.format.bullet = marker == Marker::Bullet;
+    if (marker == Marker::Text)
+        p.runs = m_marker + p.runs;
+    m_marker.clear();
     p.markFormat = m_st.cf;
     p.markFormat.font = fontName(m_st.fontNum);
     p.markFormat.symbolCharset = isSymbol(m_st.fontNum);
@@ -333,7 +386,7 @@ void Parser::endParagraph()
         p.format.pageBreakBefore = true;
         m_pendingPageBreak = false;
     }
-    if (m_inTable) {
+    if (m_st.inTable) {
         m_cellParas.append(p);
         return;
     }
@@ -346,10 +399,10 @@ void Parser::endParagraph()
 void Parser::endCell()
 {
     // the cell's last paragraph ends at the cell mark, without a \par of its own
-    const bool was = m_inTable;
-    m_inTable = true;
+    const bool was = m_st.inTable;
+    m_st.inTable = true;
     endParagraph();
-    m_inTable = was;
+    m_st.inTable = was;
     m_cells.append(m_cellParas);
     m_cellParas.clear();
 }
@@ -368,7 +421,7 @@ void Parser::endRow()
     if (row.def.cellx.isEmpty())
         row.def.cellx.append(row.def.left + 1440);
     while (row.cells.size() < row.def.cellx.size())
-        row.cells.append(QList<Paragraph>{Paragraph{m_pf, defaultChar(), {}}});
+        row.cells.append(QList<Paragraph>{Paragraph{m_st.pf, defaultChar(), {}}});
     m_cells.clear();
     m_table.rows.append(row);
 }
@@ -390,9 +443,9 @@ void Parser::finish()
 {
     if (!m_para.runs.isEmpty())
         endParagraph(); // the last paragraph had no mark of its own
-    else if (m_inTable && (!m_cells.isEmpty() || !m_cellParas.isEmpty()))
+    else if (m_st.inTable && (!m_cells.isEmpty() || !m_cellParas.isEmpty()))
         endRow();
-    m_inTable = false;
+    m_st.inTable = false;
     closeTable();
     // an unfinished paragraph without text is the final mark's remainder (R-end)
 }
@@ -467,56 +520,135 @@ bool Parser::paraWord(const QByteArray &w, bool hasParam, int param)
 {
     const int t = std::clamp(param, -31680, 31680); // lengths within 22 inches
     if (w == "pard") {
-        m_pf = ParaFormat();
-        m_inTable = false;
+        m_st.pf = ParaFormat();
+        m_st.inTable = false;
+        m_st.pendingTab = TabStop();
+        m_st.ls = m_st.ilvl = 0;
+        m_st.pn = Marker::None;
     } else if (w == "par" || w == "line" || w == "sect") {
         endParagraph();
     } else if (w == "page") {
         endParagraph();
         m_pendingPageBreak = true;
     } else if (w == "li") {
-        m_pf.li = t;
+        m_st.pf.li = t;
     } else if (w == "ri") {
-        m_pf.ri = t;
+        m_st.pf.ri = t;
     } else if (w == "fi") {
-        m_pf.fi = t;
+        m_st.pf.fi = t;
     } else if (w == "ql") {
-        m_pf.align = Align::Left;
+        m_st.pf.align = Align::Left;
     } else if (w == "qr") {
-        m_pf.align = Align::Right;
+        m_st.pf.align = Align::Right;
     } else if (w == "qc") {
-        m_pf.align = Align::Center;
+        m_st.pf.align = Align::Center;
     } else if (w == "qj") {
-        m_pf.align = Align::Justify;
+        m_st.pf.align = Align::Justify;
     } else if (w == "tqr" || w == "tqc" || w == "tqdec") {
-        m_pendingTab.kind = w == "tqr" ? TabKind::Right : w == "tqc" ? TabKind::Center : TabKind::Decimal;
+        m_st.pendingTab.kind = w == "tqr" ? TabKind::Right : w == "tqc" ? TabKind::Center : TabKind::Decimal;
     } else if (w == "tldot" || w == "tlhyph" || w == "tlul" || w == "tlth" || w == "tleq") {
         static const QByteArray leaders[] = {"tldot", "tlhyph", "tlul", "tlth", "tleq"};
         for (int i = 0; i < 5; ++i)
-            if (w == leaders[i]) m_pendingTab.leader = i + 1;
+            if (w == leaders[i]) m_st.pendingTab.leader = i + 1;
     } else if (w == "tx" || w == "tb") {
-        m_pendingTab.pos = std::clamp(param, 0, 31680);
-        if (m_pf.tabs.size() < 64)
-            m_pf.tabs.append(m_pendingTab);
-        m_pendingTab = TabStop();
+        addTab(param);
     } else if (w == "sb") {
-        m_pf.sb = std::max(0, t);
+        m_st.pf.sb = std::max(0, t);
     } else if (w == "sa") {
-        m_pf.sa = std::max(0, t);
+        m_st.pf.sa = std::max(0, t);
     } else if (w == "sl") {
-        m_pf.sl = t;
+        m_st.pf.sl = t;
     } else if (w == "slmult") {
-        m_pf.slmult = hasParam ? param != 0 : 1;
+        m_st.pf.slmult = hasParam ? param != 0 : 1;
     } else if (w == "pagebb") {
-        m_pf.pageBreakBefore = !hasParam || param != 0;
+        m_st.pf.pageBreakBefore = !hasParam || param != 0;
     } else if (w == "ls") {
-        m_pf.bullet = true;
+        m_st.ls = param;
+    } else if (w == "ilvl") {
+        m_st.ilvl = std::clamp(param, 0, kMaxLevels - 1);
     } else if (w == "intbl") {
-        m_inTable = true;
+        m_st.inTable = true;
     } else {
         return false;
     }
     return true;
+}
+
+void Parser::addTab(int pos)
+{
+    TabStop t = m_st.pendingTab;
+    t.pos = std::clamp(pos, 0, 31680);
+    m_st.pendingTab = TabStop();
+    for (TabStop &stop : m_st.pf.tabs) {
+        if (stop.pos == t.pos) {
+            stop = t; // one stop per position: the later definition holds
+            return;
+        }
+    }
+    if (m_st.pf.tabs.size() < 64)
+        m_st.pf.tabs.append(t);
+}
+
+// The numbering group sets the kind of the paragraph it stands in, not its own.
+void Parser::setEnclosingPn(Marker m)
+{
+    m_st.pn = m;
+    if (!m_stack.isEmpty() && m_overDepth == 0)
+        m_stack.last().pn = m;
+}
+
+// A list level shows a bullet, nothing, or the text the writer generated for it.
+Marker Parser::markerOf() const
+{
+    if (m_st.ls <= 0)
+        return m_st.pn;
+    const auto id = m_overrides.constFind(m_st.ls);
+    if (id == m_overrides.constEnd())
+        return Marker::Text;
+    for (const ListDef &list : m_lists) {
+        if (list.id != *id || m_st.ilvl >= list.nfc.size())
+            continue;
+        const int nfc = list.nfc[m_st.ilvl];
+        return nfc == kNfcBullet ? Marker::Bullet : nfc == kNfcNone ? Marker::Hidden : Marker::Text;
+    }
+    return Marker::Text;
+}
+
+void Parser::listWord(const QByteArray &w, int param)
+{
+    if (m_st.dest == Dest::ListOverrides) {
+        if (w == "listoverride")
+            m_overrideList = 0;
+        else if (w == "listid")
+            m_overrideList = param;
+        else if (w == "ls" && m_overrides.size() < kMaxLists)
+            m_overrides.insert(param, m_overrideList);
+        return;
+    }
+    if (w == "list") {
+        m_listOpen = m_lists.size() < kMaxLists;
+        if (m_listOpen)
+            m_lists.append(ListDef());
+        m_levelOpen = false;
+    } else if (w == "listlevel") {
+        m_levelOpen = m_listOpen && m_lists.last().nfc.size() < kMaxLevels;
+        if (m_levelOpen)
+            m_lists.last().nfc.append(0);
+    } else if ((w == "levelnfc" || w == "levelnfcn") && m_levelOpen) {
+        m_lists.last().nfc.last() = param;
+    } else if (w == "listid" && m_listOpen) {
+        m_lists.last().id = param;
+    }
+}
+
+void Parser::pnWord(const QByteArray &w)
+{
+    static const QSet<QByteArray> counted = {"pndec", "pnucrm", "pnlcrm", "pnucltr", "pnlcltr",
+                                             "pnord", "pncard", "pnordt", "pncardt"};
+    if (w == "pnlvlblt")
+        setEnclosingPn(Marker::Bullet);
+    else if (counted.contains(w))
+        setEnclosingPn(Marker::Text);
 }
 
 bool Parser::tableWord(const QByteArray &w, int param)
@@ -589,7 +721,12 @@ void Parser::destinationWord(const QByteArray &w, int param)
         m_st.dest = Dest::Text;
     else if (w == "pn") {
         m_st.dest = Dest::Pn;
-        m_pf.bullet = true; // numbering is read as a bullet as well
+        setEnclosingPn(Marker::Bullet); // a bullet unless the level says it counts
+    } else if (w == "listtable") m_st.dest = Dest::ListTable;
+    else if (w == "listoverridetable") m_st.dest = Dest::ListOverrides;
+    else if (w == "listtext" || w == "pntext") {
+        m_st.dest = Dest::ListText;
+        m_marker.clear();
     }
 }
 
@@ -608,7 +745,8 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     if (m_st.dest == Dest::Skip)
         return;
     static const QSet<QByteArray> dests = {"fonttbl", "colortbl", "pict", "object", "shp",
-                                          "result", "shprslt", "shppict", "fldrslt", "field", "pn"};
+                                          "result", "shprslt", "shppict", "fldrslt", "field", "pn",
+                                          "listtable", "listoverridetable", "listtext", "pntext"};
     if (skippedDestinations().contains(w)) {
         m_st.dest = Dest::Skip;
         return;
@@ -638,10 +776,17 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
         pictWord(w, hasParam, param);
         return;
     case Dest::Pn:
+        pnWord(w);
+        return;
+    case Dest::ListTable:
+    case Dest::ListOverrides:
+        listWord(w, param);
+        return;
     case Dest::Skip:
         return;
     case Dest::Outer:
     case Dest::Text:
+    case Dest::ListText:
         break;
     }
     if (w == "rtf" || w == "ansi") return;
@@ -677,6 +822,10 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
     }
     if (m_st.dest == Dest::Outer)
         return;
+    if (m_st.dest == Dest::ListText) {
+        charWord(w, hasParam, param); // the marker keeps its font, nothing else
+        return;
+    }
     if (charWord(w, hasParam, param) || paraWord(w, hasParam, param))
         return;
     tableWord(w, param);
@@ -692,9 +841,9 @@ Document Parser::run()
             m_highSurrogate = 0;
             pushGroup();
         } else if (c == '}') {
-            popGroup();
-            if (m_stack.isEmpty() && m_overDepth == 0)
+            if (m_stack.size() == 1 && m_overDepth == 0)
                 break; // the document's final brace: trailing bytes are ignored
+            popGroup();
         } else if (c == '\\') {
             if (m_pos >= n)
                 break;
@@ -745,8 +894,10 @@ Document Parser::run()
             textByte(uchar(c));
         }
     }
-    while (!m_stack.isEmpty())
-        popGroup(); // an unbalanced document is closed at the end
+    // an unbalanced document is closed at the end; the document's own state
+    // stays for its last paragraph
+    while (m_stack.size() > 1 || m_overDepth > 0)
+        popGroup();
     finish();
     m_doc.defaultFont = m_fonts.contains(m_deff) ? m_fonts[m_deff].name : QString();
     return m_doc;

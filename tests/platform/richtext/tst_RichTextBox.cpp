@@ -55,6 +55,7 @@ private slots:
     void lineQueries();
     void clipboardFormats();
     void filesLoadAndSave();
+    void plainTextKeepsOnlyWhatRtfSaves();
     void typingInAShownBox();
     void dropsAreOfferedNotInserted();
     void runTimeElementCopiesTheDesign();
@@ -648,6 +649,21 @@ void tst_RichTextBox::filesLoadAndSave()
     QCOMPARE(errorOf([&] { other.LoadFile(dir.filePath("missing.rtf")); }), 53);
     QCOMPARE(errorOf([&] { other.LoadFile(dir.filePath("no/such.rtf")); }), 76);
     QCOMPARE(errorOf([&] { other.SaveFile(dir.filePath("no/such.rtf")); }), 76);
+}
+
+void tst_RichTextBox::plainTextKeepsOnlyWhatRtfSaves()
+{
+    QTemporaryDir dir;
+    RichTextBox box;
+    box.LoadFile(QStringLiteral(TEGWELL_FIXTURES "/rtf/controls.txt"));
+    QCOMPARE(box.Text(), QString("Roof area\tpitch\r\nline two\r\n"));
+    box.SaveFile(dir.filePath("c.rtf"));
+    RichTextBox again;
+    again.LoadFile(dir.filePath("c.rtf"));
+    QCOMPARE(again.Text(), box.Text());
+    box.setSelStart(4);
+    box.setSelText(QString("\x01\x1f!"));
+    QCOMPARE(box.Text().left(6), QString("Roof! "));
 }
 
 void tst_RichTextBox::typingInAShownBox()

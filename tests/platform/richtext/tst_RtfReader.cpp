@@ -31,7 +31,25 @@ private slots:
     void malformedInputStaysBounded_data();
     void malformedInputStaysBounded();
     void limitsAreApplied();
+    void groupsScopeParagraphState_data();
+    void groupsScopeParagraphState();
+    void tableRowsInGroupsEndWithTheTable();
+    void listLevelsShowTheirOwnMarker();
+    void repeatedTabStopIsKeptOnce();
 };
+
+namespace {
+// The model as loaded into a box, and again after saving and reloading it.
+QList<rtf::Document> loadedAndReloaded(const QByteArray &rtf)
+{
+    RichTextDocument doc;
+    rtftest::load(doc, rtf);
+    const rtf::CharFormat box = rtftest::boxDefault();
+    const rtf::Document loaded = rtf::RtfTextDocument::extract(&doc, 0, doc.characterCount() - 1, box);
+    const rtf::Document reloaded = rtf::RtfReader::read(rtftest::save(doc));
+    return {rtf::RtfReader::read(rtf), loaded, reloaded};
+}
+} // namespace
 
 void tst_RtfReader::readsForeignRtf_data()
 {
@@ -62,8 +80,8 @@ void tst_RtfReader::readsForeignRtf_data()
         << QString::fromUtf8("\uFFFC");
     QTest::newRow("pntext skipped") << QByteArray(
         "{\\rtf1\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}item\\par}") << "item";
-    QTest::newRow("listtext skipped") << QByteArray(
-        "{\\rtf1\\pard\\ls1\\ilvl0{\\listtext 1.\\tab}item\\par}") << "item";
+    QTest::newRow("listtext kept") << QByteArray(
+        "{\\rtf1\\pard\\ls1\\ilvl0{\\listtext 1.\\tab}item\\par}") << "1.\titem";
     QTest::newRow("specials") << QByteArray("{\\rtf1\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}")
         << QString::fromUtf8("—–‘’“”•");
     QTest::newRow("hidden dropped") << QByteArray("{\\rtf1 a{\\v hidden}b}") << "ab";
@@ -194,6 +212,89 @@ void tst_RtfReader::limitsAreApplied()
     lim.maxDepth = 4;
     const rtf::Document deep = rtf::RtfReader::read("{\\rtf1{{{{{{\\b x}}}}}}y}", lim);
     QCOMPARE(deep.blocks.at(0).paragraph.plainText(), QString("xy"));
+}
+
+void tst_RtfReader::groupsScopeParagraphState_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("li");
+    QTest::addColumn<int>("tabs");
+    // the last paragraph's format is checked
+    QTest::newRow("group ends") << QByteArray("{\\rtf1{\\qc\\li720\\tx1000 a\\par}b\\par}") << 0 << 0 << 0;
+    QTest::newRow("outer restored after pard") << QByteArray("{\\rtf1\\qr\\li360{\\pard a\\par}b\\par}") << 1 << 360 << 0;
+    QTest::newRow("par keeps") << QByteArray("{\\rtf1\\qc a\\par b\\par}") << 2 << 0 << 0;
+    QTest::newRow("mark decides") << QByteArray("{\\rtf1{\\qc a}\\par}") << 0 << 0 << 0;
+    QTest::newRow("pending tab kind") << QByteArray("{\\rtf1{\\tqr}\\tx500 a\\par}") << 0 << 0 << 1;
+    QTest::newRow("unclosed last paragraph") << QByteArray("{\\rtf1\\qc\\li720 a}") << 2 << 720 << 0;
+}
+
+void tst_RtfReader::groupsScopeParagraphState()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, align);
+    QFETCH(int, li);
+    QFETCH(int, tabs);
+    const rtf::Document d = rtf::RtfReader::read(rtf);
+    const rtf::ParaFormat f = d.blocks.last().paragraph.format;
+    QCOMPARE(int(f.align), align);
+    QCOMPARE(f.li, li);
+    QCOMPARE(f.tabs.size(), tabs);
+    if (tabs)
+        QCOMPARE(f.tabs[0].kind, rtf::TabKind::Left); // the kind set in the closed group is gone
+}
+
+void tst_RtfReader::tableRowsInGroupsEndWithTheTable()
+{
+    const QByteArray rtf = rtftest::fixture("tablegroups.rtf");
+    for (const rtf::Document &d : loadedAndReloaded(rtf)) {
+        QCOMPARE(d.blocks.size(), 4);
+        QVERIFY(d.blocks[1].isTable);
+        const rtf::Table &t = d.blocks[1].table;
+        QCOMPARE(t.rows.size(), 4);
+        for (const rtf::Row &row : t.rows)
+            QCOMPARE(row.cells.size(), 2);
+        QCOMPARE(t.rows[3].cells[1].at(0).plainText(), QString("4,650.00"));
+        QCOMPARE(t.rows[2].cells[0].at(0).format.align, rtf::Align::Right);
+        QCOMPARE(d.blocks[2].paragraph.plainText(), QString());
+        QVERIFY(!d.blocks[2].isTable);
+        QCOMPARE(d.blocks[3].paragraph.plainText(), QString("Payment due on completion."));
+    }
+}
+
+void tst_RtfReader::listLevelsShowTheirOwnMarker()
+{
+    const QByteArray rtf = rtftest::fixture("lists.rtf");
+    const QStringList texts = {"Scope of work", "1.\tTear off existing shingles.", "a)\tHaul away.",
+                               "Ridge vent included.", "End."};
+    const QList<bool> bullets = {false, false, false, true, false};
+    for (const rtf::Document &d : loadedAndReloaded(rtf)) {
+        QCOMPARE(d.blocks.size(), texts.size());
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(d.blocks[i].paragraph.plainText(), texts[i]);
+            QCOMPARE(d.blocks[i].paragraph.format.bullet, bullets[i]);
+        }
+        QVERIFY(d.blocks[0].paragraph.runs.at(0).format.bold);
+    }
+    // without a list table the writer's marker text is all there is
+    const rtf::Document bare = rtf::RtfReader::read("{\\rtf1{\\listtext 3.\\tab}\\ls7 x\\par}");
+    QCOMPARE(bare.blocks.at(0).paragraph.plainText(), QString("3.\tx"));
+    QVERIFY(!bare.blocks.at(0).paragraph.format.bullet);
+    // old-style numbering keeps its number; old-style bullets stay bullets
+    const rtf::Document pn = rtf::RtfReader::read(
+        "{\\rtf1{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}y\\par}");
+    QCOMPARE(pn.blocks.at(0).paragraph.plainText(), QString("2.\ty"));
+    QVERIFY(!pn.blocks.at(0).paragraph.format.bullet);
+}
+
+void tst_RtfReader::repeatedTabStopIsKeptOnce()
+{
+    const QList<rtf::TabStop> expected = {{2880, rtf::TabKind::Left, 0}, {7200, rtf::TabKind::Right, 1},
+                                          {5000, rtf::TabKind::Center, 0}};
+    for (const rtf::Document &d : loadedAndReloaded(rtftest::fixture("tabstops.rtf")))
+        QCOMPARE(d.blocks.at(0).paragraph.format.tabs, expected);
+    const rtf::Document later = rtf::RtfReader::read("{\\rtf1\\tx900\\tqc\\tldot\\tx900 a\\par}");
+    QCOMPARE(later.blocks.at(0).paragraph.format.tabs, (QList<rtf::TabStop>{{900, rtf::TabKind::Center, 1}}));
 }
 
 QTEST_MAIN(tst_RtfReader)
