@@ -231,7 +231,7 @@ void SmtpClient::send(const MailMessage &message)
     m_lastError = NoError;
     m_lastErrorText.clear();
     m_buffer.clear();
-    m_replyLines.clear();
+    clearReply();
     m_extensions.clear();
     m_envelopeFrom = bareAddress(message.from);
     m_recipients.clear();
@@ -320,6 +320,8 @@ void SmtpClient::onEncrypted()
 {
     m_timer.start(m_settings.timeoutMs);
     if (m_state == State::Handshake) {
+        m_buffer.clear(); // nothing from before encryption counts
+        clearReply();
         sendCommand("EHLO " + ehloName(), State::EhloSecure);
         return;
     }
@@ -334,18 +336,27 @@ void SmtpClient::onReadyRead()
         const QByteArray line = m_buffer.left(end);
         m_buffer.remove(0, end + 2);
         m_replyLines.append(line);
+        m_replyBytes += line.size() + 2;
         if (line.size() < 3 || (line.size() > 3 && line.at(3) != ' ' && line.at(3) != '-')) {
             fail(ProtocolError, tr("Unreadable answer: %1").arg(QString::fromUtf8(line)));
             return;
         }
+        if (m_replyBytes > kMaxReplyBytes || m_replyLines.size() > kMaxReplyLines)
+            return fail(ProtocolError, tr("The mail server's answer is too long."));
         if (line.size() > 3 && line.at(3) == '-')
             continue;
         const QList<QByteArray> lines = m_replyLines;
-        m_replyLines.clear();
+        clearReply();
         onReply(line.left(3).toInt(), lines);
     }
-    if (m_buffer.size() > 65536)
+    if (isBusy() && m_buffer.size() > kMaxReplyBytes)
         fail(ProtocolError, tr("The mail server's answer is too long."));
+}
+
+void SmtpClient::clearReply()
+{
+    m_replyLines.clear();
+    m_replyBytes = 0;
 }
 
 void SmtpClient::sendCommand(const QByteArray &command, State next)
@@ -374,6 +385,11 @@ void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
     case State::StartTls:
         if (code != 220)
             return fail(TlsFailed, reply);
+        // Plain text sent after the go-ahead would pass for the first
+        // encrypted answer: a server that sends any is not trusted.
+        if (!m_buffer.isEmpty())
+            return fail(ProtocolError, tr("The mail server sent data before encryption started."));
+        clearReply();
         m_state = State::Handshake;
         m_timer.start(m_settings.timeoutMs);
         m_socket->setPeerVerifyName(m_settings.host);

@@ -99,7 +99,13 @@ private:
         AuthLoginPassword, MailFrom, RcptTo, Data, Body, Quit
     };
 
+    // A whole reply, continuation lines included, is bounded as a real
+    // client bounds it.
+    static constexpr qsizetype kMaxReplyBytes = 64 * 1024;
+    static constexpr qsizetype kMaxReplyLines = 1000;
+
     void restartWait();
+    void clearReply();
     void onConnected();
     void onEncrypted();
     void onReadyRead();
@@ -120,6 +126,7 @@ private:
     State m_state = State::Idle;
     QByteArray m_buffer;
     QList<QByteArray> m_replyLines;
+    qsizetype m_replyBytes = 0;
     QStringList m_extensions;
     QByteArray m_envelopeFrom;
     QList<QByteArray> m_recipients;

@@ -9,7 +9,65 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <functional>
+
 using Mode = SmtpTestServer::Mode;
+
+namespace {
+
+// A misbehaving SMTP server on loopback: a greeting, then for each command
+// line the scripted answer for its first word.
+class ScriptedPeer {
+public:
+    using Answer = std::function<void(QTcpSocket *)>;
+    QHash<QByteArray, Answer> answers;
+    QList<QByteArray> commands;
+    qsizetype receivedAfterLastCommand = 0;
+
+    ScriptedPeer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *s = m_server.nextPendingConnection();
+            s->write("220 peer ready\r\n");
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { read(s); });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    // Continuation lines without end, a piece each turn of the event loop,
+    // while the client listens (and at most 32 MiB).
+    static void flood(QTcpSocket *s, qsizetype sent = 0)
+    {
+        if (s->state() != QAbstractSocket::ConnectedState || sent > (32 << 20))
+            return;
+        const QByteArray piece = QByteArray("250-" + QByteArray(1000, 'x') + "\r\n").repeated(64);
+        s->write(piece);
+        QTimer::singleShot(0, s, [s, sent, n = piece.size()] { flood(s, sent + n); });
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_buffer;
+
+    void read(QTcpSocket *s)
+    {
+        m_buffer += s->readAll();
+        receivedAfterLastCommand = m_buffer.size();
+        qsizetype end;
+        while ((end = m_buffer.indexOf("\r\n")) >= 0) {
+            const QByteArray line = m_buffer.left(end);
+            m_buffer.remove(0, end + 2);
+            receivedAfterLastCommand = m_buffer.size();
+            commands.append(line);
+            const Answer answer = answers.value(line.split(' ').value(0).toUpper());
+            if (answer)
+                answer(s);
+        }
+    }
+};
+
+} // namespace
 
 class tst_smtp : public QObject {
     Q_OBJECT
@@ -21,8 +79,11 @@ private slots:
     void failuresEndTheSendCleanly();
     void silentServerTimesOut();
     void renderedMessageHeaders();
+    void endlessReplyIsCutOff();
+    void dataAfterStartTlsGoAheadAborts();
 
 private:
+    static SmtpClient::Settings scriptedPeerSettings(quint16 port);
     static MailMessage sample();
 };
 
@@ -232,6 +293,44 @@ void tst_smtp::renderedMessageHeaders()
                           "Content-Type: text/plain; charset=utf-8\r\n"
                           "Content-Transfer-Encoding: 7bit\r\n"));
     QVERIFY(text.endsWith("\r\n\r\nHello"));
+}
+
+SmtpClient::Settings tst_smtp::scriptedPeerSettings(quint16 port)
+{
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.security = SmtpClient::Security::StartTls;
+    s.timeoutMs = 5000;
+    return s;
+}
+
+void tst_smtp::endlessReplyIsCutOff()
+{
+    ScriptedPeer peer;
+    peer.answers["EHLO"] = [](QTcpSocket *s) { ScriptedPeer::flood(s); };
+    SmtpClient client;
+    client.setSettings(scriptedPeerSettings(peer.port()));
+    QVERIFY(!client.sendAndWait(sample(), 60000));
+    QCOMPARE(client.lastError(), SmtpClient::ProtocolError);
+    QCOMPARE(client.lastErrorText(), QStringLiteral("The mail server's answer is too long."));
+    QVERIFY(!client.isBusy());
+}
+
+void tst_smtp::dataAfterStartTlsGoAheadAborts()
+{
+    // The injected line would join the first encrypted answer, offering a
+    // login method the real server never offered.
+    ScriptedPeer peer;
+    peer.answers["EHLO"] = [](QTcpSocket *s) { s->write("250-peer\r\n250 STARTTLS\r\n"); };
+    peer.answers["STARTTLS"] = [](QTcpSocket *s) { s->write("220 go ahead\r\n250-AUTH PLAIN\r\n"); };
+    SmtpClient client;
+    client.setSettings(scriptedPeerSettings(peer.port()));
+    QVERIFY(!client.sendAndWait(sample(), 60000));
+    QCOMPARE(client.lastError(), SmtpClient::ProtocolError);
+    QCOMPARE(peer.commands.size(), 2);
+    QCOMPARE(peer.commands.last(), QByteArray("STARTTLS"));
+    QCOMPARE(peer.receivedAfterLastCommand, 0); // no handshake was begun
 }
 
 QTEST_MAIN(tst_smtp)
