@@ -11,6 +11,9 @@ SimpleHTTP::SimpleHTTP(QObject *parent) : QObject(parent), m_exchange(this)
 
 QVariant SimpleHTTP::Configure(const QString &cServerAddress, const QString &cEmailPage)
 {
+    // The request being sent was checked with the server and page it has.
+    if (m_exchange.busy())
+        return QVariant(short(AlreadyWorking));
     m_serverAddress = cServerAddress;
     m_page = cEmailPage;
     m_configured = true;
@@ -38,12 +41,15 @@ short SimpleHTTP::Send()
     if (!HttpExchange::isSafeToken(m_serverAddress) || !HttpExchange::isSafeToken(m_page + m_query))
         return RequestRefused;
 
-    const auto outcome = m_exchange.run(m_serverAddress, [&](const QTcpSocket &) {
-        // A name added while connecting goes into this request, so look again.
-        if (!HttpExchange::isSafeToken(m_query))
+    const QString server = m_serverAddress;
+    const QString page = m_page;
+    const auto outcome = m_exchange.run(server, [&](const QTcpSocket &) {
+        // A name added while connecting goes into this request, so look
+        // again at what is written.
+        if (!HttpExchange::isSafeToken(server) || !HttpExchange::isSafeToken(page + m_query))
             return QByteArray();
-        return Cp1252::fromUnicode(QStringLiteral("GET ") + m_page + m_query
-                                   + QStringLiteral(" HTTP/1.1\r\nHost: ") + m_serverAddress
+        return Cp1252::fromUnicode(QStringLiteral("GET ") + page + m_query
+                                   + QStringLiteral(" HTTP/1.1\r\nHost: ") + server
                                    + QStringLiteral("\r\nConnection: close\r\n\r\n"));
     });
     if (outcome == HttpExchange::ConnectFailed)

@@ -19,6 +19,7 @@ private slots:
     void replyBodyIsReadUntilClose_data();
     void replyBodyIsReadUntilClose();
     void queryChangesDuringARequest();
+    void configureWhileSendingIsRefused();
     void failuresClearBusy();
     void oversizedReplyIsAnError();
     void notConfiguredSendsNothing();
@@ -161,6 +162,26 @@ void tst_SimpleHTTP::queryChangesDuringARequest()
     http.Clear();
     QCOMPARE(http.Send(), short(0));
     QVERIFY(server.requests.value(2).startsWith("GET /p? HTTP/1.1\r\n"));
+}
+
+void tst_SimpleHTTP::configureWhileSendingIsRefused()
+{
+    LoopbackServer server;
+    server.pieces = {"HTTP/1.1 200 OK\r\n\r\nok"};
+    SimpleHTTP http;
+    configure(http, server.port());
+    http.Clear();
+    QVariant answer;
+    // runs while Send waits for the connection
+    QTimer::singleShot(0, &http, [&] {
+        answer = http.Configure("127.0.0.1", "/p HTTP/1.1\r\nX-Injected: 1\r\nX-Rest:");
+    });
+    QCOMPARE(http.Send(), short(0));
+    QCOMPARE(answer, QVariant(short(3)));
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(server.requests[0].startsWith("GET /p? HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    QVERIFY(!server.requests[0].contains("X-Injected"));
+    QCOMPARE(http.Configure("127.0.0.1", "/q"), QVariant()); // once done, accepted again
 }
 
 void tst_SimpleHTTP::failuresClearBusy()
