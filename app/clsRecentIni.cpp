@@ -14,6 +14,13 @@ using namespace privateprofile;
 namespace {
 
 constexpr int kBufferStep = 2048;
+// More than any settings file the engine reads can hold.
+constexpr int kMaxBuffer = 64 * 1024 * 1024;
+
+int nextSize(int size)
+{
+    return size >= kMaxBuffer / 2 ? kMaxBuffer : size * 2;
+}
 
 // The runtime's Val; a number too large to hold reads as 0.
 double valOrZero(const QString &text)
@@ -75,9 +82,10 @@ QString clsRecentIni::EntryRead(const QString &entry, const QString &defaultValu
 {
     apply(section, file);
     QString value;
-    for (int size = kBufferStep;; size += kBufferStep) {
+    // the buffer doubles, so a long value costs a few reads, not one per step
+    for (int size = kBufferStep;; size = nextSize(size)) {
         value = GetPrivateProfileString(m_Section, entry, defaultValue, size, m_FileName);
-        if (value.size() != size - 1)
+        if (value.size() != size - 1 || size == kMaxBuffer)
             break;
     }
     if (m_StripComments) {
@@ -110,7 +118,7 @@ void clsRecentIni::Flush(const QString &file)
 QStringList clsRecentIni::readList(List kind) const
 {
     QString list;
-    for (int size = kBufferStep;; size += kBufferStep) {
+    for (int size = kBufferStep;; size = nextSize(size)) {
         switch (kind) {
         case List::Keys:
             list = GetPrivateProfileString(m_Section, QString(), QString(), size, m_FileName);
@@ -122,7 +130,7 @@ QStringList clsRecentIni::readList(List kind) const
             list = GetPrivateProfileSectionNames(size, m_FileName);
             break;
         }
-        if (list.size() != size - 2)
+        if (list.size() != size - 2 || size == kMaxBuffer)
             break;
     }
     return splitList(list);

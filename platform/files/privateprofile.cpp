@@ -5,33 +5,37 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
+
+#include <optional>
 
 namespace privateprofile {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+// Settings files are small; a larger one is outside input and is refused
+// like an unreadable file.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-// One line of the file with its own line end, so that lines we do not
-// change are written back exactly as they were read.
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+enum class Kind { Blank, Other, Header, Key, Comment };
+
+// One line of the file as offsets into its bytes: [start, end) is its text,
+// the next line starts at next. Nothing is copied until a caller asks for a
+// name or value.
 struct Line {
-    QString text;
-    QString end;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+    Kind kind = Kind::Blank;
+    qsizetype nameFrom = 0, nameTo = 0;   // header or key name, blanks trimmed
+    qsizetype valueFrom = 0, valueTo = 0; // key value, blanks trimmed
 };
 
-enum class Kind { Other, Header, Key, Comment };
-
-struct Entry {
-    Kind kind = Kind::Other;
-    QString name;
-    QString value;
-};
-
-struct Ini {
-    bool exists = false;
-    QList<Line> lines;
-};
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool isBlank(QChar c)
 {
@@ -49,40 +53,164 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-Entry classify(const QString &text)
-{
-    Entry out;
-    const QString t = trimBlanks(text);
-    if (t.startsWith(u'[')) {
-        const qsizetype close = t.indexOf(u']', 1);
-        out.kind = Kind::Header;
-        out.name = trimBlanks(QStringView(t).mid(1, close < 0 ? -1 : close - 1));
-    } else if (t.startsWith(u';')) {
-        out.kind = Kind::Comment;
-    } else if (const qsizetype eq = t.indexOf(u'='); eq >= 0) {
-        out.kind = Kind::Key;
-        out.name = trimBlanks(QStringView(t).left(eq));
-        out.value = trimBlanks(QStringView(t).mid(eq + 1));
+// The file's bytes, mapped where the system allows so a read holds no copy.
+class Bytes {
+public:
+    bool exists = false;
+    bool readable = true;
+    const char *data = nullptr;
+    qsizetype size = 0;
+
+    explicit Bytes(const QString &path) : m_file(path)
+    {
+        if (path.isEmpty() || !m_file.exists())
+            return;
+        exists = true;
+        if (!m_file.open(QIODevice::ReadOnly) || m_file.size() > kMaxFileSize) {
+            readable = false;
+            return;
+        }
+        const qint64 n = m_file.size();
+        uchar *mapped = n > 0 ? m_file.map(0, n) : nullptr;
+        if (mapped) {
+            data = reinterpret_cast<const char *>(mapped);
+            size = qsizetype(n);
+            return;
+        }
+        m_copy = m_file.read(kMaxFileSize + 1);
+        if (m_copy.size() > kMaxFileSize) {
+            readable = false;
+            m_copy.clear();
+        }
+        data = m_copy.constData();
+        size = m_copy.size();
     }
-    return out;
+    QString text(qsizetype from, qsizetype to) const
+    {
+        return codepage::toUnicode(QByteArray::fromRawData(data + from, to - from));
+    }
+
+    // Does [from, to) spell name, ignoring case?
+    bool spells(qsizetype from, qsizetype to, const QString &name) const
+    {
+        if (to - from != name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const QChar c(codepage::byteToChar(uchar(data[from + i])));
+            if (c != name[i] && c.toCaseFolded() != name[i].toCaseFolded())
+                return false;
+        }
+        return true;
+    }
+
+    Line lineAt(qsizetype pos) const;
+
+private:
+    QFile m_file;
+    QByteArray m_copy;
+};
+
+Line Bytes::lineAt(qsizetype pos) const
+{
+    Line l;
+    l.start = pos;
+    qsizetype i = pos;
+    while (i < size && data[i] != '\r' && data[i] != '\n')
+        ++i;
+    l.end = i;
+    l.next = i;
+    if (i < size)
+        l.next = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? i + 2 : i + 1;
+    qsizetype b = l.start;
+    qsizetype e = l.end;
+    while (b < e && isBlank(data[b]))
+        ++b;
+    while (e > b && isBlank(data[e - 1]))
+        --e;
+    const auto trimmed = [&](qsizetype &from, qsizetype &to) {
+        while (from < to && isBlank(data[from]))
+            ++from;
+        while (to > from && isBlank(data[to - 1]))
+            --to;
+    };
+    if (b == e) {
+        l.kind = Kind::Blank;
+    } else if (data[b] == '[') {
+        l.kind = Kind::Header;
+        qsizetype close = b + 1;
+        while (close < e && data[close] != ']')
+            ++close;
+        l.nameFrom = b + 1;
+        l.nameTo = close;
+        trimmed(l.nameFrom, l.nameTo);
+    } else if (data[b] == ';') {
+        l.kind = Kind::Comment;
+    } else {
+        qsizetype eq = b;
+        while (eq < e && data[eq] != '=')
+            ++eq;
+        l.nameFrom = b;
+        if (eq == e) {
+            l.kind = Kind::Other; // a line of the section without a value
+            l.nameTo = e;
+            return l;
+        }
+        l.kind = Kind::Key;
+        l.nameTo = eq;
+        trimmed(l.nameFrom, l.nameTo);
+        l.valueFrom = eq + 1;
+        l.valueTo = e;
+        trimmed(l.valueFrom, l.valueTo);
+    }
+    return l;
 }
 
-QList<Line> splitKeepingEnds(const QString &text)
+// The first header named section; nullopt when there is none.
+std::optional<Line> findSection(const Bytes &f, const QString &section)
 {
-    QList<Line> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype endLen = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        lines.append({text.mid(start, i - start), text.mid(i, endLen)});
-        i += endLen - 1;
-        start = i + 1;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        if (l.kind == Kind::Header && f.spells(l.nameFrom, l.nameTo, section))
+            return l;
+        pos = l.next;
     }
-    if (start < text.size())
-        lines.append({text.mid(start), QString()});
-    return lines;
+    return std::nullopt;
+}
+
+// Calls visit(line) for each line of the section after its header, up to
+// the next header; visit returns false to stop.
+template <typename Visit>
+void forEachInSection(const Bytes &f, const Line &header, Visit visit)
+{
+    for (qsizetype pos = header.next; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        if (l.kind == Kind::Header || !visit(l))
+            return;
+        pos = l.next;
+    }
+}
+
+std::optional<Line> findKey(const Bytes &f, const Line &header, const QString &key)
+{
+    std::optional<Line> found;
+    forEachInSection(f, header, [&](const Line &l) {
+        if (l.kind == Kind::Key && f.spells(l.nameFrom, l.nameTo, key))
+            found = l;
+        return !found;
+    });
+    return found;
+}
+
+// The section's last key line, or its header when it has none.
+Line lastKeyLine(const Bytes &f, const Line &header)
+{
+    Line last = header;
+    forEachInSection(f, header, [&](const Line &l) {
+        if (l.kind == Kind::Key)
+            last = l;
+        return true;
+    });
+    return last;
 }
 
 // Arguments are C strings to the platform: they end at the first NUL. CR and
@@ -92,87 +220,6 @@ QString argument(const QString &s)
     QString out = s.left(s.indexOf(QChar(u'\0')));
     out.replace(u'\r', u' ').replace(u'\n', u' ');
     return out;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// nullopt when the file exists but cannot be read.
-std::optional<Ini> load(const QString &path)
-{
-    Ini ini;
-    QFile f(path);
-    if (path.isEmpty() || !f.exists())
-        return ini;
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    ini.exists = true;
-    ini.lines = splitKeepingEnds(codepage::toUnicode(f.readAll()));
-    return ini;
-}
-
-Ini loadForReading(const QString &path)
-{
-    return load(path).value_or(Ini());
-}
-
-bool save(const QString &path, const Ini &ini)
-{
-    if (ini.exists && !QFileInfo(path).isWritable())
-        return false;
-    QString text;
-    for (const Line &l : ini.lines)
-        text += l.text + l.end;
-    return savefile::writeWhole(path, codepage::fromUnicode(text));
-}
-
-// Index of the first header named section, or -1.
-qsizetype findSection(const Ini &ini, const QString &section)
-{
-    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
-        const Entry e = classify(ini.lines[i].text);
-        if (e.kind == Kind::Header && sameName(e.name, section))
-            return i;
-    }
-    return -1;
-}
-
-// Index of the line after the section's last line (the next header or the end).
-qsizetype sectionEnd(const Ini &ini, qsizetype header)
-{
-    qsizetype i = header + 1;
-    while (i < ini.lines.size() && classify(ini.lines[i].text).kind != Kind::Header)
-        ++i;
-    return i;
-}
-
-QList<qsizetype> keyLines(const Ini &ini, qsizetype header)
-{
-    QList<qsizetype> out;
-    const qsizetype end = sectionEnd(ini, header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        if (classify(ini.lines[i].text).kind == Kind::Key)
-            out.append(i);
-    }
-    return out;
-}
-
-qsizetype findKey(const Ini &ini, qsizetype header, const QString &key)
-{
-    for (qsizetype i : keyLines(ini, header)) {
-        if (sameName(classify(ini.lines[i].text).name, key))
-            return i;
-    }
-    return -1;
-}
-
-void insertLine(Ini &ini, qsizetype at, const QString &text)
-{
-    if (at > 0 && ini.lines[at - 1].end.isEmpty())
-        ini.lines[at - 1].end = kCrLf;
-    ini.lines.insert(at, {text, kCrLf});
 }
 
 QString unquoted(const QString &value)
@@ -199,63 +246,88 @@ QString cutList(const QString &list, int bufferSize)
     return list.left(qMax(bufferSize - 2, 0));
 }
 
-QString sectionNames(const Ini &ini)
+QString sectionNames(const Bytes &f)
 {
     QString list;
-    for (const Line &l : ini.lines) {
-        const Entry e = classify(l.text);
-        if (e.kind == Kind::Header)
-            list += e.name + QChar(u'\0');
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        if (l.kind == Kind::Header)
+            list += f.text(l.nameFrom, l.nameTo) + QChar(u'\0');
+        pos = l.next;
     }
     return list;
 }
 
-QString keyList(const Ini &ini, const QString &section, bool withValues)
+// The key names of a section; with values, its lines as name=value, and a
+// line without "=" as it stands.
+QString keyList(const Bytes &f, const QString &section, bool withValues)
 {
-    const qsizetype header = findSection(ini, section);
-    if (header < 0)
+    const std::optional<Line> header = findSection(f, section);
+    if (!header)
         return QString();
     QString list;
-    for (qsizetype i : keyLines(ini, header)) {
-        const Entry e = classify(ini.lines[i].text);
-        list += withValues ? e.name + u'=' + e.value : e.name;
-        list += QChar(u'\0');
-    }
+    forEachInSection(f, *header, [&](const Line &l) {
+        if (l.kind == Kind::Key) {
+            list += f.text(l.nameFrom, l.nameTo);
+            if (withValues)
+                list += u'=' + f.text(l.valueFrom, l.valueTo);
+            list += QChar(u'\0');
+        } else if (l.kind == Kind::Other && withValues) {
+            list += f.text(l.nameFrom, l.nameTo) + QChar(u'\0');
+        }
+        return true;
+    });
     return list;
 }
 
-bool removeKey(Ini &ini, qsizetype header, const QString &key)
+// The bytes with [from, to) replaced by text.
+QByteArray spliced(const Bytes &f, qsizetype from, qsizetype to, const QByteArray &text)
 {
-    const qsizetype at = findKey(ini, header, key);
-    if (at >= 0)
-        ini.lines.removeAt(at);
-    return at >= 0;
+    QByteArray out;
+    out.reserve(f.size - (to - from) + text.size());
+    out.append(f.data, from);
+    out.append(text);
+    out.append(f.data + to, f.size - to);
+    return out;
 }
 
-// The section runs from its header to its last key line; blank and comment
-// lines after that stay, as they usually introduce what follows.
-void removeSection(Ini &ini, qsizetype header)
+// A new line at pos, which is the start of a line or the end of the file;
+// the line before it gets a line end if it has none.
+QByteArray withLineAt(const Bytes &f, qsizetype pos, const QByteArray &line)
 {
-    const QList<qsizetype> keys = keyLines(ini, header);
-    const qsizetype last = keys.isEmpty() ? header : keys.back();
-    ini.lines.remove(header, last - header + 1);
+    const bool open = pos > 0 && f.data[pos - 1] != '\r' && f.data[pos - 1] != '\n';
+    return spliced(f, pos, pos, (open ? kCrLf : QByteArray()) + line + kCrLf);
 }
 
-void setKey(Ini &ini, const QString &section, const QString &key, const QString &value)
+QByteArray withKey(const Bytes &f, const QString &section, const QString &key, const QString &value)
 {
-    const qsizetype header = findSection(ini, section);
-    if (header < 0) {
-        insertLine(ini, ini.lines.size(), u'[' + section + u']');
-        insertLine(ini, ini.lines.size(), key + u'=' + value);
-        return;
+    const std::optional<Line> header = findSection(f, section);
+    if (!header)
+        return withLineAt(f, f.size, codepage::fromUnicode(u'[' + section + u']') + kCrLf
+                                       + codepage::fromUnicode(key + u'=' + value));
+    if (const std::optional<Line> at = findKey(f, *header, key)) {
+        const QByteArray name(f.data + at->nameFrom, at->nameTo - at->nameFrom);
+        return spliced(f, at->start, at->end, name + '=' + codepage::fromUnicode(value));
     }
-    const qsizetype at = findKey(ini, header, key);
-    if (at >= 0) {
-        ini.lines[at].text = classify(ini.lines[at].text).name + u'=' + value;
-        return;
-    }
-    const QList<qsizetype> keys = keyLines(ini, header);
-    insertLine(ini, (keys.isEmpty() ? header : keys.back()) + 1, key + u'=' + value);
+    return withLineAt(f, lastKeyLine(f, *header).next, codepage::fromUnicode(key + u'=' + value));
+}
+
+bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
+{
+    if (f.exists && !QFileInfo(path).isWritable())
+        return false;
+    return savefile::writeWhole(path, bytes);
+}
+
+// Windows strips the default text's trailing blanks.
+QString defaultValue(const QString &text)
+{
+    QString d = argument(text);
+    qsizetype e = d.size();
+    while (e > 0 && d[e - 1] == u' ')
+        --e;
+    d.truncate(e);
+    return d;
 }
 
 } // namespace
@@ -265,26 +337,39 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
 {
     const QString s = trimBlanks(argument(section));
     const QString k = trimBlanks(argument(key));
-    const Ini ini = loadForReading(path);
+    const Bytes f(path);
+    if (!f.readable)
+        return s.isEmpty() || k.isEmpty() ? QString() : cutValue(defaultValue(defaultText), bufferSize);
     if (s.isEmpty())
-        return cutList(sectionNames(ini), bufferSize);
+        return cutList(sectionNames(f), bufferSize);
     if (k.isEmpty())
-        return cutList(keyList(ini, s, false), bufferSize);
-    const qsizetype header = findSection(ini, s);
-    const qsizetype at = header < 0 ? -1 : findKey(ini, header, k);
-    if (at < 0)
-        return cutValue(argument(defaultText), bufferSize);
-    return cutValue(unquoted(classify(ini.lines[at].text).value), bufferSize);
+        return cutList(keyList(f, s, false), bufferSize);
+    const std::optional<Line> header = findSection(f, s);
+    const std::optional<Line> at = header ? findKey(f, *header, k) : std::nullopt;
+    if (!at)
+        return cutValue(defaultValue(defaultText), bufferSize);
+    return cutValue(unquoted(f.text(at->valueFrom, at->valueTo)), bufferSize);
 }
 
 QString GetPrivateProfileSection(const QString &section, int bufferSize, const QString &path)
 {
-    return cutList(keyList(loadForReading(path), trimBlanks(argument(section)), true), bufferSize);
+    const Bytes f(path);
+    if (!f.readable)
+        return QString();
+    return cutList(keyList(f, trimBlanks(argument(section)), true), bufferSize);
 }
 
 QString GetPrivateProfileSectionNames(int bufferSize, const QString &path)
 {
-    return cutList(sectionNames(loadForReading(path)), bufferSize);
+    const Bytes f(path);
+    if (!f.readable)
+        return QString();
+    const QString list = sectionNames(f);
+    // A buffer that just holds the list is counted as too small: the list
+    // is all there, its count lacks the final NUL.
+    if (!list.isEmpty() && list.size() + 1 == bufferSize)
+        return list.left(list.size() - 1);
+    return cutList(list, bufferSize);
 }
 
 bool WritePrivateProfileString(const QString &section, const QString &key,
@@ -294,21 +379,26 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
     const QString k = trimBlanks(argument(key));
     if (s.isEmpty() || path.isEmpty())
         return false; // also the flush: nothing is cached
-    std::optional<Ini> ini = load(path);
-    if (!ini)
+    const Bytes f(path);
+    if (!f.readable)
         return false;
-    const qsizetype header = findSection(*ini, s);
     if (k.isEmpty() || !value) {
-        if (header < 0)
+        if (!f.exists)
+            return save(path, f, QByteArray()); // the platform leaves an empty file
+        const std::optional<Line> header = findSection(f, s);
+        if (!header)
             return true; // nothing to remove
-        if (k.isEmpty())
-            removeSection(*ini, header);
-        else if (!removeKey(*ini, header, k))
+        if (k.isEmpty()) {
+            // the section runs from its header to its last key; blank and
+            // comment lines after that usually introduce what follows
+            return save(path, f, spliced(f, header->start, lastKeyLine(f, *header).next, {}));
+        }
+        const std::optional<Line> at = findKey(f, *header, k);
+        if (!at)
             return true;
-        return save(path, *ini);
+        return save(path, f, spliced(f, at->start, at->next, {}));
     }
-    setKey(*ini, s, k, argument(*value));
-    return save(path, *ini);
+    return save(path, f, withKey(f, s, k, argument(*value)));
 }
 
 } // namespace privateprofile

@@ -70,11 +70,13 @@ void tst_clsRecentIni::entryReadGrowsForLongValues()
 {
     const QByteArray v5000(5000, 'v');
     const QByteArray v2047(2047, 'w'); // fills the first buffer exactly
-    putFile(m_path, "[S]\r\nlong=" + v5000 + "\r\nedge=" + v2047 + "\r\n");
+    const QByteArray v4095(4095, 'y'); // and the second
+    putFile(m_path, "[S]\r\nlong=" + v5000 + "\r\nedge=" + v2047 + "\r\nedge2=" + v4095 + "\r\n");
     clsRecentIni ini;
     QCOMPARE(ini.EntryRead(QStringLiteral("long"), QString(), QStringLiteral("S"), m_path),
              QString::fromLatin1(v5000));
     QCOMPARE(ini.EntryRead(QStringLiteral("edge")), QString::fromLatin1(v2047));
+    QCOMPARE(ini.EntryRead(QStringLiteral("edge2")), QString::fromLatin1(v4095));
 }
 
 void tst_clsRecentIni::argumentsBecomeDefaults()
@@ -102,6 +104,8 @@ void tst_clsRecentIni::sectionRead()
     QCOMPARE(ini.SectionRead(false, QStringLiteral("two")).toStringList(),
              (QStringList{"File1", "File2"}));
     QCOMPARE(ini.SectionRead(true).toStringList(), (QStringList{"File1=/a.job", "File2=/b.job"}));
+    putFile(m_path, "[Lines]\r\nname1=a\r\nname3\r\n");
+    QCOMPARE(ini.SectionRead(true, QStringLiteral("Lines")).toStringList(), (QStringList{"name1=a", "name3"}));
 }
 
 void tst_clsRecentIni::enumerationStopsWhenCancelled()

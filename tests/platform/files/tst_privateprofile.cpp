@@ -30,6 +30,9 @@ private slots:
     void lists_data();
     void lists();
     void sectionLines();
+    void sectionKeepsLinesWithoutEquals();
+    void fileAboveTheLimitIsRefused();
+    void largeFileChangesOneLine();
     void writes_data();
     void writes();
     void readOnlyIsRefused_data();
@@ -80,6 +83,8 @@ void tst_privateprofile::reads_data()
     QTest::newRow("value cut at size - 1") << long300 << "A" << "k" << "" << 255 << QString(254, u'x');
     QTest::newRow("default cut at size - 1") << kMissing << "A" << "k" << QString(300, u'd') << 255 << QString(254, u'd');
     QTest::newRow("size 1 gives nothing") << QByteArray("[A]\r\nk=1\r\n") << "A" << "k" << "" << 1 << "";
+    QTest::newRow("default loses trailing blanks") << kMissing << "A" << "k" << "default  " << 255 << "default";
+    QTest::newRow("default keeps leading blanks") << QByteArray("[A]\r\n") << "A" << "k" << "  d \t  " << 255 << "  d \t";
 }
 
 void tst_privateprofile::reads()
@@ -101,16 +106,19 @@ void tst_privateprofile::lists_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("names"); // from GetPrivateProfileSectionNames, where it differs
 
     const QByteArray ini = "; head\r\n[A]\r\nb=1\r\n;c=2\r\nnot a key\r\n a =3\r\n\r\n[Beta]\r\nz=1\r\n";
-    QTest::newRow("keys in file order") << ini << "a" << 8192 << "b|a|";
-    QTest::newRow("sections in file order") << ini << "" << 8192 << "A|Beta|";
-    QTest::newRow("missing section") << ini << "C" << 8192 << "";
-    QTest::newRow("missing file") << kMissing << "" << 8192 << "";
-    QTest::newRow("empty key name kept") << QByteArray("[A]\r\n=v\r\nb=1\r\n") << "A" << 8192 << "|b|";
+    QTest::newRow("keys in file order") << ini << "a" << 8192 << "b|a|" << QString();
+    QTest::newRow("sections in file order") << ini << "" << 8192 << "A|Beta|" << QString();
+    QTest::newRow("missing section") << ini << "C" << 8192 << "" << QString();
+    QTest::newRow("missing file") << kMissing << "" << 8192 << "" << QString();
+    QTest::newRow("empty key name kept") << QByteArray("[A]\r\n=v\r\nb=1\r\n") << "A" << 8192 << "|b|" << QString();
     // "A|Beta|" is 7 characters; with its closing NUL it needs 8.
-    QTest::newRow("list just fits") << ini << "" << 8 << "A|Beta|";
-    QTest::newRow("list cut to size - 2") << ini << "" << 7 << "A|Bet";
+    // the section names' count leaves out the final NUL when the buffer just fits
+    QTest::newRow("list just fits") << ini << "" << 8 << "A|Beta|" << "A|Beta";
+    QTest::newRow("list and a spare character") << ini << "" << 9 << "A|Beta|" << "A|Beta|";
+    QTest::newRow("list cut to size - 2") << ini << "" << 7 << "A|Bet" << QString();
 }
 
 void tst_privateprofile::lists()
@@ -119,12 +127,13 @@ void tst_privateprofile::lists()
     QFETCH(QString, section);
     QFETCH(int, size);
     QFETCH(QString, expected);
+    QFETCH(QString, names);
     if (file != kMissing)
         putFile(m_path, file);
     QCOMPARE(GetPrivateProfileString(section, QString(), QStringLiteral("dflt"), size, m_path),
              nuls(expected));
     if (section.isEmpty())
-        QCOMPARE(GetPrivateProfileSectionNames(size, m_path), nuls(expected));
+        QCOMPARE(GetPrivateProfileSectionNames(size, m_path), nuls(names.isNull() ? expected : names));
 }
 
 void tst_privateprofile::sectionLines()
@@ -133,6 +142,48 @@ void tst_privateprofile::sectionLines()
     QCOMPARE(GetPrivateProfileSection(QStringLiteral("a"), 2048, m_path), nuls("x=1|y=\"q\"|"));
     QCOMPARE(GetPrivateProfileSection(QStringLiteral("a"), 8, m_path), nuls("x=1|y="));
     QCOMPARE(GetPrivateProfileSection(QStringLiteral("none"), 2048, m_path), QString());
+}
+
+void tst_privateprofile::sectionKeepsLinesWithoutEquals()
+{
+    putFile(m_path, "[A]\r\nname1=1\r\n  name3  \r\n;note\r\n\r\nname2 = 2\r\n[B]\r\nz\r\n");
+    QCOMPARE(GetPrivateProfileSection(QStringLiteral("A"), 2048, m_path), nuls("name1=1|name3|name2=2|"));
+    QCOMPARE(GetPrivateProfileString(QStringLiteral("A"), QString(), QString(), 2048, m_path),
+             nuls("name1|name2|")); // key names are the lines with "="
+}
+
+void tst_privateprofile::fileAboveTheLimitIsRefused()
+{
+    // sparse files: the size is what counts, and making them costs nothing
+    const QByteArray head = "[A]\r\nk=1\r\n";
+    const qint64 limit = 16 * 1024 * 1024;
+    putFile(m_path, head);
+    QVERIFY(QFile::resize(m_path, limit));
+    QCOMPARE(GetPrivateProfileString("A", "k", "d", 255, m_path), QString("1"));
+    QVERIFY(QFile::resize(m_path, limit + 1));
+    QCOMPARE(GetPrivateProfileString("A", "k", "d", 255, m_path), QString("d"));
+    QCOMPARE(GetPrivateProfileSectionNames(255, m_path), QString());
+    QCOMPARE(GetPrivateProfileSection("A", 255, m_path), QString());
+    QVERIFY(!WritePrivateProfileString("A", "k", QString("2"), m_path));
+    QVERIFY(!WritePrivateProfileString("A", "k", std::nullopt, m_path));
+    QCOMPARE(QFileInfo(m_path).size(), limit + 1);
+    QCOMPARE(fileBytes(m_path).left(head.size()), head);
+}
+
+void tst_privateprofile::largeFileChangesOneLine()
+{
+    QByteArray bytes;
+    for (int s = 0; s < 2000; ++s) {
+        bytes += "[S" + QByteArray::number(s) + "]\r\n";
+        for (int k = 0; k < 20; ++k)
+            bytes += "Key" + QByteArray::number(k) + "=v" + QByteArray::number(s * 100 + k) + "\r\n";
+    }
+    putFile(m_path, bytes);
+    QCOMPARE(GetPrivateProfileString("s1999", "key19", "", 255, m_path), QString("v199919"));
+    QVERIFY(WritePrivateProfileString("S1000", "Key7", QString("new"), m_path));
+    QByteArray expected = bytes;
+    expected.replace("Key7=v100007\r\n", "Key7=new\r\n");
+    QCOMPARE(fileBytes(m_path), expected);
 }
 
 void tst_privateprofile::writes_data()
@@ -187,8 +238,10 @@ void tst_privateprofile::writes_data()
     QTest::newRow("removing a missing key changes nothing")
         << QByteArray("[A]\r\nx=1") << "A" << "k" << none << true
         << QByteArray("[A]\r\nx=1");
-    QTest::newRow("removing from missing file creates none")
-        << kMissing << "A" << "k" << none << true << kMissing;
+    QTest::newRow("removing a key from a missing file leaves an empty file")
+        << kMissing << "A" << "k" << none << true << QByteArray("");
+    QTest::newRow("removing a section from a missing file leaves an empty file")
+        << kMissing << "A" << "" << none << true << QByteArray("");
     QTest::newRow("no key removes section")
         << QByteArray("[Z]\r\n[A]\r\nx=1\r\n\r\ny=2\r\n; about B\r\n[B]\r\ny=2\r\n") << "a" << "" << none << true
         << QByteArray("[Z]\r\n; about B\r\n[B]\r\ny=2\r\n");
