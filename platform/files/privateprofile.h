@@ -6,22 +6,27 @@
 // The private-profile functions: INI files in the 8-bit code page, read and
 // changed one entry at a time with no cache. An empty section or key stands
 // for the missing argument (the lists and removals below); a missing value
-// removes the key.
+// removes the key. Each call reads the file once, in time linear in its size;
+// a file above 16 MiB is treated as unreadable.
 namespace privateprofile {
 
 // With section and key: the key's value (blanks around it and one pair of
-// enclosing quotes removed) or defaultText when the file, section or key is
-// missing, cut to bufferSize - 1 characters. With section only: the section's
+// enclosing quotes removed) or defaultText without its trailing blanks when
+// the file, section or key is missing, cut to bufferSize - 1 characters. With section only: the section's
 // key names, each followed by NUL. With neither: the section names, each
 // followed by NUL. A list that does not fit is cut to bufferSize - 2
 // characters. The count the platform returns is the length of the result.
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, int bufferSize, const QString &path);
 
-// The key lines of a section as name=value, each followed by NUL; the same
+// The lines of a section, each followed by NUL: a key as name=value, a line
+// without "=" as it stands; comments and blank lines are left out. The same
 // cut as the lists above.
 QString GetPrivateProfileSection(const QString &section, int bufferSize, const QString &path);
 
+// As the section-name list above, except that a buffer just long enough for
+// the list and its closing NUL gets the list without its last NUL (the
+// platform counts it as too small).
 QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 
 // Sets key to value in section, creating the file, section and key as needed
@@ -30,7 +35,8 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 // file is replaced through a temporary file, so a refused or failed write
 // leaves it untouched. CR and LF in names and values become blanks. Returns
 // false when the change could not be made; with no section, no key and no
-// value it only flushes (nothing is cached) and returns false.
+// value it only flushes (nothing is cached) and returns false. A removal
+// from a missing file leaves an empty file, as the platform does.
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const std::optional<QString> &value, const QString &path);
 

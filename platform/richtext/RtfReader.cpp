@@ -37,7 +37,6 @@ struct FontEntry {
 };
 
 struct ListDef {
-    int id = 0;
     QList<int> nfc; // number format of each level
 };
 
@@ -101,6 +100,7 @@ private:
     qsizetype m_totalPict = 0;
 
     QList<ListDef> m_lists;
+    QHash<int, int> m_listById;  // list id -> index in m_lists, the first definition
     QHash<int, int> m_overrides; // \ls number -> list id
     int m_overrideList = 0;
     bool m_listOpen = false;
@@ -605,13 +605,11 @@ Marker Parser::markerOf() const
     const auto id = m_overrides.constFind(m_st.ls);
     if (id == m_overrides.constEnd())
         return Marker::Text;
-    for (const ListDef &list : m_lists) {
-        if (list.id != *id || m_st.ilvl >= list.nfc.size())
-            continue;
-        const int nfc = list.nfc[m_st.ilvl];
-        return nfc == kNfcBullet ? Marker::Bullet : nfc == kNfcNone ? Marker::Hidden : Marker::Text;
-    }
-    return Marker::Text;
+    const auto list = m_listById.constFind(*id);
+    if (list == m_listById.constEnd() || m_st.ilvl >= m_lists[*list].nfc.size())
+        return Marker::Text;
+    const int nfc = m_lists[*list].nfc[m_st.ilvl];
+    return nfc == kNfcBullet ? Marker::Bullet : nfc == kNfcNone ? Marker::Hidden : Marker::Text;
 }
 
 void Parser::listWord(const QByteArray &w, int param)
@@ -636,8 +634,8 @@ void Parser::listWord(const QByteArray &w, int param)
             m_lists.last().nfc.append(0);
     } else if ((w == "levelnfc" || w == "levelnfcn") && m_levelOpen) {
         m_lists.last().nfc.last() = param;
-    } else if (w == "listid" && m_listOpen) {
-        m_lists.last().id = param;
+    } else if (w == "listid" && m_listOpen && !m_listById.contains(param)) {
+        m_listById.insert(param, int(m_lists.size()) - 1);
     }
 }
 

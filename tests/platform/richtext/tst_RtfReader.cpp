@@ -186,6 +186,10 @@ void tst_RtfReader::malformedInputStaysBounded_data()
     QTest::newRow("cell without row") << QByteArray("{\\rtf1\\cell\\cell\\row\\row\\intbl\\cell}");
     QTest::newRow("fonttbl garbage") << QByteArray("{\\rtf1{\\fonttbl{\\f-5;}{\\f99999999999 ;;;}}\\f-5 x}");
     QTest::newRow("control chars") << QByteArray("{\\rtf1 a\\'0e\\u20 b\\u-9000?c}");
+    QTest::newRow("list garbage") << QByteArray(
+        "{\\rtf1{\\*\\listtable{\\listlevel\\levelnfc23}{\\list\\listid5}{\\list") + QByteArray("{\\listlevel\\levelnfc23}").repeated(20)
+        + QByteArray("\\listid5}}{\\*\\listoverridetable{\\listoverride\\ls1}{\\listoverride\\listid-3\\ls1}}"
+        "\\ls1\\ilvl99 x\\par{\\listtext{\\listtext y}}\\ls5 z\\par{\\listtext ") + QByteArray(5000, 'm') + "}w}";
     QTest::newRow("structure chars") << QByteArray("{\\rtf1 a\\u8233?b\\u8232?c\\u-512?d\\u65533?}");
 }
 
