@@ -19,6 +19,9 @@ QVariant ErrorMail::Configure(const QString &cServerAddress, const QString &cEma
                               const QString &cProgram, const QString &cExe,
                               const QString &cVersion, const QString &cAppPath)
 {
+    // The report being sent was checked with the server and page it has.
+    if (m_exchange.busy())
+        return QVariant(short(AlreadyWorking));
     m_serverAddress = cServerAddress;
     m_page = cEmailPage;
     m_program = cProgram;
@@ -50,13 +53,15 @@ short ErrorMail::SendError(const QString &Message, const QString &ModuleName,
     if (!HttpExchange::isSafeToken(m_serverAddress) || !HttpExchange::isSafeToken(m_page))
         return RequestRefused;
 
-    const auto outcome = m_exchange.run(m_serverAddress, [&](const QTcpSocket &sock) {
+    const QString server = m_serverAddress;
+    const QString page = m_page;
+    const auto outcome = m_exchange.run(server, [&](const QTcpSocket &sock) {
         m_query = QStringLiteral("?K=")
             + URLUtils::URLEncode(record(Message, ModuleName, FunctionName, LineNumber,
                                          ErrorNumber, ErrorDescription,
                                          sock.localAddress().toString()));
-        return Cp1252::fromUnicode(QStringLiteral("GET ") + m_page + m_query
-                                   + QStringLiteral(" HTTP/1.1\r\nHost: ") + m_serverAddress
+        return Cp1252::fromUnicode(QStringLiteral("GET ") + page + m_query
+                                   + QStringLiteral(" HTTP/1.1\r\nHost: ") + server
                                    + QStringLiteral("\r\nConnection: close\r\n\r\n"));
     });
     if (outcome == HttpExchange::ConnectFailed)

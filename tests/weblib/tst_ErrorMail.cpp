@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <QTimer>
 
 using namespace Wirebox;
 
@@ -23,6 +24,7 @@ private slots:
     void unsafeHostOrPageIsRefused_data();
     void unsafeHostOrPageIsRefused();
     void secondSendWhileWaitingIsRefused();
+    void configureWhileSendingIsRefused();
     void errorToStringTexts_data();
     void errorToStringTexts();
 
@@ -206,6 +208,25 @@ void tst_ErrorMail::secondSendWhileWaitingIsRefused()
     QVERIFY(busyMeanwhile);
     QCOMPARE(inner, short(3));
     QCOMPARE(server.connections, 1);
+}
+
+void tst_ErrorMail::configureWhileSendingIsRefused()
+{
+    LoopbackServer server;
+    server.pieces = {"HTTP/1.1 200 OK\r\n\r\nOK"};
+    ErrorMail mail;
+    configure(mail, server.port());
+    QVariant answer;
+    // runs while SendError waits for the connection
+    QTimer::singleShot(0, &mail, [&] {
+        answer = mail.Configure("127.0.0.1", "/r HTTP/1.1\r\nX-Injected: 1\r\nX-Rest:", "p", "e",
+                                "1", "a");
+    });
+    QCOMPARE(mail.SendError("m", "mod", "fn", 1, 2, "d"), short(0));
+    QCOMPARE(answer, QVariant(short(3)));
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(server.requests[0].startsWith("GET /report.asp?K="));
+    QVERIFY(!server.requests[0].contains("X-Injected"));
 }
 
 void tst_ErrorMail::errorToStringTexts_data()
