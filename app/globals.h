@@ -79,3 +79,12 @@ inline QString gFooterText;
 inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
+
+// Address book
+inline QString gAddressBookCaller;
+inline QString gEmailCallingForm;
+inline QString gAddressBookAction;
+inline qint16 gAddressBookView = 0;
+inline bool gSavingEstimate = false;
+inline bool gSavedBidLoaded = false;
+inline bool gToolTipsOn = false;
