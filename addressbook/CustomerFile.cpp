@@ -80,14 +80,18 @@ void CustomerFile::checkNumber(int recordNumber, int count) const
         Raise(ErrNo::BadRecordNumber);
 }
 
-QList<CustomerRecord> CustomerFile::ReadAll() const
+QList<CustomerRecord> CustomerFile::ReadAll(bool namesOnly) const
 {
     const QByteArray bytes = readBytes();
     const int count = RecordCountFor(bytes.size());
     QList<CustomerRecord> records;
     records.reserve(count);
-    for (int n = 0; n < count; ++n)
-        records.append(CustomerRecord::decode(bytes.mid(qsizetype(n) * Size, Size)));
+    for (int n = 0; n < count; ++n) {
+        const char *data = bytes.constData() + qsizetype(n) * Size;
+        const qsizetype available = bytes.size() - qsizetype(n) * Size;
+        records.append(namesOnly ? CustomerRecord::decodeNames(data, available)
+                                 : CustomerRecord::decode(data, available));
+    }
     return records;
 }
 

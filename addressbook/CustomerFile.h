@@ -24,7 +24,9 @@ public:
 
     // Every record in file order (record n is element n - 1); a missing file
     // has none. A short last record reads with its missing bytes blank.
-    QList<CustomerRecord> ReadAll() const;
+    // With namesOnly, each record holds only what a list needs
+    // (CustomerRecord::decodeNames).
+    QList<CustomerRecord> ReadAll(bool namesOnly = false) const;
     // Error 63 when the record number is outside the file.
     CustomerRecord Read(int recordNumber) const;
 

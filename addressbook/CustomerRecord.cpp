@@ -1,6 +1,7 @@
 #include "addressbook/CustomerRecord.h"
 
 #include "platform/files/recordfile.h"
+#include "platform/runtime/codepage.h"
 
 namespace {
 
@@ -56,12 +57,62 @@ QByteArray CustomerRecord::encode() const
 
 CustomerRecord CustomerRecord::decode(const QByteArray &bytes)
 {
-    QByteArray whole = bytes.left(Size);
-    whole.append(QByteArray(Size - whole.size(), ' '));
-    RecordReader in(whole);
+    return decode(bytes.constData(), bytes.size());
+}
+
+namespace {
+
+// A field at offset of a record of which available bytes exist; the missing
+// bytes read as blanks.
+QString field(const char *data, qsizetype available, int offset, int width)
+{
+    const qsizetype present = qBound(qsizetype(0), available - offset, qsizetype(width));
+    QString text = codepage::toUnicode(QByteArray::fromRawData(data + offset, present));
+    if (present < width)
+        text += QString(width - present, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+CustomerRecord CustomerRecord::decodeNames(const char *data, qsizetype available)
+{
     CustomerRecord r;
-    auto text = [&in](int width) { return cutAtZero(in.readText(width)); };
-    r.LayoutMark = in.readText(3);
+    r.LastName = cutAtZero(field(data, available, 13, 25));
+    r.FirstName = cutAtZero(field(data, available, 38, 20));
+    r.Street = cutAtZero(field(data, available, 58, 45));
+    r.Deleted = field(data, available, 213, 1);
+    r.Company = cutAtZero(field(data, available, 604, 25));
+    r.Category = cutAtZero(field(data, available, 629, 1));
+    return r;
+}
+
+CustomerRecord CustomerRecord::decode(const char *data, qsizetype available)
+{
+    // Fields are read straight from the bytes; only a short record is copied
+    // and completed with blanks first.
+    QByteArray padded;
+    if (available < Size) {
+        padded = QByteArray(data, qMax<qsizetype>(available, 0));
+        padded.append(QByteArray(Size - padded.size(), ' '));
+        data = padded.constData();
+    }
+    qsizetype at = 0;
+    auto raw = [&](int width) {
+        const QString text = codepage::toUnicode(QByteArray::fromRawData(data + at, width));
+        at += width;
+        return text;
+    };
+    auto text = [&](int width) { return cutAtZero(raw(width)); };
+    auto number = [&](int width) {
+        qint32 value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = (value << 8) | quint8(data[at + i]);
+        at += width;
+        return width == 2 ? qint32(qint16(value)) : value;
+    };
+    CustomerRecord r;
+    r.LayoutMark = raw(3);
     r.EntryDate = text(10);
     r.LastName = text(25);
     r.FirstName = text(20);
@@ -71,7 +122,7 @@ CustomerRecord CustomerRecord::decode(const QByteArray &bytes)
     r.Zip = text(12);
     r.Phone = text(35);
     r.Email = text(35);
-    r.Deleted = in.readText(1);
+    r.Deleted = raw(1);
     r.WorkPhone = text(35);
     r.CellPhone = text(35);
     r.Pager = text(35);
@@ -79,15 +130,15 @@ CustomerRecord CustomerRecord::decode(const QByteArray &bytes)
     r.Notes = text(250);
     r.Company = text(25);
     r.Category = text(1);
-    r.Reserved1 = in.readText(12);
-    r.Reserved2 = in.readText(35);
-    r.Reserved3 = in.readText(35);
-    r.Reserved4 = in.readText(35);
+    r.Reserved1 = raw(12);
+    r.Reserved2 = raw(35);
+    r.Reserved3 = raw(35);
+    r.Reserved4 = raw(35);
     // A short last record's missing numbers read as blanks; they are kept as such.
-    r.ReservedNumber1 = in.readInt32();
-    r.ReservedNumber2 = in.readInt16();
-    r.ReservedNumber3 = in.readInt32();
-    r.ReservedNumber4 = in.readInt16();
-    r.Reserved5 = in.readText(110);
+    r.ReservedNumber1 = number(4);
+    r.ReservedNumber2 = qint16(number(2));
+    r.ReservedNumber3 = number(4);
+    r.ReservedNumber4 = qint16(number(2));
+    r.Reserved5 = raw(110);
     return r;
 }

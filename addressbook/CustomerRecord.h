@@ -47,6 +47,10 @@ struct CustomerRecord {
     // mark, the deleted mark and the reserved fields are kept as stored so
     // that a rewrite gives them back unchanged.
     static CustomerRecord decode(const QByteArray &bytes);
+    static CustomerRecord decode(const char *data, qsizetype available);
+    // Only what a list needs: names, street, company, category and the
+    // deleted mark; every other field stays empty.
+    static CustomerRecord decodeNames(const char *data, qsizetype available);
 
     bool isDeleted() const { return Deleted == QLatin1String("Y"); }
 };

@@ -142,7 +142,8 @@ private:
     std::unique_ptr<HTMLHelp> mHelp;
     bool mUnusable = false;
     bool mLoading = false;
-    // Every record of the file by record number - 1, as last read or written.
+    // Every record of the file by record number - 1, as last read or written
+    // (those read for the list hold only its fields).
     QList<CustomerRecord> mRecords;
 
     void buildControls();

@@ -65,7 +65,7 @@ void frmPhone::LoadMyFile()
     try {
         CustomerFile file;
         file.EnsureExists();
-        mRecords = file.ReadAll();
+        mRecords = file.ReadAll(true);
     } catch (const AppError &e) {
         mRecords.clear();
         reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
@@ -199,7 +199,7 @@ void frmPhone::WriteRecord()
         if (mRecords.size() == mRecordNumber - 1)
             mRecords.append(mRecord);
         else
-            mRecords = file.ReadAll();
+            mRecords = file.ReadAll(true);
         return;
     }
     file.Write(mRecordNumber, mRecord);

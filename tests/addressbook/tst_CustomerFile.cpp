@@ -163,6 +163,11 @@ void tst_CustomerFile::readAllRoundsAndPadsAShortRecord()
     QCOMPARE(all.size(), 3);
     QCOMPARE(all[2].LastName.trimmed(), QString("C"));
     QCOMPARE(all[2].Category, QString(" "));   // past the end: blank
+    const QList<CustomerRecord> names = CustomerFile(path()).ReadAll(true);
+    QCOMPARE(names[2].LastName, all[2].LastName);
+    QCOMPARE(names[2].Category, QString(" "));
+    QCOMPARE(names[1].Deleted, QString("N"));
+    QCOMPARE(names[1].Notes, QString());
     QCOMPARE(fileBytes(path()).size(), 2 * 869 + 435);   // reading changes nothing
 
     putFile(path(), fileOf(3).left(2 * 869 + 434));
