@@ -1,6 +1,7 @@
 #include "addressbook/CustomerFile.h"
 #include "addressbook/OldCustomerRecord.h"
 #include "app/globals.h"
+#include "platform/files/volumes.h"
 #include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
@@ -20,6 +21,7 @@ private slots:
     void readAllRoundsAndPadsAShortRecord();
     void badRecordNumbersAreRefused();
     void failedWriteLeavesTheFileWhole();
+    void everyWriteIsCopiedToTheFlashDrive();
     void olderFileIsConvertedWithABackup();
     void conversionLeavesCurrentAndEmptyFilesAlone();
     void fileOfNeitherLayoutIsLeftAlone();
@@ -197,6 +199,39 @@ void tst_CustomerFile::failedWriteLeavesTheFileWhole()
         QCOMPARE(fileBytes(path()), fileOf(2));
     }
     QCOMPARE(errorOf([] { CustomerFile("/proc/self/Customer.dat").Add(CustomerRecord::blank()); }), 75);
+}
+
+void tst_CustomerFile::everyWriteIsCopiedToTheFlashDrive()
+{
+    QTemporaryDir drives;
+    Volume disk;
+    disk.root = drives.path() + "/C";
+    disk.fileSystemType = "ext4";
+    disk.ready = true;
+    disk.freeBytes = 1LL << 40;
+    Volume flash;
+    flash.root = drives.path() + "/E";
+    flash.fileSystemType = "vfat";
+    flash.removable = true;
+    flash.ready = true;
+    flash.freeBytes = 9000000;
+    QDir().mkpath(disk.root);
+    QDir().mkpath(flash.root + "/FileBackups");
+    Volumes::FakeVolumes fake({disk, flash});
+    const QString copy = flash.root + "/FileBackups/Customer.dat";
+
+    gAutoFlashDataUpdates = false;
+    CustomerFile(path()).Add(CustomerRecord::blank());
+    QVERIFY(!QFile::exists(copy));
+    gAutoFlashDataUpdates = true;
+    CustomerFile file(path());
+    file.Add(CustomerRecord::blank());
+    QCOMPARE(fileBytes(copy), fileBytes(path()));
+    file.MarkDeleted(1);
+    QCOMPARE(fileBytes(copy), fileBytes(path()));
+    file.Write(2, CustomerRecord::blank());
+    QCOMPARE(fileBytes(copy), fileBytes(path()));
+    gAutoFlashDataUpdates = false;
 }
 
 void tst_CustomerFile::olderFileIsConvertedWithABackup()
