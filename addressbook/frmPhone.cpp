@@ -307,6 +307,22 @@ frmPhone *frmPhone::ShowFrom(const QString &caller)
     return form;
 }
 
+frmPhone *frmPhone::OpenFromEstimate(QWidget *estimate)
+{
+    gAddressBookCaller = QStringLiteral("TEGDESK");
+    frmPhone *form = Load();
+    if (!form)
+        return nullptr;
+    OptionButton *option = gSaveByMode == 1 ? form->optLastName : form->optCompany;
+    if (!option->Value())
+        form->tickView(gSaveByMode == 1 ? 1 : 0);
+    estimate->hide();
+    form->show();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
 void frmPhone::setEmailHook(EmailHook hook)
 {
     emailHook() = std::move(hook);

@@ -34,6 +34,11 @@ public:
     static frmPhone *Load();
     // Records the opener, whom closing shows again, and shows the window.
     static frmPhone *ShowFrom(const QString &caller);
+    // The estimate window's address-book command: the view of its save-by
+    // mode, the estimate hidden until the address book closes.
+    static frmPhone *OpenFromEstimate(QWidget *estimate);
+    // False when the window closed itself while loading.
+    bool Usable() const { return !mUnusable; }
 
     // Send Email hands the address to the e-mail window through this hook,
     // which that window installs; without it nothing opens.

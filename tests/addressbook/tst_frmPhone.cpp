@@ -101,6 +101,7 @@ private slots:
     void ctrlShortcutsActOnRelease();
     void closingShowsTheOpener_data();
     void closingShowsTheOpener();
+    void estimateCommandShowsItsSaveByView();
     void sendEmailGoesThroughTheHook();
     void mapAndHelp();
     void dateBox();
@@ -558,6 +559,32 @@ void tst_frmPhone::closingShowsTheOpener()
         if (shown != QLatin1String(name))
             QVERIFY(!Forms::find(name)->isVisible());
     QCOMPARE(gAddressBookCaller, QString());
+}
+
+void tst_frmPhone::estimateCommandShowsItsSaveByView()
+{
+    writeFile(sampleBook());
+    auto *desk = new QWidget;
+    desk->setObjectName("TEGDESK");
+    Forms::registerForm(desk);
+    desk->show();
+    gSaveByMode = 0;
+    gAddressBookView = 3;   // what a costing window left shown
+    frmPhone *w = frmPhone::OpenFromEstimate(desk);
+    QVERIFY(w);
+    QVERIFY(w->optCompany->Value());
+    QCOMPARE(rows(*w), QStringList({"Acme Roofing, 5 Oak", "Acme, 9 Elm"}));
+    QVERIFY(!desk->isVisible());
+    QVERIFY(w->isVisible());
+    click(w->cmdExit);
+    QVERIFY(desk->isVisible());
+
+    // A file the address book cannot use leaves the estimate shown.
+    putFile(CustomerFile::DefaultPath(), "junk");
+    ScriptedMessageBoxes boxes;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmPhone::OpenFromEstimate(desk));
+    QVERIFY(desk->isVisible());
 }
 
 void tst_frmPhone::sendEmailGoesThroughTheHook()
