@@ -105,6 +105,7 @@ private slots:
     void sendEmailGoesThroughTheHook();
     void mapAndHelp();
     void dateBox();
+    void tooSmallAScreenClosesTheWindow();
     void formSize_data();
     void formSize();
 
@@ -665,6 +666,21 @@ void tst_frmPhone::dateBox()
     QCOMPARE(tips[0]->text(), QString("Double-Click to enter todays date"));
     QCOMPARE(tips[0]->title(), QString("Information"));
     gToolTipsOn = false;
+}
+
+void tst_frmPhone::tooSmallAScreenClosesTheWindow()
+{
+    Screen::FakeScreen fake(QRect(0, 0, 640, 480), QRect(0, 0, 640, 440));
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!frmPhone::ShowFrom("TEGDESK"));
+    QVERIFY(!IsFormLoaded("frmPhone"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QString("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbOKOnly);
+    // The estimate's hidden save needs no screen.
+    gSavingEstimate = true;
+    QVERIFY(frmPhone::Load());
 }
 
 void tst_frmPhone::formSize_data()
