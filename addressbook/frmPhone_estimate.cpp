@@ -11,27 +11,29 @@
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
 
-#include <QLineEdit>
-
 namespace {
 
-void setBox(QWidget *desk, const char *name, const QString &text)
+void focusIfShown(TEGDESK *desk, QWidget *box)
 {
-    if (auto *box = desk->findChild<TextBox *>(QLatin1String(name)))
-        box->setText(text);
-}
-
-void tick(QWidget *desk, const char *name)
-{
-    if (auto *option = desk->findChild<OptionButton *>(QLatin1String(name)))
-        option->setValue(true);
-}
-
-void focusBox(QWidget *desk, const char *name)
-{
-    auto *box = desk->findChild<QWidget *>(QLatin1String(name));
-    if (desk->isVisible() && box && box->isVisible() && box->isEnabled())
+    if (desk->isVisible() && box->isVisible() && box->isEnabled())
         box->setFocus();
+}
+
+// Yes goes on with the open estimate, No starts a new one, Cancel stops.
+bool askNameChange(TEGDESK *desk)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("Do you want to change the name on this saved bid ?      ") + crlf + crlf
+                   + QStringLiteral("Select Ok to change the name") + crlf
+                   + QStringLiteral("(You could have 2 bids with the same information)") + crlf + crlf
+                   + QStringLiteral("Select No to start a new bid"),
+               MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));
+    if (answer == MsgBoxResult::Cancel)
+        return false;
+    if (answer == MsgBoxResult::No)
+        desk->clearall();
+    return true;
 }
 
 } // namespace
@@ -39,37 +41,28 @@ void focusBox(QWidget *desk, const char *name)
 void frmPhone::insertIntoEstimate()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
-    if (gSavedBidLoaded) {
-        const QString crlf = QStringLiteral("\r\n");
-        const MsgBoxResult answer =
-            MsgBox(QStringLiteral("Do you want to change the name on this saved bid ?      ") + crlf + crlf
-                       + QStringLiteral("Select Ok to change the name") + crlf
-                       + QStringLiteral("(You could have 2 bids with the same information)") + crlf + crlf
-                       + QStringLiteral("Select No to start a new bid"),
-                   MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));
-        if (answer == MsgBoxResult::Cancel)
-            return;
-        if (answer == MsgBoxResult::No)
-            gSavedBidLoaded = false;   // clearall
-    }
+    if (gSavedBidLoaded && !askNameChange(desk))
+        return;
     if (view() == 0) {
-        tick(desk, "optCompany");
-        focusBox(desk, "txtJobAddress");
+        desk->optCompany->setValue(true);
+        focusIfShown(desk, desk->txtJobAddress);
         desk->setWindowTitle(QStringLiteral("  Bid for ") + txtCompany->Text().trimmed());
     } else if (view() == 1) {
-        tick(desk, "optLastName");
-        focusBox(desk, "txtFname");
+        desk->optLastName->setValue(true);
+        focusIfShown(desk, desk->txtFname);
         desk->setWindowTitle(QStringLiteral("  Bid for ") + txtLastName->Text().trimmed());
     }
-    const std::pair<const char *, TextBox *> copies[] = {
-        {"txtLname", txtLastName}, {"txtFname", txtFirstName}, {"txtAddress", txtStreet},
-        {"txtCity", txtCity},      {"txtState", txtState},     {"txtZip", txtZip},
-        {"txtphone", txtPhone},    {"txtWPhone", txtWPhone},   {"txtCell", txtCell},
-        {"txtPager", txtPager},    {"txtFax", txtFax},         {"txtEmail", txtEmail},
-        {"txtCompany", txtCompany}};
-    for (const auto &[name, box] : copies)
-        setBox(desk, name, box->Text().trimmed());
-    setBox(desk, "txtdate", Format(Clock::today(), QStringLiteral("Short Date")));
+    desk->ClearCustomerInfoOnly();
+    const std::pair<TextBox *, TextBox *> copies[] = {
+        {desk->txtLname, txtLastName}, {desk->txtFname, txtFirstName}, {desk->txtAddress, txtStreet},
+        {desk->txtCity, txtCity},      {desk->txtState, txtState},     {desk->txtZip, txtZip},
+        {desk->txtphone, txtPhone},    {desk->txtWPhone, txtWPhone},   {desk->txtCell, txtCell},
+        {desk->txtPager, txtPager},    {desk->txtFax, txtFax},         {desk->txtEmail, txtEmail},
+        {desk->txtCompany, txtCompany}};
+    for (const auto &[to, from] : copies)
+        to->setText(from->Text().trimmed());
+    desk->txtdate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
+    desk->ChangeToWhite();
     SetToolBarMapCaptions();
     hide();
     desk->Show();

@@ -14,9 +14,10 @@
 
 namespace {
 
-bool sameField(const QString &field, const QString &typed)
+// A typed text is compared as it would be stored: cut at the field's width.
+bool sameField(const QString &field, const QString &typed, int width)
 {
-    return field.trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0;
+    return field.trimmed().compare(typed.left(width).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Views 0 and 2 are listed by company, 1 and 3 by last name.
@@ -258,11 +259,11 @@ void frmPhone::SelectAddressBookEntry()
     if (view() == 0) {
         if (txtCompany->Text().trimmed().isEmpty())
             return;
-        matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text()); };
+        matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text(), 25); };
     } else if (view() == 1) {
         matches = [this](const CustomerRecord &r) {
-            return sameField(r.LastName, txtLastName->Text()) && sameField(r.FirstName, txtFirstName->Text())
-                   && sameField(r.Street, txtStreet->Text());
+            return sameField(r.LastName, txtLastName->Text(), 25)
+                   && sameField(r.FirstName, txtFirstName->Text(), 20) && sameField(r.Street, txtStreet->Text(), 45);
         };
     } else {
         return;

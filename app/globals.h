@@ -80,14 +80,6 @@ inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
 
-// Address book
-inline QString gAddressBookCaller;
-inline QString gEmailCallingForm;
-inline QString gAddressBookAction;
-inline qint16 gAddressBookView = 0;
-inline bool gSavingEstimate = false;
-inline bool gSavedBidLoaded = false;
-inline bool gToolTipsOn = false;
 // Estimate window and the windows it opens
 inline bool gMainFormInitializing = false;
 inline bool gToolTipsOn = false;
@@ -106,3 +98,6 @@ inline bool gLastSaveSucceeded = false;
 inline bool gSavingEstimate = false;
 inline QString gAddressBookAction;
 inline qint16 gAddressBookView = 0;
+
+// Address book
+inline QString gAddressBookCaller;

@@ -2,6 +2,8 @@
 // the keys and other windows share.
 #include "estimate/TEGDESK.h"
 
+#include "addressbook/frmPhone.h"
+
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basSysInfo.h"
@@ -73,8 +75,7 @@ void TEGDESK::cmdToolBar_Click(int Index)
         case 4: printEstimate(); break;
         case 5:
             gClearedFieldValue = qint16(mMeasureMode);
-            // The address book opens here once it exists; until then this
-            // window stays visible, as nothing would show it again.
+            frmPhone::OpenFromEstimate(this);
             break;
         case 6:
             PicQuickBid->raise();
