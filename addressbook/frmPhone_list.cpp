@@ -245,6 +245,7 @@ void frmPhone::ActionToPerform()
             mRecord.Deleted = QStringLiteral("Y");
             mRecords[mRecordNumber - 1] = mRecord;
             lstEmployee->RemoveItem(row);
+            lstEmployee->setListIndex(-1);
         }
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ActionToPerform"), line, e.number(), e.description());

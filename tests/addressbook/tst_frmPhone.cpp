@@ -10,6 +10,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/files/volumes.h"
 #include "platform/help/helpviewer.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -101,6 +102,7 @@ private slots:
     void ctrlShortcutsActOnRelease();
     void closingShowsTheOpener_data();
     void closingShowsTheOpener();
+    void closingCopiesTheSettingsToTheFlashDrive();
     void estimateCommandShowsItsSaveByView();
     void sendEmailGoesThroughTheHook();
     void mapAndHelp();
@@ -329,6 +331,7 @@ void tst_frmPhone::userEditsSavesAddsAndDeletes()
     want[5 * 869 + 213] = 'Y';
     QCOMPARE(fileBytes(CustomerFile::DefaultPath()), want);
     QVERIFY(!rows(*w).contains("Carver Mo, 8 D St"));
+    QCOMPARE(w->lstEmployee->ListIndex(), -1);
     QCOMPARE(w->txtLastName->Text(), QString());
     QCOMPARE(gAddressBookAction, QString("A"));
 }
@@ -560,6 +563,37 @@ void tst_frmPhone::closingShowsTheOpener()
         if (shown != QLatin1String(name))
             QVERIFY(!Forms::find(name)->isVisible());
     QCOMPARE(gAddressBookCaller, QString());
+}
+
+void tst_frmPhone::closingCopiesTheSettingsToTheFlashDrive()
+{
+    QTemporaryDir drives;
+    Volume disk;
+    disk.root = drives.path() + "/C";
+    disk.fileSystemType = "ext4";
+    disk.ready = true;
+    disk.freeBytes = 1LL << 40;
+    Volume flash = disk;
+    flash.root = drives.path() + "/E";
+    flash.fileSystemType = "vfat";
+    flash.removable = true;
+    flash.freeBytes = 9000000;
+    QDir().mkpath(disk.root);
+    QDir().mkpath(flash.root + "/FileBackups");
+    Volumes::FakeVolumes fake({disk, flash});
+    putFile(m_dir.filePath("Appsettings.ini"), "[Options]\r\n");
+    const QString copy = flash.root + "/FileBackups/Appsettings.ini";
+
+    gAutoFlashDataUpdates = false;
+    click(open()->cmdExit);
+    QVERIFY(!QFile::exists(copy));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gAutoFlashDataUpdates = true;
+    click(open()->cmdExit);
+    gAutoFlashDataUpdates = false;
+    QCOMPARE(fileBytes(copy), QByteArray("[Options]\r\n"));
+    // The settings file itself is not written.
+    QCOMPARE(fileBytes(m_dir.filePath("Appsettings.ini")), QByteArray("[Options]\r\n"));
 }
 
 void tst_frmPhone::estimateCommandShowsItsSaveByView()
