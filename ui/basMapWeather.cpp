@@ -70,13 +70,16 @@ QUrl googleMap(const QString &q)
     return address(QStringLiteral("maps.google.com"), QStringLiteral("/maps"), query);
 }
 
-QUrl mapQuest(const QString *street, const QString &city, const QString &state)
+QUrl mapQuest(const QString *street, const QString &city, const QString &state,
+              const QString *zip = nullptr)
 {
     QUrlQuery query;
     if (street)
         query.addQueryItem(QStringLiteral("address"), enc(*street));
     query.addQueryItem(QStringLiteral("city"), enc(city));
     query.addQueryItem(QStringLiteral("state"), enc(state));
+    if (zip)
+        query.addQueryItem(QStringLiteral("zipcode"), enc(*zip));
     return address(QStringLiteral("www.mapquest.com"), QStringLiteral("/maps/map.adp"), query);
 }
 
@@ -165,6 +168,19 @@ QUrl CityMapAddress()
     return {};
 }
 
+QUrl ContactMapAddress(const ContactAddress &contact)
+{
+    const QString city = orElse(contact.city, gDefaultCity);
+    const QString state = orElse(contact.state, gMapStateText);
+    if (gMapProvider == QLatin1String("Mapquest"))
+        return mapQuest(&contact.street, city, state, &contact.zip);
+    const QString joined = enc(contact.street) + "," + enc(city) + "," + enc(state) + ","
+                           + enc(contact.zip);
+    if (gMapProvider == QLatin1String("Yahoo"))
+        return yahooMap(joined);
+    return googleMap(joined);
+}
+
 QString MapCaption(const JobAddress &job)
 {
     if (gSaveByMode != 0 && gSaveByMode != 1)
@@ -188,6 +204,8 @@ void OpenCityMap()
     if (!url.isEmpty())
         Shell::openUrl(url);
 }
+
+void OpenContactMap(const ContactAddress &contact) { Shell::openUrl(ContactMapAddress(contact)); }
 
 void SetToolBarMapCaptions() { SetToolBarMapCaptions(currentJobAddress()); }
 

@@ -19,6 +19,14 @@ struct JobAddress {
     QString jobState;
 };
 
+// A contact's address as typed in the address book.
+struct ContactAddress {
+    QString street;
+    QString city;
+    QString state;
+    QString zip;
+};
+
 // The estimate window installs the source of its address blocks. Until it
 // does, they are read from the text boxes of a loaded TEGDESK by name.
 void setJobAddressSource(std::function<JobAddress()> source);
@@ -28,6 +36,8 @@ JobAddress currentJobAddress();
 QUrl WeatherAddress(const JobAddress &job);
 QUrl MapAddress(const JobAddress &job);
 QUrl CityMapAddress();
+// An empty city or state takes the map settings' default; the zip is taken as typed.
+QUrl ContactMapAddress(const ContactAddress &contact);
 // The map button's tip after a contact is handed over; empty with a save-by
 // mode other than 0 and 1.
 QString MapCaption(const JobAddress &job);
@@ -37,6 +47,7 @@ void OpenWeatherForecast(const JobAddress &job);
 void OpenMap();
 void OpenMap(const JobAddress &job);
 void OpenCityMap();
+void OpenContactMap(const ContactAddress &contact);
 void SetToolBarMapCaptions();
 void SetToolBarMapCaptions(const JobAddress &job);
 void SetToolBarWeatherCaptions();

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 ListBox::ListBox(QWidget *parent) : QListWidget(parent), Control(this)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -24,12 +26,68 @@ void ListBox::checkIndex(int index) const
 void ListBox::AddItem(const QString &item, int index)
 {
     if (index == -1)
-        index = count();
+        index = m_sorted ? sortedPlace(item) : count();
     if (index < 0 || index > count())
         Raise(ErrNo::InvalidPropertyArrayIndex);
     m_settingIndex = true;
     insertItem(index, item);
     m_settingIndex = false;
+    m_newIndex = index;
+}
+
+namespace {
+
+bool textBefore(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+// After the entries that sort equal, so equal texts keep the order they came in.
+int ListBox::sortedPlace(const QString &text) const
+{
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (textBefore(text, item(mid)->text()))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+void ListBox::setSorted(bool sorted)
+{
+    m_sorted = sorted;
+    if (sorted && count() > 1)
+        AddItems({});
+}
+
+void ListBox::AddItems(const QList<std::pair<QString, int>> &items)
+{
+    QList<std::pair<QString, int>> all;
+    all.reserve(count() + items.size());
+    for (int i = 0; i < count(); ++i)
+        all.append({item(i)->text(), item(i)->data(Qt::UserRole).toInt()});
+    all.append(items);
+    if (m_sorted)
+        std::stable_sort(all.begin(), all.end(),
+                         [](const auto &a, const auto &b) { return textBefore(a.first, b.first); });
+    QStringList texts;
+    texts.reserve(all.size());
+    for (const auto &entry : all)
+        texts.append(entry.first);
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    m_settingIndex = true;
+    clear();
+    addItems(texts);
+    for (int i = 0; i < all.size(); ++i)
+        item(i)->setData(Qt::UserRole, all[i].second);
+    m_settingIndex = false;
+    setUpdatesEnabled(updates);
 }
 
 void ListBox::RemoveItem(int index)

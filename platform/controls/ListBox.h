@@ -23,6 +23,16 @@ public:
     void setListIndex(int index);
     QString Text() const;
 
+    // A sorted list keeps its entries in order of their text, letter case
+    // ignored; AddItem without an index then puts the entry in its place.
+    bool Sorted() const { return m_sorted; }
+    void setSorted(bool sorted);
+    // Where the last AddItem put its entry; -1 before any.
+    int NewIndex() const { return m_newIndex; }
+    // Adds many entries with their item data at once, in their sorted places
+    // when the list is sorted. No entry is selected afterwards.
+    void AddItems(const QList<std::pair<QString, int>> &items);
+
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
     void raiseLostFocus() override { emit LostFocus(); }
@@ -46,5 +56,8 @@ protected:
 
 private:
     bool m_settingIndex = false;
+    bool m_sorted = false;
+    int m_newIndex = -1;
+    int sortedPlace(const QString &text) const;
     void checkIndex(int index) const;
 };

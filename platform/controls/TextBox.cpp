@@ -1,7 +1,9 @@
 #include "platform/controls/TextBox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
@@ -10,8 +12,19 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     connect(this, &QLineEdit::textEdited, this, &TextBox::Change);
 }
 
+QString TextBox::Text() const
+{
+    if (m_lines)
+        return m_lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text();
+}
+
 void TextBox::setText(const QString &text)
 {
+    if (m_lines) {
+        setLinesText(text);
+        return;
+    }
     if (text == QLineEdit::text())
         return;
     QLineEdit::setText(text);
@@ -77,4 +90,89 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
+}
+
+// A multi-line box is a plain-text editor laid over the line edit; the line
+// edit keeps the control's name, events and focus rules.
+void TextBox::setMultiLine(bool on)
+{
+    if (on == MultiLine())
+        return;
+    if (!on) {
+        const QString kept = Text();
+        delete m_lines;
+        m_lines = nullptr;
+        setFocusProxy(nullptr);
+        QLineEdit::setText(QString(kept).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+        return;
+    }
+    const QString kept = text();
+    m_lines = new QPlainTextEdit(this);
+    m_lines->setFrameShape(QFrame::NoFrame);
+    m_lines->setGeometry(rect());
+    m_lines->setPlainText(kept);
+    m_lines->installEventFilter(this);
+    m_lines->viewport()->installEventFilter(this);
+    setFocusProxy(m_lines);
+    connect(m_lines, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingLines)
+            emit Change();
+    });
+    m_lines->show();
+}
+
+void TextBox::setLinesText(const QString &text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (lines == m_lines->toPlainText())
+        return;
+    m_settingLines = true;
+    m_lines->setPlainText(lines);
+    m_settingLines = false;
+    emit Change();
+}
+
+void TextBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    if (m_lines)
+        m_lines->setGeometry(rect());
+}
+
+bool TextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_lines || (watched != m_lines && watched != m_lines->viewport()))
+        return QLineEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        std::unique_ptr<QKeyEvent> replaced;
+        if (!keyPressed(key, replaced))
+            return true;
+        if (replaced) {
+            m_lines->removeEventFilter(this);
+            QCoreApplication::sendEvent(m_lines, replaced.get());
+            m_lines->installEventFilter(this);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease:
+        keyReleased(static_cast<QKeyEvent *>(event));
+        return false;
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            emit DblClick();
+        return false;
+    default:
+        return false;
+    }
 }

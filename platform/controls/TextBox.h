@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+class QPlainTextEdit;
+
 // A text box. Change is raised by typing and by setText when the text differs,
 // before setText returns.
 class TextBox : public QLineEdit, public Control {
@@ -11,7 +13,7 @@ class TextBox : public QLineEdit, public Control {
 public:
     explicit TextBox(QWidget *parent = nullptr);
 
-    QString Text() const { return text(); }
+    QString Text() const;
     void setText(const QString &text);
     int SelStart() const;
     void setSelStart(int start);
@@ -24,6 +26,11 @@ public:
     int MaxLength() const;
     void setMaxLength(int length);
 
+    // A multi-line box shows and edits several lines; its Text ends each
+    // line with CR LF.
+    bool MultiLine() const { return m_lines != nullptr; }
+    void setMultiLine(bool on);
+
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
     void raiseLostFocus() override { emit LostFocus(); }
@@ -31,6 +38,7 @@ public:
 signals:
     void Change();
     void Click();
+    void DblClick();
     void KeyDown(int &KeyCode, int Shift);
     void KeyPress(int &KeyAscii);
     void KeyUp(int &KeyCode, int Shift);
@@ -42,7 +50,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void raiseKeyDown(int &keyCode, int shift) override { emit KeyDown(keyCode, shift); }
     void raiseKeyPress(int &keyAscii) override { emit KeyPress(keyAscii); }
     void raiseKeyUp(int &keyCode, int shift) override { emit KeyUp(keyCode, shift); }
+
+private:
+    QPlainTextEdit *m_lines = nullptr;
+    bool m_settingLines = false;
+    void setLinesText(const QString &text);
 };

@@ -10,6 +10,7 @@
 using namespace basMapWeather;
 
 Q_DECLARE_METATYPE(basMapWeather::JobAddress)
+Q_DECLARE_METATYPE(basMapWeather::ContactAddress)
 
 namespace {
 const JobAddress sample{"12 Oak St", "Fresno", "CA", "9 Elm Rd", "Davis", "NV"};
@@ -47,6 +48,8 @@ private slots:
     void map();
     void cityMap_data();
     void cityMap();
+    void contactMap_data();
+    void contactMap();
     void opensThroughShellOnly();
     void readsEstimateWindowBoxesByName();
     void mapCaption_data();
@@ -133,6 +136,38 @@ void tst_basMapWeather::map()
     gMapProvider = provider;
     gSaveByMode = mode;
     QCOMPARE(MapAddress(job).toString(QUrl::FullyEncoded), url);
+}
+
+// The address book's contact map, by provider, with the map settings' defaults.
+void tst_basMapWeather::contactMap_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<ContactAddress>("contact");
+    QTest::addColumn<QString>("url");
+    const ContactAddress full{"12 Oak St", "Fresno", "NV", "93701"};
+    const ContactAddress streetOnly{"12 Oak St", "", "", ""};
+    QTest::newRow("google") << "Google" << full << "http://maps.google.com/maps?q=12+Oak+St,Fresno,NV,93701";
+    QTest::newRow("google defaults")
+        << "Google" << streetOnly << "http://maps.google.com/maps?q=12+Oak+St,Sacramento,CA,";
+    QTest::newRow("other is google")
+        << "Other" << full << "http://maps.google.com/maps?q=12+Oak+St,Fresno,NV,93701";
+    QTest::newRow("yahoo") << "Yahoo" << full
+                           << "http://maps.yahoo.com/index.php#q1=12+Oak+St,Fresno,NV,93701";
+    QTest::newRow("mapquest defaults")
+        << "Mapquest" << ContactAddress{"12 Oak St", "", "", "93701"}
+        << "http://www.mapquest.com/maps/map.adp?address=12+Oak+St&city=Sacramento&state=CA&zipcode=93701";
+    QTest::newRow("typed & and # cannot add parts")
+        << "Mapquest" << ContactAddress{"1 A&B #2", "X", "Y", "9&zip=1"}
+        << "http://www.mapquest.com/maps/map.adp?address=1+A%26B+%232&city=X&state=Y&zipcode=9%26zip%3D1";
+}
+
+void tst_basMapWeather::contactMap()
+{
+    QFETCH(QString, provider);
+    QFETCH(ContactAddress, contact);
+    QFETCH(QString, url);
+    gMapProvider = provider;
+    QCOMPARE(ContactMapAddress(contact).toString(QUrl::FullyEncoded), url);
 }
 
 void tst_basMapWeather::cityMap_data()

@@ -1,0 +1,208 @@
+#include "addressbook/CustomerFile.h"
+
+#include "addressbook/OldCustomerRecord.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/globals.h"
+#include "app/mBasVistaPaths.h"
+#include "options/basAutoBackUp.h"
+#include "platform/files/recordfile.h"
+#include "platform/files/savefile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+constexpr int Size = CustomerRecord::Size;
+
+QByteArray readWhole(const QString &path)
+{
+    if (!FileExists(path))
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    return f.readAll();
+}
+
+QString backupPathFor(const QString &path)
+{
+    QString candidate = path + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".bak") + QString::number(n);
+    return candidate;
+}
+
+void tellUser(const QString &text)
+{
+    MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Address Book"));
+}
+
+} // namespace
+
+CustomerFile::CustomerFile(QString path) : m_path(std::move(path)) {}
+
+QString CustomerFile::DefaultPath()
+{
+    return gMyPath + QStringLiteral("/Customer.dat");
+}
+
+int CustomerFile::RecordCountFor(qint64 length)
+{
+    // 869 is odd, so a length never lies exactly half way.
+    return int((length + Size / 2) / Size);
+}
+
+int CustomerFile::RecordCount() const
+{
+    return RecordCountFor(QFileInfo(m_path).size());
+}
+
+QByteArray CustomerFile::readBytes() const
+{
+    return readWhole(m_path);
+}
+
+void CustomerFile::writeBytes(const QByteArray &bytes) const
+{
+    savefile::writeWholeOrRaise(m_path, bytes);
+    if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+        SaveDataFileToFlash(QFileInfo(m_path).fileName());
+}
+
+void CustomerFile::checkNumber(int recordNumber, int count) const
+{
+    if (recordNumber < 1 || recordNumber > count)
+        Raise(ErrNo::BadRecordNumber);
+}
+
+QList<CustomerRecord> CustomerFile::ReadAll(bool namesOnly) const
+{
+    const QByteArray bytes = readBytes();
+    const int count = RecordCountFor(bytes.size());
+    QList<CustomerRecord> records;
+    records.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const char *data = bytes.constData() + qsizetype(n) * Size;
+        const qsizetype available = bytes.size() - qsizetype(n) * Size;
+        records.append(namesOnly ? CustomerRecord::decodeNames(data, available)
+                                 : CustomerRecord::decode(data, available));
+    }
+    return records;
+}
+
+CustomerRecord CustomerFile::Read(int recordNumber) const
+{
+    const QByteArray bytes = readBytes();
+    checkNumber(recordNumber, RecordCountFor(bytes.size()));
+    return CustomerRecord::decode(bytes.mid(qsizetype(recordNumber - 1) * Size, Size));
+}
+
+void CustomerFile::EnsureExists() const
+{
+    if (!QFileInfo::exists(m_path))
+        savefile::writeWholeOrRaise(m_path, {});
+}
+
+int CustomerFile::Add(const CustomerRecord &record) const
+{
+    QByteArray bytes = readBytes();
+    const int count = RecordCountFor(bytes.size());
+    if (count == std::numeric_limits<qint32>::max())
+        Raise(ErrNo::BadRecordNumber);
+    // A cut last record is completed with blanks; a stub too short to count
+    // is overwritten.
+    const qsizetype end = qsizetype(count) * Size;
+    bytes.truncate(end);
+    bytes.append(QByteArray(end - bytes.size(), ' '));
+    bytes.append(record.encode());
+    writeBytes(bytes);
+    return count + 1;
+}
+
+void CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
+{
+    QByteArray bytes = readBytes();
+    checkNumber(recordNumber, RecordCountFor(bytes.size()));
+    const qsizetype at = qsizetype(recordNumber - 1) * Size;
+    if (bytes.size() < at + Size)
+        bytes.append(QByteArray(at + Size - bytes.size(), ' '));
+    bytes.replace(at, Size, record.encode());
+    writeBytes(bytes);
+}
+
+void CustomerFile::MarkDeleted(int recordNumber) const
+{
+    QByteArray bytes = readBytes();
+    checkNumber(recordNumber, RecordCountFor(bytes.size()));
+    const qsizetype at = qsizetype(recordNumber - 1) * Size + 213;
+    if (bytes.size() <= at)
+        bytes.append(QByteArray(at + 1 - bytes.size(), ' '));
+    bytes[at] = 'Y';
+    writeBytes(bytes);
+}
+
+void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QString &newFile)
+{
+    try {
+        const QByteArray old = readWhole(source);
+        if (old.isEmpty() || old.size() % OldCustomerRecord::Size != 0)
+            Raise(RecordReader::BadRecordLength, QStringLiteral("The file is not a whole number of records."));
+        QByteArray converted;
+        const qsizetype count = old.size() / OldCustomerRecord::Size;
+        converted.reserve(count * Size);
+        for (qsizetype n = 0; n < count; ++n)
+            converted.append(OldCustomerRecord::decode(
+                                 old.mid(n * OldCustomerRecord::Size, OldCustomerRecord::Size))
+                                 .converted()
+                                 .encode());
+        savefile::writeWholeOrRaise(newFile, converted);
+        if (readWhole(newFile) != converted)
+            Raise(ErrNo::DeviceIO, QStringLiteral("The converted file did not read back as written."));
+    } catch (const AppError &) {
+        QFile::remove(newFile);
+        throw;
+    }
+}
+
+bool CustomerFile::ConvertUdtifNeeded(const QString &path)
+{
+    QByteArray bytes;
+    try {
+        bytes = readWhole(path);
+    } catch (const AppError &e) {
+        tellUser(QStringLiteral("The address book file ") + path
+                 + QStringLiteral(" could not be read:\r\n") + e.description());
+        return false;
+    }
+    if (bytes.isEmpty() || bytes.startsWith(CustomerRecord::CurrentMark))
+        return true;
+    if (bytes.size() % OldCustomerRecord::Size != 0) {
+        tellUser(QStringLiteral("The address book file ") + path
+                 + QStringLiteral(" is not in a layout this program knows.\r\n")
+                 + QStringLiteral("It has not been changed."));
+        return false;
+    }
+    const QString newFile = QFileInfo(path).absolutePath() + QStringLiteral("/NewCustomer.dat");
+    const QString backup = backupPathFor(path);
+    try {
+        ConvertOldUDTToNewUDTDataFile(path, newFile);
+        if (!QFile::rename(path, backup))
+            Raise(ErrNo::PathFileAccess, QStringLiteral("The original could not be kept as ") + backup + ".");
+        if (!QFile::rename(newFile, path)) {
+            QFile::rename(backup, path);
+            Raise(ErrNo::PathFileAccess, QStringLiteral("The converted file could not take its place."));
+        }
+        return true;
+    } catch (const AppError &e) {
+        QFile::remove(newFile);
+        tellUser(QStringLiteral("The address book file ") + path
+                 + QStringLiteral(" could not be converted to the current layout:\r\n")
+                 + e.description() + QStringLiteral("\r\nIt has not been changed."));
+        return false;
+    }
+}

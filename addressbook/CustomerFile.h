@@ -1,0 +1,58 @@
+#pragma once
+
+#include "addressbook/CustomerRecord.h"
+
+#include <QList>
+#include <QString>
+
+// Customer.dat: the contacts of the address book, one fixed record each,
+// record n (from 1) at byte (n - 1) * 869. Records are never removed: a
+// deleted contact keeps its record with the mark "Y". Every operation opens,
+// reads or rewrites, and closes the file; a rewrite goes through a temporary
+// file, so a failed write leaves the previous file whole.
+class CustomerFile {
+public:
+    explicit CustomerFile(QString path = DefaultPath());
+
+    // Customer.dat in the data folder.
+    static QString DefaultPath();
+    QString path() const { return m_path; }
+
+    // The length divided by 869, rounded to the nearest whole number.
+    static int RecordCountFor(qint64 length);
+    int RecordCount() const;
+
+    // Every record in file order (record n is element n - 1); a missing file
+    // has none. A short last record reads with its missing bytes blank.
+    // With namesOnly, each record holds only what a list needs
+    // (CustomerRecord::decodeNames).
+    QList<CustomerRecord> ReadAll(bool namesOnly = false) const;
+    // Error 63 when the record number is outside the file.
+    CustomerRecord Read(int recordNumber) const;
+
+    // Creates an empty file when there is none.
+    void EnsureExists() const;
+    // Writes the record after the last one and returns its number.
+    int Add(const CustomerRecord &record) const;
+    // Rewrites record recordNumber in place.
+    void Write(int recordNumber, const CustomerRecord &record) const;
+    // Sets the deleted mark of record recordNumber; nothing else changes.
+    void MarkDeleted(int recordNumber) const;
+
+    // The layout check: a missing or empty file and a file whose first
+    // record is marked "x10" are current. A file of whole 547-byte records
+    // is converted, the original kept as Customer.dat.bak (.bak2, ... when
+    // one exists). Any other file, or a conversion that fails, is left as it
+    // is and the user is told; the answer is then false.
+    static bool ConvertUdtifNeeded(const QString &path = DefaultPath());
+    // Writes newFile whole from source's older records and reads it back;
+    // raises AppError (newFile removed) when either step fails.
+    static void ConvertOldUDTToNewUDTDataFile(const QString &source, const QString &newFile);
+
+private:
+    QString m_path;
+
+    QByteArray readBytes() const;
+    void writeBytes(const QByteArray &bytes) const;
+    void checkNumber(int recordNumber, int count) const;
+};

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "addressbook/CustomerRecord.h"
+#include "app/globals.h"
+#include "platform/controls/controls.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <memory>
+
+class CTooltip;
+class ClikpadButton;
+class Frame;
+class HTMLHelp;
+class Label;
+class ListBox;
+class OptionButton;
+class PictureBox;
+class QFrame;
+class TextBox;
+
+// The address book: the contacts of one view in a sorted list, the chosen
+// contact's boxes, and the commands that keep Customer.dat. The estimate
+// window also drives it hidden while it saves an estimate.
+class frmPhone : public QDialog, public KeyPreviewForm {
+    Q_OBJECT
+public:
+    explicit frmPhone(QWidget *parent = nullptr);
+    ~frmPhone() override;
+
+    // Loads the window without showing it; null when it closed itself while
+    // loading (a screen too small, an address book file it cannot use).
+    static frmPhone *Load();
+    // Records the opener, whom closing shows again, and shows the window.
+    static frmPhone *ShowFrom(const QString &caller);
+    // The estimate window's address-book command: the view of its save-by
+    // mode, the estimate hidden until the address book closes.
+    static frmPhone *OpenFromEstimate(QWidget *estimate);
+    // False when the window closed itself while loading.
+    bool Usable() const { return !mUnusable; }
+
+    // Send Email hands the address to the e-mail window through this hook,
+    // which that window installs; without it nothing opens.
+    using EmailHook = std::function<void(const QString &recipient, QWidget *owner)>;
+    static void setEmailHook(EmailHook hook);
+
+    // The views: 0 company, 1 last name, 2 suppliers/subcontractors, 3 personal.
+    static QString CategoryOf(int view);
+    // Whether the list of a view shows the record (live, its name field
+    // filled, its category that of the view).
+    static bool Listed(const CustomerRecord &record, int view);
+    static QString RowText(const CustomerRecord &record, int view);
+
+    // "Save", "New" or "Update" presses that button; other texts do nothing.
+    void clickCommandButtons(const QString &ButtonToClick);
+    void SelectAddressBookEntry();
+
+    Label *Label13;
+    Label *Label14;
+    TextBox *txtFind;
+    ClikpadButton *cmdEdit;
+    ListBox *lstEmployee;
+    Frame *Frame1;
+    OptionButton *optLastName;
+    OptionButton *optCompany;
+    OptionButton *optSupplier;
+    OptionButton *optPersonal;
+    // The pictures beside the view options, in the order of the view numbers.
+    QList<PictureBox *> imgView;
+    // Only element 2 exists: the contact panel.
+    QList<PictureBox *> Picture1;
+    PictureBox *imgContact;
+    QList<Label *> lblContact;
+    TextBox *txtDate;
+    TextBox *txtCompany;
+    TextBox *txtLastName;
+    TextBox *txtFirstName;
+    TextBox *txtStreet;
+    TextBox *txtCity;
+    TextBox *txtState;
+    TextBox *txtZip;
+    TextBox *txtPhone;
+    TextBox *txtWPhone;
+    TextBox *txtCell;
+    TextBox *txtPager;
+    TextBox *txtFax;
+    TextBox *txtEmail;
+    TextBox *txtNotes;
+    Label *lblZip;
+    ClikpadButton *cmdEmail;
+    ClikpadButton *cmdInsert;
+    ClikpadButton *cmdMap;
+    QFrame *Line1;
+    ClikpadButton *cmdHelp;
+    ClikpadButton *cmdDelete;
+    ClikpadButton *cmdNew;
+    ClikpadButton *cmdSave;
+    ClikpadButton *cmdExit;
+
+    // The record buffer and its record number.
+    CustomerRecord mRecord;
+    qint32 mRecordNumber = 0;
+
+    void Form_KeyDown(int &KeyCode, int Shift) override;
+    void Form_KeyPress(int &KeyAscii) override;
+    void Form_KeyUp(int &KeyCode, int Shift) override;
+
+    void LoadMyFile();
+    void AddtoList(qint32 recordNumber);
+    void ReadSelectedRecord();
+    void DisplayData();
+    void SaveData();
+    void WriteRecord();
+    void ActionToPerform();
+    void ClearTextBoxes();
+    void sFormActivate();
+    void cmdNew_click();
+    bool update();
+    void PGetMap();
+    void GetHelp(int contextId);
+    void SaveSettingValues();
+    void FormSize();
+
+    void cmdSave_Click();
+    void cmdEdit_Click() { update(); }
+    void cmdDelete_Click();
+    void cmdExit_Click();
+    void cmdInsert_Click();
+    void cmdEmail_Click();
+    void cmdMap_Click();
+    void cmdHelp_Click() { GetHelp(27); }
+    void lstEmployee_DblClick();
+    void txtFind_Change();
+    void txtDate_DblClick();
+    void optView_Click(int view);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<CTooltip> mDateTip;
+    bool mDateTipShown = false;
+    std::unique_ptr<HTMLHelp> mHelp;
+    bool mUnusable = false;
+    bool mLoading = false;
+    // Every record of the file by record number - 1, as last read or written
+    // (those read for the list hold only its fields).
+    QList<CustomerRecord> mRecords;
+
+    void buildControls();
+    void buildContactPanel();
+    void buildViewFrame();
+    void connectHandlers();
+    void Form_Load();
+    void firstloadsub();
+    void Form_Unload();
+    void makeWider();
+    void tickView(int view);
+    int view() const { return gAddressBookView; }
+    QList<TextBox *> contactBoxes() const;
+    void symbolFilter_KeyPress(int &KeyAscii);
+    void txtPhone_KeyPress(int &KeyAscii);
+    void insertIntoEstimate();
+    void reportError(const QString &procedure, int line, int number, const QString &description);
+};

@@ -1,0 +1,69 @@
+// Insert Into Estimate: the chosen contact becomes the estimate's customer.
+#include "addressbook/frmPhone.h"
+
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbdate.h"
+#include "platform/system/msgbox.h"
+#include "ui/basMapWeather.h"
+
+namespace {
+
+void focusIfShown(TEGDESK *desk, QWidget *box)
+{
+    if (desk->isVisible() && box->isVisible() && box->isEnabled())
+        box->setFocus();
+}
+
+// Yes goes on with the open estimate, No starts a new one, Cancel stops.
+bool askNameChange(TEGDESK *desk)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("Do you want to change the name on this saved bid ?      ") + crlf + crlf
+                   + QStringLiteral("Select Ok to change the name") + crlf
+                   + QStringLiteral("(You could have 2 bids with the same information)") + crlf + crlf
+                   + QStringLiteral("Select No to start a new bid"),
+               MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));
+    if (answer == MsgBoxResult::Cancel)
+        return false;
+    if (answer == MsgBoxResult::No)
+        desk->clearall();
+    return true;
+}
+
+} // namespace
+
+void frmPhone::insertIntoEstimate()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (gSavedBidLoaded && !askNameChange(desk))
+        return;
+    if (view() == 0) {
+        desk->optCompany->setValue(true);
+        focusIfShown(desk, desk->txtJobAddress);
+        desk->setWindowTitle(QStringLiteral("  Bid for ") + txtCompany->Text().trimmed());
+    } else if (view() == 1) {
+        desk->optLastName->setValue(true);
+        focusIfShown(desk, desk->txtFname);
+        desk->setWindowTitle(QStringLiteral("  Bid for ") + txtLastName->Text().trimmed());
+    }
+    desk->ClearCustomerInfoOnly();
+    const std::pair<TextBox *, TextBox *> copies[] = {
+        {desk->txtLname, txtLastName}, {desk->txtFname, txtFirstName}, {desk->txtAddress, txtStreet},
+        {desk->txtCity, txtCity},      {desk->txtState, txtState},     {desk->txtZip, txtZip},
+        {desk->txtphone, txtPhone},    {desk->txtWPhone, txtWPhone},   {desk->txtCell, txtCell},
+        {desk->txtPager, txtPager},    {desk->txtFax, txtFax},         {desk->txtEmail, txtEmail},
+        {desk->txtCompany, txtCompany}};
+    for (const auto &[to, from] : copies)
+        to->setText(from->Text().trimmed());
+    desk->txtdate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
+    desk->ChangeToWhite();
+    SetToolBarMapCaptions();
+    hide();
+    desk->Show();
+}

@@ -1,0 +1,342 @@
+// The address book's list, its views and search, and the commands that
+// read and write contacts.
+#include "addressbook/frmPhone.h"
+
+#include "addressbook/CustomerFile.h"
+#include "app/globals.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbdate.h"
+#include "platform/system/msgbox.h"
+
+namespace {
+
+// A typed text is compared as it would be stored: cut at the field's width.
+bool sameField(const QString &field, const QString &typed, int width)
+{
+    return field.trimmed().compare(typed.left(width).trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Views 0 and 2 are listed by company, 1 and 3 by last name.
+bool byCompany(int view)
+{
+    return view == 0 || view == 2;
+}
+
+} // namespace
+
+QString frmPhone::CategoryOf(int view)
+{
+    static const char *letters[] = {"C", "L", "S", "P"};
+    return view >= 0 && view <= 3 ? QLatin1String(letters[view]) : QString();
+}
+
+bool frmPhone::Listed(const CustomerRecord &record, int view)
+{
+    if (record.isDeleted() || CategoryOf(view).isEmpty() || record.Category != CategoryOf(view))
+        return false;
+    return !(byCompany(view) ? record.Company : record.LastName).trimmed().isEmpty();
+}
+
+QString frmPhone::RowText(const CustomerRecord &record, int view)
+{
+    if (byCompany(view))
+        return record.Company.trimmed() + QStringLiteral(", ") + record.Street.trimmed();
+    return (record.LastName.trimmed() + QLatin1Char(' ') + record.FirstName.trimmed() + QStringLiteral(", ")
+            + record.Street)
+        .trimmed();
+}
+
+void frmPhone::optView_Click(int view)
+{
+    cmdInsert->setEnabled(view == 0 || view == 1);
+    // The estimate's save-by mode is its own: the views change only the list.
+    gAddressBookView = qint16(view);
+    lstEmployee->Clear();
+    LoadMyFile();
+    ClearTextBoxes();
+}
+
+void frmPhone::LoadMyFile()
+{
+    gAddressBookAction = QStringLiteral("A");
+    try {
+        CustomerFile file;
+        file.EnsureExists();
+        mRecords = file.ReadAll(true);
+    } catch (const AppError &e) {
+        mRecords.clear();
+        reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
+    }
+    QList<std::pair<QString, int>> rows;
+    rows.reserve(mRecords.size());
+    for (int n = 0; n < mRecords.size(); ++n)
+        if (Listed(mRecords[n], view()))
+            rows.append({RowText(mRecords[n], view()), n + 1});
+    lstEmployee->Clear();
+    lstEmployee->AddItems(rows);
+}
+
+void frmPhone::AddtoList(qint32 recordNumber)
+{
+    if (recordNumber < 1 || recordNumber > mRecords.size())
+        return;
+    const CustomerRecord &record = mRecords[recordNumber - 1];
+    if (CategoryOf(view()).isEmpty() || record.Category != CategoryOf(view()))
+        return;
+    lstEmployee->AddItem(RowText(record, view()));
+    lstEmployee->setItemData(lstEmployee->NewIndex(), recordNumber);
+}
+
+void frmPhone::txtFind_Change()
+{
+    const QString typed = txtFind->Text();
+    int found = -1;
+    if (!typed.isEmpty()) {
+        for (int i = 0; i < lstEmployee->ListCount(); ++i) {
+            if (lstEmployee->List(i).startsWith(typed, Qt::CaseInsensitive)) {
+                found = i;
+                break;
+            }
+        }
+    }
+    lstEmployee->setListIndex(found);
+}
+
+void frmPhone::ClearTextBoxes()
+{
+    for (TextBox *box : contactBoxes())
+        box->setText(QString());
+}
+
+void frmPhone::sFormActivate()
+{
+    if (gAddressBookAction == QLatin1String("U")) {
+        ReadSelectedRecord();
+        return;
+    }
+    ClearTextBoxes();
+    txtFind->setText(QString());
+    TextBox *first = byCompany(view()) ? txtCompany : txtLastName;
+    if (first->isVisible())
+        first->setFocus();
+}
+
+void frmPhone::cmdNew_click()
+{
+    gAddressBookAction = QStringLiteral("A");
+    sFormActivate();
+    txtDate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
+}
+
+void frmPhone::txtDate_DblClick()
+{
+    txtDate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
+}
+
+bool frmPhone::update()
+{
+    gAddressBookAction = QStringLiteral("U");
+    if (lstEmployee->ListIndex() < 0) {
+        MsgBox(QStringLiteral("Select record from the list"), MsgBoxStyle::vbInformation,
+               QStringLiteral("No record selected"));
+        return false;
+    }
+    sFormActivate();
+    cmdMap->setToolTipText(QStringLiteral("Get a map to:\r\n") + txtStreet->Text() + QStringLiteral(",")
+                           + txtCity->Text());
+    return true;
+}
+
+void frmPhone::ReadSelectedRecord()
+{
+    const int row = lstEmployee->ListIndex();
+    if (row < 0)
+        return;
+    try {
+        const int n = lstEmployee->ItemData(row);
+        mRecord = CustomerFile().Read(n);
+        mRecordNumber = n;
+        if (n <= mRecords.size())
+            mRecords[n - 1] = mRecord;
+        DisplayData();
+    } catch (const AppError &e) {
+        reportError(QStringLiteral("Sub ReadSelectedRecord"), 0, e.number(), e.description());
+    }
+}
+
+void frmPhone::DisplayData()
+{
+    const QString fields[] = {mRecord.EntryDate, mRecord.Company,   mRecord.LastName, mRecord.FirstName,
+                              mRecord.Street,    mRecord.City,      mRecord.State,    mRecord.Zip,
+                              mRecord.Phone,     mRecord.WorkPhone, mRecord.CellPhone, mRecord.Pager,
+                              mRecord.Fax,       mRecord.Email,     mRecord.Notes};
+    const QList<TextBox *> boxes = contactBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(fields[i].trimmed());
+}
+
+void frmPhone::SaveData()
+{
+    QString *fields[] = {&mRecord.EntryDate, &mRecord.Company,   &mRecord.LastName, &mRecord.FirstName,
+                         &mRecord.Street,    &mRecord.City,      &mRecord.State,    &mRecord.Zip,
+                         &mRecord.Phone,     &mRecord.WorkPhone, &mRecord.CellPhone, &mRecord.Pager,
+                         &mRecord.Fax,       &mRecord.Email,     &mRecord.Notes};
+    const QList<TextBox *> boxes = contactBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        *fields[i] = boxes[i]->Text();
+    mRecord.Category = CategoryOf(view());
+}
+
+// Raises AppError when the file cannot be written; the caller reports it.
+void frmPhone::WriteRecord()
+{
+    CustomerFile file;
+    if (gAddressBookAction == QLatin1String("A")) {
+        mRecordNumber = file.Add(mRecord);
+        if (mRecords.size() == mRecordNumber - 1)
+            mRecords.append(mRecord);
+        else
+            mRecords = file.ReadAll(true);
+        return;
+    }
+    file.Write(mRecordNumber, mRecord);
+    mRecords[mRecordNumber - 1] = mRecord;
+}
+
+void frmPhone::ActionToPerform()
+{
+    int line = 0;
+    try {
+        const QString action = gAddressBookAction;
+        if (action == QLatin1String("A")) {
+            line = 10;
+            mRecord = CustomerRecord::blank();
+            SaveData();
+            WriteRecord();
+            line = 20;
+            const int before = lstEmployee->ListCount();
+            AddtoList(mRecordNumber);
+            if (lstEmployee->ListCount() > before)
+                lstEmployee->setListIndex(lstEmployee->NewIndex());
+            return;
+        }
+        if (action != QLatin1String("U") && action != QLatin1String("D"))
+            return;
+        const int row = lstEmployee->ListIndex();
+        if (row < 0)
+            return;
+        line = 30;
+        mRecordNumber = lstEmployee->ItemData(row);
+        mRecord = CustomerFile().Read(mRecordNumber);
+        if (action == QLatin1String("U")) {
+            line = 40;
+            SaveData();
+            WriteRecord();
+            lstEmployee->RemoveItem(row);
+            AddtoList(mRecordNumber);
+            lstEmployee->setListIndex(-1);
+        } else {
+            line = 50;
+            CustomerFile().MarkDeleted(mRecordNumber);
+            mRecord.Deleted = QStringLiteral("Y");
+            mRecords[mRecordNumber - 1] = mRecord;
+            lstEmployee->RemoveItem(row);
+            lstEmployee->setListIndex(-1);
+        }
+    } catch (const AppError &e) {
+        reportError(QStringLiteral("Sub ActionToPerform"), line, e.number(), e.description());
+    }
+}
+
+// Finds the row of the contact in the boxes by its stored fields, so that a
+// save never rewrites a different contact whose row text merely begins alike.
+void frmPhone::SelectAddressBookEntry()
+{
+    std::function<bool(const CustomerRecord &)> matches;
+    if (view() == 0) {
+        if (txtCompany->Text().trimmed().isEmpty())
+            return;
+        matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text(), 25); };
+    } else if (view() == 1) {
+        matches = [this](const CustomerRecord &r) {
+            return sameField(r.LastName, txtLastName->Text(), 25)
+                   && sameField(r.FirstName, txtFirstName->Text(), 20) && sameField(r.Street, txtStreet->Text(), 45);
+        };
+    } else {
+        return;
+    }
+    auto rowMatches = [&](int row) {
+        const int n = lstEmployee->ItemData(row);
+        return n >= 1 && n <= mRecords.size() && matches(mRecords[n - 1]);
+    };
+    int found = -1;
+    if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
+        found = lstEmployee->ListIndex();
+    } else {
+        for (int row = lstEmployee->ListCount() - 1; row >= 0 && found < 0; --row)
+            if (rowMatches(row))
+                found = row;
+    }
+    if (found < 0)
+        return;
+    lstEmployee->setListIndex(found);
+    gAddressBookAction = QStringLiteral("U");
+}
+
+void frmPhone::cmdSave_Click()
+{
+    if (txtLastName->Text().trimmed().isEmpty() && txtCompany->Text().trimmed().isEmpty())
+        return;
+    SelectAddressBookEntry();
+    ActionToPerform();
+}
+
+void frmPhone::cmdDelete_Click()
+{
+    if (lstEmployee->ListIndex() < 0) {
+        MsgBox(QStringLiteral("Select record to delete"), MsgBoxStyle::vbInformation, QStringLiteral("Delete"));
+    } else {
+        gAddressBookAction = QStringLiteral("D");
+        ActionToPerform();
+        ClearTextBoxes();
+    }
+    gAddressBookAction = QStringLiteral("A");
+}
+
+void frmPhone::clickCommandButtons(const QString &ButtonToClick)
+{
+    try {
+        if (ButtonToClick == QLatin1String("Save"))
+            cmdSave_Click();
+        else if (ButtonToClick == QLatin1String("New"))
+            cmdNew_click();
+        else if (ButtonToClick == QLatin1String("Update"))
+            update();
+    } catch (const AppError &e) {
+        reportError(QStringLiteral("Sub clickCommandButtons(ButtonToClick As String"), 0, e.number(),
+                    e.description());
+    }
+}
+
+void frmPhone::lstEmployee_DblClick()
+{
+    if (!update())
+        return;
+    if (view() == 0 || view() == 1)
+        insertIntoEstimate();
+}
+
+void frmPhone::cmdInsert_Click()
+{
+    if (lstEmployee->ListIndex() < 0) {
+        MsgBox(QStringLiteral("You must select a record"), MsgBoxStyle::vbInformation,
+               QStringLiteral("No record selected"));
+        return;
+    }
+    if (update())
+        insertIntoEstimate();
+}

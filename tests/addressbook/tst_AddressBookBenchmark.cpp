@@ -1,0 +1,117 @@
+#include "addressbook/CustomerFile.h"
+#include "addressbook/frmPhone.h"
+#include "app/globals.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "support/TempFiles.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+// 10,000 contacts in all four categories: loading, filling the list for two
+// views, one search and one Save (an add), each next to a raw read of the
+// same file.
+// A benchmark that reports its figures; it asserts none.
+class tst_AddressBookBenchmark : public QObject {
+    Q_OBJECT
+private slots:
+    void tenThousandContacts();
+};
+
+namespace {
+
+QString word(QRandomGenerator &rng, int length)
+{
+    QString w;
+    for (int i = 0; i < length; ++i)
+        w += QChar(char16_t((i == 0 ? 'A' : 'a') + rng.bounded(26)));
+    return w;
+}
+
+// The median of three runs: the machine is shared, and a first run also
+// pays for warming the allocator.
+qint64 microseconds(const std::function<void()> &work, const std::function<void()> &setup = {})
+{
+    qint64 runs[3];
+    for (qint64 &run : runs) {
+        if (setup)
+            setup();
+        QElapsedTimer t;
+        t.start();
+        work();
+        run = t.nsecsElapsed() / 1000;
+    }
+    std::sort(std::begin(runs), std::end(runs));
+    return runs[1];
+}
+
+} // namespace
+
+void tst_AddressBookBenchmark::tenThousandContacts()
+{
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    gMyPath = dir.path();
+    QRandomGenerator rng(17);
+    QByteArray bytes;
+    const char *categories[] = {"C", "L", "S", "P"};
+    for (int i = 0; i < 10000; ++i) {
+        CustomerRecord r = CustomerRecord::blank();
+        r.Category = categories[i % 4];
+        r.LastName = word(rng, 7);
+        r.FirstName = word(rng, 5);
+        r.Street = QString::number(i) + " " + word(rng, 6) + " St";
+        r.Company = word(rng, 8) + " Roofing";
+        bytes += r.encode();
+    }
+    putFile(CustomerFile::DefaultPath(), bytes);
+
+    qint64 loadNames = 0;
+    CustomerFile().ReadAll();   // warms the allocator and the file cache
+    const qint64 raw = microseconds([] { QVERIFY(fileBytes(CustomerFile::DefaultPath()).size() == 8690000); });
+    QList<CustomerRecord> records;
+    const qint64 load = microseconds([&] { records = CustomerFile().ReadAll(); },
+                                     [&] { records.clear(); });
+    QCOMPARE(records.size(), 10000);
+    loadNames = microseconds([&] { records = CustomerFile().ReadAll(true); }, [&] { records.clear(); });
+
+    gSavingEstimate = false;
+    gAddressBookView = 1;
+    frmPhone *w = frmPhone::Load();
+    QVERIFY(w);
+    const qint64 lastNames = microseconds([&] { w->LoadMyFile(); });
+    QCOMPARE(w->lstEmployee->ListCount(), 2500);
+    w->optCompany->setValue(true);
+    w->optView_Click(0);
+    const qint64 companies = microseconds([&] { w->LoadMyFile(); });
+    QCOMPARE(w->lstEmployee->ListCount(), 2500);
+    const QString prefix = w->lstEmployee->List(2000).left(3);
+    const qint64 search = microseconds([&] { w->txtFind->setText(prefix); },
+                                       [&] { w->txtFind->setText(QString()); });
+    QVERIFY(w->lstEmployee->ListIndex() >= 0);
+    int added = 0;
+    const qint64 save = microseconds([&] {
+        w->cmdNew_click();
+        w->txtCompany->setText(QStringLiteral("Benchmark Roofing %1").arg(++added));
+        w->cmdSave_Click();
+    });
+    QCOMPARE(CustomerFile().RecordCount(), 10003);
+    Forms::unloadAll();
+
+    auto report = [raw](const char *what, qint64 us) {
+        qInfo("%-40s %8.2f ms  %6.1f x raw read", what, us / 1000.0, raw ? double(us) / raw : 0.0);
+    };
+    report("raw read of 8,690,000 bytes", raw);
+    report("loading the records, every field", load);
+    report("loading the records, the list's fields", loadNames);
+    report("filling the list, last-name view", lastNames);
+    report("filling the list, company view", companies);
+    report("search, three-letter prefix", search);
+    report("Save (add) at 10,000 contacts", save);
+}
+
+QTEST_MAIN(tst_AddressBookBenchmark)
+#include "tst_AddressBookBenchmark.moc"

@@ -1,0 +1,245 @@
+#include "addressbook/CustomerFile.h"
+#include "addressbook/frmPhone.h"
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/basEveryProject.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+// The address book and the estimate window together: a contact put into
+// the estimate, and a saved estimate's customer filed in the address book.
+class tst_frmPhone_estimate : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void insertIntoEstimate_data();
+    void insertIntoEstimate();
+    void doubleClickInsertsInTheCustomerViewsOnly();
+    void toolbarOpensTheAddressBook();
+    void saveFilesTheCustomer_data();
+    void saveFilesTheCustomer();
+
+private:
+    TempFolder m_dir;
+    Net::FakeConnectionProbe m_offline{false};
+};
+
+namespace {
+
+CustomerRecord contact(const QString &category, const QString &last, const QString &first,
+                       const QString &street, const QString &company = QString())
+{
+    CustomerRecord r = CustomerRecord::blank();
+    r.Category = category;
+    r.LastName = last;
+    r.FirstName = first;
+    r.Street = street;
+    r.Company = company;
+    r.City = "Fresno";
+    r.Notes = "kept notes";
+    r.EntryDate = "1/2/2003";
+    return r;
+}
+
+void writeBook(const QList<CustomerRecord> &records)
+{
+    QByteArray bytes;
+    for (const CustomerRecord &r : records)
+        bytes += r.encode();
+    putFile(CustomerFile::DefaultPath(), bytes);
+}
+
+QList<CustomerRecord> book()
+{
+    return {contact("L", "Smith", "John", "12 Elm St"), contact("L", "Smith", "John", "12 Elm"),
+            contact("L", "Brisco", "Tom", "2 B St"), contact("C", "", "", "5 Oak", "Acme Roofing"),
+            contact("P", "Mom", "", "Home")};
+}
+
+// A user's double-click: the first click presses the row, the second is the double-click.
+void doubleClick(ListBox *list, QPoint at)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+void tst_frmPhone_estimate::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gDataRoot = m_dir.path();
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gSavingEstimate = false;
+    gSavedBidLoaded = false;
+    gSaveByMode = 1;
+    gAddressBookView = 1;
+    writeBook(book());
+}
+
+void tst_frmPhone_estimate::cleanup()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gSavingEstimate = false;
+}
+
+void tst_frmPhone_estimate::insertIntoEstimate_data()
+{
+    QTest::addColumn<bool>("savedBid");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("inserted");
+    QTest::newRow("new estimate, no question") << false << 0 << true;
+    QTest::newRow("saved estimate, Cancel") << true << int(MsgBoxResult::Cancel) << false;
+    QTest::newRow("saved estimate, No starts anew") << true << int(MsgBoxResult::No) << true;
+    QTest::newRow("saved estimate, Yes") << true << int(MsgBoxResult::Yes) << true;
+}
+
+void tst_frmPhone_estimate::insertIntoEstimate()
+{
+    QFETCH(bool, savedBid);
+    QFETCH(int, answer);
+    QFETCH(bool, inserted);
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 7), QTime(9, 0)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtNotes->setText("estimate notes");
+    gSavedBidLoaded = savedBid;
+    frmPhone *w = frmPhone::ShowFrom("TEGDESK");
+    QVERIFY(w);
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    QTest::keyClicks(w->txtFind, "bri");
+    QTest::mouseClick(w->cmdInsert, Qt::LeftButton);
+
+    QCOMPARE(boxes.asked().size(), savedBid ? 1 : 0);
+    if (savedBid) {
+        QCOMPARE(boxes.asked()[0].title, QString("Name Change ?"));
+        QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation);
+        QVERIFY(boxes.asked()[0].prompt.startsWith("Do you want to change the name on this saved bid ?      \r\n\r\n"));
+    }
+    // The address book shows the chosen contact either way.
+    QCOMPARE(w->txtLastName->Text(), QString("Brisco"));
+    if (!inserted) {
+        QCOMPARE(desk->txtLname->Text(), QString());
+        QCOMPARE(desk->txtNotes->Text(), QString("estimate notes"));
+        QVERIFY(w->isVisible());
+        return;
+    }
+    QCOMPARE(desk->txtLname->Text(), QString("Brisco"));
+    QCOMPARE(desk->txtFname->Text(), QString("Tom"));
+    QCOMPARE(desk->txtAddress->Text(), QString("2 B St"));
+    QCOMPARE(desk->txtCity->Text(), QString("Fresno"));
+    QCOMPARE(desk->txtdate->Text(), QString("3/7/2011"));
+    QCOMPARE(desk->windowTitle(), QString("  Bid for Brisco"));
+    QVERIFY(desk->optLastName->Value());
+    QVERIFY(!w->isVisible());
+    QVERIFY(desk->isVisible());
+}
+
+void tst_frmPhone_estimate::doubleClickInsertsInTheCustomerViewsOnly()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gSaveByMode = 0;
+    frmPhone *w = frmPhone::OpenFromEstimate(desk);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QRect row = w->lstEmployee->visualItemRect(w->lstEmployee->item(0));
+    doubleClick(w->lstEmployee, row.center());
+    QCOMPARE(desk->txtCompany->Text(), QString("Acme Roofing"));
+    QCOMPARE(desk->windowTitle(), QString("  Bid for Acme Roofing"));
+    QVERIFY(desk->optCompany->Value());
+    QVERIFY(!w->isVisible());
+
+    desk->txtCompany->setText(QString());
+    w->show();
+    QTest::mouseClick(w->optPersonal, Qt::LeftButton, {}, QPoint(8, w->optPersonal->height() / 2));
+    doubleClick(w->lstEmployee, w->lstEmployee->visualItemRect(w->lstEmployee->item(0)).center());
+    QCOMPARE(w->txtLastName->Text(), QString("Mom"));
+    QCOMPARE(desk->txtLname->Text(), QString());
+    QVERIFY(w->isVisible());
+}
+
+void tst_frmPhone_estimate::toolbarOpensTheAddressBook()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Show();
+    gSaveByMode = 1;
+    desk->cmdToolBar_Click(5);
+    auto *w = qobject_cast<frmPhone *>(Forms::find("frmPhone"));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->optLastName->Value());
+    QVERIFY(!desk->isVisible());
+    QTest::keyClick(w->txtCity, Qt::Key_Escape);
+    QVERIFY(desk->isVisible());
+}
+
+void tst_frmPhone_estimate::saveFilesTheCustomer_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("customer");   // last, first, address, company
+    QTest::addColumn<int>("updated");            // record number, 0: added
+    QTest::newRow("exact contact updated") << 1 << QStringList{"Smith", "John", "12 Elm", ""} << 2;
+    QTest::newRow("contained key is another contact")
+        << 1 << QStringList{"Smith", "John", "12 Elm S", ""} << 0;
+    QTest::newRow("letter case ignored") << 1 << QStringList{"smith", "JOHN", "12 elm st", ""} << 1;
+    QTest::newRow("company exact") << 0 << QStringList{"", "", "99 New Rd", "acme roofing"} << 4;
+    QTest::newRow("company prefix is another contact") << 0 << QStringList{"", "", "5 Oak", "Acme"} << 0;
+}
+
+void tst_frmPhone_estimate::saveFilesTheCustomer()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, customer);
+    QFETCH(int, updated);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtLname->setText(customer[0]);
+    desk->txtFname->setText(customer[1]);
+    desk->txtAddress->setText(customer[2]);
+    desk->txtCompany->setText(customer[3]);
+    desk->txtCity->setText("Reno");
+    desk->txtphone->setText("555-0100");
+
+    gSavingEstimate = true;
+    gSaveByMode = qint16(mode);
+    frmPhone *w = frmPhone::Load();
+    QVERIFY(w);
+    QVERIFY(!w->isVisible());
+    gAddressBookView = qint16(mode);
+    if (mode == 1)
+        basEveryProject::saveCustomerInfo(customer[0], customer[1], customer[2]);
+    else
+        basEveryProject::CustomerInfoByCompany(customer[3], customer[2]);
+    QVERIFY(!IsFormLoaded("frmPhone"));
+
+    const QList<CustomerRecord> all = CustomerFile().ReadAll();
+    QCOMPARE(all.size(), updated ? 5 : 6);
+    const CustomerRecord &filed = updated ? all[updated - 1] : all.last();
+    QCOMPARE(filed.City.trimmed(), QString("Reno"));
+    QCOMPARE(filed.Phone.trimmed(), QString("555-0100"));
+    QCOMPARE(filed.Category, QString(mode == 1 ? "L" : "C"));
+    if (updated) {
+        QCOMPARE(filed.Notes.trimmed(), QString("kept notes"));
+        QCOMPARE(filed.EntryDate.trimmed(), QString("1/2/2003"));
+    }
+    for (int n = 0; n < 5; ++n)
+        if (n + 1 != updated)
+            QCOMPARE(all[n].City.trimmed(), QString("Fresno"));
+}
+
+QTEST_MAIN(tst_frmPhone_estimate)
+#include "tst_frmPhone_estimate.moc"
