@@ -81,6 +81,7 @@ frmMessTemplate::frmMessTemplate(QWidget *parent)
         bool flip = false;
         GradObj(this, flip);
     }
+    centerOnScreen(this);
 }
 
 void frmMessTemplate::showMessage(const QString &firstItem, const QString &secondItem)
