@@ -666,13 +666,21 @@ QString msgFrm::input_box(const QString &mPrompt, int mFlags, const QString &mCa
     place(iCmd[0], cancelLeft, buttonTop, 1125, 360);
     iCmd[0]->show();
     iCmd[1]->show();
+    int grow = 0;
     if (!CheckboxTxt.isEmpty()) {
         Check2->setPalette(F1[1]->palette());
         place(Check2, Left(iTxt), buttonTop, cancelLeft - Left(iTxt) - 10, 465);
         Check2->setCaption(CheckboxTxt);
+        // A long caption wraps beside the buttons; the box grows to hold it.
+        Check2->setWordWrap(true);
+        const int needed = pixelsToTwips(Check2->heightForWidth(Check2->width()));
+        if (needed > 465) {
+            place(Check2, Left(iTxt), buttonTop, Width(Check2), needed);
+            grow = Height(Check2) - 465;
+        }
         Check2->show();
     }
-    const int frameHeight = (buttonTop + 360 + 115) / mTwipsY;
+    const int frameHeight = (buttonTop + 360 + 115 + grow) / mTwipsY;
     F1[1]->resize(F1[1]->width(), frameHeight);
     setHeightTwips((frameHeight + 65) * mTwipsY);
     iTxt->setText(DefaultText);

@@ -43,6 +43,7 @@ private slots:
     void inputBox();
     void inputBoxOkWithEmptyFieldStaysOpen();
     void inputBoxEscape();
+    void inputBoxCheckCaptionWraps();
     void timedBox();
     void script();
 };
@@ -356,6 +357,23 @@ void tst_msgFrm::inputBoxOkWithEmptyFieldStaysOpen()
     });
     QCOMPARE(input_box("Name?", 0, "Ask", "x"), QString("late"));
     QVERIFY(stillOpen);
+}
+
+// A long check-box caption breaks into lines before Cancel; every line ticks it.
+void tst_msgFrm::inputBoxCheckCaptionWraps()
+{
+    const QString caption = "Use this title for every document I send to this customer from now on";
+    whenModalOpens<msgFrm>([&](msgFrm *w) {
+        CheckBox *check = w->Check2;
+        QVERIFY(check->geometry().right() < w->iCmd[0]->x());
+        QVERIFY(check->heightForWidth(check->width()) <= check->height());
+        QVERIFY(check->height() > twipsToPixels(465));
+        QVERIFY(check->geometry().bottom() < w->F1[1]->height());
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() - 4));
+        QCOMPARE(check->Value(), 1);
+        QTest::mouseClick(w->iCmd[1], Qt::LeftButton);
+    });
+    QCOMPARE(input_box("Title?", 0, "Ask", "Proposal", true, caption), QString("Proposal") + QChar(0xAC));
 }
 
 void tst_msgFrm::inputBoxEscape()

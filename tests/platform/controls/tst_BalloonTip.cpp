@@ -11,6 +11,7 @@ private slots:
     void staysInsideTheWorkArea();
     void centredTipFlipsAboveItsControl();
     void noTranslucencyCutsTheOutline();
+    void bareXServerShowsNoTranslucency();
 };
 
 void tst_BalloonTip::staysInsideTheWorkArea_data()
@@ -85,6 +86,17 @@ void tst_BalloonTip::noTranslucencyCutsTheOutline()
     // A plain rectangular tip needs no translucency at all.
     BalloonTip plain(nullptr, false, false);
     QVERIFY(!plain.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+// Run on an X server of its own, which has no compositing manager.
+void tst_BalloonTip::bareXServerShowsNoTranslucency()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server");
+    QVERIFY(!Translucency::available());
+    QWidget tool;
+    BalloonTip tip(&tool, true, false);
+    QVERIFY(!tip.testAttribute(Qt::WA_TranslucentBackground));
 }
 
 QTEST_MAIN(tst_BalloonTip)
