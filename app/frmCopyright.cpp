@@ -4,6 +4,7 @@
 #include "app/DeploySettings.h"
 #include "app/basErrorHandler.h"
 #include "app/basWindowsVersion.h"
+#include "app/frmSplash.h"
 #include "app/APIInfo.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
@@ -100,7 +101,7 @@ frmCopyright::frmCopyright(QWidget *parent)
     Clikpad1 = new ClikpadButton(this);
     Clikpad1->setObjectName(QStringLiteral("Clikpad1"));
     place(Clikpad1, 240, 240, 1755, 915);
-    Clikpad1->setIcon(windowIcon());
+    Clikpad1->setPicture(frmSplash::Logo(QSize(twipsToPixels(1755) - 16, twipsToPixels(915) - 10)));
 
     connect(Label3, &Label::Click, this, &frmCopyright::Label3_Click);
     connect(Label4, &Label::Click, this, &frmCopyright::Label4_Click);

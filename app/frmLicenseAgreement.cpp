@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/basNewFileName.h"
+#include "app/frmSplash.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -71,6 +72,7 @@ frmLicenseAgreement::frmLicenseAgreement(QWidget *parent)
     Clikpad1 = new ClikpadButton(this);
     Clikpad1->setObjectName(QStringLiteral("Clikpad1"));
     place(Clikpad1, 6840, 30, 975, 765);
+    Clikpad1->setPicture(frmSplash::Logo(QSize(twipsToPixels(975) - 12, twipsToPixels(765) - 10)));
     connect(cmdAccept, &ClikpadButton::Click, this, &frmLicenseAgreement::cmdAccept_Click);
     Form_Load();
 }
@@ -101,6 +103,14 @@ bool frmLicenseAgreement::eventFilter(QObject *watched, QEvent *event)
         return !movesOnly(key);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmLicenseAgreement::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The gradient is one picture of the window's size: made anew for a new size.
+    bool flip = false;
+    GradObj(this, flip);
 }
 
 void frmLicenseAgreement::keyPressEvent(QKeyEvent *event)

@@ -13,6 +13,7 @@
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/WindowFrame.h"
 
 #include <QKeyEvent>
 
@@ -68,11 +69,17 @@ void frmQuickStart::Form_Load()
         line = 30;
         QuickRTF->LoadFile(gMyPath + QStringLiteral("/rtfTemp.rtf"));
         line = 80;
-        FormSize();
+        // Placed again once the window manager's frame is known: the whole
+        // window, frame included, has to fit the work area.
+        WindowFrame::placeNowAndWhenFramed(this, [this] {
+            if (m_refused)
+                return;
+            FormSize();
+            if (!m_refused)
+                sizeGuide();
+        });
         if (m_refused)
             return;
-        line = 90;
-        QuickRTF->resize(QuickRTF->width(), height() - QuickRTF->y() - twipsToPixels(800));
         line = 120;
         setWindowTitle(QStringLiteral("  ") + App::Title());
         line = 130;
@@ -86,16 +93,26 @@ void frmQuickStart::Form_Load()
     }
 }
 
+void frmQuickStart::sizeGuide()
+{
+    QuickRTF->resize(QuickRTF->width(), height() - QuickRTF->y() - twipsToPixels(800));
+}
+
+// The table's heights and widths are the window's outer ones, frame included.
 void frmQuickStart::FormSize()
 {
     const QRect work = Screen::toPixels(Screen::workAreaTwips());
+    const QMargins frame = WindowFrame::margins(this);
+    const int frameW = frame.left() + frame.right();
+    const int frameH = frame.top() + frame.bottom();
     const int designHeight = twipsToPixels(10185);
+    auto centreAcross = [&] { return work.left() + (work.width() - width() - frameW) / 2; };
     // The work area's height at its top, centred across it.
     auto fullHeight = [&] {
-        resize(width(), work.height());
-        move(work.left() + (work.width() - width()) / 2, work.top());
+        resize(width(), work.height() - frameH);
+        move(centreAcross(), work.top());
     };
-    auto centre = [&] { move(work.left() + (work.width() - width()) / 2, work.top() + (work.height() - height()) / 2); };
+    auto centre = [&] { move(centreAcross(), work.top() + (work.height() - height() - frameH) / 2); };
     auto okTop = [&](int below) { cmdExit->move(cmdExit->x(), height() - twipsToPixels(below)); };
     auto top0 = [&] { move(x(), work.top()); };
     auto shrink = [&](int twips) { resize(width(), height() - twipsToPixels(twips)); };
@@ -105,10 +122,11 @@ void frmQuickStart::FormSize()
         MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"),
                MsgBoxStyle::vbOKOnly, App::Title());
         m_refused = true;
+        return;
     } else if (screen == QLatin1String("800x600")) {
         top0();
         move(0, y());
-        resize(twipsToPixels(11500), height());
+        resize(twipsToPixels(11500) - frameW, height());
         fullHeight();
     } else if (screen == QLatin1String("1024x768")) {
         top0(); fullHeight(); shrink(240); okTop(600); centre();
@@ -126,6 +144,16 @@ void frmQuickStart::FormSize()
     } else {
         fullHeight(); okTop(600); centre();
     }
+    // A work area smaller than its screen row expects still shows OK.
+    if (height() + frameH > work.height()) {
+        const int below = height() - cmdExit->y();
+        resize(width(), work.height() - frameH);
+        cmdExit->move(cmdExit->x(), height() - below);
+        centre();
+    }
+    // The 800x600 row leaves OK at its design place, below the shortened window.
+    if (cmdExit->geometry().bottom() >= height())
+        okTop(600);
 }
 
 void frmQuickStart::cmdExit_Click()

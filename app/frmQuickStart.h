@@ -33,5 +33,6 @@ protected:
 private:
     bool m_refused = false;
     void Form_Load();
+    void sizeGuide();
     bool handleKey(QKeyEvent *event, bool released);
 };

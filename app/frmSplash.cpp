@@ -10,14 +10,20 @@
 #include "platform/controls/screen.h"
 #include "ui/basGradientNew.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QTimer>
+#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
+} // namespace
+
 // The program's logo: a roof over the letter T.
-QPixmap logo(QSize size)
+QPixmap frmSplash::Logo(QSize size)
 {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
@@ -38,6 +44,8 @@ QPixmap logo(QSize size)
     p.drawText(QRectF(0, h * 0.45, w, h * 0.55), Qt::AlignCenter, QStringLiteral("T"));
     return pm;
 }
+
+namespace {
 
 Label *label(QWidget *parent, const char *name, const QFont &font, int left, int top)
 {
@@ -75,7 +83,7 @@ frmSplash::frmSplash(QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     place(Image1, 300, 300, 1575, 810);
-    Image1->setPixmap(logo(Image1->size()));
+    Image1->setPixmap(Logo(Image1->size()));
 
     Label1 = label(this, "Label1", fontOf("Times New Roman", 24, true), 1800, 1350);
     Label2 = label(this, "Label2", fontOf("Times New Roman", 15.75, true, true), 1830, 1890);
@@ -112,4 +120,19 @@ void frmSplash::Form_Load()
         ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
                     e.number(), e.description());
     }
+}
+
+void frmSplash::showPainted()
+{
+    show();
+    // The window system shows a window some time after show(); a paint before
+    // that is lost. Wait for it, but never long.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer tick;   // wakes the wait below when no event comes
+    tick.start(50);
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -11,6 +11,12 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 
+    // Shows the splash and returns once it is painted on the screen: the
+    // start-up work that follows lets nothing paint.
+    void showPainted();
+    // The program's logo, also on the about box and the licence window.
+    static QPixmap Logo(QSize size);
+
     QLabel *Image1;
     QLabel *Image2;
     Label *Label1;

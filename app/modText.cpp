@@ -145,9 +145,8 @@ bool Main()
         gFirstRun = !FileExists(settingsPath());
         line = 620;
         frmSplash *splash = Forms::get<frmSplash>();
-        splash->show();
         line = 630;
-        splash->repaint();
+        splash->showPainted();
         line = 770;
         const QString version = GetWindowsVersion();
         line = 780;

@@ -124,6 +124,23 @@ void paintShadow(QImage &image, int lightness)
             put(W - 5 - n, y, alpha);
     }
 }
+void paintShadowOver(QImage &image, int lightness)
+{
+    const QImage beneath = image.copy();
+    const int W = image.width(), H = image.height();
+    auto put = [&](int x, int y, int step) {
+        if (x >= 0 && y >= 0 && x < W && y < H)
+            image.setPixel(x, y, ShadePixel(beneath.pixel(x, y), qRgb(0, 0, 0), step, lightness) | 0xFF000000u);
+    };
+    for (int n = 17; n >= 0; --n) {
+        const int step = layerStep(n);
+        for (int x = n + 5; x <= W - 5 - n; ++x)
+            put(x, H - 23 - n, step);
+        for (int y = n + 23; y <= H - 23 - n; ++y)
+            put(W - 5 - n, y, step);
+    }
+}
+
 void paintMain(QImage &image, const QColor &face, const QColor &edge)
 {
     const QSize window = image.size();

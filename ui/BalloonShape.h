@@ -40,6 +40,10 @@ int shadowAlpha(int step, int lightness);
 
 // The three layers, painted in this order on the window's image.
 void paintShadow(QImage &image, int lightness);
+// The shadow for a window that cannot be translucent: image holds what the
+// screen shows beneath the window, and each layer pixel becomes
+// ShadePixel(that pixel, black, step, lightness), opaque.
+void paintShadowOver(QImage &image, int lightness);
 void paintMain(QImage &image, const QColor &face, const QColor &edge);
 void paintPointer(QImage &image, int corner, const QColor &face);
 

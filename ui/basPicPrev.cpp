@@ -1,5 +1,6 @@
 #include "ui/basPicPrev.h"
 
+#include "platform/controls/screen.h"
 #include "platform/runtime/codepage.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace basPicPrev {
 
@@ -129,6 +131,11 @@ void PreparePreviewDialog(QFileDialog &dialog)
     }
     box->clear();
     box->show();
+    // The preview's column comes on top of the dialog's own size: grow it so
+    // that the folder path, the filter and the list still read whole.
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    dialog.resize(std::min(area.width(), std::max(dialog.width(), 860)),
+                  std::min(area.height(), std::max(dialog.height(), 500)));
 }
 
 void PreviewFile(const QString &path)

@@ -115,6 +115,7 @@ frmMessButtons::frmMessButtons(QWidget *parent)
         icon->hide();
         icons.append(icon);
     }
+    centerOnScreen(this);
 }
 
 std::array<double, 3> frmMessButtons::buttonLefts(int count)

@@ -9,6 +9,7 @@
 #include "ui/basGradientNew.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QStyle>
 
@@ -81,6 +82,7 @@ frmMessTemplate::frmMessTemplate(QWidget *parent)
         bool flip = false;
         GradObj(this, flip);
     }
+    centerOnScreen(this);
 }
 
 void frmMessTemplate::showMessage(const QString &firstItem, const QString &secondItem)
@@ -93,7 +95,21 @@ void frmMessTemplate::showMessage(const QString &firstItem, const QString &secon
                        + crlf + crlf + secondItem + gNewName + QStringLiteral(", Select (New)")
                        + crlf + crlf
                        + QStringLiteral("3.) Abort the current operation, select (Cancel)"));
-    Label1->adjustSize();
+    fitMessage();
+}
+
+void frmMessTemplate::fitMessage()
+{
+    // Long template names wrap within the window's width, and the window
+    // grows downward to keep the whole message above its buttons.
+    const int width = this->width() - 2 * Label1->x();
+    Label1->setWordWrap(true);
+    Label1->resize(width, Label1->heightForWidth(width));
+    const int designTop = twipsToPixels(2820);
+    const int top = std::max(designTop, Label1->y() + Label1->height() + twipsToPixels(150));
+    for (ClikpadButton *b : {cmdNew, cmdRename, cmdCancel})
+        b->move(b->x(), top);
+    setFixedSize(twipsToPixels(7635), twipsToPixels(3360) + top - designTop);
 }
 
 void frmMessTemplate::LoadDisplayMessage()

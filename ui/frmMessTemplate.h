@@ -45,4 +45,5 @@ protected:
 private:
     void answer(const QString &response);
     void showMessage(const QString &firstItem, const QString &secondItem);
+    void fitMessage();
 };

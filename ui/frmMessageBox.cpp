@@ -84,6 +84,7 @@ frmMessageBox::frmMessageBox(QWidget *parent)
     Displaymessage();
     bool flip = false;
     GradObj(this, flip);
+    centerOnScreen(this);
 }
 
 void frmMessageBox::Displaymessage()

@@ -8,11 +8,16 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/Translucency.h"
 #include "ui/BalloonShape.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QMoveEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -132,7 +137,9 @@ msgFrm::msgFrm(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("msgFrm"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    m_opaque = !Translucency::available();
+    if (!m_opaque)
+        setAttribute(Qt::WA_TranslucentBackground);
     setKeyPreview(true);
     setFont(arial());
     mTwipsX = int(std::lround(double(Screen::TwipsPerPixel)));
@@ -212,6 +219,31 @@ msgFrm::msgFrm(QWidget *parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &msgFrm::closeTimedBox);
+    // A move by the window manager reports no button release: the drag ends
+    // when the window has rested a moment.
+    m_dragSettle = new QTimer(this);
+    m_dragSettle->setSingleShot(true);
+    m_dragSettle->setInterval(300);
+    connect(m_dragSettle, &QTimer::timeout, this, &msgFrm::finishDrag);
+}
+
+QImage msgFrm::blankImage() const
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (!m_opaque)
+        return image;
+    // Opaque, the window starts from what the screen shows beneath it, so the
+    // parts of the shadow region that no layer covers look see-through.
+    image.fill(mFaceColor.isValid() ? mFaceColor : QColor(Qt::white));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QImage beneath = screen->grabWindow(0, x(), y(), width(), height()).toImage();
+        if (!beneath.isNull()) {
+            QPainter p(&image);
+            p.drawImage(0, 0, beneath);
+        }
+    }
+    return image;
 }
 
 QWidget *msgFrm::makeFrame(int index)
@@ -415,8 +447,7 @@ void msgFrm::DrawBalloon(bool NoPointer, double x, double y, int Inty)
     } else {
         m_corner = GetPointerStyle(x, y);
     }
-    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
+    m_image = blankImage();
     QRegion shape = n_GetShadowRect(Inty);
     shape += n_GetMainRect();
     if (m_corner)
@@ -452,7 +483,10 @@ QRegion msgFrm::n_GetMainRect()
 
 QRegion msgFrm::n_GetShadowRect(int Inty)
 {
-    BalloonShape::paintShadow(m_image, Inty);
+    if (m_opaque)
+        BalloonShape::paintShadowOver(m_image, Inty);
+    else
+        BalloonShape::paintShadow(m_image, Inty);
     return BalloonShape::shadowRegion(size());
 }
 
@@ -468,8 +502,7 @@ void msgFrm::n_RefreshShadow(int Inty)
     // The pointer does not come back after a drag.
     m_corner = 0;
     mPointerRgn = QRegion();
-    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
+    m_image = blankImage();
     QRegion shape = n_GetShadowRect(Inty);
     shape += n_GetMainRect();
     m_shape = shape;
@@ -493,6 +526,9 @@ void msgFrm::showEvent(QShowEvent *event)
     // A default that names a hidden button leaves the focus on the first one shown.
     for (int k = 0; !target->isVisibleTo(this) && k < 3; ++k)
         target = cmd1[k];
+    // Marked as the default from the start, not only once Tab shows the focus.
+    for (ClikpadButton *b : cmd1)
+        b->setDefault(b == target);
     target->setFocus(Qt::OtherFocusReason);
 }
 
@@ -568,9 +604,7 @@ void msgFrm::mousePressEvent(QMouseEvent *event)
         return;
     // While dragged the box is the balloon alone: no shadow, no pointer.
     m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
-    m_image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    m_image.fill(Qt::transparent);
+    m_image = blankImage();
     m_shape = n_GetMainRect();
     {
         QPainter p(&m_image);
@@ -580,19 +614,41 @@ void msgFrm::mousePressEvent(QMouseEvent *event)
     m_corner = 0;
     setMask(m_shape);
     update();
+    // The window manager moves the window where it can: Qt may not know where
+    // a frameless window stands, and would make it jump.
+    m_systemMove = windowHandle() && windowHandle()->startSystemMove();
+    if (m_systemMove)
+        m_dragSettle->start();
+    else
+        m_dragOffset = event->globalPosition().toPoint() - pos();
 }
 
 void msgFrm::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
+    if (m_dragging && !m_systemMove && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void msgFrm::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    if (m_dragging && m_systemMove)
+        m_dragSettle->start();
 }
 
 void msgFrm::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_dragging || event->button() != Qt::LeftButton)
+    if (event->button() == Qt::LeftButton)
+        finishDrag();
+}
+
+void msgFrm::finishDrag()
+{
+    if (!m_dragging)
         return;
     m_dragging = false;
+    m_systemMove = false;
+    m_dragSettle->stop();
     n_RefreshShadow(m_inty);
 }
 
@@ -610,13 +666,21 @@ QString msgFrm::input_box(const QString &mPrompt, int mFlags, const QString &mCa
     place(iCmd[0], cancelLeft, buttonTop, 1125, 360);
     iCmd[0]->show();
     iCmd[1]->show();
+    int grow = 0;
     if (!CheckboxTxt.isEmpty()) {
         Check2->setPalette(F1[1]->palette());
         place(Check2, Left(iTxt), buttonTop, cancelLeft - Left(iTxt) - 10, 465);
         Check2->setCaption(CheckboxTxt);
+        // A long caption wraps beside the buttons; the box grows to hold it.
+        Check2->setWordWrap(true);
+        const int needed = pixelsToTwips(Check2->heightForWidth(Check2->width()));
+        if (needed > 465) {
+            place(Check2, Left(iTxt), buttonTop, Width(Check2), needed);
+            grow = Height(Check2) - 465;
+        }
         Check2->show();
     }
-    const int frameHeight = (buttonTop + 360 + 115) / mTwipsY;
+    const int frameHeight = (buttonTop + 360 + 115 + grow) / mTwipsY;
     F1[1]->resize(F1[1]->width(), frameHeight);
     setHeightTwips((frameHeight + 65) * mTwipsY);
     iTxt->setText(DefaultText);

@@ -62,6 +62,9 @@ public:
     QRegion shapeRegion() const { return m_shape; }
     int pointerCorner() const { return m_corner; }
     QImage balloonImage() const { return m_image; }
+    // Without a compositing manager the window is opaque: the shadow is then
+    // made from the screen beneath, as the design draws it.
+    bool isOpaque() const { return m_opaque; }
 
     QList<QWidget *> F1;
     Label *LblTitle;
@@ -99,6 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -111,11 +115,16 @@ private:
     bool m_escaped = false;
     bool m_closing = false;
     bool m_dragging = false;
+    bool m_opaque = false;
+    bool m_systemMove = false;
     QPoint m_dragOffset;
+    QTimer *m_dragSettle;
 
     QWidget *makeFrame(int index);
     void startBox(int index, const QString &caption, const QString &prompt);
     void setHeightTwips(int twips);
+    QImage blankImage() const;
+    void finishDrag();
     int frameWidthTwips() const;
     void cmd1_Click(int index);
     void iCmd_Click(int index);

@@ -1,5 +1,8 @@
 #include "platform/controls/BalloonTip.h"
 
+#include "platform/controls/Translucency.h"
+#include "platform/controls/screen.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -26,7 +29,12 @@ BalloonTip::BalloonTip(QWidget *tool, bool balloon, bool centered)
 {
     setObjectName(QStringLiteral("tooltips_class32"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositing manager transparent corners would show black: the
+    // balloon is then cut to its outline instead.
+    if (balloon && Translucency::available())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        m_opaque = balloon;
     m_delay.setSingleShot(true);
     m_delay.setInterval(500);
     m_autoPop.setSingleShot(true);
@@ -89,6 +97,8 @@ void BalloonTip::relayout()
 {
     const int pointer = m_balloon ? Pointer : 0;
     resize(contentSize() + QSize(2 * Margin, 2 * Margin + pointer));
+    if (m_opaque)
+        setMask(QRegion(outline().toFillPolygon().toPolygon()));
     update();
 }
 
@@ -96,12 +106,25 @@ void BalloonTip::popup(const QPoint &cursor)
 {
     if (m_text.isEmpty() || !m_tool)
         return;
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    // Below the point in the upper half of the work area, above it in the
+    // lower half; toward the middle across. The middle counts as left and upper.
+    m_pointerBottom = cursor.y() > area.top() + area.height() / 2.0;
+    m_pointerRight = cursor.x() > area.left() + area.width() / 2.0;
     relayout();
-    QPoint at = cursor + QPoint(0, 16);
+    QPoint at;
     if (m_centered) {
-        const QPoint below = m_tool->mapToGlobal(QPoint(m_tool->width() / 2, m_tool->height()));
-        at = below - QPoint(width() / 2, 0);
+        const QPoint middle = m_tool->mapToGlobal(QPoint(m_tool->width() / 2, 0));
+        const int top = m_pointerBottom ? middle.y() - height() : middle.y() + m_tool->height();
+        at = QPoint(middle.x() - width() / 2, top);
+    } else {
+        const int pointerX = 14 + Pointer / 2;
+        const int left = m_pointerRight ? cursor.x() - width() + pointerX : cursor.x() - pointerX;
+        const int top = m_pointerBottom ? cursor.y() - 4 - height() : cursor.y() + 16;
+        at = QPoint(left, top);
     }
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - height())));
     move(at);
     show();
     raise();
@@ -132,30 +155,41 @@ bool BalloonTip::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QPainterPath BalloonTip::outline() const
+{
+    const int pointer = m_balloon ? Pointer : 0;
+    const int bodyTop = m_pointerBottom ? 0 : pointer;
+    const QRectF body = QRectF(0, bodyTop, width(), height() - pointer).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    if (!m_balloon) {
+        path.addRect(body);
+        return path;
+    }
+    path.addRoundedRect(body, 8, 8);
+    // The pointer's straight side stands 14 pixels in from the nearer side.
+    const qreal x = m_pointerRight ? width() - 14 : 14;
+    const qreal across = m_pointerRight ? -Pointer : Pointer;
+    const qreal base = m_pointerBottom ? height() - pointer - 1 : pointer + 1;
+    const qreal point = m_pointerBottom ? height() - 0.5 : 0.5;
+    path.addPolygon(QPolygonF({QPointF(x, base), QPointF(x, point), QPointF(x + across, base)}));
+    return path.simplified();
+}
+
 void BalloonTip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Cut to its outline, the balloon edge stays sharp: no half-blended pixels.
+    p.setRenderHint(QPainter::Antialiasing, !m_opaque);
     const int pointer = m_balloon ? Pointer : 0;
-    const QRectF body = QRectF(rect()).adjusted(0.5, pointer + 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    if (m_balloon) {
-        outline.addRoundedRect(body, 8, 8);
-        QPolygonF tip;
-        tip << QPointF(14, pointer + 1) << QPointF(14, 0.5) << QPointF(14 + Pointer, pointer + 1);
-        outline.addPolygon(tip);
-        outline = outline.simplified();
-    } else {
-        outline.addRect(body);
-    }
     const QPalette pal = QToolTip::palette();
     p.setPen(pal.color(QPalette::ToolTipText));
     p.setBrush(m_backColor.isValid() ? m_backColor : pal.color(QPalette::ToolTipBase));
-    p.drawPath(outline);
+    p.drawPath(outline());
+    p.setRenderHint(QPainter::Antialiasing);
 
     const QColor ink = m_textColor.isValid() ? m_textColor : pal.color(QPalette::ToolTipText);
     p.setPen(ink);
-    int y = pointer + Margin;
+    int y = (m_pointerBottom ? 0 : pointer) + Margin;
     if (!m_title.isEmpty() || m_icon) {
         int x = Margin;
         if (m_icon) {

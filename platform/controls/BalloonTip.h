@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -34,8 +35,12 @@ public:
     void setVisibleTime(int ms) { m_autoPop.setInterval(ms); }
     void setInitialTime(int ms) { m_delay.setInterval(ms); }
 
-    // Shows the tip at once for the mouse at cursor (screen pixels).
+    // Shows the tip at once for the mouse at cursor (screen pixels). It opens
+    // toward the middle of the work area, its pointer at the corner nearest
+    // the cursor, and always lies wholly inside the work area.
     void popup(const QPoint &cursor);
+    bool pointerAtBottom() const { return m_pointerBottom; }
+    bool pointerAtRight() const { return m_pointerRight; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,10 +57,14 @@ private:
     QColor m_backColor;
     QTimer m_delay;
     QTimer m_autoPop;
+    bool m_pointerBottom = false;
+    bool m_pointerRight = false;
+    bool m_opaque = false;
 
     static constexpr int Margin = 8;
     static constexpr int Pointer = 10;
     QString shownText() const;
     QSize contentSize() const;
     void relayout();
+    QPainterPath outline() const;
 };

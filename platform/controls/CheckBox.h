@@ -15,6 +15,12 @@ public:
     void setValue(int value);
     QString Caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
+    // A caption wider than the box breaks into lines, as the original's does
+    // when the box is tall enough; heightForWidth gives the height it needs.
+    void setWordWrap(bool on);
+    bool wordWrap() const { return m_wordWrap; }
+    bool hasHeightForWidth() const override { return m_wordWrap; }
+    int heightForWidth(int width) const override;
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
@@ -31,9 +37,15 @@ signals:
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void raiseKeyDown(int &keyCode, int shift) override { emit KeyDown(keyCode, shift); }
     void raiseKeyPress(int &keyAscii) override { emit KeyPress(keyAscii); }
     void raiseKeyUp(int &keyCode, int shift) override { emit KeyUp(keyCode, shift); }
+
+private:
+    bool m_wordWrap = false;
+    QRect captionRect(int width, int height) const;
 };

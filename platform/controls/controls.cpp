@@ -3,6 +3,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/keys.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/WindowFrame.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -47,8 +48,12 @@ void setForeColor(QWidget *widget, const QColor &color)
 
 void centerOnScreen(QWidget *window)
 {
-    const QRect screen = Screen::toPixels(Screen::screenTwips());
-    window->move(screen.center() - window->rect().center());
+    // The frame is centred, not the client area; again once the frame is known.
+    WindowFrame::placeNowAndWhenFramed(window, [window] {
+        const QRect screen = Screen::toPixels(Screen::screenTwips());
+        const QSize outer = window->size().grownBy(WindowFrame::margins(window));
+        window->move(screen.center() - QRect(QPoint(0, 0), outer).center());
+    });
 }
 
 QColor toQColor(int color)

@@ -2,6 +2,7 @@
 #include "app/basWindowsVersion.h"
 #include "app/frmCopyright.h"
 #include "app/globals.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/runtime/clock.h"
 #include "platform/controls/controls.h"
@@ -109,6 +110,7 @@ void tst_frmCopyright::showsVersionAndInformation()
     };
     QCOMPARE(lines, expected);
     QVERIFY(w->txtInfo->isReadOnly());
+    QVERIFY(!w->Clikpad1->Picture().isNull());
 }
 
 void tst_frmCopyright::linksAreHiddenWithoutAddresses()

@@ -16,6 +16,7 @@ private slots:
     void showsTheAgreement();
     void typingChangesNothingAndEscapeCloses();
     void okClosesAndBringsTheEstimateWindow();
+    void enlargedKeepsOneGradient();
 
 private:
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -43,6 +44,23 @@ void tst_frmLicenseAgreement::showsTheAgreement()
     // Resizable, never maximised.
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->minimumSize() != w->maximumSize());
+    QVERIFY(!w->Clikpad1->Picture().isNull());
+}
+
+// Enlarged, the window's gradient runs on smoothly to its new bottom.
+void tst_frmLicenseAgreement::enlargedKeepsOneGradient()
+{
+    frmLicenseAgreement *w = Forms::get<frmLicenseAgreement>();
+    w->show();
+    const int before = w->height();
+    w->resize(w->width(), before + 200);
+    const QImage shown = w->grab().toImage();
+    auto gap = [&](int y1, int y2) {
+        const QColor a = shown.pixelColor(5, y1), b = shown.pixelColor(5, y2);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QVERIFY2(gap(before - 2, before + 2) <= 6, qPrintable(QString::number(gap(before - 2, before + 2))));
+    QVERIFY(gap(0, shown.height() - 1) > 20);
 }
 
 void tst_frmLicenseAgreement::typingChangesNothingAndEscapeCloses()

@@ -9,6 +9,7 @@
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/WindowFrame.h"
 
 #include <QTemporaryDir>
 #include "platform/richtext/RichTextBox.h"
@@ -23,6 +24,9 @@ private slots:
     void showsTheGuide();
     void sizeFollowsTheScreen_data();
     void sizeFollowsTheScreen();
+    void frameFitsTheWorkArea_data();
+    void frameFitsTheWorkArea();
+    void placedAgainWhenFramed();
     void smallScreenIsRefused();
     void missingGuideOpensEmpty();
     void keysAndButtonClose_data();
@@ -113,6 +117,48 @@ void tst_frmQuickStart::sizeFollowsTheScreen()
     QVERIFY(std::abs(w->x() - (work.width() - w->width()) / 2) <= 1);
     if (okBelowTwips > 0)
         QCOMPARE(w->cmdExit->y(), w->height() - twipsToPixels(okBelowTwips));
+}
+
+// The window manager's frame counts: OK stays on the screen.
+void tst_frmQuickStart::frameFitsTheWorkArea_data()
+{
+    QTest::addColumn<QRect>("work");
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280x1024") << QRect(0, 0, 1280, 984) << QSize(1280, 1024);
+    QTest::newRow("1600x1000") << QRect(0, 0, 1600, 960) << QSize(1600, 1000);
+    QTest::newRow("1920x1080, panel on top") << QRect(0, 32, 1920, 1048) << QSize(1920, 1080);
+    QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << QSize(1366, 768);
+    QTest::newRow("1600x900, tall panel") << QRect(0, 0, 1600, 780) << QSize(1600, 900);
+    QTest::newRow("800x600") << QRect(0, 0, 800, 570) << QSize(800, 600);
+}
+
+void tst_frmQuickStart::frameFitsTheWorkArea()
+{
+    QFETCH(QRect, work);
+    QFETCH(QSize, screen);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), work);
+    const QMargins frame(1, 20, 1, 1);
+    WindowFrame::FakeFrame framed(frame);
+    frmQuickStart *w = frmQuickStart::Load();
+    QVERIFY(w);
+    const QRect outer = QRect(w->pos(), w->size()).marginsAdded(frame).translated(frame.left(), frame.top());
+    QVERIFY2(work.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y())
+                                                  .arg(outer.width()).arg(outer.height())));
+    QVERIFY(w->cmdExit->geometry().bottom() < w->height());
+    QCOMPARE(w->QuickRTF->y() + w->QuickRTF->height(), w->height() - twipsToPixels(800));
+}
+
+// Shown before the frame is known, the window is placed again once it is.
+void tst_frmQuickStart::placedAgainWhenFramed()
+{
+    Screen::FakeScreen fake(QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040));
+    frmQuickStart *w = frmQuickStart::Load();
+    QVERIFY(w);
+    QCOMPARE(w->height(), 1040);
+    WindowFrame::FakeFrame framed(QMargins(2, 30, 2, 2));
+    w->show();
+    QCOMPARE(w->height(), 1040 - 32);
+    QCOMPARE(w->cmdExit->y(), w->height() - twipsToPixels(600));
 }
 
 void tst_frmQuickStart::smallScreenIsRefused()

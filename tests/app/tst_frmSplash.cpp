@@ -11,6 +11,7 @@ class tst_frmSplash : public QObject {
     Q_OBJECT
 private slots:
     void showsTitleVersionAndRights();
+    void paintedBeforeStartUpGoesOn();
 };
 
 void tst_frmSplash::showsTitleVersionAndRights()
@@ -38,6 +39,29 @@ void tst_frmSplash::showsTitleVersionAndRights()
     QVERIFY2(bottom.red() < 235 && bottom.blue() >= 250, qPrintable(bottom.name()));
     Forms::unload(splash);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmSplash")));
+}
+
+namespace {
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+void tst_frmSplash::paintedBeforeStartUpGoesOn()
+{
+    frmSplash *splash = Forms::get<frmSplash>();
+    PaintCounter counter;
+    splash->installEventFilter(&counter);
+    splash->showPainted();
+    QVERIFY(splash->windowHandle()->isExposed());
+    QVERIFY(counter.paints > 0);
+    Forms::unload(splash);
 }
 
 QTEST_MAIN(tst_frmSplash)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QPushButton>
@@ -200,6 +201,15 @@ void tst_PicPrev::realDialogShowsPreviewBesideList()
         if (auto *help = d->findChild<QPushButton *>("cmdHelp"))
             helpText = help->text();
         boxInDialog = box->window() == d && box->isVisible();
+        // Beside the preview, the folder path and the filter read whole.
+        for (const char *name : {"lookInCombo", "fileTypeCombo"}) {
+            auto *combo = d->findChild<QComboBox *>(name);
+            QVERIFY(combo);
+            const int textWidth = combo->fontMetrics().horizontalAdvance(combo->currentText());
+            QVERIFY2(combo->width() >= textWidth + 20,
+                     qPrintable(QString("%1 %2 < %3").arg(name).arg(combo->width()).arg(textWidth)));
+        }
+        QVERIFY(d->geometry().width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
         emit d->currentChanged(path("notes.txt")); // the user selects a file
         preview = box->toPlainText();
         d->selectFile(path("pic.bmp"));

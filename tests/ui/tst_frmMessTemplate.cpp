@@ -17,6 +17,7 @@ private slots:
     void answers_data();
     void answers();
     void escapeDoesNotClose();
+    void longNamesWrapAndGrowTheWindow();
     void script();
 };
 
@@ -107,6 +108,32 @@ void tst_frmMessTemplate::answers()
     QCOMPARE(frmMessTemplate::Response().value_or(QString()), response);
     QCOMPARE(frmMessTemplate::Response().has_value(), !response.isEmpty());
     QVERIFY(!IsFormLoaded("frmMessTemplate"));
+}
+
+void tst_frmMessTemplate::longNamesWrapAndGrowTheWindow()
+{
+    frmMessTemplate::mCalledFrom = "";
+    QSize shortSize;
+    for (const QString &name : {QString("Old"), QString("35yr Certainteed with OSB and ice shield")}) {
+        frmMessTemplate::gOldName = name;
+        frmMessTemplate::gNewName = name + " 2";
+        whenModalOpens<frmMessTemplate>([&](frmMessTemplate *w) {
+            QLabel *message = w->Label1;
+            QCOMPARE(w->width(), twipsToPixels(7635));
+            QVERIFY(message->geometry().right() < w->width());
+            // Nothing cut: the text needs no more room than the label has.
+            QVERIFY(message->heightForWidth(message->width()) <= message->height());
+            QVERIFY(message->geometry().bottom() < w->cmdNew->y());
+            QVERIFY(w->cmdNew->geometry().bottom() < w->height());
+            if (name == "Old")
+                shortSize = w->size();
+            else
+                QVERIFY(w->height() >= shortSize.height());
+            QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+        });
+        frmMessTemplate::ShowModal();
+    }
+    QCOMPARE(shortSize, QSize(twipsToPixels(7635), twipsToPixels(3360)));
 }
 
 void tst_frmMessTemplate::escapeDoesNotClose()

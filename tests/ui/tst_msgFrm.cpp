@@ -8,6 +8,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/Translucency.h"
 #include "support/ModalDriver.h"
 #include "ui/BalloonShape.h"
 #include "ui/ScriptedPrompts.h"
@@ -38,9 +39,11 @@ private slots:
     void layoutAndIcon();
     void placedByPointOrCentred();
     void colourArgumentIsIgnored();
+    void opaqueShadowIsNeverBlack();
     void inputBox();
     void inputBoxOkWithEmptyFieldStaysOpen();
     void inputBoxEscape();
+    void inputBoxCheckCaptionWraps();
     void timedBox();
     void script();
 };
@@ -155,6 +158,8 @@ void tst_msgFrm::answersByClick()
     whenModalOpens<msgFrm>([&](msgFrm *w) {
         acted = true;
         QCOMPARE(w->focusWidget(), w->cmd1[focused]);
+        for (int k = 0; k < 3; ++k)
+            QCOMPARE(w->cmd1[k]->isDefault(), k == focused);
         QCOMPARE(w->Check1->isVisible(), !checkbox.isEmpty());
         if (tick)
             QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(6, w->Check1->height() / 2));
@@ -265,6 +270,41 @@ void tst_msgFrm::colourArgumentIsIgnored()
     QCOMPARE(images[0].pixelColor(160, 60), gFormBackColor);
 }
 
+// Without a compositing manager the shadow is made from the screen beneath,
+// as the design draws it: no pixel of the window is black or see-through.
+void tst_msgFrm::opaqueShadowIsNeverBlack()
+{
+    Translucency::FakeTranslucency noCompositor(false);
+    // A white window fills the screen beneath the box.
+    QWidget beneath(nullptr, Qt::FramelessWindowHint);
+    beneath.setAutoFillBackground(true);
+    beneath.setPalette(QPalette(Qt::white));
+    beneath.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    beneath.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&beneath));
+    whenModalOpens<msgFrm>([&](msgFrm *w) {
+        QVERIFY(w->isOpaque());
+        QVERIFY(!w->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage image = w->balloonImage();
+        const QRegion band = BalloonShape::shadowRegion(w->size()) - w->mMainRgn;
+        QVERIFY(!band.isEmpty());
+        for (const QRect &r : band) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb px = image.pixel(x, y);
+                    QVERIFY2(qAlpha(px) == 255 && qRed(px) + qGreen(px) + qBlue(px) > 0,
+                             qPrintable(QString("%1,%2 %3").arg(x).arg(y).arg(px, 8, 16)));
+                }
+            }
+        }
+        // Darker next to the balloon than at the band's outer edge.
+        const int H = w->height();
+        QVERIFY(qRed(image.pixel(150, H - 23 - 9)) < qRed(image.pixel(150, H - 23 - 1)));
+        QTest::mouseClick(w->cmd1[0], Qt::LeftButton);
+    });
+    QCOMPARE(msg_Box("No compositor", 0x40, "Info", true), 1);
+}
+
 void tst_msgFrm::inputBox()
 {
     // Default text kept, then OK.
@@ -317,6 +357,23 @@ void tst_msgFrm::inputBoxOkWithEmptyFieldStaysOpen()
     });
     QCOMPARE(input_box("Name?", 0, "Ask", "x"), QString("late"));
     QVERIFY(stillOpen);
+}
+
+// A long check-box caption breaks into lines before Cancel; every line ticks it.
+void tst_msgFrm::inputBoxCheckCaptionWraps()
+{
+    const QString caption = "Use this title for every document I send to this customer from now on";
+    whenModalOpens<msgFrm>([&](msgFrm *w) {
+        CheckBox *check = w->Check2;
+        QVERIFY(check->geometry().right() < w->iCmd[0]->x());
+        QVERIFY(check->heightForWidth(check->width()) <= check->height());
+        QVERIFY(check->height() > twipsToPixels(465));
+        QVERIFY(check->geometry().bottom() < w->F1[1]->height());
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() / 2, check->height() - 4));
+        QCOMPARE(check->Value(), 1);
+        QTest::mouseClick(w->iCmd[1], Qt::LeftButton);
+    });
+    QCOMPARE(input_box("Title?", 0, "Ask", "Proposal", true, caption), QString("Proposal") + QChar(0xAC));
 }
 
 void tst_msgFrm::inputBoxEscape()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMargins>
+#include <functional>
+
+class QWidget;
+
+// The frame a window manager puts round a top-level window. Qt learns it only
+// once the window is shown and framed, so placing code asks here first and
+// places the window again once the real frame is known.
+namespace WindowFrame {
+
+// The frame's width on each side of the client area: the real one once the
+// window is framed, else that of another framed window, else a usual frame.
+// A frameless window, and a platform without frames, have none.
+QMargins margins(const QWidget *window);
+
+// Runs place at once, and again each time the window manager's frame turns out
+// to differ from the one place last worked with.
+void placeNowAndWhenFramed(QWidget *window, std::function<void()> place);
+
+// Answers margins() for every window that has a frame, for as long as it lives.
+class FakeFrame {
+public:
+    explicit FakeFrame(const QMargins &margins);
+    ~FakeFrame();
+    FakeFrame(const FakeFrame &) = delete;
+    FakeFrame &operator=(const FakeFrame &) = delete;
+
+private:
+    QMargins m_margins;
+    FakeFrame *m_previous;
+    friend QMargins margins(const QWidget *window);
+};
+
+} // namespace WindowFrame
