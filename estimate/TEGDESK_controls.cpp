@@ -52,8 +52,23 @@ void TEGDESK::createToolbar()
 {
     Picture7 = make<PictureBox>(clientArea, QStringLiteral("Picture7"), 0, 0, 12450, 600);
     cmdToolBar = QList<ClikpadButton *>(15, nullptr);
+    struct Tool { const char *picture; const char *tip; };
+    const Tool tools[] = {{"new", "Start a new project"}, {"open", nullptr}, {"save", "Save project"},
+                          {"print", "Print to default printer"}, {"address", "Open address book"},
+                          {"quickbid", "Open Quick Bid"}, {"documents", "Open Document Manager"},
+                          {"writer", "Create Paragraphs and Sentences"}, {"designer", "Design Documents"},
+                          {"map", "Open Online Google Map"}, {"options", "Set program options"},
+                          {"email", "Write emails"}, {"pricepersq", "Open Price Per Square"}};
+    auto dress = [](ClikpadButton *b, const char *picture, const char *tip) {
+        b->setPicture(QPixmap(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))));
+        if (tip) {
+            b->setToolTipText(QLatin1String(tip));
+            b->setTipTitle(QStringLiteral("Information"));
+        }
+    };
     for (int i = 1; i <= 13; ++i) {
         auto *b = make<ClikpadButton>(Picture7, indexed("cmdToolBar", i), 60 + (i - 1) * 615, 45, 555, 510);
+        dress(b, tools[i - 1].picture, tools[i - 1].tip);
         connect(b, &ClikpadButton::Click, this, [this, i] { cmdToolBar_Click(i); });
         connect(b, &ClikpadButton::MouseMove, this,
                 [this, i](int button, int shift, int x, int y) { cmdToolBar_MouseMove(i, button, shift, x, y); });
@@ -62,6 +77,9 @@ void TEGDESK::createToolbar()
     cmdViewNumberColumns = make<ClikpadButton>(Picture7, QStringLiteral("cmdViewNumberColumns"), 8175, 45, 555, 510);
     cmdViewMeasurments = make<ClikpadButton>(Picture7, QStringLiteral("cmdViewMeasurments"), 8790, 45, 555, 510);
     Clikpad1 = make<ClikpadButton>(Picture7, QStringLiteral("Clikpad1"), 11835, 45, 555, 510);
+    dress(cmdViewNumberColumns, "numbers", "Open Number Details");
+    dress(cmdViewMeasurments, "measurements", "Open Job Quanity Details");
+    dress(Clikpad1, "home", "Tegwell Home Page");
 }
 
 void TEGDESK::createCustomerBlock()
@@ -270,6 +288,8 @@ void TEGDESK::createPanels()
     GridTotalPrice = make<FlexGrid>(PicDisplayPPs, QStringLiteral("GridTotalPrice"), 30, 960, 11325, 2235);
     cmdBottomRow = QList<ClikpadButton *>{
         make<ClikpadButton>(PicDisplayPPs, indexed("cmdBottomRow", 0), 30, 2940, 1000, 255)};
+    cmdBottomRow[0]->setPicture(QPixmap(QStringLiteral(":/toolbar/copyprice.png")));
+    cmdBottomRow[0]->setTipTitle(QStringLiteral("Information"));
     cmdBottomRow[0]->hide();
 
     PicDisplayJCRecap = make<PictureBox>(clientArea, QStringLiteral("PicDisplayJCRecap"), 210, 2700, 9210, 1940);

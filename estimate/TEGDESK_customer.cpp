@@ -96,7 +96,7 @@ void TEGDESK::Form_KeyDown(int &KeyCode, int Shift)
     // F1 opens the focused control's topic, else the contents.
     if (KeyCode == 112 && Shift == 0) {
         KeyCode = 0;
-        GetHelp(helpTopicOf(QApplication::focusWidget()));
+        GetHelp(helpTopicOf(focusWidget()));
     }
 }
 

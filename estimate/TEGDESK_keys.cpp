@@ -155,7 +155,7 @@ void TEGDESK::Form_KeyUp(int &KeyCode, int Shift)
     // Copy, paste and cut in a text box stay editing there, except in the
     // measurement boxes, where they are the entry keys.
     if (KeyCode == 67 || KeyCode == 86 || KeyCode == 88) {
-        QWidget *focus = QApplication::focusWidget();
+        QWidget *focus = focusWidget();
         if (qobject_cast<QLineEdit *>(focus) && focus != TextboxAdd && focus != Txtimes1 && focus != Txtimes2)
             return;
     }
