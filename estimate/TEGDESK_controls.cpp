@@ -234,6 +234,10 @@ void TEGDESK::createJobCostPanel()
                                        QStringLiteral("Detail Pricing"));
     OptPerSqPricing = make<OptionButton>(PicPricingBy, QStringLiteral("OptPerSqPricing"), 1395, 60, 1845, 315,
                                          QStringLiteral("Per Square Pricing"));
+    QFont small = OptDetailCost->font();
+    small.setPointSizeF(8);
+    OptDetailCost->setFont(small);
+    OptPerSqPricing->setFont(small);
     cmdPricingMethod = make<ClikpadButton>(PicPricingBy, QStringLiteral("cmdPricingMethod"), 3255, 45, 360, 345,
                                            QStringLiteral("Go"));
     PicGridMainRecap = make<PictureBox>(clientArea, QStringLiteral("PicGridMainRecap"), 5535, 7800, 6795, 1470);

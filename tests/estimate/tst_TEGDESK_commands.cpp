@@ -9,6 +9,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/help/helpviewer.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -37,6 +38,8 @@ private slots:
     void colourScheme_data();
     void colourScheme();
     void tipShownOnceUntilTheMouseLeaves();
+    void f1OpensTheFocusedBoxTopic();
+    void smallButtonsAndDateShortcut();
     void roundUpWhole_data();
     void roundUpWhole();
 };
@@ -445,6 +448,47 @@ void tst_TEGDESK_commands::roundUpWhole()
     QCOMPARE(RoundUpWhole(value), expected);
     const double tooBig = 3e9;
     QVERIFY_THROWS_EXCEPTION(AppError, RoundUpWhole(tooBig));
+}
+
+void tst_TEGDESK_commands::f1OpensTheFocusedBoxTopic()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    RecordingHelpViewer viewer;
+    for (TextBox *box : {desk->txtEmail, desk->txtCity, desk->TextboxAdd}) {
+        box->show();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F1);
+    }
+    QCOMPARE(viewer.calls().size(), 3);
+    QCOMPARE(viewer.calls()[0].command, HelpCommand::HelpContext);
+    QCOMPARE(std::get<quint32>(viewer.calls()[0].data), 26u);
+    QCOMPARE(std::get<quint32>(viewer.calls()[1].data), 18u);
+    QCOMPARE(viewer.calls()[2].command, HelpCommand::DisplayToc);
+    desk->xxmnuHelpContents->trigger();
+    QCOMPARE(std::get<quint32>(viewer.calls()[3].data), 1u);
+}
+
+void tst_TEGDESK_commands::smallButtonsAndDateShortcut()
+{
+    DeskFixture fixture;
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 7), QTime(9, 0)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(desk->Picture5->isHidden());
+    QTest::mouseClick(desk->Command3, Qt::LeftButton);
+    QVERIFY(!desk->Picture5->isHidden());
+    QTest::mouseClick(desk->Command2, Qt::LeftButton);
+    QVERIFY(desk->Picture5->isHidden());
+    QTest::mouseClick(desk->cmdExpandGrid, Qt::LeftButton);
+    QVERIFY(!desk->PicFloatRoofPlan->isHidden());
+    QCOMPARE(desk->PicFloatRoofPlan->y(), twipsToPixels(Top(desk->picMain) + Height(desk->picMain) + 350));
+    QTest::mouseClick(desk->cmdCloseFloatRoofPlan, Qt::LeftButton);
+    QVERIFY(desk->PicFloatRoofPlan->isHidden());
+    desk->txtdate->setText(QStringLiteral("1/1/2000"));
+    QTest::mouseDClick(desk->txtdate, Qt::LeftButton);
+    QCOMPARE(desk->txtdate->text(), QStringLiteral("3/7/2011"));
 }
 
 QTEST_MAIN(tst_TEGDESK_commands)
