@@ -40,6 +40,7 @@ private slots:
     void tipShownOnceUntilTheMouseLeaves();
     void f1OpensTheFocusedBoxTopic();
     void smallButtonsAndDateShortcut();
+    void writerAndDesignerTakeThePlaceOfTheWindow();
     void roundUpWhole_data();
     void roundUpWhole();
 };
@@ -489,6 +490,30 @@ void tst_TEGDESK_commands::smallButtonsAndDateShortcut()
     desk->txtdate->setText(QStringLiteral("1/1/2000"));
     QTest::mouseDClick(desk->txtdate, Qt::LeftButton);
     QCOMPARE(desk->txtdate->text(), QStringLiteral("3/7/2011"));
+}
+
+void tst_TEGDESK_commands::writerAndDesignerTakeThePlaceOfTheWindow()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    gDocumentOpen = gDocTextChanged = true;
+    desk->cmdToolBar_Click(8);
+    QWidget *writer = Forms::find(QStringLiteral("frmRichText"));
+    QVERIFY(writer && writer->isVisible());
+    QCOMPARE(writer->windowTitle(), desk->windowTitle());
+    QVERIFY(!desk->isVisible());
+    QVERIFY(!gDocumentOpen && !gDocTextChanged);
+    desk->Show();
+    desk->cmdToolBar_Click(9);
+    QWidget *designer = Forms::find(QStringLiteral("frmHeadFoot"));
+    QVERIFY(designer && designer->isVisible());
+    QVERIFY(!desk->isVisible());
+    // Outside the dispatcher's numbers nothing happens.
+    desk->Show();
+    desk->cmdToolBar_Click(15);
+    desk->cmdToolBar_Click(-1);
+    QVERIFY(desk->isVisible());
 }
 
 QTEST_MAIN(tst_TEGDESK_commands)
