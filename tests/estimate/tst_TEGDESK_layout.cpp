@@ -5,7 +5,9 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/screen.h"
+#include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "ui/basFadeMessagePic.h"
 
 #include <QMenuBar>
 #include <QtTest>
@@ -15,6 +17,7 @@ class tst_TEGDESK_layout : public QObject {
 private slots:
     void sizedAndPlacedForTheScreen_data();
     void sizedAndPlacedForTheScreen();
+    void noticeShownInsideTheClientArea();
     void smallestScreenEndsTheStart();
     void panelsComeBackWithinTheirLimits_data();
     void panelsComeBackWithinTheirLimits();
@@ -75,6 +78,20 @@ void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
     QVERIFY2(client.contains(notice), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8").arg(notice.x()).arg(notice.y()).arg(client.x()).arg(client.y()).arg(client.width()).arg(client.height())
                                                      .arg(notice.width()).arg(notice.height())));
     QVERIFY(notice.top() >= desk->menuBar()->geometry().bottom());
+}
+
+void tst_TEGDESK_layout::noticeShownInsideTheClientArea()
+{
+    DeskFixture fixture;
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 7), QTime(9, 0)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QCoreApplication::processEvents();
+    ShowNoticePicture(desk, desk->picBtmMsg, QStringLiteral("The Smith Job at 12 Elm\n Has been saved"), true);
+    const QRect notice(desk->picBtmMsg->mapTo(desk, QPoint(0, 0)), desk->picBtmMsg->size());
+    const QRect client(desk->centralWidget()->mapTo(desk, QPoint(0, 0)), desk->centralWidget()->size());
+    QVERIFY(client.contains(notice));
+    QCOMPARE(client.bottom() - notice.bottom(), 1);
 }
 
 void tst_TEGDESK_layout::smallestScreenEndsTheStart()
