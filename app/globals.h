@@ -101,3 +101,4 @@ inline qint16 gAddressBookView = 0;
 
 // Address book
 inline QString gAddressBookCaller;
+inline bool gSentencesToCursor = false;

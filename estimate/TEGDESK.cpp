@@ -19,6 +19,8 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/help/helpviewer.h"
+#include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
 #include "ui/HTMLHelp.h"
 #include "ui/basMapWeather.h"
@@ -46,6 +48,7 @@ TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
     createControls();
     buildMenus();
     wireControls();
+    setFormSize(12450, 9330 + menuBarTwips());
     Form_Initialize();
 }
 
@@ -86,6 +89,11 @@ void TEGDESK::Form_Load()
         line = 10;
         mLoading = true;
         mFormLoading = true;
+        line = 20;
+        // The Help buttons of message boxes open the program's help file.
+        setMsgBoxHelpOpener([](const QString &file, int context) {
+            HelpViewer::HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
+        });
         line = 30;
         gToolTipsOn = true;
         line = 40;

@@ -155,7 +155,7 @@ void TEGDESK::Form_KeyUp(int &KeyCode, int Shift)
     // Copy, paste and cut in a text box stay editing there, except in the
     // measurement boxes, where they are the entry keys.
     if (KeyCode == 67 || KeyCode == 86 || KeyCode == 88) {
-        QWidget *focus = QApplication::focusWidget();
+        QWidget *focus = focusWidget();
         if (qobject_cast<QLineEdit *>(focus) && focus != TextboxAdd && focus != Txtimes1 && focus != Txtimes2)
             return;
     }
@@ -207,7 +207,11 @@ void TEGDESK::keyReleaseEvent(QKeyEvent *event)
 
 bool TEGDESK::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == txtdate) {
+        txtdate_DblClick();
+    } else if (event->type() == QEvent::MouseMove) {
+        tipMouseMove(watched);
+    } else if (event->type() == QEvent::Shortcut) {
         // A menu shortcut took this key press: its release is not a key command.
         if (auto *action = qobject_cast<QAction *>(watched)) {
             const QKeyCombination combo = action->shortcut()[0];

@@ -14,6 +14,7 @@
 #include "platform/help/helpviewer.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "platform/runtime/clock.h"
 
 #include <QAction>
 #include <QDialog>
@@ -33,6 +34,7 @@ private slots:
     void helpIndexAndSearchOpenTheHelpFile();
     void systemInformationShowsTheDescription();
     void mapButtonOpensTheTypedAddress();
+    void userTypesACustomerStartsAnotherAndCloses();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -175,6 +177,54 @@ void tst_TEGDESK::mapButtonOpensTheTypedAddress()
     QCOMPARE(shell.opened()[0].toString(QUrl::FullyEncoded),
              QStringLiteral("http://maps.google.com/maps?q=12+Oak+St,Fresno,CA"));
     gSaveByMode = 0;
+}
+
+// Load, type a customer, drag the quick-bid panel, start a new estimate
+// without saving, close with Esc: the panel's place lands in the settings.
+void tst_TEGDESK::userTypesACustomerStartsAnotherAndCloses()
+{
+    Net::FakeConnectionProbe offline(false);
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 7), QTime(9, 0)));
+    gSaveByMode = 1;
+    TEGDESK::setModalRunner([](QDialog *) {});
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::No});
+    desk->txtFname->setFocus();
+    QTest::keyClicks(desk->txtFname, QStringLiteral("John"));
+    QTest::keyClick(desk->txtFname, Qt::Key_Tab);
+    QTest::keyClicks(desk->txtLname, QStringLiteral("Sm/ith"));
+    QCOMPARE(desk->txtLname->text(), QStringLiteral("Smith"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(desk->mIsDirty);
+
+    desk->cmdToolBar[6]->click();
+    PictureBox *panel = desk->PicQuickBid;
+    QVERIFY(panel->isVisible());
+    place(panel, 1500, 1500, Width(panel), Height(panel));
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), panel->mapToGlobal(QPointF(30, 30)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(panel->pos(), QPoint(120, 120));
+
+    desk->txtLname->setFocus();
+    QTest::keyClick(desk->txtLname, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(desk->txtFname->text().isEmpty());
+    QCOMPARE(desk->txtdate->text(), QStringLiteral("3/7/2011"));
+
+    QTest::keyClick(desk->focusWidget(), Qt::Key_Escape);
+    QVERIFY(!desk->isVisible());
+    const QByteArray settings = [] {
+        QFile f(gMyPath + QStringLiteral("/Appsettings.ini"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(settings.contains("[PicQuickBidTop]\r\nTop=1800\r\n[PicQuickBidLeft]\r\nLeft=1800\r\n"));
+    QVERIFY(settings.contains("[SaveBy]\r\nOptionSavedBy=1\r\n"));
 }
 
 #include "tst_TEGDESK.moc"
