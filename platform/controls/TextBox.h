@@ -31,6 +31,7 @@ public:
 signals:
     void Change();
     void Click();
+    void DblClick();
     void KeyDown(int &KeyCode, int Shift);
     void KeyPress(int &KeyAscii);
     void KeyUp(int &KeyCode, int Shift);
@@ -42,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void raiseKeyDown(int &keyCode, int shift) override { emit KeyDown(keyCode, shift); }
     void raiseKeyPress(int &keyAscii) override { emit KeyPress(keyAscii); }
     void raiseKeyUp(int &keyCode, int shift) override { emit KeyUp(keyCode, shift); }
