@@ -98,3 +98,19 @@ inline bool gLastSaveSucceeded = false;
 inline bool gSavingEstimate = false;
 inline QString gAddressBookAction;
 inline qint16 gAddressBookView = 0;
+
+// measurements: raw and pitched copies kept by the measurement object
+inline Currency gRoofArea;
+inline Currency gRoofAreaPitched;
+inline Currency gHipLength;
+inline Currency gHipLengthPitched;
+inline Currency gRakeLength;
+inline Currency gRakeLengthPitched;
+inline Currency gValleyLength;
+inline Currency gValleyLengthPitched;
+
+// job-cost grid: the calculation recap's kept values and its copied block
+inline Currency gRoofAreaAdded;
+inline Currency gRecapSquares;
+inline Currency gRoofWaste;
+inline QString gRecapClipText;

@@ -177,6 +177,7 @@ void TEGDESK::wireControls()
     connect(cmdHideQuickBid, &ClikpadButton::Click, this, &TEGDESK::cmdHideQuickBid_Click);
     wireCustomerBlock();
     wirePanels();
+    wireJobCost();
     for (QAction *a : findChildren<QAction *>())
         if (!a->shortcut().isEmpty())
             a->installEventFilter(this);
