@@ -599,13 +599,19 @@ void TEGDESK::txtColThree_KeyDown(int &KeyCode, int Shift)
         ProcessGrid(QStringLiteral("Enter"));
 }
 
+// The recap's arithmetic can leave the Currency range (a tiny divisor);
+// the box names the step and the window stays as it was left.
 void TEGDESK::txtColThree_Change()
 {
-    RefreshJobCostGrid();
-    UpDateFloatGrid();
-    CalculateTotalSquares();
-    if (gRoundUpMaterials)
-        RoundUnitsUp();
+    try {
+        RefreshJobCostGrid();
+        UpDateFloatGrid();
+        CalculateTotalSquares();
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_Change "), e);
+    }
 }
 
 void TEGDESK::txtColThree_GotFocus()
@@ -621,10 +627,14 @@ void TEGDESK::txtColThree_GotFocus()
 void TEGDESK::txtColThree_Validate(bool &Cancel)
 {
     (void)Cancel;
-    storeEditor(txtColThree);
-    UpDateFloatGrid();
-    ClearUnitsWithoutDivisor();
-    RefreshJobCostGrid();
+    try {
+        storeEditor(txtColThree);
+        UpDateFloatGrid();
+        ClearUnitsWithoutDivisor();
+        RefreshJobCostGrid();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_Validate "), e);
+    }
 }
 
 void TEGDESK::txtColThree_LostFocus()

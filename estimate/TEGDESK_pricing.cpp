@@ -110,7 +110,8 @@ void TEGDESK::OptPerSqPricing_Click()
 // window is part of the program there is nothing to copy.
 void TEGDESK::updateDetailCostRecap()
 {
-    if (QWidget *detail = Forms::find(QStringLiteral("frmDetailCost")))
+    QWidget *detail = Forms::find(QStringLiteral("frmDetailCost"));
+    if (detail && detail->metaObject()->indexOfMethod("UpdateGridMainRecap()") >= 0)
         QMetaObject::invokeMethod(detail, "UpdateGridMainRecap");
 }
 

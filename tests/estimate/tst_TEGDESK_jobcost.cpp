@@ -20,6 +20,7 @@
 #include "ui/frmMessTemplate.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 
@@ -108,6 +109,11 @@ private slots:
     void quickBidWalkSaveAndCopy();
     void quickBidKeyboardMovesKeepCells();
     void quickBidFailedSaveKeepsChanges();
+    void unitsAfterOpeningAJob();
+    void materialRowExplained();
+    void detailWindowThatStaysKeepsDetailPricing();
+    void quickBidClearAndEmptyCopy();
+    void tinyDivisorReportsTheStep();
 
 private:
     TEGDESK *open();
@@ -125,6 +131,9 @@ void tst_TEGDESK_jobcost::init()
     gFirstRun = false;
     gRoundUpMaterials = gRoundUpBidPrice = gRoundUpSquares = false;
     gToolTipsOn = true;
+    for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
+                              &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
+        *measure = Currency();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
 }
 
@@ -897,6 +906,88 @@ void tst_TEGDESK_jobcost::quickBidFailedSaveKeepsChanges()
     QVERIFY(desk->mQuickGridDirty);
     QVERIFY(boxes.asked().last().prompt.contains(QStringLiteral("cmdSaveQuickGrid_Click")));
     QCOMPARE(desk->lblMsg->Caption(), QString());
+}
+
+// After a job is opened: a zero measurement leaves its row empty, and a
+// total below a cent shows nothing.
+void tst_TEGDESK_jobcost::unitsAfterOpeningAJob()
+{
+    TEGDESK *desk = open();
+    chooseTemplate(desk, QStringLiteral("35yr Certainteed with OSB"));
+    FlexGrid *g = desk->Grid;
+    g->setTextMatrix(5, 2, QStringLiteral("7.00"));
+    g->setTextMatrix(9, 2, QStringLiteral("0.004"));
+    desk->mNumbers->setValley(Currency());
+    desk->RefreshJobCostGrid();
+    QCOMPARE(g->TextMatrix(5, 2), QStringLiteral("7.00")); // kept by the working refresh
+    desk->RefreshJobCostGrid2();
+    QCOMPARE(g->TextMatrix(5, 2), QString());
+    QCOMPARE(g->TextMatrix(9, 2), QString());
+    QCOMPARE(desk->LabelHip->Caption(), QStringLiteral("0.00"));
+    QCOMPARE(desk->OptHip->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+void tst_TEGDESK_jobcost::materialRowExplained()
+{
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    clickCell(desk->Grid, 5, 1);
+    QTest::mouseDClick(desk->txtOne, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Valley Measurments"));
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("This row is the total of your valley measurments"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbInformation);
+}
+
+namespace {
+
+// A detail-cost window whose own questions keep it open.
+class StubbornDetailCost : public QWidget {
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+} // namespace
+
+void tst_TEGDESK_jobcost::detailWindowThatStaysKeepsDetailPricing()
+{
+    TEGDESK *desk = open();
+    desk->OptDetailCost->setValue(true);
+    auto *detail = new StubbornDetailCost;
+    detail->setObjectName(QStringLiteral("frmDetailCost"));
+    Forms::registerForm(detail);
+    desk->OptPerSqPricing->setValue(true);
+    QVERIFY(gDetailPricingMode);
+    QVERIFY(desk->OptDetailCost->Value());
+    QVERIFY(desk->PicGridMainRecap->isVisible());
+    QVERIFY(IsFormLoaded(QStringLiteral("frmDetailCost")));
+}
+
+void tst_TEGDESK_jobcost::quickBidClearAndEmptyCopy()
+{
+    TEGDESK *desk = open();
+    desk->Grid->setTextMatrix(12, 2, QStringLiteral("50.00"));
+    QTest::mouseClick(desk->cmdClearQuickGrid, Qt::LeftButton);
+    FlexGrid *g = desk->GridQuick;
+    QCOMPARE(g->TextMatrix(1, 1), QString());
+    QCOMPARE(g->TextMatrix(16, 3), QStringLiteral("Total"));
+    QVERIFY(!desk->cmdSaveQuickGrid->isEnabled());
+    QVERIFY(desk->mQuickGridDirty);
+    QTest::mouseClick(desk->cmdQuickBidExtras, Qt::LeftButton); // empty total: nothing
+    QCOMPARE(desk->Grid->TextMatrix(12, 2), QStringLiteral("50.00"));
+}
+
+// A divisor so small that the recap's squares leave the Currency range.
+void tst_TEGDESK_jobcost::tinyDivisorReportsTheStep()
+{
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    gRoofArea = Currency::fromInt(1000000000);
+    clickCell(desk->Grid, 1, 3);
+    desk->Grid->setTextMatrix(1, 3, QStringLiteral("0.0001")); // stored by an earlier edit
+    desk->txtColThree->setText(QStringLiteral("0.0001"));
+    QVERIFY(!boxes.asked().isEmpty());
+    QVERIFY(boxes.asked().last().prompt.startsWith(QStringLiteral("txtColThree_Change 6 ")));
 }
 
 QTEST_MAIN(tst_TEGDESK_jobcost)
