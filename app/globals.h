@@ -102,3 +102,18 @@ inline qint16 gAddressBookView = 0;
 // Address book
 inline QString gAddressBookCaller;
 inline bool gSentencesToCursor = false;
+// measurements: raw and pitched copies kept by the measurement object
+inline Currency gRoofArea;
+inline Currency gRoofAreaPitched;
+inline Currency gHipLength;
+inline Currency gHipLengthPitched;
+inline Currency gRakeLength;
+inline Currency gRakeLengthPitched;
+inline Currency gValleyLength;
+inline Currency gValleyLengthPitched;
+
+// job-cost grid: the calculation recap's kept values and its copied block
+inline Currency gRoofAreaAdded;
+inline Currency gRecapSquares;
+inline Currency gRoofWaste;
+inline QString gRecapClipText;

@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/runtime/Currency.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -32,6 +33,7 @@ class TextBox;
 class cInifile;
 class cNumber;
 class cRecentFiles;
+class AppError;
 
 // The estimate window, one for the whole run. Loading builds it without
 // showing it; setVisible(true) or Show() brings it up. Its member functions
@@ -415,7 +417,15 @@ public:
     void MatchPitches();
     void ResetOptionValues();
     void RoundUnitsUp();
-    void MakeCompCurrentInCbo();
+    void CalculateTotalSquares();
+    void AddAllWaste();
+    void AddForHipWaste();
+    void AddForRakeWaste();
+    void AddForValleyWaste();
+    void CheckArrayStatus();
+    void UpdateArrayToClass();
+    void PutSumsInNumbers(Currency sum);
+    void ColorRoofPlanLines(qint16 row);
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.
     void applyRestoredPitch();
     std::unique_ptr<cNumber> mNumbers;
@@ -445,6 +455,72 @@ public:
     void UpDateFloatGrid();
     void OptDetailCost_Click();
     void OptPerSqPricing_Click();
+    void MakeCompCurrentInCbo();
+    void RemoveCellpictures();
+    void PutCellPicturesBack();
+    void ClearUnitsWithoutDivisor();
+    void Grid_Click();
+    void Grid_LeaveCell();
+    void ProcessGrid(const QString &action);
+    void numbersOnly(int &KeyAscii, TextBox *box);
+    void HighLight();
+    void Grid_MouseMove(int Button, int Shift, int X, int Y);
+    void GridToolTipText(int row, int col);
+    void txtOne_KeyDown(int &KeyCode, int Shift);
+    void txtOne_KeyPress(int &KeyAscii);
+    void txtOne_GotFocus();
+    void txtOne_DblClick();
+    void txtOne_Validate(bool &Cancel);
+    void txtColTwo_KeyPress(int &KeyAscii);
+    void txtColTwo_KeyDown(int &KeyCode, int Shift);
+    void txtColTwo_GotFocus();
+    void txtColTwo_Validate(bool &Cancel);
+    void txtColTwo_LostFocus();
+    void txtColThree_Click();
+    void txtColThree_KeyPress(int &KeyAscii);
+    void txtColThree_KeyDown(int &KeyCode, int Shift);
+    void txtColThree_Change();
+    void txtColThree_GotFocus();
+    void txtColThree_Validate(bool &Cancel);
+    void txtColThree_LostFocus();
+    void txtColFour_KeyPress(int &KeyAscii);
+    void txtColFour_KeyDown(int &KeyCode, int Shift);
+    void txtColFour_Validate(bool &Cancel);
+    void RefreshJobCostGrid2();
+    void PopulateTemplate(const QString &sSection);
+    bool SaveTemplate(const QString &sSection);
+    void DeleteTemplate(const QString &sSection);
+    void ClearTemplateRows();
+    void SectionsAdded(const QString &section, const QString &key);
+    void CboTemplates_Change();
+    void CboTemplates_KeyPress(int &KeyAscii);
+    void cmdSaveGrid_Click();
+    void cmdSaveGrid_MouseMove(int Button, int Shift, int X, int Y);
+    void cmdHelpCbo1_Click();
+    void OrderGridMainRecap();
+    void ClipGridRecapTofrmPitchDetails();
+    void UpdateColumnGrid(qint16 iCol, const QString &LineItem, const QString &ITotal);
+    void AddARow();
+    void RemoveItem(qint16 iCol, qint16 iRow, bool LastItem);
+    void CheckRows();
+    void GridAddRows();
+    void ClipGridTofrmNumberDetails();
+    void ProcessQuickBid(const QString &action);
+    void TotalQuickBid();
+    void GridQuick_Click();
+    void GridQuick_LeaveCell();
+    void txtQuickBid_KeyDown(int &KeyCode, int Shift);
+    void txtQuickBid_KeyPress(int &KeyAscii);
+    void txtQuickBid_Change();
+    void txtQuickBid_Validate(bool &Cancel);
+    void txtQuickBid_DblClick();
+    void cmdSaveQuickGrid_Click();
+    void cmdClearQuickGrid_Click();
+    void cmdQuickBidExtras_Click();
+    bool mJobCostGridDirty = false;
+    bool mQuickGridDirty = false;
+    bool mFromGridClick = false;
+    int mTemplateIndex = 0;
 
     // ---- Job file (filled by the job-file routines)
     void mnuSave();
@@ -536,4 +612,34 @@ private:
     // The key whose press a menu shortcut took; its release runs no key command.
     int mMenuKeyTaken = 0;
     void showHelpPage(bool search);
+    // ---- job-cost grid
+    // The cell an editor was laid over, until code empties the editor.
+    struct EditorCell {
+        FlexGrid *grid;
+        int row;
+        int col;
+    };
+    QHash<TextBox *, EditorCell> mEditorCells;
+    void wireJobCost();
+    void paintEditableCells(int color);
+    void placeEditor(FlexGrid *grid, TextBox *editor, int left, int top, int width, int height);
+    void placeGridEditor(TextBox *editor, int less);
+    bool storeEditor(TextBox *editor, FlexGrid *grid, int row, int col);
+    bool storeEditor(TextBox *editor);
+    void emptyEditor(TextBox *editor);
+    void reloadEditor(TextBox *editor, FlexGrid *grid);
+    void materialEditorKeyDown(TextBox *editor, int keyCode);
+    void errorBox(const QString &handler, const AppError &e);
+    void colourOption(OptionButton *option, const Label *label);
+    void showPricePerSquarePanel(int row);
+    void showRoofPlanForExtras();
+    void newTemplateStore();
+    int templateIndexOf(const QString &name, int skip) const;
+    bool confirmReplaceTemplate(const QString &name);
+    void deleteCurrentTemplate(const QString &oldName);
+    void renameTemplate(const QString &oldName, const QString &newName);
+    void addTemplate(const QString &newName);
+    void centreQuickBidTitle(const QString &caption);
+    void updateDetailCostRecap();
+    void setNumberColumnsHeight(int gridHeight);
 };

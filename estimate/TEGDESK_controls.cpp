@@ -213,7 +213,7 @@ void TEGDESK::createJobCostPanel()
 {
     Picture2 = make<PictureBox>(clientArea, QStringLiteral("Picture2"), 5535, 2520, 6795, 4500);
     lblRoofTypes = make<Label>(Picture2, QStringLiteral("lblRoofTypes"), 60, 75, 990, 240, QStringLiteral("Roof Types:"));
-    CboTemplates = make<ComboBox>(Picture2, QStringLiteral("CboTemplates"), 1080, 45, 3600, 315, false);
+    CboTemplates = make<ComboBox>(Picture2, QStringLiteral("CboTemplates"), 1080, 45, 3600, 315, true);
     cmdHelpCbo1 = make<ClikpadButton>(Picture2, QStringLiteral("cmdHelpCbo1"), 4740, 45, 315, 315, QStringLiteral("?"));
     cmdSaveGrid = make<ClikpadButton>(Picture2, QStringLiteral("cmdSaveGrid"), 5115, 45, 1200, 315, QStringLiteral("Save"));
     Grid = make<FlexGrid>(Picture2, QStringLiteral("Grid"), 60, 420, 6575, 3615);

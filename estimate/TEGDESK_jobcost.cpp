@@ -1,55 +1,1060 @@
-// Job-cost grid of the estimate window: waiting for its routines.
+// The job-cost grid: layout, cell pictures, the floating cell editors, the
+// material units and the price rows.
 #include "estimate/TEGDESK.h"
 
-#include "app/cInifile.h"
+#include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/frmNewPricePerSq.h"
+#include "estimate/JobCostCells.h"
+#include "estimate/basEveryProject.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+using JobCostCells::fixedOrEmpty;
+using JobCostCells::number;
+using JobCostCells::reformatFixed;
+
+namespace {
+
+constexpr int rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr int kBlue = rgb(0, 0, 255);
+constexpr int kWhite = rgb(255, 255, 255);
+constexpr int kYellow = rgb(245, 245, 199);
+constexpr int kEditorGrey = rgb(224, 224, 224);
+constexpr int kHighlightGrey = rgb(230, 230, 230);
+constexpr int kEnter = 13;
+
+const QString kModule = QStringLiteral("TEGDESK");
+
+// A recalculation runs every statement; one that fails is passed over.
+template <typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+QImage cellBitmap(int id)
+{
+    QImage picture(QStringLiteral(":/bitmap/") + QString::number(id));
+    if (picture.isNull())
+        Raise(ErrNo::ResourceNotFound);
+    return picture;
+}
+
+// Formats one cell without moving the grid's current cell for good.
+template <typename F>
+void formatCell(FlexGrid *grid, int row, int col, F &&f)
+{
+    const int r = grid->Row();
+    const int c = grid->Col();
+    grid->setRow(row);
+    grid->setCol(col);
+    f();
+    grid->setRow(r);
+    grid->setCol(c);
+}
+
+// The pointing hand over the picture cells.
+QCursor handCursor()
+{
+    QPixmap hand(32, 32);
+    hand.fill(Qt::transparent);
+    QPainter p(&hand);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(10, 1, 4, 14, 2, 2);           // pointing finger
+    p.drawRoundedRect(8, 12, 14, 12, 3, 3);          // fist
+    p.drawLine(14, 12, 14, 17);
+    p.drawLine(18, 12, 18, 17);
+    p.end();
+    return QCursor(hand, 12, 1);
+}
+
+const QStringList kHeadings{QString(), QStringLiteral("           Material"),
+                            QStringLiteral("      Units"), QStringLiteral(" Divisor"),
+                            QStringLiteral("   Description")};
+const QStringList kPriceLabels{QStringLiteral("Total Squares"), QStringLiteral("Bid price per square"),
+                               QStringLiteral("Bid Price"), QStringLiteral("Extras"),
+                               QStringLiteral("Total Bid $"), QStringLiteral("Optional Price Per Sq"),
+                               QStringLiteral("Total Optional Price")};
+
+} // namespace
+
+// ---- layout --------------------------------------------------------------
 
 void TEGDESK::OrderGrid()
 {
-    Grid->setRows(16);
-    Grid->setCols(5);
+    int line = 0;
+    try {
+        line = 10;
+        txtOne->setVisible(false);
+        txtColTwo->setVisible(false);
+        txtColThree->setVisible(false);
+        line = 20;
+        Grid->setRows(16);
+        Grid->setCols(5);
+        line = 30;
+        for (int c = 0; c <= 4; ++c)
+            formatCell(Grid, 0, c, [this] {
+                Grid->setCellBackColor(kBlue);
+                Grid->setCellForeColor(kWhite);
+                Grid->setCellFontBold(true);
+            });
+        line = 40;
+        for (int c = 1; c <= 4; ++c)
+            Grid->setTextMatrix(0, c, kHeadings[c]);
+        for (int r = 9; r <= 15; ++r)
+            Grid->setTextMatrix(r, 1, kPriceLabels[r - 9]);
+        line = 50;
+        const int widths[] = {1, 1800, 1000, 740, 1360};
+        for (int c = 0; c <= 4; ++c)
+            Grid->setColWidth(c, widths[c]);
+        line = 60;
+        paintEditableCells(kYellow);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Private Sub OrderGri"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Private Sub OrderGrid"), line);
+    }
 }
 
-void TEGDESK::orderGridNumberColumns()
+// The cells the user may type into.
+void TEGDESK::paintEditableCells(int color)
 {
-    g2->setRows(2);
-    g2->setCols(7);
+    auto paint = [&](int row, int col) {
+        formatCell(Grid, row, col, [&] { Grid->setCellBackColor(color); });
+    };
+    for (int r = 1; r <= 8; ++r)
+        paint(r, 1);
+    for (int r = 1; r <= 8; ++r)
+        paint(r, 3);
+    for (int r = 1; r <= 15; ++r)
+        paint(r, 4);
+    for (int r : {10, 12, 14})
+        paint(r, 2);
 }
 
-void TEGDESK::orderGridRecap()
+void TEGDESK::OldDivisionNumbers()
 {
-    GridRecap->setRows(7);
-    GridRecap->setCols(11);
+    int line = 0;
+    try {
+        line = 10;
+        ckRidgeOnRakes->setValue(0);
+        ckStarterOnRakes->setValue(0);
+        line = 20;
+        const QStringList materials{"Shingles", "RidgeGlass", "Roll Starter", "Felt- 15lb",
+                                    "Valley metal", "Plywood-OSB", "Nosing Eaves", "Nosing Rakes"};
+        for (int r = 1; r <= 8; ++r)
+            Grid->setTextMatrix(r, 1, materials[r - 1]);
+        line = 30;
+        const QStringList labels{"Total Squares", "Bid Price Per Sq", "Bid Price $", "Extras $",
+                                 "Total Bid $", "Optional Price Per Sq", "Total Optional Price"};
+        for (int r = 9; r <= 15; ++r)
+            Grid->setTextMatrix(r, 1, labels[r - 9]);
+        line = 40;
+        const int divisors[] = {100, 33, 36, 400, 10, 32, 10, 10};
+        for (int r = 1; r <= 8; ++r)
+            Grid->setTextMatrix(r, 3, QString::number(divisors[r - 1]));
+        line = 50;
+        const QStringList descriptions{"Squares", "33-ft-Bundle", "36-ft-Roll", "4-sq-Roll",
+                                       "10-ft-Sheet", "4 X 8 Sheet", "10-ft-Piece", "10-Ft-Piece"};
+        for (int r = 1; r <= 8; ++r)
+            Grid->setTextMatrix(r, 4, descriptions[r - 1]);
+        for (int r = 9; r <= 15; ++r)
+            Grid->setTextMatrix(r, 4, QString());
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Sub OldDivisionNumbers "), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub OldDivisionNumbers"), line);
+    }
 }
 
-void TEGDESK::OrderQuickGrid() {}
-void TEGDESK::AddFromResource() {}
-
-void TEGDESK::FillTemplateCombo()
+void TEGDESK::AddFromResource()
 {
-    CboTemplates->Clear();
-    QStringList names;
-    int count = 0;
-    mIni->EnumerateAllSections(names, count);
-    for (int i = 0; i < count && i < names.size(); ++i)
-        CboTemplates->AddItem(names[i]);
+    int line = 0;
+    try {
+        line = 10;
+        PutCellPicturesBack();
+        line = 40;
+        Grid->setRow(0);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Sub AddFromResource"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub AddFromResource"), line);
+    }
 }
 
-void TEGDESK::OldDivisionNumbers() {}
-void TEGDESK::CboTemplates_Click() {}
-void TEGDESK::cmdRefreshQuickGrid_Click() {}
-void TEGDESK::RefreshJobCostGrid() {}
-void TEGDESK::TotalPrice() {}
-void TEGDESK::UpDateFloatGrid() {}
-
-void TEGDESK::OptDetailCost_Click()
+void TEGDESK::RemoveCellpictures()
 {
-    gDetailPricingMode = true;
+    for (int r : {10, 12, 14})
+        formatCell(Grid, r, 3, [this] { Grid->setCellPicture(QImage()); });
 }
 
-void TEGDESK::OptPerSqPricing_Click()
+void TEGDESK::PutCellPicturesBack()
 {
-    gDetailPricingMode = false;
+    for (auto [row, id] : {std::pair{10, 252}, std::pair{12, 194}, std::pair{14, 252}})
+        formatCell(Grid, row, 3, [this, id = id] {
+            Grid->setCellPicture(cellBitmap(id));
+            Grid->setCellPictureAlignment(FlexGridModel::LeftBottom);
+        });
+}
+
+void TEGDESK::ClearUnitsWithoutDivisor()
+{
+    for (int r = 1; r <= 8; ++r)
+        if (number(Grid->TextMatrix(r, 3)) == 0)
+            Grid->setTextMatrix(r, 2, QString());
+}
+
+// ---- cell editors --------------------------------------------------------
+
+// An editor remembers the cell it was laid over until code empties it. A
+// store goes only into that cell, so a hidden editor's empty or stale text
+// never lands in a cell the user merely moved through.
+void TEGDESK::placeEditor(FlexGrid *grid, TextBox *editor, int left, int top, int width, int height)
+{
+    place(editor, left, top, width, height);
+    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
+    editor->setVisible(true);
+    editor->raise();
+    SetFocus(editor);
+}
+
+void TEGDESK::placeGridEditor(TextBox *editor, int less)
+{
+    placeEditor(Grid, editor, Left(Grid) + Grid->CellLeft() + 10, Top(Grid) + Grid->CellTop() + 10,
+                Grid->CellWidth() - less, Grid->CellHeight() - less);
+}
+
+bool TEGDESK::storeEditor(TextBox *editor, FlexGrid *grid, int row, int col)
+{
+    const auto it = mEditorCells.constFind(editor);
+    if (it == mEditorCells.constEnd() || it->grid != grid || it->row != row || it->col != col)
+        return false;
+    QString text = editor->Text();
+    text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    grid->setTextMatrix(row, col, text);
+    return true;
+}
+
+bool TEGDESK::storeEditor(TextBox *editor)
+{
+    return storeEditor(editor, Grid, Grid->Row(), Grid->Col());
+}
+
+void TEGDESK::emptyEditor(TextBox *editor)
+{
+    editor->setText(QString());
+    mEditorCells.remove(editor);
+}
+
+// The editor now shows the cell it is over, as if laid over it afresh.
+void TEGDESK::reloadEditor(TextBox *editor, FlexGrid *grid)
+{
+    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
+}
+
+void TEGDESK::Grid_Click()
+{
+    try {
+        mFromGridClick = true;
+        ColorRoofPlanLines(qint16(Grid->Row()));
+        mFromGridClick = false;
+        const int row = Grid->Row();
+        const int col = Grid->Col();
+        if (col == 3) {
+            ProcessGrid(QStringLiteral("ClickKey"));
+            return;
+        }
+        for (TextBox *editor : {txtOne, txtColTwo, txtColThree})
+            if (editor->isVisible())
+                editor->setVisible(false);
+        if (col == 1) {
+            if (row < 1 || row > 8)
+                return;
+            placeGridEditor(txtOne, 20);
+            Grid->setColAlignment(1, FlexGridModel::LeftBottom);
+        } else if (col == 2) {
+            if (row != 10 && row != 12 && row != 14) {
+                emptyEditor(txtColTwo);
+                return;
+            }
+            placeGridEditor(txtColTwo, 10);
+        } else if (col == 4 && row >= 1) {
+            placeGridEditor(txtColFour, 20);
+        }
+    } catch (const AppError &e) {
+        mFromGridClick = false;
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Private Sub Grid_Click"), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Private Sub Grid_Click"), 0);
+    }
+}
+
+void TEGDESK::Grid_LeaveCell()
+{
+    try {
+        const int row = Grid->Row();
+        const int col = Grid->Col();
+        if (col == 3) {
+            ProcessGrid(QStringLiteral("LeaveCell"));
+        } else if (col == 1) {
+            if (row > 8)
+                return;
+            storeEditor(txtOne);
+            emptyEditor(txtOne);
+        } else if (col == 2) {
+            if (row == 10) {
+                storeEditor(txtColTwo);
+                RefreshJobCostGrid();
+                TotalPrice();
+                emptyEditor(txtColTwo);
+            } else if (row == 12) {
+                storeEditor(txtColTwo);
+                TotalPrice();
+            } else if (row == 14) {
+                storeEditor(txtColTwo);
+                PutSumsInNumbers(mRunningSum);
+                TotalPrice();
+            }
+        } else if (col == 4 && row > 0) {
+            storeEditor(txtColFour);
+            txtColFour->setVisible(false);
+        }
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("Grid_LeaveCell "), e);
+    }
+}
+
+void TEGDESK::errorBox(const QString &handler, const AppError &e)
+{
+    MsgBox(handler + QString::number(e.number()) + u' ' + e.description());
+}
+
+void TEGDESK::ProcessGrid(const QString &action)
+{
+    int line = 0;
+    try {
+        const int row = Grid->Row();
+        if (action == QLatin1String("ClickKey")) {
+            line = 10;
+            if (row == 12) {
+                showRoofPlanForExtras();
+                return;
+            }
+            line = 20;
+            if (row == 10 || row == 14) {
+                showPricePerSquarePanel(row);
+                return;
+            }
+            if (row < 1 || row > 8)
+                return;
+            line = 30;
+            txtOne->setVisible(false);
+            txtColTwo->setVisible(false);
+            setBackColor(txtColThree, toQColor(kEditorGrey));
+            placeGridEditor(txtColThree, 20);
+            return;
+        }
+        if (action == QLatin1String("Enter")) {
+            line = 40;
+            storeEditor(txtColThree);
+            if (row > 7) {
+                emptyEditor(txtColThree);
+                txtColThree->setVisible(false);
+                Grid->setCol(4);
+                return;
+            }
+            line = 50;
+            Grid->setRow(row + 1);
+            Grid_Click();
+        } else if (action == QLatin1String("LostFocus")) {
+            line = 60;
+            if (!txtColThree->Text().isEmpty())
+                storeEditor(txtColThree);
+            txtColThree->setVisible(false);
+        } else if (action == QLatin1String("LeaveCell")) {
+            line = 70;
+            if (row > 8)
+                return;
+            storeEditor(txtColThree);
+            emptyEditor(txtColThree);
+        }
+        line = 80;
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+        if (gRoundUpSquares)
+            CalculateTotalSquares();
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Sub ProcessGrid(action As String)");
+        ReportError(gSystemInfoText, kModule, heading, line, e.number(), e.description());
+        MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + u' ' + kModule + u' '
+               + e.description() + u' ' + heading + QStringLiteral(", Line: ") + QString::number(line));
+    }
+}
+
+// The price-per-square panel from a Bid or Optional price cell: row 10
+// hands the estimate's tear-off, layers and sheathing to the worksheet, row
+// 14 takes the worksheet's layers and its totals.
+void TEGDESK::showPricePerSquarePanel(int row)
+{
+    auto *sheet = Forms::get<frmNewPricePerSq>();
+    if (row == 10) {
+        sheet->ckTearoff->setValue(ckTearoff->Value());
+        MatchPitches();
+        if (ckTearoff->Value() == 1) {
+            sheet->cboLayers->setListIndex(cboLayers->ListIndex());
+            sheet->ckSheathing->setValue(ckSheathing->Value());
+        }
+    } else {
+        cboLayers->setListIndex(sheet->cboLayers->ListIndex());
+        sheet->ClipGrid();
+    }
+    sheet->setVisible(false);
+    PicDisplayPPs->setVisible(true);
+    PicDisplayPPs->raise();
+}
+
+// The addition calculator for extras, once it is part of the program.
+void TEGDESK::showRoofPlanForExtras()
+{
+    if (QWidget *calculator = Forms::find(QStringLiteral("RoofPlan")))
+        calculator->show();
+}
+
+// Enter in the material or description editor: store, then on to the next
+// row (from the last row back up one) and open its editor.
+void TEGDESK::materialEditorKeyDown(TextBox *editor, int keyCode)
+{
+    storeEditor(editor);
+    if (keyCode != kEnter)
+        return;
+    const int row = Grid->Row();
+    Grid->setRow(row >= 15 ? 14 : row + 1);
+    reloadEditor(editor, Grid);
+    Grid_Click();
+}
+
+void TEGDESK::txtOne_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    try {
+        materialEditorKeyDown(txtOne, KeyCode);
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtOne_KeyDown "), e);
+    }
+}
+
+void TEGDESK::txtOne_KeyPress(int &KeyAscii)
+{
+    (void)KeyAscii;
+    mJobCostGridDirty = true;
+}
+
+void TEGDESK::txtOne_GotFocus()
+{
+    try {
+        if (Grid->Row() >= 1 && Grid->Row() <= 8)
+            HighLight();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtOne_GotFocus "), e);
+    }
+}
+
+void TEGDESK::txtOne_DblClick()
+{
+    struct Note {
+        QString title;
+        QString text;
+    };
+    const Note roof{"Roof Measurments", "This row is the total of your roof area measurments"};
+    const Note notes[] = {
+        roof,
+        {"Ridge Measurments", "This row is the total of your hip + ridge + (Optionally) rakes"},
+        {"Eave Measurments", "This row is the total of your eave measurments + (Optionally) rakes"},
+        roof,
+        {"Valley Measurments", "This row is the total of your valley measurments"},
+        roof,
+        {"Eave Measurments", "This row is a total of your eave measurments"},
+        {"Rake Measurments", "This row is a total of your rake measurments"},
+    };
+    const int row = Grid->Row();
+    if (row < 1 || row > 8)
+        return;
+    MsgBox(notes[row - 1].text, MsgBoxStyle::vbInformation, notes[row - 1].title);
+}
+
+void TEGDESK::txtOne_Validate(bool &Cancel)
+{
+    (void)Cancel;
+    try {
+        storeEditor(txtOne);
+        txtOne->setVisible(false);
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtOne_Validate "), e);
+    }
+}
+
+void TEGDESK::txtColTwo_KeyPress(int &KeyAscii)
+{
+    try {
+        numbersOnly(KeyAscii, txtColTwo);
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColTwo_KeyPress "), e);
+    }
+}
+
+void TEGDESK::txtColTwo_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode != kEnter)
+        return;
+    try {
+        int row = Grid->Row();
+        if (row > 9)
+            storeEditor(txtColTwo);
+        switch (row) {
+        case 10: row = 12; break;
+        case 12: row = 14; break;
+        case 14: row = 15; break;
+        case 15: row = 14; break;
+        default: break;
+        }
+        Grid->setRow(row);
+        Grid_Click();
+        PutSumsInNumbers(mRunningSum);
+        TotalPrice();
+        emptyEditor(txtColTwo);
+        Grid_Click();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColTwo_KeyDown "), e);
+    }
+}
+
+void TEGDESK::txtColTwo_GotFocus()
+{
+    try {
+        reloadEditor(txtColTwo, Grid);
+        HighLight();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColTwo_GotFocus "), e);
+    }
+}
+
+void TEGDESK::txtColTwo_Validate(bool &Cancel)
+{
+    (void)Cancel;
+    storeEditor(txtColTwo);
+    TotalPrice();
+}
+
+void TEGDESK::txtColTwo_LostFocus()
+{
+    try {
+        if (Grid->Row() > 9)
+            txtColTwo->setVisible(false);
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColTwo_LostFocus "), e);
+    }
+}
+
+void TEGDESK::txtColThree_Click()
+{
+    ProcessGrid(QStringLiteral("ClickKey"));
+}
+
+void TEGDESK::txtColThree_KeyPress(int &KeyAscii)
+{
+    numbersOnly(KeyAscii, txtColThree);
+    if (KeyAscii != 0)
+        ClearUnitsWithoutDivisor();
+}
+
+void TEGDESK::txtColThree_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == kEnter)
+        ProcessGrid(QStringLiteral("Enter"));
+}
+
+// The recap's arithmetic can leave the Currency range (a tiny divisor);
+// the box names the step and the window stays as it was left.
+void TEGDESK::txtColThree_Change()
+{
+    try {
+        RefreshJobCostGrid();
+        UpDateFloatGrid();
+        CalculateTotalSquares();
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_Change "), e);
+    }
+}
+
+void TEGDESK::txtColThree_GotFocus()
+{
+    try {
+        reloadEditor(txtColThree, Grid);
+        HighLight();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_GotFocus "), e);
+    }
+}
+
+void TEGDESK::txtColThree_Validate(bool &Cancel)
+{
+    (void)Cancel;
+    try {
+        storeEditor(txtColThree);
+        UpDateFloatGrid();
+        ClearUnitsWithoutDivisor();
+        RefreshJobCostGrid();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_Validate "), e);
+    }
+}
+
+void TEGDESK::txtColThree_LostFocus()
+{
+    ProcessGrid(QStringLiteral("LostFocus"));
+}
+
+void TEGDESK::txtColFour_KeyPress(int &KeyAscii)
+{
+    (void)KeyAscii;
+    if (Grid->Row() >= 1 && Grid->Row() <= 8)
+        mJobCostGridDirty = true;
+}
+
+void TEGDESK::txtColFour_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    try {
+        materialEditorKeyDown(txtColFour, KeyCode);
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColFour_Keydown "), e);
+    }
+}
+
+void TEGDESK::txtColFour_Validate(bool &Cancel)
+{
+    (void)Cancel;
+    try {
+        storeEditor(txtColFour);
+        txtColFour->setVisible(false);
+    } catch (const AppError &e) {
+        MsgBox(QString::number(e.number()) + u' ' + e.description());
+    }
+}
+
+void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
+{
+    try {
+        const bool passes = KeyAscii == 8 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == kEnter;
+        if (!passes && (KeyAscii < '0' || KeyAscii > '9')) {
+            KeyAscii = 0;
+            keys::Beep();
+            return;
+        }
+        if (box->Text().contains(u'.')) {
+            if (KeyAscii == 46)
+                KeyAscii = 0;
+        } else if (!box->Text().isEmpty() && KeyAscii == 45) {
+            KeyAscii = 0;
+        }
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
+    }
+}
+
+void TEGDESK::HighLight()
+{
+    try {
+        if (auto *box = qobject_cast<TextBox *>(focusWidget())) {
+            box->selectAll();
+            setBackColor(box, toQColor(kHighlightGrey));
+        }
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("HighLight "), e);
+    }
+}
+
+// ---- tips ----------------------------------------------------------------
+
+void TEGDESK::Grid_MouseMove(int Button, int Shift, int X, int Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    if (mTipShown)
+        ToolTipOff();
+    const int row = Grid->MouseRow() < 0 ? Grid->Rows() : Grid->MouseRow();
+    const int col = Grid->MouseCol() < 0 ? Grid->Cols() : Grid->MouseCol();
+    Grid->setMousePointer(0);
+    if (!gToolTipsOn)
+        return;
+    GridToolTipText(row, col);
+}
+
+void TEGDESK::GridToolTipText(int row, int col)
+{
+    static const QString system = QStringLiteral(" System maintained ");
+    static const QString maintainted = QStringLiteral(" System Maintainted ");
+    QString tip;
+    bool hand = false;
+    if (col == 1) {
+        static const QStringList material{
+            " Roof area measurments (square feet) ",
+            " Lineal feet of top ridge + hip + (Optinally ridge on rakes) ",
+            " Lineal Feet of eaves + (Optinally roll starter on rakes) ",
+            " Square feet of roof area ", " Lineal feet of valleys ", " Square feet of roof area ",
+            " Lineal feet of eaves ", " Lineal feet of rakes "};
+        if (row >= 1 && row <= 8)
+            tip = material[row - 1];
+        else if (row >= 9)
+            tip = system;
+    } else if (col == 2) {
+        static const QStringList prices{
+            " Enter your price per square ", " Your bid price before extras ",
+            " Extras, Options? How about; Dry-rot, Gutters, Solar, AC units, etc ",
+            " Your bid price including extras ", " Option price per square ",
+            " Total optional price, includes extras "};
+        if (row >= 1 && row <= 9)
+            tip = system;
+        else if (row >= 10 && row <= 15)
+            tip = prices[row - 10];
+    } else if (col == 3) {
+        static const QStringList divisors{
+            " This column divides roof calculations ",
+            " Total roof Area, To add for waste, Enter a number less than 100 ",
+            " Total lineal feet Hips, Top Ridge and (Optional Rakes) ",
+            " Total lineal feet of eaves and optional Rakes ", " Total square feet of roof area ",
+            " Total lineal feet of valleys ", " Total roof Area ", " Total lineal feet of eaves ",
+            " Total lineal feet of rakes "};
+        if (row >= 0 && row <= 8) {
+            tip = divisors[row];
+        } else if (row == 10 || row == 14) {
+            tip = QStringLiteral(" Open Total Price Per square  ");
+            hand = true;
+        } else if (row == 12) {
+            tip = QStringLiteral(" Click to open Calculator for extras ");
+            hand = true;
+        } else if (row >= 9 && row <= 15) {
+            tip = maintainted;
+        }
+    } else if (col == 4) {
+        if (row == 0)
+            tip = QStringLiteral(" Make changes as needed ");
+        else if (row >= 9)
+            tip = maintainted;
+    }
+    if (!tip.isNull())
+        Grid->setToolTipText(tip);
+    if (hand) {
+        static const QCursor cursor = handCursor();
+        Grid->setMouseIcon(cursor);
+        Grid->setMousePointer(99);
+    }
+}
+
+// ---- units and prices ----------------------------------------------------
+
+void TEGDESK::TotalPrice()
+{
+    if (mStartingUp)
+        return;
+    const JobCostCells::RoundUp roundUp = [](double value) { return RoundUpWhole(value); };
+    const auto totals = JobCostCells::totalPrice(*Grid, gRoundUpBidPrice ? roundUp : nullptr);
+    if (totals.GrandTotal)
+        mNumbers->setGrandTotal(*totals.GrandTotal);
+    if (totals.TotPrice)
+        mNumbers->setTotPrice(*totals.TotPrice);
+    if (totals.Extras)
+        mNumbers->setExtras(*totals.Extras);
+}
+
+namespace {
+
+// The quotient written as text and then shown "Fixed".
+QString quotientText(double quantity, double divisor)
+{
+    if (divisor == 0)
+        Raise(ErrNo::DivisionByZero);
+    return reformatFixed(CStr(quantity / divisor));
+}
+
+QString roundedQuotientText(Currency quantity, double divisor)
+{
+    if (divisor == 0)
+        Raise(ErrNo::DivisionByZero);
+    return reformatFixed(CStr(Round(CCur(quantity.toDouble() / divisor), 4)));
+}
+
+QString blankWhenZero(const QString &text)
+{
+    return number(text) == 0 ? QString() : text;
+}
+
+} // namespace
+
+void TEGDESK::colourOption(OptionButton *option, const Label *label)
+{
+    const bool hasValue = number(label->Caption()) != 0;
+    setForeColor(option, hasValue ? QColor(255, 0, 0) : QColor(0, 0, 0));
+}
+
+void TEGDESK::RefreshJobCostGrid()
+{
+    if (mStartingUp)
+        return;
+    FlexGrid *g = Grid;
+    double d[9] = {};
+    for (int r = 2; r <= 8; ++r)
+        step([&] { d[r] = number(g->TextMatrix(r, 3)); });
+    auto divisorZero = [g](int r) { return number(g->TextMatrix(r, 3)) == 0; };
+    auto emptyRow = [g](int r) {
+        g->setTextMatrix(r, 2, QString());
+        g->setTextMatrix(r, 3, QString());
+    };
+    cNumber &n = *mNumbers;
+    step([&] { const Currency v = gRoofArea; n.setSquares({}); n.setSquares(v); });
+    step([&] { const Currency v = gHipLength; n.setHip({}); n.setHip(v); });
+    step([&] { const Currency v = n.TopRidge(); n.setTopRidge({}); n.setTopRidge(v); });
+    step([&] { const Currency v = gRakeLength; n.setGable({}); n.setGable(v); });
+    step([&] { const Currency v = n.Eave(); n.setEave({}); n.setEave(v); });
+    step([&] { const Currency v = gValleyLength; n.setValley({}); n.setValley(v); });
+    // Row 1: the field material, squares with the waste.
+    step([&] {
+        if (gRoofArea != Currency())
+            g->setTextMatrix(1, 2, Format(n.Squares() + mTotalWasteSq, QStringLiteral("Fixed")));
+    });
+    step([&] { if (divisorZero(1)) emptyRow(1); });
+    // Row 6: sheathing over the pitched roof area.
+    step([&] {
+        if (d[6] != 0 && n.Squares() != Currency())
+            g->setTextMatrix(6, 2, quotientText(n.RoofTotSqFt().toDouble(), d[6]));
+    });
+    step([&] {
+        if (divisorZero(6))
+            emptyRow(6);
+        else
+            g->setTextMatrix(6, 2, reformatFixed(g->TextMatrix(6, 2)));
+    });
+    // Row 4: felt.
+    step([&] {
+        if (d[4] != 0 && n.RoofTotSqFt() != Currency())
+            g->setTextMatrix(4, 2, quotientText(n.RoofTotSqFt().toDouble(), d[4]));
+    });
+    step([&] {
+        LabelField->setCaption(Format(n.Squares(), QStringLiteral("Fixed")));
+        colourOption(OptField, LabelField);
+    });
+    // Row 8: rake metal.
+    step([&] {
+        if (n.Gable() != Currency() && d[8] != 0)
+            g->setTextMatrix(8, 2, quotientText(n.Gable().toDouble(), d[8]));
+    });
+    step([&] { g->setTextMatrix(8, 2, reformatFixed(g->TextMatrix(8, 2))); });
+    step([&] { if (divisorZero(8)) g->setTextMatrix(8, 2, QString()); });
+    step([&] { colourOption(OptRake, LabelRake); });
+    // Row 7: eave metal.
+    step([&] {
+        if (n.Eave() != Currency() && d[7] != 0) {
+            g->setTextMatrix(7, 2, quotientText(n.Eave().toDouble(), d[7]));
+            LabelEave->setCaption(Format(n.Eave(), QStringLiteral("Fixed")));
+        }
+    });
+    step([&] { if (d[7] == 0) emptyRow(7); });
+    step([&] { colourOption(OptEave, LabelEave); });
+    // Row 5: valley metal.
+    step([&] {
+        if (n.Valley() != Currency() && d[5] != 0) {
+            g->setTextMatrix(5, 2, roundedQuotientText(n.Valley(), d[5]));
+            LabelValley->setCaption(Format(n.Valley(), QStringLiteral("Fixed")));
+        }
+    });
+    step([&] { if (divisorZero(5)) emptyRow(5); });
+    step([&] { colourOption(OptValley, LabelValley); });
+    // Row 2: ridge over hips and top ridge, and the rakes when asked.
+    step([&] {
+        Currency feet = n.TopRidge() + n.Hip();
+        if (ckRidgeOnRakes->Value() == 1)
+            feet += n.Gable();
+        if (feet != Currency() && d[2] != 0)
+            g->setTextMatrix(2, 2, roundedQuotientText(feet, d[2]));
+    });
+    step([&] { if (divisorZero(2)) emptyRow(2); });
+    step([&] { colourOption(OptHip, LabelHip); });
+    // Row 3: starter over the eaves, and the rakes when asked.
+    step([&] {
+        if (ckStarterOnRakes->Value() == 1)
+            g->setTextMatrix(3, 2, quotientText((n.Eave() + n.Gable()).toDouble(), d[3]));
+        else if (n.Eave() != Currency())
+            g->setTextMatrix(3, 2, quotientText(n.Eave().toDouble(), d[3]));
+    });
+    step([&] { g->setTextMatrix(3, 2, blankWhenZero(reformatFixed(g->TextMatrix(3, 2)))); });
+    step([&] { g->setTextMatrix(9, 2, fixedOrEmpty(n.totsquares().toDouble())); });
+    step([&] { ClearUnitsWithoutDivisor(); });
+    TotalPrice();
+    if (gRoundUpMaterials)
+        step([&] { RoundUnitsUp(); });
+}
+
+// After a job is opened: the units from the measurements put back, by the
+// measurement entry's own formulas.
+void TEGDESK::RefreshJobCostGrid2()
+{
+    if (mStartingUp)
+        return;
+    FlexGrid *g = Grid;
+    const QString fixed = QStringLiteral("Fixed");
+    double d[9] = {};
+    for (int r = 1; r <= 8; ++r)
+        step([&] { d[r] = number(g->TextMatrix(r, 3)); });
+    auto divisorZero = [g](int r) { return number(g->TextMatrix(r, 3)) == 0; };
+    auto setUnits = [g](int r, const QString &text) { g->setTextMatrix(r, 2, blankWhenZero(text)); };
+    cNumber &n = *mNumbers;
+    step([&] { n.setSquares(mRoofAreaTotal); });
+    step([&] { setUnits(1, reformatFixed(g->TextMatrix(1, 2))); });
+    step([&] { if (divisorZero(1)) g->setTextMatrix(1, 3, QString()); });
+    step([&] {
+        const Currency squares = Round(CCur(n.Squares().toDouble() * d[1] / 100), 4);
+        if (squares != Currency() && d[6] != 0)
+            setUnits(6, quotientText(mRoofAreaTotal.toDouble(), d[6]));
+    });
+    step([&] {
+        if (d[4] != 0 && n.RoofTotSqFt() != Currency())
+            g->setTextMatrix(4, 2, quotientText(n.RoofTotSqFt().toDouble(), d[4]));
+    });
+    step([&] {
+        if (n.RoofTotSqFt() == Currency()) {
+            g->setTextMatrix(6, 2, QString());
+            g->setTextMatrix(4, 2, QString());
+        }
+    });
+    step([&] {
+        LabelField->setCaption(Format(n.Squares(), fixed));
+        colourOption(OptField, LabelField);
+    });
+    step([&] {
+        LabelHip->setCaption(Format(n.Hip(), fixed));
+        colourOption(OptHip, LabelHip);
+        LabelTop->setCaption(Format(n.TopRidge(), fixed));
+        colourOption(OptRidge, LabelTop);
+        LabelRake->setCaption(Format(n.Gable(), fixed));
+    });
+    step([&] {
+        Currency feet = n.TopRidge() + n.Hip();
+        if (ckRidgeOnRakes->Value() == 1)
+            feet += n.Gable();
+        setUnits(2, quotientText(feet.toDouble(), d[2]));
+    });
+    step([&] { setUnits(8, quotientText(n.Gable().toDouble(), d[8])); });
+    step([&] { colourOption(OptRake, LabelRake); });
+    step([&] {
+        const double eaveFeet = number(Format(n.Eave(), fixed));
+        const double starterFeet = ckStarterOnRakes->Value() == 1
+            ? number(Format(n.Eave() + n.Gable(), fixed)) : eaveFeet;
+        step([&] { setUnits(3, quotientText(starterFeet, d[3])); });
+        step([&] { setUnits(7, quotientText(eaveFeet, d[7])); });
+        LabelEave->setCaption(Format(n.Eave(), fixed));
+        colourOption(OptEave, LabelEave);
+    });
+    step([&] {
+        QString units = QStringLiteral("0");
+        if (n.Valley() != Currency() && d[5] != 0)
+            units = roundedQuotientText(n.Valley(), d[5]);
+        setUnits(5, reformatFixed(units));
+        if (divisorZero(5))
+            g->setTextMatrix(5, 2, QString());
+    });
+    step([&] {
+        LabelValley->setCaption(Format(n.Valley(), fixed));
+        colourOption(OptValley, LabelValley);
+    });
+    step([&] { AddAllWaste(); });
+    step([&] { CalculateTotalSquares(); });
+    TotalPrice();
+    step([&] {
+        const QString total = reformatFixed(g->TextMatrix(9, 2));
+        g->setTextMatrix(9, 2, number(total) < 0.01 ? QString() : total);
+    });
+    if (gRoundUpMaterials)
+        step([&] { RoundUnitsUp(); });
+    if (gRoundUpSquares)
+        step([&] { CalculateTotalSquares(); });
+}
+
+// ---- wiring --------------------------------------------------------------
+
+void TEGDESK::wireJobCost()
+{
+    // Taking the focus from another control runs none of its validation.
+    for (TextBox *editor : {txtOne, txtColTwo, txtColThree, txtColFour, txtQuickBid})
+        editor->setCausesValidation(false);
+    txtColFour->setVisible(false);
+    txtQuickBid->setVisible(false);
+    connect(Grid, &FlexGrid::Click, this, &TEGDESK::Grid_Click);
+    connect(Grid, &FlexGrid::LeaveCell, this, &TEGDESK::Grid_LeaveCell);
+    connect(Grid, &FlexGrid::Validate, this, [this](bool &) { Grid_LeaveCell(); });
+    connect(Grid, &FlexGrid::MouseMove, this, &TEGDESK::Grid_MouseMove);
+    connect(txtOne, &TextBox::KeyDown, this, &TEGDESK::txtOne_KeyDown);
+    connect(txtOne, &TextBox::KeyPress, this, &TEGDESK::txtOne_KeyPress);
+    connect(txtOne, &TextBox::GotFocus, this, &TEGDESK::txtOne_GotFocus);
+    connect(txtOne, &TextBox::DblClick, this, &TEGDESK::txtOne_DblClick);
+    connect(txtOne, &TextBox::Validate, this, &TEGDESK::txtOne_Validate);
+    connect(txtColTwo, &TextBox::KeyPress, this, &TEGDESK::txtColTwo_KeyPress);
+    connect(txtColTwo, &TextBox::KeyDown, this, &TEGDESK::txtColTwo_KeyDown);
+    connect(txtColTwo, &TextBox::GotFocus, this, &TEGDESK::txtColTwo_GotFocus);
+    connect(txtColTwo, &TextBox::Validate, this, &TEGDESK::txtColTwo_Validate);
+    connect(txtColTwo, &TextBox::LostFocus, this, &TEGDESK::txtColTwo_LostFocus);
+    connect(txtColThree, &TextBox::Click, this, &TEGDESK::txtColThree_Click);
+    connect(txtColThree, &TextBox::KeyPress, this, &TEGDESK::txtColThree_KeyPress);
+    connect(txtColThree, &TextBox::KeyDown, this, &TEGDESK::txtColThree_KeyDown);
+    connect(txtColThree, &TextBox::Change, this, &TEGDESK::txtColThree_Change);
+    connect(txtColThree, &TextBox::GotFocus, this, &TEGDESK::txtColThree_GotFocus);
+    connect(txtColThree, &TextBox::Validate, this, &TEGDESK::txtColThree_Validate);
+    connect(txtColThree, &TextBox::LostFocus, this, &TEGDESK::txtColThree_LostFocus);
+    connect(txtColFour, &TextBox::KeyPress, this, &TEGDESK::txtColFour_KeyPress);
+    connect(txtColFour, &TextBox::KeyDown, this, &TEGDESK::txtColFour_KeyDown);
+    connect(txtColFour, &TextBox::Validate, this, &TEGDESK::txtColFour_Validate);
+    connect(CboTemplates, &ComboBox::Change, this, &TEGDESK::CboTemplates_Change);
+    connect(CboTemplates, &ComboBox::KeyPress, this, &TEGDESK::CboTemplates_KeyPress);
+    connect(cmdSaveGrid, &ClikpadButton::Click, this, &TEGDESK::cmdSaveGrid_Click);
+    connect(cmdSaveGrid, &ClikpadButton::MouseMove, this, &TEGDESK::cmdSaveGrid_MouseMove);
+    connect(cmdHelpCbo1, &ClikpadButton::Click, this, &TEGDESK::cmdHelpCbo1_Click);
+    connect(GridQuick, &FlexGrid::Click, this, &TEGDESK::GridQuick_Click);
+    connect(GridQuick, &FlexGrid::LeaveCell, this, &TEGDESK::GridQuick_LeaveCell);
+    connect(GridQuick, &FlexGrid::MouseMove, this, [this] { setPointerShape(this, 0, QCursor()); });
+    connect(txtQuickBid, &TextBox::Click, this, [this] { ProcessQuickBid(QStringLiteral("ClickKey")); });
+    connect(txtQuickBid, &TextBox::KeyDown, this, &TEGDESK::txtQuickBid_KeyDown);
+    connect(txtQuickBid, &TextBox::KeyPress, this, &TEGDESK::txtQuickBid_KeyPress);
+    connect(txtQuickBid, &TextBox::Change, this, &TEGDESK::txtQuickBid_Change);
+    connect(txtQuickBid, &TextBox::LostFocus, this, [this] { ProcessQuickBid(QStringLiteral("LostFocus")); });
+    connect(txtQuickBid, &TextBox::Validate, this, &TEGDESK::txtQuickBid_Validate);
+    connect(txtQuickBid, &TextBox::DblClick, this, &TEGDESK::txtQuickBid_DblClick);
+    connect(cmdQuickBidExtras, &ClikpadButton::Click, this, &TEGDESK::cmdQuickBidExtras_Click);
+    connect(cmdClearQuickGrid, &ClikpadButton::Click, this, &TEGDESK::cmdClearQuickGrid_Click);
+    connect(cmdSaveQuickGrid, &ClikpadButton::Click, this, &TEGDESK::cmdSaveQuickGrid_Click);
 }

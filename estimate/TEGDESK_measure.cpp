@@ -22,6 +22,15 @@ void TEGDESK::MatchPitches() {}
 void TEGDESK::ResetOptionValues() {}
 void TEGDESK::RoundUnitsUp() {}
 void TEGDESK::applyRestoredPitch() {}
+void TEGDESK::CalculateTotalSquares() {}
+void TEGDESK::AddAllWaste() {}
+void TEGDESK::AddForHipWaste() {}
+void TEGDESK::AddForRakeWaste() {}
+void TEGDESK::AddForValleyWaste() {}
+void TEGDESK::CheckArrayStatus() {}
+void TEGDESK::UpdateArrayToClass() {}
+void TEGDESK::PutSumsInNumbers(Currency sum) { Q_UNUSED(sum) }
+void TEGDESK::ColorRoofPlanLines(qint16 row) { Q_UNUSED(row) }
 void TEGDESK::cmdViewNumberColumns_Click() {}
 void TEGDESK::cmdViewMeasurments_Click() {}
 
@@ -29,14 +38,4 @@ void TEGDESK::OrderGridTotalPrice()
 {
     GridTotalPrice->setRows(10);
     GridTotalPrice->setCols(11);
-}
-
-void TEGDESK::MakeCompCurrentInCbo()
-{
-    for (int i = 0; i < CboTemplates->count(); ++i) {
-        if (CboTemplates->List(i) == QLatin1String("35yr Certainteed with OSB")) {
-            CboTemplates->setListIndex(i);
-            return;
-        }
-    }
 }

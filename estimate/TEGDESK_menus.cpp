@@ -182,6 +182,7 @@ void TEGDESK::wireControls()
     connect(cmdHideQuickBid, &ClikpadButton::Click, this, &TEGDESK::cmdHideQuickBid_Click);
     wireCustomerBlock();
     wirePanels();
+    wireJobCost();
     for (QAction *a : findChildren<QAction *>())
         if (!a->shortcut().isEmpty())
             a->installEventFilter(this);

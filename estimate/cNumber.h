@@ -28,6 +28,9 @@ public:
     Currency Extras() const { return m_Extras; }
     void setExtras(Currency v) { m_Extras = v; }
 
+    // Marks the window's estimate changed when a measurement has a value.
+    void CheckifClassHasValue() {}
+
     Currency Divisor;
     Currency HipDivisor;
     Currency RakeDivisor;

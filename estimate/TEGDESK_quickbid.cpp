@@ -1,0 +1,315 @@
+// The quick-bid panel: a short priced list of items whose total can go into
+// the job-cost grid's Extras row; the items are kept in QuickGrid.dat.
+#include "estimate/TEGDESK.h"
+
+#include "app/basErrorHandler.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/globals.h"
+#include "estimate/GridClipFile.h"
+#include "estimate/JobCostCells.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+#include "ui/basFadeMessagePic.h"
+
+#include <QFile>
+
+using JobCostCells::reformatFixed;
+
+namespace {
+
+const QString kModule = QStringLiteral("TEGDESK");
+constexpr int kEnter = 13;
+// The list is a few short rows; a bigger file is cut at this size.
+constexpr qint64 kQuickGridLimit = 64 * 1024;
+
+QString quickGridPath()
+{
+    return gMyPath + QStringLiteral("/QuickGrid.dat");
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void selectRange(FlexGrid *g, int top, int left, int bottom, int right)
+{
+    g->setRow(top);
+    g->setCol(left);
+    g->setRowSel(bottom);
+    g->setColSel(right);
+}
+
+} // namespace
+
+void TEGDESK::OrderQuickGrid()
+{
+    int line = 0;
+    try {
+        FlexGrid *g = GridQuick;
+        line = 10;
+        g->setRows(17);
+        g->setCols(5);
+        line = 20;
+        for (int c = 0; c <= 4; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            g->setCellBackColor(0xFF0000);
+            g->setCellForeColor(0xFFFFFF);
+            g->setCellFontBold(true);
+            g->setCellAlignment(FlexGridModel::CenterCenter);
+        }
+        line = 30;
+        for (int r = 1; r <= 16; ++r)
+            g->setRowHeight(r, 225);
+        line = 40;
+        const QStringList headings{QString(), "Description", "$ Per Unit", "Units", "Total"};
+        for (int c = 1; c <= 4; ++c)
+            g->setTextMatrix(0, c, headings[c]);
+        g->setTextMatrix(g->Rows() - 1, 3, QStringLiteral("Total-->"));
+        line = 50;
+        const int widths[] = {1, 2400, 900, 850, 1000};
+        for (int c = 0; c <= 4; ++c)
+            g->setColWidth(c, widths[c]);
+        g->setColAlignment(1, FlexGridModel::LeftCenter);
+        for (int c = 2; c <= 4; ++c)
+            g->setColAlignment(c, FlexGridModel::CenterCenter);
+        line = 60;
+        place(g, Left(g), Top(g), Width(g), g->Rows() * g->RowHeight(g->Rows() - 1) + 90);
+        line = 70;
+        g->setRow(0);
+        g->setCol(0);
+        line = 80;
+        place(PicQuickBid, Left(PicQuickBid), Top(PicQuickBid), Width(g) + 40, Height(g) + 900);
+        line = 90;
+        const int buttonTop = Top(g) + Height(g) + 90;
+        for (QWidget *button : {static_cast<QWidget *>(cmdClearQuickGrid), static_cast<QWidget *>(cmdSaveQuickGrid),
+                                static_cast<QWidget *>(cmdRefreshQuickGrid), static_cast<QWidget *>(cmdQuickBidExtras)})
+            place(button, Left(button), buttonTop, Width(button), Height(button));
+        line = 100;
+        lblQuickBid->move(twipsToPixels(Width(PicQuickBid) / 2 - Width(lblQuickBid) / 2), lblQuickBid->y());
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Sub OrderQuickGrid()"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub OrderQuickGrid()"), line);
+    }
+}
+
+void TEGDESK::ProcessQuickBid(const QString &action)
+{
+    FlexGrid *g = GridQuick;
+    // The editor's steps pass over what fails and go on.
+    auto step = [](auto &&f) {
+        try {
+            f();
+        } catch (const AppError &) {
+        }
+    };
+    if (g->Col() == 4) {
+        txtQuickBid->setVisible(false);
+        return;
+    }
+    const int row = g->Row();
+    const int col = g->Col();
+    const int totalRow = g->Rows() - 1;
+    if (action == QLatin1String("ClickKey")) {
+        if (row == totalRow)
+            return;
+        step([&] { setBackColor(txtQuickBid, QColor(234, 234, 234)); });
+        step([&] {
+            placeEditor(g, txtQuickBid, Left(g) + g->CellLeft() - 20, Top(g) + g->CellTop() - 10, g->CellWidth(),
+                        g->CellHeight() - 10);
+        });
+        TotalQuickBid();
+    } else if (action == QLatin1String("LeaveCell")) {
+        if (row == totalRow - 1 || col == 3) {
+            emptyEditor(txtQuickBid);
+            return;
+        }
+        storeEditor(txtQuickBid, g, row, col);
+        emptyEditor(txtQuickBid);
+        TotalQuickBid();
+    } else if (action == QLatin1String("LostFocus")) {
+        if (!txtQuickBid->Text().isEmpty())
+            storeEditor(txtQuickBid, g, row, col);
+        txtQuickBid->setVisible(false);
+    } else if (action == QLatin1String("Enter")) {
+        storeEditor(txtQuickBid, g, row, col);
+        if (row == totalRow)
+            return;
+        if (row == totalRow - 1 && col == 3) {
+            emptyEditor(txtQuickBid);
+            txtQuickBid->setVisible(false);
+            return;
+        }
+        if (col == 1 || col == 2) {
+            g->setCol(col + 1);
+        } else if (col == 3) {
+            g->setCol(1);
+            g->setRow(row + 1);
+        }
+        GridQuick_Click();
+        TotalQuickBid();
+    }
+}
+
+void TEGDESK::TotalQuickBid()
+{
+    try {
+        JobCostCells::totalQuickBid(*GridQuick);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("TotalQuickBid ") + QString::number(e.number()) + u' ' + e.description());
+    }
+}
+
+void TEGDESK::GridQuick_Click()
+{
+    if (GridQuick->Col() == 4 || GridQuick->Row() == GridQuick->Rows() - 1)
+        return;
+    ProcessQuickBid(QStringLiteral("ClickKey"));
+}
+
+void TEGDESK::GridQuick_LeaveCell()
+{
+    ProcessQuickBid(QStringLiteral("LeaveCell"));
+}
+
+void TEGDESK::txtQuickBid_KeyDown(int &KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode == kEnter)
+        ProcessQuickBid(QStringLiteral("Enter"));
+    if (GridQuick->Col() < 3) {
+        mQuickGridDirty = true;
+        cmdSaveQuickGrid->setEnabled(true);
+    }
+}
+
+void TEGDESK::txtQuickBid_KeyPress(int &KeyAscii)
+{
+    if (GridQuick->Row() == 0)
+        return;
+    if (GridQuick->Col() > 1) {
+        numbersOnly(KeyAscii, txtQuickBid);
+        if (KeyAscii == 0)
+            return;
+    }
+    if (GridQuick->Col() < 3) {
+        mQuickGridDirty = true;
+        cmdSaveQuickGrid->setEnabled(true);
+    }
+}
+
+void TEGDESK::txtQuickBid_Change()
+{
+    if (GridQuick->Col() < 3)
+        mQuickGridDirty = true;
+}
+
+void TEGDESK::txtQuickBid_Validate(bool &Cancel)
+{
+    (void)Cancel;
+    storeEditor(txtQuickBid, GridQuick, GridQuick->Row(), GridQuick->Col());
+    TotalQuickBid();
+}
+
+void TEGDESK::txtQuickBid_DblClick()
+{
+    const int row = GridQuick->Row();
+    for (int c = 0; c <= 4; ++c)
+        GridQuick->setTextMatrix(row, c, QString());
+    emptyEditor(txtQuickBid);
+}
+
+void TEGDESK::cmdSaveQuickGrid_Click()
+{
+    FlexGrid *g = GridQuick;
+    selectRange(g, 1, 1, g->Rows() - 1, g->Cols() - 3);
+    const QString text = g->Clip();
+    g->setRow(0);
+    g->setCol(0);
+    try {
+        GridClipFile::write(quickGridPath(), text);
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Sub cmdSaveQuickGrid_Click");
+        ReportError(gSystemInfoText, kModule, heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+        return;
+    }
+    mQuickGridDirty = false;
+    if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+        SaveDataFileToFlash(QStringLiteral("QuickGrid.dat"));
+    ShowNoticePicture(this, picBtmMsg, QStringLiteral("Quick Grid updated "), true);
+    for (int r = 1; r < g->Rows(); ++r)
+        if (!g->TextMatrix(r, 2).isEmpty())
+            g->setTextMatrix(r, 2, reformatFixed(g->TextMatrix(r, 2)));
+}
+
+void TEGDESK::cmdClearQuickGrid_Click()
+{
+    int line = 0;
+    try {
+        FlexGrid *g = GridQuick;
+        line = 10;
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 1; c <= 4; ++c)
+                g->setTextMatrix(r, c, QString());
+        line = 20;
+        g->setTextMatrix(g->Rows() - 1, 3, QStringLiteral("Total"));
+        line = 30;
+        cmdSaveQuickGrid->setEnabled(false);
+        line = 40;
+        emptyEditor(txtQuickBid);
+        mQuickGridDirty = true;
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Sub cmdClearQuickGrid_Click(");
+        ReportError(gSystemInfoText, kModule, heading, line, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, line);
+    }
+}
+
+void TEGDESK::cmdRefreshQuickGrid_Click()
+{
+    cmdClearQuickGrid_Click();
+    FlexGrid *g = GridQuick;
+    try {
+        const QString path = quickGridPath();
+        if (!QFile::exists(path))
+            GridClipFile::write(path, QString());
+        const QString text = trimBlanks(GridClipFile::read(path, kQuickGridLimit));
+        selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
+        g->setClip(text);
+    } catch (const AppError &) {
+    }
+    g->setRow(0);
+    g->setCol(0);
+    mQuickGridDirty = false;
+}
+
+void TEGDESK::cmdQuickBidExtras_Click()
+{
+    Currency amount;
+    try {
+        amount = CCur(GridQuick->TextMatrix(GridQuick->Rows() - 1, 4));
+    } catch (const AppError &) {
+        return;
+    }
+    if (amount == Currency())
+        return;
+    Grid->setTextMatrix(12, 2, CStr(amount));
+    Grid->setTextMatrix(12, 2, reformatFixed(Grid->TextMatrix(12, 2)));
+    TotalPrice();
+}

@@ -1,0 +1,326 @@
+// Job-cost templates: the roof types of JCGrid.ini in CboTemplates, loaded
+// into the grid's material rows and saved, renamed and deleted from there.
+#include "estimate/TEGDESK.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/cInifile.h"
+#include "app/globals.h"
+#include "estimate/JobCostTemplateFile.h"
+#include "estimate/cNumber.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "ui/CTooltip.h"
+#include "ui/basFadeMessagePic.h"
+#include "ui/frmMessTemplate.h"
+
+namespace {
+
+const QString kModule = QStringLiteral("TEGDESK");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Blanks only, as the names are compared and stored.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+void TEGDESK::FillTemplateCombo()
+{
+    CboTemplates->Clear();
+    try {
+        QStringList names;
+        int count = 0;
+        mIni->EnumerateAllSections(names, count);
+        for (const QString &name : names)
+            CboTemplates->AddItem(name);
+    } catch (const AppError &) {
+    }
+}
+
+void TEGDESK::newTemplateStore()
+{
+    mIni = std::make_unique<cInifile>();
+    mIni->setPath(mJobCostIniPath);
+}
+
+void TEGDESK::PopulateTemplate(const QString &sSection)
+{
+    try {
+        newTemplateStore();
+        ClearTemplateRows();
+        JobCostTemplateFile::load(
+            *mIni, sSection,
+            [this](int row, const QStringList &fields) {
+                Grid->setTextMatrix(row, 1, fields[0]);
+                Grid->setTextMatrix(row, 3, fields[1]);
+                Grid->setTextMatrix(row, 4, fields[2]);
+            },
+            [this, &sSection](const QString &key, const QString &) { SectionsAdded(sSection, key); });
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Sub PopulateTemplate(ByVal sSection)");
+        ReportError(gSystemInfoText, kModule, heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+    }
+}
+
+void TEGDESK::SectionsAdded(const QString &section, const QString &key)
+{
+    mIni->setSection(section);
+    mIni->setKey(key);
+    const QString value = mIni->value();
+    if (key == QLatin1String("RPerSq"))
+        txtRidgePerSq->setText(value);
+    else if (key == QLatin1String("StPerSq"))
+        txtStarterPerSq->setText(value);
+    else if (key == QLatin1String("ROnRake"))
+        ckRidgeOnRakes->setValue(JobCostTemplateFile::checkState(value));
+    else if (key == QLatin1String("SOnRake"))
+        ckStarterOnRakes->setValue(JobCostTemplateFile::checkState(value));
+}
+
+bool TEGDESK::SaveTemplate(const QString &sSection)
+{
+    try {
+        newTemplateStore();
+        QList<QStringList> rows;
+        for (int r = 1; r <= 8; ++r)
+            rows.append({Grid->TextMatrix(r, 1), Grid->TextMatrix(r, 3), Grid->TextMatrix(r, 4)});
+        const JobCostTemplateFile::Options options{txtRidgePerSq->Text(), txtStarterPerSq->Text(),
+                                                   ckRidgeOnRakes->Value(), ckStarterOnRakes->Value()};
+        if (!JobCostTemplateFile::save(*mIni, sSection, rows, options))
+            Raise(ErrNo::PathFileAccess);
+        if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+            SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));
+        ShowNoticePicture(this, picBtmMsg, CboTemplates->Text() + QStringLiteral(" Saved "), true);
+        return true;
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("SaveTemplate(ByVal sSection)");
+        ReportError(QStringLiteral("Error"), kModule, heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+        return false;
+    }
+}
+
+void TEGDESK::DeleteTemplate(const QString &sSection)
+{
+    mIni->setSection(sSection);
+    mIni->DeleteSection();
+}
+
+void TEGDESK::ClearTemplateRows()
+{
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 4; ++c)
+            Grid->setTextMatrix(r, c, QString());
+}
+
+void TEGDESK::MakeCompCurrentInCbo()
+{
+    int found = -1;
+    for (int i = 0; i < CboTemplates->ListCount(); ++i)
+        if (CboTemplates->List(i) == QLatin1String("35yr Certainteed with OSB"))
+            found = i;
+    if (found >= 0)
+        CboTemplates->setListIndex(found);
+}
+
+void TEGDESK::CboTemplates_Click()
+{
+    try {
+        txtOne->setVisible(false);
+        // Typing a name leaves no entry chosen; that loads nothing.
+        if (CboTemplates->ListIndex() < 0)
+            return;
+        mTemplateIndex = CboTemplates->ListIndex();
+        PopulateTemplate(CboTemplates->List(mTemplateIndex));
+        CheckArrayStatus();
+        RefreshJobCostGrid();
+        UpdateArrayToClass();
+        CalculateTotalSquares();
+        UpDateFloatGrid();
+        mNumbers->CheckifClassHasValue();
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, kModule, QStringLiteral("Sub CboTemplates_Click"), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub CboTemplates_Click"), 0);
+    }
+}
+
+void TEGDESK::CboTemplates_Change()
+{
+    cmdSaveGrid->setEnabled(true);
+}
+
+void TEGDESK::CboTemplates_KeyPress(int &KeyAscii)
+{
+    (void)KeyAscii;
+    mJobCostGridDirty = true;
+}
+
+// The list index of a listed name, compared without case as the file
+// compares its sections; -1 when none.
+int TEGDESK::templateIndexOf(const QString &name, int skip) const
+{
+    for (int i = 0; i < CboTemplates->ListCount(); ++i)
+        if (i != skip && CboTemplates->List(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool TEGDESK::confirmReplaceTemplate(const QString &name)
+{
+    return MsgBox(QStringLiteral("A roof type named ") + name + QStringLiteral(" already exists.") + kCrLf
+                      + QStringLiteral("Do you want to replace it?"),
+                  MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbDefaultButton2)
+        == MsgBoxResult::Yes;
+}
+
+void TEGDESK::cmdSaveGrid_Click()
+{
+    mIni->setPath(mJobCostIniPath);
+    const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
+        ? trimBlanks(CboTemplates->List(mTemplateIndex)) : QString();
+    const QString newName = trimBlanks(CboTemplates->Text());
+    if (newName.contains(u'[') || newName.contains(u']')) {
+        MsgBox(QStringLiteral("A roof type name cannot contain [ or ]"), MsgBoxStyle::vbExclamation);
+        return;
+    }
+    if (newName.isEmpty()) {
+        deleteCurrentTemplate(oldName);
+        return;
+    }
+    if (newName == oldName) {
+        if (SaveTemplate(newName))
+            mJobCostGridDirty = false;
+        return;
+    }
+    if (CboTemplates->ListCount() == 0) {
+        if (!SaveTemplate(newName))
+            return;
+        CboTemplates->AddItem(newName);
+        CboTemplates->setListIndex(CboTemplates->ListCount() - 1);
+        mJobCostGridDirty = false;
+        return;
+    }
+    frmMessTemplate::gOldName = oldName;
+    frmMessTemplate::gNewName = newName;
+    frmMessTemplate::mCalledFrom = QString();
+    frmMessTemplate::ShowModal();
+    const QString response = frmMessTemplate::Response().value_or(QStringLiteral("Cancel"));
+    if (response == QLatin1String("Yes"))
+        renameTemplate(oldName, newName);
+    else if (response == QLatin1String("No"))
+        addTemplate(newName);
+}
+
+void TEGDESK::deleteCurrentTemplate(const QString &oldName)
+{
+    if (CboTemplates->ListCount() < 2) {
+        MsgBox(QStringLiteral("You cannot delete the last Template") + kCrLf
+                   + QStringLiteral("You must keep one Template on the list  "),
+               MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKOnly, App::Title());
+        return;
+    }
+    const auto answer = MsgBox(QStringLiteral("Do you want to really delete ") + oldName + QStringLiteral(" ?"),
+                               MsgBoxStyle::vbQuestion | MsgBoxStyle::vbYesNo | MsgBoxStyle::vbDefaultButton2,
+                               QStringLiteral("Confirm Template Removal"));
+    if (answer != MsgBoxResult::Yes) {
+        CboTemplates->setListIndex(mTemplateIndex);
+        return;
+    }
+    DeleteTemplate(oldName);
+    CboTemplates->RemoveItem(mTemplateIndex);
+    if (CboTemplates->ListCount() == 0)
+        ClearTemplateRows();
+    else
+        CboTemplates->setListIndex(qMin(mTemplateIndex, CboTemplates->ListCount() - 1));
+    mJobCostGridDirty = false;
+}
+
+void TEGDESK::renameTemplate(const QString &oldName, const QString &newName)
+{
+    const int other = templateIndexOf(newName, mTemplateIndex);
+    if (other >= 0 && !confirmReplaceTemplate(newName))
+        return;
+    // Saved before the old one goes, so a failed save loses nothing; a name
+    // that differs only in case is the same section and goes first.
+    const bool sameSection = oldName.compare(newName, Qt::CaseInsensitive) == 0;
+    if (sameSection)
+        DeleteTemplate(oldName);
+    if (!SaveTemplate(newName))
+        return;
+    if (!sameSection)
+        DeleteTemplate(oldName);
+    if (other >= 0) {
+        CboTemplates->RemoveItem(mTemplateIndex);
+        CboTemplates->setListIndex(other > mTemplateIndex ? other - 1 : other);
+    } else {
+        CboTemplates->setList(mTemplateIndex, newName);
+        CboTemplates->setListIndex(mTemplateIndex);
+    }
+    mJobCostGridDirty = false;
+}
+
+void TEGDESK::addTemplate(const QString &newName)
+{
+    const int listed = templateIndexOf(newName, -1);
+    if (listed >= 0 && !confirmReplaceTemplate(newName))
+        return;
+    if (!SaveTemplate(newName))
+        return;
+    if (listed < 0) {
+        CboTemplates->AddItem(newName);
+        CboTemplates->setListIndex(CboTemplates->ListCount() - 1);
+    } else {
+        CboTemplates->setListIndex(listed);
+    }
+    mJobCostGridDirty = false;
+}
+
+// Moving onto the save button first stores the open cell edit, so that what
+// is saved is what the grid shows.
+void TEGDESK::cmdSaveGrid_MouseMove(int Button, int Shift, int X, int Y)
+{
+    (void)Button, (void)Shift, (void)X, (void)Y;
+    if (txtOne->isVisible())
+        storeEditor(txtOne);
+    else if (txtColTwo->isVisible())
+        storeEditor(txtColTwo);
+    else if (txtColFour->isVisible())
+        storeEditor(txtColFour);
+    if (gToolTipsOn && !mTipShown)
+        ShowToolTip(QStringLiteral("Save Job Cost Grid Settings"), cmdSaveGrid, QStringLiteral("Information"));
+}
+
+void TEGDESK::cmdHelpCbo1_Click()
+{
+    if (gIsVista) {
+        GetHelp(11);
+        return;
+    }
+    mTooltip->setDelayTime(20);
+    mTooltip->setVisibleTime(14000);
+    ShowToolTip(QStringLiteral("Add your roof types names here and configure the Job Cost Grid for each roof type")
+                    + kCrLf + QStringLiteral("You can rename, delete or add new types.") + kCrLf
+                    + QStringLiteral("Click the Templates combobox Press F1 for detailed help."),
+                cmdHelpCbo1, QStringLiteral("Edit Job Cost Items"));
+}

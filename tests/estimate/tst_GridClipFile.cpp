@@ -1,0 +1,76 @@
+#include "estimate/GridClipFile.h"
+#include "support/ErrorOf.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+class tst_GridClipFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void reads_data();
+    void reads();
+    void missingFileReadsEmpty();
+    void writesWholeTextInCodePage();
+    void failedWriteKeepsOldFile();
+
+private:
+    TempFolder m_dir;
+    QString m_path;
+};
+
+void tst_GridClipFile::init()
+{
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("QuickGrid.dat"));
+}
+
+void tst_GridClipFile::reads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tabs and CRs") << QByteArray("a\t1\rb\t2\r\t") << qint64(550)
+                                  << QStringLiteral("a\t1\rb\t2\r\t");
+    QTest::newRow("CR LF read as CR") << QByteArray("a\t1\r\nb\t2\r\n") << qint64(550)
+                                      << QStringLiteral("a\t1\rb\t2\r");
+    QTest::newRow("lone LF kept") << QByteArray("a\nb") << qint64(550) << QStringLiteral("a\nb");
+    QTest::newRow("cut at the bound") << QByteArray("abcdef\tg") << qint64(4)
+                                      << QStringLiteral("abcd");
+    QTest::newRow("code page") << QByteArray("caf\xe9\t\x80") << qint64(550)
+                               << QStringLiteral("caf\u00e9\t\u20ac");
+    QTest::newRow("empty file") << QByteArray() << qint64(550) << QString();
+}
+
+void tst_GridClipFile::reads()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, text);
+    putFile(m_path, bytes);
+    QCOMPARE(GridClipFile::read(m_path, maxBytes), text);
+}
+
+void tst_GridClipFile::missingFileReadsEmpty()
+{
+    QCOMPARE(GridClipFile::read(m_path, 550), QString());
+    QCOMPARE(fileBytes(m_path), kMissing);
+}
+
+void tst_GridClipFile::writesWholeTextInCodePage()
+{
+    putFile(m_path, QByteArray(300, 'x'));
+    GridClipFile::write(m_path, QStringLiteral("caf\u00e9\t9.5\r\t"));
+    // A shorter text leaves nothing of the longer file behind it.
+    QCOMPARE(fileBytes(m_path), QByteArray("caf\xe9\t9.5\r\t"));
+}
+
+void tst_GridClipFile::failedWriteKeepsOldFile()
+{
+    const QString blocked = m_dir.filePath(QStringLiteral("no-such-folder/QuickGrid.dat"));
+    QCOMPARE(errorOf([&] { GridClipFile::write(blocked, QStringLiteral("a")); }),
+             ErrNo::PathFileAccess);
+}
+
+QTEST_APPLESS_MAIN(tst_GridClipFile)
+#include "tst_GridClipFile.moc"
