@@ -79,3 +79,14 @@ inline QString gFooterText;
 inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
+
+// measurements: raw and pitched copies kept by the measurement object
+inline Currency gRoofArea;
+inline Currency gRoofAreaPitched;
+inline Currency gHipLength;
+inline Currency gHipLengthPitched;
+inline Currency gRakeLength;
+inline Currency gRakeLengthPitched;
+inline Currency gValleyLength;
+inline Currency gValleyLengthPitched;
+inline qint16 gPitchIndex = 99;
