@@ -89,4 +89,3 @@ inline Currency gRakeLength;
 inline Currency gRakeLengthPitched;
 inline Currency gValleyLength;
 inline Currency gValleyLengthPitched;
-inline qint16 gPitchIndex = 99;

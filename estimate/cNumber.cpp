@@ -12,17 +12,17 @@ Currency cNumber::divisorOf(const QString &cellText)
 
 Currency cNumber::divisor(int row) const
 {
-    return m_host ? divisorOf(m_host->DivisorText(row)) : Currency();
+    return host() ? divisorOf(host()->DivisorText(row)) : Currency();
 }
 
 bool cNumber::pitchApplies() const
 {
-    return m_host && m_host->PitchTicked() && m_host->PitchAmount() != Currency();
+    return host() && host()->PitchTicked() && host()->PitchAmount() != Currency();
 }
 
 Currency cNumber::pitched(Currency value) const
 {
-    return value * m_host->PitchAmount();
+    return value * host()->PitchAmount();
 }
 
 void cNumber::setSquares(Currency value)
@@ -80,8 +80,8 @@ void cNumber::CheckifClassHasValue()
         const Currency zero;
         for (Currency v : {m_squares, m_hip, m_topRidge, m_gable, m_eave, m_valley}) {
             if (v > zero) {
-                if (m_host)
-                    m_host->MarkDirty();
+                if (host())
+                    host()->MarkDirty();
                 return;
             }
         }

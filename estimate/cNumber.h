@@ -24,7 +24,11 @@ public:
     explicit cNumber(cNumberHost *host = nullptr) : m_host(host) {}
 
     void setHost(cNumberHost *host) { m_host = host; }
-    cNumberHost *host() const { return m_host; }
+    // The object's own host, else the estimate window's.
+    cNumberHost *host() const { return m_host ? m_host : s_windowHost; }
+    // Every object without a host of its own reads the estimate window.
+    static void setWindowHost(cNumberHost *host) { s_windowHost = host; }
+    static cNumberHost *windowHost() { return s_windowHost; }
 
     Currency RidgeOnRakeDivisor;
     Currency HipDivisor;
@@ -62,6 +66,7 @@ public:
     static Currency divisorOf(const QString &cellText);
 
 private:
+    static inline cNumberHost *s_windowHost = nullptr;
     cNumberHost *m_host;
     Currency m_roofTotSqFt;
     Currency m_squares;

@@ -2,8 +2,10 @@
 
 #include "platform/runtime/codepage.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <utility>
 
 namespace keys {
 
@@ -114,6 +116,32 @@ std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original)
     return std::make_unique<QKeyEvent>(QEvent::KeyPress, key,
                          original->modifiers() & Qt::ShiftModifier, text,
                          original->isAutoRepeat(), ushort(original->count()));
+}
+
+namespace {
+BeepHandler &beepHandler()
+{
+    static BeepHandler handler;
+    return handler;
+}
+} // namespace
+
+bool isTabReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
+void Beep()
+{
+    if (beepHandler())
+        beepHandler()();
+    else
+        QApplication::beep();
+}
+
+BeepHandler setBeepHandler(BeepHandler handler)
+{
+    return std::exchange(beepHandler(), std::move(handler));
 }
 
 } // namespace keys

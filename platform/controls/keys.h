@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -22,5 +23,15 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 int keyAscii(const QKeyEvent *event);
 // A key press that types character ascii instead of the original one.
 std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original);
+
+// Whether the focus left a control because Tab or Shift+Tab was pressed
+// (the original asked the key state of Tab while the focus moved).
+bool isTabReason(Qt::FocusReason reason);
+
+// The platform's default beep; tests replace it to count the beeps.
+void Beep();
+using BeepHandler = std::function<void()>;
+// Returns the handler it replaces; an empty handler restores the real beep.
+BeepHandler setBeepHandler(BeepHandler handler);
 
 } // namespace keys
