@@ -6,8 +6,13 @@
 
 CheckBox::CheckBox(QWidget *parent, const QString &caption) : QCheckBox(caption, parent), Control(this)
 {
-    // A user's click cycles only between unticked and ticked.
     connect(this, &QAbstractButton::clicked, this, &CheckBox::Click);
+}
+
+void CheckBox::nextCheckState()
+{
+    // A user's click only ticks and unticks, also from grayed; only code grays.
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
 int CheckBox::Value() const

@@ -30,6 +30,7 @@ signals:
     void LostFocus();
 
 protected:
+    void nextCheckState() override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void raiseKeyDown(int &keyCode, int shift) override { emit KeyDown(keyCode, shift); }

@@ -11,11 +11,33 @@ ComboBox::ComboBox(QWidget *parent, bool editable) : QComboBox(parent), Control(
     setEditable(editable);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &ComboBox::Click);
-    if (editable) {
-        connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::Change);
-        // Keys typed into the edit part go through the key events too.
-        lineEdit()->installEventFilter(this);
-    }
+    if (editable)
+        keepTypedText();
+}
+
+void ComboBox::keepTypedText()
+{
+    // The typed text is the text: no inline completion, and neither Enter nor
+    // leaving the box picks the entry that has the text.
+    setCompleter(nullptr);
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        unselectKeepingText();
+        emit Change();
+    });
+    // Keys typed into the edit part go through the key events too.
+    lineEdit()->installEventFilter(this);
+}
+
+void ComboBox::unselectKeepingText()
+{
+    if (currentIndex() < 0)
+        return;
+    const QString text = lineEdit()->text();
+    const int caret = lineEdit()->cursorPosition();
+    QComboBox::setCurrentIndex(-1);
+    lineEdit()->setText(text);
+    lineEdit()->setCursorPosition(caret);
 }
 
 void ComboBox::checkIndex(int index) const
@@ -43,7 +65,15 @@ void ComboBox::AddItem(const QString &item, int index)
 void ComboBox::RemoveItem(int index)
 {
     checkIndex(index);
+    const bool selected = index == currentIndex();
+    const QString text = currentText();
     removeItem(index);
+    // Qt moves the selection to a neighbour; the original leaves none.
+    if (selected) {
+        QComboBox::setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(text);
+    }
 }
 
 void ComboBox::Clear()
@@ -96,10 +126,14 @@ void ComboBox::setText(const QString &text)
         setListIndex(index);
         return;
     }
-    if (text == currentText())
-        return;
-    setEditText(text);
-    emit Change();
+    const int index = findText(text, Qt::MatchFixedString);
+    const bool changed = text != currentText();
+    if (index != currentIndex())
+        QComboBox::setCurrentIndex(index);
+    if (lineEdit()->text() != text)
+        setEditText(text);
+    if (changed)
+        emit Change();
 }
 
 void ComboBox::keyPressEvent(QKeyEvent *event)

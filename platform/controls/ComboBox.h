@@ -7,7 +7,8 @@
 // A combo box, editable (a drop-down combo) or a drop-down list. Click is
 // raised when the user picks an entry and on every setListIndex, even to the
 // index it already has and to -1. Change is raised by typing and by setText
-// when the text differs.
+// when the text differs. Typing never completes nor picks an entry: ListIndex
+// is -1 until one is picked; setText selects the entry with that exact text.
 class ComboBox : public QComboBox, public Control {
     Q_OBJECT
 public:
@@ -50,4 +51,6 @@ protected:
 
 private:
     void checkIndex(int index) const;
+    void keepTypedText();
+    void unselectKeepingText();
 };

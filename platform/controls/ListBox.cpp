@@ -35,8 +35,14 @@ void ListBox::AddItem(const QString &item, int index)
 void ListBox::RemoveItem(int index)
 {
     checkIndex(index);
+    const bool selected = index == currentRow();
     m_settingIndex = true;
     delete takeItem(index);
+    // Qt moves the selection to a neighbour; the original leaves none.
+    if (selected) {
+        setCurrentRow(-1);
+        clearSelection();
+    }
     m_settingIndex = false;
 }
 

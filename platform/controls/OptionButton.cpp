@@ -5,7 +5,12 @@
 OptionButton::OptionButton(QWidget *parent, const QString &caption)
     : QRadioButton(caption, parent), Control(this)
 {
-    connect(this, &QAbstractButton::clicked, this, &OptionButton::Click);
+    // Click runs when the option becomes selected, by the user or by code;
+    // selecting it again raises nothing.
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on)
+            emit Click();
+    });
 }
 
 void OptionButton::setValue(bool value)
@@ -18,7 +23,6 @@ void OptionButton::setValue(bool value)
         return;
     }
     setChecked(true);
-    emit Click();
 }
 
 void OptionButton::keyPressEvent(QKeyEvent *event)

@@ -5,7 +5,8 @@
 #include <QRadioButton>
 
 // An option button; the options of one container exclude each other. Click is
-// raised by the user's click and by every setValue(true), even when already set.
+// raised when the option becomes selected, by the user's click or by
+// setValue(true); selecting an option already selected raises nothing.
 class OptionButton : public QRadioButton, public Control {
     Q_OBJECT
 public:

@@ -15,6 +15,8 @@ void TextBox::setText(const QString &text)
     if (text == QLineEdit::text())
         return;
     QLineEdit::setText(text);
+    // The caret starts at the beginning, as the original's does.
+    setCursorPosition(0);
     emit Change();
 }
 

@@ -60,6 +60,13 @@ private slots:
     void setFocusOnHiddenOrDisabledIsError5();
     void placeWorksInTwips();
     void editableComboKeysRunOnce();
+    void editableComboKeepsTypedText_data();
+    void editableComboKeepsTypedText();
+    void editableComboPickByKeyIsAClick();
+    void optionClicksOnlyOnAChange();
+    void userClickNeverGraysACheckBox();
+    void removingTheSelectedEntryLeavesNone();
+    void textBoxCaretStartsAtZero();
     void switchingWindowsRunsNoValidate();
     void oneWindowUpdateLockAtATime();
     void screenMousePointerZeroRemovesOverrides();
@@ -78,12 +85,13 @@ void tst_controls::codeSetRaisesClickAndChange_data()
     QTest::newRow("combo, index -1") << "combo index -1" << 1 << 0;
     QTest::newRow("editable combo, same text") << "combo text same" << 0 << 0;
     QTest::newRow("editable combo, new text") << "combo text new" << 0 << 1;
+    QTest::newRow("editable combo, an entry's text") << "combo text entry" << 0 << 1;
     QTest::newRow("list, same index") << "list index same" << 1 << 0;
     QTest::newRow("list, new index") << "list index new" << 1 << 0;
     QTest::newRow("list, add and clear") << "list add clear" << 0 << 0;
     QTest::newRow("check box, same value") << "check same" << 0 << 0;
     QTest::newRow("check box, new value") << "check new" << 1 << 0;
-    QTest::newRow("option, true again") << "option true again" << 1 << 0;
+    QTest::newRow("option, true again") << "option true again" << 0 << 0;
     QTest::newRow("option, true") << "option true" << 1 << 0;
     QTest::newRow("option, false") << "option false" << 0 << 0;
     QTest::newRow("label caption") << "label caption" << 0 << 1;
@@ -130,7 +138,8 @@ void tst_controls::codeSetRaisesClickAndChange()
         {"combo index new", [&] { combo->setListIndex(1); }},
         {"combo index -1", [&] { combo->setListIndex(-1); }},
         {"combo text same", [&] { combo->setText("one"); }},
-        {"combo text new", [&] { combo->setText("three"); }},
+        {"combo text new", [&] { combo->setText("three"); QCOMPARE(combo->ListIndex(), -1); }},
+        {"combo text entry", [&] { combo->setText("two"); QCOMPARE(combo->ListIndex(), 1); }},
         {"list index same", [&] { list->setListIndex(0); }},
         {"list index new", [&] { list->setListIndex(1); }},
         {"list add clear", [&] { list->AddItem("x", 0); list->RemoveItem(0); list->Clear(); }},
@@ -390,6 +399,142 @@ void tst_controls::editableComboKeysRunOnce()
     QCOMPARE(combo->Text(), QString("ab"));
     QCOMPARE(downs, QList<int>({'A', '1', 'B', 37}));
     QCOMPARE(changes, 2);
+}
+
+// Typed text is never completed, and neither Enter nor leaving the box picks
+// the entry that has the text; ListIndex is -1 once the user types.
+void tst_controls::editableComboKeepsTypedText_data()
+{
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("prefix of an entry") << -1 << "Shin";
+    QTest::newRow("whole entry, then Enter") << -1 << "Shingles";
+    QTest::newRow("over a picked entry") << 1 << "Shin";
+    QTest::newRow("picked entry's own text") << 0 << "Shingles";
+}
+
+void tst_controls::editableComboKeepsTypedText()
+{
+    QFETCH(int, selectedBefore);
+    QFETCH(QString, typed);
+    QWidget form;
+    auto *combo = new ComboBox(&form, true);
+    auto *next = new TextBox(&form);
+    place(next, 0, 900, 1500, 300);
+    combo->AddItem("Shingles");
+    combo->AddItem("Metal");
+    if (selectedBefore >= 0)
+        combo->setListIndex(selectedBefore);
+    QVERIFY(activate(form));
+    combo->SetFocus();
+    combo->lineEdit()->selectAll();
+    QStringList log;
+    connect(combo, &ComboBox::Change, [&] { log << QString("Change %1 %2").arg(combo->Text()).arg(combo->ListIndex()); });
+    connect(combo, &ComboBox::Click, [&] { log << "Click"; });
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(combo->Text(), typed);
+    QCOMPARE(combo->lineEdit()->selectedText(), QString());
+    QCOMPARE(log.last(), QString("Change %1 -1").arg(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    next->SetFocus();
+    QCOMPARE(combo->Text(), typed);
+    QCOMPARE(combo->ListIndex(), -1);
+    QVERIFY(!log.contains("Click"));
+}
+
+void tst_controls::editableComboPickByKeyIsAClick()
+{
+    QWidget form;
+    auto *combo = new ComboBox(&form, true);
+    combo->AddItem("Shingles");
+    combo->AddItem("Metal");
+    QVERIFY(activate(form));
+    combo->SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "Met");
+    QStringList log;
+    connect(combo, &ComboBox::Click, [&] { log << QString("Click %1 %2").arg(combo->ListIndex()).arg(combo->Text()); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(log, QStringList({"Click 0 Shingles"}));
+}
+
+void tst_controls::optionClicksOnlyOnAChange()
+{
+    QWidget form;
+    auto *first = new OptionButton(&form, "First");
+    auto *second = new OptionButton(&form, "Second");
+    place(first, 0, 0, 1500, 300);
+    place(second, 0, 450, 1500, 300);
+    QVERIFY(activate(form));
+    QStringList log;
+    connect(first, &OptionButton::Click, [&] { log << "first"; });
+    connect(second, &OptionButton::Click, [&] { log << "second"; });
+    first->setValue(true);
+    first->setValue(true);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, 10));
+    // Set False and back True: the handler runs although it was selected.
+    second->setValue(false);
+    second->setValue(true);
+    QCOMPARE(log, QStringList({"first", "second", "second"}));
+    QVERIFY(!first->Value() && second->Value());
+}
+
+void tst_controls::userClickNeverGraysACheckBox()
+{
+    QWidget form;
+    auto *check = new CheckBox(&form, "Tick");
+    place(check, 0, 0, 1500, 300);
+    QVERIFY(activate(form));
+    check->setValue(2);
+    QList<int> values;
+    connect(check, &CheckBox::Click, [&] { values << check->Value(); });
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, 10));
+    check->SetFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(values, QList<int>({1, 0, 1, 0}));
+    check->setValue(2);
+    QCOMPARE(check->Value(), 2);
+}
+
+void tst_controls::removingTheSelectedEntryLeavesNone()
+{
+    ListBox list;
+    ComboBox combo(nullptr, true);
+    ComboBox dropDown(nullptr, false);
+    for (const char *item : {"one", "two", "three"}) {
+        list.AddItem(item);
+        combo.AddItem(item);
+        dropDown.AddItem(item);
+    }
+    list.setListIndex(1);
+    combo.setListIndex(1);
+    dropDown.setListIndex(1);
+    int clicks = 0;
+    connect(&list, &ListBox::Click, [&] { ++clicks; });
+    connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    list.RemoveItem(1);
+    combo.RemoveItem(1);
+    dropDown.RemoveItem(1);
+    QCOMPARE(list.ListIndex(), -1);
+    QCOMPARE(list.selectedItems().size(), 0);
+    QCOMPARE(combo.ListIndex(), -1);
+    QCOMPARE(dropDown.ListIndex(), -1);
+    QCOMPARE(clicks, 0);
+    // Removing another entry keeps the selection on its entry.
+    list.setListIndex(1);
+    list.RemoveItem(0);
+    QCOMPARE(list.Text(), QString("three"));
+}
+
+void tst_controls::textBoxCaretStartsAtZero()
+{
+    TextBox box;
+    QTest::keyClicks(&box, "typed");
+    box.setText("35yr Certainteed");
+    QCOMPARE(box.SelStart(), 0);
+    QCOMPARE(box.SelLength(), 0);
 }
 
 // Moving to another window runs LostFocus only; coming back runs nothing.
