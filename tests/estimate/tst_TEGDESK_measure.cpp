@@ -2,6 +2,8 @@
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
+#include "estimate/frmNumberDetails.h"
+#include "estimate/frmPitchDetails.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -544,6 +546,83 @@ private slots:
         QVERIFY(d->ckSheathing->isEnabled());
         d->ckTearoff->setValue(0);
         QVERIFY(!d->ckSheathing->isEnabled());
+    }
+    // The pitch picked while hips are being typed counts the typed ones.
+    void pitchPickCountsTheListBeingTyped()
+    {
+        d->ckPitch->setValue(1);   // no pitch yet: nothing added, entry moves on
+        QVERIFY(d->OptHip->Value());
+        numbers({"50"});
+        d->cboPitch->setListIndex(4);
+        QCOMPARE(d->mNumbers->Hip(), cur("56"));
+        QCOMPARE(d->LabelHip->Caption(), QStringLiteral("56.00"));
+        QCOMPARE(d->lblPitch->Caption(), QStringLiteral("Roof Pitch: 6/12"));
+    }
+
+    void putSums_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<int>("divisorRow");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<bool>("onRakes");
+        QTest::addColumn<int>("unitsRow");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("units");
+        QTest::newRow("valley without divisor") << 19 << "25" << 5 << "" << false << 5 << "3.00" << "";
+        QTest::newRow("hip without divisor keeps its text") << 15 << "40" << 2 << "" << false << 2 << "1.5" << "1.50";
+        QTest::newRow("hip without divisor, on rakes") << 15 << "40" << 2 << "" << true << 2 << "0.00" << "";
+        QTest::newRow("ridge on rakes adds the rakes") << 16 << "10" << 2 << "33" << true << 2 << "" << "1.21";
+        QTest::newRow("rakes to the starter") << 17 << "24" << 3 << "36" << true << 3 << "" << "1.00";
+        QTest::newRow("rakes without starter") << 17 << "24" << 3 << "36" << false << 3 << "" << "0.33";
+        QTest::newRow("tiny quotient emptied") << 19 << "0.04" << 5 << "10" << false << 5 << "9" << "";
+        QTest::newRow("negative hip") << 15 << "-33" << 2 << "33" << false << 2 << "" << "-1.00";
+        QTest::newRow("roof area, zero row-1 divisor") << 14 << "0" << 1 << "0" << false << 4 << "5" << "";
+    }
+    void putSums()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, sum);
+        QFETCH(int, divisorRow);
+        QFETCH(QString, divisor);
+        QFETCH(bool, onRakes);
+        QFETCH(int, unitsRow);
+        QFETCH(QString, before);
+        d->ckRidgeOnRakes->blockSignals(true);
+        d->ckStarterOnRakes->blockSignals(true);
+        d->ckRidgeOnRakes->setValue(onRakes ? 1 : 0);
+        d->ckStarterOnRakes->setValue(onRakes ? 1 : 0);
+        d->ckRidgeOnRakes->blockSignals(false);
+        d->ckStarterOnRakes->blockSignals(false);
+        d->mNumbers->setEave(cur("12"));
+        d->mNumbers->setGable(cur("0"));
+        d->mMeasureMode = 17;
+        d->PutSumsInNumbers(cur("30"));   // rakes of 30
+        d->Grid->setTextMatrix(divisorRow, 3, divisor);
+        d->Grid->setTextMatrix(unitsRow, 2, before);
+        d->mMeasureMode = mode;
+        d->mRoofAreaTotal = Currency();
+        if (mode == 17)
+            d->mNumbers->setEave(cur("12"));
+        d->PutSumsInNumbers(CCur(sum));
+        QTEST(units(unitsRow), "units");
+        if (mode == 14)
+            QCOMPARE(d->Grid->TextMatrix(1, 3), QString());
+    }
+
+    // The two detail windows come from the window's commands and follow it.
+    void detailWindowsFromTheCommands()
+    {
+        QTest::mouseClick(d->cmdViewNumberColumns, Qt::LeftButton);
+        auto *numbersWindow = qobject_cast<frmNumberDetails *>(Forms::find(QStringLiteral("frmNumberDetails")));
+        QVERIFY(numbersWindow && numbersWindow->isVisible());
+        QCOMPARE(numbersWindow->parentWidget(), d);
+        QTest::mouseClick(d->cmdViewMeasurments, Qt::LeftButton);
+        auto *pitchWindow = qobject_cast<frmPitchDetails *>(Forms::find(QStringLiteral("frmPitchDetails")));
+        QVERIFY(pitchWindow && pitchWindow->isVisible());
+        QTest::mouseClick(pitchWindow->cmdHidePicRecap, Qt::LeftButton);
+        QVERIFY(!pitchWindow->isVisible());
+        QVERIFY(d->isVisible());
     }
 };
 
