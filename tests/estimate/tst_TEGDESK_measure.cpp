@@ -624,6 +624,44 @@ private slots:
         QVERIFY(!pitchWindow->isVisible());
         QVERIFY(d->isVisible());
     }
+    // Column sums: a changed divisor or pitch re-sums every stored entry.
+    void columnSums()
+    {
+        d->mNumbers->setEave(cur("12"));
+        d->mMeasurements.storeLineal(2, {"10", "14"});
+        d->mMeasurements.storeLineal(0, {"33"});
+        d->UpdateArrayToClass();
+        QCOMPARE(d->mNumbers->Gable(), cur("24"));
+        QCOMPARE(units(3), QStringLiteral("0.33"));
+        QCOMPARE(units(2), QStringLiteral("1.00"));
+        QCOMPARE(units(8), QStringLiteral("2.40"));
+        QCOMPARE(d->LabelRake->Caption(), QStringLiteral("24.00"));
+        d->ckStarterOnRakes->blockSignals(true);
+        d->ckStarterOnRakes->setValue(1);
+        d->ckStarterOnRakes->blockSignals(false);
+        d->UpdateArrayToClass();
+        QCOMPARE(units(3), QStringLiteral("1.00"));
+        // An emptied table leaves no lengths and no valley units.
+        d->Grid->setTextMatrix(5, 2, QStringLiteral("4"));
+        d->mMeasurements.clear();
+        d->UpdateArrayToClass();
+        QCOMPARE(d->mNumbers->Hip(), Currency());
+        QCOMPARE(d->mNumbers->Gable(), Currency());
+        QCOMPARE(units(5), QString());
+        QCOMPARE(d->LabelHip->Caption(), QStringLiteral("0.00"));
+    }
+
+    void priceGridLayout()
+    {
+        QCOMPARE(d->GridTotalPrice->Rows(), 10);
+        QCOMPARE(d->GridTotalPrice->Cols(), 11);
+        QCOMPARE(d->GridTotalPrice->RowHeight(0), 0);
+        QCOMPARE(d->GridTotalPrice->ColWidth(0), 1);
+        QCOMPARE(d->GridTotalPrice->ColWidth(1), 2500);
+        QCOMPARE(d->GridTotalPrice->ColWidth(10), 940);
+        QCOMPARE(d->GridTotalPrice->RowHeight(9), 250);
+        QCOMPARE(d->GridTotalPrice->backColorAt(1, 5), 0xEBEBEB);
+    }
 };
 
 QTEST_MAIN(tst_TEGDESK_measure)
