@@ -530,6 +530,9 @@ public:
     void OpenTimesStrings(const QString &String1, const QString &string2);
     void OpenNumberStrings(const QString &StringtoParse);
     void ColorRoofPlanLines(int row);
+    // The tip of copy button Index: the price per square it copies.
+    QString cmdBottomRowTip(int Index) const;
+    void cmdBottomRow_MouseMove(int Index);
     void FloatRoofLinesBlack();
     // Number Details grid routines of the job-cost side, called here.
     void UpdateColumnGrid(int iCol, const QString &LineItem, const QString &ITotal);

@@ -2,6 +2,7 @@
 // and the two detail windows' commands.
 #include "estimate/TEGDESK.h"
 
+#include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "estimate/frmNumberDetails.h"
 #include "estimate/frmPitchDetails.h"
@@ -49,19 +50,24 @@ Line *drawLine(PictureBox *box, const Segment &s, const QString &name)
     return l;
 }
 
-// Runs a tip step when the pointer moves over a control.
+// Runs a tip step when the pointer moves over a control; optionally hooks
+// the controls later added to a container.
 class PointerWatch : public QObject {
 public:
     PointerWatch(QObject *parent, std::function<void()> onMove) : QObject(parent), m_onMove(std::move(onMove)) {}
+    void setChildHook(std::function<void(QObject *)> hook) { m_onChild = std::move(hook); }
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && m_onMove)
             m_onMove();
+        else if (event->type() == QEvent::ChildAdded && m_onChild)
+            m_onChild(static_cast<QChildEvent *>(event)->child());
         return false;
     }
 
 private:
     std::function<void()> m_onMove;
+    std::function<void(QObject *)> m_onChild;
 };
 
 } // namespace
@@ -331,6 +337,40 @@ void TEGDESK::wireMeasurementTips()
     };
     on(GridTotalPrice->viewport(), tipOff);
     on(Labeltotal, tipOff);
+    // The copy buttons are loaded later, over the price grid's last row.
+    auto *copyButtons = new PointerWatch(this, {});
+    copyButtons->setChildHook([this](QObject *child) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w)
+            return;
+        w->setMouseTracking(true);
+        w->installEventFilter(new PointerWatch(this, [this, w] {
+            const int i = int(cmdBottomRow.indexOf(qobject_cast<ClikpadButton *>(w)));
+            if (i >= 0)
+                cmdBottomRow_MouseMove(i);
+        }));
+    });
+    PicDisplayPPs->installEventFilter(copyButtons);
+}
+
+QString TEGDESK::cmdBottomRowTip(int Index) const
+{
+    if (Index < 0 || Index > 8)
+        return QString();
+    return QStringLiteral("Copy $") + GridTotalPrice->TextMatrix(8, Index + 2) + QStringLiteral(" per square for ")
+        + GridTotalPrice->TextMatrix(1, Index + 2) + QStringLiteral(" to job cost");
+}
+
+void TEGDESK::cmdBottomRow_MouseMove(int Index)
+{
+    try {
+        if (Index >= 0 && Index < cmdBottomRow.size())
+            measurementTip(cmdBottomRow[Index], QStringLiteral("Information"), cmdBottomRowTip(Index));
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("cmdBottomRow_MouseMove"), QStringLiteral("TEGDESK"),
+                    QStringLiteral("cmdBottomRow_MouseMove"), 0, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("cmdBottomRow_MouseMove"), 0);
+    }
 }
 
 // ---- Detail windows

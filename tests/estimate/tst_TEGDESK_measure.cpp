@@ -662,6 +662,18 @@ private slots:
         QCOMPARE(d->GridTotalPrice->RowHeight(9), 250);
         QCOMPARE(d->GridTotalPrice->backColorAt(1, 5), 0xEBEBEB);
     }
+    void copyButtonTips()
+    {
+        d->GridTotalPrice->setTextMatrix(1, 4, QStringLiteral("Tile"));
+        d->GridTotalPrice->setTextMatrix(8, 4, QStringLiteral("412.50"));
+        QCOMPARE(d->cmdBottomRowTip(2), QStringLiteral("Copy $412.50 per square for Tile to job cost"));
+        QCOMPARE(d->cmdBottomRowTip(9), QString());
+        gToolTipsOn = true;
+        d->mTipShown = false;
+        QVERIFY(d->cmdBottomRow.size() > 2);
+        d->cmdBottomRow_MouseMove(2);
+        QVERIFY(d->mTipShown);
+    }
 };
 
 QTEST_MAIN(tst_TEGDESK_measure)
