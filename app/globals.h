@@ -108,3 +108,4 @@ inline bool gLastSaveSucceeded = false;
 inline bool gSavingEstimate = false;
 inline QString gAddressBookAction;
 inline qint16 gAddressBookView = 0;
+inline bool gSentencesToCursor = false;
