@@ -674,6 +674,20 @@ private slots:
         d->cmdBottomRow_MouseMove(2);
         QVERIFY(d->mTipShown);
     }
+    // A restart with "Add Pitch ?" ticked and a pitch saved adds that pitch:
+    // the pitch shown is the pitch used.
+    void restartAddsTheSavedPitch()
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        putFile(m_dir.filePath("Appsettings.ini"), "[CkPitch]\r\nChecked=1\r\n[Pitch]\r\ncboPitch=4\r\n");
+        d = Forms::get<TEGDESK>();
+        QCOMPARE(d->ckPitch->Value(), 1);
+        QCOMPARE(d->cboPitch->ListIndex(), 4);
+        QCOMPARE(d->mpitchamount, cur("1.12"));
+        QCOMPARE(d->lblJobCostPitch->Caption(), QStringLiteral("6/12 Pitch + 0.12"));
+        QVERIFY(d->OptField->Value());
+    }
 };
 
 QTEST_MAIN(tst_TEGDESK_measure)
