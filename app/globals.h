@@ -80,6 +80,16 @@ inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
 
+// measurements: raw and pitched copies kept by the measurement object
+inline Currency gRoofArea;
+inline Currency gRoofAreaPitched;
+inline Currency gHipLength;
+inline Currency gHipLengthPitched;
+inline Currency gRakeLength;
+inline Currency gRakeLengthPitched;
+inline Currency gValleyLength;
+inline Currency gValleyLengthPitched;
+
 // Estimate window and the windows it opens
 inline bool gMainFormInitializing = false;
 inline bool gToolTipsOn = false;
@@ -102,15 +112,6 @@ inline qint16 gAddressBookView = 0;
 // Address book
 inline QString gAddressBookCaller;
 inline bool gSentencesToCursor = false;
-// measurements: raw and pitched copies kept by the measurement object
-inline Currency gRoofArea;
-inline Currency gRoofAreaPitched;
-inline Currency gHipLength;
-inline Currency gHipLengthPitched;
-inline Currency gRakeLength;
-inline Currency gRakeLengthPitched;
-inline Currency gValleyLength;
-inline Currency gValleyLengthPitched;
 
 // job-cost grid: the calculation recap's kept values and its copied block
 inline Currency gRoofAreaAdded;

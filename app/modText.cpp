@@ -206,88 +206,118 @@ bool Main()
     }
 }
 
-void LoadGlobalVariables()
-{
+namespace {
+
+// Reads settings key by key: a bad value leaves its global at the key's
+// default, the later keys are still read, and only the first failure of a
+// reading is reported.
+struct SettingsReader {
+    QString module;
+    QString procedure;
     cInifile ini;
-    ini.setPath(settingsPath());
     bool reported = false;
-    auto read = [&](const char *section, const char *key, const char *def) {
+
+    SettingsReader(const QString &moduleName, const QString &procedureText)
+        : module(moduleName), procedure(procedureText)
+    {
+        ini.setPath(settingsPath());
+    }
+    QString read(const char *section, const char *key, const char *def)
+    {
         ini.setSection(QLatin1String(section));
         ini.setKey(QLatin1String(key));
         ini.setDefault(QLatin1String(def));
         return ini.value();
-    };
-    // Each key is read on its own: a bad value leaves its global at the
-    // key's default, the later keys are still read, and only the first
-    // failure is reported.
-    auto step = [&](int line, const std::function<void()> &body) {
+    }
+    void step(int line, const std::function<void()> &body)
+    {
         try {
             body();
         } catch (const AppError &e) {
             if (reported)
                 return;
             reported = true;
-            const QString procedure = QStringLiteral("Sub LoadGlobalVariables()");
-            ReportError(gSystemInfoText, QStringLiteral("modText"), procedure, line, e.number(), e.description());
+            ReportError(gSystemInfoText, module, procedure, line, e.number(), e.description());
             LogError(e.number(), e.description(), procedure, line);
         }
-    };
-    auto boolean = [&](int line, bool &global, const char *section, const char *key, bool def) {
+    }
+    void boolean(int line, bool &global, const char *section, const char *key, bool def)
+    {
         step(line, [&] {
             global = def;
             global = toBoolean(read(section, key, def ? "True" : "False"));
         });
-    };
-    auto leading = [&](int line, Currency &global, const char *key, const char *def) {
+    }
+    void leading(int line, Currency &global, const char *key, const char *def)
+    {
         step(line, [&] { global = leadingNumber(read("DetailCost", key, def)); });
-    };
-    auto strictCurrency = [&](int line, Currency &global, const char *key) {
+    }
+    void strictCurrency(int line, Currency &global, const char *key)
+    {
         step(line, [&] {
             global = Currency();
             global = CCur(read("DetailCost", key, "0"));
         });
-    };
-    auto text = [&](QString &global, const char *section, const char *key, const char *def) {
+    }
+    void text(QString &global, const char *section, const char *key, const char *def)
+    {
         global = read(section, key, def);
-    };
+    }
+};
 
-    text(gMapProvider, "DetailCost", "MapProvider", "Google");
-    gMapStateText = lastTwo(read("DetailCost", "MapStateText", "CA"));
-    text(gWeatherProvider, "DetailCost", "WeatherProvider", "Google");
-    text(gDefaultCity, "DetailCost", "DefaultCity", "Sacramento");
-    step(240, [&] {
-        gMapStateIndex = 2;
-        gMapStateIndex = CInt(read("DetailCost", "MapStateIndex", "2"));
-    });
-    boolean(400, gAddSalesTax, "DetailCost", "AddSalesTax", false);
+void readEstimatingOptions(SettingsReader &r)
+{
+    r.boolean(400, gAddSalesTax, "DetailCost", "AddSalesTax", false);
     if (gAddSalesTax)
-        strictCurrency(440, gSalesTaxAmount, "SalesTaxAmount");
-    boolean(480, gAddPayRollTax, "DetailCost", "AddPayRollTax", false);
-    leading(510, gPayRollTaxAmount, "PayRollTaxAmount", "0");
-    leading(550, gProfitRate, "Profit", "");
-    leading(590, gOverheadRate, "OverHead", "");
-    boolean(630, gRoundUpMaterials, "DetailCost", "RoundUpMaterials", true);
-    boolean(670, gRoundUpBidPrice, "DetailCost", "RoundUpBidPrice", true);
-    boolean(710, gRoundUpSquares, "DetailCost", "RoundUpSquares", false);
-    boolean(750, gAddForValleyWaste, "DetailCost", "bAddForValleyWaste", false);
+        r.strictCurrency(440, gSalesTaxAmount, "SalesTaxAmount");
+    r.boolean(480, gAddPayRollTax, "DetailCost", "AddPayRollTax", false);
+    r.leading(510, gPayRollTaxAmount, "PayRollTaxAmount", "0");
+    r.leading(550, gProfitRate, "Profit", "");
+    r.leading(590, gOverheadRate, "OverHead", "");
+    r.boolean(630, gRoundUpMaterials, "DetailCost", "RoundUpMaterials", true);
+    r.boolean(670, gRoundUpBidPrice, "DetailCost", "RoundUpBidPrice", true);
+    r.boolean(710, gRoundUpSquares, "DetailCost", "RoundUpSquares", false);
+    r.boolean(750, gAddForValleyWaste, "DetailCost", "bAddForValleyWaste", false);
     if (gAddForValleyWaste)
-        strictCurrency(790, gValleyWaste, "ValleyWaste");
-    boolean(830, gAddForHipWaste, "DetailCost", "bAddForHipWaste", false);
+        r.strictCurrency(790, gValleyWaste, "ValleyWaste");
+    r.boolean(830, gAddForHipWaste, "DetailCost", "bAddForHipWaste", false);
     if (gAddForHipWaste)
-        leading(870, gHipWaste, "HipWaste", "0");
-    boolean(910, gAddForRakeWaste, "DetailCost", "bAddForRakeWaste", false);
+        r.leading(870, gHipWaste, "HipWaste", "0");
+    r.boolean(910, gAddForRakeWaste, "DetailCost", "bAddForRakeWaste", false);
     if (gAddForRakeWaste)
-        leading(960, gRakeWaste, "RakeWaste", "0");
-    boolean(1010, gAutoFlashBidUpdates, "Options", "AutoFlashBidUpdates", false);
-    boolean(1090, gAutoFlashDataUpdates, "Options", "AutoFlashDataUpdates", false);
-    text(gCompanyFirstName, "RegCustomerSettings", "First Name", "");
-    text(gCompanyLastName, "RegCustomerSettings", "Last Name", "");
-    text(gCompanyName, "RegCustomerSettings", "Company Name", "");
-    text(gCompanyStreet, "RegCustomerSettings", "Street", "");
-    text(gCompanyCity, "RegCustomerSettings", "City", "");
-    text(gCompanyState, "RegCustomerSettings", "State", "");
-    text(gCompanyZip, "RegCustomerSettings", "Zip2", "");
-    text(gFromEmail, "RegCustomerSettings", "FromEmail", "");
+        r.leading(960, gRakeWaste, "RakeWaste", "0");
+}
+
+} // namespace
+
+void ReadEstimatingOptions(const QString &moduleName, const QString &procedure)
+{
+    SettingsReader r(moduleName, procedure);
+    readEstimatingOptions(r);
+}
+
+void LoadGlobalVariables()
+{
+    SettingsReader r(QStringLiteral("modText"), QStringLiteral("Sub LoadGlobalVariables()"));
+    r.text(gMapProvider, "DetailCost", "MapProvider", "Google");
+    gMapStateText = lastTwo(r.read("DetailCost", "MapStateText", "CA"));
+    r.text(gWeatherProvider, "DetailCost", "WeatherProvider", "Google");
+    r.text(gDefaultCity, "DetailCost", "DefaultCity", "Sacramento");
+    r.step(240, [&] {
+        gMapStateIndex = 2;
+        gMapStateIndex = CInt(r.read("DetailCost", "MapStateIndex", "2"));
+    });
+    readEstimatingOptions(r);
+    r.boolean(1010, gAutoFlashBidUpdates, "Options", "AutoFlashBidUpdates", false);
+    r.boolean(1090, gAutoFlashDataUpdates, "Options", "AutoFlashDataUpdates", false);
+    r.text(gCompanyFirstName, "RegCustomerSettings", "First Name", "");
+    r.text(gCompanyLastName, "RegCustomerSettings", "Last Name", "");
+    r.text(gCompanyName, "RegCustomerSettings", "Company Name", "");
+    r.text(gCompanyStreet, "RegCustomerSettings", "Street", "");
+    r.text(gCompanyCity, "RegCustomerSettings", "City", "");
+    r.text(gCompanyState, "RegCustomerSettings", "State", "");
+    r.text(gCompanyZip, "RegCustomerSettings", "Zip2", "");
+    r.text(gFromEmail, "RegCustomerSettings", "FromEmail", "");
 }
 
 void GetThemeColorName()

@@ -16,6 +16,10 @@ void StartThingsUp();
 bool InitCommonControlClasses();
 
 void LoadGlobalVariables();
+// Reads the estimating options of [DetailCost] (rounding, taxes, profit,
+// overhead, waste) key by key, each with its default; the first failure
+// is reported under the caller's module and procedure.
+void ReadEstimatingOptions(const QString &moduleName, const QString &procedure);
 // A stored switch: "True" and "False" in any case, or a number (zero is
 // False); anything else is error 13.
 bool ReadBoolean(const QString &text);
@@ -42,5 +46,6 @@ private:
 
 using modText::GetThemeColorName;
 using modText::LoadGlobalVariables;
+using modText::ReadEstimatingOptions;
 using modText::Main;
 using modText::StartThingsUp;

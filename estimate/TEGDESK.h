@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "estimate/MeasurementTable.h"
 #include "platform/runtime/Currency.h"
 
 #include <QHash>
@@ -32,6 +33,8 @@ class QMenu;
 class TextBox;
 class cInifile;
 class cNumber;
+class cNumberHost;
+class Line;
 class cRecentFiles;
 class AppError;
 
@@ -417,15 +420,6 @@ public:
     void MatchPitches();
     void ResetOptionValues();
     void RoundUnitsUp();
-    void CalculateTotalSquares();
-    void AddAllWaste();
-    void AddForHipWaste();
-    void AddForRakeWaste();
-    void AddForValleyWaste();
-    void CheckArrayStatus();
-    void UpdateArrayToClass();
-    void PutSumsInNumbers(Currency sum);
-    void ColorRoofPlanLines(qint16 row);
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.
     void applyRestoredPitch();
     std::unique_ptr<cNumber> mNumbers;
@@ -433,7 +427,6 @@ public:
     int mMeasureColumn = 0;
     Currency mRunningSum;
     Currency mRoofAreaTotal;
-    std::array<std::array<QVariant, 8>, 51> mMeasurements;
     bool mNumbersEntered = false;
     Currency mValleyWasteSq;
     Currency mHipWasteSq;
@@ -533,6 +526,100 @@ public:
     // ---- Documents (filled by the document routines)
     void orderDocGrid();
     void ClearDocGrid();
+
+    // measurements
+public:
+    MeasurementTable mMeasurements;
+    std::unique_ptr<cNumberHost> mNumberHost;
+    std::vector<Line *> mRoofPlanLines;      // Line1 to Line23 at 1 to 23
+    std::vector<Line *> mFloatRoofLines;     // Line25 to Line47 at 25 to 47
+    Line *roofLine(int n) const;
+    std::array<QString, 16> mPitchNames;
+    std::array<double, 16> mPitchAmounts{};
+    void wireMeasurement();
+    bool CheckKeys(TextBox *box, int &KeyAscii);
+    void TextboxAdd_KeyPress(int &KeyAscii);
+    void Txtimes1_KeyPress(int &KeyAscii);
+    void Txtimes2_KeyPress(int &KeyAscii);
+    void TextboxAdd_Click();
+    void TextboxAdd_LostFocus();
+    void Txtimes1_GotFocus();
+    void Txtimes2_GotFocus();
+    void Txtimes1_LostFocus();
+    void Txtimes2_LostFocus();
+    void start();
+    void startimes();
+    void NxtOption();
+    void OptHipLikeClick();
+    void OptEaveLikeClick();
+    void UpdateIfPitchAdded();
+    void ToArray(const QString &YeNa);
+    void RoofAreaToArray();
+    void ArrayToListbox();
+    void InArray();
+    void PlusNumbersToArray();
+    void FillRoofValues();
+    void ListboxToArray();
+    void Movenumbers(const QString &YaNa);
+    void cmdxclear();
+    void CmdXRecall();
+    void CheckArrayStatus();
+    void LinesBlack();
+    void cboHelpMeasurments_Click();
+    void PutSumsInNumbers(Currency sum);
+    void UpdateArrayToClass();
+    void UpdatecNumberClass(int RoofArrayCol, Currency Amount);
+    void AddForValleyWaste();
+    void AddForHipWaste();
+    void AddForRakeWaste();
+    void AddAllWaste();
+    void CalculateTotalSquares();
+    Currency RoundUpsquares(Currency total);
+    void DetermineIfNumbersEntered();
+    void ColorOptionCells();
+    void cboPitch_Click();
+    void cboPitch_KeyPress(int &KeyAscii);
+    void ckPitch_Click();
+    void ckPitch_MouseMove();
+    void SetPitch(int index);
+    void txtRidgePerSq_Change();
+    void txtStarterPerSq_Change();
+    void txtRidgePerSq_KeyPress(int &KeyAscii);
+    void txtStarterPerSq_KeyPress(int &KeyAscii);
+    void ckRidgeOnRakes_Click();
+    void ckStarterOnRakes_Click();
+    void cboLayers_Click();
+    void ckSheathing_Click();
+    void ckTearoff_Click();
+    void LoadStringsFromArray();
+    void OpenTimesStrings2(const QString &String1, const QString &string2);
+    void OpenNumberStrings2(const QString &StringtoParse);
+    void OpenTimesStrings(const QString &String1, const QString &string2);
+    void OpenNumberStrings(const QString &StringtoParse);
+    void ColorRoofPlanLines(int row);
+    // The tip of copy button Index: the price per square it copies.
+    QString cmdBottomRowTip(int Index) const;
+    void cmdBottomRow_MouseMove(int Index);
+    void FloatRoofLinesBlack();
+private:
+    int mDecimalTyped = 0;
+    bool mTabLeaving = false;
+    void selectKind(OptionButton *option);
+    void lineal(int code, int column, const QString &caption);
+    void paintKind(const std::vector<int> &lines);
+    Currency divisorValue(int row) const;
+    Currency unitsValue(int row) const;
+    void showUnits(int row, Currency value);
+    void emptyUnitsIfZero(int row);
+    void colorOption(OptionButton *option, Label *label);
+    void measurementTip(QWidget *control, const QString &title, const QString &text);
+    bool refuseLongList(const QString &entry);
+    QStringList listItems() const;
+    void buildRoofPlan();
+    void buildFloatRoofPlan();
+    void perSqKey(TextBox *box, int &KeyAscii, bool minusRule);
+    void perSqChange();
+    void wireMeasurementTips();
 
 protected:
     void showEvent(QShowEvent *event) override;

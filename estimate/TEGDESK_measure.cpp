@@ -1,41 +1,933 @@
-// Measurement entry of the estimate window: waiting for its routines.
+// Measurement entry of the estimate window: the boxes, Calc and Next, the
+// kinds, the entry list and its store in the measurement table.
 #include "estimate/TEGDESK.h"
 
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/keys.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
 
-void TEGDESK::cmdCalc_Click() {}
-void TEGDESK::CmdNext_Click() {}
-void TEGDESK::CmdCe_Click() {}
-void TEGDESK::CmdRecall_Click() {}
-void TEGDESK::OptField_Click() {}
-void TEGDESK::OptHip_Click() {}
-void TEGDESK::OptRidge_Click() {}
-void TEGDESK::OptRake_Click() {}
-void TEGDESK::OptEave_Click() {}
-void TEGDESK::OptValley_Click() {}
-void TEGDESK::changeToPlus() {}
-void TEGDESK::ChangeToTimes() {}
-void TEGDESK::FillPitch() {}
-void TEGDESK::FillPpsPitch() {}
-void TEGDESK::MatchPitches() {}
-void TEGDESK::ResetOptionValues() {}
-void TEGDESK::RoundUnitsUp() {}
-void TEGDESK::applyRestoredPitch() {}
-void TEGDESK::CalculateTotalSquares() {}
-void TEGDESK::AddAllWaste() {}
-void TEGDESK::AddForHipWaste() {}
-void TEGDESK::AddForRakeWaste() {}
-void TEGDESK::AddForValleyWaste() {}
-void TEGDESK::CheckArrayStatus() {}
-void TEGDESK::UpdateArrayToClass() {}
-void TEGDESK::PutSumsInNumbers(Currency sum) { Q_UNUSED(sum) }
-void TEGDESK::ColorRoofPlanLines(qint16 row) { Q_UNUSED(row) }
-void TEGDESK::cmdViewNumberColumns_Click() {}
-void TEGDESK::cmdViewMeasurments_Click() {}
+#include <QFocusEvent>
 
-void TEGDESK::OrderGridTotalPrice()
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kMinus = 45;
+constexpr int kPoint = 46;
+
+void plainBox(const QString &label, const AppError &e)
 {
-    GridTotalPrice->setRows(10);
-    GridTotalPrice->setCols(11);
+    MsgBox(label + QString::number(e.number()) + QLatin1Char(' ') + e.description(), MsgBoxStyle::vbOKOnly,
+           App::Title());
+}
+
+// A lineal entry as the list shows it: two decimals, halves away from
+// zero, shortest form.
+QString listForm(Currency v)
+{
+    const qint64 raw = v.raw();
+    qint64 cents = raw / 100;
+    const qint64 rest = raw % 100;
+    if (rest >= 50)
+        ++cents;
+    else if (rest <= -50)
+        --cents;
+    return CStr(Currency::fromRaw(cents * 100));
+}
+
+// Remembers whether the focus left a pair box by Tab.
+class TabWatch : public QObject {
+public:
+    TabWatch(QObject *parent, bool *flag) : QObject(parent), m_flag(flag) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            *m_flag = keys::isTabReason(static_cast<QFocusEvent *>(event)->reason());
+        return false;
+    }
+
+private:
+    bool *m_flag;
+};
+
+// The measurement object reads the job-cost grid, the pitch box and the
+// factor of the loaded estimate window.
+class WindowNumberHost : public cNumberHost {
+public:
+    explicit WindowNumberHost(TEGDESK *w) : m_w(w) {}
+    ~WindowNumberHost() override
+    {
+        if (cNumber::windowHost() == this)
+            cNumber::setWindowHost(nullptr);
+    }
+    QString DivisorText(int row) const override
+    {
+        return m_w->Grid && row < m_w->Grid->Rows() && m_w->Grid->Cols() > 3 ? m_w->Grid->TextMatrix(row, 3)
+                                                                              : QString();
+    }
+    bool PitchTicked() const override { return m_w->ckPitch && m_w->ckPitch->Value() == 1; }
+    Currency PitchAmount() const override { return m_w->mpitchamount; }
+    void MarkDirty() override { m_w->mIsDirty = true; }
+
+private:
+    TEGDESK *m_w;
+};
+
+} // namespace
+
+void TEGDESK::wireMeasurement()
+{
+    mNumberHost = std::make_unique<WindowNumberHost>(this);
+    cNumber::setWindowHost(mNumberHost.get());
+    auto *watch = new TabWatch(this, &mTabLeaving);
+    Txtimes1->installEventFilter(watch);
+    Txtimes2->installEventFilter(watch);
+    connect(TextboxAdd, &TextBox::KeyPress, this, &TEGDESK::TextboxAdd_KeyPress);
+    connect(Txtimes1, &TextBox::KeyPress, this, &TEGDESK::Txtimes1_KeyPress);
+    connect(Txtimes2, &TextBox::KeyPress, this, &TEGDESK::Txtimes2_KeyPress);
+    connect(TextboxAdd, &TextBox::Click, this, &TEGDESK::TextboxAdd_Click);
+    connect(TextboxAdd, &TextBox::LostFocus, this, &TEGDESK::TextboxAdd_LostFocus);
+    connect(Txtimes1, &TextBox::GotFocus, this, &TEGDESK::Txtimes1_GotFocus);
+    connect(Txtimes2, &TextBox::GotFocus, this, &TEGDESK::Txtimes2_GotFocus);
+    connect(Txtimes1, &TextBox::LostFocus, this, &TEGDESK::Txtimes1_LostFocus);
+    connect(Txtimes2, &TextBox::LostFocus, this, &TEGDESK::Txtimes2_LostFocus);
+    connect(cboHelpMeasurments, &ClikpadButton::Click, this, &TEGDESK::cboHelpMeasurments_Click);
+    connect(cboPitch, &ComboBox::Click, this, &TEGDESK::cboPitch_Click);
+    connect(cboPitch, &ComboBox::KeyPress, this, &TEGDESK::cboPitch_KeyPress);
+    connect(ckPitch, &CheckBox::Click, this, &TEGDESK::ckPitch_Click);
+    connect(txtRidgePerSq, &TextBox::Change, this, &TEGDESK::txtRidgePerSq_Change);
+    connect(txtStarterPerSq, &TextBox::Change, this, &TEGDESK::txtStarterPerSq_Change);
+    connect(txtRidgePerSq, &TextBox::KeyPress, this, &TEGDESK::txtRidgePerSq_KeyPress);
+    connect(txtStarterPerSq, &TextBox::KeyPress, this, &TEGDESK::txtStarterPerSq_KeyPress);
+    connect(ckRidgeOnRakes, &CheckBox::Click, this, &TEGDESK::ckRidgeOnRakes_Click);
+    connect(ckStarterOnRakes, &CheckBox::Click, this, &TEGDESK::ckStarterOnRakes_Click);
+    connect(cboLayers, &ComboBox::Click, this, &TEGDESK::cboLayers_Click);
+    connect(ckSheathing, &CheckBox::Click, this, &TEGDESK::ckSheathing_Click);
+    connect(ckTearoff, &CheckBox::Click, this, &TEGDESK::ckTearoff_Click);
+    wireMeasurementTips();
+    buildRoofPlan();
+    buildFloatRoofPlan();
+}
+
+// ---- Key filter and the boxes' handlers
+
+bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
+{
+    try {
+        const int k = KeyAscii;
+        const bool digit = k >= '0' && k <= '9';
+        if (!digit && k != kBackspace && k != kMinus && k != kPoint && k != kEnter) {
+            KeyAscii = 0;
+            keys::Beep();
+            return false;
+        }
+        if (k == kPoint) {
+            // Only a point the typed text keeps refuses another.
+            const QString text = box->Text();
+            const QString kept = text.left(box->SelStart()) + text.mid(box->SelStart() + box->SelLength());
+            if (kept.contains(QLatin1Char('.'))) {
+                KeyAscii = 0;
+                return false;
+            }
+        }
+        if (k == kMinus && !box->Text().isEmpty()) {
+            KeyAscii = 0;
+            return false;
+        }
+        if (k == kPoint)
+            mDecimalTyped = 1;
+        if (k == kEnter)
+            cmdCalc_Click();
+        mNumbersEntered = true;
+        return true;
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("CheckKeys "), e);
+        return false;
+    }
+}
+
+void TEGDESK::TextboxAdd_KeyPress(int &KeyAscii)
+{
+    try {
+        if (!CheckKeys(TextboxAdd, KeyAscii))
+            return;
+        UpDateFloatGrid();
+        if (KeyAscii == kEnter)
+            KeyAscii = 0;
+        mIsDirty = true;
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("TextBoxAdd_KeyPress "), e);
+    }
+}
+
+void TEGDESK::Txtimes1_KeyPress(int &KeyAscii)
+{
+    try {
+        if (KeyAscii == kMinus && !Txtimes1->Text().isEmpty())
+            KeyAscii = 0;
+        CheckKeys(Txtimes1, KeyAscii);
+        if (KeyAscii == kEnter)
+            KeyAscii = 0;
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("txtimes1_KeyPress "), e);
+    }
+}
+
+void TEGDESK::Txtimes2_KeyPress(int &KeyAscii)
+{
+    try {
+        if (KeyAscii == kMinus && !Txtimes2->Text().isEmpty())
+            KeyAscii = 0;
+        CheckKeys(Txtimes2, KeyAscii);
+        if (KeyAscii == kEnter)
+            KeyAscii = 0;
+        mIsDirty = true;
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("txtimes2_KeyPress "), e);
+    }
+}
+
+void TEGDESK::TextboxAdd_Click()
+{
+    try {
+        start();
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("TextBoxAdd_Click "), e);
+    }
+}
+
+void TEGDESK::TextboxAdd_LostFocus()
+{
+    if (!TextboxAdd->Text().isEmpty())
+        start();
+}
+
+void TEGDESK::Txtimes1_GotFocus()
+{
+    try {
+        Txtimes1->setStyleSheet(QString());
+        setBackColor(Txtimes1, Qt::white);
+        mDecimalTyped = 0;
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("Txtimes1_GotFocus "), e);
+    }
+}
+
+void TEGDESK::Txtimes2_GotFocus()
+{
+    mDecimalTyped = 0;
+}
+
+void TEGDESK::Txtimes1_LostFocus()
+{
+    if (!std::exchange(mTabLeaving, false))
+        return;
+    cmdCalc_Click();
+    if (Txtimes2->isVisible())
+        Txtimes2->setFocus(Qt::OtherFocusReason);
+}
+
+void TEGDESK::Txtimes2_LostFocus()
+{
+    if (!std::exchange(mTabLeaving, false))
+        return;
+    cmdCalc_Click();
+    if (Txtimes1->isVisible())
+        Txtimes1->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Calc, commits, Next
+
+void TEGDESK::cmdCalc_Click()
+{
+    try {
+        mLoading = false;
+        if (mMeasureMode >= 15 && mMeasureMode <= 19) {
+            changeToPlus();
+            mDecimalTyped = 0;
+            if (TextboxAdd->isVisible())
+                TextboxAdd->setFocus();
+            start();
+        } else if (mMeasureMode == 14) {
+            if (Txtimes2->Text().isEmpty() && !Txtimes1->Text().isEmpty()) {
+                if (Txtimes2->isVisible())
+                    Txtimes2->setFocus();
+                return;
+            }
+            startimes();
+            UpDateFloatGrid();
+        }
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("CmdcalcClick "), e);
+    }
+}
+
+QStringList TEGDESK::listItems() const
+{
+    QStringList items;
+    for (int i = 0; i < ListBoxdetail->ListCount(); ++i)
+        items << ListBoxdetail->List(i);
+    return items;
+}
+
+// A job file keeps 75 characters of each list: a commit that would make
+// its saved text longer is refused, and the typed text stays.
+bool TEGDESK::refuseLongList(const QString &entry)
+{
+    QString saved;
+    if (mMeasureMode == 14) {
+        QList<double> lengths;
+        QList<double> widths;
+        for (const QString &item : listItems()) {
+            const QStringList parts = item.split(QLatin1Char(' '));
+            lengths << Val(parts.value(0));
+            widths << Val(parts.value(2));
+        }
+        const QStringList parts = entry.split(QLatin1Char(' '));
+        lengths << Val(parts.value(0));
+        widths << Val(parts.value(2));
+        saved = MeasurementTable::numbersText(lengths);
+        const QString other = MeasurementTable::numbersText(widths);
+        if (other.size() > saved.size())
+            saved = other;
+    } else {
+        saved = MeasurementTable::linealText(listItems() << entry);
+    }
+    if (saved.size() <= MeasurementTable::SavedTextLimit)
+        return false;
+    MsgBox(QStringLiteral("This list is full: a job file keeps 75 characters of each measurement list."),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
+    return true;
+}
+
+void TEGDESK::start()
+{
+    try {
+        if (mMeasureMode < 15 || mMeasureMode > 19)
+            return;
+        const QString text = TextboxAdd->Text();
+        const MeasureCell first = mMeasurements.cell(0, mMeasureColumn);
+        const bool firstIsNumber = first.isEmpty() || first.kind == MeasureCell::Number
+            || (first.kind == MeasureCell::Text && IsNumeric(first.text));
+        if (IsNumeric(text) && firstIsNumber)
+            CmdRecall_Click();
+        if (text.isEmpty())
+            return;
+        if (text == QLatin1String(".")) {
+            TextboxAdd->setText(QString());
+            return;
+        }
+        const Currency v = MeasurementTable::valueOf(text);
+        const QString item = listForm(v);
+        if (refuseLongList(item))
+            return;
+        mRunningSum += v;
+        ListBoxdetail->AddItem(item);
+        UpdateColumnGrid(mMeasureMode - 13, text, Format(mRunningSum, QStringLiteral("Fixed")));
+        PutSumsInNumbers(mRunningSum);
+        Labeltotal->setCaption(Format(mRunningSum, QStringLiteral("Fixed")));
+        TextboxAdd->setText(QString());
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("start ") + QString::number(e.number()), MsgBoxStyle::vbOKOnly, App::Title());
+    }
+}
+
+void TEGDESK::startimes()
+{
+    try {
+        if (Txtimes1->Text().isEmpty() && Txtimes2->Text().isEmpty()) {
+            CmdXRecall();
+        } else {
+            const double length = Val(Txtimes1->Text());
+            const double width = Val(Txtimes2->Text());
+            if (length == 0 || width == 0) {
+                Txtimes1->setText(QString());
+                Txtimes2->setText(QString());
+                if (Txtimes1->isVisible())
+                    Txtimes1->setFocus();
+                return;
+            }
+            const Currency area = CCur(length * width);
+            const QString item = CStr(length) + QStringLiteral(" x ") + Format(width, QStringLiteral("Fixed"))
+                + QStringLiteral(" = ") + Format(area, QStringLiteral("Fixed"));
+            if (refuseLongList(item))
+                return;
+            mRoofAreaTotal += area;
+            ListBoxdetail->AddItem(item);
+            Txtimes1->setText(QString());
+            Txtimes2->setText(QString());
+            UpdateColumnGrid(1,
+                             CStr(length) + QStringLiteral(" x ") + CStr(width) + QStringLiteral(" = ")
+                                 + Format(area, QStringLiteral("Fixed")),
+                             Format(mRoofAreaTotal, QStringLiteral("Fixed")));
+            Labeltotal->setCaption(Format(mRoofAreaTotal, QStringLiteral("Fixed")));
+            PutSumsInNumbers(mRoofAreaTotal);
+        }
+        Txtimes1->setText(QString());
+        Txtimes2->setText(QString());
+        if (Txtimes1->isVisible())
+            Txtimes1->setFocus();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("startimes "), e);
+    }
+}
+
+void TEGDESK::CmdNext_Click()
+{
+    try {
+        if (mFormLoading)
+            return;
+        if (mMeasureMode == 14) {
+            startimes();
+            ToArray(QStringLiteral("Na"));
+            ListBoxdetail->Clear();
+            Labeltotal->setCaption(QString());
+            selectKind(OptHip);
+        } else {
+            Movenumbers(QStringLiteral("yes"));
+        }
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("Cmdnext "), e);
+    }
+}
+
+void TEGDESK::NxtOption()
+{
+    try {
+        switch (mMeasureMode) {
+        case 14: selectKind(OptHip); break;
+        case 15: selectKind(OptRidge); break;
+        case 16: selectKind(OptRake); break;
+        case 17: selectKind(OptEave); break;
+        case 18: selectKind(OptValley); break;
+        case 19: selectKind(OptField); break;
+        default: break;
+        }
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("nextoption "), e);
+    }
+}
+
+// Selecting a kind runs its handler; the selected kind is not run again.
+void TEGDESK::selectKind(OptionButton *option)
+{
+    if (!option->Value())
+        option->setValue(true);
+}
+
+// ---- Layouts
+
+void TEGDESK::ChangeToTimes()
+{
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const AppError &) {
+            // Each step of the layout stands alone.
+        }
+    };
+    step([&] { lblRoofArea->setVisible(true); });
+    step([&] { LblEnter->setCaption(QString()); });
+    step([&] { Txtimes1->setVisible(true); });
+    step([&] { TextboxAdd->setVisible(false); });
+    step([&] { Txtimes2->setVisible(true); });
+    step([&] { LblTimes->setVisible(true); });
+    step([&] {
+        if (mLoading) {
+            if (txtFname->isVisible())
+                txtFname->setFocus();
+        } else if (Txtimes1->isVisible()) {
+            Txtimes1->setFocus();
+            Txtimes1_GotFocus();
+        }
+    });
+}
+
+void TEGDESK::changeToPlus()
+{
+    try {
+        LblEnter->setVisible(true);
+        Txtimes1->setVisible(false);
+        Txtimes2->setVisible(false);
+        LblTimes->setVisible(false);
+        TextboxAdd->setVisible(true);
+        lblRoofArea->setVisible(false);
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("Change to plus"), e);
+    }
+}
+
+// ---- The kinds
+
+void TEGDESK::OptField_Click()
+{
+    int line = 0;
+    try {
+        line = 20;
+        if (mMeasureMode > 14)
+            start();
+        line = 30;
+        if (mMeasureMode > 14)
+            Movenumbers(QStringLiteral("Na"));
+        line = 40;
+        mMeasureMode = 14;
+        line = 50;
+        LinesBlack();
+        line = 70;
+        paintKind({17, 18, 19, 20, 21, 22, 23});
+        line = 150;
+        ArrayToListbox();
+        if (mFormLoading)
+            return;
+        line = 170;
+        ChangeToTimes();
+        line = 180;
+        ColorOptionCells();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub OptField_Click"), line,
+                    e.number(), e.description());
+    }
+}
+
+// The switch to a lineal kind: the work on the kind being left is
+// committed and stored, then the new kind's entries are listed.
+void TEGDESK::lineal(int code, int column, const QString &caption)
+{
+    if (mMeasureMode == 14) {
+        startimes();
+        ToArray(QStringLiteral("Na"));
+    }
+    changeToPlus();
+    LblEnter->setCaption(caption);
+    if (mMeasureMode != code && (code != 15 || mMeasureMode > 15))
+        start();
+    Movenumbers(QStringLiteral("Na"));
+    mMeasureMode = code;
+    LinesBlack();
+    static const std::vector<int> lines[] = {{5, 6, 11, 12}, {13, 14}, {10}, {1, 2, 3, 4, 7, 8, 9}, {15, 16}};
+    paintKind(lines[column]);
+    mMeasureColumn = column;
+    CmdRecall_Click();
+}
+
+void TEGDESK::OptHip_Click()
+{
+    try {
+        if (!isVisible() && !mFormLoading && !mStartingUp && !gMainFormInitializing)
+            setVisible(true);
+        OptHipLikeClick();
+        ColorOptionCells();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("opthip "), e);
+    }
+}
+
+void TEGDESK::OptHipLikeClick()
+{
+    lineal(15, 0, QStringLiteral(" Hip"));
+    if (TextboxAdd->isVisible())
+        TextboxAdd->setFocus();
+    UpDateFloatGrid();
+    if (gRoundUpMaterials)
+        RoundUnitsUp();
+}
+
+void TEGDESK::OptRidge_Click()
+{
+    try {
+        lineal(16, 1, QStringLiteral("Top Ridge"));
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+        UpDateFloatGrid();
+        ColorOptionCells();
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("optridge "), e);
+    }
+}
+
+void TEGDESK::OptRake_Click()
+{
+    try {
+        lineal(17, 2, QStringLiteral(" Rakes"));
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub OptRake_Click"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub OptRake_Click"), 0);
+        return;
+    }
+    // From here on a failing step is passed over.
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const AppError &) {
+        }
+    };
+    step([&] {
+        if (!mLoading && TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+    });
+    step([&] { UpDateFloatGrid(); });
+    step([&] { ColorOptionCells(); });
+    step([&] {
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    });
+}
+
+void TEGDESK::OptEave_Click()
+{
+    try {
+        OptEaveLikeClick();
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+        ColorOptionCells();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("opteave "), e);
+    }
+}
+
+void TEGDESK::OptEaveLikeClick()
+{
+    lineal(18, 3, QStringLiteral(" Eave"));
+    UpDateFloatGrid();
+    if (gRoundUpMaterials)
+        RoundUnitsUp();
+}
+
+void TEGDESK::OptValley_Click()
+{
+    try {
+        lineal(19, 4, QStringLiteral(" Valley"));
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+        UpDateFloatGrid();
+        ColorOptionCells();
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("Optvalley "), e);
+    }
+}
+
+void TEGDESK::UpdateIfPitchAdded()
+{
+    OptField_Click();
+    OptHip_Click();
+    OptRidge_Click();
+    OptRake_Click();
+    OptEave_Click();
+    OptValley_Click();
+}
+
+// ---- The list and its store
+
+void TEGDESK::ToArray(const QString &YeNa)
+{
+    try {
+        RoofAreaToArray();
+        ListBoxdetail->Clear();
+        Labeltotal->setCaption(QString());
+        if (YeNa == QLatin1String("yes"))
+            ArrayToListbox();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ToArray(YeNa)"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub ToArray(YeNa)"), 0);
+    }
+}
+
+void TEGDESK::RoofAreaToArray()
+{
+    QList<MeasurePair> pairs;
+    Currency total;
+    for (const QString &item : listItems()) {
+        const QStringList parts = item.split(QLatin1Char(' '));
+        MeasurePair p;
+        p.length = Val(parts.value(0));
+        p.width = Val(parts.value(2));
+        p.area = Val(parts.value(4));
+        total += CCur(p.area);
+        pairs << p;
+    }
+    mMeasurements.storePairs(pairs);
+    mRoofAreaTotal = total;
+}
+
+void TEGDESK::ArrayToListbox()
+{
+    try {
+        ChangeToTimes();
+    } catch (const AppError &) {
+    }
+    if (!mLoading)
+        mRoofAreaTotal = Currency();
+    Currency total;
+    ListBoxdetail->Clear();
+    for (const MeasurePair &p : mMeasurements.pairs()) {
+        try {
+            const Currency area = CCur(p.length * p.width);
+            total += area;
+            if (p.length != 0 || p.width != 0)
+                ListBoxdetail->AddItem(CStr(p.length) + QStringLiteral(" x ") + CStr(p.width) + QStringLiteral(" = ")
+                                       + CStr(area));
+        } catch (const AppError &) {
+        }
+    }
+    // The total is always the listed sum, also while a job is being opened.
+    mRoofAreaTotal = total;
+    Labeltotal->setCaption(ListBoxdetail->ListCount() ? CStr(mRoofAreaTotal) : QString());
+}
+
+void TEGDESK::InArray()
+{
+    try {
+        if (gMainFormInitializing || mStartingUp || mMeasureMode == 14 || ListBoxdetail->ListCount() == 0)
+            return;
+        PlusNumbersToArray();
+        CheckRows();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub InArray()"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub InArray()"), 0);
+    }
+}
+
+void TEGDESK::PlusNumbersToArray()
+{
+    mMeasurements.storeLineal(mMeasureColumn, listItems());
+}
+
+void TEGDESK::FillRoofValues()
+{
+    try {
+        if (mMeasureMode == 14)
+            RoofAreaToArray();
+        else if (mMeasureMode >= 15 && mMeasureMode <= 19)
+            PlusNumbersToArray();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub FillRoofValues"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub FillRoofValues"), 0);
+    }
+}
+
+void TEGDESK::ListboxToArray()
+{
+    PlusNumbersToArray();
+}
+
+void TEGDESK::Movenumbers(const QString &YaNa)
+{
+    try {
+        InArray();
+        if (ListBoxdetail->ListCount() > 0) {
+            ListBoxdetail->Clear();
+            Labeltotal->setCaption(QString());
+            mRunningSum = Currency();
+        }
+        if (YaNa == QLatin1String("yes"))
+            NxtOption();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("MoveNumbers "), e);
+    }
+}
+
+void TEGDESK::CmdRecall_Click()
+{
+    if (mMeasureMode == 14) {
+        CmdXRecall();
+        return;
+    }
+    if (ListBoxdetail->ListCount() > 0) {
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+        return;
+    }
+    ListBoxdetail->Clear();
+    QStringList listed;
+    mRunningSum = mMeasurements.recallLineal(mMeasureColumn, &listed);
+    for (const QString &item : listed)
+        ListBoxdetail->AddItem(item);
+    Labeltotal->setCaption(CStr(mRunningSum));
+    PutSumsInNumbers(mRunningSum);
+}
+
+void TEGDESK::CmdXRecall()
+{
+    try {
+        if (ListBoxdetail->ListCount() > 0) {
+            ChangeToTimes();
+            if (Txtimes1->isVisible())
+                Txtimes1->setFocus();
+            return;
+        }
+        ArrayToListbox();
+        PutSumsInNumbers(mRunningSum);
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("CmdXRecall()   "), e);
+    }
+}
+
+void TEGDESK::CmdCe_Click()
+{
+    try {
+        if (mMeasureMode == 14) {
+            cmdxclear();
+            return;
+        }
+        const int col = mMeasureMode - 13;
+        const int lastRow = g2->Rows() - 1;
+        const int b = ListBoxdetail->ListIndex();
+        if (b < 0) {
+            Labeltotal->setCaption(QString());
+            if (ListBoxdetail->ListCount() == 0) {
+                UpDateFloatGrid();
+                ClipGridTofrmNumberDetails();
+                RefreshJobCostGrid();
+                ListboxToArray();
+                return;
+            }
+            const int last = ListBoxdetail->ListCount() - 1;
+            mRunningSum -= MeasurementTable::valueOf(ListBoxdetail->List(last));
+            ListBoxdetail->RemoveItem(last);
+            if (lastRow >= 2) {
+                g2->setTextMatrix(lastRow, col, QString());
+                g2->setTextMatrix(ListBoxdetail->ListCount() + 2, col, QString());
+                g2->setTextMatrix(lastRow, col, Format(mRunningSum, QStringLiteral("Fixed")));
+            }
+            UpDateFloatGrid();
+            ClipGridTofrmNumberDetails();
+            if (TextboxAdd->isVisible())
+                TextboxAdd->setFocus();
+            PutSumsInNumbers(mRunningSum);
+            if (ListBoxdetail->ListCount() > 0)
+                Labeltotal->setCaption(CStr(mRunningSum));
+            UpDateFloatGrid();
+            ClipGridTofrmNumberDetails();
+            ListboxToArray();
+            return;
+        }
+        mRunningSum -= MeasurementTable::valueOf(ListBoxdetail->List(b));
+        ListBoxdetail->RemoveItem(b);
+        if (lastRow >= 2) {
+            g2->setTextMatrix(lastRow, col, QString());
+            g2->setTextMatrix(b + 2, col, QString());
+            RemoveItem(col, b + 2, false);
+            g2->setTextMatrix(lastRow, col, Format(mRunningSum, QStringLiteral("Fixed")));
+        }
+        Labeltotal->setCaption(CStr(mRunningSum));
+        PutSumsInNumbers(mRunningSum);
+        ListBoxdetail->setListIndex(-1);
+        UpDateFloatGrid();
+        ClipGridTofrmNumberDetails();
+        if (TextboxAdd->isVisible())
+            TextboxAdd->setFocus();
+        ListboxToArray();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub CmdCe_Click"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub CmdCe_Click"), 0);
+    }
+}
+
+void TEGDESK::cmdxclear()
+{
+    try {
+        const int lastRow = g2->Rows() - 1;
+        const int i = ListBoxdetail->ListIndex();
+        if (i >= 0) {
+            if (lastRow >= 2)
+                g2->setTextMatrix(i + 2, 1, QString());
+            ListBoxdetail->RemoveItem(i);
+            ToArray(QStringLiteral("yes"));
+            if (lastRow >= 2) {
+                g2->setTextMatrix(lastRow, 1, QString());
+                RemoveItem(1, i + 2, false);
+                g2->setTextMatrix(lastRow, 1, Format(mRoofAreaTotal, QStringLiteral("Fixed")));
+            }
+            Labeltotal->setCaption(CStr(mRoofAreaTotal));
+            PutSumsInNumbers(mRoofAreaTotal);
+            UpDateFloatGrid();
+            ClipGridTofrmNumberDetails();
+            ListBoxdetail->setListIndex(-1);
+            if (Txtimes1->isVisible())
+                Txtimes1->setFocus();
+            return;
+        }
+        const int n = ListBoxdetail->ListCount();
+        if (n >= 1) {
+            ListBoxdetail->RemoveItem(n - 1);
+            if (lastRow >= 2) {
+                g2->setTextMatrix(lastRow, 1, QString());
+                RemoveItem(1, n + 1, true);
+            }
+            Labeltotal->setCaption(QString());
+            TotalPrice();
+            ToArray(QStringLiteral("yes"));
+            if (ListBoxdetail->ListCount() == 0)
+                Labeltotal->setCaption(QString());
+            PutSumsInNumbers(mRoofAreaTotal);
+            if (Txtimes1->isVisible())
+                Txtimes1->setFocus();
+            if (ListBoxdetail->ListCount() > 0) {
+                PutSumsInNumbers(mRoofAreaTotal);
+                Labeltotal->setCaption(CStr(mRoofAreaTotal));
+                UpDateFloatGrid();
+                ClipGridTofrmNumberDetails();
+                if (lastRow >= 2)
+                    g2->setTextMatrix(lastRow, 1, Format(mRoofAreaTotal, QStringLiteral("Fixed")));
+            } else {
+                UpDateFloatGrid();
+                ClipGridTofrmNumberDetails();
+            }
+            return;
+        }
+        TotalPrice();
+        Labeltotal->setCaption(QString());
+        if (Txtimes1->isVisible())
+            Txtimes1->setFocus();
+        UpDateFloatGrid();
+        ClipGridTofrmNumberDetails();
+    } catch (const AppError &e) {
+        plainBox(QStringLiteral("cmdxclear "), e);
+    }
+}
+
+void TEGDESK::CheckArrayStatus()
+{
+    try {
+        if (mMeasureMode == 14) {
+            const MeasureCell area = mMeasurements.cell(0, MeasurementTable::AreaCol);
+            const bool noFirstArea = area.isEmpty() || MeasurementTable::valueOf(area.savedText()) == Currency();
+            if (Val(LabelField->Caption()) > 0 && noFirstArea) {
+                ToArray(QStringLiteral("Na"));
+                // The stored pairs are listed again at once.
+                ArrayToListbox();
+            }
+        } else if (mMeasureMode > 14) {
+            InArray();
+        }
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub CheckArrayStatus()"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub CheckArrayStatus()"), 0);
+    }
 }

@@ -188,4 +188,5 @@ void TEGDESK::wireControls()
             a->installEventFilter(this);
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->installEventFilter(this);
+    wireMeasurement();
 }

@@ -40,9 +40,13 @@ void setBoldCentred(FlexGrid *g, int row, int col, bool bold)
 }
 
 // A measurement table entry read by its leading number; empty reads 0.
-double entryValue(const QVariant &entry)
+double entryValue(const MeasureCell &entry)
 {
-    return entry.isValid() ? number(entry.toString()) : 0;
+    switch (entry.kind) {
+    case MeasureCell::Number: return entry.number;
+    case MeasureCell::Text: return number(entry.text);
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -308,7 +312,7 @@ void TEGDESK::CheckRows()
 {
     int n = 0;
     for (int c = 0; c < 8; ++c)
-        for (int r = 0; r < int(mMeasurements.size()) && entryValue(mMeasurements[r][c]) != 0; ++r)
+        for (int r = 0; r < MeasurementTable::Rows && entryValue(mMeasurements.cell(r, c)) != 0; ++r)
             n = qMax(n, r);
     // Each column's total goes to the new last row, where the entry steps
     // look for it.

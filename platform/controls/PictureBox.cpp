@@ -2,6 +2,7 @@
 
 #include "platform/controls/controls.h"
 #include "platform/controls/keys.h"
+#include "platform/controls/Line.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +30,9 @@ void PictureBox::paintEvent(QPaintEvent *)
     p.fillRect(rect(), toQColor(m_backColor));
     if (!m_picture.isNull())
         p.drawPixmap(0, 0, m_picture);
+    // Lines are drawn by their container, over the picture, in creation order.
+    for (Line *line : findChildren<Line *>(QString(), Qt::FindDirectChildrenOnly))
+        line->paint(p);
 }
 
 void PictureBox::raiseMouse(void (PictureBox::*signal)(int, int, int, int), QMouseEvent *event)

@@ -804,9 +804,9 @@ void tst_TEGDESK_jobcost::checkRowsSizesToTheLongestRun()
     QCOMPARE(g->Rows(), 4);
     QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("T1"));
     for (int r = 0; r < 5; ++r)
-        desk->mMeasurements[r][2] = QVariant(QStringLiteral("10"));
-    desk->mMeasurements[5][2] = QVariant(QStringLiteral("0"));
-    desk->mMeasurements[6][2] = QVariant(QStringLiteral("10"));
+        desk->mMeasurements.setText(r, 2, QStringLiteral("10"));
+    desk->mMeasurements.setText(5, 2, QStringLiteral("0"));
+    desk->mMeasurements.setText(6, 2, QStringLiteral("10"));
     desk->CheckRows();
     QCOMPARE(g->Rows(), 8);
     QCOMPARE(g->TextMatrix(7, 1), QStringLiteral("T1")); // the total moved with the last row

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "estimate/DetailWindow.h"
+
+class ClikpadButton;
+class FlexGrid;
+class Label;
+
+// "Pitch and waste Details": a copy of the estimate's recap grid with the
+// pitch in use, filled by the estimate window.
+class frmPitchDetails : public DetailWindow {
+    Q_OBJECT
+public:
+    frmPitchDetails();
+
+    PictureBox *PicDisplayJCRecap;
+    FlexGrid *GridRecap;
+    Label *Label23;
+    Label *lblPitch;
+    ClikpadButton *cmdHidePicRecap;
+
+    void cmdHidePicRecap_Click();
+
+private:
+    void Form_Load();
+    void orderGridRecap();
+};
