@@ -79,3 +79,22 @@ inline QString gFooterText;
 inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
+
+// Estimate window and the windows it opens
+inline bool gMainFormInitializing = false;
+inline bool gToolTipsOn = false;
+inline qint16 gPitchIndex = 99;
+inline qint16 gClearedFieldValue = 0;
+inline bool gSavedBidLoaded = false;
+inline QString gQuickGridText;
+inline bool gDocTextChanged = false;
+inline bool gDocChanged = false;
+inline bool gDocumentOpen = false;
+inline bool gCalendarFromMainWindow = false;
+inline QString gEmailCallingForm;
+inline bool gCheckUpdatesNow = false;
+inline bool gCalculatorQuickSquares = false;
+inline bool gLastSaveSucceeded = false;
+inline bool gSavingEstimate = false;
+inline QString gAddressBookAction;
+inline qint16 gAddressBookView = 0;

@@ -1,30 +1,30 @@
+// The estimate window's start and release.
 #include "estimate/TEGDESK.h"
 
 #include "app/App.h"
-#include "app/basSysInfo.h"
+#include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/cRecentFiles.h"
-#include "app/frmCopyright.h"
-#include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "costing/frmNewPricePerSq.h"
+#include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
-#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
-#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbdate.h"
+#include "platform/runtime/vbnum.h"
+#include "ui/CTooltip.h"
 #include "ui/HTMLHelp.h"
 #include "ui/basMapWeather.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QFrame>
-#include <QLabel>
-#include <QMenuBar>
 #include <QPointer>
-#include <QStyle>
-#include <QTimer>
 
 namespace {
 
@@ -34,30 +34,19 @@ TEGDESK::ModalRunner &modalRunner()
     return runner;
 }
 
-TextBox *textBox(QWidget *parent, const char *name, int left, int top, int width)
-{
-    auto *t = new TextBox(parent);
-    t->setObjectName(QLatin1String(name));
-    place(t, left, top, width, 315);
-    return t;
-}
-
-void caption(QWidget *parent, const QString &text, int left, int top)
-{
-    auto *l = new Label(parent, text);
-    l->move(twipsToPixels(left), twipsToPixels(top));
-    l->adjustSize();
-}
-
-const QString kFirstTemplate = QStringLiteral("35yr Certainteed with OSB");
-
 } // namespace
 
 TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TEGDESK"));
+    // Windows the start opens (the first-start guide) find this one loaded.
+    Forms::registerForm(this);
+    setWindowTitle(App::Title());
+    setKeyPreview(true);
+    createControls();
+    buildMenus();
+    wireControls();
     Form_Initialize();
-    Form_Load();
 }
 
 TEGDESK::~TEGDESK() = default;
@@ -77,123 +66,170 @@ void TEGDESK::runModal(QDialog *dialog)
 
 void TEGDESK::Form_Initialize()
 {
-    setWindowTitle(App::Title());
+    gMainFormInitializing = true;
+    gPitchIndex = 99;
+    // The window's first use loads it.
+    Form_Load();
+    if (!mStarted)
+        return;
+    Grid->setRow(0);
+    Grid->setCol(0);
+    mMeasureMode = 14;
+    mStartingUp = false;
+    applyRestoredPitch();
 }
 
 void TEGDESK::Form_Load()
 {
-    auto *area = new QWidget(this);
-    area->setObjectName(QStringLiteral("picMain"));
-    setCentralWidget(area);
-    resize(twipsToPixels(12000), twipsToPixels(8400));
-    buildMenus();
-
-    caption(area, QStringLiteral("Customer"), 240, 240);
-    txtAddress = textBox(area, "txtAddress", 240, 600, 3600);
-    txtCity = textBox(area, "txtCity", 240, 960, 2400);
-    txtState = textBox(area, "txtState", 2760, 960, 1080);
-    caption(area, QStringLiteral("Job"), 4200, 240);
-    txtJobAddress = textBox(area, "txtJobAddress", 4200, 600, 3600);
-    txtJobCity = textBox(area, "txtJobCity", 4200, 960, 2400);
-    txtJobState = textBox(area, "txtJobState", 6720, 960, 1080);
-
-    caption(area, QStringLiteral("Template"), 240, 1500);
-    CboTemplates = new ComboBox(area, false);
-    CboTemplates->setObjectName(QStringLiteral("CboTemplates"));
-    place(CboTemplates, 240, 1800, 3600, 315);
-    cInifile templates;
-    templates.setPath(gMyPath + QStringLiteral("/JCGrid.ini"));
-    QStringList names;
-    int count = 0;
-    templates.EnumerateAllSections(names, count);
-    for (int i = 0; i < count && i < names.size(); ++i)
-        CboTemplates->AddItem(names[i]);
-
-    cmdToolBar = QList<ClikpadButton *>(11, nullptr);
-    auto *map = new ClikpadButton(area, QStringLiteral("Map"));
-    map->setObjectName(QStringLiteral("cmdToolBar(10)"));
-    place(map, 4200, 1800, 1095, 315);
-    connect(map, &ClikpadButton::Click, this, [this] { cmdToolBar_Click(10); });
-    cmdToolBar[10] = map;
-
-    buildNoticePanel(area);
-    m_recentFiles = std::make_unique<cRecentFiles>();
-    mHelp = std::make_unique<HTMLHelp>();
-    if (gFirstRun)
-        MakeCompCurrentInCbo();
-}
-
-void TEGDESK::buildMenus()
-{
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    xxmnuSysInformation = tools->addAction(QStringLiteral("System Information..."));
-    xxmnuSysInformation->setObjectName(QStringLiteral("xxmnuSysInformation"));
-    connect(xxmnuSysInformation, &QAction::triggered, this, &TEGDESK::xxmnuSysInformation_Click);
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    xxmnuHelpIndex = help->addAction(QStringLiteral("Help Index"));
-    xxmnuHelpIndex->setObjectName(QStringLiteral("xxmnuHelpIndex"));
-    connect(xxmnuHelpIndex, &QAction::triggered, this, &TEGDESK::xxmnuHelpIndex_Click);
-    xxmnuSearhHelp = help->addAction(QStringLiteral("Search Help"));
-    xxmnuSearhHelp->setObjectName(QStringLiteral("xxmnuSearhHelp"));
-    connect(xxmnuSearhHelp, &QAction::triggered, this, &TEGDESK::xxmnuSearhHelp_Click);
-    help->addSeparator();
-    xxmnuQuickStart = help->addAction(QStringLiteral("Quick Start"));
-    xxmnuQuickStart->setObjectName(QStringLiteral("xxmnuQuickStart"));
-    connect(xxmnuQuickStart, &QAction::triggered, this, &TEGDESK::xxmnuQuickStart_Click);
-    xxmnuLicenseAgreement = help->addAction(QStringLiteral("License Agreement"));
-    xxmnuLicenseAgreement->setObjectName(QStringLiteral("xxmnuLicenseAgreement"));
-    connect(xxmnuLicenseAgreement, &QAction::triggered, this, &TEGDESK::xxmnuLicenseAgreement_Click);
-    help->addSeparator();
-    xxmnuAbout = help->addAction(QStringLiteral("About Tegwell"));
-    xxmnuAbout->setObjectName(QStringLiteral("xxmnuAbout"));
-    connect(xxmnuAbout, &QAction::triggered, this, &TEGDESK::xxmnuAbout_Click);
-}
-
-void TEGDESK::buildNoticePanel(QWidget *area)
-{
-    picBtmMsg = new QFrame(area);
-    picBtmMsg->setObjectName(QStringLiteral("picBtmMsg"));
-    picBtmMsg->setFrameShape(QFrame::Box);
-    picBtmMsg->setAutoFillBackground(true);
-    QPalette pal = picBtmMsg->palette();
-    pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-    picBtmMsg->setPalette(pal);
-    place(picBtmMsg, 240, 6600, 5595, 1395);
-
-    picTipBorder = new QFrame(picBtmMsg);
-    picTipBorder->setObjectName(QStringLiteral("picTipBorder"));
-    picTipBorder->setAutoFillBackground(true);
-    QPalette strip = picTipBorder->palette();
-    strip.setColor(QPalette::Window, Qt::gray);
-    picTipBorder->setPalette(strip);
-    place(picTipBorder, 0, 0, 5595, 135);
-
-    auto *icon = new QLabel(picBtmMsg);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    place(icon, 120, 255, 480, 480);
-    auto *title = new QLabel(QStringLiteral("Information"), picBtmMsg);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    title->move(twipsToPixels(720), twipsToPixels(300));
-    title->adjustSize();
-
-    lblMsg = new Label(picBtmMsg);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setWordWrap(true);
-    place(lblMsg, 720, 600, 4700, 600);
-    picBtmMsg->hide();
-}
-
-void TEGDESK::MakeCompCurrentInCbo()
-{
-    for (int i = 0; i < CboTemplates->count(); ++i) {
-        if (CboTemplates->List(i) == kFirstTemplate) {
-            CboTemplates->setListIndex(i);
+    int line = 0;
+    try {
+        line = 10;
+        mLoading = true;
+        mFormLoading = true;
+        line = 30;
+        gToolTipsOn = true;
+        line = 40;
+        mHelp = std::make_unique<HTMLHelp>();
+        line = 50;
+        mTooltip = std::make_unique<CTooltip>();
+        mTooltip->setStyle(1);
+        mTooltip->setIcon(1);
+        line = 80;
+        LoadToolTips();
+        line = 90;
+        mJobCostIniPath = gMyPath + QStringLiteral("/JCGrid.ini");
+        line = 100;
+        mIni = std::make_unique<cInifile>();
+        mIni->setPath(mJobCostIniPath);
+        line = 120;
+        mRecentFiles = std::make_unique<cRecentFiles>();
+        line = 130;
+        FillTemplateCombo();
+        line = 140;
+        FillPpsPitch();
+        line = 150;
+        orderDocGrid();
+        line = 160;
+        OrderQuickGrid();
+        line = 170;
+        OrderGridTotalPrice();
+        line = 180;
+        PutButtonsBottomRow();
+        line = 250;
+        OrderGrid();
+        line = 260;
+        orderGridNumberColumns();
+        if (gFirstRun)
+            OldDivisionNumbers();
+        line = 280;
+        txtOne->hide();
+        txtColTwo->hide();
+        txtColThree->hide();
+        line = 310;
+        FormSize();
+        if (!mStarted)
             return;
-        }
+        line = 320;
+        AddFromResource();
+        if (gFirstRun)
+            FirstStart();
+        line = 380;
+        cmdToolBar[9]->setToolTipText(QStringLiteral("Design custom headings and documents\nOpen Document Designer"));
+        line = 390;
+        cmdToolBar[7]->setToolTipText(
+            QStringLiteral("Create-View Invoices, Proposals\nChange Orders, Letters and Certifactions"));
+        line = 430;
+        firstloadsub();
+        line = 440;
+        mLoading = false;
+        line = 450;
+        ColorStuff();
+        line = 460;
+        if (y() < 0)
+            move(x(), 0);
+        line = 470;
+        gToolTipsOn = true;
+        line = 480;
+        if (!IsFormLoaded(QStringLiteral("frmNewPricePerSq")))
+            Forms::get<frmNewPricePerSq>();
+        line = 510;
+        AddFromResource();
+        line = 520;
+        gPitchIndex = 99;
+        line = 530;
+        Grid->setRow(0);
+        Grid->setCol(0);
+        OptField->setValue(true);
+        setBackColor(Txtimes1, Qt::white);
+        mFormLoading = false;
+        if (gFirstRun)
+            MakeCompCurrentInCbo();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Form_Load"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Form_Load"), line);
     }
+}
+
+void TEGDESK::firstloadsub()
+{
+    int line = 0;
+    try {
+        line = 20;
+        OrderGrid();
+        line = 30;
+        mIsNewBid = true;
+        line = 40;
+        mNumbers = std::make_unique<cNumber>();
+        line = 50;
+        CmdRecall->hide();
+        line = 90;
+        txtdate->setText(Format(Clock::today(), QStringLiteral("m/d/yyyy")));
+        line = 100;
+        if (mLoading)
+            FillPitch();
+        line = 110;
+        mStartingUp = true;
+        line = 120;
+        orderGridRecap();
+        line = 130;
+        mNumbers->Divisor = CCur(Val(Grid->TextMatrix(1, 3)));
+        line = 140;
+        Grid->setColAlignment(1, 3);
+        Grid->setColAlignment(4, 3);
+        Grid->setColAlignment(2, 4);
+        Grid->setColAlignment(3, 4);
+        line = 210;
+        mIsDirty = false;
+        line = 220;
+        mLoading = false;
+        line = 230;
+        lastNameorCompany();
+        line = 240;
+        if (gSaveByMode == 0)
+            lblCustomerInfo[2]->setCaption(QStringLiteral("Company Address"));
+        line = 250;
+        setBackColor(Txtimes1, Qt::white);
+        line = 260;
+        FormStartSettings();
+        line = 270;
+        GetRecent();
+        line = 280;
+        gMainFormInitializing = false;
+        line = 290;
+        SetToolBarWeatherCaptions();
+        line = 300;
+        cmdRefreshQuickGrid_Click();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("firstloadsub"), line,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("firstloadsub"), line);
+    }
+}
+
+void TEGDESK::TEGDESKUnload()
+{
+    mNumbers.reset();
 }
 
 void TEGDESK::Show()
@@ -207,77 +243,18 @@ void TEGDESK::Show()
 void TEGDESK::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (gFirstRun && !m_firstStartDone) {
-        m_firstStartDone = true;
-        // After the window has come up, as the first start does.
-        QTimer::singleShot(0, this, &TEGDESK::FirstStart);
-    }
 }
 
 void TEGDESK::FirstStart()
 {
     m_firstStartDone = true;
+    const bool wasVisible = isVisible();
     hide();
     if (QPointer<frmQuickStart> guide = frmQuickStart::Load()) {
         runModal(guide);
         if (guide)
             Forms::unload(guide);
     }
-    Show();
-}
-
-void TEGDESK::cmdToolBar_Click(int index)
-{
-    if (index == 10)
-        OpenMap();
-}
-
-void TEGDESK::xxmnuHelpIndex_Click()
-{
-    showHelpPage(false);
-}
-
-void TEGDESK::xxmnuSearhHelp_Click()
-{
-    showHelpPage(true);
-}
-
-void TEGDESK::showHelpPage(bool search)
-{
-    // The help window must be able to come in front of this one.
-    if (windowFlags() & Qt::WindowStaysOnTopHint) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        show();
-    }
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    mHelp->setHHWindow(QString());
-    if (search)
-        mHelp->HHDisplaySearch(nullptr);
-    else
-        mHelp->HHDisplayIndex(nullptr);
-}
-
-void TEGDESK::xxmnuAbout_Click()
-{
-    Forms::get<frmCopyright>()->show();
-}
-
-void TEGDESK::xxmnuLicenseAgreement_Click()
-{
-    frmLicenseAgreement *w = Forms::get<frmLicenseAgreement>();
-    w->mNotOnFormLoad = true;
-    w->show();
-}
-
-void TEGDESK::xxmnuQuickStart_Click()
-{
-    if (frmQuickStart *w = frmQuickStart::Load())
-        w->show();
-}
-
-void TEGDESK::xxmnuSysInformation_Click()
-{
-    RunSystemInformation();
+    if (wasVisible)
+        Show();
 }

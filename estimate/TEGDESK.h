@@ -1,24 +1,42 @@
 #pragma once
 
+#include "platform/controls/controls.h"
+#include "platform/runtime/Currency.h"
+
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
+#include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CTooltip;
+class CheckBox;
 class ClikpadButton;
 class ComboBox;
+class FlexGrid;
+class Frame;
+class Grabpane;
 class HTMLHelp;
 class Label;
+class ListBox;
+class OptionButton;
+class PictureBox;
 class QAction;
 class QDialog;
 class QFrame;
-class QLabel;
+class QMenu;
 class TextBox;
+class cInifile;
+class cNumber;
 class cRecentFiles;
 
 // The estimate window, one for the whole run. Loading builds it without
-// showing it; setVisible(true) or Show() brings it up.
-class TEGDESK : public QMainWindow {
+// showing it; setVisible(true) or Show() brings it up. Its member functions
+// are spread over source files by concern (TEGDESK_*.cpp).
+class TEGDESK : public QMainWindow, public KeyPreviewForm {
     Q_OBJECT
 public:
     explicit TEGDESK(QWidget *parent = nullptr);
@@ -36,50 +54,461 @@ public:
     // modally and comes back when the guide is closed.
     void FirstStart();
 
-    QAction *xxmnuHelpIndex;
-    QAction *xxmnuSearhHelp;
-    QAction *xxmnuAbout;
-    QAction *xxmnuLicenseAgreement;
-    QAction *xxmnuQuickStart;
-    QAction *xxmnuSysInformation;
+    // False when the start ended the window (a screen too small).
+    bool Started() const { return mStarted; }
 
-    TextBox *txtAddress;
-    TextBox *txtCity;
-    TextBox *txtState;
-    TextBox *txtJobAddress;
-    TextBox *txtJobCity;
-    TextBox *txtJobState;
-    ComboBox *CboTemplates;
-    // The toolbar buttons by their numbers; element 10 is the map button.
-    // Numbers the shell does not carry yet are null.
+    // ---- Menus
+    QMenu *xxmnuFile = nullptr;
+    QMenu *xxmnuTools = nullptr;
+    QMenu *xxmnuView = nullptr;
+    QMenu *xxmnuHelp = nullptr;
+    QMenu *xxmnuRFilesRecent = nullptr;
+    QAction *xxmnuNew = nullptr;
+    QAction *xxmnuOpen = nullptr;
+    QAction *xxmnuSave = nullptr;
+    QAction *xxmnuSaveAs = nullptr;
+    QAction *xxmnuSeperator1 = nullptr;
+    QAction *xxmnuLocalEmail = nullptr;
+    QAction *xxmnurint = nullptr;
+    QAction *xxmnuChoosePrinter = nullptr;
+    QAction *xxmnuExit = nullptr;
+    QAction *xxmnuSeperator2 = nullptr;
+    std::vector<QAction *> mnuRecentFiles;   // 0 to 8
+    QAction *xxmnuSysInformation = nullptr;
+    QAction *xxmnuFloatCamera = nullptr;
+    QAction *xxmnuCheckForUpdates = nullptr;
+    QAction *xxmnuOptions = nullptr;
+    QAction *xxmnuWishList = nullptr;
+    QAction *xxmnuAddressBook = nullptr;
+    QAction *xxmnuDocumentDesigner = nullptr;
+    QAction *xxmnuParagraphSentences = nullptr;
+    QAction *xxmnuCalculator = nullptr;
+    QAction *xxmnuQuickSqs = nullptr;
+    QAction *xxmnuNumberDetails = nullptr;
+    QAction *xxmnuCalculationDetails = nullptr;
+    QAction *xxmnuQuickBid = nullptr;
+    QAction *xxmnuDocumentManager = nullptr;
+    QAction *xxmnuPricePerSq = nullptr;
+    QAction *xxmnuMap = nullptr;
+    QAction *xxmnuWeather = nullptr;
+    QAction *xxmnuDetaiCosting = nullptr;
+    QAction *mnuWriteEmail = nullptr;
+    QAction *xxCalendar = nullptr;
+    QAction *xxmnuHelpContents = nullptr;
+    QAction *xxmnuHelpIndex = nullptr;
+    QAction *xxmnuSearhHelp = nullptr;
+    QAction *xxmnuAbout = nullptr;
+    QAction *xxmnuLicenseAgreement = nullptr;
+    QAction *xxmnuQuickStart = nullptr;
+
+    // The client area under the menu bar; every control below lies in it.
+    QWidget *clientArea = nullptr;
+
+    // ---- Toolbar
+    PictureBox *Picture7 = nullptr;
+    // Elements 1 to 13 are buttons; 0 and 14 stay null (no button).
     QList<ClikpadButton *> cmdToolBar;
+    ClikpadButton *cmdViewNumberColumns = nullptr;
+    ClikpadButton *cmdViewMeasurments = nullptr;
+    ClikpadButton *Clikpad1 = nullptr;
 
-    void cmdToolBar_Click(int index);
+    // ---- Customer and job block
+    PictureBox *picMain = nullptr;
+    TextBox *txtFname = nullptr;
+    TextBox *txtLname = nullptr;
+    TextBox *txtAddress = nullptr;
+    TextBox *txtCity = nullptr;
+    TextBox *txtState = nullptr;
+    TextBox *txtZip = nullptr;
+    TextBox *txtdate = nullptr;
+    TextBox *txtphone = nullptr;
+    TextBox *txtWPhone = nullptr;
+    TextBox *txtCell = nullptr;
+    TextBox *txtPager = nullptr;
+    TextBox *txtFax = nullptr;
+    TextBox *txtEmail = nullptr;
+    TextBox *txtCompany = nullptr;
+    TextBox *txtJobAddress = nullptr;
+    TextBox *txtJobCity = nullptr;
+    TextBox *txtJobState = nullptr;
+    TextBox *txtPlanNumber = nullptr;
+    TextBox *txtLotNumber = nullptr;
+    TextBox *txtNotes = nullptr;
+    ClikpadButton *cmdEmail = nullptr;
+    std::vector<Label *> lblCustomerInfo;   // 0 to 22
 
-    // The notice panel, hidden until a notice is shown.
-    QFrame *picBtmMsg;
-    QFrame *picTipBorder;
-    Label *lblMsg;
+    // ---- Save-by choice
+    PictureBox *Picture3 = nullptr;
+    OptionButton *optCompany = nullptr;
+    OptionButton *optLastName = nullptr;
 
+    // ---- Measurement entry
+    PictureBox *Picture4 = nullptr;
+    Frame *Frame1 = nullptr;
+    PictureBox *picOptionButtons = nullptr;
+    OptionButton *OptField = nullptr;
+    OptionButton *OptHip = nullptr;
+    OptionButton *OptRidge = nullptr;
+    OptionButton *OptRake = nullptr;
+    OptionButton *OptEave = nullptr;
+    OptionButton *OptValley = nullptr;
+    TextBox *TextboxAdd = nullptr;
+    TextBox *Txtimes1 = nullptr;
+    TextBox *Txtimes2 = nullptr;
+    Label *LabelField = nullptr;
+    Label *LabelHip = nullptr;
+    Label *LabelTop = nullptr;
+    Label *LabelRake = nullptr;
+    Label *LabelEave = nullptr;
+    Label *LabelValley = nullptr;
+    Label *LblEnter = nullptr;
+    Label *LblTimes = nullptr;
+    Label *lblRoofArea = nullptr;
+    Label *lblJobCostPitch = nullptr;
+    ClikpadButton *cboHelpMeasurments = nullptr;
+    ListBox *ListBoxdetail = nullptr;
+    PictureBox *picCmdButtons = nullptr;
+    ClikpadButton *CmdCalc = nullptr;
+    ClikpadButton *CmdClearAll = nullptr;
+    ClikpadButton *CmdNext = nullptr;
+    ClikpadButton *CmdCe = nullptr;
+    PictureBox *picRoofPlan = nullptr;
+    Label *Labeltotal = nullptr;
+    Label *Label16 = nullptr;
+    ClikpadButton *CmdRecall = nullptr;
+
+    // ---- Pitch
+    CheckBox *ckPitch = nullptr;
+    ComboBox *cboPitch = nullptr;
+
+    // ---- Bid information
+    PictureBox *PicBidInformation = nullptr;
+    TextBox *txtRidgePerSq = nullptr;
+    TextBox *txtStarterPerSq = nullptr;
+    TextBox *Text1 = nullptr;
+    TextBox *Text2 = nullptr;
+    CheckBox *ckRidgeOnRakes = nullptr;
+    CheckBox *ckStarterOnRakes = nullptr;
+    Label *Label1 = nullptr;
+
+    // ---- Pricing method
+    Frame *fraPricing = nullptr;
+    PictureBox *PicPricingBy = nullptr;
+    ClikpadButton *cmdPricingMethod = nullptr;
+    OptionButton *OptDetailCost = nullptr;
+    OptionButton *OptPerSqPricing = nullptr;
+
+    // ---- Job-cost grid
+    PictureBox *Picture2 = nullptr;
+    FlexGrid *Grid = nullptr;
+    ComboBox *CboTemplates = nullptr;
+    TextBox *txtOne = nullptr;
+    TextBox *txtColTwo = nullptr;
+    TextBox *txtColThree = nullptr;
+    TextBox *txtColFour = nullptr;
+    ClikpadButton *cmdExpandGrid = nullptr;
+    ClikpadButton *cmdHelpCbo1 = nullptr;
+    ClikpadButton *cmdSaveGrid = nullptr;
+    Label *Label17 = nullptr;
+    Label *Label26 = nullptr;
+    Label *lblJobCost = nullptr;
+    Label *lblRoofTypes = nullptr;
+
+    // ---- Document Manager panel
+    PictureBox *PicCreateDocuments = nullptr;
+    FlexGrid *DocGrid = nullptr;
+    TextBox *txtDocGrid = nullptr;
+    CheckBox *ckKeepVisible = nullptr;
+    ClikpadButton *cmdCloseDocManager = nullptr;
+    Label *lblDocumentManager = nullptr;
+
+    // ---- Quick Bid panel
+    PictureBox *PicQuickBid = nullptr;
+    FlexGrid *GridQuick = nullptr;
+    TextBox *txtQuickBid = nullptr;
+    ClikpadButton *cmdHideQuickBid = nullptr;
+    ClikpadButton *cmdQuickBidExtras = nullptr;
+    ClikpadButton *cmdClearQuickGrid = nullptr;
+    ClikpadButton *cmdSaveQuickGrid = nullptr;
+    ClikpadButton *cmdRefreshQuickGrid = nullptr;
+    ClikpadButton *cmdLabel = nullptr;
+    Label *lblQuickBid = nullptr;
+
+    // ---- Price-per-square panel
+    PictureBox *PicDisplayPPs = nullptr;
+    FlexGrid *GridTotalPrice = nullptr;
+    ComboBox *cboLayers = nullptr;
+    CheckBox *ckSheathing = nullptr;
+    CheckBox *ckTearoff = nullptr;
+    ClikpadButton *cmdHidePicDisplayPPs = nullptr;
+    Label *lblPitchTotPrice = nullptr;
+    Label *lblLayers = nullptr;
+    Label *Label27 = nullptr;
+    // Element 0 is designed; PutButtonsBottomRow loads 1 to 9.
+    QList<ClikpadButton *> cmdBottomRow;
+
+    // ---- Recap panels
+    PictureBox *PicDisplayJCRecap = nullptr;
+    FlexGrid *GridRecap = nullptr;
+    Label *Label23 = nullptr;
+    Label *lblPitch = nullptr;
+    PictureBox *PicGridMainRecap = nullptr;
+    FlexGrid *gridMainRecap = nullptr;
+    Label *lblJobCostTotal = nullptr;
+    PictureBox *PicNumberColumns = nullptr;
+    FlexGrid *g2 = nullptr;
+    Label *lblNumberColumns = nullptr;
+
+    // ---- Cell information panel
+    PictureBox *PicFloatRoofPlan = nullptr;
+    ClikpadButton *cmdCloseFloatRoofPlan = nullptr;
+    Label *Label28 = nullptr;
+    Label *Label25 = nullptr;
+    Label *lblRowTotals = nullptr;
+    Label *lblRoofPlan = nullptr;
+
+    // ---- Notice strip
+    PictureBox *picBtmMsg = nullptr;
+    QFrame *picTipBorder = nullptr;
+    Label *lblMsg = nullptr;
+    Label *Label6 = nullptr;
+    ClikpadButton *Clikpad2 = nullptr;
+    ClikpadButton *Clikpad3 = nullptr;
+
+    // ---- Spare grid panel
+    PictureBox *Picture5 = nullptr;
+    ClikpadButton *Command2 = nullptr;
+    ClikpadButton *Command3 = nullptr;
+    FlexGrid *Grid2 = nullptr;
+
+    // ---- Hosted capture control
+    Grabpane *Grabpane1 = nullptr;
+
+    // ---- Public state other windows read or set
+    bool mIsNewBid = false;
+    bool mIsDirty = false;
+    Currency mpitchamount;
+    bool mUnLoadPPS = false;
+    QString mHipString;
+    QString mTopString;
+    QString mRakeString;
+    QString mEaveString;
+    QString mValleyString;
+    QString mbox1String;
+    QString mbox2String;
+    QString mColTotalString;
+
+    // ---- Frame: start and release
+    void TEGDESKUnload();
+
+    // ---- Commands
+    void cmdToolBar_Click(int Index);
+    void ClickToolBarButtons(int Index);
+    void GetHelp(int ContextId);
+    void PutButtonsBottomRow();
+    void cmdBottomRow_Click(int Index);
+    void cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int Y);
+    void Form_KeyUp(int &KeyCode, int Shift) override;
+    void Form_KeyPress(int &KeyAscii) override;
+    void cmdViewNumberColumns_Click();
+    void cmdViewMeasurments_Click();
+    void cmdExpandGrid_Click();
+    void cmdPricingMethod_Click();
+    void xxmnuNew_Click();
+    void xxmnuOpen_Click();
+    void xxmnuSave_Click();
+    void xxmnuSaveAs_Click();
+    void xxmnuLocalEmail_Click();
+    void xxmnurint_Click();
+    void xxmnuChoosePrinter_Click();
+    void xxmnuExit_Click();
+    void xxmnuSysInformation_Click();
+    void xxmnuFloatCamera_Click();
+    void xxmnuCheckForUpdates_Click();
+    void xxmnuOptions_Click();
+    void xxmnuWishList_Click();
+    void xxmnuAddressBook_Click();
+    void xxmnuDocumentDesigner_Click();
+    void xxmnuParagraphSentences_Click();
+    void xxmnuCalculator_Click();
+    void xxmnuQuickSqs_Click();
+    void xxmnuNumberDetails_Click();
+    void xxmnuCalculationDetails_Click();
+    void xxmnuQuickBid_Click();
+    void xxmnuDocumentManager_Click();
+    void xxmnuPricePerSq_Click();
+    void xxmnuMap_Click();
+    void xxmnuWeather_Click();
+    void xxmnuDetaiCosting_Click();
+    void mnuWriteEmail_Click();
+    void xxCalendar_Click();
+    void xxmnuHelpContents_Click();
     void xxmnuHelpIndex_Click();
     void xxmnuSearhHelp_Click();
     void xxmnuAbout_Click();
     void xxmnuLicenseAgreement_Click();
     void xxmnuQuickStart_Click();
-    void xxmnuSysInformation_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    // ---- Layout by screen size
+    void FormSize();
+    void MakeFormWider();
+    void MakeFormWider1024_768();
+
+    // ---- Window settings
+    void FormStartSettings();
+    void FormUnloadSettings();
+
+    // ---- Clearing and colours
+    void cmdClearAll_Click();
+    void clearall();
+    void clearcustomerinfo();
+    void ClearCustomerInfoOnly();
+    void ColorStuff();
+
+    // ---- Customer block
+    void lastNameorCompany();
+    void ChangeToWhite();
+    void txtdate_DblClick();
+    void txtEmail_Validate(bool &Cancel);
+    void cmdEmail_Click();
+    void cmdEmail_Validate(bool &Cancel);
+
+    // ---- Recent files
+    void AddToRecentFileList(const QString &FileName);
+    void GetRecent();
+    void ShowRecent();
+    void SaveRecent();
+    QString RecentIniPath() const;
+    QString RecentFullPath(const QString &path) const;
+    void mnuRecentFiles_Click(int Index);
+    QStringList mRecentList;
+
+    // ---- Panels and tips
+    void ShowToolTip(const QString &ToolTip, QWidget *lhwnd, const QString &Title);
+    void ToolTipOff();
+    void LoadToolTips();
+    void cmdCloseDocManager_Click();
+    void cmdHidePicDisplayPPs_Click();
+    void cmdCloseFloatRoofPlan_Click();
+    void cmdHideQuickBid_Click();
+    bool mTipShown = false;
+
+    // ---- Measurement entry (filled by the measurement routines)
+    void cmdCalc_Click();
+    void CmdNext_Click();
+    void CmdCe_Click();
+    void CmdRecall_Click();
+    void OptField_Click();
+    void OptHip_Click();
+    void OptRidge_Click();
+    void OptRake_Click();
+    void OptEave_Click();
+    void OptValley_Click();
+    void changeToPlus();
+    void ChangeToTimes();
+    void FillPitch();
+    void FillPpsPitch();
+    void OrderGridTotalPrice();
+    void MatchPitches();
+    void ResetOptionValues();
+    void RoundUnitsUp();
+    void MakeCompCurrentInCbo();
+    // Applies a restored "Add Pitch ?" with its pitch once the start ends.
+    void applyRestoredPitch();
+    std::unique_ptr<cNumber> mNumbers;
+    int mMeasureMode = 14;
+    int mMeasureColumn = 0;
+    Currency mRunningSum;
+    Currency mRoofAreaTotal;
+    std::array<std::array<QVariant, 8>, 51> mMeasurements;
+    bool mNumbersEntered = false;
+    Currency mValleyWasteSq;
+    Currency mHipWasteSq;
+    Currency mRakeWasteSq;
+    Currency mTotalWasteSq;
+
+    // ---- Job-cost grid (filled by the job-cost routines)
+    void OrderGrid();
+    void orderGridNumberColumns();
+    void orderGridRecap();
+    void OrderQuickGrid();
+    void AddFromResource();
+    void FillTemplateCombo();
+    void OldDivisionNumbers();
+    void CboTemplates_Click();
+    void cmdRefreshQuickGrid_Click();
+    void RefreshJobCostGrid();
+    void TotalPrice();
+    void UpDateFloatGrid();
+    void OptDetailCost_Click();
+    void OptPerSqPricing_Click();
+
+    // ---- Job file (filled by the job-file routines)
+    void mnuSave();
+    void mnuSaveAs_Click();
+    void mnuOpen();
+    void FileOpen(const QString &FileName);
+    void optLastName_Click();
+    void optCompany_Click();
+
+    // ---- Documents (filled by the document routines)
+    void orderDocGrid();
+    void ClearDocGrid();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    std::unique_ptr<cRecentFiles> m_recentFiles;
-    std::unique_ptr<HTMLHelp> mHelp;
+    // Start flags and objects of the window.
+    bool mFormLoading = false;
+    bool mStartingUp = false;
+    bool mLoading = false;
+    bool mStarted = true;
     bool m_firstStartDone = false;
+    std::unique_ptr<CTooltip> mTooltip;
+    std::unique_ptr<HTMLHelp> mHelp;
+    QString mJobCostIniPath;
+    std::unique_ptr<cInifile> mIni;
+    std::unique_ptr<cRecentFiles> mRecentFiles;
+    int mBottomRowClicks = 0;
+    float mDragX = 0;
+    float mDragY = 0;
 
     void Form_Initialize();
     void Form_Load();
+    void firstloadsub();
+    void createControls();
+    void createToolbar();
+    void createCustomerBlock();
+    void createMeasurementEntry();
+    void createJobCostPanel();
+    void createPanels();
+    void createNoticeStrip();
     void buildMenus();
-    void buildNoticePanel(QWidget *area);
-    void MakeCompCurrentInCbo();
+    void wireControls();
+    void wireCustomerBlock();
+    void wirePanels();
+    // Runs a menu entry's handler after leaving an always-on-top state.
+    void menuCommand(void (TEGDESK::*handler)());
+    enum class SaveAnswer { Saved, No, Cancelled };
+    SaveAnswer askToSave(const QString &prompt);
+    bool requiredFieldsFilled();
+    void markRequiredFields();
+    void focusRequiredField();
+    void clearEstimate();
+    void newEstimate();
+    void openEstimate();
+    void printEstimate();
+    void openDocumentWriter();
+    void openDocumentDesigner();
+    void noConnectionForWeather();
+    // The key whose press a menu shortcut took; its release runs no key command.
+    int mMenuKeyTaken = 0;
     void showHelpPage(bool search);
 };

@@ -7,6 +7,12 @@
 namespace {
 ScriptedMessageBoxes *g_script = nullptr;
 
+std::function<void(const QString &, int)> &helpOpener()
+{
+    static std::function<void(const QString &, int)> opener;
+    return opener;
+}
+
 QList<MsgBoxResult> buttonsOf(int style)
 {
     switch (style & 7) {
@@ -54,11 +60,16 @@ MsgBoxResult defaultAnswer(int style)
     return buttons.value(index, buttons.first());
 }
 
-MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title)
+void setMsgBoxHelpOpener(std::function<void(const QString &, int)> opener)
+{
+    helpOpener() = std::move(opener);
+}
+
+MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, const QString &helpFile, int context)
 {
     const QString caption = title.isEmpty() ? QStringLiteral("Tegwell") : title;
     if (g_script) {
-        g_script->m_asked.append({prompt, style, caption});
+        g_script->m_asked.append({prompt, style, caption, helpFile, context});
         if (!g_script->m_answers.isEmpty())
             return g_script->m_answers.takeFirst();
         return defaultAnswer(style);
@@ -69,6 +80,15 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title)
     for (MsgBoxResult r : buttons)
         box.addButton(standardButton(r));
     box.setDefaultButton(standardButton(defaultAnswer(style)));
+    if (style & MsgBoxStyle::vbMsgBoxHelpButton) {
+        QPushButton *help = box.addButton(QMessageBox::Help);
+        // Help opens the topic; the box stays until another button closes it.
+        QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
+        QObject::connect(help, &QAbstractButton::clicked, &box, [helpFile, context] {
+            if (helpOpener())
+                helpOpener()(helpFile, context);
+        });
+    }
     if (style & MsgBoxStyle::vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const int clicked = box.exec();

@@ -21,6 +21,7 @@ constexpr int vbDefaultButton2 = 256;
 constexpr int vbDefaultButton3 = 512;
 constexpr int vbApplicationModal = 0;
 constexpr int vbSystemModal = 4096;
+constexpr int vbMsgBoxHelpButton = 16384;
 constexpr int vbMsgBoxSetForeground = 65536;
 } // namespace MsgBoxStyle
 
@@ -30,11 +31,17 @@ struct AskedBox {
     QString prompt;
     int style = 0;
     QString title;
+    QString helpFile;
+    int context = 0;
 };
 
-// An empty title shows the program's title.
+// An empty title shows the program's title. With vbMsgBoxHelpButton the box
+// has a Help button that opens topic context of helpFile and keeps the box.
 MsgBoxResult MsgBox(const QString &prompt, int style = MsgBoxStyle::vbOKOnly,
-                    const QString &title = QString());
+                    const QString &title = QString(), const QString &helpFile = QString(), int context = 0);
+
+// What the Help button of a box calls; the help layer sets it.
+void setMsgBoxHelpOpener(std::function<void(const QString &helpFile, int context)> opener);
 
 // The answer a box gives when its default button is pressed.
 MsgBoxResult defaultAnswer(int style);
@@ -52,7 +59,7 @@ public:
     void push(MsgBoxResult answer) { m_answers.append(answer); }
 
 private:
-    friend MsgBoxResult MsgBox(const QString &, int, const QString &);
+    friend MsgBoxResult MsgBox(const QString &, int, const QString &, const QString &, int);
     QList<MsgBoxResult> m_answers;
     QList<AskedBox> m_asked;
     ScriptedMessageBoxes *m_previous;

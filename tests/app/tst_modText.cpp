@@ -94,6 +94,8 @@ void tst_modText::init()
     components::setFolder(TEGWELL_COMPONENTS_DIR);
     gMyPath = data();
     gDataRoot = program();
+    // The first start shows its guide modally while the estimate window loads.
+    TEGDESK::setModalRunner([](QDialog *) {});
 }
 
 void tst_modText::cleanup()

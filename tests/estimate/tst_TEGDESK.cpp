@@ -9,9 +9,11 @@
 #include "platform/system/shell.h"
 #include "ui/basMapWeather.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/forms.h"
 #include "platform/help/helpviewer.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 
 #include <QAction>
 #include <QDialog>
@@ -167,6 +169,7 @@ void tst_TEGDESK::mapButtonOpensTheTypedAddress()
     SetToolBarMapCaptions();
     QVERIFY(map->ToolTipText().contains(QLatin1String("12 Oak St")));
     Shell::RecordingShell shell;
+    Net::FakeConnectionProbe online(true);
     QTest::mouseClick(map, Qt::LeftButton);
     QCOMPARE(shell.opened().size(), 1);
     QCOMPARE(shell.opened()[0].toString(QUrl::FullyEncoded),

@@ -1,0 +1,358 @@
+// The estimate window's commands: one dispatcher that the toolbar, the menus,
+// the keys and other windows share.
+#include "estimate/TEGDESK.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/basSysInfo.h"
+#include "app/frmCopyright.h"
+#include "app/frmLicenseAgreement.h"
+#include "app/frmQuickStart.h"
+#include "app/globals.h"
+#include "costing/frmNewPricePerSq.h"
+#include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/help/helpviewer.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbdate.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/shell.h"
+#include "ui/CTooltip.h"
+#include "ui/HTMLHelp.h"
+#include "ui/basMapWeather.h"
+#include "ui/basWebConnection.h"
+
+#include <QTextEdit>
+#include <QUrl>
+
+namespace {
+
+const QString kNoConnectionTitle = QStringLiteral("No Internet connection");
+
+void noConnectionBox(const QString &provider, const QString &what)
+{
+    MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + provider + QStringLiteral(" online ")
+               + what + QStringLiteral(", you must be connected    \r\nConnect to the internet and try again"),
+           272, kNoConnectionTitle);
+}
+
+} // namespace
+
+void TEGDESK::menuCommand(void (TEGDESK::*handler)())
+{
+    if (windowFlags() & Qt::WindowStaysOnTopHint) {
+        const bool visible = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (visible)
+            show();
+    }
+    (this->*handler)();
+}
+
+void TEGDESK::ClickToolBarButtons(int Index)
+{
+    cmdToolBar_Click(Index);
+}
+
+void TEGDESK::cmdToolBar_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0: mnuSaveAs_Click(); break;
+        case 1: newEstimate(); break;
+        case 2: openEstimate(); break;
+        case 3: mnuSave(); break;
+        case 4: printEstimate(); break;
+        case 5:
+            gClearedFieldValue = qint16(mMeasureMode);
+            // The address book opens here once it exists; until then this
+            // window stays visible, as nothing would show it again.
+            break;
+        case 6:
+            PicQuickBid->raise();
+            PicQuickBid->show();
+            break;
+        case 7:
+            PicCreateDocuments->raise();
+            PicCreateDocuments->show();
+            break;
+        case 8: openDocumentWriter(); break;
+        case 9: openDocumentDesigner(); break;
+        case 10:
+            if (IsConnectedToInternet())
+                OpenMap();
+            else
+                noConnectionBox(gMapProvider, QStringLiteral("maps"));
+            break;
+        case 11:
+            // The options window comes with its subsystem; this window stays.
+            break;
+        case 12:
+            if (IsConnectedToInternet()) {
+                gEmailCallingForm = QStringLiteral("Tegdesk");
+            } else {
+                MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo send e-mail, you must be "
+                                      "connected\r\nConnect to the internet and try again"),
+                       272, kNoConnectionTitle);
+            }
+            break;
+        case 13: {
+            auto *worksheet = Forms::get<frmNewPricePerSq>();
+            worksheet->setWindowTitle(windowTitle());
+            PicDisplayPPs->hide();
+            worksheet->show();
+            MatchPitches();
+            break;
+        }
+        case 14:
+            gCalendarFromMainWindow = true;
+            break;
+        default:
+            return;
+        }
+        setScreenMousePointer(0);
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Sub cmdToolBar_Click(Index As Integer)"), QStringLiteral("TEGDESK"),
+                    QStringLiteral("Sub cmdToolBar_Click(Index As Integer)"), 0, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub cmdToolBar_Click(Index As Integer)"), 0);
+        setScreenMousePointer(0);
+    }
+}
+
+// Empty means exactly "": a box of blanks counts as filled.
+bool TEGDESK::requiredFieldsFilled()
+{
+    if (gSaveByMode == 0) {
+        if (!txtCompany->text().isEmpty() && !txtAddress->text().isEmpty() && !txtJobAddress->text().isEmpty())
+            return true;
+        MsgBox(QStringLiteral("Company Name, Company Address and Job Address  required   "), 272,
+               QStringLiteral("Save by Company Name"));
+        for (TextBox *t : {txtJobAddress, txtAddress, txtCompany})
+            if (t->text().isEmpty())
+                t->setFocus();
+        return false;
+    }
+    if (gSaveByMode == 1) {
+        if (!txtFname->text().isEmpty() && !txtAddress->text().isEmpty() && !txtLname->text().isEmpty())
+            return true;
+        MsgBox(QStringLiteral("First Name, Last Name and Address required   "), 272, QStringLiteral("Save by Last Name"));
+        for (TextBox *t : {txtFname, txtAddress, txtLname})
+            if (t->text().isEmpty())
+                t->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TEGDESK::markRequiredFields()
+{
+    const QColor required(247, 247, 213);
+    if (gSaveByMode == 0) {
+        for (TextBox *t : {txtCompany, txtJobAddress, txtAddress})
+            setBackColor(t, required);
+    } else {
+        for (TextBox *t : {txtFname, txtLname, txtAddress})
+            setBackColor(t, required);
+    }
+}
+
+void TEGDESK::clearEstimate()
+{
+    cmdClearAll_Click();
+    clearcustomerinfo();
+    ClearDocGrid();
+    if (QWidget *writer = Forms::find(QStringLiteral("frmRichText")))
+        Forms::unload(writer);
+    gDocTextChanged = false;
+    gDocChanged = false;
+    gSavedBidLoaded = false;
+    mNumbers = std::make_unique<cNumber>();
+}
+
+// Saves when the user says so; false when the command must stop here.
+TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
+{
+    const MsgBoxResult answer = MsgBox(prompt, 67, QStringLiteral("Save changes to Tegmeter ? "));
+    if (answer == MsgBoxResult::Cancel)
+        return SaveAnswer::Cancelled;
+    if (answer == MsgBoxResult::No)
+        return SaveAnswer::No;
+    if (!requiredFieldsFilled())
+        return SaveAnswer::Cancelled;
+    mnuSave();
+    // A failed save must not lose the estimate it was meant to keep.
+    return gLastSaveSucceeded ? SaveAnswer::Saved : SaveAnswer::Cancelled;
+}
+
+void TEGDESK::newEstimate()
+{
+    if (!mIsDirty) {
+        clearEstimate();
+        markRequiredFields();
+        focusRequiredField();
+        cmdClearAll_Click();
+        clearcustomerinfo();
+        return;
+    }
+    switch (askToSave(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "))) {
+    case SaveAnswer::Cancelled:
+        return;
+    case SaveAnswer::Saved:
+        mIsDirty = false;
+        clearEstimate();
+        markRequiredFields();
+        if (gSaveByMode == 0)
+            txtAddress->setFocus();
+        else
+            txtFname->setFocus();
+        return;
+    case SaveAnswer::No:
+        clearEstimate();
+        txtdate->setText(Format(Clock::today(), QStringLiteral("m/d/yyyy")));
+        markRequiredFields();
+        return;
+    }
+}
+
+void TEGDESK::focusRequiredField()
+{
+    if (gSaveByMode == 0)
+        txtAddress->setFocus();
+    else
+        txtFname->setFocus();
+}
+
+void TEGDESK::openEstimate()
+{
+    if (!mIsDirty) {
+        mnuOpen();
+        return;
+    }
+    if (askToSave(QStringLiteral("The text in Tegmeter has changed.\r\nDo you want to save changes? "))
+        == SaveAnswer::Cancelled)
+        return;
+    clearEstimate();
+    mnuOpen();
+}
+
+void TEGDESK::printEstimate()
+{
+    // The printing page comes with its subsystem; nothing to print yet.
+}
+
+void TEGDESK::openDocumentWriter()
+{
+    gDocumentOpen = false;
+    setScreenMousePointer(11);
+    auto *writer = Forms::get<frmRichText>();
+    writer->myrtf1->clear();
+    setScreenMousePointer(0);
+    gDocTextChanged = false;
+    gDocChanged = false;
+    writer->setWindowTitle(windowTitle());
+    writer->show();
+    hide();
+}
+
+void TEGDESK::openDocumentDesigner()
+{
+    auto *designer = Forms::get<frmHeadFoot>();
+    designer->show();
+    hide();
+}
+
+void TEGDESK::GetHelp(int ContextId)
+{
+    if (ContextId >= 1)
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::HelpContext, quint32(ContextId));
+    else
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, quint32(0));
+}
+
+void TEGDESK::cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int Y)
+{
+    Q_UNUSED(Button) Q_UNUSED(Shift) Q_UNUSED(X) Q_UNUSED(Y)
+    ClikpadButton *button = cmdToolBar.value(Index);
+    if (button)
+        button->setMousePointer(99);
+    if (!gToolTipsOn || Index < 0 || Index > 3 || mTipShown || !button)
+        return;
+    static const char *tips[] = {"Save to a different folder", "Create a new estimate", "Open a saved estimate",
+                                 "Save this estimate"};
+    mTipShown = true;
+    ShowToolTip(QLatin1String(tips[Index]), button, QStringLiteral("Information"));
+}
+
+void TEGDESK::PutButtonsBottomRow()
+{
+    try {
+        GridTotalPrice->setCol(1);
+        for (int i = 0; i <= 8; ++i) {
+            ClikpadButton::Load(cmdBottomRow, i + 1);
+            GridTotalPrice->setRow(9);
+            GridTotalPrice->setCol(2 + i);
+            ClikpadButton *b = cmdBottomRow[i];
+            place(b, GridTotalPrice->CellLeft() - 25, Top(GridTotalPrice) + GridTotalPrice->CellTop() - 10,
+                  GridTotalPrice->CellWidth() - 20, GridTotalPrice->CellHeight());
+            b->show();
+            b->raise();
+        }
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Sub PutButtonsBottomRow()"), QStringLiteral("TEGDESK"),
+                    QStringLiteral("Sub PutButtonsBottomRow()"), 0, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub PutButtonsBottomRow()"), 0);
+    }
+    for (int i = 0; i < cmdBottomRow.size(); ++i) {
+        ClikpadButton *b = cmdBottomRow[i];
+        disconnect(b, &ClikpadButton::Click, this, nullptr);
+        connect(b, &ClikpadButton::Click, this, [this, i] { cmdBottomRow_Click(i); });
+    }
+}
+
+void TEGDESK::cmdBottomRow_Click(int Index)
+{
+    int priceRow = 10, labelRow = 13;
+    if (mBottomRowClicks == 1) {
+        priceRow = 14;
+        labelRow = 15;
+    } else if (mBottomRowClicks >= 2) {
+        mBottomRowClicks = 0;
+    }
+    GridTotalPrice->setRow(8);
+    Grid->setTextMatrix(priceRow, 2, GridTotalPrice->TextMatrix(8, Index + 2));
+    Grid->setTextMatrix(labelRow, 4, GridTotalPrice->TextMatrix(1, Index + 2));
+    ++mBottomRowClicks;
+    RefreshJobCostGrid();
+    if (gRoundUpMaterials)
+        RoundUnitsUp();
+}
+
+void TEGDESK::cmdExpandGrid_Click()
+{
+    place(PicFloatRoofPlan, Left(Picture2) - Width(PicFloatRoofPlan) - 100, Top(picMain) + Height(picMain) + 350,
+          Width(PicFloatRoofPlan), Height(PicFloatRoofPlan));
+    PicFloatRoofPlan->show();
+}
+
+void TEGDESK::cmdPricingMethod_Click()
+{
+    // The costing windows come with their subsystems; this window stays.
+}
+
+void TEGDESK::Command2_Click()
+{
+    Picture5->setVisible(Picture5->isHidden());
+}
+
+void TEGDESK::Command3_Click()
+{
+    Picture5->setVisible(Picture5->isHidden());
+}

@@ -1,0 +1,330 @@
+// The estimate window's controls at their designed places (twips, whole pixels).
+#include "estimate/TEGDESK.h"
+
+#include "capture/Grabpane.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Frame.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+
+#include <QFrame>
+
+namespace {
+
+template<typename T, typename... Args>
+T *make(QWidget *parent, const QString &name, int left, int top, int width, int height, Args &&...args)
+{
+    auto *w = new T(parent, std::forward<Args>(args)...);
+    w->setObjectName(name);
+    place(w, left, top, width, height);
+    return w;
+}
+
+QString indexed(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+// The client area is designed 12450 x 9330 twips.
+void TEGDESK::createControls()
+{
+    clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("clientArea"));
+    clientArea->setFixedSize(twipsToPixels(12450), twipsToPixels(9330));
+    setCentralWidget(clientArea);
+    createToolbar();
+    createCustomerBlock();
+    createMeasurementEntry();
+    createJobCostPanel();
+    createPanels();
+    createNoticeStrip();
+}
+
+void TEGDESK::createToolbar()
+{
+    Picture7 = make<PictureBox>(clientArea, QStringLiteral("Picture7"), 0, 0, 12450, 600);
+    cmdToolBar = QList<ClikpadButton *>(15, nullptr);
+    for (int i = 1; i <= 13; ++i) {
+        auto *b = make<ClikpadButton>(Picture7, indexed("cmdToolBar", i), 60 + (i - 1) * 615, 45, 555, 510);
+        connect(b, &ClikpadButton::Click, this, [this, i] { cmdToolBar_Click(i); });
+        connect(b, &ClikpadButton::MouseMove, this,
+                [this, i](int button, int shift, int x, int y) { cmdToolBar_MouseMove(i, button, shift, x, y); });
+        cmdToolBar[i] = b;
+    }
+    cmdViewNumberColumns = make<ClikpadButton>(Picture7, QStringLiteral("cmdViewNumberColumns"), 8175, 45, 555, 510);
+    cmdViewMeasurments = make<ClikpadButton>(Picture7, QStringLiteral("cmdViewMeasurments"), 8790, 45, 555, 510);
+    Clikpad1 = make<ClikpadButton>(Picture7, QStringLiteral("Clikpad1"), 11835, 45, 555, 510);
+}
+
+void TEGDESK::createCustomerBlock()
+{
+    picMain = make<PictureBox>(clientArea, QStringLiteral("picMain"), 0, 600, 10500, 1860);
+    const char *captions[] = {"First Name", "Last Name", "Addresss", "City", "State", "Zip", "Date",
+                              "Home Phone", "Work Phone", "Cell Phone", "Pager", "Fax", "E-Mail",
+                              "Company Name", "Job Address", "Job City", "State", "Plan #", "Lot #", "Notes:",
+                              "Last Name-Address", "Company Name-Job Address", "Save by:"};
+    lblCustomerInfo.assign(23, nullptr);
+    // Three rows of seven places: a label over its box.
+    const int placeLeft = 60, placeStep = 1350, boxWidth = 1275;
+    auto box = [&](const char *name, int row, int k) {
+        return make<TextBox>(picMain, QLatin1String(name), placeLeft + k * placeStep, 285 + row * 600, boxWidth, 315);
+    };
+    auto label = [&](int index, int row, int k) {
+        lblCustomerInfo[index] = make<Label>(picMain, indexed("lblCustomerInfo", index), placeLeft + k * placeStep,
+                                             45 + row * 600, boxWidth, 225, QLatin1String(captions[index]));
+    };
+    txtFname = box("txtFname", 0, 0);
+    txtLname = box("txtLname", 0, 1);
+    txtAddress = box("txtAddress", 0, 2);
+    txtCity = box("txtCity", 0, 3);
+    txtState = box("txtState", 0, 4);
+    txtZip = box("txtZip", 0, 5);
+    txtdate = box("txtdate", 0, 6);
+    txtphone = box("txtphone", 1, 0);
+    txtWPhone = box("txtWPhone", 1, 1);
+    txtCell = box("txtCell", 1, 2);
+    txtPager = box("txtPager", 1, 3);
+    txtFax = box("txtFax", 1, 4);
+    txtEmail = box("txtEmail", 1, 5);
+    cmdEmail = make<ClikpadButton>(picMain, QStringLiteral("cmdEmail"), placeLeft + 6 * placeStep, 870, boxWidth, 345,
+                                   QStringLiteral("Send E-Mail"));
+    txtCompany = box("txtCompany", 2, 0);
+    txtJobAddress = box("txtJobAddress", 2, 1);
+    txtJobCity = box("txtJobCity", 2, 2);
+    txtJobState = box("txtJobState", 2, 3);
+    txtPlanNumber = box("txtPlanNumber", 2, 4);
+    txtLotNumber = box("txtLotNumber", 2, 5);
+    txtNotes = box("txtNotes", 2, 6);
+    for (int i = 0; i <= 6; ++i)
+        label(i, 0, i);
+    for (int i = 7; i <= 12; ++i)
+        label(i, 1, i - 7);
+    for (int i = 13; i <= 19; ++i)
+        label(i, 2, i - 13);
+
+    Picture3 = make<PictureBox>(clientArea, QStringLiteral("Picture3"), 10500, 600, 1950, 1860);
+    lblCustomerInfo[22] = make<Label>(Picture3, indexed("lblCustomerInfo", 22), 120, 105, 1710, 225,
+                                      QLatin1String(captions[22]));
+    optLastName = make<OptionButton>(Picture3, QStringLiteral("optLastName"), 120, 480, 255, 255,
+                                     QStringLiteral("Last Name-Address"));
+    lblCustomerInfo[20] = make<Label>(Picture3, indexed("lblCustomerInfo", 20), 420, 450, 1470, 435,
+                                      QLatin1String(captions[20]));
+    optCompany = make<OptionButton>(Picture3, QStringLiteral("optCompany"), 120, 1080, 255, 255,
+                                    QStringLiteral("Company Name-Job Address"));
+    lblCustomerInfo[21] = make<Label>(Picture3, indexed("lblCustomerInfo", 21), 420, 1050, 1470, 435,
+                                      QLatin1String(captions[21]));
+    for (int i : {20, 21})
+        lblCustomerInfo[i]->setWordWrap(true);
+}
+
+void TEGDESK::createMeasurementEntry()
+{
+    Picture4 = make<PictureBox>(clientArea, QStringLiteral("Picture4"), 60, 2520, 5415, 4620);
+    Label16 = make<Label>(Picture4, QStringLiteral("Label16"), 60, 60, 2400, 225, QStringLiteral("Calculation Details"));
+    ListBoxdetail = make<ListBox>(Picture4, QStringLiteral("ListBoxdetail"), 60, 300, 2400, 1500);
+    Labeltotal = make<Label>(Picture4, QStringLiteral("Labeltotal"), 60, 1845, 2400, 285);
+    picRoofPlan = make<PictureBox>(Picture4, QStringLiteral("picRoofPlan"), 60, 2205, 2160, 2295);
+    CmdRecall = make<ClikpadButton>(Picture4, QStringLiteral("CmdRecall"), 2265, 4170, 195, 285, QStringLiteral("Recall"));
+
+    Frame1 = make<Frame>(Picture4, QStringLiteral("Frame1"), 2520, 0, 2415, 3105, QStringLiteral("Roof Measurements"));
+    picOptionButtons = make<PictureBox>(Frame1, QStringLiteral("picOptionButtons"), 60, 240, 2295, 2250);
+    struct Option { OptionButton *&button; const char *name; const char *caption; Label *&total; const char *label; };
+    Option options[] = {{OptField, "OptField", "Roo&f Area", LabelField, "LabelField"},
+                        {OptHip, "OptHip", "&Hip", LabelHip, "LabelHip"},
+                        {OptRidge, "OptRidge", "&Top Ridge", LabelTop, "LabelTop"},
+                        {OptRake, "OptRake", "Ra&kes", LabelRake, "LabelRake"},
+                        {OptEave, "OptEave", "&Eave", LabelEave, "LabelEave"},
+                        {OptValley, "OptValley", "&Valley", LabelValley, "LabelValley"}};
+    for (int i = 0; i < 6; ++i) {
+        options[i].button = make<OptionButton>(picOptionButtons, QLatin1String(options[i].name), 30, 30 + i * 375, 1320, 315,
+                                               QLatin1String(options[i].caption));
+        options[i].total = make<Label>(picOptionButtons, QLatin1String(options[i].label), 1395, 30 + i * 375, 855, 315,
+                                       QStringLiteral("0"));
+        options[i].total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    LblEnter = make<Label>(Frame1, QStringLiteral("LblEnter"), 60, 2520, 720, 225, QStringLiteral("Enter"));
+    lblRoofArea = make<Label>(Frame1, QStringLiteral("lblRoofArea"), 840, 2520, 1515, 225);
+    TextboxAdd = make<TextBox>(Frame1, QStringLiteral("TextboxAdd"), 60, 2745, 2295, 315);
+    Txtimes1 = make<TextBox>(Frame1, QStringLiteral("Txtimes1"), 60, 2745, 1035, 315);
+    LblTimes = make<Label>(Frame1, QStringLiteral("LblTimes"), 1110, 2745, 210, 315, QStringLiteral("X"));
+    LblTimes->setAlignment(Qt::AlignCenter);
+    Txtimes2 = make<TextBox>(Frame1, QStringLiteral("Txtimes2"), 1320, 2745, 1035, 315);
+    TextboxAdd->hide();
+
+    picCmdButtons = make<PictureBox>(Picture4, QStringLiteral("picCmdButtons"), 2520, 3165, 2415, 810);
+    CmdCalc = make<ClikpadButton>(picCmdButtons, QStringLiteral("CmdCalc"), 0, 0, 1170, 375, QStringLiteral("Calc"));
+    CmdNext = make<ClikpadButton>(picCmdButtons, QStringLiteral("CmdNext"), 1245, 0, 1170, 375, QStringLiteral("Next"));
+    CmdCe = make<ClikpadButton>(picCmdButtons, QStringLiteral("CmdCe"), 0, 435, 1170, 375, QStringLiteral("Clear Entry"));
+    CmdClearAll = make<ClikpadButton>(picCmdButtons, QStringLiteral("CmdClearAll"), 1245, 435, 1170, 375,
+                                      QStringLiteral("Clear All"));
+    lblJobCostPitch = make<Label>(Picture4, QStringLiteral("lblJobCostPitch"), 2520, 4035, 2415, 225,
+                                  QStringLiteral("No pitch being added"));
+    cboHelpMeasurments = make<ClikpadButton>(Picture4, QStringLiteral("cboHelpMeasurments"), 2520, 4290, 1170, 315,
+                                             QStringLiteral("Help"));
+
+    PicBidInformation = make<PictureBox>(clientArea, QStringLiteral("PicBidInformation"), 60, 7200, 5415, 1230);
+    txtRidgePerSq = make<TextBox>(PicBidInformation, QStringLiteral("txtRidgePerSq"), 60, 60, 600, 315);
+    Text1 = make<TextBox>(PicBidInformation, QStringLiteral("Text1"), 675, 60, 1575, 315);
+    Text1->setText(QStringLiteral(" Bu Ridge Per Sq"));
+    ckRidgeOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckRidgeOnRakes"), 2400, 60, 2100, 315,
+                                    QStringLiteral("Ridge On Rakes"));
+    txtStarterPerSq = make<TextBox>(PicBidInformation, QStringLiteral("txtStarterPerSq"), 60, 435, 600, 315);
+    Text2 = make<TextBox>(PicBidInformation, QStringLiteral("Text2"), 675, 435, 1575, 315);
+    Text2->setText(QStringLiteral(" Bu Starter Per Sq"));
+    ckStarterOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckStarterOnRakes"), 2400, 435, 2100, 315,
+                                      QStringLiteral("Roll Starter On Rakes"));
+    for (TextBox *t : {Text1, Text2}) {
+        t->setReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+    }
+    Label1 = make<Label>(PicBidInformation, QStringLiteral("Label1"), 60, 840, 5295, 300);
+}
+
+void TEGDESK::createJobCostPanel()
+{
+    Picture2 = make<PictureBox>(clientArea, QStringLiteral("Picture2"), 5535, 2520, 6795, 4500);
+    lblRoofTypes = make<Label>(Picture2, QStringLiteral("lblRoofTypes"), 60, 75, 990, 240, QStringLiteral("Roof Types:"));
+    CboTemplates = make<ComboBox>(Picture2, QStringLiteral("CboTemplates"), 1080, 45, 3600, 315, false);
+    cmdHelpCbo1 = make<ClikpadButton>(Picture2, QStringLiteral("cmdHelpCbo1"), 4740, 45, 315, 315, QStringLiteral("?"));
+    cmdSaveGrid = make<ClikpadButton>(Picture2, QStringLiteral("cmdSaveGrid"), 5115, 45, 1200, 315, QStringLiteral("Save"));
+    Grid = make<FlexGrid>(Picture2, QStringLiteral("Grid"), 60, 420, 6575, 3615);
+    txtOne = make<TextBox>(Picture2, QStringLiteral("txtOne"), 60, 420, 1200, 225);
+    txtColTwo = make<TextBox>(Picture2, QStringLiteral("txtColTwo"), 60, 420, 900, 225);
+    txtColThree = make<TextBox>(Picture2, QStringLiteral("txtColThree"), 60, 420, 900, 225);
+    txtColFour = make<TextBox>(Picture2, QStringLiteral("txtColFour"), 60, 420, 1800, 225);
+    Label17 = make<Label>(Picture2, QStringLiteral("Label17"), 60, 4125, 225, 225);
+    Label26 = make<Label>(Picture2, QStringLiteral("Label26"), 345, 4125, 1800, 225, QStringLiteral("Cells you can edit"));
+    lblJobCost = make<Label>(Picture2, QStringLiteral("lblJobCost"), 2400, 4125, 2400, 225, QStringLiteral("Job Cost"));
+    cmdExpandGrid = make<ClikpadButton>(Picture2, QStringLiteral("cmdExpandGrid"), 6270, 4095, 345, 315, QStringLiteral("+"));
+
+    ckPitch = make<CheckBox>(clientArea, QStringLiteral("ckPitch"), 5535, 7095, 1500, 315, QStringLiteral("Add Pitch ?"));
+    cboPitch = make<ComboBox>(clientArea, QStringLiteral("cboPitch"), 7095, 7095, 1500, 315, false);
+    fraPricing = make<Frame>(clientArea, QStringLiteral("fraPricing"), 8700, 7020, 3630, 720, QStringLiteral(" Pricing By: "));
+    PicPricingBy = make<PictureBox>(fraPricing, QStringLiteral("PicPricingBy"), 60, 225, 3510, 435);
+    OptDetailCost = make<OptionButton>(PicPricingBy, QStringLiteral("OptDetailCost"), 0, 60, 1455, 315,
+                                       QStringLiteral("Detail Pricing"));
+    OptPerSqPricing = make<OptionButton>(PicPricingBy, QStringLiteral("OptPerSqPricing"), 1470, 60, 1560, 315,
+                                         QStringLiteral("Per Square Pricing"));
+    cmdPricingMethod = make<ClikpadButton>(PicPricingBy, QStringLiteral("cmdPricingMethod"), 3060, 45, 435, 345,
+                                           QStringLiteral("Go"));
+    PicGridMainRecap = make<PictureBox>(clientArea, QStringLiteral("PicGridMainRecap"), 5535, 7800, 6795, 1470);
+    lblJobCostTotal = make<Label>(PicGridMainRecap, QStringLiteral("lblJobCostTotal"), 60, 30, 3000, 240,
+                                  QStringLiteral("Detail Costing Totals"));
+    gridMainRecap = make<FlexGrid>(PicGridMainRecap, QStringLiteral("gridMainRecap"), 60, 285, 6675, 1125);
+}
+
+void TEGDESK::createPanels()
+{
+    PicCreateDocuments = make<PictureBox>(clientArea, QStringLiteral("PicCreateDocuments"), 1335, 4995, 5475, 2100);
+    lblDocumentManager = make<Label>(PicCreateDocuments, QStringLiteral("lblDocumentManager"), 60, 30, 3000, 240,
+                                     QStringLiteral("Document Manager"));
+    cmdCloseDocManager = make<ClikpadButton>(PicCreateDocuments, QStringLiteral("cmdCloseDocManager"), 5130, 30, 285, 255,
+                                             QStringLiteral("X"));
+    DocGrid = make<FlexGrid>(PicCreateDocuments, QStringLiteral("DocGrid"), 60, 300, 5355, 1455);
+    txtDocGrid = make<TextBox>(PicCreateDocuments, QStringLiteral("txtDocGrid"), 60, 300, 1140, 240);
+    ckKeepVisible = make<CheckBox>(PicCreateDocuments, QStringLiteral("ckKeepVisible"), 60, 1800, 2400, 255,
+                                   QStringLiteral("Show at start-up"));
+
+    PicQuickBid = make<PictureBox>(clientArea, QStringLiteral("PicQuickBid"), 330, 6750, 4965, 4755);
+    lblQuickBid = make<Label>(PicQuickBid, QStringLiteral("lblQuickBid"), 1500, 30, 2000, 225,
+                              QStringLiteral("Quick Bid or Extras"));
+    cmdHideQuickBid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdHideQuickBid"), 4620, 15, 285, 225,
+                                          QStringLiteral("X"));
+    GridQuick = make<FlexGrid>(PicQuickBid, QStringLiteral("GridQuick"), 0, 240, 4725, 3915);
+    txtQuickBid = make<TextBox>(PicQuickBid, QStringLiteral("txtQuickBid"), 0, 240, 1700, 225);
+    cmdClearQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdClearQuickGrid"), 60, 4245, 900, 345,
+                                            QStringLiteral("Clear"));
+    cmdSaveQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdSaveQuickGrid"), 1020, 4245, 900, 345,
+                                           QStringLiteral("Save"));
+    cmdRefreshQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdRefreshQuickGrid"), 1980, 4245, 900, 345,
+                                              QStringLiteral("Reload"));
+    cmdQuickBidExtras = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdQuickBidExtras"), 2940, 4245, 1200, 345,
+                                            QStringLiteral("To Extras"));
+    cmdLabel = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdLabel"), 4200, 4245, 705, 345, QStringLiteral("Label"));
+
+    PicDisplayPPs = make<PictureBox>(clientArea, QStringLiteral("PicDisplayPPs"), 495, 2520, 11445, 3285);
+    Label27 = make<Label>(PicDisplayPPs, QStringLiteral("Label27"), 4260, 180, 2550, 285, QStringLiteral("Total Price Per Square"));
+    lblPitchTotPrice = make<Label>(PicDisplayPPs, QStringLiteral("lblPitchTotPrice"), 240, 660, 3000, 240,
+                                   QStringLiteral("Label29"));
+    lblLayers = make<Label>(PicDisplayPPs, QStringLiteral("lblLayers"), 7710, 360, 1725, 195,
+                            QStringLiteral("Roof Layers to remove"));
+    cboLayers = make<ComboBox>(PicDisplayPPs, QStringLiteral("cboLayers"), 7860, 570, 1245, 315, false);
+    for (const char *item : {"1 Layer", "2 Layers", "3 Layers", "Over 3 Layers"})
+        cboLayers->AddItem(QLatin1String(item));
+    ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 600, 975, 225, QStringLiteral("Tear off?"));
+    ckSheathing = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckSheathing"), 9840, 600, 1335, 225,
+                                 QStringLiteral("Sheathing?"));
+    cmdHidePicDisplayPPs = make<ClikpadButton>(PicDisplayPPs, QStringLiteral("cmdHidePicDisplayPPs"), 11100, 30, 285, 255,
+                                               QStringLiteral("X"));
+    GridTotalPrice = make<FlexGrid>(PicDisplayPPs, QStringLiteral("GridTotalPrice"), 30, 960, 11325, 2235);
+    cmdBottomRow = QList<ClikpadButton *>{
+        make<ClikpadButton>(PicDisplayPPs, indexed("cmdBottomRow", 0), 30, 2940, 1000, 255)};
+    cmdBottomRow[0]->hide();
+
+    PicDisplayJCRecap = make<PictureBox>(clientArea, QStringLiteral("PicDisplayJCRecap"), 210, 2700, 9210, 1940);
+    Label23 = make<Label>(PicDisplayJCRecap, QStringLiteral("Label23"), 60, 30, 3000, 240,
+                          QStringLiteral("Pitch and waste Details"));
+    lblPitch = make<Label>(PicDisplayJCRecap, QStringLiteral("lblPitch"), 3600, 30, 3000, 240,
+                           QStringLiteral("No Pitch Selected"));
+    GridRecap = make<FlexGrid>(PicDisplayJCRecap, QStringLiteral("GridRecap"), 0, 300, 9230, 1650);
+
+    PicNumberColumns = make<PictureBox>(clientArea, QStringLiteral("PicNumberColumns"), 5535, 3000, 6795, 765);
+    lblNumberColumns = make<Label>(PicNumberColumns, QStringLiteral("lblNumberColumns"), 60, 30, 3000, 270,
+                                   QStringLiteral("Number Details"));
+    g2 = make<FlexGrid>(PicNumberColumns, QStringLiteral("g2"), 30, 330, 6735, 255);
+
+    PicFloatRoofPlan = make<PictureBox>(clientArea, QStringLiteral("PicFloatRoofPlan"), 3000, 3000, 4500, 3135);
+    Label28 = make<Label>(PicFloatRoofPlan, QStringLiteral("Label28"), 60, 30, 3000, 240, QStringLiteral("Cell Information"));
+    cmdCloseFloatRoofPlan = make<ClikpadButton>(PicFloatRoofPlan, QStringLiteral("cmdCloseFloatRoofPlan"), 4155, 30, 285,
+                                                255, QStringLiteral("X"));
+    lblRowTotals = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRowTotals"), 60, 360, 4380, 240,
+                               QStringLiteral("The Row Clicked Totals:"));
+    Label25 = make<Label>(PicFloatRoofPlan, QStringLiteral("Label25"), 60, 660, 4380, 1200);
+    lblRoofPlan = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRoofPlan"), 60, 1905, 4380, 1170);
+    for (QWidget *w : {Label25, lblRoofPlan})
+        static_cast<Label *>(w)->setWordWrap(true);
+
+    Picture5 = make<PictureBox>(clientArea, QStringLiteral("Picture5"), 6000, 3000, 4500, 2400);
+    Command2 = make<ClikpadButton>(Picture5, QStringLiteral("Command2"), 4155, 30, 285, 255, QStringLiteral("X"));
+    Grid2 = make<FlexGrid>(Picture5, QStringLiteral("Grid2"), 60, 330, 4380, 2010);
+    Command3 = make<ClikpadButton>(Picture7, QStringLiteral("Command3"), 11430, 45, 345, 510, QStringLiteral("..."));
+
+    Grabpane1 = new Grabpane(clientArea);
+    Grabpane1->setObjectName(QStringLiteral("Grabpane1"));
+    place(Grabpane1, 0, 0, 30, 30);
+
+    for (QWidget *panel : std::initializer_list<QWidget *>{PicCreateDocuments, PicQuickBid, PicDisplayPPs,
+                                                           PicDisplayJCRecap, PicNumberColumns, PicFloatRoofPlan,
+                                                           Picture5, Grabpane1})
+        panel->hide();
+}
+
+// The notice lies within the client area, above its bottom edge.
+void TEGDESK::createNoticeStrip()
+{
+    picBtmMsg = make<PictureBox>(clientArea, QStringLiteral("picBtmMsg"), 60, 7875, 5595, 1395);
+    picTipBorder = new QFrame(picBtmMsg);
+    picTipBorder->setObjectName(QStringLiteral("picTipBorder"));
+    picTipBorder->setAutoFillBackground(true);
+    QPalette strip = picTipBorder->palette();
+    strip.setColor(QPalette::Window, Qt::gray);
+    picTipBorder->setPalette(strip);
+    place(picTipBorder, 0, 0, 5595, 135);
+    Clikpad2 = make<ClikpadButton>(picBtmMsg, QStringLiteral("Clikpad2"), 120, 255, 480, 480);
+    Label6 = make<Label>(picBtmMsg, QStringLiteral("Label6"), 720, 300, 3000, 255, QStringLiteral("Information"));
+    QFont bold = Label6->font();
+    bold.setBold(true);
+    Label6->setFont(bold);
+    Clikpad3 = make<ClikpadButton>(picBtmMsg, QStringLiteral("Clikpad3"), 5190, 210, 285, 255, QStringLiteral("X"));
+    lblMsg = make<Label>(picBtmMsg, QStringLiteral("lblMsg"), 720, 600, 4700, 675);
+    lblMsg->setWordWrap(true);
+    picBtmMsg->hide();
+}
