@@ -1,6 +1,14 @@
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "estimate/TEGDESK.h"
 #include "estimate/basRtfRandom.h"
-
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
 #include "platform/files/savefile.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -17,6 +25,7 @@ class tst_basRtfRandomBenchmark : public QObject {
     Q_OBJECT
 private slots:
     void readAndWrite();
+    void windowOpenAndSave();
 };
 
 namespace {
@@ -66,10 +75,10 @@ BidRecord fullRecord()
     return r;
 }
 
-qint64 best(const std::function<void()> &work)
+qint64 best(const std::function<void()> &work, int runs = 15)
 {
     qint64 fastest = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
         work();
@@ -111,6 +120,42 @@ void tst_basRtfRandomBenchmark::readAndWrite()
           double(jobRead) / double(rawRead));
     qInfo("write: raw %.3f ms, job file %.3f ms, ratio %.2f", rawWrite / 1e6, jobWrite / 1e6,
           double(jobWrite) / double(rawWrite));
+}
+
+// The same job through the offscreen estimate window: FileSave gathers it
+// from the boxes, grids and documents box; FileOpen spreads it back.
+void tst_basRtfRandomBenchmark::windowOpenAndSave()
+{
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    gDataRoot = dir.path();
+    gMyPath = dir.path() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gSaveByMode = 1;
+    ScriptedMessageBoxes boxes;
+    TEGDESK *w = Forms::get<TEGDESK>();
+    w->txtLname->setText(QStringLiteral("Brennan"));
+    w->txtFname->setText(QStringLiteral("Zoe"));
+    w->txtAddress->setText(QStringLiteral("12 Oak St"));
+    for (int row = 1; row <= 15; ++row) {
+        w->Grid->setTextMatrix(row, 1, QStringLiteral("Material %1").arg(row));
+        w->Grid->setTextMatrix(row, 4, QStringLiteral("Description %1").arg(row));
+    }
+    gDetailCostData = segment(40) + segment(30) + segment(20) + segment(8);
+    Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents());
+
+    QString file;
+    const qint64 save = best([&] {
+        file = QStringLiteral("Brennan 12 Oak St.bid");
+        QVERIFY(w->FileSave(file, false));
+    }, 3);
+    const qint64 open = best([&] { QVERIFY(w->FileOpen(file)); }, 3);
+    qInfo("window: FileSave %.1f ms, FileOpen %.1f ms (job file of %lld bytes)", save / 1e6, open / 1e6,
+          qint64(fileBytes(file).size()));
+    Forms::unloadAll();
 }
 
 QTEST_MAIN(tst_basRtfRandomBenchmark)
