@@ -127,3 +127,4 @@ inline QString gDetailCostData;
 inline bool gDocWindowMayClose = false;
 inline bool gSaveCancelled = false;
 inline bool gDownloadInProgress = false;
+inline bool gSentencesToCursor = false;

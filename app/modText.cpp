@@ -186,6 +186,12 @@ bool Main()
         line = 1480;
         TEGDESK *desk = Forms::get<TEGDESK>();
         Forms::unload(splash);
+        if (!desk->Started()) {
+            // The screen is too small: the window's start has said so.
+            Forms::unloadAll();
+            gStartingUp = false;
+            return false;
+        }
         line = 1490;
         desk->setVisible(true);
         line = 1530;

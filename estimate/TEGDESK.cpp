@@ -46,6 +46,7 @@ TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
     createControls();
     buildMenus();
     wireControls();
+    setFormSize(12450, 9330 + menuBarTwips());
     Form_Initialize();
 }
 

@@ -312,6 +312,7 @@ public:
     void PutButtonsBottomRow();
     void cmdBottomRow_Click(int Index);
     void cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int Y);
+    void Form_KeyDown(int &KeyCode, int Shift) override;
     void Form_KeyUp(int &KeyCode, int Shift) override;
     void Form_KeyPress(int &KeyAscii) override;
     void cmdViewNumberColumns_Click();
@@ -558,6 +559,30 @@ private:
     void createNoticeStrip();
     void buildMenus();
     void wireControls();
+    // The window's own size (menu bar included) and the menu bar's height, in twips.
+    int formWidth() const;
+    int formHeight() const;
+    int menuBarTwips() const;
+    void setFormSize(int widthTwips, int heightTwips);
+    void placeNotice();
+    void spreadCustomerBlock(int step);
+    // The five floating panels, and their drag limits.
+    QList<QWidget *> panels() const;
+    void keepPanelWithinLimits(QWidget *panel);
+    void panelMouseDown(QWidget *panel, int Button, float X, float Y);
+    void panelMouseMove(QWidget *panel, int Button, float X, float Y);
+    void panelMouseUp(QWidget *panel);
+    // Shows a tip of this window's own controls: once, until the mouse
+    // passes over a background area.
+    void showTip(QWidget *control, const QString &title, const QString &text);
+    QWidget *mTipServed = nullptr;
+    QList<OptionButton *> measureOptions() const;
+    void emptyCustomerBoxes();
+    // The twenty boxes in tab order, the job state box last.
+    QList<TextBox *> customerBoxes() const;
+    void customerKeyPress(int &KeyAscii, bool filter);
+    int helpTopicOf(QWidget *focus) const;
+    bool tipMouseMove(QObject *watched);
     void wireCustomerBlock();
     void wirePanels();
     // Runs a menu entry's handler after leaving an always-on-top state.

@@ -38,7 +38,7 @@ void TEGDESK::createControls()
 {
     clientArea = new QWidget(this);
     clientArea->setObjectName(QStringLiteral("clientArea"));
-    clientArea->setFixedSize(twipsToPixels(12450), twipsToPixels(9330));
+    clientArea->resize(twipsToPixels(12450), twipsToPixels(9330));
     setCentralWidget(clientArea);
     createToolbar();
     createCustomerBlock();
@@ -77,9 +77,12 @@ void TEGDESK::createCustomerBlock()
     auto box = [&](const char *name, int row, int k) {
         return make<TextBox>(picMain, QLatin1String(name), placeLeft + k * placeStep, 285 + row * 600, boxWidth, 315);
     };
+    QFont small = picMain->font();
+    small.setPointSizeF(8);
     auto label = [&](int index, int row, int k) {
         lblCustomerInfo[index] = make<Label>(picMain, indexed("lblCustomerInfo", index), placeLeft + k * placeStep,
                                              45 + row * 600, boxWidth, 225, QLatin1String(captions[index]));
+        lblCustomerInfo[index]->setFont(small);
     };
     txtFname = box("txtFname", 0, 0);
     txtLname = box("txtLname", 0, 1);
@@ -115,11 +118,11 @@ void TEGDESK::createCustomerBlock()
                                       QLatin1String(captions[22]));
     optLastName = make<OptionButton>(Picture3, QStringLiteral("optLastName"), 120, 480, 255, 255,
                                      QStringLiteral("Last Name-Address"));
-    lblCustomerInfo[20] = make<Label>(Picture3, indexed("lblCustomerInfo", 20), 420, 450, 1470, 435,
+    lblCustomerInfo[20] = make<Label>(Picture3, indexed("lblCustomerInfo", 20), 420, 420, 1500, 510,
                                       QLatin1String(captions[20]));
-    optCompany = make<OptionButton>(Picture3, QStringLiteral("optCompany"), 120, 1080, 255, 255,
+    optCompany = make<OptionButton>(Picture3, QStringLiteral("optCompany"), 120, 1035, 255, 255,
                                     QStringLiteral("Company Name-Job Address"));
-    lblCustomerInfo[21] = make<Label>(Picture3, indexed("lblCustomerInfo", 21), 420, 1050, 1470, 435,
+    lblCustomerInfo[21] = make<Label>(Picture3, indexed("lblCustomerInfo", 21), 420, 975, 1500, 765,
                                       QLatin1String(captions[21]));
     for (int i : {20, 21})
         lblCustomerInfo[i]->setWordWrap(true);
@@ -172,14 +175,14 @@ void TEGDESK::createMeasurementEntry()
 
     PicBidInformation = make<PictureBox>(clientArea, QStringLiteral("PicBidInformation"), 60, 7200, 5415, 1230);
     txtRidgePerSq = make<TextBox>(PicBidInformation, QStringLiteral("txtRidgePerSq"), 60, 60, 600, 315);
-    Text1 = make<TextBox>(PicBidInformation, QStringLiteral("Text1"), 675, 60, 1575, 315);
+    Text1 = make<TextBox>(PicBidInformation, QStringLiteral("Text1"), 675, 60, 1755, 315);
     Text1->setText(QStringLiteral(" Bu Ridge Per Sq"));
-    ckRidgeOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckRidgeOnRakes"), 2400, 60, 2100, 315,
+    ckRidgeOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckRidgeOnRakes"), 2520, 60, 2835, 315,
                                     QStringLiteral("Ridge On Rakes"));
     txtStarterPerSq = make<TextBox>(PicBidInformation, QStringLiteral("txtStarterPerSq"), 60, 435, 600, 315);
-    Text2 = make<TextBox>(PicBidInformation, QStringLiteral("Text2"), 675, 435, 1575, 315);
+    Text2 = make<TextBox>(PicBidInformation, QStringLiteral("Text2"), 675, 435, 1755, 315);
     Text2->setText(QStringLiteral(" Bu Starter Per Sq"));
-    ckStarterOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckStarterOnRakes"), 2400, 435, 2100, 315,
+    ckStarterOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckStarterOnRakes"), 2520, 435, 2835, 315,
                                       QStringLiteral("Roll Starter On Rakes"));
     for (TextBox *t : {Text1, Text2}) {
         t->setReadOnly(true);
@@ -205,15 +208,15 @@ void TEGDESK::createJobCostPanel()
     lblJobCost = make<Label>(Picture2, QStringLiteral("lblJobCost"), 2400, 4125, 2400, 225, QStringLiteral("Job Cost"));
     cmdExpandGrid = make<ClikpadButton>(Picture2, QStringLiteral("cmdExpandGrid"), 6270, 4095, 345, 315, QStringLiteral("+"));
 
-    ckPitch = make<CheckBox>(clientArea, QStringLiteral("ckPitch"), 5535, 7095, 1500, 315, QStringLiteral("Add Pitch ?"));
-    cboPitch = make<ComboBox>(clientArea, QStringLiteral("cboPitch"), 7095, 7095, 1500, 315, false);
-    fraPricing = make<Frame>(clientArea, QStringLiteral("fraPricing"), 8700, 7020, 3630, 720, QStringLiteral(" Pricing By: "));
-    PicPricingBy = make<PictureBox>(fraPricing, QStringLiteral("PicPricingBy"), 60, 225, 3510, 435);
-    OptDetailCost = make<OptionButton>(PicPricingBy, QStringLiteral("OptDetailCost"), 0, 60, 1455, 315,
+    ckPitch = make<CheckBox>(clientArea, QStringLiteral("ckPitch"), 5535, 7095, 1380, 315, QStringLiteral("Add Pitch ?"));
+    cboPitch = make<ComboBox>(clientArea, QStringLiteral("cboPitch"), 6960, 7095, 1560, 315, true);
+    fraPricing = make<Frame>(clientArea, QStringLiteral("fraPricing"), 8580, 7020, 3750, 720, QStringLiteral(" Pricing By: "));
+    PicPricingBy = make<PictureBox>(fraPricing, QStringLiteral("PicPricingBy"), 60, 225, 3630, 435);
+    OptDetailCost = make<OptionButton>(PicPricingBy, QStringLiteral("OptDetailCost"), 0, 60, 1380, 315,
                                        QStringLiteral("Detail Pricing"));
-    OptPerSqPricing = make<OptionButton>(PicPricingBy, QStringLiteral("OptPerSqPricing"), 1470, 60, 1560, 315,
+    OptPerSqPricing = make<OptionButton>(PicPricingBy, QStringLiteral("OptPerSqPricing"), 1395, 60, 1845, 315,
                                          QStringLiteral("Per Square Pricing"));
-    cmdPricingMethod = make<ClikpadButton>(PicPricingBy, QStringLiteral("cmdPricingMethod"), 3060, 45, 435, 345,
+    cmdPricingMethod = make<ClikpadButton>(PicPricingBy, QStringLiteral("cmdPricingMethod"), 3255, 45, 360, 345,
                                            QStringLiteral("Go"));
     PicGridMainRecap = make<PictureBox>(clientArea, QStringLiteral("PicGridMainRecap"), 5535, 7800, 6795, 1470);
     lblJobCostTotal = make<Label>(PicGridMainRecap, QStringLiteral("lblJobCostTotal"), 60, 30, 3000, 240,

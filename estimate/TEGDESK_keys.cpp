@@ -207,7 +207,11 @@ void TEGDESK::keyReleaseEvent(QKeyEvent *event)
 
 bool TEGDESK::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Shortcut) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == txtdate) {
+        txtdate_DblClick();
+    } else if (event->type() == QEvent::MouseMove) {
+        tipMouseMove(watched);
+    } else if (event->type() == QEvent::Shortcut) {
         // A menu shortcut took this key press: its release is not a key command.
         if (auto *action = qobject_cast<QAction *>(watched)) {
             const QKeyCombination combo = action->shortcut()[0];

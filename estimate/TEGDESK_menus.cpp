@@ -56,10 +56,15 @@ void TEGDESK::buildMenus()
     xxmnuRFilesRecent = xxmnuFile->addMenu(QStringLiteral("Recent Files"));
     xxmnuRFilesRecent->setObjectName(QStringLiteral("xxmnuRFilesRecent"));
     mnuRecentFiles.assign(9, nullptr);
+    mRecentList = QStringList(9);
     for (int i = 0; i <= 8; ++i) {
-        QAction *a = xxmnuRFilesRecent->addAction(QString());
+        const QString caption = i == 0 ? QStringLiteral("Do not show")
+            : i == 1                   ? QStringLiteral("(Empty)")
+                                       : QStringLiteral("RecentFiles%1").arg(i);
+        QAction *a = xxmnuRFilesRecent->addAction(caption);
         a->setObjectName(QStringLiteral("mnuRecentFiles(%1)").arg(i));
-        a->setVisible(false);
+        a->setVisible(i == 1);
+        a->setEnabled(i != 2);
         connect(a, &QAction::triggered, this, [this, i] { mnuRecentFiles_Click(i); });
         mnuRecentFiles[i] = a;
     }

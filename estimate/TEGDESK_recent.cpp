@@ -1,12 +1,150 @@
-// The recent-files list of the File menu.
+// The recent-files list of the File menu, kept in Recent.ini.
 #include "estimate/TEGDESK.h"
 
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/clsRecentIni.h"
 #include "app/globals.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
 
-void TEGDESK::AddToRecentFileList(const QString &FileName) { Q_UNUSED(FileName) }
-void TEGDESK::GetRecent() {}
-void TEGDESK::ShowRecent() {}
-void TEGDESK::SaveRecent() {}
-QString TEGDESK::RecentIniPath() const { return gMyPath + QStringLiteral("/Recent.ini"); }
-QString TEGDESK::RecentFullPath(const QString &path) const { return path; }
-void TEGDESK::mnuRecentFiles_Click(int Index) { Q_UNUSED(Index) }
+#include <QAction>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kEntries = 8;
+
+QString entryKey(int i)
+{
+    return QStringLiteral("File%1").arg(i);
+}
+
+// Recent.ini holds 8-bit text on single lines: a path it cannot hold exactly
+// would come back as another path.
+bool storable(const QString &path)
+{
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'))
+        && !path.contains(QChar(u'\0')) && codepage::isRepresentable(path);
+}
+
+QString trimmedRight(const QString &text)
+{
+    int end = int(text.size());
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+QString TEGDESK::RecentIniPath() const
+{
+    return gMyPath + QStringLiteral("/Recent.ini");
+}
+
+QString TEGDESK::RecentFullPath(const QString &path) const
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    QString folder = gMyPath;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + path;
+}
+
+void TEGDESK::AddToRecentFileList(const QString &FileName)
+{
+    try {
+        const QString path = RecentFullPath(FileName);
+        if (!storable(path))
+            return;
+        mRecentList.resize(kEntries + 1);
+        int found = 0;
+        for (int i = 1; i <= kEntries && !found; ++i)
+            if (trimmedRight(mRecentList[i]) == trimmedRight(path))
+                found = i;
+        if (found)
+            for (int i = found; i < kEntries; ++i)
+                mRecentList[i] = mRecentList[i + 1];
+        for (int i = kEntries; i > 1; --i)
+            mRecentList[i] = mRecentList[i - 1];
+        mRecentList[1] = path;
+        SaveRecent();
+        ShowRecent();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("AddToRecentFileList(sfilename As String"),
+                    0, e.number(), e.description());
+        MsgBox(QStringLiteral("Error %1 TEGDESK %2 AddToRecentFileList(sfilename As String, Line: 0")
+                   .arg(e.number())
+                   .arg(e.description()));
+    }
+}
+
+void TEGDESK::SaveRecent()
+{
+    clsRecentIni ini;
+    for (int i = 1; i <= kEntries; ++i)
+        ini.EntryWrite(entryKey(i), mRecentList.value(i), QStringLiteral("Recent"), RecentIniPath());
+}
+
+void TEGDESK::GetRecent()
+{
+    try {
+        clsRecentIni ini;
+        // A path may hold ";": the whole value is the path.
+        ini.setStripComments(false);
+        mRecentList = QStringList(kEntries + 1);
+        for (int i = 1; i <= kEntries; ++i)
+            mRecentList[i] = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), RecentIniPath());
+        ShowRecent();
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Sub GetRecent "), QStringLiteral("TEGDESK"), QStringLiteral("Sub GetRecent "), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub GetRecent"), 0);
+    }
+}
+
+void TEGDESK::ShowRecent()
+{
+    for (int i = 1; i <= kEntries; ++i) {
+        const QString entry = mRecentList.value(i);
+        if (entry.isEmpty())
+            break;
+        QAction *item = mnuRecentFiles[i];
+        item->setData(entry);
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        item->setText(parts.size() >= 2 ? parts[parts.size() - 2] + QLatin1Char('/') + parts.last() : entry);
+        item->setVisible(true);
+        item->setEnabled(true);
+    }
+}
+
+void TEGDESK::mnuRecentFiles_Click(int Index)
+{
+    if (mIsDirty) {
+        const MsgBoxResult answer = MsgBox(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "),
+                                           67, QStringLiteral("Save changes to Tegwell ? "));
+        if (answer == MsgBoxResult::Cancel)
+            return;
+        if (answer == MsgBoxResult::Yes) {
+            mnuSave();
+            if (mIsDirty)
+                return;
+        }
+    }
+    const QString tag = mnuRecentFiles[Index]->data().toString();
+    const QString path = tag.trimmed();
+    // Only a regular file is handed to the job-file reader.
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        ResetOptionValues();
+        FileOpen(path);
+        AddToRecentFileList(tag);
+        return;
+    }
+    MsgBox(QStringLiteral("This file has been deleted, renamed or moved since it was last saved"),
+           MsgBoxStyle::vbExclamation, App::Title());
+    ResetOptionValues();
+    mnuOpen();
+}

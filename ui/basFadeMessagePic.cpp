@@ -58,7 +58,10 @@ void ShowNoticePicture(QWidget *window, QWidget *panel, const QString &message, 
     bool flip = true;
     GradObj(panel, flip);
 
-    const int clientW = Width(window), clientH = Height(window);
+    // The panel's own container is the client area it must stay inside
+    // (a main window's menu bar lies above it).
+    const QWidget *area = panel->parentWidget() ? panel->parentWidget() : window;
+    const int clientW = Width(area), clientH = Height(area);
     if (bottomRight) {
         if (r.remembered == 0)
             remember(window, panel);

@@ -184,7 +184,8 @@ void tst_modText::laterStartKeepsEverythingAndSkipsTheGuide()
     QCOMPARE(modal, 0);
     auto *desk = static_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
     QCOMPARE(desk->CboTemplates->count(), 7);
-    QCOMPARE(desk->CboTemplates->ListIndex(), -1);
+    // The window's settings choose the third template when none is stored.
+    QCOMPARE(desk->CboTemplates->ListIndex(), 2);
     QCOMPARE(bytesOf(data() + QStringLiteral("/Appsettings.ini")),
              QByteArray("[Options]\r\nAutoCheckForUpdates=False\r\n"));
 }

@@ -1,0 +1,148 @@
+#include "DeskFixture.h"
+
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/screen.h"
+#include "platform/system/msgbox.h"
+
+#include <QMenuBar>
+#include <QtTest>
+
+class tst_TEGDESK_layout : public QObject {
+    Q_OBJECT
+private slots:
+    void sizedAndPlacedForTheScreen_data();
+    void sizedAndPlacedForTheScreen();
+    void smallestScreenEndsTheStart();
+    void panelsComeBackWithinTheirLimits_data();
+    void panelsComeBackWithinTheirLimits();
+    void dragMovesThePanelWithTheMouse();
+};
+
+void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("workArea");
+    QTest::addColumn<QRect>("expected");   // pixels; a negative x or y is not checked
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize(1280, 984) << QRect(222, 155, 836, 674);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(1920, 1040) << QRect(530, -1, 859, -1);
+    QTest::newRow("1366x768 is any other") << QSize(1366, 768) << QSize(1366, 728) << QRect(-1, -1, 859, -1);
+    QTest::newRow("800x600") << QSize(800, 600) << QSize(800, 560) << QRect(0, 0, 800, 573);
+    QTest::newRow("1024x768") << QSize(1024, 768) << QSize(1024, 728) << QRect(-1, -1, 833, -1);
+    QTest::newRow("1152x864") << QSize(1152, 864) << QSize(1152, 824) << QRect(-1, -1, 870, -1);
+    QTest::newRow("1280x768") << QSize(1280, 768) << QSize(1280, 728) << QRect(-1, -1, 883, -1);
+    QTest::newRow("1524x864") << QSize(1524, 864) << QSize(1524, 824) << QRect(-1, -1, 859, 640);
+}
+
+void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, workArea);
+    QFETCH(QRect, expected);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), workArea));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    if (expected.x() >= 0)
+        QCOMPARE(desk->x(), expected.x());
+    if (expected.y() >= 0)
+        QCOMPARE(desk->y(), expected.y());
+    QCOMPARE(desk->width(), expected.width());
+    if (expected.height() >= 0)
+        QCOMPARE(desk->height(), expected.height());
+    QVERIFY(desk->y() >= 0);
+
+    // No place of the customer block covers another or leaves its panel.
+    QList<QWidget *> block;
+    for (QWidget *w : desk->picMain->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        block << w;
+    QCOMPARE(block.size(), 20 + 1 + 20);
+    for (int i = 0; i < block.size(); ++i) {
+        QVERIFY2(desk->picMain->rect().contains(block[i]->geometry()), qPrintable(block[i]->objectName()));
+        for (int j = i + 1; j < block.size(); ++j)
+            QVERIFY2(!block[i]->geometry().intersects(block[j]->geometry()),
+                     qPrintable(block[i]->objectName() + QLatin1Char(' ') + block[j]->objectName()));
+    }
+    QVERIFY(QRect(QPoint(0, 0), desk->size()).contains(desk->picMain->mapTo(desk, desk->picMain->rect().bottomRight())));
+
+    // The bottom notice lies wholly in the client area under the menu bar.
+    desk->show();
+    QCoreApplication::processEvents();
+    const QRect notice(desk->picBtmMsg->mapTo(desk, QPoint(0, 0)), desk->picBtmMsg->size());
+    const QRect client(desk->centralWidget()->mapTo(desk, QPoint(0, 0)), desk->centralWidget()->size());
+    QVERIFY2(client.contains(notice), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8").arg(notice.x()).arg(notice.y()).arg(client.x()).arg(client.y()).arg(client.width()).arg(client.height())
+                                                     .arg(notice.width()).arg(notice.height())));
+    QVERIFY(notice.top() >= desk->menuBar()->geometry().bottom());
+}
+
+void tst_TEGDESK_layout::smallestScreenEndsTheStart()
+{
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(0, 0, 640, 480), QRect(0, 0, 640, 450));
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(!desk->Started());
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("Tegmeter requires a minimum screen resolution of 800x600, best at 1280x1024"));
+    // Ending the start writes no settings.
+    QVERIFY(!QFile::exists(fixture.path(QStringLiteral("Appsettings.ini"))));
+}
+
+void tst_TEGDESK_layout::panelsComeBackWithinTheirLimits_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("released");   // twips
+    QTest::addColumn<int>("height");        // twips, 0 keeps the panel's own
+    QTest::addColumn<QPoint>("expected");   // pixels
+    QTest::newRow("quick bid far left") << "PicQuickBid" << QPoint(-4995, 1500) << 0 << QPoint(-200, 100);
+    QTest::newRow("quick bid far right") << "PicQuickBid" << QPoint(11400, 1500) << 0 << QPoint(703, 100);
+    QTest::newRow("cell information far left") << "PicFloatRoofPlan" << QPoint(-4995, 1500) << 0 << QPoint(-133, 100);
+    QTest::newRow("cell information far right") << "PicFloatRoofPlan" << QPoint(12000, 1500) << 0 << QPoint(769, 100);
+    QTest::newRow("price per square low") << "PicDisplayPPs" << QPoint(0, 9000) << 0 << QPoint(0, 455);
+    QTest::newRow("price per square high") << "PicDisplayPPs" << QPoint(0, -600) << 0 << QPoint(0, -20);
+    QTest::newRow("taller than the window") << "PicCreateDocuments" << QPoint(0, 0) << 10500 << QPoint(0, -26);
+    QTest::newRow("number details far left") << "PicNumberColumns" << QPoint(-9000, 0) << 0 << QPoint(-133, 0);
+}
+
+void tst_TEGDESK_layout::panelsComeBackWithinTheirLimits()
+{
+    QFETCH(QString, panel);
+    QFETCH(QPoint, released);
+    QFETCH(int, height);
+    QFETCH(QPoint, expected);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    auto *box = desk->findChild<PictureBox *>(panel);
+    QVERIFY(box);
+    place(box, released.x(), released.y(), Width(box), height ? height : Height(box));
+    // The button goes up: the panel is brought back within its limits.
+    QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(box->pos(), expected);
+}
+
+void tst_TEGDESK_layout::dragMovesThePanelWithTheMouse()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    PictureBox *panel = desk->PicQuickBid;
+    panel->show();
+    place(panel, 1500, 1500, Width(panel), Height(panel));
+    const QPoint start = panel->pos();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), panel->mapToGlobal(QPointF(40, 30)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &move);
+    QCOMPARE(panel->pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(panel->pos(), start + QPoint(30, 20));
+    QCOMPARE(panel->cursor().shape(), Qt::SizeAllCursor);
+}
+
+QTEST_MAIN(tst_TEGDESK_layout)
+#include "tst_TEGDESK_layout.moc"
