@@ -37,6 +37,8 @@ private slots:
     void fileNames();
     void requiredBoxes_data();
     void requiredBoxes();
+    void saveByOptionsTintTheRequiredBoxes_data();
+    void saveByOptionsTintTheRequiredBoxes();
     void saveTellsAndAsksBeforeReplacingAnotherJob();
     void saveStopsOnABadPerSquareBox();
     void longMeasurementListsKeepWholeEntries();
@@ -281,6 +283,44 @@ void tst_TEGDESK_file::requiredBoxes()
     QCOMPARE(gLastSaveSucceeded, saveAs); // Save As leaves it alone
 }
 
+void tst_TEGDESK_file::saveByOptionsTintTheRequiredBoxes_data()
+{
+    QTest::addColumn<bool>("byLastName");
+    QTest::addColumn<QStringList>("filled");
+    QTest::addColumn<QStringList>("tinted");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("last name, all filled") << true << QStringList{"txtFname", "txtLname", "txtAddress"}
+                                           << QStringList{} << "Address";
+    QTest::newRow("last name, one empty") << true << QStringList{"txtFname", "txtLname"}
+                                          << QStringList{"txtFname", "txtLname", "txtAddress"} << "Address";
+    QTest::newRow("company, all filled") << false << QStringList{"txtCompany", "txtAddress", "txtJobAddress"}
+                                         << QStringList{} << "Company Address";
+    QTest::newRow("company, all empty") << false << QStringList{}
+                                        << QStringList{"txtCompany", "txtAddress", "txtJobAddress"}
+                                        << "Company Address";
+}
+
+void tst_TEGDESK_file::saveByOptionsTintTheRequiredBoxes()
+{
+    QFETCH(bool, byLastName);
+    QFETCH(QStringList, filled);
+    QFETCH(QStringList, tinted);
+    QFETCH(QString, label);
+    TEGDESK *w = desk();
+    for (const QString &box : filled)
+        w->findChild<TextBox *>(box)->setText("x");
+    for (const char *box : {"txtFname", "txtLname", "txtAddress", "txtCompany", "txtJobAddress"})
+        setBackColor(w->findChild<TextBox *>(box), TEGDESK::RequiredFieldColor);
+    (byLastName ? w->optLastName : w->optCompany)->setValue(true);
+    QCOMPARE(gSaveByMode, qint16(byLastName ? 1 : 0));
+    QCOMPARE(w->lblCustomerInfo[2]->Caption(), label);
+    // The other mode's boxes turn white; so does the whole block once filled.
+    for (const char *box : {"txtFname", "txtLname", "txtAddress", "txtCompany", "txtJobAddress"}) {
+        const QColor c = w->findChild<TextBox *>(box)->palette().color(QPalette::Window);
+        QCOMPARE(c, tinted.contains(box) ? TEGDESK::RequiredFieldColor : QColor(255, 255, 255));
+    }
+}
+
 void tst_TEGDESK_file::saveTellsAndAsksBeforeReplacingAnotherJob()
 {
     TEGDESK *w = desk();
@@ -430,6 +470,8 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     QCOMPARE(boxes.asked().size(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Smith 12 Elm"));
     QCOMPARE(gSaveByMode, qint16(0)); // the company box holds text
+    QVERIFY(w->optCompany->Value());
+    QVERIFY(fileBytes(gMyPath + "/Recent.ini").contains("Stored.bid"));
     QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("12.5"));
     QCOMPARE(w->Grid->TextMatrix(3, 1), QStringLiteral("A label of twenty ch"));
     QCOMPARE(w->DocGrid->TextMatrix(1, 1), QStringLiteral("$0.00"));
@@ -609,6 +651,7 @@ void tst_TEGDESK_file::closeQuestions()
     typeCustomer("Smith", "", "12 Oak St"); // a Yes to save meets the required check
     w->mIsDirty = estimateDirty;
     w->setJobFileDirtyFlags(jobCostDirty, quickDirty);
+    QFile::remove(gMyPath + "/Appsettings.ini");
     ScriptedMessageBoxes boxes(answers);
     const bool closed = w->close();
     QCOMPARE(closed, closes);
@@ -620,6 +663,7 @@ void tst_TEGDESK_file::closeQuestions()
     }
     QCOMPARE(asked, titles);
     QCOMPARE(w->mUnLoadPPS, settingsWritten);
+    QCOMPARE(QFile::exists(gMyPath + "/Appsettings.ini"), settingsWritten);
     if (closes)
         QVERIFY(gDocWindowMayClose && w->mUnLoadPPS);
     else
@@ -658,8 +702,11 @@ void tst_TEGDESK_file::checkForDirt()
         typeCustomer("Smith", "Ann", "12 Oak St");
     w->mIsDirty = estimateDirty;
     w->setJobFileDirtyFlags(false, quickDirty);
+    QFile::remove(gMyPath + "/Appsettings.ini");
     ScriptedMessageBoxes boxes(answers);
     QCOMPARE(w->CheckForDirt(), result);
+    // The settings are written unless the save was refused or the quick grid's No ended it.
+    QCOMPARE(QFile::exists(gMyPath + "/Appsettings.ini"), result && !quickDirty);
     QCOMPARE(bool(gSaveCancelled), cancelled);
     QCOMPARE(boxes.asked().size(), answers.size() + (cancelled ? 1 : 0)); // the required box
     if (estimateDirty) {
