@@ -111,6 +111,34 @@ inline qint16 gAddressBookView = 0;
 
 // Address book
 inline QString gAddressBookCaller;
+// Job files: the documents stored in the job, the costing text, closing
+// and the update window's save handshake
+inline bool gProposalSaved = false;
+inline bool gChangeOrderSaved = false;
+inline bool gInvoiceSaved = false;
+inline bool gLetterSaved = false;
+inline bool gCertificationSaved = false;
+inline bool gProposalPrinted = false;
+inline bool gChangeOrderPrinted = false;
+inline bool gInvoicePrinted = false;
+inline bool gLetterPrinted = false;
+inline bool gCertificationPrinted = false;
+inline QString gProposalPrintedDate;
+inline QString gChangeOrderPrintedDate;
+inline QString gInvoicePrintedDate;
+inline QString gLetterPrintedDate;
+inline QString gCertificationPrintedDate;
+inline bool gProposalMade = false;
+inline bool gChangeOrderMade = false;
+inline bool gInvoiceMade = false;
+inline bool gLetterMade = false;
+inline bool gCertificationMade = false;
+inline bool gDocNeedsSaving = false;
+inline bool gParagraphsChanged = false;
+inline QString gDetailCostData;
+inline bool gDocWindowMayClose = false;
+inline bool gSaveCancelled = false;
+inline bool gDownloadInProgress = false;
 inline bool gSentencesToCursor = false;
 
 // job-cost grid: the calculation recap's kept values and its copied block

@@ -7,6 +7,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -27,6 +28,9 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     myrtf1->setObjectName(QStringLiteral("myrtf1"));
     centralWidget()->layout()->addWidget(myrtf1);
     documentBox = myrtf1;
+    rtbRoof = new RichTextBox(this);
+    rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
+    rtbRoof->hide();
 
     xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
     xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));

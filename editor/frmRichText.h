@@ -3,6 +3,7 @@
 #include "editor/EditorFrame.h"
 
 class QTextEdit;
+class RichTextBox;
 
 // The document writer: for now the frame, the text and the settings it
 // keeps between runs.
@@ -17,6 +18,8 @@ public:
     QAction *xxmnuUnderlineTyping;
     QAction *xxmnuCopyToClipBoard;
     QAction *xxmnuCopyToDocument;
+    // The job's stored documents, one RTF text; never shown.
+    RichTextBox *rtbRoof;
 
     // The capture button's choice: the clipboard only, or into the text.
     bool CaptureToClipboard() const { return m_captureToClipboard; }

@@ -2,9 +2,13 @@
 
 #include "platform/controls/controls.h"
 #include "estimate/MeasurementTable.h"
+#include "estimate/basRtfRandom.h"
+#include "options/Backuper.h"
 #include "platform/runtime/Currency.h"
 
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -519,13 +523,61 @@ public:
     void mnuSave();
     void mnuSaveAs_Click();
     void mnuOpen();
-    void FileOpen(const QString &FileName);
+    bool FileOpen(const QString &FileName);
     void optLastName_Click();
     void optCompany_Click();
+
+    // ---- Job file
+    // Save and Save As write through FileSave, which tells whether the file
+    // was written; FileOpen tells whether the job was opened.
+    bool FileSave(QString &MyFile, bool bfromFileSave);
+    void OpenOldFile(const OldBidRecord &record, const QString &documents);
+    void resetRequiredFields();
+    bool CheckForDirt();
+    void Form_QueryUnload(bool &Cancel);
+    void Form_Unload();
+    // The name Save (saveAs false) or Save As builds from the customer block.
+    QString BuildJobFileName(bool saveAs) const;
+    std::unique_ptr<::Backuper> Backuper = std::make_unique<::Backuper>();
+    // The tint of the save-by mode's required boxes.
+    static inline const QColor RequiredFieldColor{247, 247, 213};
+    // The grids' change flags, as their editors set them.
+    void setJobFileDirtyFlags(bool jobCostGrid, bool quickGrid)
+    {
+        mJobCostGridDirty = jobCostGrid;
+        mQuickGridDirty = quickGrid;
+    }
+    // The costing windows and the update window answer through hooks their
+    // subsystems install; with none, the costing text passes through as read.
+    struct JobFileHooks {
+        std::function<void(bool detail)> saveCostingBlock;    // builds gDetailCostData, clears mGridsAreDirty
+        std::function<void(bool detail)> processCostingBlock; // spreads gDetailCostData over the grids
+        std::function<void()> updateGridMainRecap;
+        std::function<void(bool visible)> downloadWindow;     // frmDownLoad shown or hidden
+    };
+    static JobFileHooks &jobFileHooks();
+    // The documents grid's pictures: 173 printed, 179 stored.
+    static QImage documentPicture(int id);
+    // Where each document of the grid keeps its state, in grid order.
+    struct DocumentSlot {
+        int row;
+        bool *saved;
+        bool *printed;
+        QString *printedDate;
+        bool *made;
+        bool basRtfRandom::SharedBidFields::*recSaved;
+        bool basRtfRandom::SharedBidFields::*recPrinted;
+        basRtfRandom::RecordText basRtfRandom::SharedBidFields::*recDate;
+        basRtfRandom::RecordText basRtfRandom::SharedBidFields::*recPrintedDate;
+        Currency basRtfRandom::SharedBidFields::*recAmount; // none for the Letter and Certification
+    };
+    static const std::array<DocumentSlot, 5> &documentSlots();
+    struct SaveStopped {};
 
     // ---- Documents (filled by the document routines)
     void orderDocGrid();
     void ClearDocGrid();
+    void FormatToCurrency();
 
     // measurements
 public:
@@ -729,4 +781,33 @@ private:
     void centreQuickBidTitle(const QString &caption);
     void updateDetailCostRecap();
     void setNumberColumnsHeight(int gridHeight);
+
+    // ---- Job file
+    // The file this estimate was opened from or last saved to.
+    QString mJobFilePath;
+    QStringList mShortenedLists;
+    static QString todayShortDate();
+    bool checkRequiredBoxes(bool saveAs);
+    bool isJobFile(const QString &path) const;
+    void fillCustomerFields(BidRecord &r);
+    void fillJobCostFields(BidRecord &r);
+    void fillDocumentFields(BidRecord &r);
+    void fillSettingsFields(BidRecord &r);
+    void copyToFlashDrive(const QString &file);
+    void reportShortenedLists();
+    void loadRecord(const BidRecord &r, const QString &documents, int &line);
+    QString pasteQuickGrid();
+    void loadCustomerBoxes(const basRtfRandom::SharedBidFields &r);
+    void tickSaveBy(bool byLastName);
+    void loadJobCostGrid(const basRtfRandom::SharedBidFields &r, bool skipRefused);
+    void loadPitch(const basRtfRandom::SharedBidFields &r);
+    void loadDocumentState(const basRtfRandom::SharedBidFields &r);
+    void captionAndRequired(bool byLastName);
+    void requiredCheckAgain(bool byLastName);
+    void saveByFromContents();
+    void loadMeasureStrings(const basRtfRandom::SharedBidFields &r);
+    void saveCostingBlock(bool detail);
+    void processCostingBlock(bool detail);
+    void updateGridMainRecap();
+    void showDownloadWindow(bool visible);
 };

@@ -240,7 +240,7 @@ void TEGDESK::openEstimate()
     if (askToSave(QStringLiteral("The text in Tegmeter has changed.\r\nDo you want to save changes? "))
         == SaveAnswer::Cancelled)
         return;
-    clearEstimate();
+    // Opening clears the window itself once the file has been read.
     mnuOpen();
 }
 

@@ -27,3 +27,7 @@ void TEGDESK::ClearDocGrid()
     gDocChanged = false;
     gDocumentOpen = false;
 }
+
+// The document amounts are formatted when documents are made; nothing to do
+// until then.
+void TEGDESK::FormatToCurrency() {}

@@ -1,45 +1,172 @@
-// Job files of the estimate window: saving and opening wait for their
-// routines; closing already keeps the window's settings.
+// Unsaved work and closing the estimate window: the close questions, the
+// check before an update, and the unload that takes every window down.
 #include "estimate/TEGDESK.h"
 
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/cInifile.h"
 #include "app/globals.h"
-#include "platform/controls/Label.h"
 #include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 
 #include <QCloseEvent>
+#include <QDir>
 
-void TEGDESK::mnuSave()
+namespace {
+constexpr int kYesNoCancelInfo = 67;
+constexpr int kYesNoExclamation = 52;
+constexpr int kYesNoInfo = 68;
+const QString kDoYouWantToSave = QStringLiteral("\r\nDo you want to save changes? ");
+} // namespace
+
+TEGDESK::JobFileHooks &TEGDESK::jobFileHooks()
 {
-    gLastSaveSucceeded = false;
+    static JobFileHooks hooks;
+    return hooks;
 }
 
-void TEGDESK::mnuSaveAs_Click() {}
-void TEGDESK::mnuOpen() {}
-
-void TEGDESK::FileOpen(const QString &FileName)
+void TEGDESK::saveCostingBlock(bool detail)
 {
-    Q_UNUSED(FileName)
+    if (jobFileHooks().saveCostingBlock)
+        jobFileHooks().saveCostingBlock(detail);
 }
 
-void TEGDESK::optLastName_Click()
+void TEGDESK::processCostingBlock(bool detail)
 {
-    gSaveByMode = 1;
-    lblCustomerInfo[2]->setCaption(QStringLiteral("Address"));
+    if (jobFileHooks().processCostingBlock)
+        jobFileHooks().processCostingBlock(detail);
 }
 
-void TEGDESK::optCompany_Click()
+void TEGDESK::updateGridMainRecap()
 {
-    gSaveByMode = 0;
-    lblCustomerInfo[2]->setCaption(QStringLiteral("Company Address"));
+    if (jobFileHooks().updateGridMainRecap)
+        jobFileHooks().updateGridMainRecap();
+}
+
+void TEGDESK::showDownloadWindow(bool visible)
+{
+    if (jobFileHooks().downloadWindow)
+        jobFileHooks().downloadWindow(visible);
 }
 
 void TEGDESK::closeEvent(QCloseEvent *event)
 {
-    FormUnloadSettings();
-    mUnLoadPPS = true;
-    for (QWidget *w : Forms::loaded())
-        if (w != this)
-            Forms::unload(w);
-    TEGDESKUnload();
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
     event->accept();
+}
+
+void TEGDESK::Form_QueryUnload(bool &Cancel)
+{
+    try {
+        auto ask = [](const QString &text, const QString &title) {
+            return MsgBox(text + kDoYouWantToSave, kYesNoCancelInfo, title);
+        };
+        auto keepOpen = [&] {
+            Show();
+            Cancel = true;
+        };
+        if (mQuickGridDirty) {
+            const MsgBoxResult a = ask(QStringLiteral("The text in Quick Grid has changed.    "),
+                                       QStringLiteral("Save changes to Quick Grid ?"));
+            if (a == MsgBoxResult::Cancel)
+                return keepOpen();
+            if (a == MsgBoxResult::Yes)
+                cmdSaveQuickGrid_Click();
+        }
+        if (mIsDirty) {
+            const MsgBoxResult a = ask(QStringLiteral("The text in Tegwell has changed.    "),
+                                       QStringLiteral("Save changes to Tegwell ?"));
+            if (a == MsgBoxResult::Cancel)
+                return keepOpen();
+            if (a == MsgBoxResult::Yes) {
+                // Saved or not, the window stays: the user closes again to leave.
+                mnuSave();
+                Cancel = true;
+                return;
+            }
+        }
+        if (mJobCostGridDirty) {
+            const MsgBoxResult a = ask(QStringLiteral("The text in Job Cost Grid has changed.   "),
+                                       QStringLiteral("Save changes to Job Cost grid ? "));
+            if (a == MsgBoxResult::Cancel)
+                return keepOpen();
+            if (a == MsgBoxResult::Yes) {
+                Grid_LeaveCell();
+                cmdSaveGrid_Click();
+            }
+        }
+        FormUnloadSettings();
+        mUnLoadPPS = true;
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Form_QueryUnload"), 0, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Form_QueryUnload"), 0);
+    }
+}
+
+// Each step on its own: one that fails is told, and the others still run
+// so that every window goes and the program ends.
+void TEGDESK::Form_Unload()
+{
+    auto step = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const AppError &e) {
+            MsgBox(QStringLiteral("FormUnload %1 %2").arg(e.number()).arg(e.description()));
+        }
+    };
+    step([&] { mUnLoadPPS = true; });
+    step([&] {
+        if (!QDir::setCurrent(gMyPath))
+            Raise(ErrNo::PathNotFound);
+    });
+    step([&] { gDocWindowMayClose = true; });
+    step([&] { mIni.reset(); });
+    const QList<QWidget *> windows = Forms::loaded();
+    for (QWidget *w : windows)
+        if (w != this)
+            step([&] { Forms::unload(w); });
+    step([&] { TEGDESKUnload(); });
+}
+
+bool TEGDESK::CheckForDirt()
+{
+    if (mIsDirty) {
+        const MsgBoxResult a = MsgBox(QStringLiteral("You have made changes to ") + App::Title()
+                                          + QStringLiteral(".   \r\nTo save your changes click Yes  \r\n"
+                                                           "To continue with out saving click No"),
+                                      kYesNoExclamation, QStringLiteral("Save changes to Tegmeter ?"));
+        if (a == MsgBoxResult::Yes) {
+            mnuSave();
+            if (mIsDirty) {
+                Show();
+                showDownloadWindow(false);
+                gSaveCancelled = true;
+                return false;
+            }
+        }
+    }
+    if (mJobCostGridDirty) {
+        if (MsgBox(QStringLiteral("The text in the Job Cost Grid has changed.  "), kYesNoInfo,
+                   QStringLiteral("Save changes to Job Cost grid ? "))
+            == MsgBoxResult::Yes) {
+            Grid_LeaveCell();
+            cmdSaveGrid_Click();
+        }
+    }
+    if (mQuickGridDirty) {
+        if (MsgBox(QStringLiteral("The text in Quick Bid Grid has changed.   "), kYesNoInfo,
+                   QStringLiteral("Save changes to Quick Bid Grid ? "))
+            != MsgBoxResult::Yes)
+            return true;
+        cmdSaveQuickGrid_Click();
+    }
+    FormUnloadSettings();
+    return true;
 }

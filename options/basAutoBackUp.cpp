@@ -15,6 +15,7 @@ namespace basAutoBackUp {
 
 namespace {
 const QString kFileBackups = QStringLiteral("FileBackups");
+const QString kBidFileBackups = QStringLiteral("BidFileBackups");
 
 DriveInfoWindow &driveInfoWindow()
 {
@@ -122,6 +123,16 @@ QString FindReadyDataBackupDrive()
 QString FindDataBackupDrive()
 {
     return chooseDrive(kFileBackups, false, [] {});
+}
+
+QString FindBidBackupDrive()
+{
+    // A job is already saved when this runs: a failing step only costs the copy.
+    try {
+        return chooseDrive(kBidFileBackups, false, [] { showDriveInfo(false, QString()); });
+    } catch (const AppError &) {
+        return QString();
+    }
 }
 
 void SaveDataFileToFlash(const QString &fname)

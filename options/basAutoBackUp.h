@@ -14,6 +14,9 @@ constexpr double kMinimumFreeBytes = 4000000;
 // The ready variant tells the user through the drive status window.
 QString FindReadyDataBackupDrive();
 QString FindDataBackupDrive();
+// The drive for copies of job files ("BidFileBackups"); with no removable
+// drive at all it shows the drive-missing view on every call.
+QString FindBidBackupDrive();
 
 // Copies the data folder's file fname (a bare name) into "FileBackups"
 // of the chosen drive, replacing the copy there.
@@ -28,6 +31,7 @@ DriveInfoWindow setDriveInfoWindow(DriveInfoWindow show);
 
 } // namespace basAutoBackUp
 
+using basAutoBackUp::FindBidBackupDrive;
 using basAutoBackUp::FindDataBackupDrive;
 using basAutoBackUp::FindReadyDataBackupDrive;
 using basAutoBackUp::SaveDataFileToFlash;

@@ -5,6 +5,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 
 #include <QAction>
@@ -179,8 +180,10 @@ void tst_TEGDESK_settings::pickingAMissingRecentFileSaysSoAndOffersTheDialog()
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->AddToRecentFileList(fixture.path(QStringLiteral("gone.bid")));
     ScriptedMessageBoxes boxes;
+    Dialogs::ScriptedDialogs dialogs; // the open dialog is cancelled
     desk->mnuRecentFiles[1]->trigger();
     QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(dialogs.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt,
              QStringLiteral("This file has been deleted, renamed or moved since it was last saved"));
     // "(Empty)" takes the same path.

@@ -21,6 +21,7 @@ private slots:
     void missingDriveIsToldOncePerRun();
     void copyReplacesTheDrivesCopy();
     void missingDataFileIsReportedAndNothingCopied();
+    void jobFileDriveHasItsOwnFolder();
 
 private:
     QTemporaryDir *m_tmp = nullptr;
@@ -191,6 +192,42 @@ void tst_basAutoBackUp::missingDataFileIsReportedAndNothingCopied()
     SaveDataFileToFlash("Missing.dat");
     QVERIFY(QFileInfo(drive("E") + "FileBackups").isDir());
     QVERIFY(QDir(drive("E") + "FileBackups").isEmpty());
+}
+
+void tst_basAutoBackUp::jobFileDriveHasItsOwnFolder()
+{
+    ScriptedMessageBoxes boxes;
+    {
+        // No removable drive: told on every save, even after the data copy told it.
+        Volumes::FakeVolumes none(drives({}));
+        gFlashMissingShown = true;
+        QCOMPARE(FindBidBackupDrive(), QString());
+        QCOMPARE(FindBidBackupDrive(), QString());
+        QCOMPARE(m_windows, (QList<QPair<bool, QString>>{{false, QString()}, {false, QString()}}));
+    }
+    {
+        // A drive without a medium still counts, and is then out of space.
+        m_windows.clear();
+        m_round = "/2";
+        Volumes::FakeVolumes empty(drives({"E:0:notready"}));
+        QCOMPARE(FindBidBackupDrive(), QString());
+        QCOMPARE(m_windows, (QList<QPair<bool, QString>>{{true, drive("E")}}));
+    }
+    {
+        m_round = "/3";
+        Volumes::FakeVolumes one(drives({"E:9000000:FileBackups"}));
+        QCOMPARE(FindBidBackupDrive(), drive("E"));
+        QVERIFY(QFileInfo(drive("E") + "BidFileBackups").isDir());
+    }
+    {
+        m_round = "/4";
+        Volumes::FakeVolumes two(drives({"E:9000000", "F:9000000"}));
+        QDir().mkpath(drive("E") + "BidFileBackups");
+        QDir().mkpath(drive("F") + "BidFileBackups");
+        QCOMPARE(FindBidBackupDrive(), QString());
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Unplug flashdrive(s)"));
+    }
 }
 
 QTEST_MAIN(tst_basAutoBackUp)

@@ -1,0 +1,487 @@
+// Opening a job file into the estimate window, in both layouts. The file
+// is read and checked whole before the window changes; the window is then
+// filled in an order that lets each control's handler run as it is set
+// (pitch before measurements).
+#include "estimate/TEGDESK.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "estimate/basRtfRandom.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+
+#include <QPainter>
+
+using basRtfRandom::RecordText;
+using basRtfRandom::SharedBidFields;
+
+namespace {
+
+QString trimmedText(const RecordText &t)
+{
+    return t.value_or(QString()).trimmed();
+}
+
+// A step whose control refuses the value is passed over.
+template <typename F> void orSkip(F &&step)
+{
+    try {
+        step();
+    } catch (const AppError &) {
+    }
+}
+
+QString refusalReason(int number)
+{
+    switch (number) {
+    case ErrNo::FileNotFound:
+        return QStringLiteral("the file was not found.");
+    case ErrNo::PermissionDenied:
+    case ErrNo::PathFileAccess:
+        return QStringLiteral("the file cannot be read.");
+    default:
+        return QStringLiteral("the file is damaged or incomplete.");
+    }
+}
+
+} // namespace
+
+// Stand-ins for the documents grid's pictures: a tick for a printed
+// document, a page under a magnifier for a stored one.
+QImage TEGDESK::documentPicture(int id)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (id == 173) {
+        p.setPen(QPen(QColor(0, 128, 0), 2.5));
+        p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else {
+        p.setPen(QColor(64, 64, 64));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 9, 12);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 160), 1.5));
+        p.drawEllipse(QPointF(10, 9), 3.2, 3.2);
+        p.drawLine(QPointF(12.3, 11.3), QPointF(15, 14.5));
+    }
+    return img;
+}
+
+void TEGDESK::mnuOpen()
+{
+    int line = 0;
+    try {
+        line = 10;
+        Dialogs::FileRequest request;
+        request.owner = this;
+        request.title = QStringLiteral("Select a Bid File to Open");
+        request.filter = QStringLiteral("Bid Files (*.bid)|*.bid|All Files(*.*)|*.*");
+        request.filterIndex = 1;
+        request.initDir = gDataRoot;
+        line = 20;
+        const std::optional<Dialogs::FileAnswer> answer = Dialogs::getFile(request);
+        if (!answer)
+            return;
+        line = 60;
+        if (FileOpen(answer->path))
+            mIsDirty = false;
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub mnuOpen"), line, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub mnuOpen"), line);
+    }
+}
+
+bool TEGDESK::FileOpen(const QString &FileName)
+{
+    const QString context = QStringLiteral("File Open(Filename): ") + FileName + QStringLiteral("\r\nMinor Version ")
+        + QString::number(App::Minor);
+    int line = 10;
+    const bool current = basRtfRandom::IsCurrentLayoutFile(FileName);
+    BidRecord record;
+    OldBidRecord oldRecord;
+    QString quick, documents, costing;
+    try {
+        line = 20;
+        if (current)
+            ReadJobFileStrings(FileName, record, quick, documents, costing);
+        else
+            ReadOldJobFileStrings(FileName, oldRecord, quick, documents);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("The job file\r\n%1\r\ncannot be opened: %2\r\nThe estimate was not changed.")
+                   .arg(FileName, refusalReason(e.number())),
+               MsgBoxStyle::vbExclamation, QStringLiteral("Open Job File"));
+        return false;
+    }
+    try {
+        line = 30;
+        clearEstimate();
+        gQuickGridText = quick;
+        if (current) {
+            gDetailCostData = costing;
+            loadRecord(record, documents, line);
+        } else {
+            OpenOldFile(oldRecord, documents);
+        }
+    } catch (const AppError &e) {
+        // What was filled so far is dropped: a half-loaded job saved again
+        // would be a new, wrong job.
+        orSkip([&] { clearEstimate(); });
+        ReportError(QStringLiteral("Error"), objectName(), context, line, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub FileOpen"), line);
+        return false;
+    }
+    mJobFilePath = FileName;
+    AddToRecentFileList(FileName);
+    return true;
+}
+
+// ---- Current layout ----------------------------------------------------------
+
+void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line)
+{
+    line = 50;
+    const QString quickTotal = pasteQuickGrid();
+    line = 60;
+    loadCustomerBoxes(r);
+    line = 70;
+    gSaveByMode = r.SaveByMode;
+    tickSaveBy(gSaveByMode != 0);
+    line = 80;
+    if (r.StarterOnRakes)
+        ckStarterOnRakes->setValue(1);
+    if (r.RidgeOnRakes)
+        ckRidgeOnRakes->setValue(1);
+    line = 90;
+    loadJobCostGrid(r, true);
+    txtJobCity->setText(trimmedText(r.JobCity));
+    line = 100;
+    txtJobAddress->setText(trimmedText(r.JobAddress));
+    txtPlanNumber->setText(trimmedText(r.PlanNumber));
+    txtLotNumber->setText(trimmedText(r.LotNumber));
+    txtNotes->setText(trimmedText(r.Notes));
+    line = 110;
+    Grid->setTextMatrix(10, 2, r.PricePerSquare.toString());
+    line = 120;
+    loadPitch(r);
+    line = 130;
+    loadDocumentState(r);
+    line = 160;
+    gDetailPricingMode = r.DetailPricingMode;
+    // The writer stores the sales-tax switch for a detail job only; a job
+    // priced per square keeps the settings file's switch.
+    if (r.DetailPricingMode)
+        gAddSalesTax = r.AddSalesTax;
+    gRoundUpMaterials = r.RoundUpMaterials;
+    gRoundUpBidPrice = r.RoundUpBidPrice;
+    // A template the list no longer holds is passed over.
+    orSkip([&] { CboTemplates->setText(trimmedText(r.TemplateName)); });
+    gRoundUpSquares = r.RoundUpSquares;
+    mValleyWasteSq = r.ValleyWasteSquares;
+    mHipWasteSq = r.HipWasteSquares;
+    mRakeWasteSq = r.RakeWasteSquares;
+    mTotalWasteSq = r.TotalWasteSquares;
+    gAddForValleyWaste = r.bAddForValleyWaste;
+    gValleyWaste = r.ValleyWaste;
+    gAddForHipWaste = r.bAddForHipWaste;
+    gHipWaste = r.HipWaste;
+    gAddForRakeWaste = r.bAddForRakeWaste;
+    gRakeWaste = r.RakeWaste;
+    line = 170;
+    mMeasureMode = 15;
+    changeToPlus();
+    line = 180;
+    captionAndRequired(gSaveByMode != 0);
+    line = 190;
+    loadMeasureStrings(r);
+    mMeasureMode = 14;
+    OpenTimesStrings2(mbox1String, mbox2String);
+    const QString *lists[] = {&mHipString, &mTopString, &mRakeString, &mEaveString, &mValleyString};
+    for (int column = 0; column < 5; ++column) {
+        mMeasureColumn = column;
+        OpenNumberStrings2(*lists[column]);
+    }
+    UpDateFloatGrid();
+    RefreshJobCostGrid2();
+    line = 200;
+    mLoading = true;
+    line = 210;
+    saveByFromContents();
+    line = 220;
+    Grid->setRow(1);
+    Grid->setCol(2);
+    Grid_Click();
+    line = 230;
+    Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents);
+    line = 240;
+    if (gDetailPricingMode && gDetailCostData.size() > 599)
+        processCostingBlock(true);
+    if (!gDetailPricingMode && gDetailCostData.size() > 185) {
+        processCostingBlock(false);
+        gSavedBidLoaded = true;
+    }
+    line = 250;
+    if (gDetailPricingMode) {
+        gSalesTaxAmount = r.SalesTaxAmount;
+        gAddPayRollTax = r.AddPayRollTax;
+        gPayRollTaxAmount = r.PayRollTaxAmount;
+        gProfitRate = r.ProfitRate;
+        gOverheadRate = r.OverheadRate;
+        updateGridMainRecap();
+        OptDetailCost->setValue(true);
+    } else {
+        OptPerSqPricing->setValue(true);
+    }
+    line = 260;
+    UpDateFloatGrid();
+    gSavedBidLoaded = true;
+    Show();
+    OptField->setValue(true);
+    mIsDirty = false;
+    line = 270;
+    if (Val(quickTotal) > 0)
+        PicQuickBid->show();
+    line = 280;
+    mLoading = false;
+    if (gRoundUpMaterials)
+        RoundUnitsUp();
+    if (gRoundUpSquares)
+        CalculateTotalSquares();
+}
+
+// Pastes gQuickGridText over the quick-bid cells; gives the grid's total
+// (its last cell without "$" and ",").
+QString TEGDESK::pasteQuickGrid()
+{
+    if (GridQuick->Rows() < 2 || GridQuick->Cols() < 2)
+        return QString();
+    GridQuick->setRow(1);
+    GridQuick->setCol(1);
+    GridQuick->setRowSel(GridQuick->Rows() - 1);
+    GridQuick->setColSel(GridQuick->Cols() - 1);
+    GridQuick->setClip(gQuickGridText);
+    GridQuick->setRow(0);
+    GridQuick->setCol(0);
+    GridQuick->Refresh();
+    txtQuickBid->hide();
+    QString total = GridQuick->TextMatrix(GridQuick->Rows() - 1, GridQuick->Cols() - 1);
+    return total.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+}
+
+void TEGDESK::loadCustomerBoxes(const SharedBidFields &r)
+{
+    const std::pair<TextBox *, const RecordText *> boxes[] = {
+        {txtLname, &r.LastName}, {txtFname, &r.FirstName}, {txtAddress, &r.Address}, {txtCity, &r.City},
+        {txtState, &r.State},    {txtZip, &r.Zip},         {txtphone, &r.Phone},     {txtWPhone, &r.WorkPhone},
+        {txtCell, &r.CellPhone}, {txtPager, &r.Pager},     {txtEmail, &r.Email},     {txtdate, &r.BidDate},
+        {txtFax, &r.Fax},        {txtCompany, &r.CompanyName}};
+    for (const auto &[box, field] : boxes)
+        box->setText(trimmedText(*field));
+}
+
+void TEGDESK::tickSaveBy(bool byLastName)
+{
+    if (byLastName)
+        optLastName->setValue(true);
+    else
+        optCompany->setValue(true);
+}
+
+// Divisors, materials, the price rows' units and the descriptions.
+void TEGDESK::loadJobCostGrid(const SharedBidFields &r, bool skipRefused)
+{
+    auto set = [&](int row, int col, const QString &text) {
+        if (skipRefused)
+            orSkip([&] { Grid->setTextMatrix(row, col, text); });
+        else
+            Grid->setTextMatrix(row, col, text);
+    };
+    for (int row = 1; row <= 8; ++row)
+        set(row, 3, r.JobCostDivisor[row].toString());
+    for (int row = 9; row <= 15; ++row)
+        set(row, 3, trimmedText(r.JobCostDivisorText[row]));
+    for (int row = 1; row <= 15; ++row)
+        set(row, 1, trimmedText(r.JobCostMaterial[row]));
+    for (int row = 10; row <= 15; ++row)
+        set(row, 2, r.JobCostUnits[row].toString());
+    for (int row = 1; row <= 15; ++row)
+        set(row, 4, trimmedText(r.JobCostDescription[row]));
+}
+
+void TEGDESK::loadPitch(const SharedBidFields &r)
+{
+    txtRidgePerSq->setText(QString::number(r.RidgePerSquare));
+    txtStarterPerSq->setText(QString::number(r.StarterPerSquare));
+    // A value the list or the box refuses leaves it as it was.
+    orSkip([&] {
+        const qint32 index = CLng(r.PitchIndex);
+        if (index < -1 || index >= cboPitch->ListCount())
+            return;
+        cboPitch->setListIndex(index);
+    });
+    orSkip([&] {
+        if (r.AddPitch >= 0 && r.AddPitch <= 2)
+            ckPitch->setValue(r.AddPitch);
+    });
+}
+
+void TEGDESK::loadDocumentState(const SharedBidFields &r)
+{
+    for (const DocumentSlot &d : documentSlots()) {
+        *d.saved = r.*d.recSaved;
+        *d.printed = r.*d.recPrinted;
+        *d.printedDate = r.*d.recPrintedDate ? *(r.*d.recPrintedDate) : QString();
+    }
+    for (const DocumentSlot &d : documentSlots()) {
+        if (!*d.printed)
+            continue;
+        DocGrid->setRow(d.row);
+        DocGrid->setCol(3);
+        DocGrid->setCellPicture(documentPicture(173));
+        DocGrid->setCellPictureAlignment(4);
+        const QString printedOn = d.printedDate->trimmed();
+        if (!printedOn.isEmpty()) {
+            DocGrid->setTextMatrix(d.row, 2, printedOn);
+            if (d.row == 4)
+                DocGrid->setColAlignment(2, 4);
+        }
+    }
+    for (const DocumentSlot &d : documentSlots()) {
+        if (!*d.saved)
+            continue;
+        *d.made = false;
+        DocGrid->setRow(d.row);
+        DocGrid->setCol(4);
+        DocGrid->setCellPicture(documentPicture(179));
+        DocGrid->setCellPictureAlignment(4);
+        if (d.recAmount)
+            DocGrid->setTextMatrix(d.row, 1, Format(r.*d.recAmount, QStringLiteral("Currency")));
+        DocGrid->setTextMatrix(d.row, 2, trimmedText(r.*d.recDate));
+        if (d.row == 4) {
+            DocGrid->setRow(4);
+            DocGrid->setCol(2);
+        }
+    }
+}
+
+// The caption from the stored mode; the tint comes off when that mode's
+// required boxes are all filled.
+void TEGDESK::captionAndRequired(bool byLastName)
+{
+    if (byLastName)
+        setWindowTitle(QStringLiteral("Bid for ") + txtLname->Text() + QLatin1Char(' ') + txtAddress->Text());
+    else
+        setWindowTitle(QStringLiteral("Bid for ") + txtCompany->Text() + QLatin1Char(' ') + txtJobAddress->Text());
+    requiredCheckAgain(byLastName);
+}
+
+void TEGDESK::requiredCheckAgain(bool byLastName)
+{
+    const bool filled = byLastName
+        ? !txtAddress->Text().isEmpty() && !txtFname->Text().isEmpty() && !txtLname->Text().isEmpty()
+        : !txtJobAddress->Text().isEmpty() && !txtAddress->Text().isEmpty() && !txtCompany->Text().isEmpty();
+    if (filled)
+        resetRequiredFields();
+}
+
+void TEGDESK::saveByFromContents()
+{
+    gSaveByMode = txtCompany->Text().isEmpty() && txtJobAddress->Text().isEmpty() ? 1 : 0;
+    lastNameorCompany();
+    requiredCheckAgain(gSaveByMode == 1);
+}
+
+void TEGDESK::loadMeasureStrings(const SharedBidFields &r)
+{
+    mHipString = trimmedText(r.HipString);
+    mTopString = trimmedText(r.TopString);
+    mRakeString = trimmedText(r.RakeString);
+    mEaveString = trimmedText(r.EaveString);
+    mValleyString = trimmedText(r.ValleyString);
+    mbox1String = trimmedText(r.Box1String);
+    mbox2String = trimmedText(r.Box2String);
+}
+
+// ---- Older layout ----------------------------------------------------------
+
+// Every step on its own: one that fails is passed over without a word.
+void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
+{
+    orSkip([&] { mNumbers = std::make_unique<cNumber>(); });
+    orSkip([&] {
+        if (gQuickGridText.size() < 45) {
+            PicQuickBid->hide();
+            return;
+        }
+        pasteQuickGrid();
+        GridQuick_Click();
+        txtQuickBid->hide();
+        PicQuickBid->show();
+    });
+    orSkip([&] { loadCustomerBoxes(r); });
+    orSkip([&] {
+        gSaveByMode = r.SaveByMode;
+        tickSaveBy(gSaveByMode != 0);
+    });
+    orSkip([&] {
+        if (r.StarterOnRakes)
+            ckStarterOnRakes->setValue(1);
+        if (r.RidgeOnRakes)
+            ckRidgeOnRakes->setValue(1);
+    });
+    orSkip([&] { loadJobCostGrid(r, true); });
+    orSkip([&] {
+        txtJobAddress->setText(trimmedText(r.JobAddress));
+        txtJobCity->setText(trimmedText(r.JobCity));
+        txtPlanNumber->setText(trimmedText(r.PlanNumber));
+        txtLotNumber->setText(trimmedText(r.LotNumber));
+        txtNotes->setText(trimmedText(r.Notes));
+    });
+    orSkip([&] { Grid->setTextMatrix(10, 2, r.PricePerSquare.toString()); });
+    orSkip([&] { loadPitch(r); });
+    orSkip([&] { loadDocumentState(r); });
+    orSkip([&] {
+        mMeasureMode = 15;
+        changeToPlus();
+    });
+    orSkip([&] { captionAndRequired(gSaveByMode != 0); });
+    orSkip([&] { loadMeasureStrings(r); });
+    orSkip([&] {
+        OpenTimesStrings(mbox1String, mbox2String);
+        CmdNext_Click();
+        mMeasureMode = 15;
+        const QString *lists[] = {&mHipString, &mTopString, &mRakeString, &mEaveString, &mValleyString};
+        for (const QString *list : lists) {
+            OpenNumberStrings(*list);
+            CmdNext_Click();
+        }
+        CmdNext_Click();
+    });
+    mLoading = true;
+    orSkip([&] { saveByFromContents(); });
+    orSkip([&] {
+        Grid->setRow(1);
+        Grid->setCol(2);
+        Grid_Click();
+    });
+    orSkip([&] { Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents); });
+    // As the current layout does: left set, the ridge and starter boxes
+    // would recompute nothing until the next Calc.
+    mLoading = false;
+    orSkip([&] { Show(); });
+    mIsDirty = false;
+}

@@ -1,0 +1,583 @@
+// Saving the estimate to its job file: the Save and Save As commands, the
+// save-by choice with its required boxes, and FileSave, which gathers the
+// job from the window and writes it.
+#include "estimate/TEGDESK.h"
+
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "estimate/basEveryProject.h"
+#include "estimate/basRtfRandom.h"
+#include "estimate/cNumber.h"
+#include "options/Backuper.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "ui/basFadeMessagePic.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using basRtfRandom::RecordText;
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+constexpr int kStopStyle = 272; // OK, stop icon, second button default
+constexpr int kMeasureListWidth = 75;
+
+// A typed part of a built file name: characters that would make a path,
+// or that no file name may hold, become "_".
+QString safeNamePart(const QString &typed)
+{
+    QString out = typed;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
+    return out;
+}
+
+// A measurement list that does not fit its field keeps its whole entries:
+// it is cut after the last "," that fits.
+QString fitMeasureList(const QString &list, bool *shortened)
+{
+    *shortened = list.size() > kMeasureListWidth;
+    if (!*shortened)
+        return list;
+    const qsizetype comma = list.left(kMeasureListWidth).lastIndexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : list.left(comma + 1);
+}
+
+// Currency of a cell that the system's conversion accepts; 0 otherwise.
+Currency cellCurrency(const QString &text)
+{
+    try {
+        return text.trimmed().isEmpty() ? Currency() : CCur(text);
+    } catch (const AppError &) {
+        return Currency();
+    }
+}
+
+// A ridge or starter box: a whole number of 16 bits, or the save stops.
+qint16 perSquareValue(TextBox *box, const QString &name)
+{
+    try {
+        return CInt(box->Text());
+    } catch (const AppError &) {
+        MsgBox(QStringLiteral("%1 must be a whole number from -32768 to 32767.\r\n"
+                              "The estimate was not saved.")
+                   .arg(name),
+               MsgBoxStyle::vbExclamation, QStringLiteral("Save"));
+        throw TEGDESK::SaveStopped();
+    }
+}
+
+} // namespace
+
+// The documents in grid order, with where each keeps its state.
+const std::array<TEGDESK::DocumentSlot, 5> &TEGDESK::documentSlots()
+{
+    using S = basRtfRandom::SharedBidFields;
+    static const std::array<DocumentSlot, 5> table{{
+        {1, &gProposalSaved, &gProposalPrinted, &gProposalPrintedDate, &gProposalMade, &S::ProposalSaved,
+         &S::ProposalPrinted, &S::ProposalDate, &S::ProposalPrintedDate, &S::ProposalAmount},
+        {2, &gChangeOrderSaved, &gChangeOrderPrinted, &gChangeOrderPrintedDate, &gChangeOrderMade,
+         &S::ChangeOrderSaved, &S::ChangeOrderPrinted, &S::ChangeOrderDate, &S::ChangeOrderPrintedDate,
+         &S::ChangeOrderAmount},
+        {3, &gInvoiceSaved, &gInvoicePrinted, &gInvoicePrintedDate, &gInvoiceMade, &S::InvoiceSaved,
+         &S::InvoicePrinted, &S::InvoiceDate, &S::InvoicePrintedDate, &S::InvoiceAmount},
+        {4, &gLetterSaved, &gLetterPrinted, &gLetterPrintedDate, &gLetterMade, &S::LetterSaved,
+         &S::LetterPrinted, &S::LetterDate, &S::LetterPrintedDate, nullptr},
+        {5, &gCertificationSaved, &gCertificationPrinted, &gCertificationPrintedDate, &gCertificationMade,
+         &S::CertificationSaved, &S::CertificationPrinted, &S::CertificationDate,
+         &S::CertificationPrintedDate, nullptr},
+    }};
+    return table;
+}
+
+QString TEGDESK::todayShortDate()
+{
+    return Format(Clock::today(), QStringLiteral("m/d/yyyy"));
+}
+
+// ---- Save-by choice ---------------------------------------------------
+
+void TEGDESK::optLastName_Click()
+{
+    try {
+        if (!optLastName->Value())
+            return;
+        gSaveByMode = 1;
+        lblCustomerInfo[2]->setCaption(QStringLiteral("Address"));
+        if (!txtLname->Text().trimmed().isEmpty() && !txtFname->Text().isEmpty()
+            && !txtAddress->Text().isEmpty()) {
+            resetRequiredFields();
+            return;
+        }
+        for (TextBox *t : {txtFname, txtLname, txtAddress})
+            setBackColor(t, RequiredFieldColor);
+        if (isVisible() && txtFname->isVisible() && txtFname->isEnabled())
+            txtFname->setFocus();
+        setBackColor(txtJobAddress, kWhite);
+        setBackColor(txtCompany, kWhite);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("optLastName_Click %1 %2").arg(e.number()).arg(e.description()));
+    }
+}
+
+void TEGDESK::optCompany_Click()
+{
+    try {
+        if (!optCompany->Value())
+            return;
+        gSaveByMode = 0;
+        lblCustomerInfo[2]->setCaption(QStringLiteral("Company Address"));
+        if (!txtCompany->Text().isEmpty() && !txtAddress->Text().isEmpty() && !txtJobAddress->Text().isEmpty()) {
+            resetRequiredFields();
+            return;
+        }
+        for (TextBox *t : {txtCompany, txtJobAddress, txtAddress})
+            setBackColor(t, RequiredFieldColor);
+        setBackColor(txtFname, kWhite);
+        setBackColor(txtLname, kWhite);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("optCompany_Click %1 %2").arg(e.number()).arg(e.description()));
+    }
+}
+
+void TEGDESK::resetRequiredFields()
+{
+    const int line = 0;
+    try {
+        if (gSaveByMode != 0 && gSaveByMode != 1)
+            return;
+        for (TextBox *t : {txtFname, txtLname, txtAddress, txtCompany, txtJobAddress})
+            setBackColor(t, kWhite);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub resetRequiredFields"), line, e.number(),
+                    e.description());
+        MsgBox(QStringLiteral("Error %1 %2 %3 Sub resetRequiredFields, Line: %4")
+                   .arg(e.number())
+                   .arg(objectName(), e.description())
+                   .arg(line));
+    }
+}
+
+// The mode's required boxes, each needing text once trimmed. On a missing
+// one: the message, the cursor in the first empty box, and false.
+bool TEGDESK::checkRequiredBoxes(bool saveAs)
+{
+    const QString tail = saveAs ? QString() : QStringLiteral("   ");
+    QList<TextBox *> order;
+    QString message, title;
+    if (gSaveByMode == 0) {
+        order = {txtCompany, txtAddress, txtJobAddress};
+        message = QStringLiteral("Company Name, Company Address and Job Address  required") + tail;
+        title = QStringLiteral("Save by Company Name");
+    } else if (gSaveByMode == 1) {
+        order = {txtLname, txtAddress, txtFname};
+        message = QStringLiteral("First Name, Last Name and Address required") + tail;
+        title = QStringLiteral("Save by Last Name");
+    } else {
+        return true;
+    }
+    TextBox *empty = nullptr;
+    for (TextBox *t : order)
+        if (!empty && t->Text().trimmed().isEmpty())
+            empty = t;
+    if (!empty)
+        return true;
+    MsgBox(message, kStopStyle, title);
+    if (isVisible() && empty->isVisible() && empty->isEnabled())
+        empty->setFocus();
+    return false;
+}
+
+// The file name from the customer block, as Save (saveAs false) or Save
+// As builds it; empty for a mode that is neither.
+QString TEGDESK::BuildJobFileName(bool saveAs) const
+{
+    const bool byCompany = gSaveByMode == 0;
+    if (!byCompany && gSaveByMode != 1)
+        return QString();
+    const bool lot = !txtLotNumber->Text().isEmpty();
+    const bool plan = !txtPlanNumber->Text().isEmpty();
+    // Save by company trims every part; the other three join them as typed.
+    auto part = [&](TextBox *box) {
+        return safeNamePart(byCompany && !saveAs ? box->Text().trimmed() : box->Text());
+    };
+    const QString who = byCompany ? part(txtCompany) : part(txtLname);
+    const QString where = byCompany ? part(txtJobAddress) : part(txtAddress);
+    const QString lotText = part(txtLotNumber);
+    const QString planText = part(txtPlanNumber);
+    QString name;
+    if (!lot && !plan)
+        name = who + QLatin1Char(' ') + where;
+    else if (!lot)
+        name = who + QStringLiteral(" Plan ") + planText + QStringLiteral(", ") + where;
+    else if (!plan)
+        name = who + (byCompany && !saveAs ? QStringLiteral(" Lot# ") : QStringLiteral(" Lot ")) + lotText
+            + QStringLiteral(", ") + where;
+    else if (byCompany && saveAs)
+        name = who + QLatin1Char(' ') + lotText + QStringLiteral(", Plan ") + planText + QStringLiteral(", ") + where;
+    else
+        name = who + QStringLiteral(" Lot ") + lotText + QStringLiteral(", Plan ") + planText + QStringLiteral(", ")
+            + where;
+    return name + QStringLiteral(".bid");
+}
+
+// ---- Save and Save As ---------------------------------------------------
+
+void TEGDESK::mnuSave()
+{
+    int line = 0;
+    try {
+        line = 10;
+        if (!checkRequiredBoxes(false)) {
+            gLastSaveSucceeded = false;
+            return;
+        }
+        line = 20;
+        QString name = BuildJobFileName(false);
+        // Two jobs can build one name (two customers of one name and
+        // street): replacing another job's file needs the user's word.
+        const QString path = gDataRoot + QLatin1Char('/') + name;
+        if (!name.isEmpty() && QFileInfo(path).isFile() && !isJobFile(path)) {
+            line = 30;
+            const MsgBoxResult answer = MsgBox(
+                QStringLiteral("A job file named \"%1\" already exists.\r\nDo you want to replace it?").arg(name),
+                MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation + MsgBoxStyle::vbDefaultButton2,
+                QStringLiteral("Save"));
+            if (answer != MsgBoxResult::Yes) {
+                gLastSaveSucceeded = false;
+                return;
+            }
+        }
+        line = 40;
+        if (!FileSave(name, false)) {
+            gLastSaveSucceeded = false;
+            return;
+        }
+        line = 50;
+        const bool byCompany = gSaveByMode == 0;
+        const QString who = (byCompany ? txtCompany : txtLname)->Text().trimmed();
+        const QString where = (byCompany ? txtJobAddress : txtAddress)->Text().trimmed();
+        ShowNoticePicture(this, picBtmMsg,
+                          QStringLiteral("The ") + who + QStringLiteral(" Job at ") + where
+                              + QStringLiteral("\r\n Has been saved"),
+                          false);
+        line = 60;
+        if (gSaveCancelled) {
+            gSaveCancelled = false;
+            hide();
+            showDownloadWindow(true);
+        }
+        gLastSaveSucceeded = true;
+    } catch (const AppError &e) {
+        gLastSaveSucceeded = false;
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub mnuSave"), line, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub menuSave"), line);
+    }
+}
+
+void TEGDESK::mnuSaveAs_Click()
+{
+    int line = 0;
+    try {
+        line = 10;
+        if (!checkRequiredBoxes(true))
+            return;
+        line = 20;
+        Dialogs::FileRequest request;
+        request.save = true;
+        request.owner = this;
+        request.title = QStringLiteral("Select a Bid File to save");
+        request.filter = QStringLiteral("Bid Files (*.bid)|*.bid|All Files(*.*)|*.*");
+        request.filterIndex = 1;
+        request.initDir = gDataRoot;
+        request.fileName = BuildJobFileName(true);
+        line = 30;
+        const std::optional<Dialogs::FileAnswer> answer = Dialogs::getFile(request);
+        if (!answer)
+            return;
+        line = 40;
+        QString path = answer->path.trimmed();
+        FileSave(path, true);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub mnuSaveAs_Click"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub mnuSaveAs_Click"), line);
+    }
+}
+
+bool TEGDESK::isJobFile(const QString &path) const
+{
+    if (mJobFilePath.isEmpty())
+        return false;
+    const QFileInfo a(path), b(mJobFilePath);
+    return a.exists() && b.exists() ? a.canonicalFilePath() == b.canonicalFilePath()
+                                    : QDir::cleanPath(a.absoluteFilePath()) == QDir::cleanPath(b.absoluteFilePath());
+}
+
+// ---- FileSave -------------------------------------------------------------
+
+bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
+{
+    int line = 0;
+    // Drawing and the saving flag end with the save, on every way out.
+    std::optional<WindowUpdateLock> drawing(std::in_place, this);
+    struct SavingFlag {
+        SavingFlag() { gSavingEstimate = true; }
+        ~SavingFlag() { gSavingEstimate = false; }
+    };
+    const QString bare = MyFile.trimmed();
+    if (MyFile.isEmpty() || (!bfromFileSave && (bare.isEmpty() || bare == QLatin1String(".")
+                                                || bare == QLatin1String("..")))) {
+        MsgBox(QStringLiteral("You must enter a file name to save a file"), MsgBoxStyle::vbExclamation,
+               QStringLiteral("Missing File Name"));
+        return false;
+    }
+    try {
+        line = 30;
+        SavingFlag saving;
+        if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))
+            Forms::unload(book);
+        line = 40;
+        const QString documents = Forms::get<frmRichText>()->rtbRoof->TextRTF();
+        line = 50;
+        LoadStringsFromArray();
+        line = 60;
+        saveCostingBlock(gDetailPricingMode);
+        line = 70;
+        GridQuick->setRow(1);
+        GridQuick->setCol(1);
+        GridQuick->setRowSel(GridQuick->Rows() - 1);
+        GridQuick->setColSel(GridQuick->Cols() - 1);
+        gQuickGridText = GridQuick->Clip();
+        GridQuick->setRow(0);
+        GridQuick->setCol(0);
+        line = 80;
+        RefreshJobCostGrid();
+        line = 90;
+        BidRecord record;
+        fillCustomerFields(record);
+        line = 100;
+        fillJobCostFields(record);
+        line = 110;
+        fillDocumentFields(record);
+        line = 120;
+        gDocNeedsSaving = false;
+        gDocumentOpen = false;
+        line = 130;
+        fillSettingsFields(record);
+        line = 150;
+        if (!bfromFileSave)
+            MyFile = gDataRoot + QLatin1Char('/') + MyFile;
+        line = 160;
+        WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        mJobFilePath = MyFile;
+        line = 170;
+        gParagraphsChanged = false;
+        gDocTextChanged = false;
+        gDocChanged = false;
+        line = 190;
+        if (gSaveByMode == 1) {
+            gAddressBookView = 1;
+            basEveryProject::saveCustomerInfo(record.LastName.value_or(QString()).trimmed(),
+                                              record.FirstName.value_or(QString()).trimmed(),
+                                              record.Address.value_or(QString()).trimmed());
+        } else {
+            gAddressBookView = 0;
+            basEveryProject::CustomerInfoByCompany(record.CompanyName.value_or(QString()).trimmed(),
+                                                   record.JobAddress.value_or(QString()).trimmed());
+        }
+        line = 200;
+        mIsDirty = false;
+        line = 210;
+        resetRequiredFields();
+        FormatToCurrency();
+        AddToRecentFileList(MyFile);
+        line = 220;
+        copyToFlashDrive(MyFile);
+    } catch (const SaveStopped &) {
+        return false;
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("myfile : ") + MyFile + QStringLiteral("\r\n") + gSystemInfoText, objectName(),
+                    QStringLiteral("FileSave"), line, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("FileSave"), line);
+        return false;
+    }
+    drawing.reset();
+    reportShortenedLists();
+    return true;
+}
+
+void TEGDESK::fillCustomerFields(BidRecord &r)
+{
+    auto trimmed = [](TextBox *box) { return RecordText(box->Text().trimmed()); };
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = trimmed(txtLname);
+    r.FirstName = trimmed(txtFname);
+    r.Address = trimmed(txtAddress);
+    r.City = trimmed(txtCity);
+    r.State = trimmed(txtState);
+    r.Zip = trimmed(txtZip);
+    r.Phone = trimmed(txtphone);
+    r.WorkPhone = trimmed(txtWPhone);
+    r.Notes = trimmed(txtNotes);
+    r.CellPhone = trimmed(txtCell);
+    r.Pager = trimmed(txtPager);
+    r.Email = trimmed(txtEmail);
+    // A date is stored in the short date form; text that is no date as typed.
+    const QString date = txtdate->Text().trimmed();
+    if (!txtdate->Text().isEmpty())
+        r.BidDate = IsDate(date) ? Format(CDate(date).date(), QStringLiteral("m/d/yyyy")) : date;
+    r.LotNumber = trimmed(txtLotNumber);
+    r.PlanNumber = trimmed(txtPlanNumber);
+    r.PricePerSquare = CCur(Val(Grid->TextMatrix(10, 2)));
+    if (!txtRidgePerSq->Text().isEmpty())
+        r.RidgePerSquare = perSquareValue(txtRidgePerSq, QStringLiteral("Ridge per square"));
+    if (!txtStarterPerSq->Text().isEmpty())
+        r.StarterPerSquare = perSquareValue(txtStarterPerSq, QStringLiteral("Starter per square"));
+    r.TotalSquares = mNumbers->totsquares();
+    r.HipLength = mNumbers->Hip();
+    r.ValleyLength = mNumbers->Valley();
+    r.EaveLength = mNumbers->Eave();
+    r.RakeLength = mNumbers->Gable();
+    r.TopRidgeLength = mNumbers->TopRidge();
+    r.RoofSquares = mNumbers->Squares();
+    r.TotalPriceValue = mNumbers->TotPrice();
+    r.ExtrasValue = mNumbers->Extras();
+    r.GrandTotalValue = mNumbers->GrandTotal();
+    cboPitch->setEnabled(true);
+    r.PitchIndex = Currency::fromInt(cboPitch->ListIndex());
+    r.AddPitch = qint16(ckPitch->Value());
+    r.Fax = trimmed(txtFax);
+    r.CompanyName = trimmed(txtCompany);
+    r.JobAddress = trimmed(txtJobAddress);
+    r.JobCity = trimmed(txtJobCity);
+    r.SaveByMode = gSaveByMode;
+    r.StarterOnRakes = ckStarterOnRakes->Value() != 0;
+    r.RidgeOnRakes = ckRidgeOnRakes->Value() != 0;
+}
+
+void TEGDESK::fillJobCostFields(BidRecord &r)
+{
+    for (int row = 1; row <= 15; ++row)
+        r.JobCostMaterial[row] = Grid->TextMatrix(row, 1);
+    for (int row = 1; row <= 15; ++row)
+        r.JobCostUnits[row] = row <= 9 ? cellCurrency(Grid->TextMatrix(row, 2)) : CCur(Val(Grid->TextMatrix(row, 2)));
+    for (int row = 1; row <= 8; ++row)
+        r.JobCostDivisor[row] = cellCurrency(Grid->TextMatrix(row, 3));
+    for (int row = 9; row <= 15; ++row)
+        r.JobCostDivisorText[row] = Grid->TextMatrix(row, 3);
+    for (int row = 1; row <= 15; ++row)
+        r.JobCostDescription[row] = Grid->TextMatrix(row, 4);
+    r.Reserved746 = 0;
+    mShortenedLists.clear();
+    const struct {
+        const QString *list;
+        RecordText *field;
+        const char *name;
+    } lists[] = {{&mHipString, &r.HipString, "Hip"},          {&mTopString, &r.TopString, "Top Ridge"},
+                 {&mRakeString, &r.RakeString, "Rakes"},      {&mEaveString, &r.EaveString, "Eave"},
+                 {&mValleyString, &r.ValleyString, "Valley"}, {&mbox1String, &r.Box1String, "Roof Area lengths"},
+                 {&mbox2String, &r.Box2String, "Roof Area widths"}};
+    for (const auto &l : lists) {
+        bool shortened = false;
+        *l.field = fitMeasureList(*l.list, &shortened);
+        if (shortened)
+            mShortenedLists << QString::fromLatin1(l.name);
+    }
+    r.ColTotalString = mColTotalString.trimmed();
+    r.TemplateName = CboTemplates->Text();
+}
+
+void TEGDESK::fillDocumentFields(BidRecord &r)
+{
+    for (const DocumentSlot &d : documentSlots()) {
+        if (!*d.saved)
+            continue;
+        const QString today = todayShortDate();
+        r.*d.recSaved = true;
+        r.*d.recDate = today;
+        if (d.recAmount)
+            r.*d.recAmount = cellCurrency(DocGrid->TextMatrix(d.row, 1));
+        r.*d.recPrintedDate = *d.printedDate;
+        r.*d.recPrinted = *d.printed;
+        DocGrid->setTextMatrix(d.row, 2, today.trimmed());
+        DocGrid->setRow(d.row);
+        DocGrid->setCol(4);
+        DocGrid->setCellPicture(documentPicture(179));
+        DocGrid->setCellPictureAlignment(4);
+        *d.made = false;
+    }
+}
+
+void TEGDESK::fillSettingsFields(BidRecord &r)
+{
+    if (gDetailPricingMode) {
+        r.DetailPricingMode = true;
+        r.AddSalesTax = gAddSalesTax;
+        r.SalesTaxAmount = gSalesTaxAmount;
+        r.AddPayRollTax = gAddPayRollTax;
+        r.PayRollTaxAmount = gPayRollTaxAmount;
+        r.ProfitRate = gProfitRate;
+        r.OverheadRate = gOverheadRate;
+    }
+    r.RoundUpMaterials = gRoundUpMaterials;
+    r.RoundUpBidPrice = gRoundUpBidPrice;
+    r.RoundUpSquares = gRoundUpSquares;
+    r.ValleyWasteSquares = mValleyWasteSq;
+    r.HipWasteSquares = mHipWasteSq;
+    r.RakeWasteSquares = mRakeWasteSq;
+    r.TotalWasteSquares = mTotalWasteSq;
+    r.bAddForValleyWaste = gAddForValleyWaste;
+    r.ValleyWaste = gValleyWaste;
+    r.bAddForHipWaste = gAddForHipWaste;
+    r.HipWaste = gHipWaste;
+    r.bAddForRakeWaste = gAddForRakeWaste;
+    r.RakeWaste = gRakeWaste;
+}
+
+// The copy on the flash drive: a failing step only costs the copy.
+void TEGDESK::copyToFlashDrive(const QString &file)
+{
+    if (!gAutoFlashBidUpdates)
+        return;
+    try {
+        const QString drive = FindBidBackupDrive();
+        if (drive.isEmpty())
+            return;
+        const QString folder = drive + QStringLiteral("BidFileBackups/");
+        QDir().mkpath(folder);
+        Backuper->SetFolders(gDataRoot, folder);
+        Backuper->BackupOneFile(file);
+    } catch (const AppError &) {
+    }
+}
+
+void TEGDESK::reportShortenedLists()
+{
+    if (mShortenedLists.isEmpty())
+        return;
+    MsgBox(QStringLiteral("These measurement lists were too long for the job file; their last entries were not "
+                          "saved:\r\n")
+               + mShortenedLists.join(QStringLiteral(", ")),
+           MsgBoxStyle::vbInformation, QStringLiteral("Measurements shortened"));
+}

@@ -1,0 +1,349 @@
+#include "estimate/basRtfRandom.h"
+
+#include "platform/files/recordfile.h"
+#include "platform/files/savefile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/vbnum.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QtEndian>
+#include <cstring>
+
+namespace basRtfRandom {
+
+namespace {
+
+// One walk over the fields serves both directions: Out writes them from a
+// const record, In reads them into one.
+struct Out {
+    RecordWriter w;
+    void text(const RecordText &t, int width)
+    {
+        if (t)
+            w.writeText(*t, width);
+        else
+            w.writeZeros(width);
+    }
+    void currency(const Currency &c) { w.writeCurrency(c); }
+    void integer(const qint16 &v) { w.writeInt16(v); }
+    void boolean(const bool &b) { w.writeBoolean(b); }
+    void longInt(const qint32 &v) { w.writeInt32(v); }
+    template <std::size_t N> void reserved(const std::array<char, N> &a)
+    {
+        w.writeBytes(QByteArray(a.data(), qsizetype(N)));
+    }
+};
+
+struct In {
+    RecordReader r;
+    void text(RecordText &t, int width)
+    {
+        QByteArray b = r.readBytes(width);
+        const qsizetype zero = b.indexOf('\0');
+        if (zero >= 0)
+            b.truncate(zero);
+        t = codepage::toUnicode(b);
+    }
+    void currency(Currency &c) { c = r.readCurrency(); }
+    void integer(qint16 &v) { v = r.readInt16(); }
+    // True is -1; the readers take no other value for it.
+    void boolean(bool &b) { b = r.readInt16() == -1; }
+    void longInt(qint32 &v) { v = r.readInt32(); }
+    template <std::size_t N> void reserved(std::array<char, N> &a)
+    {
+        const QByteArray b = r.readBytes(qint64(N));
+        std::memcpy(a.data(), b.constData(), N);
+    }
+};
+
+template <class V, class R> void sharedFields(V &v, R &rec)
+{
+    v.text(rec.LastName, 25);
+    v.text(rec.FirstName, 20);
+    v.text(rec.Address, 45);
+    v.text(rec.City, 20);
+    v.text(rec.State, 3);
+    v.text(rec.Zip, 12);
+    v.text(rec.Phone, 20);
+    v.text(rec.WorkPhone, 20);
+    v.text(rec.Notes, 250);
+    v.text(rec.CellPhone, 20);
+    v.text(rec.Pager, 20);
+    v.text(rec.Email, 35);
+    v.text(rec.BidDate, 15);
+    v.text(rec.LotNumber, 5);
+    v.text(rec.PlanNumber, 10);
+    v.currency(rec.PricePerSquare);
+    v.integer(rec.RidgePerSquare);
+    v.integer(rec.StarterPerSquare);
+    v.currency(rec.TotalSquares);
+    v.currency(rec.HipLength);
+    v.currency(rec.ValleyLength);
+    v.currency(rec.EaveLength);
+    v.currency(rec.RakeLength);
+    v.currency(rec.TopRidgeLength);
+    v.currency(rec.RoofSquares);
+    v.currency(rec.TotalPriceValue);
+    v.currency(rec.ExtrasValue);
+    v.currency(rec.GrandTotalValue);
+    v.currency(rec.PitchIndex);
+    v.integer(rec.AddPitch);
+    v.text(rec.Fax, 20);
+    v.text(rec.CompanyName, 25);
+    v.text(rec.JobAddress, 50);
+    v.text(rec.JobCity, 25);
+    v.integer(rec.SaveByMode);
+    v.integer(rec.Reserved746);
+    v.boolean(rec.StarterOnRakes);
+    v.boolean(rec.RidgeOnRakes);
+    for (int r = 1; r <= 15; ++r)
+        v.text(rec.JobCostMaterial[r], 20);
+    for (int r = 1; r <= 15; ++r)
+        v.currency(rec.JobCostUnits[r]);
+    for (int r = 1; r <= 8; ++r)
+        v.currency(rec.JobCostDivisor[r]);
+    for (int r = 9; r <= 15; ++r)
+        v.text(rec.JobCostDivisorText[r], 20);
+    for (int r = 1; r <= 15; ++r)
+        v.text(rec.JobCostDescription[r], 20);
+    v.currency(rec.ProposalAmount);
+    v.text(rec.ProposalDate, 15);
+    v.currency(rec.InvoiceAmount);
+    v.text(rec.InvoiceDate, 15);
+    v.currency(rec.ChangeOrderAmount);
+    v.text(rec.ChangeOrderDate, 15);
+    v.text(rec.LetterDate, 15);
+    v.text(rec.CertificationDate, 15);
+    v.boolean(rec.ProposalPrinted);
+    v.boolean(rec.InvoicePrinted);
+    v.boolean(rec.ChangeOrderPrinted);
+    v.boolean(rec.LetterPrinted);
+    v.boolean(rec.CertificationPrinted);
+    v.boolean(rec.ProposalSaved);
+    v.boolean(rec.InvoiceSaved);
+    v.boolean(rec.ChangeOrderSaved);
+    v.boolean(rec.LetterSaved);
+    v.boolean(rec.CertificationSaved);
+    v.text(rec.ProposalPrintedDate, 11);
+    v.text(rec.InvoicePrintedDate, 11);
+    v.text(rec.ChangeOrderPrintedDate, 11);
+    v.text(rec.LetterPrintedDate, 11);
+    v.text(rec.CertificationPrintedDate, 11);
+    v.text(rec.HipString, 75);
+    v.text(rec.TopString, 75);
+    v.text(rec.RakeString, 75);
+    v.text(rec.EaveString, 75);
+    v.text(rec.ValleyString, 75);
+    v.text(rec.Box1String, 75);
+    v.text(rec.Box2String, 75);
+    v.text(rec.ColTotalString, 75);
+}
+
+template <class V, class R> void bidRecordFields(V &v, R &rec)
+{
+    v.text(rec.LayoutMark, 2);
+    sharedFields(v, rec);
+    v.reserved(rec.Reserved2450);
+    v.reserved(rec.Reserved2452);
+    v.reserved(rec.Reserved2634);
+    v.reserved(rec.Reserved2688);
+    v.reserved(rec.Reserved2888);
+    v.currency(rec.ValleyWasteSquares);
+    v.currency(rec.HipWasteSquares);
+    v.currency(rec.RakeWasteSquares);
+    v.currency(rec.TotalWasteSquares);
+    v.boolean(rec.bAddForValleyWaste);
+    v.currency(rec.ValleyWaste);
+    v.boolean(rec.bAddForHipWaste);
+    v.currency(rec.HipWaste);
+    v.boolean(rec.bAddForRakeWaste);
+    v.currency(rec.RakeWaste);
+    v.reserved(rec.Reserved2956);
+    v.reserved(rec.Reserved2958);
+    v.boolean(rec.DetailPricingMode);
+    v.boolean(rec.AddSalesTax);
+    v.currency(rec.SalesTaxAmount);
+    v.boolean(rec.AddPayRollTax);
+    v.currency(rec.PayRollTaxAmount);
+    v.currency(rec.ProfitRate);
+    v.currency(rec.OverheadRate);
+    v.boolean(rec.RoundUpMaterials);
+    v.boolean(rec.RoundUpBidPrice);
+    v.boolean(rec.RoundUpSquares);
+    v.text(rec.TemplateName, 30);
+    v.longInt(rec.DocumentsLength);
+    v.longInt(rec.QuickBidLength);
+    v.longInt(rec.CostingLength);
+}
+
+template <class V, class R> void oldBidRecordFields(V &v, R &rec)
+{
+    sharedFields(v, rec);
+    v.longInt(rec.DocumentsLength);
+    v.longInt(rec.QuickBidLength);
+}
+
+// A block's bytes: UTF-16 little-endian, no mark, prefix or terminator.
+void appendUtf16(QByteArray &out, const QString &text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 2);
+    char *dst = out.data() + at;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(dst, text.utf16(), size_t(text.size()) * 2);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            qToLittleEndian(quint16(text[i].unicode()), dst + 2 * i);
+    }
+}
+
+// A job file open for reading, its lengths checked against its size.
+class JobFileReader {
+public:
+    explicit JobFileReader(const QString &fileName) : m_file(fileName)
+    {
+        if (!m_file.exists())
+            Raise(ErrNo::FileNotFound);
+        if (!m_file.open(QIODevice::ReadOnly))
+            Raise(ErrNo::PermissionDenied);
+        m_size = m_file.size();
+    }
+
+    QByteArray record(int size)
+    {
+        if (m_size < size)
+            Raise(ErrNo::InputPastEnd);
+        return readExactly(size);
+    }
+
+    // The next block of chars characters. The length comes from the file,
+    // so it is checked against what the file holds before anything is
+    // allocated; the bytes go straight into the text.
+    QString block(qint32 chars)
+    {
+        if (chars < 0)
+            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length"));
+        if (qint64(chars) * 2 > m_size - m_file.pos())
+            Raise(ErrNo::InputPastEnd);
+        QString text(chars, Qt::Uninitialized);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            if (m_file.read(reinterpret_cast<char *>(text.data()), qint64(chars) * 2) != qint64(chars) * 2)
+                Raise(ErrNo::DeviceIO);
+        } else {
+            const QByteArray b = readExactly(qint64(chars) * 2);
+            for (qsizetype i = 0; i < chars; ++i)
+                text[i] = QChar(qFromLittleEndian<quint16>(b.constData() + 2 * i));
+        }
+        return text;
+    }
+
+private:
+    QByteArray readExactly(qint64 count)
+    {
+        QByteArray b = m_file.read(count);
+        if (b.size() != count)
+            Raise(ErrNo::DeviceIO);
+        return b;
+    }
+
+    QFile m_file;
+    qint64 m_size = 0;
+};
+
+} // namespace
+
+QByteArray EncodeBidRecord(const BidRecord &record)
+{
+    Out out;
+    bidRecordFields(out, record);
+    Q_ASSERT(out.w.size() == BidRecord::Size);
+    return out.w.bytes();
+}
+
+BidRecord DecodeBidRecord(const QByteArray &bytes)
+{
+    if (bytes.size() < BidRecord::Size)
+        Raise(ErrNo::InputPastEnd);
+    In in{RecordReader(bytes.left(BidRecord::Size))};
+    BidRecord record;
+    bidRecordFields(in, record);
+    return record;
+}
+
+OldBidRecord DecodeOldBidRecord(const QByteArray &bytes)
+{
+    if (bytes.size() < OldBidRecord::Size)
+        Raise(ErrNo::InputPastEnd);
+    In in{RecordReader(bytes.left(OldBidRecord::Size))};
+    OldBidRecord record;
+    oldBidRecordFields(in, record);
+    return record;
+}
+
+bool IsCurrentLayout(const QByteArray &firstBytes)
+{
+    return Val(codepage::toUnicode(firstBytes.left(2)).trimmed()) == 10;
+}
+
+bool IsCurrentLayoutFile(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return IsCurrentLayout(f.read(2));
+}
+
+void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                         const QString &documentsText, const QString &costingText)
+{
+    record.DocumentsLength = qint32(documentsText.size());
+    record.QuickBidLength = qint32(quickBidText.size());
+    record.CostingLength = qint32(costingText.size());
+    QByteArray out = EncodeBidRecord(record);
+    out.reserve(out.size() + 2 * (documentsText.size() + quickBidText.size() + costingText.size()));
+    appendUtf16(out, documentsText);
+    appendUtf16(out, quickBidText);
+    appendUtf16(out, costingText);
+    savefile::writeWholeOrRaise(fileName, out);
+}
+
+void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
+                        QString &documentsText, QString &costingText)
+{
+    JobFileReader file(fileName);
+    BidRecord rec = DecodeBidRecord(file.record(BidRecord::Size));
+    QString documents = documentsText, quick = quickBidText, costing = costingText;
+    if (rec.DocumentsLength != 0)
+        documents = file.block(rec.DocumentsLength);
+    if (rec.QuickBidLength != 0)
+        quick = file.block(rec.QuickBidLength);
+    if (rec.CostingLength != 0)
+        costing = file.block(rec.CostingLength);
+    record = std::move(rec);
+    documentsText = std::move(documents);
+    quickBidText = std::move(quick);
+    costingText = std::move(costing);
+}
+
+void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
+                           QString &documentsText)
+{
+    JobFileReader file(fileName);
+    OldBidRecord rec = DecodeOldBidRecord(file.record(OldBidRecord::Size));
+    QString documents, quick;
+    // A negative length ends the block reading: that block and the next
+    // stay empty, and the record still loads.
+    if (rec.DocumentsLength >= 0) {
+        if (rec.DocumentsLength != 0)
+            documents = file.block(rec.DocumentsLength);
+        if (rec.QuickBidLength > 0)
+            quick = file.block(rec.QuickBidLength);
+    }
+    record = std::move(rec);
+    documentsText = std::move(documents);
+    quickBidText = std::move(quick);
+}
+
+} // namespace basRtfRandom

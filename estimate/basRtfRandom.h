@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <optional>
+
+// The job file (".bid"): a fixed record followed by up to three UTF-16
+// text blocks (documents, quick bid, costing), each present only when its
+// length is not 0. The current layout starts with the mark "10"; the older
+// one has no mark and no costing block, and is read but never written.
+namespace basRtfRandom {
+
+// A text field of a record: left alone (nullopt) it is written as zero
+// bytes; set, it is padded with blanks or cut to its width. Read back it
+// holds the bytes up to the first zero byte.
+using RecordText = std::optional<QString>;
+
+// The fields both layouts share, in file order (offset 2 of the current
+// record, 0 of the older one). Arrays are indexed as the job-cost grid's
+// rows: element 0 is unused.
+struct SharedBidFields {
+    RecordText LastName, FirstName, Address, City, State, Zip, Phone, WorkPhone, Notes,
+        CellPhone, Pager, Email, BidDate, LotNumber, PlanNumber;
+    Currency PricePerSquare;
+    qint16 RidgePerSquare = 0;
+    qint16 StarterPerSquare = 0;
+    Currency TotalSquares, HipLength, ValleyLength, EaveLength, RakeLength, TopRidgeLength,
+        RoofSquares, TotalPriceValue, ExtrasValue, GrandTotalValue;
+    Currency PitchIndex;
+    qint16 AddPitch = 0;
+    RecordText Fax, CompanyName, JobAddress, JobCity;
+    qint16 SaveByMode = 0;
+    qint16 Reserved746 = 0;
+    bool StarterOnRakes = false;
+    bool RidgeOnRakes = false;
+    std::array<RecordText, 16> JobCostMaterial;    // rows 1..15
+    std::array<Currency, 16> JobCostUnits;         // rows 1..15
+    std::array<Currency, 9> JobCostDivisor;        // rows 1..8
+    std::array<RecordText, 16> JobCostDivisorText; // rows 9..15
+    std::array<RecordText, 16> JobCostDescription; // rows 1..15
+    Currency ProposalAmount;
+    RecordText ProposalDate;
+    Currency InvoiceAmount;
+    RecordText InvoiceDate;
+    Currency ChangeOrderAmount;
+    RecordText ChangeOrderDate, LetterDate, CertificationDate;
+    bool ProposalPrinted = false, InvoicePrinted = false, ChangeOrderPrinted = false,
+         LetterPrinted = false, CertificationPrinted = false;
+    bool ProposalSaved = false, InvoiceSaved = false, ChangeOrderSaved = false,
+         LetterSaved = false, CertificationSaved = false;
+    RecordText ProposalPrintedDate, InvoicePrintedDate, ChangeOrderPrintedDate,
+        LetterPrintedDate, CertificationPrintedDate;
+    RecordText HipString, TopString, RakeString, EaveString, ValleyString, Box1String,
+        Box2String, ColTotalString;
+};
+
+// The current record, 3052 bytes.
+struct BidRecord : SharedBidFields {
+    static constexpr int Size = 3052;
+    RecordText LayoutMark; // "10"
+    // Reserved stretches: never filled, never read.
+    std::array<char, 2> Reserved2450{};
+    std::array<char, 182> Reserved2452{};
+    std::array<char, 54> Reserved2634{};
+    std::array<char, 200> Reserved2688{};
+    std::array<char, 6> Reserved2888{};
+    Currency ValleyWasteSquares, HipWasteSquares, RakeWasteSquares, TotalWasteSquares;
+    bool bAddForValleyWaste = false;
+    Currency ValleyWaste;
+    bool bAddForHipWaste = false;
+    Currency HipWaste;
+    bool bAddForRakeWaste = false;
+    Currency RakeWaste;
+    std::array<char, 2> Reserved2956{};
+    std::array<char, 8> Reserved2958{};
+    bool DetailPricingMode = false;
+    bool AddSalesTax = false;
+    Currency SalesTaxAmount;
+    bool AddPayRollTax = false;
+    Currency PayRollTaxAmount, ProfitRate, OverheadRate;
+    bool RoundUpMaterials = false, RoundUpBidPrice = false, RoundUpSquares = false;
+    RecordText TemplateName;
+    qint32 DocumentsLength = 0;
+    qint32 QuickBidLength = 0;
+    qint32 CostingLength = 0;
+};
+
+// The older record, 2456 bytes.
+struct OldBidRecord : SharedBidFields {
+    static constexpr int Size = 2456;
+    qint32 DocumentsLength = 0;
+    qint32 QuickBidLength = 0;
+};
+
+// The record's bytes, exactly BidRecord::Size of them.
+QByteArray EncodeBidRecord(const BidRecord &record);
+// The record from its bytes; error 62 when fewer than its size.
+BidRecord DecodeBidRecord(const QByteArray &bytes);
+OldBidRecord DecodeOldBidRecord(const QByteArray &bytes);
+
+// The layout test on a file's first two bytes: their text, trimmed, has
+// the leading number 10.
+bool IsCurrentLayout(const QByteArray &firstBytes);
+// The same on the file itself; a file that cannot be read is not current.
+bool IsCurrentLayoutFile(const QString &fileName);
+
+// Writes the whole file at once (beside the old one, then renamed over
+// it): the record, then each non-empty text in the order documents, quick
+// bid, costing. The record's three lengths are set from the texts.
+// Failures raise AppError (75 when the file cannot be written).
+void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                         const QString &documentsText, const QString &costingText);
+
+// Reads a current-layout file. A text whose length is 0 keeps what the
+// caller passed. A file shorter than its record or its blocks raises 62, a
+// negative length 59, a missing file 53; nothing is changed then.
+void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
+                        QString &documentsText, QString &costingText);
+
+// Reads an older-layout file. An absent block gives an empty text; a
+// negative length ends the block reading there (the later blocks stay
+// empty); a short file raises as for the current layout.
+void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
+                           QString &documentsText);
+
+} // namespace basRtfRandom
+
+using basRtfRandom::BidRecord;
+using basRtfRandom::OldBidRecord;
+using basRtfRandom::ReadJobFileStrings;
+using basRtfRandom::ReadOldJobFileStrings;
+using basRtfRandom::WriteJobFileStrings;

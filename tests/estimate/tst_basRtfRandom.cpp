@@ -1,0 +1,576 @@
+#include "estimate/basRtfRandom.h"
+
+#include "support/ErrorOf.h"
+#include "support/TempFiles.h"
+
+#include <QtEndian>
+#include <QtTest>
+
+using namespace basRtfRandom;
+
+// The expected bytes are laid out here by hand, field by field at the
+// offsets of the file's description, never taken from the writer.
+class tst_basRtfRandom : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.reset()); }
+    void writerFillsEveryFieldAtItsOffset();
+    void writerLeavesUnfilledFieldsZero();
+    void blocksFollowOneAnother_data();
+    void blocksFollowOneAnother();
+    void writerReplacesTheWholeFile();
+    void writerFailureLeavesNoFile();
+    void readerTakesHandMadeBytes();
+    void oldReaderTakesHandMadeBytes();
+    void layoutTest_data();
+    void layoutTest();
+    void damagedFilesAreRefused_data();
+    void damagedFilesAreRefused();
+
+private:
+    TempFolder m_dir;
+};
+
+namespace {
+
+// A record image: zero bytes with fields put at their offsets.
+struct Image {
+    QByteArray b;
+    explicit Image(int size) : b(size, '\0') {}
+    void text(int off, int width, const QByteArray &cp1252)
+    {
+        QByteArray v = cp1252.left(width);
+        v.append(QByteArray(width - v.size(), ' '));
+        b.replace(off, width, v);
+    }
+    void raw(int off, const QByteArray &bytes) { b.replace(off, bytes.size(), bytes); }
+    void i16(int off, qint16 v) { raw(off, le(v)); }
+    void i32(int off, qint32 v) { raw(off, le(v)); }
+    void cur(int off, qint64 timesTenThousand) { raw(off, le(timesTenThousand)); }
+    void yes(int off) { raw(off, QByteArray("\xFF\xFF", 2)); }
+    template <typename T> static QByteArray le(T v)
+    {
+        QByteArray out(sizeof(T), '\0');
+        qToLittleEndian(v, out.data());
+        return out;
+    }
+};
+
+QByteArray utf16le(const QString &s)
+{
+    QByteArray out;
+    for (QChar c : s) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+Currency cur(qint64 timesTenThousand)
+{
+    return Currency::fromRaw(timesTenThousand);
+}
+
+// Every field filled, several at and beyond their widths, with letters
+// of the code page's upper half and one character outside it.
+BidRecord fullRecord()
+{
+    BidRecord r;
+    r.LayoutMark = "10";
+    r.LastName = QStringLiteral("Brennan-Müller-Oppenheimerson"); // 29, cut to 25
+    r.FirstName = QStringLiteral("Zoë");
+    r.Address = QStringLiteral("12 Oak St … Suite™ 4");
+    r.City = QStringLiteral("Košice");
+    r.State = QStringLiteral("Texas");
+    r.Zip = QStringLiteral("78701-1234");
+    r.Phone = QStringLiteral("555-0100");
+    r.WorkPhone = QStringLiteral("555-0101");
+    r.Notes = QString(260, QLatin1Char('n'));
+    r.CellPhone = QStringLiteral("555-0102");
+    r.Pager = QStringLiteral("555-0103");
+    r.Email = QStringLiteral("zoe@example.com");
+    r.BidDate = QStringLiteral("12/13/2026");
+    r.LotNumber = QStringLiteral("123456");
+    r.PlanNumber = QStringLiteral("4B");
+    r.PricePerSquare = cur(2455000);
+    r.RidgePerSquare = 3;
+    r.StarterPerSquare = -2;
+    const qint64 totals[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    Currency *const fields[10] = {&r.TotalSquares, &r.HipLength, &r.ValleyLength, &r.EaveLength,
+                                  &r.RakeLength, &r.TopRidgeLength, &r.RoofSquares,
+                                  &r.TotalPriceValue, &r.ExtrasValue, &r.GrandTotalValue};
+    for (int i = 0; i < 10; ++i)
+        *fields[i] = cur(totals[i] * 11111);
+    r.PitchIndex = cur(-10000);
+    r.AddPitch = 1;
+    r.Fax = QStringLiteral("555-0104");
+    r.CompanyName = QStringLiteral("Summit Ω Homes"); // Ω has no byte: "?"
+    r.JobAddress = QStringLiteral("9 Ridge Ct");
+    r.JobCity = QStringLiteral("Austin");
+    r.SaveByMode = 3;
+    r.Reserved746 = 0;
+    r.StarterOnRakes = true;
+    r.RidgeOnRakes = false;
+    for (int row = 1; row <= 15; ++row) {
+        r.JobCostMaterial[row] = QStringLiteral("Material row %1 šš").arg(row, 2, 10, QLatin1Char('0'));
+        r.JobCostUnits[row] = cur(row * 12345);
+        r.JobCostDescription[row] = QStringLiteral(" desc %1").arg(row);
+    }
+    for (int row = 1; row <= 8; ++row)
+        r.JobCostDivisor[row] = cur(row * 30000);
+    for (int row = 9; row <= 15; ++row)
+        r.JobCostDivisorText[row] = QStringLiteral("div %1").arg(row);
+    r.ProposalAmount = cur(12500000);
+    r.ProposalDate = QStringLiteral("12/13/2026");
+    r.InvoiceAmount = cur(-5);
+    r.InvoiceDate = QStringLiteral("1/2/2026");
+    r.ChangeOrderAmount = cur(99990000);
+    r.ChangeOrderDate = QStringLiteral("2/3/2026");
+    r.LetterDate = QStringLiteral("3/4/2026");
+    r.CertificationDate = QStringLiteral("4/5/2026");
+    r.ProposalPrinted = true;
+    r.ChangeOrderPrinted = true;
+    r.CertificationPrinted = true;
+    r.InvoiceSaved = true;
+    r.LetterSaved = true;
+    r.ProposalPrintedDate = QStringLiteral("12/1/2026");
+    r.InvoicePrintedDate = QStringLiteral("12/2/2026");
+    r.ChangeOrderPrintedDate = QStringLiteral("12/3/2026");
+    r.LetterPrintedDate = QStringLiteral("12/4/2026");
+    r.CertificationPrintedDate = QStringLiteral("12/25/2026 x");
+    r.HipString = QString(80, QLatin1Char('1'));
+    r.TopString = QStringLiteral("10,12.5,,");
+    r.RakeString = QStringLiteral("20,");
+    r.EaveString = QStringLiteral("30,");
+    r.ValleyString = QStringLiteral("40,");
+    r.Box1String = QStringLiteral("50,");
+    r.Box2String = QStringLiteral("60,");
+    r.ColTotalString = QStringLiteral("50 x 60 = 3000,");
+    r.ValleyWasteSquares = cur(1);
+    r.HipWasteSquares = cur(2);
+    r.RakeWasteSquares = cur(3);
+    r.TotalWasteSquares = cur(6);
+    r.bAddForValleyWaste = true;
+    r.ValleyWaste = cur(100000);
+    r.bAddForHipWaste = false;
+    r.HipWaste = cur(200000);
+    r.bAddForRakeWaste = true;
+    r.RakeWaste = cur(300000);
+    r.DetailPricingMode = true;
+    r.AddSalesTax = true;
+    r.SalesTaxAmount = cur(825);
+    r.AddPayRollTax = true;
+    r.PayRollTaxAmount = cur(1500);
+    r.ProfitRate = cur(2000);
+    r.OverheadRate = cur(1000);
+    r.RoundUpMaterials = true;
+    r.RoundUpBidPrice = false;
+    r.RoundUpSquares = true;
+    r.TemplateName = QStringLiteral(" Default template with a long name");
+    return r;
+}
+
+// The same record, laid out by hand from the table of offsets.
+QByteArray fullImage()
+{
+    Image m(3052);
+    m.text(0, 2, "10");
+    m.text(2, 25, "Brennan-M\xFCller-Oppenheimerson");
+    m.text(27, 20, "Zo\xEB");
+    m.text(47, 45, "12 Oak St \x85 Suite\x99 4");
+    m.text(92, 20, "Ko\x9Aice");
+    m.text(112, 3, "Tex");
+    m.text(115, 12, "78701-1234");
+    m.text(127, 20, "555-0100");
+    m.text(147, 20, "555-0101");
+    m.text(167, 250, QByteArray(250, 'n'));
+    m.text(417, 20, "555-0102");
+    m.text(437, 20, "555-0103");
+    m.text(457, 35, "zoe@example.com");
+    m.text(492, 15, "12/13/2026");
+    m.text(507, 5, "12345");
+    m.text(512, 10, "4B");
+    m.raw(522, QByteArray::fromHex("D875250000000000"));
+    m.i16(530, 3);
+    m.i16(532, -2);
+    for (int i = 0; i < 10; ++i)
+        m.cur(534 + 8 * i, (i + 1) * 11111);
+    m.raw(614, QByteArray::fromHex("F0D8FFFFFFFFFFFF"));
+    m.i16(622, 1);
+    m.text(624, 20, "555-0104");
+    m.text(644, 25, "Summit ? Homes");
+    m.text(669, 50, "9 Ridge Ct");
+    m.text(719, 25, "Austin");
+    m.i16(744, 3);
+    m.yes(748);
+    for (int r = 1; r <= 15; ++r) {
+        m.text(752 + 20 * (r - 1), 20, QStringLiteral("Material row %1 ").arg(r, 2, 10, QLatin1Char('0')).toLatin1() + "\x9A\x9A");
+        m.cur(1052 + 8 * (r - 1), r * 12345);
+        m.text(1376 + 20 * (r - 1), 20, QStringLiteral(" desc %1").arg(r).toLatin1());
+    }
+    for (int r = 1; r <= 8; ++r)
+        m.cur(1172 + 8 * (r - 1), r * 30000);
+    for (int r = 9; r <= 15; ++r)
+        m.text(1236 + 20 * (r - 9), 20, QStringLiteral("div %1").arg(r).toLatin1());
+    m.cur(1676, 12500000);
+    m.text(1684, 15, "12/13/2026");
+    m.cur(1699, -5);
+    m.text(1707, 15, "1/2/2026");
+    m.cur(1722, 99990000);
+    m.text(1730, 15, "2/3/2026");
+    m.text(1745, 15, "3/4/2026");
+    m.text(1760, 15, "4/5/2026");
+    m.yes(1775);
+    m.yes(1779);
+    m.yes(1783);
+    m.yes(1787);
+    m.yes(1791);
+    m.text(1795, 11, "12/1/2026");
+    m.text(1806, 11, "12/2/2026");
+    m.text(1817, 11, "12/3/2026");
+    m.text(1828, 11, "12/4/2026");
+    m.text(1839, 11, "12/25/2026 ");
+    m.text(1850, 75, QByteArray(75, '1'));
+    m.text(1925, 75, "10,12.5,,");
+    m.text(2000, 75, "20,");
+    m.text(2075, 75, "30,");
+    m.text(2150, 75, "40,");
+    m.text(2225, 75, "50,");
+    m.text(2300, 75, "60,");
+    m.text(2375, 75, "50 x 60 = 3000,");
+    m.cur(2894, 1);
+    m.cur(2902, 2);
+    m.cur(2910, 3);
+    m.cur(2918, 6);
+    m.yes(2926);
+    m.cur(2928, 100000);
+    m.cur(2938, 200000);
+    m.yes(2946);
+    m.cur(2948, 300000);
+    m.yes(2966);
+    m.yes(2968);
+    m.cur(2970, 825);
+    m.yes(2978);
+    m.cur(2980, 1500);
+    m.cur(2988, 2000);
+    m.cur(2996, 1000);
+    m.yes(3004);
+    m.yes(3008);
+    m.text(3010, 30, " Default template with a long ");
+    return m.b;
+}
+
+} // namespace
+
+void tst_basRtfRandom::writerFillsEveryFieldAtItsOffset()
+{
+    BidRecord r = fullRecord();
+    const QString docs = QStringLiteral("{\\rtf1 ✓ €}");
+    const QString quick = QStringLiteral("a\tb\rc\td");
+    const QString costing = QStringLiteral("000003||DATASTART:x\ty:DATAEND||");
+    const QString path = m_dir.filePath("Full.bid");
+    WriteJobFileStrings(path, r, quick, docs, costing);
+
+    Image m(3052);
+    m.b = fullImage();
+    m.i32(3040, qint32(docs.size()));
+    m.i32(3044, qint32(quick.size()));
+    m.i32(3048, qint32(costing.size()));
+    const QByteArray expected = m.b + utf16le(docs) + utf16le(quick) + utf16le(costing);
+    const QByteArray got = fileBytes(path);
+    QCOMPARE(got.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        if (got[i] != expected[i])
+            QFAIL(qPrintable(QStringLiteral("first difference at byte %1").arg(i)));
+    QCOMPARE(r.DocumentsLength, qint32(docs.size()));
+
+    // Read back, every field as written but cut to its width.
+    BidRecord back;
+    QString q, d, c;
+    ReadJobFileStrings(path, back, q, d, c);
+    QCOMPARE(back.LastName.value(), QStringLiteral("Brennan-Müller-Oppenheime"));
+    QCOMPARE(back.CompanyName.value(), QStringLiteral("Summit ? Homes") + QString(11, ' '));
+    QCOMPARE(back.PitchIndex, cur(-10000));
+    QCOMPARE(back.JobCostMaterial[15].value(), QStringLiteral("Material row 15 šš  "));
+    QCOMPARE(back.JobCostDivisorText[9].value(), QStringLiteral("div 9") + QString(15, ' '));
+    QCOMPARE(back.StarterPerSquare, qint16(-2));
+    QVERIFY(back.StarterOnRakes && !back.RidgeOnRakes && back.RoundUpSquares && !back.RoundUpBidPrice);
+    QCOMPARE(back.OverheadRate, cur(1000));
+    QCOMPARE(EncodeBidRecord(back), m.b);
+    QCOMPARE(q, quick);
+    QCOMPARE(d, docs);
+    QCOMPARE(c, costing);
+}
+
+void tst_basRtfRandom::writerLeavesUnfilledFieldsZero()
+{
+    // A new estimate priced per square: no date, no per-square boxes, no
+    // stored document (one printed all the same), no texts.
+    BidRecord r;
+    r.LayoutMark = "10";
+    r.LastName = "Brennan";
+    r.BidDate.reset();
+    r.PitchIndex = cur(-10000);
+    r.PricePerSquare = cur(2455000);
+    r.ProposalPrinted = false; // a printed but unstored document is not written
+    for (int row = 1; row <= 15; ++row)
+        r.JobCostMaterial[row] = QString();
+    const QString path = m_dir.filePath("Brennan.bid");
+    WriteJobFileStrings(path, r, QString(), QString(), QString());
+
+    Image m(3052);
+    m.text(0, 2, "10");
+    m.text(2, 25, "Brennan");
+    m.raw(522, QByteArray::fromHex("D875250000000000"));
+    m.raw(614, QByteArray::fromHex("F0D8FFFFFFFFFFFF"));
+    for (int row = 1; row <= 15; ++row)
+        m.text(752 + 20 * (row - 1), 20, ""); // filled with an empty text: blanks
+    QCOMPARE(fileBytes(path), m.b);
+    QCOMPARE(fileBytes(path).mid(492, 15), QByteArray(15, '\0'));
+}
+
+void tst_basRtfRandom::blocksFollowOneAnother_data()
+{
+    QTest::addColumn<QString>("docs");
+    QTest::addColumn<QString>("quick");
+    QTest::addColumn<QString>("costing");
+    const QString d20 = QStringLiteral("{\\rtf1 Proposal Ω\\pa"); // 20 characters
+    const QString q = QStringLiteral("1\t2\r3\t4");
+    const QString c35 = QString(35, QLatin1Char('c'));
+    for (int mask = 0; mask < 8; ++mask)
+        QTest::newRow(qPrintable(QStringLiteral("docs %1 quick %2 costing %3")
+                                     .arg(mask & 1 ? "yes" : "no", mask & 2 ? "yes" : "no",
+                                          mask & 4 ? "yes" : "no")))
+            << (mask & 1 ? d20 : QString()) << (mask & 2 ? q : QString())
+            << (mask & 4 ? c35 : QString());
+}
+
+void tst_basRtfRandom::blocksFollowOneAnother()
+{
+    QFETCH(QString, docs);
+    QFETCH(QString, quick);
+    QFETCH(QString, costing);
+    BidRecord r;
+    r.LayoutMark = "10";
+    const QString path = m_dir.filePath("Blocks.bid");
+    WriteJobFileStrings(path, r, quick, docs, costing);
+    const QByteArray got = fileBytes(path);
+
+    Image m(3052);
+    m.text(0, 2, "10");
+    m.i32(3040, qint32(docs.size()));
+    m.i32(3044, qint32(quick.size()));
+    m.i32(3048, qint32(costing.size()));
+    QCOMPARE(got, m.b + utf16le(docs) + utf16le(quick) + utf16le(costing));
+    if (docs.size() == 20 && quick.isEmpty() && costing.size() == 35) {
+        QCOMPARE(got.size(), 3162); // the costing block starts at 3092
+        QCOMPARE(got.mid(3092, 2), QByteArray("c\0", 2));
+    }
+
+    BidRecord back;
+    QString q = "kept q", d = "kept d", c = "kept c";
+    ReadJobFileStrings(path, back, q, d, c);
+    QCOMPARE(d, docs.isEmpty() ? QStringLiteral("kept d") : docs);
+    QCOMPARE(q, quick.isEmpty() ? QStringLiteral("kept q") : quick);
+    QCOMPARE(c, costing.isEmpty() ? QStringLiteral("kept c") : costing);
+}
+
+void tst_basRtfRandom::writerReplacesTheWholeFile()
+{
+    const QString path = m_dir.filePath("Again.bid");
+    putFile(path, QByteArray(9000, 'x')); // an earlier, longer save
+    BidRecord r;
+    r.LayoutMark = "10";
+    WriteJobFileStrings(path, r, QString(), QStringLiteral("ab"), QString());
+    QCOMPARE(fileBytes(path).size(), 3052 + 4);
+}
+
+void tst_basRtfRandom::writerFailureLeavesNoFile()
+{
+    BidRecord r;
+    const QString path = m_dir.filePath("no such folder/Job.bid");
+    QCOMPARE(errorOf([&] { WriteJobFileStrings(path, r, QString(), QString(), QString()); }),
+             int(ErrNo::PathFileAccess));
+    QCOMPARE(fileBytes(path), kMissing);
+}
+
+void tst_basRtfRandom::readerTakesHandMadeBytes()
+{
+    Image m(3052);
+    m.text(0, 2, "10");
+    m.raw(2, QByteArray(25, 'L'));             // full width, no blank left
+    m.raw(27, QByteArray("Ann\0zz", 6));        // cut at the first zero byte
+    m.raw(47, QByteArray("\x93Q\x94 \x80", 5)); // code page letters
+    m.text(1795, 11, "1/2/2026");             // printed dates keep their blanks
+    m.cur(614, 30000);
+    m.i16(622, 2);
+    m.raw(748, QByteArray("\x01\x00", 2));      // only -1 is True
+    m.yes(750);
+    m.cur(1052 + 8 * 9, 125000);
+    const QString docs = QStringLiteral("Ωx😀");
+    m.i32(3040, qint32(docs.size()));
+    m.i32(3048, 1);
+    const QString path = m_dir.filePath("Hand.bid");
+    putFile(path, m.b + utf16le(docs) + utf16le("Z") + "tail an older save left");
+
+    BidRecord r;
+    QString q = "q", d, c;
+    ReadJobFileStrings(path, r, q, d, c);
+    QCOMPARE(r.LayoutMark.value(), QStringLiteral("10"));
+    QCOMPARE(r.LastName.value(), QString(25, 'L'));
+    QCOMPARE(r.FirstName.value(), QStringLiteral("Ann"));
+    QCOMPARE(r.Address.value(), QStringLiteral("“Q” €"));
+    QCOMPARE(r.City.value(), QString()); // zero bytes read as empty text
+    QCOMPARE(r.ProposalPrintedDate.value(), QStringLiteral("1/2/2026   "));
+    QCOMPARE(r.PitchIndex, cur(30000));
+    QCOMPARE(r.AddPitch, qint16(2));
+    QVERIFY(!r.StarterOnRakes);
+    QVERIFY(r.RidgeOnRakes);
+    QCOMPARE(r.JobCostUnits[10], cur(125000));
+    QCOMPARE(d, docs);
+    QCOMPARE(q, QStringLiteral("q"));
+    QCOMPARE(c, QStringLiteral("Z"));
+}
+
+void tst_basRtfRandom::oldReaderTakesHandMadeBytes()
+{
+    Image m(2456);
+    m.text(0, 25, "O'Hara");
+    m.text(490, 15, "5/6/2007");
+    m.cur(520, 125000);
+    m.cur(612, 40000); // PitchIndex
+    m.i16(742, 1);     // SaveByMode
+    m.yes(746);
+    m.text(750, 20, "Shingles");
+    m.text(1234 + 20 * (15 - 9), 20, "ea");
+    m.yes(1783); // ProposalSaved
+    m.text(1837, 11, "7/8/2007");
+    m.text(2223, 75, "16,10,");
+    m.text(2373, 75, "never read");
+    const QString docs = QStringLiteral("{\\rtf1 old ü}");
+    const QString quick = QString(45, QLatin1Char('q'));
+    m.i32(2448, qint32(docs.size()));
+    m.i32(2452, qint32(quick.size()));
+    const QString path = m_dir.filePath("Old.bid");
+    putFile(path, m.b + utf16le(docs) + utf16le(quick));
+
+    OldBidRecord r;
+    QString q = "stale", d = "stale";
+    ReadOldJobFileStrings(path, r, q, d);
+    QCOMPARE(r.LastName.value(), QStringLiteral("O'Hara") + QString(19, ' '));
+    QCOMPARE(r.BidDate.value().trimmed(), QStringLiteral("5/6/2007"));
+    QCOMPARE(r.PricePerSquare, cur(125000));
+    QCOMPARE(r.PitchIndex, cur(40000));
+    QCOMPARE(r.SaveByMode, qint16(1));
+    QVERIFY(r.StarterOnRakes);
+    QCOMPARE(r.JobCostMaterial[1].value().trimmed(), QStringLiteral("Shingles"));
+    QCOMPARE(r.JobCostDivisorText[15].value().trimmed(), QStringLiteral("ea"));
+    QVERIFY(r.ProposalSaved && !r.InvoiceSaved);
+    QCOMPARE(r.CertificationPrintedDate.value(), QStringLiteral("7/8/2007   "));
+    QCOMPARE(r.Box1String.value().trimmed(), QStringLiteral("16,10,"));
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
+
+    // No blocks: both texts come back empty.
+    m.i32(2448, 0);
+    m.i32(2452, 0);
+    putFile(path, m.b);
+    ReadOldJobFileStrings(path, r, q, d);
+    QVERIFY(q.isEmpty() && d.isEmpty());
+}
+
+void tst_basRtfRandom::layoutTest_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("current");
+    QTest::newRow("10") << QByteArray("10") << true;
+    QTest::newRow("10 and more") << QByteArray("10 Downing") << true; // an older name too
+    QTest::newRow("1 blank") << QByteArray("1 ") << false;
+    QTest::newRow("blank 1") << QByteArray(" 1") << false;
+    QTest::newRow("19") << QByteArray("19") << false;
+    QTest::newRow("letters") << QByteArray("Sm") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("one byte") << QByteArray("1") << false;
+}
+
+void tst_basRtfRandom::layoutTest()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, current);
+    QCOMPARE(basRtfRandom::IsCurrentLayout(first), current);
+    const QString path = m_dir.filePath("Layout.bid");
+    putFile(path, first);
+    QCOMPARE(basRtfRandom::IsCurrentLayoutFile(path), current);
+}
+
+void tst_basRtfRandom::damagedFilesAreRefused_data()
+{
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("error"); // 0: read without complaint
+
+    auto current = [](qint32 docs, qint32 quick, qint32 costing, int blockBytes) {
+        Image m(3052);
+        m.text(0, 2, "10");
+        m.i32(3040, docs);
+        m.i32(3044, quick);
+        m.i32(3048, costing);
+        return m.b + QByteArray(blockBytes, 'a');
+    };
+    auto older = [](qint32 docs, qint32 quick, int blockBytes) {
+        Image m(2456);
+        m.text(0, 25, "Smith");
+        m.i32(2448, docs);
+        m.i32(2452, quick);
+        return m.b + QByteArray(blockBytes, 'a');
+    };
+    QTest::newRow("empty") << true << QByteArray() << int(ErrNo::InputPastEnd);
+    QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000)
+                                           << int(ErrNo::InputPastEnd);
+    QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0)
+                                                        << int(ErrNo::InputPastEnd);
+    QTest::newRow("cut inside a block") << false << current(5, 0, 0, 9) << int(ErrNo::InputPastEnd);
+    QTest::newRow("a length past the end") << false << current(0x40000000, 0, 0, 10)
+                                           << int(ErrNo::InputPastEnd);
+    QTest::newRow("negative length") << false << current(2, -1, 0, 4) << 59;
+    QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455)
+                                                  << int(ErrNo::InputPastEnd);
+    QTest::newRow("older, cut inside a block") << true << older(3, 0, 5) << int(ErrNo::InputPastEnd);
+    QTest::newRow("older, negative length") << true << older(-4, 2, 4) << 0;
+    QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0;
+}
+
+void tst_basRtfRandom::damagedFilesAreRefused()
+{
+    QFETCH(bool, older);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, error);
+    const QString path = m_dir.filePath("Damaged.bid");
+    putFile(path, bytes);
+    QString q = "q", d = "d", c = "c";
+    if (older) {
+        OldBidRecord r;
+        r.LastName = "before";
+        QCOMPARE(errorOf([&] { ReadOldJobFileStrings(path, r, q, d); }), error);
+        if (error) {
+            QCOMPARE(r.LastName.value(), QStringLiteral("before"));
+            QCOMPARE(q + d, QStringLiteral("qd"));
+        } else {
+            QCOMPARE(r.LastName.value().trimmed(), QStringLiteral("Smith"));
+            // The block before the negative length loads, that one and the next do not.
+            QCOMPARE(d, r.DocumentsLength > 0 ? QString(QChar(0x6161)) : QString());
+            QCOMPARE(q, QString());
+        }
+    } else {
+        BidRecord r;
+        r.LastName = "before";
+        QCOMPARE(errorOf([&] { ReadJobFileStrings(path, r, q, d, c); }), error);
+        QCOMPARE(r.LastName.value(), QStringLiteral("before"));
+        QCOMPARE(q + d + c, QStringLiteral("qdc"));
+    }
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});
+}
+
+QTEST_MAIN(tst_basRtfRandom)
+#include "tst_basRtfRandom.moc"
