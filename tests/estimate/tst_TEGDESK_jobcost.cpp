@@ -210,19 +210,29 @@ void tst_TEGDESK_jobcost::firstStartWritesDefaultRows()
 
 namespace {
 
-// The measurements of the units example, without pitch.
+// The measurements of the units example, given to the measurement object as
+// the entry gives them: it keeps the raw values and applies the pitch that is
+// ticked. The options and the pitch are set first, as their handlers sum the
+// (here empty) measurement lists again.
 void giveMeasurements(TEGDESK *desk)
 {
     cNumber &n = *desk->mNumbers;
-    gRoofArea = Currency::fromInt(2450);
-    gHipLength = Currency::fromInt(52);
-    gRakeLength = Currency::fromInt(64);
-    gValleyLength = Currency::fromInt(22);
-    n.setRoofTotSqFt(Currency::fromInt(2450));
+    n.setSquares(Currency::fromInt(2450));
+    n.setHip(Currency::fromInt(52));
     n.setTopRidge(Currency::fromInt(36));
+    n.setGable(Currency::fromInt(64));
     n.setEave(Currency::fromInt(110));
+    n.setValley(Currency::fromInt(22));
     desk->mTotalWasteSq = Currency::fromText(QStringLiteral("1.232"));
     n.settotsquares(Currency::fromText(QStringLiteral("30.882")));
+}
+
+void choosePitch(TEGDESK *desk, const QString &name)
+{
+    const int at = desk->cboPitch->findText(name);
+    QVERIFY2(at >= 0, qPrintable(name));
+    desk->cboPitch->setListIndex(at);
+    desk->ckPitch->setValue(1);
 }
 
 void chooseTemplate(TEGDESK *desk, const QString &name)
@@ -238,21 +248,29 @@ void tst_TEGDESK_jobcost::unitsFollowMeasurements()
 {
     TEGDESK *desk = open();
     chooseTemplate(desk, QStringLiteral("35yr Certainteed with OSB"));
-    giveMeasurements(desk);
     desk->ckStarterOnRakes->setValue(1);
     desk->ckRidgeOnRakes->setValue(0);
+    choosePitch(desk, QStringLiteral("6/12 Pitch"));
+    QCOMPARE(desk->mpitchamount, Currency::fromText(QStringLiteral("1.12")));
+    giveMeasurements(desk);
     desk->RefreshJobCostGrid();
     FlexGrid *g = desk->Grid;
-    QCOMPARE(column(g, 2, 2, 9),
-             (QStringList{"2.67", "4.83", "6.13", "2.20", "76.56", "11.00", "", "30.88"}));
+    QCOMPARE(column(g, 2, 1, 9),
+             (QStringList{"28.67", "2.86", "5.05", "6.86", "2.46", "85.75", "11.00", "", "30.88"}));
+    QCOMPARE(desk->LabelField->Caption(), QStringLiteral("27.44"));
     QCOMPARE(desk->LabelEave->Caption(), QStringLiteral("110.00"));
-    QCOMPARE(desk->LabelValley->Caption(), QStringLiteral("22.00"));
+    QCOMPARE(desk->LabelValley->Caption(), QStringLiteral("24.64"));
     QCOMPARE(desk->OptEave->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    // Ridge on rakes counts the rakes in the ridge row.
+    gRoundUpMaterials = true;
+    desk->RefreshJobCostGrid();
+    QCOMPARE(column(g, 2, 1, 8), (QStringList{"29", "3", "6", "7", "3", "86", "11", ""}));
+    gRoundUpMaterials = false;
+    // Ridge on rakes counts the pitched rakes in the ridge row.
     desk->ckRidgeOnRakes->setValue(1);
     desk->ckStarterOnRakes->setValue(0);
+    giveMeasurements(desk);
     desk->RefreshJobCostGrid();
-    QCOMPARE(column(g, 2, 2, 3), (QStringList{"4.61", "3.06"}));
+    QCOMPARE(column(g, 2, 2, 3), (QStringList{"5.03", "3.06"}));
 }
 
 void tst_TEGDESK_jobcost::zeroDivisorsEmptyUnits_data()
@@ -278,8 +296,8 @@ void tst_TEGDESK_jobcost::zeroDivisorsEmptyUnits()
     QFETCH(QString, divisorAfter);
     TEGDESK *desk = open();
     chooseTemplate(desk, QStringLiteral("35yr Certainteed with OSB"));
-    giveMeasurements(desk);
     desk->ckStarterOnRakes->setValue(1);
+    giveMeasurements(desk);
     desk->Grid->setTextMatrix(8, 3, QStringLiteral("10"));
     desk->RefreshJobCostGrid();
     desk->Grid->setTextMatrix(row, 3, divisor);
@@ -341,7 +359,15 @@ void tst_TEGDESK_jobcost::priceEditorWalksByEnter()
 {
     TEGDESK *desk = open();
     FlexGrid *g = desk->Grid;
-    g->setTextMatrix(9, 2, QStringLiteral("30.88"));
+    chooseTemplate(desk, QStringLiteral("35yr Certainteed with OSB"));
+    // Each price step passes the measurements on again, so the total squares
+    // come from a roof area typed as the user types it: 40 x 77.2 = 3,088.
+    QVERIFY(desk->Txtimes1->isVisible());
+    for (const auto &[box, text] : {std::pair{desk->Txtimes1, "40"}, std::pair{desk->Txtimes2, "77.2"}}) {
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QCOMPARE(g->TextMatrix(9, 2), QStringLiteral("30.88"));
     TextBox *editor = desk->txtColTwo;
     clickCell(g, 10, 2);
     QVERIFY(editor->isVisible());
@@ -412,10 +438,14 @@ void tst_TEGDESK_jobcost::keyboardMovesLeaveCellsAlone()
     TEGDESK *desk = open();
     FlexGrid *g = desk->Grid;
     const QStringList materials = column(g, 1, 1, 8);
+    // The description editor opens on the cell's text without selecting it,
+    // so typing goes in front of what the cell held.
+    const QString before = g->TextMatrix(2, 4);
     clickCell(g, 2, 4);
-    QTest::keyClicks(desk->txtColFour, QStringLiteral("per bundle"));
+    QCOMPARE(desk->txtColFour->Text(), before);
+    QTest::keyClicks(desk->txtColFour, QStringLiteral("per "));
     clickCell(g, 5, 2); // no editor here: the grid keeps the focus
-    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per bundle"));
+    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per ") + before);
     const QStringList descriptions = column(g, 4, 1, 8);
     QTest::keyClick(g, Qt::Key_Left);
     QTest::keyClick(g, Qt::Key_Up);
@@ -749,12 +779,13 @@ void tst_TEGDESK_jobcost::recapShowsPitchAndWaste()
     QFETCH(QStringList, roofRow);
     TEGDESK *desk = open();
     desk->Grid->setTextMatrix(1, 3, divisor);
-    gRoofArea = Currency::fromInt(2000);
+    // Ticking the pitch sums the (empty) lists again: the area comes after.
+    choosePitch(desk, QStringLiteral("4/12 Pitch"));
+    QCOMPARE(desk->mpitchamount, Currency::fromText(QStringLiteral("1.05")));
+    desk->mNumbers->setSquares(Currency::fromInt(2000));
     gHipLength = Currency();
     gHipLengthPitched = Currency();
     desk->GridRecap->setTextMatrix(2, 1, QStringLiteral("old"));
-    desk->mpitchamount = Currency::fromText(QStringLiteral("1.05"));
-    desk->ckPitch->setValue(1);
     desk->UpDateFloatGrid();
     FlexGrid *g = desk->GridRecap;
     QStringList row;
