@@ -103,6 +103,11 @@ void TEGDESK::FormStartSettings()
             CboTemplates->setListIndex(
                 clampedIndex(CInt(read("CboTemplatesIndex", "Selection", "2")), CboTemplates->count()));
     });
+    // The template choice reads JCGrid.ini through the window's INI object:
+    // point it back at this file before the remaining keys.
+    if (!mIni)
+        mIni = std::make_unique<cInifile>();
+    mIni->setPath(settingsFile());
     apply(110, [&] {
         movePanel(PicFloatRoofPlan, Left(PicFloatRoofPlan),
                   number(read("PicFloatRoofPlan", "PicFloatRoofPlanTop", "500")));

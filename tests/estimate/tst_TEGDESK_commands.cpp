@@ -176,6 +176,16 @@ void tst_TEGDESK_commands::menuShortcutActsOnceAndWorksInTextBoxes()
     QTest::keyClick(desk->txtCity, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(address, 1);
     QCOMPARE(gClearedFieldValue, qint16(16));
+    // The address book takes the estimate window's place and gives it back
+    // when it closes.
+    QWidget *book = Forms::find(QStringLiteral("frmPhone"));
+    QVERIFY(book && book->isVisible());
+    QVERIFY(desk->isHidden());
+    book->close();
+    QVERIFY(desk->isVisible());
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    desk->txtCity->setFocus();
     // The text box does not keep the menus' Ctrl+Z for itself.
     int writer = 0;
     connect(desk->xxmnuParagraphSentences, &QAction::triggered, [&] { ++writer; });

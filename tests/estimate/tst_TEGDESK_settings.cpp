@@ -36,6 +36,7 @@ void tst_TEGDESK_settings::defaultsWrittenBackAtClosing()
     QCOMPARE(gSaveByMode, qint16(1));
     QVERIFY(desk->optLastName->Value());
     QCOMPARE(desk->CboTemplates->ListIndex(), 2);
+    QCOMPARE(desk->CboTemplates->currentText(), QStringLiteral("Heavy shake"));
     QVERIFY(desk->OptPerSqPricing->Value());
     QVERIFY(!gDetailPricingMode);
     QCOMPARE(desk->cboPitch->ListIndex(), desk->cboPitch->count() ? 0 : -1);
@@ -45,8 +46,10 @@ void tst_TEGDESK_settings::defaultsWrittenBackAtClosing()
         "[PicQuickBidTop]\r\nTop=495\r\n"
         "[PicQuickBidLeft]\r\nLeft=495\r\n"
         "[CkPitch]\r\nChecked=0\r\n"
-        "[RidgePerSquare]\r\nBundles=\r\n"
-        "[StarterPerSquare]\r\nRolls=\r\n"
+        // The ridge and starter boxes come from the chosen template (the
+        // shipped third one, "Heavy shake": 5 and 5), not from this file.
+        "[RidgePerSquare]\r\nBundles=5\r\n"
+        "[StarterPerSquare]\r\nRolls=5\r\n"
         "[Ridge on Rakes]\r\nRidgeOnRakes=0\r\n"
         "[Roll starter on Rakes]\r\nStarterOnakes=0\r\n"
         "[SaveBy]\r\nOptionSavedBy=1\r\n"
@@ -71,6 +74,8 @@ void tst_TEGDESK_settings::storedValuesComeBack_data()
         << "detail";
     QTest::newRow("document manager kept visible")
         << QByteArray("[PicCreateDocuments]\r\nKeepVisible=1\r\n") << "documents";
+    QTest::newRow("ridge and starter come from the template, not the file")
+        << QByteArray("[RidgePerSquare]\r\nBundles=9\r\n[StarterPerSquare]\r\nRolls=7\r\n") << "ridgeFromTemplate";
     QTest::newRow("template past the list is the last")
         << QByteArray("[CboTemplatesIndex]\r\nSelection=40\r\n") << "lastTemplate";
 }
@@ -97,6 +102,9 @@ void tst_TEGDESK_settings::storedValuesComeBack()
         QCOMPARE(gProfitRate, Currency::fromText(QStringLiteral("0.15")));
     } else if (check == QLatin1String("documents")) {
         QVERIFY(!desk->PicCreateDocuments->isHidden());
+    } else if (check == QLatin1String("ridgeFromTemplate")) {
+        QCOMPARE(desk->txtRidgePerSq->text(), QStringLiteral("5"));
+        QCOMPARE(desk->txtStarterPerSq->text(), QStringLiteral("5"));
     } else {
         QCOMPARE(desk->CboTemplates->ListIndex(), desk->CboTemplates->count() - 1);
     }
