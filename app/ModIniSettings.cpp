@@ -397,4 +397,27 @@ bool IsFileReadable(const QString &path)
     return f.open(QIODevice::ReadOnly);
 }
 
+// The spell-check dialog's place: twips, 50 each when unset or unreadable.
+QPoint LoadSpellCheckPosition()
+{
+    Section s("SpellCheckFPosition");
+    const auto read = [&](const char *key) {
+        try {
+            return s.whole(key, 50);
+        } catch (const AppError &) {
+            return 50;
+        }
+    };
+    const int top = read("Top");
+    return QPoint(read("Left"), top);
+}
+
+void SaveSpellCheckPosition(QPoint twips)
+{
+    Section s("SpellCheckFPosition");
+    s.write("Top", QString::number(twips.y()));
+    s.write("Left", QString::number(twips.x()));
+    flashCopy();
+}
+
 } // namespace ModIniSettings
