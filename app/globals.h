@@ -79,3 +79,14 @@ inline QString gFooterText;
 inline qint16 gSaveByMode = 0;
 inline bool gDetailPricingMode = false;
 inline QString gStatusMessageText;
+
+// Rich-text editor: paste redo, page text width, fixed-width blanks, text to image.
+inline bool gPastePending = false;
+inline qint32 gPrintableWidth = 9360;
+inline QString gFixedWidthFontName;
+inline qint16 gFixedWidthFontSize = 0;
+inline QString gEditorFileName;
+inline QString gTextImageText;
+inline bool gTextImageBold = false;
+inline bool gTextImageItalic = false;
+inline bool gTextImageUnderline = false;

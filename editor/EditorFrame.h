@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMimeData>
 #include <optional>
 
 class ComboBox;
@@ -10,14 +11,18 @@ class QAction;
 class QFrame;
 class QMenu;
 class QTextEdit;
+class RichTextBox;
+class clsSpell;
 
-// What the document writer and the document designer share: the format
-// bar's lists and highlight swatch, the tool and format bars, the ruler
-// and their View items. The editors proper fill the rest.
+// What the document writer and the document designer share: the bars, the
+// format bar's lists and highlight swatch, the View, Format and Edit
+// commands, and the handling of the document box's events. Each editor adds
+// its box and the rules that are its own.
 class EditorFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit EditorFrame(QWidget *parent = nullptr);
+    ~EditorFrame() override;
 
     Label *lblFillColor;
     ComboBox *cboFont;
@@ -25,19 +30,46 @@ public:
     QFrame *picToolbar;
     QFrame *picFormatbar;
     QFrame *RulerBar;
+    QFrame *picSideRuler;
+    RichTextBox *txtInsert;
+    QList<RichTextBox *> rtbPrintPreview;
     QAction *xxxmnuTool;
     QAction *xxxmnuFormatBar;
     QAction *xxxmnuRuler;
+    QAction *xxMnuSideRuler;
     QAction *xxmnuSideInches;
     QAction *xxmnuSIdeCentimeters;
+    QAction *xxmnuCopyToClipBoard;
+    QAction *xxMnuCaptionToDocument;
+    QAction *mainForm;
+    QAction *xxxmnuSpellCheck;
+    QMenu *xxxmnuEdit;
+    // "Text Color...", -, "Bold", "Italic", "Underline", "strikethru", -.
+    QList<QAction *> mnuAttributes;
     // "Wrap to Window", "Wrap to Ruler", "No Word Wrap".
     QList<QAction *> xxxmnuWordwrap;
     // The top ruler's "Inches" and "Centimeters".
     QList<QAction *> xxxmnuRulerOption;
 
-    // Whether the selection of a text box is bold: no value when it mixes
-    // bold and regular text.
-    static std::optional<bool> SelBold(const QTextEdit *box);
+    clsSpell *SpellChecker = nullptr;
+    bool mFormLoading = false;
+    bool mSuppressSelChange = false;
+    bool mTextChanged = false;
+    bool mPainterOn = false;
+    QString mClickFontName;
+    // The format the painter copies; a mixed value keeps the last capture.
+    struct LineFormat {
+        QString fontName;
+        QString color;
+        double size = 0;
+        bool bold = false, italic = false, strikeThru = false, underline = false, bullet = false;
+    } mLineFormat;
+
+    RichTextBox *box() const { return documentBox; }
+
+    // Every installed family once, foundry tags dropped, with the Windows
+    // names the templates use, sorted without regard to case.
+    static QStringList FontFamilies();
 
     // The window in neither minimised nor maximised state.
     bool isNormalState() const;
@@ -45,18 +77,38 @@ public:
     // Keeps the window no taller than a maximised window less 160 twips.
     void BeSureFormIsNotToTall();
 
+    void Form_Resize();
+    void UpdateFormatBar();
+    void cboFont_Click();
+    void cboSize_Click();
     // Highlights the selected text in the swatch's colour.
     void lblFillColor_Click();
+    void mnuAttributes_Click(int index);
+    void mainForm_Click();
+    void Form_KeyUp(int KeyCode, int Shift);
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
+    void SpellCheck();
+    // The toolbar's commands the frame itself runs: 0 back to the estimate, 9 undo.
+    virtual void cmdToolButton_Click(int Index);
+    virtual void ClearSelectionFormat() {}
+    // The ruler's markers for the selection; the ruler fills it in.
+    virtual void UpdateRulerMarkers() {}
 
 protected:
+    QMenu *fileMenu;
+    QMenu *editMenu;
     QMenu *viewMenu;
     QMenu *insertMenu;
     QMenu *formatMenu;
     QMenu *sideRulerMenu;
-    // The document box of the editor, set by the window that adds it.
-    QTextEdit *documentBox = nullptr;
+    QMenu *captureMenu;
+    // The document box of the editor, set by the window through setBox.
+    RichTextBox *documentBox = nullptr;
+    // The side ruler's offset above the box after a View command.
+    int mSideRulerOffset = 40;
+
+    void setBox(RichTextBox *box);
     void FillLists();
     // The loading steps both editors take before their own settings: the
     // switch defaults, GetOptions, the page defaults and the print settings.
@@ -64,10 +116,32 @@ protected:
     void ApplySwitches();
     // The loading's last steps: the height limit and centring in the work area.
     void FinishLoading();
+    // Whether typed characters may enter the box; the designer asks for a section.
+    virtual bool TypingAllowed() { return true; }
+    // The close question; sets cancel to keep the window open.
+    virtual void Form_QueryUnload(bool &cancel) { Q_UNUSED(cancel); }
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void box_Change();
+    void box_Click();
+    void box_KeyDown(int &KeyCode, int Shift);
+    void box_KeyPress(int &KeyAscii);
+    void box_MouseMove(int Button, int Shift, double X, double Y);
+    void box_MouseUp(int Button, int Shift, double X, double Y);
+    void box_SelChange();
+    void box_OLEDragOver(const QMimeData *Data, int &Effect, int Button, int Shift, double X, double Y,
+                         int State);
 
 private:
+    bool m_updatingBar = false;
+    bool m_redoingPaste = false;
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();
     void xxxmnuRuler_Click();
+    void afterViewCommand();
+    void applyPainter();
+    void capturePainter();
+    void buildMenus();
+    void buildBars();
 };

@@ -2,23 +2,30 @@
 
 #include "editor/EditorFrame.h"
 
-class QTextEdit;
+class ClikpadButton;
 
-// The document designer: for now the frame, the text, the placement-markers
-// panel and the settings it keeps between runs.
+// The document designer: edits one section of the document templates at a
+// time, with the placement-markers panel at hand.
 class frmHeadFoot : public EditorFrame {
     Q_OBJECT
 public:
     explicit frmHeadFoot(QWidget *parent = nullptr);
 
-    QTextEdit *rftHeaderFooter;
+    RichTextBox *rftHeaderFooter;
+    ComboBox *cboHeader;
     QFrame *PicMarkers;
-    QAction *xxmnuCopyToClipboard;
-    QAction *xxMnuCaptionToDocument;
+
+    // Saves the chosen section; clears mTextChanged when it succeeds.
+    void cmdSave_Click();
+    void ClearSelectionFormat() override;
 
 protected:
+    bool TypingAllowed() override;
+    void Form_QueryUnload(bool &cancel) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
+    void Form_Unload();
+    void rftHeaderFooter_DblClick();
 };

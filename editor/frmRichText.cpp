@@ -7,6 +7,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -19,36 +20,22 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmRichText"));
     setAttribute(Qt::WA_DeleteOnClose);
-    picSideRuler = new QFrame(centralWidget());
-    picSideRuler->setObjectName(QStringLiteral("picSideRuler"));
-    picSideRuler->setFixedWidth(24);
     picSideRuler->hide();
-    myrtf1 = new QTextEdit(centralWidget());
+    myrtf1 = new RichTextBox(centralWidget());
     myrtf1->setObjectName(QStringLiteral("myrtf1"));
-    centralWidget()->layout()->addWidget(myrtf1);
-    documentBox = myrtf1;
+    setBox(myrtf1);
 
-    xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
-    xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));
-    xxxmnuSideRuler->setCheckable(true);
     sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
-    connect(xxxmnuSideRuler, &QAction::triggered, this, [this] {
+    connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
         gShowSideRuler = !gShowSideRuler;
         picSideRuler->setVisible(gShowSideRuler);
-        xxxmnuSideRuler->setChecked(gShowSideRuler);
+        xxMnuSideRuler->setChecked(gShowSideRuler);
     });
     xxmnuUnderlineTyping = formatMenu->addAction(QStringLiteral("Underline Typing"));
     xxmnuUnderlineTyping->setObjectName(QStringLiteral("xxmnuUnderlineTyping"));
     xxmnuUnderlineTyping->setCheckable(true);
-    QMenu *capture = insertMenu->addMenu(QStringLiteral("Capture"));
-    xxmnuCopyToClipBoard = capture->addAction(QStringLiteral("Copy to Clipboard"));
-    xxmnuCopyToClipBoard->setObjectName(QStringLiteral("xxmnuCopyToClipBoard"));
-    xxmnuCopyToClipBoard->setCheckable(true);
-    xxmnuCopyToDocument = capture->addAction(QStringLiteral("Insert into Document"));
-    xxmnuCopyToDocument->setObjectName(QStringLiteral("xxmnuCopyToDocument"));
-    xxmnuCopyToDocument->setCheckable(true);
     connect(xxmnuCopyToClipBoard, &QAction::triggered, this, [this] { setCaptureChoice(true); });
-    connect(xxmnuCopyToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
+    connect(xxMnuCaptionToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
     Form_Load();
 }
 
@@ -56,7 +43,7 @@ void frmRichText::setCaptureChoice(bool toClipboard)
 {
     m_captureToClipboard = toClipboard;
     xxmnuCopyToClipBoard->setChecked(toClipboard);
-    xxmnuCopyToDocument->setChecked(!toClipboard);
+    xxMnuCaptionToDocument->setChecked(!toClipboard);
 }
 
 void frmRichText::Form_Load()

@@ -2,8 +2,6 @@
 
 #include "editor/EditorFrame.h"
 
-class QTextEdit;
-
 // The document writer: for now the frame, the text and the settings it
 // keeps between runs.
 class frmRichText : public EditorFrame {
@@ -11,12 +9,8 @@ class frmRichText : public EditorFrame {
 public:
     explicit frmRichText(QWidget *parent = nullptr);
 
-    QTextEdit *myrtf1;
-    QFrame *picSideRuler;
-    QAction *xxxmnuSideRuler;
+    RichTextBox *myrtf1;
     QAction *xxmnuUnderlineTyping;
-    QAction *xxmnuCopyToClipBoard;
-    QAction *xxmnuCopyToDocument;
 
     // The capture button's choice: the clipboard only, or into the text.
     bool CaptureToClipboard() const { return m_captureToClipboard; }

@@ -1,0 +1,328 @@
+#include "app/globals.h"
+#include "editor/frmHeadFoot.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/clipboard.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QMenu>
+#include <QtTest>
+
+// A length in twips as a window can take it: whole pixels.
+static int tw(int twips)
+{
+    return pixelsToTwips(twipsToPixels(twips));
+}
+
+class tst_frmHeadFoot : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void fontListHasEachFamilyOnce();
+    void layoutFollowsTheBars();
+    void typingNeedsASection();
+    void formatBarFollowsTheSelection();
+    void fontBoxAndTypedCharacters();
+    void attributesAndHighlight();
+    void painterCopiesTheLastMouseSelection();
+    void pasteRedoInsertsOnce();
+    void clearFormattingKeepsPlainText();
+    void closeQuestion();
+    void escapeClosesThroughTheQuestion();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Screen::FakeScreen> m_screen;
+    frmHeadFoot *w = nullptr;
+    RichTextBox *box() const { return w->rftHeaderFooter; }
+    void chooseSection()
+    {
+        w->cboHeader->AddItem(QStringLiteral("Proposal"));
+        w->cboHeader->setListIndex(0);
+    }
+    static void mouseUp(RichTextBox *b, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(b->viewport(), button, {}, QPoint(5, 5));
+    }
+};
+
+void tst_frmHeadFoot::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gAutoFlashDataUpdates = false;
+    gPastePending = false;
+    m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    w = Forms::get<frmHeadFoot>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void tst_frmHeadFoot::cleanup()
+{
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_screen.reset();
+}
+
+void tst_frmHeadFoot::fontListHasEachFamilyOnce()
+{
+    QStringList listed;
+    for (int i = 0; i < w->cboFont->ListCount(); ++i)
+        listed << w->cboFont->List(i);
+    QVERIFY(listed.size() > 5);
+    QStringList lower;
+    for (const QString &f : listed) {
+        QVERIFY2(!f.contains(QLatin1Char('[')), qPrintable(f));
+        lower << f.toLower();
+    }
+    QStringList sorted = lower;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(lower, sorted);
+    QCOMPARE(QSet<QString>(lower.begin(), lower.end()).size(), lower.size());
+    for (const char *windowsName : {"Arial", "Times New Roman", "Tahoma", "MS Sans Serif"})
+        QVERIFY2(listed.contains(QLatin1String(windowsName)), windowsName);
+}
+
+void tst_frmHeadFoot::layoutFollowsTheBars()
+{
+    w->resize(twipsToPixels(11460), twipsToPixels(7095));
+    QCOMPARE(Width(box()), 11010);
+    QCOMPARE(Top(w->picFormatbar), tw(560));
+    QCOMPARE(Top(w->RulerBar), tw(1010));
+    QCOMPARE(Top(box()), 1425);
+    QCOMPARE(Height(box()), tw(4850));
+    // Ruler only.
+    w->xxxmnuTool->trigger();
+    w->xxxmnuFormatBar->trigger();
+    QVERIFY(!w->picToolbar->isVisible() && !w->picFormatbar->isVisible());
+    QCOMPARE(Top(w->RulerBar), tw(-10));
+    QCOMPARE(Top(box()), 405);
+    QCOMPARE(Height(box()), tw(5870));
+    QCOMPARE(Top(w->picSideRuler), tw(405 - 40));
+    // None.
+    w->xxxmnuRuler->trigger();
+    QCOMPARE(Top(box()), 0);
+    QCOMPARE(Height(box()), tw(6275));
+    QVERIFY(!gShowToolBar && !gShowFormatBar && !gShowRuler);
+    // The least size.
+    w->resize(50, 50);
+    QCOMPARE(Width(w), tw(3000));
+    QCOMPARE(Height(w), tw(3000));
+}
+
+void tst_frmHeadFoot::typingNeedsASection()
+{
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(box(), "ab");
+    QCOMPARE(box()->Text(), QString());
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
+    chooseSection();
+    QTest::keyClicks(box(), "Roof");
+    QCOMPARE(box()->Text(), QStringLiteral("Roof"));
+    QVERIFY(w->mTextChanged);
+}
+
+void tst_frmHeadFoot::formatBarFollowsTheSelection()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge cap"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelFontName(QStringLiteral("Arial"));
+    box()->setSelFontSize(10.5);
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    QCOMPARE(w->cboFont->Text(), QStringLiteral("Arial"));
+    QCOMPARE(w->cboSize->Text(), QStringLiteral("11"));
+    // Two fonts and two sizes: both boxes keep their text.
+    box()->setSelStart(6);
+    box()->setSelLength(3);
+    box()->setSelFontName(QStringLiteral("Tahoma"));
+    box()->setSelFontSize(14);
+    box()->setSelStart(0);
+    box()->setSelLength(2);
+    box()->setSelStart(0);
+    box()->setSelLength(9);
+    QCOMPARE(w->cboFont->Text(), QStringLiteral("Arial"));
+    QCOMPARE(w->cboSize->Text(), QStringLiteral("11"));
+    // Setting the bar did not touch the text.
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    QCOMPARE(box()->SelFontSize(), std::optional<double>(10.5));
+}
+
+void tst_frmHeadFoot::fontBoxAndTypedCharacters()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Roof"));
+    box()->setSelStart(0);
+    box()->setSelLength(4);
+    w->cboFont->setListIndex(w->cboFont->findText(QStringLiteral("Tahoma")));
+    QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Tahoma")));
+    w->cboSize->setListIndex(w->cboSize->findText(QStringLiteral("18")));
+    QCOMPARE(box()->SelFontSize(), std::optional<double>(18));
+    // A click remembers the font at the caret; typed text takes it.
+    box()->setSelStart(2);
+    box()->setSelLength(0);
+    mouseUp(box());
+    QCOMPARE(w->mClickFontName, QStringLiteral("Tahoma"));
+    box()->setSelStart(4);
+    w->cboFont->setListIndex(w->cboFont->findText(QStringLiteral("Arial")));
+    QTest::keyClicks(box(), "s");
+    box()->setSelStart(4);
+    box()->setSelLength(1);
+    QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Tahoma")));
+}
+
+void tst_frmHeadFoot::attributesAndHighlight()
+{
+    ScriptedMessageBoxes boxes;
+    chooseSection();
+    box()->setText(QStringLiteral("Valley flashing"));
+    w->lblFillColor_Click();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Select text to highlight"));
+    box()->setSelStart(0);
+    box()->setSelLength(6);
+    box()->setSelBold(true);
+    // A mixed selection takes the attribute; a second toggle takes it away.
+    box()->setSelLength(15);
+    w->mnuAttributes[2]->trigger();
+    QCOMPARE(box()->SelBold(), std::optional<bool>(true));
+    w->mnuAttributes[2]->trigger();
+    QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+    w->mnuAttributes[5]->trigger();
+    QCOMPARE(box()->SelStrikeThru(), std::optional<bool>(true));
+    QPalette pal = w->lblFillColor->palette();
+    pal.setColor(QPalette::Window, Qt::yellow);
+    w->lblFillColor->setPalette(pal);
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(box()->SelRTF().contains("\\highlight") || box()->SelRTF().contains("\\chcbpat"));
+}
+
+void tst_frmHeadFoot::painterCopiesTheLastMouseSelection()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge Valley"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelBold(true);
+    box()->setSelItalic(true);
+    mouseUp(box());
+    w->mPainterOn = true;
+    // A release with nothing selected keeps the painter on.
+    box()->setSelStart(8);
+    box()->setSelLength(0);
+    mouseUp(box());
+    QVERIFY(w->mPainterOn);
+    box()->setSelStart(6);
+    box()->setSelLength(6);
+    QTest::mouseMove(box()->viewport(), QPoint(8, 8));
+    mouseUp(box(), Qt::RightButton);
+    QVERIFY(w->mPainterOn);
+    QVERIFY(w->xxxmnuEdit->isVisible());
+    w->xxxmnuEdit->hide();
+    box()->setSelStart(6);
+    box()->setSelLength(6);
+    mouseUp(box());
+    QVERIFY(!w->mPainterOn);
+    QCOMPARE(box()->SelBold(), std::optional<bool>(true));
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(true));
+    QCOMPARE(box()->MousePointer(), 0);
+}
+
+void tst_frmHeadFoot::pasteRedoInsertsOnce()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Roof old"));
+    box()->setSelStart(5);
+    box()->setSelLength(3);
+    Clipboard::SetRichText(QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\b new\\b0}"), QStringLiteral("new"));
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box()->Text(), QStringLiteral("Roof new"));
+    QVERIFY(!gPastePending);
+    box()->setSelStart(5);
+    box()->setSelLength(3);
+    QCOMPARE(box()->SelBold(), std::optional<bool>(true));
+    // Plain text on the clipboard: pasted as it is, and the flag clears.
+    QApplication::clipboard()->setText(QStringLiteral("tar"));
+    box()->setSelStart(8);
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box()->Text(), QStringLiteral("Roof newtar"));
+    QVERIFY(!gPastePending);
+}
+
+void tst_frmHeadFoot::clearFormattingKeepsPlainText()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge cap"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelItalic(true);
+    box()->setSelColor(Qt::red);
+    box()->setSelStart(0);
+    box()->setSelLength(0);
+    w->ClearSelectionFormat();
+    QCOMPARE(box()->Text(), QStringLiteral("Ridge cap"));
+    QCOMPARE(box()->SelStart(), 0);
+    box()->setSelStart(0);
+    box()->setSelLength(9);
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(false));
+    QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::black)));
+    QVERIFY(w->txtInsert->Text().isEmpty());
+}
+
+void tst_frmHeadFoot::closeQuestion()
+{
+    chooseSection();
+    QTest::keyClicks(box(), "Roof");
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QVERIFY(!w->close());
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save Proposal?"));
+        QCOMPARE(boxes.asked()[0].style, 35);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell - Save?"));
+        QCOMPARE(box()->Text(), QStringLiteral("Roof"));
+    }
+    {
+        // The save did not clear the change: the window and its text stay.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QVERIFY(!w->close());
+        QCOMPARE(box()->Text(), QStringLiteral("Roof"));
+    }
+    QPointer<frmHeadFoot> guard(w);
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+    QVERIFY(fileBytes(m_dir.filePath("Appsettings.ini")).contains("[frmHeadFoot]"));
+}
+
+void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
+{
+    chooseSection();
+    // Nothing changed: no question.
+    ScriptedMessageBoxes boxes;
+    QPointer<frmHeadFoot> guard(w);
+    QTest::keyClick(box(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+QTEST_MAIN(tst_frmHeadFoot)
+#include "tst_frmHeadFoot.moc"
