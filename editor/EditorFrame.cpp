@@ -78,6 +78,7 @@ void EditorFrame::buildBars()
     place(RulerBar, -30, 1050, 15570, kRulerHeight);
     picSideRuler = bar(area, "picSideRuler", false);
     place(picSideRuler, 0, 1320, 255, 5685);
+    buildRuler();
 
     cboFont = new ComboBox(picFormatbar, false);
     cboFont->setObjectName(QStringLiteral("cboFont"));
@@ -110,6 +111,13 @@ void EditorFrame::buildMenus()
 
     editMenu = xxxmnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     xxxmnuEdit->setObjectName(QStringLiteral("xxxmnuEdit"));
+    editSelectionItems = {item(editMenu, QStringLiteral("xxxmnuCut"), QStringLiteral("Cut")),
+                          item(editMenu, QStringLiteral("xxxmnuCopy"), QStringLiteral("Copy")),
+                          item(editMenu, QStringLiteral("xxxmnuDelete"), QStringLiteral("Delete"))};
+    connect(editSelectionItems[0], &QAction::triggered, this, [this] { if (documentBox) documentBox->Cut(); });
+    connect(editSelectionItems[1], &QAction::triggered, this, [this] { if (documentBox) documentBox->Copy(); });
+    connect(editSelectionItems[2], &QAction::triggered, this, [this] { if (documentBox) documentBox->Clear(); });
+    editMenu->addSeparator();
     xxxmnuSpellCheck = item(editMenu, QStringLiteral("xxxmnuSpellCheck"), QStringLiteral("Spell Check"));
     xxxmnuSpellCheck->setShortcut(Qt::Key_F7);
     connect(xxxmnuSpellCheck, &QAction::triggered, this, &EditorFrame::SpellCheck);
@@ -230,6 +238,7 @@ void EditorFrame::LoadSharedSettings()
     ModIniSettings::LoadPrintOptions();
     const double paper = gPageOrientation == 2 ? gPaperHeight : gPaperWidth;
     gPrintableWidth = static_cast<qint32>(std::lround(paper * 1440)) - gLeftMargin - gRightMargin;
+    PlaceMarginMarkers();
 }
 
 void EditorFrame::ApplySwitches()
@@ -340,7 +349,7 @@ void EditorFrame::xxxmnuRulerOption_Click(int index)
     gMetricUnits = static_cast<qint16>(index);
     for (int i = 0; i < xxxmnuRulerOption.size(); ++i)
         xxxmnuRulerOption[i]->setChecked(i == index);
-    UpdateRulerMarkers();
+    picRuler->setPixmap(imgRuler[index]->pixmap());
 }
 
 void EditorFrame::BeSureFormIsNotToTall()

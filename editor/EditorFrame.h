@@ -7,6 +7,7 @@
 
 class ComboBox;
 class Label;
+class QLabel;
 class QAction;
 class QFrame;
 class QMenu;
@@ -31,6 +32,18 @@ public:
     QFrame *picFormatbar;
     QFrame *RulerBar;
     QFrame *picSideRuler;
+    QLabel *picRuler;
+    QLabel *imgHang;
+    QLabel *imgLeft;
+    QLabel *imgRight;
+    QLabel *imgMargin;
+    // Element 0 is the hidden template; 1..mTabMarkerCount the loaded markers.
+    QList<QLabel *> imgTab;
+    // The inch and the centimetre scale.
+    QList<QLabel *> imgRuler;
+    int mTabMarkerCount = 0;
+    bool mDragging = false;
+    double mDragStartX = 0;
     RichTextBox *txtInsert;
     QList<RichTextBox *> rtbPrintPreview;
     QAction *xxxmnuTool;
@@ -44,6 +57,8 @@ public:
     QAction *mainForm;
     QAction *xxxmnuSpellCheck;
     QMenu *xxxmnuEdit;
+    // Cut, Copy and Delete: enabled while text is selected.
+    QList<QAction *> editSelectionItems;
     // "Text Color...", -, "Bold", "Italic", "Underline", "strikethru", -.
     QList<QAction *> mnuAttributes;
     // "Wrap to Window", "Wrap to Ruler", "No Word Wrap".
@@ -92,8 +107,26 @@ public:
     // The toolbar's commands the frame itself runs: 0 back to the estimate, 9 undo.
     virtual void cmdToolButton_Click(int Index);
     virtual void ClearSelectionFormat() {}
-    // The ruler's markers for the selection; the ruler fills it in.
-    virtual void UpdateRulerMarkers() {}
+    // Command states and ruler markers follow the selection.
+    void UpdateRulerMarkers();
+    void ShowTabMarkers();
+    void UnloadTabMarkers();
+    // The margin shade and the right-indent marker for the page's text width.
+    void PlaceMarginMarkers();
+    // Marker places in twips along the ruler strip, kept exact.
+    static int markerLeft(const QWidget *marker);
+    static void setMarkerLeft(QWidget *marker, int twips);
+    virtual void imgHang_MouseDown(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseDown(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseMove(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseUp(int Button, int Shift, double X, double Y);
+    void imgRight_MouseDown(int Button, int Shift, double X, double Y);
+    void imgRight_MouseMove(int Button, int Shift, double X, double Y);
+    void imgRight_MouseUp(int Button, int Shift, double X, double Y);
+    void imgTab_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void imgTab_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void imgTab_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    void picRuler_MouseUp(int Button, int Shift, double X, double Y);
 
 protected:
     QMenu *fileMenu;
@@ -144,4 +177,8 @@ private:
     void capturePainter();
     void buildMenus();
     void buildBars();
+    void buildRuler();
+    QLabel *loadTabMarker(int index, int left);
+    void dragMarker(QWidget *marker, double x, int least, int most);
+    bool rulerMouseEvent(QObject *watched, QEvent *event);
 };

@@ -116,6 +116,8 @@ void EditorFrame::Form_KeyUp(int KeyCode, int Shift)
 
 bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != documentBox && rulerMouseEvent(watched, event))
+        return true;
     if (event->type() == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (!k->isAutoRepeat()) {

@@ -134,6 +134,7 @@ void frmHeadFoot::Form_QueryUnload(bool &cancel)
     }
     rftHeaderFooter->clear();
     ModIniSettings::SaveEditorOptions();
+    UnloadTabMarkers();
 }
 
 void frmHeadFoot::closeEvent(QCloseEvent *event)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void painterCopiesTheLastMouseSelection();
     void pasteRedoInsertsOnce();
     void clearFormattingKeepsPlainText();
+    void rulerMarkersFollowAndSetTheParagraph();
+    void rulerDragWithTheMouse();
     void closeQuestion();
     void escapeClosesThroughTheQuestion();
 
@@ -284,6 +287,99 @@ void tst_frmHeadFoot::clearFormattingKeepsPlainText()
     QCOMPARE(box()->SelItalic(), std::optional<bool>(false));
     QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::black)));
     QVERIFY(w->txtInsert->Text().isEmpty());
+}
+
+void tst_frmHeadFoot::rulerMarkersFollowAndSetTheParagraph()
+{
+    chooseSection();
+    // Letter with 0.75-inch side margins.
+    gPrintableWidth = 12240 - 1080 - 1080;
+    w->PlaceMarginMarkers();
+    QCOMPARE(EditorFrame::markerLeft(w->imgMargin), 10230);
+    box()->setText(QStringLiteral("Ridge cap\r\nValley"));
+    box()->setSelStart(0);
+    box()->setSelIndent(720);
+    box()->setSelHangingIndent(360);
+    box()->setSelRightIndent(180);
+    box()->setSelStart(1);
+    QCOMPARE(EditorFrame::markerLeft(w->imgHang), 810);
+    QCOMPARE(EditorFrame::markerLeft(w->imgLeft), 1170);
+    QCOMPARE(EditorFrame::markerLeft(w->imgRight), 10020);
+    QCOMPARE(Left(w->imgLeft), tw(1170));
+
+    const auto drag = [&](auto down, auto move, auto up, QWidget *marker, int to) {
+        (w->*down)(1, 0, 60, 0);
+        (w->*move)(1, 0, 60 + (to - EditorFrame::markerLeft(marker)), 0);
+        (w->*up)(1, 0, 0, 0);
+    };
+    drag(&EditorFrame::imgRight_MouseDown, &EditorFrame::imgRight_MouseMove, &EditorFrame::imgRight_MouseUp,
+         w->imgRight, 9500);
+    QCOMPARE(box()->SelRightIndent(), std::optional<int>(680));
+    w->UpdateRulerMarkers();
+    QCOMPARE(EditorFrame::markerLeft(w->imgRight), 9520);
+    drag(&EditorFrame::imgRight_MouseDown, &EditorFrame::imgRight_MouseMove, &EditorFrame::imgRight_MouseUp,
+         w->imgRight, 12000);
+    QCOMPARE(EditorFrame::markerLeft(w->imgRight), 10230);
+    QCOMPARE(box()->SelRightIndent(), std::optional<int>(-50));
+
+    // A press and release without a move changes nothing; a drag moves the
+    // first line with the others.
+    drag(&EditorFrame::imgLeft_MouseDown, &EditorFrame::imgLeft_MouseMove, &EditorFrame::imgLeft_MouseUp,
+         w->imgLeft, 1170);
+    QCOMPARE(box()->SelIndent(), std::optional<int>(720));
+    drag(&EditorFrame::imgLeft_MouseDown, &EditorFrame::imgLeft_MouseMove, &EditorFrame::imgLeft_MouseUp,
+         w->imgLeft, 1530);
+    QCOMPARE(EditorFrame::markerLeft(w->imgHang), 1530);
+    QCOMPARE(box()->SelIndent(), std::optional<int>(1080));
+    drag(&EditorFrame::imgLeft_MouseDown, &EditorFrame::imgLeft_MouseMove, &EditorFrame::imgLeft_MouseUp,
+         w->imgLeft, -400);
+    QCOMPARE(EditorFrame::markerLeft(w->imgLeft), 90);
+
+    // Clicks on the scale append stops in click order.
+    w->picRuler_MouseUp(1, 0, 2310, 0);
+    w->picRuler_MouseUp(1, 0, 600, 0);
+    QCOMPARE(box()->SelTabCount(), std::optional<int>(2));
+    QCOMPARE(box()->SelTabs(0), std::optional<int>(2160));
+    QCOMPARE(box()->SelTabs(1), std::optional<int>(450));
+    QCOMPARE(w->mTabMarkerCount, 2);
+    QCOMPARE(EditorFrame::markerLeft(w->imgTab[2]), 600);
+    drag(&EditorFrame::imgLeft_MouseDown, &EditorFrame::imgLeft_MouseMove, &EditorFrame::imgLeft_MouseUp,
+         w->imgLeft, 1000);
+    w->imgTab_MouseDown(2, 1, 0, 30, 0);
+    w->imgTab_MouseMove(2, 1, 0, 30 - 1000, 0);
+    w->imgTab_MouseUp(2, 1, 0, 0, 0);
+    QCOMPARE(box()->SelTabs(1), std::optional<int>(0));
+    // Paragraphs that differ in their stops show none; a click gives both one.
+    box()->setSelStart(box()->Text().size());
+    box()->setSelLength(0);
+    QCOMPARE(w->mTabMarkerCount, 0);
+    box()->setSelStart(0);
+    box()->setSelLength(box()->Text().size());
+    QCOMPARE(box()->SelTabCount(), std::nullopt);
+    QCOMPARE(w->mTabMarkerCount, 0);
+    w->picRuler_MouseUp(1, 0, 870, 0);
+    QCOMPARE(box()->SelTabCount(), std::optional<int>(1));
+    QCOMPARE(box()->SelTabs(0), std::optional<int>(720));
+    // The Cut, Copy and Delete items follow the selection.
+    QVERIFY(w->editSelectionItems[1]->isEnabled());
+    box()->setSelLength(0);
+    QVERIFY(!w->editSelectionItems[1]->isEnabled());
+}
+
+void tst_frmHeadFoot::rulerDragWithTheMouse()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Roof"));
+    box()->setSelStart(0);
+    QCOMPARE(box()->SelIndent(), std::optional<int>(0));
+    QTest::mousePress(w->imgLeft, Qt::LeftButton, {}, QPoint(4, 4));
+    QMouseEvent move(QEvent::MouseMove, QPointF(4 + 24, 4), w->imgLeft->mapToGlobal(QPointF(28, 4)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->imgLeft, &move);
+    QTest::mouseRelease(w->imgLeft, Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(box()->SelIndent(), std::optional<int>(360));
+    QTest::mouseRelease(w->picRuler, Qt::LeftButton, {}, QPoint(58, 20));
+    QCOMPARE(box()->SelTabs(0), std::optional<int>(58 * 15 - 150));
 }
 
 void tst_frmHeadFoot::closeQuestion()
