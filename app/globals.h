@@ -90,3 +90,4 @@ inline QString gTextImageText;
 inline bool gTextImageBold = false;
 inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
+inline bool gHighlightMode = false;

@@ -63,6 +63,7 @@ EditorFrame::EditorFrame(QWidget *parent) : QMainWindow(parent)
     resize(twipsToPixels(11460), twipsToPixels(7095));
     buildBars();
     buildMenus();
+    buildToolbar();
 }
 
 EditorFrame::~EditorFrame() = default;
@@ -152,6 +153,8 @@ void EditorFrame::buildMenus()
     auto *choice = new QActionGroup(this);
     choice->addAction(xxmnuCopyToClipBoard);
     choice->addAction(xxMnuCaptionToDocument);
+    xxmnuCopyToClipBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    xxMnuCaptionToDocument->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
     formatMenu = menuBar()->addMenu(QStringLiteral("F&ormat"));
     QMenu *attributes = formatMenu->addMenu(QStringLiteral("Attributes"));
@@ -382,23 +385,6 @@ void EditorFrame::mainForm_Click()
     if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")))
         static_cast<TEGDESK *>(desk)->Show();
     hide();
-}
-
-void EditorFrame::cmdToolButton_Click(int Index)
-{
-    switch (Index) {
-    case 0:
-        if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")))
-            static_cast<TEGDESK *>(desk)->Show();
-        close();
-        break;
-    case 9:
-        if (documentBox)
-            documentBox->Undo();
-        break;
-    default:
-        break;
-    }
 }
 
 void EditorFrame::SpellCheck()

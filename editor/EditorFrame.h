@@ -3,10 +3,14 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMimeData>
+#include <functional>
 #include <optional>
 
+class ClikpadButton;
 class ComboBox;
+class Grabpane;
 class Label;
+class QTimer;
 class QLabel;
 class QAction;
 class QFrame;
@@ -41,6 +45,11 @@ public:
     QList<QLabel *> imgTab;
     // The inch and the centimetre scale.
     QList<QLabel *> imgRuler;
+    // Indexed as designed; indices without a button in this window stay empty.
+    QList<ClikpadButton *> cmdToolButton;
+    QTimer *Timer1;
+    Grabpane *MyCapx;
+    bool mHighlightPick = false;
     int mTabMarkerCount = 0;
     bool mDragging = false;
     double mDragStartX = 0;
@@ -104,8 +113,16 @@ public:
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
     void SpellCheck();
-    // The toolbar's commands the frame itself runs: 0 back to the estimate, 9 undo.
     virtual void cmdToolButton_Click(int Index);
+    // The colour dialog for text colour or, in highlight mode, the highlight.
+    void OpenColorDialog();
+    // Opens the help file at a topic; 0 or less opens its contents.
+    void GetHelp(int context);
+    // Where the print and preview commands go until the printing windows
+    // install themselves; each gets the window whose box is printed.
+    using PrintCommand = std::function<void(EditorFrame &)>;
+    static PrintCommand setPrintPreviewCommand(PrintCommand command);
+    static PrintCommand setPageSetupCommand(PrintCommand command);
     virtual void ClearSelectionFormat() {}
     // Command states and ruler markers follow the selection.
     void UpdateRulerMarkers();
@@ -151,6 +168,16 @@ protected:
     void FinishLoading();
     // Whether typed characters may enter the box; the designer asks for a section.
     virtual bool TypingAllowed() { return true; }
+    // The check before a toolbar command; the designer asks for a section.
+    virtual bool CommandAllowed() { return true; }
+    // The commands one editor has and the other has not (13 text as picture).
+    virtual void runOwnCommand(int Index) { Q_UNUSED(Index); }
+    void buildToolbar();
+    void runCommand(int Index);
+    void InsertPicture();
+    void ToggleBullets(int hanging);
+    void CaptureAfterDelay(bool toClipboard);
+    void Capture();
     // The close question; sets cancel to keep the window open.
     virtual void Form_QueryUnload(bool &cancel) { Q_UNUSED(cancel); }
     void resizeEvent(QResizeEvent *event) override;

@@ -7,6 +7,7 @@
 #include "app/modText.h"
 #include "editor/clsSpell.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
@@ -15,6 +16,7 @@
 #include "platform/system/msgbox.h"
 #include "ui/modComboBoxToolTips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 
@@ -32,6 +34,13 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     cboHeader->setObjectName(QStringLiteral("cboHeader"));
     cboHeader->setPlaceholderText(QStringLiteral("Open/Create Documents"));
     place(cboHeader, 7560, 90, 2205, 315);
+    cmdSave = new ClikpadButton(picToolbar);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setTipTitle(QStringLiteral("Information"));
+    cmdSave->setTipStyle(1);
+    cmdSave->setToolTipText(QStringLiteral("Save your document"));
+    place(cmdSave, 10500, 60, 465, 435);
+    connect(cmdSave, &ClikpadButton::Click, this, &frmHeadFoot::cmdSave_Click);
     PicMarkers = new QFrame(centralWidget());
     PicMarkers->setObjectName(QStringLiteral("PicMarkers"));
     PicMarkers->setFrameShape(QFrame::Box);
@@ -39,6 +48,8 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     PicMarkers->hide();
     place(PicMarkers, 3720, 1230, 5595, 5745);
     SpellChecker = new clsSpell(this);
+    connect(xxmnuCopyToClipBoard, &QAction::triggered, this, [this] { CaptureAfterDelay(true); });
+    connect(xxMnuCaptionToDocument, &QAction::triggered, this, [this] { CaptureAfterDelay(false); });
     Form_Load();
 }
 
@@ -74,6 +85,20 @@ bool frmHeadFoot::TypingAllowed()
     MsgBox(QStringLiteral("You must select a document from the drop down list"), MsgBoxStyle::vbOKOnly,
            App::Title());
     return false;
+}
+
+bool frmHeadFoot::CommandAllowed()
+{
+    if (cboHeader->ListIndex() >= 0)
+        return true;
+    MsgBox(QStringLiteral("You must select a document from the drop down list"),
+           MsgBoxStyle::vbExclamation + MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), 110);
+    return false;
+}
+
+void frmHeadFoot::runOwnCommand(int Index)
+{
+    Q_UNUSED(Index);
 }
 
 void frmHeadFoot::cmdSave_Click()

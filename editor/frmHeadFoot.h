@@ -14,6 +14,7 @@ public:
     RichTextBox *rftHeaderFooter;
     ComboBox *cboHeader;
     QFrame *PicMarkers;
+    ClikpadButton *cmdSave;
 
     // Saves the chosen section; clears mTextChanged when it succeeds.
     void cmdSave_Click();
@@ -21,6 +22,8 @@ public:
 
 protected:
     bool TypingAllowed() override;
+    bool CommandAllowed() override;
+    void runOwnCommand(int Index) override;
     void Form_QueryUnload(bool &cancel) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 ScriptedMessageBoxes *g_script = nullptr;
+MsgBoxHelp g_help;
 
 QList<MsgBoxResult> buttonsOf(int style)
 {
@@ -54,11 +56,16 @@ MsgBoxResult defaultAnswer(int style)
     return buttons.value(index, buttons.first());
 }
 
-MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title)
+MsgBoxHelp setMsgBoxHelp(MsgBoxHelp help)
+{
+    return std::exchange(g_help, std::move(help));
+}
+
+MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, int helpContext)
 {
     const QString caption = title.isEmpty() ? QStringLiteral("Tegwell") : title;
     if (g_script) {
-        g_script->m_asked.append({prompt, style, caption});
+        g_script->m_asked.append({prompt, style, caption, helpContext});
         if (!g_script->m_answers.isEmpty())
             return g_script->m_answers.takeFirst();
         return defaultAnswer(style);
@@ -71,6 +78,15 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title)
     box.setDefaultButton(standardButton(defaultAnswer(style)));
     if (style & MsgBoxStyle::vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (style & MsgBoxStyle::vbMsgBoxHelpButton) {
+        // Help opens the topic and the box stays.
+        QPushButton *help = box.addButton(QMessageBox::Help);
+        help->disconnect();
+        QObject::connect(help, &QPushButton::clicked, &box, [&box, helpContext] {
+            if (g_help)
+                g_help(&box, helpContext);
+        });
+    }
     const int clicked = box.exec();
     for (MsgBoxResult r : buttons) {
         if (clicked == standardButton(r))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // The platform message box, with its style numbers and answers.
 namespace MsgBoxStyle {
 constexpr int vbOKOnly = 0;
@@ -21,6 +23,7 @@ constexpr int vbDefaultButton2 = 256;
 constexpr int vbDefaultButton3 = 512;
 constexpr int vbApplicationModal = 0;
 constexpr int vbSystemModal = 4096;
+constexpr int vbMsgBoxHelpButton = 16384;
 constexpr int vbMsgBoxSetForeground = 65536;
 } // namespace MsgBoxStyle
 
@@ -30,11 +33,17 @@ struct AskedBox {
     QString prompt;
     int style = 0;
     QString title;
+    int helpContext = 0;
 };
 
-// An empty title shows the program's title.
+// An empty title shows the program's title. With vbMsgBoxHelpButton the box
+// has a Help button that opens helpContext and leaves the box open.
 MsgBoxResult MsgBox(const QString &prompt, int style = MsgBoxStyle::vbOKOnly,
-                    const QString &title = QString());
+                    const QString &title = QString(), int helpContext = 0);
+
+// What the Help button runs; the help layer installs it. Returns the one it replaces.
+using MsgBoxHelp = std::function<void(QWidget *owner, int helpContext)>;
+MsgBoxHelp setMsgBoxHelp(MsgBoxHelp help);
 
 // The answer a box gives when its default button is pressed.
 MsgBoxResult defaultAnswer(int style);
@@ -52,7 +61,7 @@ public:
     void push(MsgBoxResult answer) { m_answers.append(answer); }
 
 private:
-    friend MsgBoxResult MsgBox(const QString &, int, const QString &);
+    friend MsgBoxResult MsgBox(const QString &, int, const QString &, int);
     QList<MsgBoxResult> m_answers;
     QList<AskedBox> m_asked;
     ScriptedMessageBoxes *m_previous;

@@ -9,6 +9,11 @@
 #include "platform/richtext/clipboard.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "capture/FakeScreen.h"
+#include "capture/frmCaptureManual.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/help/helpviewer.h"
+#include "platform/system/dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +45,12 @@ private slots:
     void clearFormattingKeepsPlainText();
     void rulerMarkersFollowAndSetTheParagraph();
     void rulerDragWithTheMouse();
+    void toolbarNeedsASection();
+    void toolbarFormatsTheSelection();
+    void colourAndHighlight();
+    void insertPictureInsertsTheChosenFile();
+    void captureIntoTheDocument();
+    void protectedTextIsReported();
     void closeQuestion();
     void escapeClosesThroughTheQuestion();
 
@@ -380,6 +391,156 @@ void tst_frmHeadFoot::rulerDragWithTheMouse()
     QCOMPARE(box()->SelIndent(), std::optional<int>(360));
     QTest::mouseRelease(w->picRuler, Qt::LeftButton, {}, QPoint(58, 20));
     QCOMPARE(box()->SelTabs(0), std::optional<int>(58 * 15 - 150));
+}
+
+void tst_frmHeadFoot::toolbarNeedsASection()
+{
+    ScriptedMessageBoxes boxes;
+    RecordingHelpViewer help;
+    QCOMPARE(w->cmdToolButton[19]->ToolTipText(), QStringLiteral("Bold text"));
+    QCOMPARE(w->cmdToolButton[27]->ToolTipText(), QStringLiteral("Higlight selected text"));
+    QCOMPARE(w->cmdToolButton[4]->ToolTipText(), QStringLiteral("Delete selected "));
+    box()->setText(QStringLiteral("Roof"));
+    box()->setSelStart(0);
+    box()->setSelLength(4);
+    QTest::mouseClick(w->cmdToolButton[19], Qt::LeftButton);
+    QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
+    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbMsgBoxHelpButton);
+    QCOMPARE(boxes.asked()[0].helpContext, 110);
+    // Help works without a section.
+    QTest::mouseClick(w->cmdToolButton[7], Qt::LeftButton);
+    QCOMPARE(help.calls().size(), 1);
+    QCOMPARE(help.calls()[0].command, int(HelpCommand::HelpContext));
+    QCOMPARE(std::get<quint32>(help.calls()[0].data), 85u);
+    QCOMPARE(boxes.asked().size(), 1);
+    // Spell check with too little text.
+    chooseSection();
+    box()->setText(QStringLiteral("a"));
+    QTest::mouseClick(w->cmdToolButton[11], Qt::LeftButton);
+    QCOMPARE(boxes.asked().last().prompt, QStringLiteral("Nothing to spellcheck"));
+}
+
+void tst_frmHeadFoot::toolbarFormatsTheSelection()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge\r\nValley"));
+    box()->setSelStart(0);
+    box()->setSelLength(3);
+    QTest::mouseClick(w->cmdToolButton[20], Qt::LeftButton);
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(true));
+    for (auto [button, alignment] : {std::pair{22, 0}, {23, 2}, {24, 1}}) {
+        QTest::mouseClick(w->cmdToolButton[button], Qt::LeftButton);
+        QCOMPARE(box()->SelAlignment(), std::optional<int>(alignment));
+    }
+    // Bullets: a mixed selection turns them on for all, then off again.
+    QTest::mouseClick(w->cmdToolButton[25], Qt::LeftButton);
+    box()->setSelStart(0);
+    box()->setSelLength(box()->Text().size());
+    QCOMPARE(box()->SelBullet(), std::nullopt);
+    QTest::mouseClick(w->cmdToolButton[25], Qt::LeftButton);
+    QCOMPARE(box()->SelBullet(), std::optional<bool>(true));
+    QCOMPARE(box()->SelHangingIndent(), std::optional<int>(2));
+    QTest::mouseClick(w->cmdToolButton[25], Qt::LeftButton);
+    QCOMPARE(box()->SelBullet(), std::optional<bool>(false));
+    QCOMPARE(box()->SelHangingIndent(), std::optional<int>(0));
+    QTest::mouseClick(w->cmdToolButton[26], Qt::LeftButton);
+    QVERIFY(w->mPainterOn);
+}
+
+void tst_frmHeadFoot::colourAndHighlight()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge cap"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelColor(Qt::blue);
+    box()->setSelLength(9);
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::colour(Qt::yellow), Dialogs::Answer::colour(Qt::red),
+                                      Dialogs::Answer::cancel()});
+    QTest::mouseClick(w->cmdToolButton[27], Qt::LeftButton);
+    QVERIFY(gHighlightMode && w->mHighlightPick);
+    QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(Qt::yellow));
+    QTest::mouseClick(w->cmdToolButton[5], Qt::LeftButton);
+    QVERIFY(!gHighlightMode && !w->mHighlightPick);
+    // Two colours selected: the dialog starts on black.
+    QCOMPARE(dialogs.asked()[1].color.color, QColor(Qt::black));
+    QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::red)));
+    QTest::mouseClick(w->cmdToolButton[5], Qt::LeftButton);
+    QCOMPARE(dialogs.asked()[2].color.color, QColor(Qt::red));
+    QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::red)));
+}
+
+void tst_frmHeadFoot::insertPictureInsertsTheChosenFile()
+{
+    chooseSection();
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(m_dir.filePath("ridge.png")));
+    putFile(m_dir.filePath("broken.jpg"), "not a picture");
+    box()->setText(QStringLiteral("ab"));
+    box()->setSelStart(1);
+    QApplication::clipboard()->setText(QStringLiteral("stale"));
+    ScriptedMessageBoxes boxes;
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(m_dir.filePath("ridge.png")),
+                                      Dialogs::Answer::file(m_dir.filePath("broken.jpg")),
+                                      Dialogs::Answer::cancel()});
+    QTest::mouseClick(w->cmdToolButton[12], Qt::LeftButton);
+    QCOMPARE(box()->Text().size(), 3);
+    QVERIFY(!box()->Text().contains(QLatin1String("stale")));
+    QVERIFY(box()->TextRTF().contains(QLatin1String("\\pict")));
+    QCOMPARE(w->rtbPrintPreview.size(), 1);
+    QTest::mouseClick(w->cmdToolButton[12], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Picture Error!"));
+    QTest::mouseClick(w->cmdToolButton[12], Qt::LeftButton);
+    QCOMPARE(box()->Text().size(), 3);
+}
+
+void tst_frmHeadFoot::captureIntoTheDocument()
+{
+    FakeScreen screen;
+    chooseSection();
+    box()->setText(QStringLiteral("abc"));
+    box()->setSelStart(1);
+    box()->setSelLength(1);
+    w->xxMnuCaptionToDocument->setChecked(true);
+    QTimer::singleShot(0, [] {
+        auto *c = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
+        QVERIFY(c);
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(c, QPoint(40, 30));
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(40, 30));
+    });
+    QTest::mouseClick(w->cmdToolButton[29], Qt::LeftButton);
+    QCOMPARE(box()->Text().size(), 3);
+    QVERIFY(!box()->Text().contains(QLatin1Char('b')));
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(30, 20));
+    // Cancelled: nothing inserted, nothing said.
+    ScriptedMessageBoxes boxes;
+    QTimer::singleShot(0, [] {
+        auto *c = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
+        QVERIFY(c);
+        QTest::keyClick(c, Qt::Key_Escape);
+    });
+    QTest::mouseClick(w->cmdToolButton[29], Qt::LeftButton);
+    QCOMPARE(box()->Text().size(), 3);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_frmHeadFoot::protectedTextIsReported()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("#name here"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelProtected(true);
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdToolButton[19], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("You cannot make changes to placemet markers")));
+    QCOMPARE(boxes.asked()[0].helpContext, 110);
 }
 
 void tst_frmHeadFoot::closeQuestion()
