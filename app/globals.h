@@ -91,3 +91,4 @@ inline bool gTextImageBold = false;
 inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
+inline qint32 gEditorAnswer = 0;

@@ -12,6 +12,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "ui/basCenterForm.h"
@@ -66,7 +67,6 @@ EditorFrame::EditorFrame(QWidget *parent) : QMainWindow(parent)
     buildToolbar();
 }
 
-EditorFrame::~EditorFrame() = default;
 
 void EditorFrame::buildBars()
 {
@@ -106,28 +106,72 @@ void EditorFrame::buildBars()
 
 void EditorFrame::buildMenus()
 {
-    fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu = menuBar()->addMenu(QStringLiteral("File"));
     mainForm = item(fileMenu, QStringLiteral("mainForm"), QStringLiteral("Main "));
     connect(mainForm, &QAction::triggered, this, &EditorFrame::mainForm_Click);
+    QAction *pageSetup = item(fileMenu, QStringLiteral("xxxmnuPageSetup"), QStringLiteral("Page Setup..."));
+    connect(pageSetup, &QAction::triggered, this, &EditorFrame::xxxmnuPageSetup_Click);
+    QAction *preview = item(fileMenu, QStringLiteral("xxxmnuPrintPreview"), QStringLiteral("Print Preview"));
+    connect(preview, &QAction::triggered, this, &EditorFrame::xxxmnuPrintPreview_Click);
+    QAction *print = item(fileMenu, QStringLiteral("xxxmnuPrint"), QStringLiteral("Print"));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(print, &QAction::triggered, this, &EditorFrame::PrintRTF);
+    fileMenu->addSeparator();
+    QAction *send = item(fileMenu, QStringLiteral("xxxmnuSend"), QStringLiteral("Local Emai"));
+    send->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(send, &QAction::triggered, this, &EditorFrame::xxxmnuSend_Click);
+    fileMenu->addSeparator();
+    QAction *exit = item(fileMenu, QStringLiteral("xxxmnuExit"),
+                         QStringLiteral("Exit") + QString(51, QLatin1Char(' ')) + QStringLiteral("Esc"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    editMenu = xxxmnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu = xxxmnuEdit = menuBar()->addMenu(QStringLiteral("Edit"));
     xxxmnuEdit->setObjectName(QStringLiteral("xxxmnuEdit"));
-    editSelectionItems = {item(editMenu, QStringLiteral("xxxmnuCut"), QStringLiteral("Cut")),
-                          item(editMenu, QStringLiteral("xxxmnuCopy"), QStringLiteral("Copy")),
-                          item(editMenu, QStringLiteral("xxxmnuDelete"), QStringLiteral("Delete"))};
-    connect(editSelectionItems[0], &QAction::triggered, this, [this] { if (documentBox) documentBox->Cut(); });
-    connect(editSelectionItems[1], &QAction::triggered, this, [this] { if (documentBox) documentBox->Copy(); });
-    connect(editSelectionItems[2], &QAction::triggered, this, [this] { if (documentBox) documentBox->Clear(); });
+    QAction *undo = item(editMenu, QStringLiteral("xxxmnuUndo"), QStringLiteral("Undo-Redo            Ctrl+Z      "));
+    connect(undo, &QAction::triggered, this, [this] {
+        documentBox->Undo();
+        UpdateRulerMarkers();
+        documentBox->setFocus();
+    });
     editMenu->addSeparator();
-    xxxmnuSpellCheck = item(editMenu, QStringLiteral("xxxmnuSpellCheck"), QStringLiteral("Spell Check"));
-    xxxmnuSpellCheck->setShortcut(Qt::Key_F7);
-    connect(xxxmnuSpellCheck, &QAction::triggered, this, &EditorFrame::SpellCheck);
+    editSelectionItems = {item(editMenu, QStringLiteral("xxxmnuCut"), QStringLiteral("Cut to clipboard     Ctrl+X")),
+                          item(editMenu, QStringLiteral("xxxmnuCopy"), QStringLiteral("Copy                      Ctrl+C"))};
+    QAction *paste = item(editMenu, QStringLiteral("xxxmnuPaste"), QStringLiteral("Paste                     Ctrl+V"));
+    editSelectionItems << item(editMenu, QStringLiteral("xxxmnuDelete"), QStringLiteral("Delete                    Del"));
+    connect(editSelectionItems[0], &QAction::triggered, this, [this] { documentBox->Cut(); });
+    connect(editSelectionItems[1], &QAction::triggered, this, [this] { documentBox->Copy(); });
+    connect(paste, &QAction::triggered, this, &EditorFrame::xxxmnuPaste_Click);
+    connect(editSelectionItems[2], &QAction::triggered, this, [this] { documentBox->Clear(); });
+    editMenu->addSeparator();
+    QAction *all = item(editMenu, QStringLiteral("xxxmnuSelectAll"), QStringLiteral("Select All                Ctrl+A"));
+    connect(all, &QAction::triggered, this, [this] {
+        documentBox->setSelStart(0);
+        documentBox->setSelLength(static_cast<int>(documentBox->Text().size()));
+    });
 
-    viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu = menuBar()->addMenu(QStringLiteral("View"));
     xxxmnuTool = checkable(viewMenu, "xxxmnuTool", QStringLiteral("Tool Bar"), true);
     xxxmnuFormatBar = checkable(viewMenu, "xxxmnuFormatBar", QStringLiteral("Format Bar"), true);
     xxxmnuRuler = checkable(viewMenu, "xxxmnuRuler", QStringLiteral("Ruler"), true);
-    xxMnuSideRuler = checkable(viewMenu, "xxMnuSideRuler", QStringLiteral("Side Ruler"), false);
+    xxMnuSideRuler = checkable(viewMenu, "xxMnuSideRuler", QStringLiteral("Side Ruler"), true);
+    viewMenu->addSeparator();
+    xxxmnuSpellCheck = item(viewMenu, QStringLiteral("xxxmnuSpellCheck"), QStringLiteral("Spell Check"));
+    xxxmnuSpellCheck->setShortcut(Qt::Key_F7);
+    connect(xxxmnuSpellCheck, &QAction::triggered, this, [this] {
+        if (documentBox->Text().size() < 2)
+            MsgBox(QStringLiteral("Nothing to spellcheck"), MsgBoxStyle::vbInformation, App::Title());
+        else
+            SpellCheck();
+    });
+    viewMenu->addSeparator();
+    rulerMenu = viewMenu->addMenu(QStringLiteral("Top Ruler Measurement"));
+    const QStringList measures = {QStringLiteral("Inches"), QStringLiteral("Centimeters")};
+    for (int i = 0; i < measures.size(); ++i) {
+        QAction *a = checkable(rulerMenu, "", measures[i], i == 0);
+        a->setObjectName(QStringLiteral("xxxmnuRulerOption(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { xxxmnuRulerOption_Click(i); });
+        xxxmnuRulerOption.append(a);
+    }
     QMenu *side = sideRulerMenu = viewMenu->addMenu(QStringLiteral("Side Ruler Measurment"));
     xxmnuSideInches = checkable(side, "xxmnuSideInches", QStringLiteral("Inches"), true);
     xxmnuSIdeCentimeters = checkable(side, "xxmnuSIdeCentimeters", QStringLiteral("Centimeters"), false);
@@ -136,17 +180,25 @@ void EditorFrame::buildMenus()
     units->addAction(xxmnuSIdeCentimeters);
     connect(xxmnuSideInches, &QAction::triggered, this, [] { gSideRulerInches = true; });
     connect(xxmnuSIdeCentimeters, &QAction::triggered, this, [] { gSideRulerInches = false; });
-    QMenu *measure = viewMenu->addMenu(QStringLiteral("Ruler Measurment"));
-    const QStringList measures = {QStringLiteral("Inches"), QStringLiteral("Centimeters")};
-    for (int i = 0; i < measures.size(); ++i) {
-        QAction *a = checkable(measure, "", measures[i], i == 0);
-        a->setObjectName(QStringLiteral("xxxmnuRulerOption(%1)").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { xxxmnuRulerOption_Click(i); });
-        xxxmnuRulerOption.append(a);
-    }
 
-    insertMenu = menuBar()->addMenu(QStringLiteral("&Insert"));
-    captureMenu = insertMenu->addMenu(QStringLiteral("Capture"));
+    insertMenu = menuBar()->addMenu(QStringLiteral("Insert"));
+    QAction *picture = item(insertMenu, QStringLiteral("xxmnuInsertPic"), QStringLiteral("Insert Picture..."));
+    picture->setShortcut(Qt::Key_F3);
+    connect(picture, &QAction::triggered, this, [this] {
+        Clipboard::Clear();
+        cmdToolButton_Click(12);
+    });
+    xxxmnuTable = item(insertMenu, QStringLiteral("xxxmnuTable"), QStringLiteral("Table..."));
+    xxmnuTextPicture = item(insertMenu, QStringLiteral("xxmnuTextPicture"), QStringLiteral("Text as a Picture"));
+    connect(xxmnuTextPicture, &QAction::triggered, this, [this] { cmdToolButton_Click(13); });
+    insertMenu->addSeparator();
+    xxxmnuCharMap = item(insertMenu, QStringLiteral("xxxmnuCharMap"), QStringLiteral("Symbols/Character..."));
+    QAction *blank = item(insertMenu, QStringLiteral("xxmnuBlankBox"), QStringLiteral("Blank Box"));
+    connect(blank, &QAction::triggered, this, [this] { InsertBox(150); });
+    QAction *check = item(insertMenu, QStringLiteral("xxmnuCheckBox"), QStringLiteral("Check Box"));
+    connect(check, &QAction::triggered, this, [this] { InsertBox(149); });
+    xxmnuInsertMarkers = item(insertMenu, QStringLiteral("xxmnuInsertMarkers"), QStringLiteral("Insert Markers.."));
+    captureMenu = insertMenu->addMenu(QStringLiteral("Capture a picture...    "));
     xxmnuCopyToClipBoard = checkable(captureMenu, "xxmnuCopyToClipBoard", QStringLiteral("Copy to Clipboard"), true);
     xxMnuCaptionToDocument =
         checkable(captureMenu, "xxMnuCaptionToDocument", QStringLiteral("Insert into Document"), false);
@@ -156,7 +208,9 @@ void EditorFrame::buildMenus()
     xxmnuCopyToClipBoard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     xxMnuCaptionToDocument->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
 
-    formatMenu = menuBar()->addMenu(QStringLiteral("F&ormat"));
+    formatMenu = menuBar()->addMenu(QStringLiteral("Format"));
+    QAction *font = item(formatMenu, QStringLiteral("xxxmnuFont"), QStringLiteral("Font..."));
+    connect(font, &QAction::triggered, this, &EditorFrame::xxxmnuFont_Click);
     QMenu *attributes = formatMenu->addMenu(QStringLiteral("Attributes"));
     const QStringList names = {QStringLiteral("Text Color..."), QString(), QStringLiteral("Bold"),
                                QStringLiteral("Italic"), QStringLiteral("Underline"),
@@ -170,6 +224,45 @@ void EditorFrame::buildMenus()
         connect(a, &QAction::triggered, this, [this, i] { mnuAttributes_Click(i); });
         mnuAttributes.append(a);
     }
+    const std::pair<const char *, const char *> aligns[] = {
+        {"xxmnuLeftAlign", "Left Align"}, {"xxmnuCenterAlign", "Center Align"}, {"xxMnuRightAlign", "Right Align"}};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = item(attributes, QLatin1String(aligns[i].first), QLatin1String(aligns[i].second));
+        connect(a, &QAction::triggered, this, [this, i] { cmdToolButton_Click(22 + i); });
+    }
+    attributes->addSeparator();
+    QAction *super = item(attributes, QStringLiteral("xxxmnuSuperScript"), QStringLiteral("SuperScript"));
+    super->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    connect(super, &QAction::triggered, this, [this] { ShiftBaseline(55); });
+    QAction *sub = item(attributes, QStringLiteral("xxxmnuSubScript"), QStringLiteral("SubScript"));
+    sub->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    connect(sub, &QAction::triggered, this, [this] { ShiftBaseline(-55); });
+    formatMenu->addSeparator();
+    QAction *bullet = item(formatMenu, QStringLiteral("xxxmnuBullet"), QStringLiteral("Bullet Style"));
+    connect(bullet, &QAction::triggered, this, [this] {
+        if (!MenuAllowed())
+            return;
+        try {
+            ToggleBullets(-2);
+        } catch (const AppError &e) {
+            ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub xxxmnuBullet"), 0, e.number(),
+                        e.description());
+        }
+        UpdateFormatBar();
+    });
+    QAction *highlight = item(formatMenu, QStringLiteral("xxxmnuHighlight"), QStringLiteral("Highlight"));
+    highlight->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(highlight, &QAction::triggered, this, [this] { cmdToolButton_Click(27); });
+    QAction *painter = item(formatMenu, QStringLiteral("xxMnuPainter"), QStringLiteral("Format Painter"));
+    painter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(painter, &QAction::triggered, this, [this] { cmdToolButton_Click(26); });
+    formatMenu->addSeparator();
+    xxxmnuParagraph = item(formatMenu, QStringLiteral("xxxmnuParagraph"), QStringLiteral("Paragraph..."));
+    xxxmnuTabs = item(formatMenu, QStringLiteral("xxxmnuTabs"), QStringLiteral("Tabs..."));
+    xxxmnuTabs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction *clear = item(formatMenu, QStringLiteral("xxxmnuClearFormat"), QStringLiteral("Clear Formatting"));
+    connect(clear, &QAction::triggered, this, &EditorFrame::xxxmnuClearFormat_Click);
+    formatMenu->addSeparator();
     const QStringList wraps = {QStringLiteral("Wrap to Window"), QStringLiteral("Wrap to Ruler"),
                                QStringLiteral("No Word Wrap")};
     for (int i = 0; i < wraps.size(); ++i) {
@@ -178,6 +271,12 @@ void EditorFrame::buildMenus()
         connect(a, &QAction::triggered, this, [this, i] { xxxmnuWordwrap_Click(i); });
         xxxmnuWordwrap.append(a);
     }
+
+    helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+    QAction *help = item(helpMenu, QStringLiteral("xxxmnuHelp"), QStringLiteral("Help"));
+    help->setShortcut(Qt::Key_F1);
+    connect(help, &QAction::triggered, this, [this] { GetHelp(85); });
+
     connect(xxxmnuTool, &QAction::triggered, this, &EditorFrame::xxxmnuTool_Click);
     connect(xxxmnuFormatBar, &QAction::triggered, this, &EditorFrame::xxxmnuFormatBar_Click);
     connect(xxxmnuRuler, &QAction::triggered, this, &EditorFrame::xxxmnuRuler_Click);

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ClikpadButton;
@@ -65,6 +66,12 @@ public:
     QAction *xxMnuCaptionToDocument;
     QAction *mainForm;
     QAction *xxxmnuSpellCheck;
+    QAction *xxxmnuTable;
+    QAction *xxmnuTextPicture;
+    QAction *xxxmnuCharMap;
+    QAction *xxmnuInsertMarkers;
+    QAction *xxxmnuParagraph;
+    QAction *xxxmnuTabs;
     QMenu *xxxmnuEdit;
     // Cut, Copy and Delete: enabled while text is selected.
     QList<QAction *> editSelectionItems;
@@ -113,6 +120,17 @@ public:
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
     void SpellCheck();
+    void xxxmnuPaste_Click();
+    void xxxmnuClearFormat_Click();
+    void xxxmnuFont_Click();
+    // Inserts the box picture (150 empty, 149 ticked) in place of the selection.
+    void InsertBox(int resource);
+    // Raises (positive) or lowers the selection's baseline, in twips.
+    void ShiftBaseline(int twips);
+    void xxxmnuPageSetup_Click();
+    void xxxmnuPrintPreview_Click();
+    void PrintRTF();
+    void xxxmnuSend_Click();
     virtual void cmdToolButton_Click(int Index);
     // The colour dialog for text colour or, in highlight mode, the highlight.
     void OpenColorDialog();
@@ -152,6 +170,8 @@ protected:
     QMenu *insertMenu;
     QMenu *formatMenu;
     QMenu *sideRulerMenu;
+    QMenu *rulerMenu;
+    QMenu *helpMenu;
     QMenu *captureMenu;
     // The document box of the editor, set by the window through setBox.
     RichTextBox *documentBox = nullptr;
@@ -170,6 +190,8 @@ protected:
     virtual bool TypingAllowed() { return true; }
     // The check before a toolbar command; the designer asks for a section.
     virtual bool CommandAllowed() { return true; }
+    // The same check before a menu command, with a plain box.
+    virtual bool MenuAllowed() { return TypingAllowed(); }
     // The commands one editor has and the other has not (13 text as picture).
     virtual void runOwnCommand(int Index) { Q_UNUSED(Index); }
     void buildToolbar();
@@ -194,6 +216,10 @@ protected:
                          int State);
 
 private:
+    struct FontMemory;
+    std::shared_ptr<FontMemory> m_font;
+    static PrintCommand &previewHook();
+    static PrintCommand &pageSetupHook();
     bool m_updatingBar = false;
     bool m_redoingPaste = false;
     void xxxmnuTool_Click();

@@ -53,18 +53,6 @@ const ButtonDesign kButtons[] = {
 
 constexpr int kProtectedHelp = 110;
 
-EditorFrame::PrintCommand &previewCommand()
-{
-    static EditorFrame::PrintCommand command;
-    return command;
-}
-
-EditorFrame::PrintCommand &pageSetupCommand()
-{
-    static EditorFrame::PrintCommand command;
-    return command;
-}
-
 template <typename F>
 void skipping(F &&step)
 {
@@ -75,14 +63,26 @@ void skipping(F &&step)
 }
 } // namespace
 
+EditorFrame::PrintCommand &EditorFrame::previewHook()
+{
+    static PrintCommand command;
+    return command;
+}
+
+EditorFrame::PrintCommand &EditorFrame::pageSetupHook()
+{
+    static PrintCommand command;
+    return command;
+}
+
 EditorFrame::PrintCommand EditorFrame::setPrintPreviewCommand(PrintCommand command)
 {
-    return std::exchange(previewCommand(), std::move(command));
+    return std::exchange(previewHook(), std::move(command));
 }
 
 EditorFrame::PrintCommand EditorFrame::setPageSetupCommand(PrintCommand command)
 {
-    return std::exchange(pageSetupCommand(), std::move(command));
+    return std::exchange(pageSetupHook(), std::move(command));
 }
 
 void EditorFrame::buildToolbar()
@@ -158,12 +158,8 @@ void EditorFrame::runCommand(int Index)
         gEditorFormName = objectName();
         OpenColorDialog();
         break;
-    case 6:
-    case 8:
-        gEditorFormName = objectName();
-        if (previewCommand())
-            previewCommand()(*this);
-        break;
+    case 6: xxxmnuPrintPreview_Click(); break;
+    case 8: PrintRTF(); break;
     case 7: GetHelp(85); break;
     case 9:
         b->Undo();

@@ -6,6 +6,8 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "editor/clsSpell.h"
+#include "editor/frmFormatText.h"
+#include "platform/richtext/clipboard.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -19,6 +21,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QPainter>
+#include <QTextEdit>
 
 frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
 {
@@ -48,6 +52,11 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     PicMarkers->hide();
     place(PicMarkers, 3720, 1230, 5595, 5745);
     SpellChecker = new clsSpell(this);
+    connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
+        picSideRuler->setVisible(!picSideRuler->isVisible());
+        xxMnuSideRuler->setChecked(picSideRuler->isVisible());
+    });
+    connect(xxmnuInsertMarkers, &QAction::triggered, this, [this] { PicMarkers->setVisible(!PicMarkers->isVisible()); });
     connect(xxmnuCopyToClipBoard, &QAction::triggered, this, [this] { CaptureAfterDelay(true); });
     connect(xxMnuCaptionToDocument, &QAction::triggered, this, [this] { CaptureAfterDelay(false); });
     Form_Load();
@@ -98,7 +107,54 @@ bool frmHeadFoot::CommandAllowed()
 
 void frmHeadFoot::runOwnCommand(int Index)
 {
-    Q_UNUSED(Index);
+    if (Index != 13)
+        return;
+    gEditorFormName = QStringLiteral("frmHeadFoot");
+    frmFormatText dialog(this, this);
+    textImageDialog = &dialog;
+    dialog.exec();
+}
+
+QImage frmHeadFoot::ConvertTextToImage(QString &text)
+{
+    QFont font(QStringLiteral("Times New Roman"), 12);
+    QColor colour(Qt::black);
+    if (textImageDialog) {
+        font = textImageDialog->txtFormatText->font();
+        colour = textImageDialog->TextColor();
+    }
+    font.setBold(gTextImageBold);
+    font.setItalic(gTextImageItalic);
+    font.setUnderline(false);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const int height = metrics.height() * static_cast<int>(lines.size());
+    QImage picture(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    picture.fill(rftHeaderFooter->BackColor());
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(colour);
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(0, i * metrics.height() + metrics.ascent(), lines[i]);
+    return picture;
+}
+
+void frmHeadFoot::ConvertImage()
+{
+    if (gTextImageText.isEmpty())
+        return;
+    const QImage picture = ConvertTextToImage(gTextImageText);
+    Clipboard::Clear();
+    Clipboard::SetData(picture);
+    try {
+        rftHeaderFooter->Paste();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmHeadFoot"), QStringLiteral("ConvertImage"), 0, e.number(),
+                    e.description());
+    }
 }
 
 void frmHeadFoot::cmdSave_Click()

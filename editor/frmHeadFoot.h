@@ -2,7 +2,11 @@
 
 #include "editor/EditorFrame.h"
 
+#include <QImage>
+#include <QPointer>
+
 class ClikpadButton;
+class frmFormatText;
 
 // The document designer: edits one section of the document templates at a
 // time, with the placement-markers panel at hand.
@@ -19,6 +23,12 @@ public:
     // Saves the chosen section; clears mTextChanged when it succeeds.
     void cmdSave_Click();
     void ClearSelectionFormat() override;
+    // The text drawn in the text-to-image dialog's font and colour, bold and
+    // italic as chosen, on the box's background, just large enough for it.
+    QImage ConvertTextToImage(QString &text);
+    // Pastes the picture of gTextImageText at the caret; an empty text inserts nothing.
+    void ConvertImage();
+    QPointer<frmFormatText> textImageDialog;
 
 protected:
     bool TypingAllowed() override;

@@ -26,6 +26,8 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     setBox(myrtf1);
 
     sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
+    rulerMenu->setTitle(QStringLiteral("Ruler Measurement"));
+    xxMnuSideRuler->setChecked(false);
     connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
         gShowSideRuler = !gShowSideRuler;
         picSideRuler->setVisible(gShowSideRuler);

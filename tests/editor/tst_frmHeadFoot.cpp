@@ -14,6 +14,9 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/help/helpviewer.h"
 #include "platform/system/dialogs.h"
+#include "platform/system/shell.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
 // A length in twips as a window can take it: whole pixels.
@@ -51,6 +55,13 @@ private slots:
     void insertPictureInsertsTheChosenFile();
     void captureIntoTheDocument();
     void protectedTextIsReported();
+    void menusAsDesigned();
+    void pasteByClipboardFormat();
+    void clearFormattingAsksFirst();
+    void boxesAndBaseline();
+    void fontDialogWritesOnlyWhatChanged();
+    void wordWrapSetsTheRightMargin();
+    void printingAndMail();
     void closeQuestion();
     void escapeClosesThroughTheQuestion();
 
@@ -541,6 +552,196 @@ void tst_frmHeadFoot::protectedTextIsReported()
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("You cannot make changes to placemet markers")));
     QCOMPARE(boxes.asked()[0].helpContext, 110);
+}
+
+static QAction *action(QWidget *w, const char *name)
+{
+    return w->findChild<QAction *>(QLatin1String(name));
+}
+
+void tst_frmHeadFoot::menusAsDesigned()
+{
+    QCOMPARE(action(w, "xxxmnuExit")->text(),
+             QStringLiteral("Exit                                                   Esc"));
+    QCOMPARE(action(w, "xxxmnuUndo")->text(), QStringLiteral("Undo-Redo            Ctrl+Z      "));
+    QCOMPARE(action(w, "xxxmnuSend")->text(), QStringLiteral("Local Emai"));
+    QCOMPARE(action(w, "xxxmnuPrint")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(action(w, "xxxmnuSpellCheck")->shortcut(), QKeySequence(Qt::Key_F7));
+    QCOMPARE(action(w, "xxxmnuSuperScript")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    QVERIFY(action(w, "xxxmnuPaste")->shortcut().isEmpty());
+    QVERIFY(w->xxMnuSideRuler->isChecked());
+    w->xxMnuSideRuler->trigger();
+    QVERIFY(!w->picSideRuler->isVisible() && !w->xxMnuSideRuler->isChecked());
+    action(w, "xxmnuInsertMarkers")->trigger();
+    QVERIFY(w->PicMarkers->isVisible());
+    box()->setText(QStringLiteral("Roof\r\nRidge"));
+    action(w, "xxxmnuSelectAll")->trigger();
+    QCOMPARE(box()->SelLength(), 11);
+    // The units change the scale picture only.
+    const int right = EditorFrame::markerLeft(w->imgRight);
+    w->xxxmnuRulerOption[1]->trigger();
+    QCOMPARE(gMetricUnits, qint16(1));
+    QCOMPARE(EditorFrame::markerLeft(w->imgRight), right);
+    QCOMPARE(w->picRuler->pixmap().width(), 1004);
+}
+
+void tst_frmHeadFoot::pasteByClipboardFormat()
+{
+    ScriptedMessageBoxes boxes;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto *both = Clipboard::richTextMime(QByteArray("{\\rtf1\\ansi rich}"), QStringLiteral("plain"));
+    both->setImageData(picture);
+    QApplication::clipboard()->setMimeData(both);
+    action(w, "xxxmnuPaste")->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(box()->Text(), QString());
+    chooseSection();
+    action(w, "xxxmnuPaste")->trigger();
+    QCOMPARE(box()->Text(), QStringLiteral("rich"));
+    auto *image = new QMimeData;
+    image->setImageData(picture);
+    image->setText(QStringLiteral("ignored"));
+    QApplication::clipboard()->setMimeData(image);
+    action(w, "xxxmnuPaste")->trigger();
+    QCOMPARE(box()->Text().size(), 5);
+    QApplication::clipboard()->setText(QStringLiteral(" tar"));
+    action(w, "xxxmnuPaste")->trigger();
+    QCOMPARE(box()->Text().size(), 9);
+    QVERIFY(box()->Text().endsWith(QLatin1String(" tar")));
+    QApplication::clipboard()->clear();
+    action(w, "xxxmnuPaste")->trigger();
+    QCOMPARE(box()->Text().size(), 9);
+}
+
+void tst_frmHeadFoot::clearFormattingAsksFirst()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge cap"));
+    box()->setSelStart(0);
+    box()->setSelLength(9);
+    box()->setSelItalic(true);
+    box()->setSelLength(0);
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::Yes});
+    action(w, "xxxmnuClearFormat")->trigger();
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Notepad Query"));
+    QCOMPARE(boxes.asked()[0].style, 35);
+    box()->setSelLength(9);
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(true));
+    // Only the selection is cleared.
+    box()->setSelStart(6);
+    box()->setSelLength(3);
+    action(w, "xxxmnuClearFormat")->trigger();
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(true));
+    box()->setSelStart(6);
+    box()->setSelLength(3);
+    QCOMPARE(box()->SelItalic(), std::optional<bool>(false));
+}
+
+void tst_frmHeadFoot::boxesAndBaseline()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("[x] roof"));
+    box()->setSelStart(0);
+    box()->setSelLength(3);
+    action(w, "xxmnuCheckBox")->trigger();
+    QCOMPARE(box()->Text().size(), 6);
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(18, 18));
+    box()->setSelStart(2);
+    box()->setSelLength(4);
+    action(w, "xxxmnuSuperScript")->trigger();
+    action(w, "xxxmnuSuperScript")->trigger();
+    QCOMPARE(box()->SelCharOffset(), std::optional<int>(110));
+    action(w, "xxxmnuSubScript")->trigger();
+    QCOMPARE(box()->SelCharOffset(), std::optional<int>(55));
+    action(w, "xxxmnuBullet")->trigger();
+    QCOMPARE(box()->SelBullet(), std::optional<bool>(true));
+    QCOMPARE(box()->SelHangingIndent(), std::optional<int>(-2));
+}
+
+void tst_frmHeadFoot::fontDialogWritesOnlyWhatChanged()
+{
+    chooseSection();
+    box()->setText(QStringLiteral("Ridge cap"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    box()->setSelFontName(QStringLiteral("Arial"));
+    box()->setSelFontSize(12);
+    box()->setSelStart(6);
+    box()->setSelLength(3);
+    box()->setSelFontName(QStringLiteral("Arial"));
+    box()->setSelFontSize(18);
+    box()->setSelStart(0);
+    box()->setSelLength(9);
+    Dialogs::FontChoice bold;
+    bold.name = QStringLiteral("Arial");
+    bold.bold = true; // the size left as the dialog showed it
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel(), Dialogs::Answer::fontChoice(bold)});
+    action(w, "xxxmnuFont")->trigger();
+    QCOMPARE(dialogs.asked()[0].font.font.name, QStringLiteral("Arial"));
+    QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+    // Two sizes: only what the user changed is written.
+    action(w, "xxxmnuFont")->trigger();
+    QCOMPARE(box()->SelBold(), std::optional<bool>(true));
+    QCOMPARE(box()->SelFontSize(), std::nullopt);
+}
+
+void tst_frmHeadFoot::wordWrapSetsTheRightMargin()
+{
+    gPrintableWidth = 9360;
+    for (auto [index, margin] : {std::pair{2, 200000}, {1, 9450}, {0, 0}}) {
+        w->xxxmnuWordwrap[index]->trigger();
+        QCOMPARE(box()->RightMargin(), margin);
+        QCOMPARE(gWordWrapMode, qint16(index));
+    }
+}
+
+void tst_frmHeadFoot::printingAndMail()
+{
+    auto none = std::make_shared<RecordingPrinterDevice>();
+    Printers::setDevice(none);
+    chooseSection();
+    box()->setText(QStringLiteral("Valley flashing"));
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdToolButton[8], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No printer detected"));
+    QCOMPARE(none->jobCount(), 0);
+
+    auto laser = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(laser);
+    gHeaderText = QStringLiteral("HEADER");
+    action(w, "xxxmnuPrint")->trigger();
+    QCOMPARE(laser->jobCount(), 1);
+    QVERIFY(laser->transcript().contains(QLatin1String("rich text page 1")));
+    QVERIFY(!laser->transcript().contains(QLatin1String("HEADER")));
+    QVERIFY(laser->transcript().trimmed().endsWith(QLatin1String("END")));
+
+    // The preview and page setup go to the printing windows.
+    int previews = 0, setups = 0;
+    EditorFrame::setPrintPreviewCommand([&](EditorFrame &f) { previews += &f == w; });
+    EditorFrame::setPageSetupCommand([&](EditorFrame &f) {
+        setups += &f == w;
+        gPrintableWidth = 8000;
+        w->PlaceMarginMarkers();
+    });
+    QTest::mouseClick(w->cmdToolButton[6], Qt::LeftButton);
+    action(w, "xxxmnuPageSetup")->trigger();
+    EditorFrame::setPrintPreviewCommand({});
+    EditorFrame::setPageSetupCommand({});
+    QCOMPARE(previews, 1);
+    QCOMPARE(setups, 1);
+    QCOMPARE(EditorFrame::markerLeft(w->imgRight), 8000 + 120);
+    QCOMPARE(gEditorFormName, QStringLiteral("frmHeadFoot"));
+
+    Shell::RecordingShell shell;
+    action(w, "xxxmnuSend")->trigger();
+    QCOMPARE(shell.opened().size(), 1);
+    QCOMPARE(shell.opened()[0], QUrl(QStringLiteral("mailto:")));
+    gHeaderText.clear();
 }
 
 void tst_frmHeadFoot::closeQuestion()
