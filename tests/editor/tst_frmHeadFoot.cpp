@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QElapsedTimer>
 #include <QtTest>
 
 // A length in twips as a window can take it: whole pixels.
@@ -62,6 +63,7 @@ private slots:
     void fontDialogWritesOnlyWhatChanged();
     void wordWrapSetsTheRightMargin();
     void printingAndMail();
+    void typingIntoTwentyPages();
     void closeQuestion();
     void escapeClosesThroughTheQuestion();
 
@@ -742,6 +744,31 @@ void tst_frmHeadFoot::printingAndMail()
     QCOMPARE(shell.opened().size(), 1);
     QCOMPARE(shell.opened()[0], QUrl(QStringLiteral("mailto:")));
     gHeaderText.clear();
+}
+
+void tst_frmHeadFoot::typingIntoTwentyPages()
+{
+    chooseSection();
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += (i % 12 == 11 ? QStringLiteral("roof\r\n") : QStringLiteral("shingle "));
+    const auto perKey = [&](RichTextBox *b) {
+        b->setText(text);
+        b->setSelStart(40000);
+        b->setFocus();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClicks(b, QStringLiteral("valley flashing ridge cap "));
+        return double(t.nsecsElapsed()) / 26 / 1e6;
+    };
+    QWidget bare;
+    auto *plain = new RichTextBox(&bare);
+    plain->resize(box()->size());
+    bare.show();
+    const double baseline = perKey(plain);
+    const double designer = perKey(box());
+    qInfo("typing: bare box %.2f ms a key, designer %.2f ms a key (%.1fx)", baseline, designer, designer / baseline);
+    QVERIFY(box()->Text().contains(QLatin1String("valley flashing ridge cap")));
 }
 
 void tst_frmHeadFoot::closeQuestion()
