@@ -35,6 +35,38 @@ struct ButtonDesign {
     const char *tip;
 };
 
+// Short captions stand in for the buttons' pictures.
+QString captionOf(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("Main");
+    case 1: return QStringLiteral("Copy");
+    case 2: return QStringLiteral("Paste");
+    case 3: return QStringLiteral("Cut");
+    case 4: return QStringLiteral("Del");
+    case 5: return QStringLiteral("A");
+    case 6: return QStringLiteral("Prev");
+    case 7: return QStringLiteral("?");
+    case 8: return QStringLiteral("Print");
+    case 9: return QStringLiteral("Undo");
+    case 11: return QStringLiteral("ABC");
+    case 12: return QStringLiteral("Pic");
+    case 13: return QStringLiteral("T>P");
+    case 18: return QStringLiteral("Tbl");
+    case 19: return QStringLiteral("B");
+    case 20: return QStringLiteral("I");
+    case 21: return QStringLiteral("U");
+    case 22: return QStringLiteral("L");
+    case 23: return QStringLiteral("C");
+    case 24: return QStringLiteral("R");
+    case 25: return QStringLiteral("\u2022");
+    case 26: return QStringLiteral("Fmt");
+    case 27: return QStringLiteral("H");
+    case 29: return QStringLiteral("Cap");
+    default: return QString();
+    }
+}
+
 // Left to right in each bar, as designed.
 const ButtonDesign kButtons[] = {
     {0, false, 60, 465, "Tegmeter"},          {1, false, 555, 465, "Copy selected "},
@@ -89,7 +121,7 @@ void EditorFrame::buildToolbar()
 {
     cmdToolButton = QList<ClikpadButton *>(30, nullptr);
     for (const ButtonDesign &d : kButtons) {
-        auto *b = new ClikpadButton(d.formatBar ? picFormatbar : picToolbar);
+        auto *b = new ClikpadButton(d.formatBar ? picFormatbar : picToolbar, captionOf(d.index));
         b->setObjectName(QStringLiteral("cmdToolButton(%1)").arg(d.index));
         b->setTipTitle(QStringLiteral("Information"));
         b->setTipStyle(1);

@@ -38,12 +38,12 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     cboHeader->setObjectName(QStringLiteral("cboHeader"));
     cboHeader->setPlaceholderText(QStringLiteral("Open/Create Documents"));
     place(cboHeader, 7560, 90, 2205, 315);
-    cmdSave = new ClikpadButton(picToolbar);
+    cmdSave = new ClikpadButton(picToolbar, QStringLiteral("Save"));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setTipTitle(QStringLiteral("Information"));
     cmdSave->setTipStyle(1);
     cmdSave->setToolTipText(QStringLiteral("Save your document"));
-    place(cmdSave, 10500, 60, 465, 435);
+    place(cmdSave, 9900, 60, 600, 435);
     connect(cmdSave, &ClikpadButton::Click, this, &frmHeadFoot::cmdSave_Click);
     PicMarkers = new QFrame(centralWidget());
     PicMarkers->setObjectName(QStringLiteral("PicMarkers"));
