@@ -212,6 +212,35 @@ void tst_frmHeadFoot::fontBoxAndTypedCharacters()
     box()->setSelStart(4);
     box()->setSelLength(1);
     QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Tahoma")));
+    // Underlined blanks take the fixed-width font once one is chosen; the
+    // next other character goes back to the clicked font.
+    gFixedWidthFontName = QStringLiteral("Courier New");
+    gFixedWidthFontSize = 10;
+    box()->setSelStart(5);
+    box()->setSelLength(0);
+    box()->setSelUnderline(true);
+    QTest::keyClicks(box(), " x");
+    box()->setSelStart(5);
+    box()->setSelLength(1);
+    QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Courier New")));
+    QCOMPARE(box()->SelFontSize(), std::optional<double>(10));
+    box()->setSelStart(6);
+    box()->setSelLength(1);
+    QCOMPARE(box()->SelText(), QStringLiteral("x"));
+    QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Tahoma")));
+    gFixedWidthFontName.clear();
+    gFixedWidthFontSize = 0;
+    // Only files may be dragged over the box.
+    QMimeData plainText;
+    plainText.setText(QStringLiteral("drag"));
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(m_dir.filePath("a.png"))});
+    int effect = 1;
+    emit box()->OLEDragOver(&plainText, effect, 1, 0, 0, 0, 2);
+    QCOMPARE(effect, 0);
+    effect = 1;
+    emit box()->OLEDragOver(&files, effect, 1, 0, 0, 0, 2);
+    QCOMPARE(effect, 1);
 }
 
 void tst_frmHeadFoot::attributesAndHighlight()
