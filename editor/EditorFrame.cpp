@@ -463,6 +463,9 @@ void EditorFrame::BeSureFormIsNotToTall()
 
 void EditorFrame::FinishLoading()
 {
+    // Key preview: every control's key releases reach the window first.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
     BeSureFormIsNotToTall();
     CenterForm(this);
     Form_Resize();

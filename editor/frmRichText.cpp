@@ -41,6 +41,15 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     Form_Load();
 }
 
+void frmRichText::cmdToolButton_Click(int Index)
+{
+    // The writer asks about its changed document before it goes back; until
+    // that question is here, Esc and the main-window button leave it open.
+    if (Index == 0)
+        return;
+    EditorFrame::cmdToolButton_Click(Index);
+}
+
 void frmRichText::setCaptureChoice(bool toClipboard)
 {
     m_captureToClipboard = toClipboard;

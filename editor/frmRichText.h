@@ -15,6 +15,7 @@ public:
     // The capture button's choice: the clipboard only, or into the text.
     bool CaptureToClipboard() const { return m_captureToClipboard; }
     void setCaptureChoice(bool toClipboard);
+    void cmdToolButton_Click(int Index) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -836,6 +836,13 @@ void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
     QVERIFY(boxes.asked().isEmpty());
+    // Also from another control of the window.
+    w = Forms::get<frmHeadFoot>();
+    w->show();
+    guard = w;
+    QTest::keyRelease(w->cboSize, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
 }
 
 QTEST_MAIN(tst_frmHeadFoot)
