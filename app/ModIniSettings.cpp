@@ -8,6 +8,7 @@
 #include "app/modText.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
+#include "platform/richtext/RichTextBox.h"
 #include "options/basAutoBackUp.h"
 #include "platform/runtime/AppError.h"
 #include "platform/controls/ComboBox.h"
@@ -166,7 +167,7 @@ void GetRichTextSettings(frmRichText &w)
         gSideRulerInches = inches;
         gShowSideRuler = s.boolean("PicsideRulerVisible", false);
         w.picSideRuler->setVisible(gShowSideRuler);
-        w.xxxmnuSideRuler->setChecked(gShowSideRuler);
+        w.xxMnuSideRuler->setChecked(gShowSideRuler);
         // The choice is saved under "CaptureToClipboardx"; older files only
         // hold the plain key.
         const QString plain = s.read("CaptureToClipboard", QStringLiteral("True"));
@@ -198,7 +199,7 @@ void SaveRichTextSettings(frmRichText &w)
         s.write("FontName", QString::number(w.cboFont->ListIndex()));
         s.write("FontSize", QString::number(w.cboSize->ListIndex()));
         // A selection of bold and regular text counts as not bold.
-        s.write("FontBold", boolText(EditorFrame::SelBold(w.myrtf1).value_or(false)));
+        s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
         s.write("PicsideRulerVisible", boolText(gShowSideRuler));
         s.write("RideRulerInches", boolText(gSideRulerInches));
         s.write("CaptureToClipboardx", boolText(w.xxmnuCopyToClipBoard->isChecked()));
@@ -231,7 +232,7 @@ void LoadHeadFootSettings(frmHeadFoot &w)
     });
     skipOnFailure([&] {
         const bool clipboard = s.boolean("CaptureToClipboard", true);
-        w.xxmnuCopyToClipboard->setChecked(clipboard);
+        w.xxmnuCopyToClipBoard->setChecked(clipboard);
         w.xxMnuCaptionToDocument->setChecked(!clipboard);
     });
     skipOnFailure([&] { setSize(w, s.real("WidthForm", QStringLiteral("10620")), Height(&w)); });
@@ -264,12 +265,12 @@ void SaveHeadFootSettings(frmHeadFoot &w)
     skipOnFailure([&] { s.write("FontSize", QString::number(w.cboSize->ListIndex())); });
     // A selection of bold and regular text has no single value: the key keeps its old one.
     skipOnFailure([&] {
-        if (const std::optional<bool> bold = EditorFrame::SelBold(w.rftHeaderFooter))
+        if (const std::optional<bool> bold = w.rftHeaderFooter->SelBold())
             s.write("FontBold", boolText(*bold));
     });
     skipOnFailure([&] { s.write("FontName", QString::number(w.cboFont->ListIndex())); });
     skipOnFailure([&] { s.write("SideRulerInches", boolText(w.xxmnuSideInches->isChecked())); });
-    skipOnFailure([&] { s.write("CaptureToClipboard", boolText(w.xxmnuCopyToClipboard->isChecked())); });
+    skipOnFailure([&] { s.write("CaptureToClipboard", boolText(w.xxmnuCopyToClipBoard->isChecked())); });
     skipOnFailure([&] { s.write("WidthForm", QString::number(g.width)); });
     skipOnFailure([&] { s.write("HeightForm", QString::number(g.height)); });
     skipOnFailure([&] { s.write("TopForm", QString::number(g.top)); });
@@ -395,6 +396,29 @@ bool IsFileReadable(const QString &path)
         return false;
     QFile f(path);
     return f.open(QIODevice::ReadOnly);
+}
+
+// The spell-check dialog's place: twips, 50 each when unset or unreadable.
+QPoint LoadSpellCheckPosition()
+{
+    Section s("SpellCheckFPosition");
+    const auto read = [&](const char *key) {
+        try {
+            return s.whole(key, 50);
+        } catch (const AppError &) {
+            return 50;
+        }
+    };
+    const int top = read("Top");
+    return QPoint(read("Left"), top);
+}
+
+void SaveSpellCheckPosition(QPoint twips)
+{
+    Section s("SpellCheckFPosition");
+    s.write("Top", QString::number(twips.y()));
+    s.write("Left", QString::number(twips.x()));
+    flashCopy();
 }
 
 } // namespace ModIniSettings

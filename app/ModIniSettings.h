@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <optional>
 
@@ -28,6 +29,10 @@ void SavePrintOptions();
 void LoadCameraPosition(QWidget &camera);
 void SaveCameraPosition(QWidget &camera);
 bool IsFileReadable(const QString &path);
+
+// [SpellCheckFPosition] "Top" and "Left", in twips.
+QPoint LoadSpellCheckPosition();
+void SaveSpellCheckPosition(QPoint twips);
 
 // The status-bar text the writer last read; no value until then.
 std::optional<QString> StatusBarText();

@@ -146,3 +146,15 @@ inline Currency gRoofAreaAdded;
 inline Currency gRecapSquares;
 inline Currency gRoofWaste;
 inline QString gRecapClipText;
+// Rich-text editor: paste redo, page text width, fixed-width blanks, text to image.
+inline bool gPastePending = false;
+inline qint32 gPrintableWidth = 9360;
+inline QString gFixedWidthFontName;
+inline qint16 gFixedWidthFontSize = 0;
+inline QString gEditorFileName;
+inline QString gTextImageText;
+inline bool gTextImageBold = false;
+inline bool gTextImageItalic = false;
+inline bool gTextImageUnderline = false;
+inline bool gHighlightMode = false;
+inline qint32 gEditorAnswer = 0;

@@ -2,22 +2,33 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QMimeData>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class ClikpadButton;
 class ComboBox;
+class Grabpane;
 class Label;
+class QTimer;
+class QLabel;
 class QAction;
 class QFrame;
 class QMenu;
 class QTextEdit;
+class RichTextBox;
+class clsSpell;
 
-// What the document writer and the document designer share: the format
-// bar's lists and highlight swatch, the tool and format bars, the ruler
-// and their View items. The editors proper fill the rest.
+// What the document writer and the document designer share: the bars, the
+// format bar's lists and highlight swatch, the View, Format and Edit
+// commands, and the handling of the document box's events. Each editor adds
+// its box and the rules that are its own.
 class EditorFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit EditorFrame(QWidget *parent = nullptr);
+    ~EditorFrame() override;
 
     Label *lblFillColor;
     ComboBox *cboFont;
@@ -25,19 +36,71 @@ public:
     QFrame *picToolbar;
     QFrame *picFormatbar;
     QFrame *RulerBar;
+    QFrame *picSideRuler;
+    QLabel *picRuler;
+    QLabel *imgHang;
+    QLabel *imgLeft;
+    QLabel *imgRight;
+    QLabel *imgMargin;
+    // Element 0 is the hidden template; 1..mTabMarkerCount the loaded markers.
+    QList<QLabel *> imgTab;
+    // The inch and the centimetre scale.
+    QList<QLabel *> imgRuler;
+    // Indexed as designed; indices without a button in this window stay empty.
+    QList<ClikpadButton *> cmdToolButton;
+    QTimer *Timer1;
+    Grabpane *MyCapx;
+    bool mHighlightPick = false;
+    int mTabMarkerCount = 0;
+    bool mDragging = false;
+    double mDragStartX = 0;
+    RichTextBox *txtInsert;
+    QList<RichTextBox *> rtbPrintPreview;
     QAction *xxxmnuTool;
     QAction *xxxmnuFormatBar;
     QAction *xxxmnuRuler;
+    QAction *xxMnuSideRuler;
     QAction *xxmnuSideInches;
     QAction *xxmnuSIdeCentimeters;
+    QAction *xxmnuCopyToClipBoard;
+    QAction *xxMnuCaptionToDocument;
+    QAction *mainForm;
+    QAction *xxxmnuSpellCheck;
+    QAction *xxxmnuTable;
+    QAction *xxmnuTextPicture;
+    QAction *xxxmnuCharMap;
+    QAction *xxmnuInsertMarkers;
+    QAction *xxxmnuParagraph;
+    QAction *xxxmnuTabs;
+    QMenu *xxxmnuEdit;
+    // Cut, Copy and Delete: enabled while text is selected.
+    QList<QAction *> editSelectionItems;
+    // "Text Color...", -, "Bold", "Italic", "Underline", "strikethru", -.
+    QList<QAction *> mnuAttributes;
     // "Wrap to Window", "Wrap to Ruler", "No Word Wrap".
     QList<QAction *> xxxmnuWordwrap;
     // The top ruler's "Inches" and "Centimeters".
     QList<QAction *> xxxmnuRulerOption;
 
-    // Whether the selection of a text box is bold: no value when it mixes
-    // bold and regular text.
-    static std::optional<bool> SelBold(const QTextEdit *box);
+    clsSpell *SpellChecker = nullptr;
+    bool mFormLoading = false;
+    bool mSuppressSelChange = false;
+    bool mTextChanged = false;
+    bool mPainterOn = false;
+    QString mClickFontName;
+    // The format the painter copies; a mixed value keeps the last capture.
+    struct LineFormat {
+        QString fontName;
+        QString color;
+        double size = 0;
+        bool bold = false, italic = false, strikeThru = false, underline = false, bullet = false;
+    } mLineFormat;
+
+    RichTextBox *box() const { return documentBox; }
+
+    // Every installed family once, foundry tags dropped, with the Windows
+    // names the templates use, sorted without regard to case.
+    static QStringList FontFamilies();
 
     // The window in neither minimised nor maximised state.
     bool isNormalState() const;
@@ -45,18 +108,77 @@ public:
     // Keeps the window no taller than a maximised window less 160 twips.
     void BeSureFormIsNotToTall();
 
+    void Form_Resize();
+    void UpdateFormatBar();
+    void cboFont_Click();
+    void cboSize_Click();
     // Highlights the selected text in the swatch's colour.
     void lblFillColor_Click();
+    void mnuAttributes_Click(int index);
+    void mainForm_Click();
+    void Form_KeyUp(int KeyCode, int Shift);
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
+    void SpellCheck();
+    void xxxmnuPaste_Click();
+    void xxxmnuClearFormat_Click();
+    void xxxmnuFont_Click();
+    // Inserts the box picture (150 empty, 149 ticked) in place of the selection.
+    void InsertBox(int resource);
+    // Raises (positive) or lowers the selection's baseline, in twips.
+    void ShiftBaseline(int twips);
+    void xxxmnuPageSetup_Click();
+    void xxxmnuPrintPreview_Click();
+    void PrintRTF();
+    void xxxmnuSend_Click();
+    virtual void cmdToolButton_Click(int Index);
+    // The colour dialog for text colour or, in highlight mode, the highlight.
+    void OpenColorDialog();
+    // Opens the help file at a topic; 0 or less opens its contents.
+    void GetHelp(int context);
+    // Where the print and preview commands go until the printing windows
+    // install themselves; each gets the window whose box is printed.
+    using PrintCommand = std::function<void(EditorFrame &)>;
+    static PrintCommand setPrintPreviewCommand(PrintCommand command);
+    static PrintCommand setPageSetupCommand(PrintCommand command);
+    virtual void ClearSelectionFormat() {}
+    // Command states and ruler markers follow the selection.
+    void UpdateRulerMarkers();
+    void ShowTabMarkers();
+    void UnloadTabMarkers();
+    // The margin shade and the right-indent marker for the page's text width.
+    void PlaceMarginMarkers();
+    // Marker places in twips along the ruler strip, kept exact.
+    static int markerLeft(const QWidget *marker);
+    static void setMarkerLeft(QWidget *marker, int twips);
+    virtual void imgHang_MouseDown(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseDown(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseMove(int Button, int Shift, double X, double Y);
+    void imgLeft_MouseUp(int Button, int Shift, double X, double Y);
+    void imgRight_MouseDown(int Button, int Shift, double X, double Y);
+    void imgRight_MouseMove(int Button, int Shift, double X, double Y);
+    void imgRight_MouseUp(int Button, int Shift, double X, double Y);
+    void imgTab_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void imgTab_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void imgTab_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    void picRuler_MouseUp(int Button, int Shift, double X, double Y);
 
 protected:
+    QMenu *fileMenu;
+    QMenu *editMenu;
     QMenu *viewMenu;
     QMenu *insertMenu;
     QMenu *formatMenu;
     QMenu *sideRulerMenu;
-    // The document box of the editor, set by the window that adds it.
-    QTextEdit *documentBox = nullptr;
+    QMenu *rulerMenu;
+    QMenu *helpMenu;
+    QMenu *captureMenu;
+    // The document box of the editor, set by the window through setBox.
+    RichTextBox *documentBox = nullptr;
+    // The side ruler's offset above the box after a View command.
+    int mSideRulerOffset = 40;
+
+    void setBox(RichTextBox *box);
     void FillLists();
     // The loading steps both editors take before their own settings: the
     // switch defaults, GetOptions, the page defaults and the print settings.
@@ -64,10 +186,52 @@ protected:
     void ApplySwitches();
     // The loading's last steps: the height limit and centring in the work area.
     void FinishLoading();
+    // Whether typed characters may enter the box; the designer asks for a section.
+    virtual bool TypingAllowed() { return true; }
+    // The check before a toolbar command; the designer asks for a section.
+    virtual bool CommandAllowed() { return true; }
+    // The same check before a menu command, with a plain box.
+    virtual bool MenuAllowed() { return TypingAllowed(); }
+    // The commands one editor has and the other has not (13 text as picture).
+    virtual void runOwnCommand(int Index) { Q_UNUSED(Index); }
+    void buildToolbar();
+    void runCommand(int Index);
+    void InsertPicture();
+    void ToggleBullets(int hanging);
+    void CaptureAfterDelay(bool toClipboard);
+    void Capture();
+    // The close question; sets cancel to keep the window open.
+    virtual void Form_QueryUnload(bool &cancel) { Q_UNUSED(cancel); }
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void box_Change();
+    void box_Click();
+    void box_KeyDown(int &KeyCode, int Shift);
+    void box_KeyPress(int &KeyAscii);
+    void box_MouseMove(int Button, int Shift, double X, double Y);
+    void box_MouseUp(int Button, int Shift, double X, double Y);
+    void box_SelChange();
+    void box_OLEDragOver(const QMimeData *Data, int &Effect, int Button, int Shift, double X, double Y,
+                         int State);
 
 private:
+    struct FontMemory;
+    std::shared_ptr<FontMemory> m_font;
+    static PrintCommand &previewHook();
+    static PrintCommand &pageSetupHook();
+    bool m_updatingBar = false;
+    bool m_redoingPaste = false;
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();
     void xxxmnuRuler_Click();
+    void afterViewCommand();
+    void applyPainter();
+    void capturePainter();
+    void buildMenus();
+    void buildBars();
+    void buildRuler();
+    QLabel *loadTabMarker(int index, int left);
+    void dragMarker(QWidget *marker, double x, int least, int most);
+    bool rulerMouseEvent(QObject *watched, QEvent *event);
 };

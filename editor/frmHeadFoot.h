@@ -2,23 +2,43 @@
 
 #include "editor/EditorFrame.h"
 
-class QTextEdit;
+#include <QImage>
+#include <QPointer>
 
-// The document designer: for now the frame, the text, the placement-markers
-// panel and the settings it keeps between runs.
+class ClikpadButton;
+class frmFormatText;
+
+// The document designer: edits one section of the document templates at a
+// time, with the placement-markers panel at hand.
 class frmHeadFoot : public EditorFrame {
     Q_OBJECT
 public:
     explicit frmHeadFoot(QWidget *parent = nullptr);
 
-    QTextEdit *rftHeaderFooter;
+    RichTextBox *rftHeaderFooter;
+    ComboBox *cboHeader;
     QFrame *PicMarkers;
-    QAction *xxmnuCopyToClipboard;
-    QAction *xxMnuCaptionToDocument;
+    ClikpadButton *cmdSave;
+
+    // Saves the chosen section; clears mTextChanged when it succeeds.
+    void cmdSave_Click();
+    void ClearSelectionFormat() override;
+    // The text drawn in the text-to-image dialog's font and colour, bold and
+    // italic as chosen, on the box's background, just large enough for it.
+    QImage ConvertTextToImage(QString &text);
+    // Pastes the picture of gTextImageText at the caret; an empty text inserts nothing.
+    void ConvertImage();
+    QPointer<frmFormatText> textImageDialog;
 
 protected:
+    bool TypingAllowed() override;
+    bool CommandAllowed() override;
+    void runOwnCommand(int Index) override;
+    void Form_QueryUnload(bool &cancel) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();
+    void Form_Unload();
+    void rftHeaderFooter_DblClick();
 };

@@ -20,47 +20,44 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
 {
     setObjectName(QStringLiteral("frmRichText"));
     setAttribute(Qt::WA_DeleteOnClose);
-    picSideRuler = new QFrame(centralWidget());
-    picSideRuler->setObjectName(QStringLiteral("picSideRuler"));
-    picSideRuler->setFixedWidth(24);
     picSideRuler->hide();
-    myrtf1 = new QTextEdit(centralWidget());
+    myrtf1 = new RichTextBox(centralWidget());
     myrtf1->setObjectName(QStringLiteral("myrtf1"));
-    centralWidget()->layout()->addWidget(myrtf1);
-    documentBox = myrtf1;
+    setBox(myrtf1);
     rtbRoof = new RichTextBox(this);
     rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
     rtbRoof->hide();
 
-    xxxmnuSideRuler = viewMenu->addAction(QStringLiteral("Side Ruler"));
-    xxxmnuSideRuler->setObjectName(QStringLiteral("xxxmnuSideRuler"));
-    xxxmnuSideRuler->setCheckable(true);
     sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
-    connect(xxxmnuSideRuler, &QAction::triggered, this, [this] {
+    rulerMenu->setTitle(QStringLiteral("Ruler Measurement"));
+    xxMnuSideRuler->setChecked(false);
+    connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
         gShowSideRuler = !gShowSideRuler;
         picSideRuler->setVisible(gShowSideRuler);
-        xxxmnuSideRuler->setChecked(gShowSideRuler);
+        xxMnuSideRuler->setChecked(gShowSideRuler);
     });
     xxmnuUnderlineTyping = formatMenu->addAction(QStringLiteral("Underline Typing"));
     xxmnuUnderlineTyping->setObjectName(QStringLiteral("xxmnuUnderlineTyping"));
     xxmnuUnderlineTyping->setCheckable(true);
-    QMenu *capture = insertMenu->addMenu(QStringLiteral("Capture"));
-    xxmnuCopyToClipBoard = capture->addAction(QStringLiteral("Copy to Clipboard"));
-    xxmnuCopyToClipBoard->setObjectName(QStringLiteral("xxmnuCopyToClipBoard"));
-    xxmnuCopyToClipBoard->setCheckable(true);
-    xxmnuCopyToDocument = capture->addAction(QStringLiteral("Insert into Document"));
-    xxmnuCopyToDocument->setObjectName(QStringLiteral("xxmnuCopyToDocument"));
-    xxmnuCopyToDocument->setCheckable(true);
     connect(xxmnuCopyToClipBoard, &QAction::triggered, this, [this] { setCaptureChoice(true); });
-    connect(xxmnuCopyToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
+    connect(xxMnuCaptionToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
     Form_Load();
+}
+
+void frmRichText::cmdToolButton_Click(int Index)
+{
+    // The writer asks about its changed document before it goes back; until
+    // that question is here, Esc and the main-window button leave it open.
+    if (Index == 0)
+        return;
+    EditorFrame::cmdToolButton_Click(Index);
 }
 
 void frmRichText::setCaptureChoice(bool toClipboard)
 {
     m_captureToClipboard = toClipboard;
     xxmnuCopyToClipBoard->setChecked(toClipboard);
-    xxmnuCopyToDocument->setChecked(!toClipboard);
+    xxMnuCaptionToDocument->setChecked(!toClipboard);
 }
 
 void frmRichText::Form_Load()

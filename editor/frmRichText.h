@@ -2,9 +2,6 @@
 
 #include "editor/EditorFrame.h"
 
-class QTextEdit;
-class RichTextBox;
-
 // The document writer: for now the frame, the text and the settings it
 // keeps between runs.
 class frmRichText : public EditorFrame {
@@ -12,18 +9,15 @@ class frmRichText : public EditorFrame {
 public:
     explicit frmRichText(QWidget *parent = nullptr);
 
-    QTextEdit *myrtf1;
-    QFrame *picSideRuler;
-    QAction *xxxmnuSideRuler;
+    RichTextBox *myrtf1;
     QAction *xxmnuUnderlineTyping;
-    QAction *xxmnuCopyToClipBoard;
-    QAction *xxmnuCopyToDocument;
     // The job's stored documents, one RTF text; never shown.
     RichTextBox *rtbRoof;
 
     // The capture button's choice: the clipboard only, or into the text.
     bool CaptureToClipboard() const { return m_captureToClipboard; }
     void setCaptureChoice(bool toClipboard);
+    void cmdToolButton_Click(int Index) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -11,6 +11,18 @@ HEAD = ["", "'", "-", "--", "#15lb", "#30lb", "#address", "#citystatezip", "#dat
 MARKER_WORDS = ["citystatezip", "jobaddress", "jobcity", "planlotnumber", "date2"]
 ABBREVIATIONS = ["I", "ASTM", "U.S.", "e.g.", "i.e.", "c.o.d.", "etc.", "Inc.", "LLC", "OSB", "PVC",
                  "EPDM", "TPO", "UL", "sq.", "ft.", "lb.", "lbs."]
+# Contractions that end like a possessive; every other word with an
+# apostrophe in the source ("don't", "can't", "o'clock") is a contraction.
+S_CONTRACTIONS = {"he's", "it's", "let's", "she's", "that's", "there's", "what's", "who's",
+                  "where's", "here's"}
+
+
+def keep(word):
+    if not word or not word.isascii():
+        return False
+    if "'" not in word:
+        return True
+    return not word.endswith("'s") or word in S_CONTRACTIONS
 
 
 def main():
@@ -19,7 +31,7 @@ def main():
     with open(source, encoding="utf-8") as f:
         for line in f:
             w = line.strip()
-            if w and "'" not in w and w.isascii():
+            if keep(w):
                 words.add(w)
     with open(trade, encoding="utf-8") as f:
         words.update(w.strip() for w in f if w.strip() and not w.startswith("#"))

@@ -6,6 +6,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/screen.h"
@@ -105,7 +106,7 @@ void tst_ModIniSettings::writerFirstOpening()
     QVERIFY(!gShowSideRuler && !w->picSideRuler->isVisibleTo(w));
     QVERIFY(w->xxmnuSideInches->isChecked());
     QVERIFY(!w->xxmnuUnderlineTyping->isChecked());
-    QVERIFY(w->xxmnuCopyToClipBoard->isChecked() && !w->xxmnuCopyToDocument->isChecked());
+    QVERIFY(w->xxmnuCopyToClipBoard->isChecked() && !w->xxMnuCaptionToDocument->isChecked());
     QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(Qt::black));
     // The loading ends centred in the work area.
     QVERIFY(qAbs(w->y() - (984 - w->height()) / 2) <= 1);
@@ -134,7 +135,7 @@ void tst_ModIniSettings::writerRoundTrip()
         gShowSideRuler = true;
         gSideRulerInches = false;
         w->xxmnuUnderlineTyping->setChecked(true);
-        w->xxmnuCopyToDocument->trigger();
+        w->xxMnuCaptionToDocument->trigger();
         QTextCharFormat regular;
         regular.setFontWeight(QFont::Normal);
         w->myrtf1->clear();
@@ -155,11 +156,11 @@ void tst_ModIniSettings::writerRoundTrip()
     QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(255, 255, 0));
     QCOMPARE(gDateFormatIndex, 4);
     QVERIFY(!gRichTextFontBold);
-    QVERIFY(gShowSideRuler && w->xxxmnuSideRuler->isChecked());
+    QVERIFY(gShowSideRuler && w->xxMnuSideRuler->isChecked());
     QVERIFY(!w->xxmnuSideInches->isChecked());
     QVERIFY(w->xxmnuUnderlineTyping->isChecked());
     // The capture choice survives a restart.
-    QVERIFY(!w->CaptureToClipboard() && w->xxmnuCopyToDocument->isChecked());
+    QVERIFY(!w->CaptureToClipboard() && w->xxMnuCaptionToDocument->isChecked());
     // The stored place is applied by the reader, then replaced by the centred one.
     QVERIFY(qAbs(w->y() - (984 - w->height()) / 2) <= 1);
     ModIniSettings::GetRichTextSettings(*w);
@@ -197,7 +198,7 @@ void tst_ModIniSettings::writerMixedBoldSavesAsRegular()
     c.insertText(QStringLiteral("Bold"), bold);
     c.insertText(QStringLiteral(" regular"), QTextCharFormat());
     w->myrtf1->selectAll();
-    QVERIFY(!EditorFrame::SelBold(w->myrtf1).has_value());
+    QVERIFY(!w->myrtf1->SelBold().has_value());
     w->xxmnuUnderlineTyping->setChecked(true);
     close(w);
     QVERIFY(boxes.asked().isEmpty());
@@ -231,7 +232,7 @@ void tst_ModIniSettings::writerReadsTheOlderCaptureKey()
     write("[frmRichText]\r\nCaptureToClipboard=False\r\nSideRulerInches=False\r\n");
     frmRichText *w = Forms::get<frmRichText>();
     QVERIFY(!w->xxmnuCopyToClipBoard->isChecked());
-    QVERIFY(w->xxmnuCopyToDocument->isChecked());
+    QVERIFY(w->xxMnuCaptionToDocument->isChecked());
     // The designer's key does not move the writer's side ruler.
     QVERIFY(w->xxmnuSideInches->isChecked());
 }
@@ -260,7 +261,7 @@ void tst_ModIniSettings::designerFirstOpeningAndRoundTrip()
     ModIniSettings::LoadHeadFootSettings(*w);
     QCOMPARE(Top(w), 300);
     QCOMPARE(w->cboFont->ListIndex(), 2);
-    QVERIFY(w->xxMnuCaptionToDocument->isChecked() && !w->xxmnuCopyToClipboard->isChecked());
+    QVERIFY(w->xxMnuCaptionToDocument->isChecked() && !w->xxmnuCopyToClipBoard->isChecked());
 }
 
 void tst_ModIniSettings::designerMaximisedKeepsMarkers()
@@ -314,15 +315,15 @@ void tst_ModIniSettings::editorMenusSaveAndRestoreTheSwitches()
     QCOMPARE(w->xxmnuSideInches->associatedObjects().value(0)->property("title").toString(),
              QStringLiteral("Sider Ruler Measurment"));
     QVERIFY(w->xxxmnuWordwrap[1]->isChecked());
-    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    QCOMPARE(w->myrtf1->RightMargin(), 9360 + 90);
     QVERIFY(w->xxxmnuRulerOption[0]->isChecked());
     w->xxxmnuWordwrap[2]->trigger();
     w->xxxmnuRulerOption[1]->trigger();
     w->xxxmnuRuler->trigger();
-    w->xxxmnuSideRuler->trigger();
+    w->xxMnuSideRuler->trigger();
     w->xxmnuSIdeCentimeters->trigger();
-    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::NoWrap);
-    QVERIFY(gShowSideRuler && w->picSideRuler->isVisibleTo(w) && w->xxxmnuSideRuler->isChecked());
+    QCOMPARE(w->myrtf1->RightMargin(), 200000);
+    QVERIFY(gShowSideRuler && w->picSideRuler->isVisibleTo(w) && w->xxMnuSideRuler->isChecked());
     QVERIFY(!w->xxxmnuWordwrap[1]->isChecked() && !w->xxxmnuRulerOption[0]->isChecked());
     close(w);
     QCOMPARE(value("Options", "WrapBMyrtf1"), QStringLiteral("2"));
@@ -334,7 +335,7 @@ void tst_ModIniSettings::editorMenusSaveAndRestoreTheSwitches()
 
     w = Forms::get<frmRichText>();
     QVERIFY(w->xxxmnuWordwrap[2]->isChecked() && w->xxxmnuRulerOption[1]->isChecked());
-    QCOMPARE(w->myrtf1->lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(w->myrtf1->RightMargin(), 200000);
     QVERIFY(!w->xxxmnuRuler->isChecked() && !w->RulerBar->isVisibleTo(w));
     QVERIFY(w->xxmnuSIdeCentimeters->isChecked() && !gSideRulerInches);
     close(w);

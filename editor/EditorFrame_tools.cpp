@@ -1,0 +1,326 @@
+// The tool and format bars' buttons and the commands they share with the menus.
+#include "editor/EditorFrame.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "capture/Grabpane.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/help/helpviewer.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/clipboard.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "ui/PicPrev.h"
+#include "ui/basColorDialog.h"
+#include "ui/basPicPrev.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QImageReader>
+#include <QTimer>
+
+namespace {
+struct ButtonDesign {
+    int index;
+    bool formatBar;
+    int left;
+    int width;
+    const char *tip;
+};
+
+// Short captions stand in for the buttons' pictures.
+QString captionOf(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("Main");
+    case 1: return QStringLiteral("Copy");
+    case 2: return QStringLiteral("Paste");
+    case 3: return QStringLiteral("Cut");
+    case 4: return QStringLiteral("Del");
+    case 5: return QStringLiteral("A");
+    case 6: return QStringLiteral("Prev");
+    case 7: return QStringLiteral("?");
+    case 8: return QStringLiteral("Print");
+    case 9: return QStringLiteral("Undo");
+    case 11: return QStringLiteral("ABC");
+    case 12: return QStringLiteral("Pic");
+    case 13: return QStringLiteral("T>P");
+    case 18: return QStringLiteral("Tbl");
+    case 19: return QStringLiteral("B");
+    case 20: return QStringLiteral("I");
+    case 21: return QStringLiteral("U");
+    case 22: return QStringLiteral("L");
+    case 23: return QStringLiteral("C");
+    case 24: return QStringLiteral("R");
+    case 25: return QStringLiteral("\u2022");
+    case 26: return QStringLiteral("Fmt");
+    case 27: return QStringLiteral("H");
+    case 29: return QStringLiteral("Cap");
+    default: return QString();
+    }
+}
+
+// Left to right in each bar, as designed.
+const ButtonDesign kButtons[] = {
+    {0, false, 60, 465, "Tegmeter"},          {1, false, 555, 465, "Copy selected "},
+    {2, false, 1050, 465, "Paste from clipboard"}, {3, false, 1545, 465, "Cut selected text"},
+    {4, false, 2040, 465, "Delete selected "}, {6, false, 2535, 465, "Print Preview"},
+    {7, false, 3030, 465, "Help"},             {8, false, 3525, 465, "Print"},
+    {9, false, 4020, 465, "Undo"},             {11, false, 4515, 465, "Check spelling"},
+    {12, false, 5010, 465, "Insert Picture"},  {13, false, 5505, 465, "Insert text as a picture"},
+    {18, false, 6000, 465, "Insert table"},    {29, false, 6495, 465, "Capture images"},
+    {19, true, 3060, 375, "Bold text"},        {20, true, 3465, 375, "Italic text"},
+    {21, true, 3870, 375, "Underline"},        {22, true, 4275, 375, "Align left"},
+    {23, true, 4680, 375, "Align center"},     {24, true, 5085, 375, "Align Right"},
+    {25, true, 5490, 375, "Insert Bullets"},   {26, true, 5895, 375, "Format Painter"},
+    {27, true, 6570, 435, "Higlight selected text"}, {5, true, 7050, 375, "Color text"},
+};
+
+constexpr int kProtectedHelp = 110;
+
+template <typename F>
+void skipping(F &&step)
+{
+    try {
+        step();
+    } catch (const AppError &) {
+    }
+}
+} // namespace
+
+EditorFrame::PrintCommand &EditorFrame::previewHook()
+{
+    static PrintCommand command;
+    return command;
+}
+
+EditorFrame::PrintCommand &EditorFrame::pageSetupHook()
+{
+    static PrintCommand command;
+    return command;
+}
+
+EditorFrame::PrintCommand EditorFrame::setPrintPreviewCommand(PrintCommand command)
+{
+    return std::exchange(previewHook(), std::move(command));
+}
+
+EditorFrame::PrintCommand EditorFrame::setPageSetupCommand(PrintCommand command)
+{
+    return std::exchange(pageSetupHook(), std::move(command));
+}
+
+void EditorFrame::buildToolbar()
+{
+    cmdToolButton = QList<ClikpadButton *>(30, nullptr);
+    for (const ButtonDesign &d : kButtons) {
+        auto *b = new ClikpadButton(d.formatBar ? picFormatbar : picToolbar, captionOf(d.index));
+        b->setObjectName(QStringLiteral("cmdToolButton(%1)").arg(d.index));
+        b->setTipTitle(QStringLiteral("Information"));
+        b->setTipStyle(1);
+        b->setToolTipText(QLatin1String(d.tip));
+        place(b, d.left, d.formatBar ? 30 : 60, d.width, d.formatBar ? 300 : 435);
+        const int index = d.index;
+        connect(b, &ClikpadButton::Click, this, [this, index] { cmdToolButton_Click(index); });
+        cmdToolButton[d.index] = b;
+    }
+    // The swatch sits under the highlight button.
+    lblFillColor->raise();
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        repaint();
+        cmdToolButton_Click(29);
+    });
+    MyCapx = new Grabpane(this);
+    MyCapx->setObjectName(QStringLiteral("MyCapx"));
+    MyCapx->hide();
+    // The Help buttons of message boxes open the topic in the help window,
+    // also when the editor runs without the estimate window.
+    setMsgBoxHelpOpener([](const QString &file, int context) {
+        HelpViewer::HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
+    });
+}
+
+void EditorFrame::cmdToolButton_Click(int Index)
+{
+    if (Index != 0 && Index != 7 && !CommandAllowed())
+        return;
+    try {
+        runCommand(Index);
+    } catch (const AppError &e) {
+        if (e.number() == ErrNo::ProtectedText) {
+            MsgBox(QStringLiteral("You cannot make changes to placemet markers (Protected text)\r\n"
+                                  "You can unlock this feature from the format menu (Choose Protect text)"),
+                   MsgBoxStyle::vbExclamation + MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), gHelpFile, kProtectedHelp);
+            return;
+        }
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("cmdToolButton_Click"), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("cmdToolButton_Click"), 0);
+    }
+}
+
+void EditorFrame::runCommand(int Index)
+{
+    RichTextBox *b = documentBox;
+    switch (Index) {
+    case 0:
+        if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")))
+            static_cast<TEGDESK *>(desk)->Show();
+        close();
+        break;
+    case 1: b->Copy(); break;
+    case 2: b->Paste(); break;
+    case 3: b->Cut(); break;
+    case 4: b->Clear(); break;
+    case 5:
+        mHighlightPick = gHighlightMode = false;
+        gEditorFormName = objectName();
+        OpenColorDialog();
+        break;
+    case 6: xxxmnuPrintPreview_Click(); break;
+    case 8: PrintRTF(); break;
+    case 7: GetHelp(85); break;
+    case 9:
+        b->Undo();
+        UpdateRulerMarkers();
+        b->setFocus();
+        break;
+    case 11:
+        if (b->Text().size() < 2) {
+            MsgBox(QStringLiteral("Nothing to spellcheck"), MsgBoxStyle::vbInformation, App::Title());
+            return;
+        }
+        SpellCheck();
+        break;
+    case 12: InsertPicture(); break;
+    case 19: b->setSelBold(!b->SelBold().value_or(false)); b->setFocus(); break;
+    case 20: b->setSelItalic(!b->SelItalic().value_or(false)); b->setFocus(); break;
+    case 21: b->setSelUnderline(!b->SelUnderline().value_or(false)); b->setFocus(); break;
+    case 22: b->setSelAlignment(0); b->setFocus(); break;
+    case 23: b->setSelAlignment(2); b->setFocus(); break;
+    case 24: b->setSelAlignment(1); b->setFocus(); break;
+    case 25: ToggleBullets(2); break;
+    case 26: mPainterOn = !mPainterOn; break;
+    case 27:
+        gEditorFormName = objectName();
+        gHighlightMode = mHighlightPick = true;
+        OpenColorDialog();
+        break;
+    case 29: Capture(); break;
+    default:
+        runOwnCommand(Index);
+        break;
+    }
+}
+
+void EditorFrame::ToggleBullets(int hanging)
+{
+    RichTextBox *b = documentBox;
+    const std::optional<bool> bullet = b->SelBullet();
+    if (!bullet || !*bullet) {
+        b->setSelBullet(true);
+        // Half-twip indents as whole twips: no visible indent for the bullet.
+        b->setSelIndent(0);
+        b->setSelHangingIndent(hanging);
+    } else {
+        b->setSelBullet(false);
+        b->setSelHangingIndent(0);
+    }
+}
+
+void EditorFrame::OpenColorDialog()
+{
+    RichTextBox *b = documentBox;
+    // A selection of several colours starts from black.
+    const QColor start = mHighlightPick ? lblFillColor->palette().color(QPalette::Window)
+                                        : b->SelColor().value_or(QColor(Qt::black));
+    Dialogs::ColorRequest request;
+    request.owner = this;
+    request.color = start;
+    request.prepare = [](QColorDialog &dialog) { ColorDialogHookProc(dialog); };
+    const std::optional<QColor> chosen = Dialogs::chooseColor(request);
+    if (!chosen)
+        return;
+    if (gHighlightMode) {
+        b->SetSelectionBackColor(*chosen);
+        QPalette pal = lblFillColor->palette();
+        pal.setColor(QPalette::Window, *chosen);
+        lblFillColor->setPalette(pal);
+    } else {
+        b->setSelColor(*chosen);
+    }
+}
+
+void EditorFrame::GetHelp(int context)
+{
+    if (context > 0)
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::HelpContext, quint32(context));
+    else
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, std::monostate());
+}
+
+void EditorFrame::InsertPicture()
+{
+    gEditorFormName = objectName();
+    PicPrev dialog;
+    dialog.setLeft(200);
+    dialog.setTop(200);
+    dialog.setOKText(QStringLiteral("Insert"));
+    dialog.setCancelText(QStringLiteral("Cancel"));
+    dialog.setFilter(QStringLiteral("Graphic Files|*.bmp;*.gif;*.jpg;*.ico;*."));
+    dialog.setFlags(PicPrev::ShowHelpFlag);
+    dialog.sethOwner(this);
+    dialog.setFileName(QString());
+    rtbPrintPreview.append(RichTextBox::createLike(*rtbPrintPreview[0], rtbPrintPreview[0]->parentWidget()));
+    rtbPrintPreview[1]->setObjectName(QStringLiteral("rtbPrintPreview(1)"));
+    gPicPreviewTarget = rtbPrintPreview[1];
+    dialog.ShowOpen();
+    gPicPreviewTarget = nullptr;
+    while (rtbPrintPreview.size() > 1)
+        delete rtbPrintPreview.takeLast();
+    const QString path = dialog.FileName();
+    if (path.isEmpty())
+        return;
+    // The chosen file's own picture, read by Qt's readers: never whatever
+    // an earlier preview left on the clipboard.
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
+        return;
+    }
+    Clipboard::SetData(picture);
+    documentBox->Paste();
+}
+
+void EditorFrame::CaptureAfterDelay(bool toClipboard)
+{
+    xxmnuCopyToClipBoard->setChecked(toClipboard);
+    xxMnuCaptionToDocument->setChecked(!toClipboard);
+    repaint();
+    Timer1->start(280);
+}
+
+void EditorFrame::Capture()
+{
+    Clipboard::Clear();
+    const QImage shot = MyCapx->CaptureRegionManual();
+    // A cancelled capture inserts and reports nothing.
+    if (shot.isNull())
+        return;
+    Clipboard::SetData(shot);
+    if (xxmnuCopyToClipBoard->isChecked())
+        return;
+    documentBox->Paste();
+    documentBox->setFocus();
+}

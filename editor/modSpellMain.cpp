@@ -1,0 +1,157 @@
+#include "editor/modSpellMain.h"
+
+#include "app/basFlashPluggedIn.h"
+#include "app/globals.h"
+#include "options/basAutoBackUp.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+
+#include <QFile>
+
+namespace modSpellMain {
+
+namespace {
+constexpr qint64 kBlockSize = 65536;
+
+QChar digitOf(QChar c)
+{
+    switch (c.unicode()) {
+    case 'B': case 'F': case 'P': case 'V':
+        return u'1';
+    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z':
+        return u'2';
+    case 'D': case 'T':
+        return u'3';
+    case 'L':
+        return u'4';
+    case 'M': case 'N':
+        return u'5';
+    case 'R':
+        return u'6';
+    default:
+        return QChar();
+    }
+}
+
+int openErrorNumber(const QFile &f)
+{
+    return f.error() == QFileDevice::PermissionsError ? ErrNo::PermissionDenied : ErrNo::PathFileAccess;
+}
+
+bool endsWithLineBreak(QFile &f)
+{
+    const qint64 size = f.size();
+    if (size < 2 || !f.seek(size - 2))
+        return false;
+    const bool ends = f.read(2) == "\r\n";
+    f.seek(size);
+    return ends;
+}
+
+void indexLine(clsWordTree &index, const QString &line)
+{
+    index.Add(SoundCode(line), line);
+}
+} // namespace
+
+// Character by character, so that no letter turns into two (simple mapping).
+QString upperCased(const QString &s)
+{
+    QString out(s);
+    for (QChar &c : out)
+        c = c.toUpper();
+    return out;
+}
+
+QString lowerCased(const QString &s)
+{
+    QString out(s);
+    for (QChar &c : out)
+        c = c.toLower();
+    return out;
+}
+
+QString SoundCode(const QString &word)
+{
+    if (word.isEmpty())
+        return QStringLiteral("000 ");
+    const QChar first = word.at(0).toUpper();
+    QString code = QString(first) + QStringLiteral("000");
+    QChar previous = first;
+    int next = 1;
+    for (int i = 1; i < word.size() && next < 4; ++i) {
+        const QChar c = word.at(i).toUpper();
+        if (c == previous)
+            continue;
+        const QChar d = digitOf(c);
+        if (!d.isNull())
+            code[next++] = d;
+        previous = c;
+    }
+    return code;
+}
+
+void LoadWordList(const QString &path)
+{
+    gWordListMissing = false;
+    auto index = std::make_shared<clsWordTree>();
+    gWordIndex = index;
+    QFile f(path);
+    if (!f.exists()) {
+        gWordListMissing = true;
+        throw AppError(ErrNo::FileNotFound, AppError::standardDescription(ErrNo::FileNotFound));
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        const int n = openErrorNumber(f);
+        throw AppError(n, AppError::standardDescription(n));
+    }
+    // A line a block cuts, or a CR LF split between blocks, waits in the
+    // carry for the rest of it.
+    QString carry;
+    for (;;) {
+        const QByteArray block = f.read(kBlockSize);
+        if (block.isEmpty()) {
+            if (f.error() != QFileDevice::NoError)
+                throw AppError(ErrNo::DeviceIO, AppError::standardDescription(ErrNo::DeviceIO));
+            break;
+        }
+        carry += codepage::toUnicode(block);
+        qsizetype from = 0;
+        for (qsizetype at = carry.indexOf(QLatin1String("\r\n")); at >= 0;
+             at = carry.indexOf(QLatin1String("\r\n"), from)) {
+            indexLine(*index, carry.mid(from, at - from));
+            from = at + 2;
+        }
+        carry.remove(0, from);
+    }
+    if (!carry.isEmpty())
+        indexLine(*index, carry);
+}
+
+void AppendAddedWords(const QString &path)
+{
+    if (gWordListMissing)
+        return;
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        QByteArray bytes;
+        // The shipped list ends in NUL bytes and a user's list may lack its
+        // last CR LF: the first word must not join that line.
+        if (!gAddedWords.isEmpty() && f.size() > 0 && !endsWithLineBreak(f))
+            bytes = "\r\n";
+        for (const QString &w : std::as_const(gAddedWords))
+            bytes += codepage::fromUnicode(w) + "\r\n";
+        // Words that did not reach the file stay pending for the next append.
+        if (f.write(bytes) == bytes.size() && f.flush())
+            gAddedWords.clear();
+        f.close();
+    }
+    try {
+        if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+            SaveDataFileToFlash(QStringLiteral("Dictionary.txt"));
+    } catch (const AppError &) {
+        // Appending reports nothing, the flash copy included.
+    }
+}
+
+} // namespace modSpellMain

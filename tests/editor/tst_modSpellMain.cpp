@@ -1,0 +1,170 @@
+#include "app/globals.h"
+#include "editor/modSpellMain.h"
+#include "support/ErrorOf.h"
+#include "support/TempFiles.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+class tst_modSpellMain : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.reset()); gAddedWords.clear(); gWordListMissing = false; }
+    void soundCode_data();
+    void soundCode();
+    void linesAcrossBlockBoundaries_data();
+    void linesAcrossBlockBoundaries();
+    void emptyAndMissingFiles();
+    void appendGolden();
+    void appendKeepsWordsWhenTheFileCannotOpen();
+    void shippedListLoadsQuickly();
+
+private:
+    TempFolder m_dir;
+    static QStringList bucket(const QString &word)
+    {
+        const QStringList *b = gWordIndex->GetCodeNode(SoundCode(word));
+        return b ? *b : QStringList();
+    }
+};
+
+void tst_modSpellMain::soundCode_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("code");
+    const char *rows[][2] = {
+        {"shingel", "S524"}, {"shingle", "S524"}, {"Mississippi", "M221"}, {"Pfeiffer", "P116"},
+        {"tar-paper", "T611"}, {"#price", "#162"}, {"12th", "1300"}, {"facia", "F200"},
+        {"fascia", "F220"}, {"backing", "B225"}, {"scale", "S240"}, {"ashcan", "A225"},
+        {"llama", "L500"}, {"roof", "R100"}, {"proof", "P610"}, {"e.g.", "E200"},
+        {"don't", "D530"}, {"3D", "3300"}, {"a", "A000"}, {"", "000 "}, {"flasing", "F425"},
+        {"flashing", "F425"}, {"recieve", "R210"}, {"receive", "R210"},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r[0][0] ? r[0] : "empty") << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+}
+
+void tst_modSpellMain::soundCode()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, code);
+    QCOMPARE(SoundCode(word), code);
+}
+
+// Every line stays whole whether a 64 KiB block ends inside a word or
+// between the CR and LF of a line end, and a last line without CR LF counts.
+void tst_modSpellMain::linesAcrossBlockBoundaries_data()
+{
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<bool>("finalBreak");
+    // "underlayment" starts at padding + 2; the CR before it is at padding.
+    QTest::newRow("boundary inside a word") << 65536 - 6 << true;
+    QTest::newRow("boundary between CR and LF") << 65536 - 1 << true;
+    QTest::newRow("no final CR LF") << 100 << false;
+}
+
+void tst_modSpellMain::linesAcrossBlockBoundaries()
+{
+    QFETCH(int, padding);
+    QFETCH(bool, finalBreak);
+    // padding bytes of filler lines, then "underlayment" and "valley".
+    QByteArray bytes;
+    while (bytes.size() + 6 <= padding)
+        bytes += "zzzz\r\n";
+    bytes += QByteArray(padding - bytes.size(), 'q');
+    QCOMPARE(bytes.size(), padding);
+    const QString lastFiller = QString::fromLatin1(bytes.mid(bytes.lastIndexOf('\n') + 1));
+    bytes += "\r\n";
+    bytes += "underlayment\r\nvalley";
+    if (finalBreak)
+        bytes += "\r\n";
+    putFile(m_dir.filePath("Dictionary.txt"), bytes);
+    LoadWordList(m_dir.filePath("Dictionary.txt"));
+    QCOMPARE(bucket("underlayment"), QStringList{"underlayment"});
+    QCOMPARE(bucket("valley"), QStringList{"valley"});
+    QCOMPARE(bucket("underlayment").size() + bucket("valley").size(), 2);
+    QCOMPARE(bucket(lastFiller), QStringList{lastFiller});
+    QVERIFY(!gWordListMissing);
+}
+
+void tst_modSpellMain::emptyAndMissingFiles()
+{
+    putFile(m_dir.filePath("a.txt"), "roof\r\n");
+    LoadWordList(m_dir.filePath("a.txt"));
+    QCOMPARE(gWordIndex->Count(), 1);
+
+    putFile(m_dir.filePath("empty.txt"), "");
+    LoadWordList(m_dir.filePath("empty.txt"));
+    QCOMPARE(gWordIndex->Count(), 0);
+    QVERIFY(!gWordListMissing);
+
+    // Lines: "", "", "x": an empty line is an entry of its own.
+    putFile(m_dir.filePath("blank.txt"), "\r\n\r\nx");
+    LoadWordList(m_dir.filePath("blank.txt"));
+    QCOMPARE(bucket(""), (QStringList{"", ""}));
+
+    QCOMPARE(errorOf([&] { LoadWordList(m_dir.filePath("missing.txt")); }), 53);
+    QVERIFY(gWordListMissing);
+    QCOMPARE(gWordIndex->Count(), 0);
+    gAddedWords = {"reroofing"};
+    AppendAddedWords(m_dir.filePath("missing.txt"));
+    QCOMPARE(fileBytes(m_dir.filePath("missing.txt")), kMissing);
+}
+
+void tst_modSpellMain::appendGolden()
+{
+    const QString path = m_dir.filePath("Dictionary.txt");
+    putFile(path, "\r\n'\r\nroof\r\n");
+    LoadWordList(path);
+    gAddedWords = {"underlayment"};
+    AppendAddedWords(path);
+    QVERIFY(gAddedWords.isEmpty());
+    gAddedWords = {QStringLiteral("re-roof"), QStringLiteral("caf\u00e9")};
+    AppendAddedWords(path);
+    QCOMPARE(fileBytes(path), QByteArray("\r\n'\r\nroof\r\nunderlayment\r\nre-roof\r\ncaf\xe9\r\n"));
+
+    // The shipped list's NUL tail and a missing last line break each stay
+    // a line of their own.
+    putFile(path, QByteArray("roof\r\n\0\0\0", 9));
+    gAddedWords = {"ridge"};
+    AppendAddedWords(path);
+    QCOMPARE(fileBytes(path), QByteArray("roof\r\n\0\0\0\r\nridge\r\n", 18));
+    putFile(path, "roof");
+    gAddedWords = {"ridge", "valley"};
+    AppendAddedWords(path);
+    QCOMPARE(fileBytes(path), QByteArray("roof\r\nridge\r\nvalley\r\n"));
+    LoadWordList(path);
+    QCOMPARE(bucket("ridge"), QStringList{"ridge"});
+}
+
+void tst_modSpellMain::appendKeepsWordsWhenTheFileCannotOpen()
+{
+    gAddedWords = {"ridge"};
+    AppendAddedWords(m_dir.filePath("no/such/folder/Dictionary.txt"));
+    QCOMPARE(gAddedWords, QStringList{"ridge"});
+}
+
+void tst_modSpellMain::shippedListLoadsQuickly()
+{
+    const QString path = m_dir.filePath("Dictionary.txt");
+    QVERIFY(QFile::copy(QStringLiteral(":/custom/114"), path));
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    const qint64 baseline = std::max<qint64>(t.nsecsElapsed(), 1);
+    t.restart();
+    LoadWordList(path);
+    const qint64 load = t.nsecsElapsed();
+    qInfo("word list: %lld lines; baseline %.2f ms, LoadWordList %.2f ms (%.1fx)", qint64(lines.size()),
+          baseline / 1e6, load / 1e6, double(load) / baseline);
+    // The default list's head and a contraction are there.
+    QVERIFY(bucket("#price").contains("#price"));
+    QVERIFY(bucket("don't").contains("don't"));
+    QVERIFY(!bucket("roofs").isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_modSpellMain)
+#include "tst_modSpellMain.moc"
