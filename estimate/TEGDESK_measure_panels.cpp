@@ -260,12 +260,7 @@ void TEGDESK::cboHelpMeasurments_Click()
 // has passed over a background panel.
 void TEGDESK::measurementTip(QWidget *control, const QString &title, const QString &text)
 {
-    if (!gToolTipsOn || mTipShown || !mTooltip)
-        return;
-    mTipShown = true;
-    mTooltip->setTitle(title);
-    mTooltip->setTipText(text);
-    mTooltip->Create(control);
+    showTip(control, title, text);
 }
 
 void TEGDESK::wireMeasurementTips()

@@ -14,6 +14,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
@@ -32,17 +33,6 @@ constexpr qint64 kQuickGridLimit = 64 * 1024;
 QString quickGridPath()
 {
     return gMyPath + QStringLiteral("/QuickGrid.dat");
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 void selectRange(FlexGrid *g, int top, int left, int bottom, int right)
@@ -289,7 +279,7 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
         const QString path = quickGridPath();
         if (!QFile::exists(path))
             GridClipFile::write(path, QString());
-        const QString text = trimBlanks(GridClipFile::read(path, kQuickGridLimit));
+        const QString text = vbstring::Trim(GridClipFile::read(path, kQuickGridLimit));
         selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
         g->setClip(text);
     } catch (const AppError &) {

@@ -17,6 +17,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
 #include "ui/basFadeMessagePic.h"
@@ -26,18 +27,6 @@ namespace {
 
 const QString kModule = QStringLiteral("TEGDESK");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Blanks only, as the names are compared and stored.
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 } // namespace
 
@@ -198,8 +187,8 @@ void TEGDESK::cmdSaveGrid_Click()
 {
     mIni->setPath(mJobCostIniPath);
     const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
-        ? trimBlanks(CboTemplates->List(mTemplateIndex)) : QString();
-    const QString newName = trimBlanks(CboTemplates->Text());
+        ? vbstring::Trim(CboTemplates->List(mTemplateIndex)) : QString();
+    const QString newName = vbstring::Trim(CboTemplates->Text());
     if (newName.contains(u'[') || newName.contains(u']')) {
         MsgBox(QStringLiteral("A roof type name cannot contain [ or ]"), MsgBoxStyle::vbExclamation);
         return;

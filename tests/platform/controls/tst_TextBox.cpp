@@ -67,6 +67,7 @@ void tst_TextBox::doubleClickRaisesDblClick()
 {
     QWidget form;
     auto *single = new TextBox(&form);
+    single->setText(QStringLiteral("two words"));
     auto *multi = new TextBox(&form);
     multi->setMultiLine(true);
     multi->setGeometry(0, 40, 200, 100);
@@ -78,6 +79,10 @@ void tst_TextBox::doubleClickRaisesDblClick()
     QTest::mouseDClick(multi->findChild<QPlainTextEdit *>()->viewport(), Qt::LeftButton);
     QCOMPARE(singleClicks, 1);
     QCOMPARE(multiClicks, 1);
+    // only the left button, and the text stays
+    QTest::mouseDClick(single, Qt::RightButton);
+    QCOMPARE(singleClicks, 1);
+    QCOMPARE(single->Text(), QStringLiteral("two words"));
 }
 
 QTEST_MAIN(tst_TextBox)

@@ -71,7 +71,6 @@ private slots:
     void oneWindowUpdateLockAtATime();
     void screenMousePointerZeroRemovesOverrides();
     void pictureBoxMouseInTwips();
-    void textBoxDoubleClick();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -596,21 +595,6 @@ void tst_controls::pictureBoxMouseInTwips()
     connect(box, &PictureBox::Click, [&] { log << "Click"; });
     QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     QCOMPARE(log, QStringList({"down 1 1 150 300", "up 1 150 300", "Click"}));
-}
-
-void tst_controls::textBoxDoubleClick()
-{
-    QWidget form;
-    auto *box = new TextBox(&form);
-    box->setText(QStringLiteral("two words"));
-    form.show();
-    int doubles = 0;
-    connect(box, &TextBox::DblClick, [&] { ++doubles; });
-    QTest::mouseDClick(box, Qt::LeftButton);
-    QCOMPARE(doubles, 1);
-    QTest::mouseDClick(box, Qt::RightButton);
-    QCOMPARE(doubles, 1);
-    QCOMPARE(box->Text(), QStringLiteral("two words"));
 }
 
 QTEST_MAIN(tst_controls)
