@@ -309,6 +309,9 @@ void tst_TEGDESK_file::saveByOptionsTintTheRequiredBoxes()
     TEGDESK *w = desk();
     for (const QString &box : filled)
         w->findChild<TextBox *>(box)->setText("x");
+    // The window opens with one mode chosen already: choose the other first,
+    // as a user switching modes does, so the option's handler runs.
+    (byLastName ? w->optCompany : w->optLastName)->setValue(true);
     for (const char *box : {"txtFname", "txtLname", "txtAddress", "txtCompany", "txtJobAddress"})
         setBackColor(w->findChild<TextBox *>(box), TEGDESK::RequiredFieldColor);
     (byLastName ? w->optLastName : w->optCompany)->setValue(true);
@@ -362,6 +365,7 @@ void tst_TEGDESK_file::saveStopsOnABadPerSquareBox()
     QVERIFY(!gLastSaveSucceeded);
 
     w->txtRidgePerSq->setText("3");
+    w->txtStarterPerSq->setText(QString()); // the template's value, cleared by the user
     w->mnuSave();
     const QByteArray bytes = fileBytes(root() + "/Smith 12 Oak St.bid");
     QCOMPARE(bytes.mid(492, 15), padded("next week", 15)); // no date: kept as typed
@@ -371,19 +375,37 @@ void tst_TEGDESK_file::saveStopsOnABadPerSquareBox()
 
 void tst_TEGDESK_file::longMeasurementListsKeepWholeEntries()
 {
+    // Typed as a user types them: the entry refuses what the record cannot
+    // keep, so the saved lists hold whole entries and their end markers.
     TEGDESK *w = desk();
+    w->Show();
     typeCustomer("Smith", "Ann", "12 Oak St");
-    w->mHipString = QString("16.75,").repeated(16);
-    w->mEaveString = QString("1,").repeated(30);
     ScriptedMessageBoxes boxes;
+    auto type = [&](const QString &text) {
+        QTest::keyClicks(w->TextboxAdd, text);
+        QTest::keyClick(w->TextboxAdd, Qt::Key_Return);
+    };
+    auto next = [&] { QTest::mouseClick(w->CmdNext, Qt::LeftButton); };
+    next(); // Roof Area to Hip
+    QVERIFY(w->OptHip->Value());
+    for (int i = 0; i < 13; ++i)
+        type("16.75");
+    QCOMPARE(boxes.asked().size(), 1); // the thirteenth does not fit
+    QVERIFY(boxes.asked()[0].prompt.startsWith("This list is full"));
+    w->TextboxAdd->setText(QString()); // the refused entry, given up
+    next();
+    next();
+    next(); // Top Ridge, Rakes, Eave
+    QVERIFY(w->OptEave->Value());
+    for (int i = 0; i < 30; ++i)
+        type("1");
     QString file = "Smith 12 Oak St.bid";
     QVERIFY(w->FileSave(file, false));
     QCOMPARE(file, root() + "/Smith 12 Oak St.bid");
     const QByteArray bytes = fileBytes(file);
-    QCOMPARE(bytes.mid(1850, 75), padded(QByteArray("16.75,").repeated(12), 75));
-    QCOMPARE(bytes.mid(2075, 75), padded(QByteArray("1,").repeated(30), 75));
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.endsWith("Hip"));
+    QCOMPARE(bytes.mid(1850, 75), padded(QByteArray("16.75,").repeated(12) + ",", 75));
+    QCOMPARE(bytes.mid(2075, 75), padded(QByteArray("1,").repeated(30) + ",", 75));
+    QCOMPARE(boxes.asked().size(), 1); // nothing shortened at the save
 }
 
 // ---- Open -------------------------------------------------------------------
@@ -465,6 +487,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     putFile(path, b);
 
     TEGDESK *w = desk();
+    const int pitchBefore = w->cboPitch->ListIndex(); // as the settings left it
     ScriptedMessageBoxes boxes;
     QVERIFY(w->FileOpen(path));
     QCOMPARE(boxes.asked().size(), 0);
@@ -484,7 +507,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     QVERIFY(!w->DocGrid->pictureAt(4, 4).isNull());
     QVERIFY(gLetterSaved && gInvoicePrinted && !gInvoiceSaved);
     QCOMPARE(gInvoicePrintedDate, QStringLiteral("11/2/2026  "));
-    QCOMPARE(w->cboPitch->ListIndex(), -1);
+    QCOMPARE(w->cboPitch->ListIndex(), pitchBefore); // a refused pitch leaves the list as it was
 }
 
 void tst_TEGDESK_file::costingBlockThresholds_data()
