@@ -8,6 +8,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -125,6 +126,10 @@ void tst_TEGDESK_file::init()
     gDownloadInProgress = false;
     gDetailCostData.clear();
     gQuickGridText.clear();
+    // The program-wide copies of the measurements start at 0, as at a start.
+    for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
+                              &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
+        *measure = Currency();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -422,7 +427,19 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     w->Grid->setTextMatrix(1, 1, "Shingles");
     w->Grid->setTextMatrix(1, 4, "3 tab");
     w->Grid->setTextMatrix(12, 3, "ea");
-    w->mHipString = "10,12.5,";
+    // Measurements typed as a user types them: a roof-area pair, then hips.
+    w->Show();
+    auto type = [](TextBox *box, const QString &text) {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(w->Txtimes1, "30");
+    type(w->Txtimes2, "20.5");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    QVERIFY(w->OptHip->Value());
+    type(w->TextboxAdd, "10");
+    type(w->TextboxAdd, "12.5");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
     gProposalSaved = true;
     gProposalPrinted = true;
     gProposalPrintedDate = "11/30/2026 ";
@@ -434,6 +451,8 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     const QByteArray first = fileBytes(path);
     QCOMPARE(first.mid(2, 25), padded("Brennan", 25));
     QCOMPARE(first.mid(1684, 15), padded("12/13/2026", 15));
+    QCOMPARE(first.mid(1850, 75), padded("10,12.5,,", 75));
+    QCOMPARE(first.mid(2225, 75), padded("30,", 75));
 
     // Opened into a window that holds another job, then saved again.
     typeCustomer("Other", "Bob", "1 Elm");
@@ -452,6 +471,10 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     QVERIFY(Forms::get<frmRichText>()->rtbRoof->Text().contains("Proposal text"));
     QVERIFY(!w->mIsDirty);
     QVERIFY(gSavedBidLoaded);
+    QCOMPARE(w->LabelHip->Caption(), QStringLiteral("22.50"));
+    QVERIFY(w->OptField->Value());
+    QCOMPARE(w->ListBoxdetail->ListCount(), 1);
+    QCOMPARE(w->ListBoxdetail->List(0), QStringLiteral("30 x 20.5 = 615"));
 
     m_clock->set(QDateTime(QDate(2026, 12, 13), QTime(15, 0)));
     w->mnuSave();
