@@ -66,7 +66,14 @@ void TEGDESK::OpenNumberStrings2(const QString &StringtoParse)
         total += e.value;
         UpdateColumnGrid(mMeasureColumn + 2, e.text, CStr(total));
     }
-    mMeasurements.storeLineal(mMeasureColumn, texts);
+    if (StringtoParse.isEmpty()) {
+        // A kind never stored was saved as no text: it reopens unstored, so
+        // the job saves again as it was.
+        for (int row = 0; row < MeasurementTable::Rows; ++row)
+            mMeasurements.setCell(row, mMeasureColumn, MeasureCell());
+    } else {
+        mMeasurements.storeLineal(mMeasureColumn, texts);
+    }
     const QString shown = CStr(total);
     switch (mMeasureColumn) {
     case 0: LabelHip->setCaption(shown); mNumbers->setHip(total); break;

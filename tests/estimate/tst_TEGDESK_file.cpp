@@ -8,6 +8,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -125,6 +126,10 @@ void tst_TEGDESK_file::init()
     gDownloadInProgress = false;
     gDetailCostData.clear();
     gQuickGridText.clear();
+    // The program-wide copies of the measurements start at 0, as at a start.
+    for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
+                              &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
+        *measure = Currency();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -309,6 +314,9 @@ void tst_TEGDESK_file::saveByOptionsTintTheRequiredBoxes()
     TEGDESK *w = desk();
     for (const QString &box : filled)
         w->findChild<TextBox *>(box)->setText("x");
+    // The window opens with one mode chosen already: choose the other first,
+    // as a user switching modes does, so the option's handler runs.
+    (byLastName ? w->optCompany : w->optLastName)->setValue(true);
     for (const char *box : {"txtFname", "txtLname", "txtAddress", "txtCompany", "txtJobAddress"})
         setBackColor(w->findChild<TextBox *>(box), TEGDESK::RequiredFieldColor);
     (byLastName ? w->optLastName : w->optCompany)->setValue(true);
@@ -362,6 +370,7 @@ void tst_TEGDESK_file::saveStopsOnABadPerSquareBox()
     QVERIFY(!gLastSaveSucceeded);
 
     w->txtRidgePerSq->setText("3");
+    w->txtStarterPerSq->setText(QString()); // the template's value, cleared by the user
     w->mnuSave();
     const QByteArray bytes = fileBytes(root() + "/Smith 12 Oak St.bid");
     QCOMPARE(bytes.mid(492, 15), padded("next week", 15)); // no date: kept as typed
@@ -371,19 +380,37 @@ void tst_TEGDESK_file::saveStopsOnABadPerSquareBox()
 
 void tst_TEGDESK_file::longMeasurementListsKeepWholeEntries()
 {
+    // Typed as a user types them: the entry refuses what the record cannot
+    // keep, so the saved lists hold whole entries and their end markers.
     TEGDESK *w = desk();
+    w->Show();
     typeCustomer("Smith", "Ann", "12 Oak St");
-    w->mHipString = QString("16.75,").repeated(16);
-    w->mEaveString = QString("1,").repeated(30);
     ScriptedMessageBoxes boxes;
+    auto type = [&](const QString &text) {
+        QTest::keyClicks(w->TextboxAdd, text);
+        QTest::keyClick(w->TextboxAdd, Qt::Key_Return);
+    };
+    auto next = [&] { QTest::mouseClick(w->CmdNext, Qt::LeftButton); };
+    next(); // Roof Area to Hip
+    QVERIFY(w->OptHip->Value());
+    for (int i = 0; i < 13; ++i)
+        type("16.75");
+    QCOMPARE(boxes.asked().size(), 1); // the thirteenth does not fit
+    QVERIFY(boxes.asked()[0].prompt.startsWith("This list is full"));
+    w->TextboxAdd->setText(QString()); // the refused entry, given up
+    next();
+    next();
+    next(); // Top Ridge, Rakes, Eave
+    QVERIFY(w->OptEave->Value());
+    for (int i = 0; i < 30; ++i)
+        type("1");
     QString file = "Smith 12 Oak St.bid";
     QVERIFY(w->FileSave(file, false));
     QCOMPARE(file, root() + "/Smith 12 Oak St.bid");
     const QByteArray bytes = fileBytes(file);
-    QCOMPARE(bytes.mid(1850, 75), padded(QByteArray("16.75,").repeated(12), 75));
-    QCOMPARE(bytes.mid(2075, 75), padded(QByteArray("1,").repeated(30), 75));
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.endsWith("Hip"));
+    QCOMPARE(bytes.mid(1850, 75), padded(QByteArray("16.75,").repeated(12) + ",", 75));
+    QCOMPARE(bytes.mid(2075, 75), padded(QByteArray("1,").repeated(30) + ",", 75));
+    QCOMPARE(boxes.asked().size(), 1); // nothing shortened at the save
 }
 
 // ---- Open -------------------------------------------------------------------
@@ -400,7 +427,19 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     w->Grid->setTextMatrix(1, 1, "Shingles");
     w->Grid->setTextMatrix(1, 4, "3 tab");
     w->Grid->setTextMatrix(12, 3, "ea");
-    w->mHipString = "10,12.5,";
+    // Measurements typed as a user types them: a roof-area pair, then hips.
+    w->Show();
+    auto type = [](TextBox *box, const QString &text) {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(w->Txtimes1, "30");
+    type(w->Txtimes2, "20.5");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    QVERIFY(w->OptHip->Value());
+    type(w->TextboxAdd, "10");
+    type(w->TextboxAdd, "12.5");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton);
     gProposalSaved = true;
     gProposalPrinted = true;
     gProposalPrintedDate = "11/30/2026 ";
@@ -412,6 +451,8 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     const QByteArray first = fileBytes(path);
     QCOMPARE(first.mid(2, 25), padded("Brennan", 25));
     QCOMPARE(first.mid(1684, 15), padded("12/13/2026", 15));
+    QCOMPARE(first.mid(1850, 75), padded("10,12.5,,", 75));
+    QCOMPARE(first.mid(2225, 75), padded("30,", 75));
 
     // Opened into a window that holds another job, then saved again.
     typeCustomer("Other", "Bob", "1 Elm");
@@ -430,6 +471,10 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     QVERIFY(Forms::get<frmRichText>()->rtbRoof->Text().contains("Proposal text"));
     QVERIFY(!w->mIsDirty);
     QVERIFY(gSavedBidLoaded);
+    QCOMPARE(w->LabelHip->Caption(), QStringLiteral("22.50"));
+    QVERIFY(w->OptField->Value());
+    QCOMPARE(w->ListBoxdetail->ListCount(), 1);
+    QCOMPARE(w->ListBoxdetail->List(0), QStringLiteral("30 x 20.5 = 615"));
 
     m_clock->set(QDateTime(QDate(2026, 12, 13), QTime(15, 0)));
     w->mnuSave();
@@ -465,6 +510,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     putFile(path, b);
 
     TEGDESK *w = desk();
+    const int pitchBefore = w->cboPitch->ListIndex(); // as the settings left it
     ScriptedMessageBoxes boxes;
     QVERIFY(w->FileOpen(path));
     QCOMPARE(boxes.asked().size(), 0);
@@ -484,7 +530,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     QVERIFY(!w->DocGrid->pictureAt(4, 4).isNull());
     QVERIFY(gLetterSaved && gInvoicePrinted && !gInvoiceSaved);
     QCOMPARE(gInvoicePrintedDate, QStringLiteral("11/2/2026  "));
-    QCOMPARE(w->cboPitch->ListIndex(), -1);
+    QCOMPARE(w->cboPitch->ListIndex(), pitchBefore); // a refused pitch leaves the list as it was
 }
 
 void tst_TEGDESK_file::costingBlockThresholds_data()
