@@ -163,6 +163,17 @@ public:
     void imgTab_MouseUp(int Index, int Button, int Shift, double X, double Y);
     void picRuler_MouseUp(int Button, int Shift, double X, double Y);
 
+    // The shared insert dialogs: calendar, date and time, symbols, the F5 date.
+    void ShowCalendar();
+    void xxxmnuTimeDate_Click();
+    void xxxmnuCharMap_Click();
+    void InsertDateKey();
+
+    // The shared format dialogs: table, paragraph, tab stops.
+    void xxxmnuTable_Click();
+    void xxxmnuParagraph_Click();
+    void xxxmnuTabs_Click();
+
 protected:
     QMenu *fileMenu;
     QMenu *editMenu;

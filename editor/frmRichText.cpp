@@ -27,6 +27,7 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     rtbRoof = new RichTextBox(this);
     rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
     rtbRoof->hide();
+    buildLibraryPanel();
 
     sideRulerMenu->setTitle(QStringLiteral("Sider Ruler Measurment"));
     rulerMenu->setTitle(QStringLiteral("Ruler Measurement"));
@@ -43,6 +44,8 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     connect(xxMnuCaptionToDocument, &QAction::triggered, this, [this] { setCaptureChoice(false); });
     Form_Load();
 }
+
+frmRichText::~frmRichText() = default;
 
 void frmRichText::cmdToolButton_Click(int Index)
 {

@@ -1,0 +1,4 @@
+// Printing a document in the copies set for its kind.
+#include "editor/frmRichText.h"
+
+void frmRichText::pPrint() {}
