@@ -158,3 +158,6 @@ inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+// Paragraph and sentence libraries: where sentences go after a paragraph pick.
+inline qint16 gParagraphInserted = 0;
+inline bool gParagraphMarkerUsed = false;

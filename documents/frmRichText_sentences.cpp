@@ -1,13 +1,392 @@
-// The sentence library: Sentences.dat and its placement rules.
+// The sentence library: Sentences.dat, its Edit and Insert modes and the
+// rules that place a picked sentence.
 #include "editor/frmRichText.h"
 
-void frmRichText::RefreshCombo1() {}
+#include "app/basErrorHandler.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/globals.h"
+#include "documents/LibraryText.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/files/textfile.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "ui/frmMessButtons.h"
 
-void frmRichText::ReloadCombo1() {}
+#include <QFile>
+#include <QTimer>
+
+using namespace LibraryText;
+using namespace MsgBoxStyle;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMarker = QStringLiteral("#paragraph_marker");
+
+void flashCopy()
+{
+    if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+        SaveDataFileToFlash(QStringLiteral("Sentences.dat"));
+}
+
+template <class F> void ignoringFailures(F step)
+{
+    try {
+        step();
+    } catch (const AppError &) {
+    }
+}
+
+// The list drops down again once the pick that placed the sentence is over.
+void dropDownLater(ComboBox *list)
+{
+    QTimer::singleShot(0, list, [list] {
+        if (list->isVisible())
+            list->showPopup();
+    });
+}
+
+QString trimBlanks(const QString &s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a) == u' ')
+        ++a;
+    while (b > a && s.at(b - 1) == u' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+// The entry that is picked for a rename or a delete: the remembered place
+// when it still holds the remembered text, else the entry with that text.
+int pickedEntry(const ComboBox *list, int index, const QString &text)
+{
+    if (index >= 0 && index < list->ListCount() && list->List(index) == text)
+        return index;
+    for (int i = 0; i < list->ListCount(); ++i) {
+        if (list->List(i) == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void frmRichText::readSentences(bool copyToFlash)
+{
+    Combo1->Clear();
+    Combo1->setText(QString());
+    QStringList lines;
+    if (QFile::exists(mSentencesPath))
+        lines = textfile::readTextLines(mSentencesPath);
+    for (const QString &line : lines) {
+        if (!line.isEmpty())
+            Combo1->AddItem(line);
+    }
+    if (copyToFlash)
+        flashCopy();
+}
+
+void frmRichText::RefreshCombo1()
+{
+    ignoringFailures([&] { readSentences(true); });
+    const QString saved = mLastSavedSentence;
+    mLastSavedSentence.clear();
+    if (saved.isEmpty())
+        return;
+    for (int i = 0; i < Combo1->ListCount(); ++i) {
+        if (Combo1->List(i) == saved) {
+            Combo1->setListIndex(i);
+            return;
+        }
+    }
+}
+
+void frmRichText::ReloadCombo1()
+{
+    try {
+        if (!QFile::exists(mSentencesPath))
+            Raise(ErrNo::FileNotFound);
+        readSentences(false);
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Public Sub ReloadCombo1()");
+        ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+    }
+}
 
 void frmRichText::Option1_Click(int Index)
 {
-    Q_UNUSED(Index);
+    if (Index == 0) {
+        mEditMode = true;
+        cmdSaveWords->setEnabled(true);
+        Combo1->setText(QString());
+        ReloadCombo1();
+    } else {
+        mEditMode = false;
+        Combo1->setText(QString());
+    }
 }
 
-void frmRichText::getParagraphInfo() {}
+void frmRichText::Combo1_Click()
+{
+    if (mEditMode) {
+        mEditSentence = Combo1->Text();
+        mEditIndex = Combo1->ListIndex();
+        return;
+    }
+    if (Combo1->ListIndex() >= 0)
+        AddSentenceToCombo();
+}
+
+void frmRichText::AddSentenceToCombo()
+{
+    const QString sentence = Combo1->List(Combo1->ListIndex());
+    if (ckAddToCursor->Value() == 1) {
+        const bool underlined = myrtf1->SelUnderline().value_or(false);
+        myrtf1->setSelText(sentence);
+        if (underlined)
+            myrtf1->setSelUnderline(true);
+        else
+            gParagraphsChanged = true;
+        return;
+    }
+    cmdRefresh->setEnabled(true);
+    if (myrtf1->Text().isEmpty()) {
+        addSentenceToBlankmyrtf();
+        return;
+    }
+    if (gDocumentOpen) {
+        PlaceSentenceAtPos();
+        return;
+    }
+    AddSentencesToRTf();
+    if (gDocTextChanged)
+        gDocChanged = true;
+    ApplyAttributes();
+    Combo1->RemoveItem(Combo1->ListIndex());
+    dropDownLater(Combo1);
+}
+
+void frmRichText::addSentenceToBlankmyrtf()
+{
+    const QString sentence = Combo1->List(Combo1->ListIndex());
+    if (!mBlankSentencePlaced) {
+        myrtf1->setSelStart(0);
+        myrtf1->setSelText(sentence);
+    } else {
+        myrtf1->setSelText(kCrLf + sentence);
+    }
+    mBlankSentencePlaced = true;
+    Combo1->RemoveItem(Combo1->ListIndex());
+    dropDownLater(Combo1);
+    gParagraphsChanged = true;
+}
+
+void frmRichText::PlaceSentenceAtPos()
+{
+    const QString sentence = Combo1->List(Combo1->ListIndex());
+    const int length = int(myrtf1->Text().size());
+    bool first = false;
+    if (gParagraphInserted == 0 && !gParagraphMarkerUsed) {
+        // Before any paragraph the sentence takes the marker's place, or
+        // goes to the end; the user's selection is left alone.
+        const QString text = myrtf1->Text();
+        const int at = myrtf1->Find(kMarker, 0, -1, RichTextBox::rtfWholeWord | RichTextBox::rtfNoHighlight);
+        if (at >= 0) {
+            const Line l = lines(text)[lineOf(text, at)];
+            mParagraphIndent = leadingBlanks(text.mid(l.start, l.length));
+            myrtf1->setSelStart(at);
+            myrtf1->setSelLength(int(kMarker.size()));
+            myrtf1->setSelText(QString());
+            mSentencePos = at;
+            first = true;
+        } else {
+            mParagraphIndent = 0;
+            mSentencePos = length;
+        }
+        gParagraphMarkerUsed = true;
+    }
+    mSentencePos = std::clamp(mSentencePos, 0, int(myrtf1->Text().size()));
+    myrtf1->setSelStart(mSentencePos);
+    myrtf1->setSelLength(0);
+    const QString placed = first ? sentence : kCrLf + QString(mParagraphIndent, u' ') + sentence;
+    myrtf1->setSelText(placed);
+    mSentencePos += int(placed.size());
+    Combo1->RemoveItem(Combo1->ListIndex());
+    dropDownLater(Combo1);
+}
+
+void frmRichText::AddSentencesToRTf()
+{
+    const QString sentence = Combo1->Text();
+    if (sentence.isEmpty())
+        return;
+    const QString text = myrtf1->Text();
+    if (!text.isEmpty()) {
+        if (text.endsWith(kCrLf)) {
+            myrtf1->setSelStart(int(text.size()) - 2);
+            myrtf1->setSelLength(2);
+            myrtf1->setSelText(QString());
+        }
+        myrtf1->setSelStart(int(myrtf1->Text().size()));
+        myrtf1->setSelLength(0);
+        myrtf1->setSelText(kCrLf + sentence);
+    } else {
+        ignoringFailures([&] { myrtf1->setSelFontSize(cboSize->Text().toDouble()); });
+        ignoringFailures([&] { myrtf1->setSelFontName(cboFont->Text()); });
+        myrtf1->setSelText(sentence);
+    }
+    gParagraphsChanged = true;
+}
+
+void frmRichText::ApplyAttributes()
+{
+    // Nothing to apply until a paragraph pick or the painter has stored a format.
+    const LineFormat &f = mLineFormat;
+    if (f.fontName.isEmpty() && f.size <= 0)
+        return;
+    const QString text = myrtf1->Text();
+    if (text.size() > 4)
+        myrtf1->setSelStart(int(text.size()) - 5);
+    const Line l = lines(text)[lineOf(text, myrtf1->SelStart())];
+    myrtf1->setSelStart(l.start);
+    myrtf1->setSelLength(l.length);
+    ignoringFailures([&] {
+        if (!f.fontName.isEmpty())
+            myrtf1->setSelFontName(f.fontName);
+    });
+    ignoringFailures([&] {
+        if (f.size > 0)
+            myrtf1->setSelFontSize(f.size);
+    });
+    ignoringFailures([&] { myrtf1->setSelBold(f.bold); });
+    ignoringFailures([&] { myrtf1->setSelItalic(f.italic); });
+    ignoringFailures([&] { myrtf1->setSelUnderline(f.underline); });
+    ignoringFailures([&] { myrtf1->setSelBullet(f.bullet); });
+    if (mLineFormatIndentsKnown) {
+        ignoringFailures([&] { myrtf1->setSelIndent(mLineFormatLeftIndent); });
+        ignoringFailures([&] { myrtf1->setSelHangingIndent(mLineFormatBulletIndent); });
+    }
+    myrtf1->setSelStart(0);
+}
+
+void frmRichText::cmdSaveWords_Click()
+{
+    const QString text = Combo1->Text();
+    const QString picked = mEditSentence;
+    if (!mEditMode) {
+        MsgBox(QStringLiteral("To save or edit sentences select the edit option"), vbOKOnly);
+        return;
+    }
+    if (text.isEmpty() && picked.isEmpty())
+        return;
+    if (text == QLatin1String("Sentences"))
+        return;
+    if (!text.isEmpty() && !picked.isEmpty()) {
+        for (int i = 0; i < Combo1->ListCount(); ++i) {
+            if (Combo1->List(i).compare(text, Qt::CaseInsensitive) == 0) {
+                MsgBox(text + QStringLiteral(" is already on your list"), vbOKOnly);
+                return;
+            }
+        }
+    }
+    if (text.isEmpty()) {
+        if (MsgBox(QStringLiteral("Delete ") + picked + QStringLiteral(" ?"), vbOKCancel + vbExclamation)
+            != MsgBoxResult::OK)
+            return;
+        const int at = pickedEntry(Combo1, mEditIndex, picked);
+        // A later rename must not reach whatever now stands in its place.
+        mEditSentence.clear();
+        mEditIndex = -1;
+        if (at < 0)
+            return;
+        Combo1->RemoveItem(at);
+        WriteRecord();
+        return;
+    }
+    if (picked.isEmpty()) {
+        for (int i = 0; i < Combo1->ListCount(); ++i) {
+            if (Combo1->List(i) == text) {
+                MsgBox(text + QStringLiteral(" is already on your list"), vbOKOnly);
+                return;
+            }
+        }
+        Combo1->AddItem(text);
+        mLastSavedSentence = text;
+        WriteRecord();
+        return;
+    }
+    const int answer = frmMessButtons::NewMessage(
+        QStringLiteral("To save ") + text + QStringLiteral(" as a new sentence item click New") + kCrLf
+            + QStringLiteral("To rename ") + picked + QStringLiteral(" to ") + text
+            + QStringLiteral(" , Click Rename") + kCrLf + QStringLiteral(" To Cancel, Click Cancel"),
+        QStringLiteral("Save as New or Rename"), 2, 0, QString(), 0, 0, QString());
+    if (answer == 1) {
+        Combo1->AddItem(text);
+    } else if (answer == 2) {
+        const int at = pickedEntry(Combo1, mEditIndex, picked);
+        if (at < 0)
+            return;
+        Combo1->RemoveItem(at);
+        Combo1->AddItem(text);
+    } else {
+        return;
+    }
+    mLastSavedSentence = text;
+    WriteRecord();
+}
+
+void frmRichText::WriteRecord()
+{
+    QStringList lines;
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        lines << trimBlanks(Combo1->List(i));
+    try {
+        textfile::writeTextLines(mSentencesPath, lines);
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("Public Sub WriteRecord()");
+        ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+        // The list shows what the file still holds.
+        mLastSavedSentence.clear();
+        ReloadCombo1();
+        return;
+    }
+    flashCopy();
+    libraryNotice(QStringLiteral("Sentences updated "));
+    RefreshCombo1();
+}
+
+void frmRichText::getParagraphInfo()
+{
+    Rtb1->setTextRTF(rtfHide->SelRTF());
+    const QString text = Rtb1->Text();
+    const QList<Line> ls = lines(text);
+    mParagraphLineCount = int(ls.size());
+    // From the last line up, so the earlier positions still hold.
+    for (auto it = ls.crbegin(); it != ls.crend(); ++it) {
+        const QString line = text.mid(it->start, it->length);
+        int trailing = 0;
+        while (trailing < line.size() && line.at(line.size() - 1 - trailing) == u' ')
+            ++trailing;
+        if (trailing > 0) {
+            Rtb1->setSelStart(it->start + it->length - trailing);
+            Rtb1->setSelLength(trailing);
+            Rtb1->setSelText(QString());
+        }
+        const int leading = trailing == line.size() ? 0 : leadingBlanks(line);
+        if (leading > 0) {
+            Rtb1->setSelStart(it->start);
+            Rtb1->setSelLength(leading);
+            Rtb1->setSelText(QString());
+        }
+    }
+    const QString trimmed = Rtb1->Text();
+    Rtb1->setSelStart(0);
+    Rtb1->setSelLength(int(trimmed.size()) - (trimmed.endsWith(kCrLf) ? 2 : 0));
+}

@@ -86,6 +86,55 @@ public:
     void Option1_Click(int Index);
     void getParagraphInfo();
 
+    // The paragraph and sentence libraries: commands, placement rules and state.
+    // Connects the panel's controls to their handlers; safe to call again.
+    void connectLibraries();
+    // False, with the library unchanged, when it could not be written.
+    bool Newparagraph();
+    void SaveParagraph();
+    // True when the marker was rewritten.
+    bool ChangeTitle();
+    void DeleteParagraph();
+    void copyRtb2RemoveVBCRLF();
+    void RemoveCRLFsFromEndFile();
+    void SelectLastLine();
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    void Combo1_Click();
+    void AddSentenceToCombo();
+    void addSentenceToBlankmyrtf();
+    void AddSentencesToRTf();
+    void ApplyAttributes();
+    void cmdSaveWords_Click();
+    void WriteRecord();
+    QString mParagraphName;
+    int mParagraphIndex = -1;
+    bool mEditMode = false;
+    QString mEditSentence;
+    int mEditIndex = -1;
+    QString mLastSavedSentence;
+    bool mBlankSentencePlaced = false;
+    qint32 mSentencePos = 0;
+    int mParagraphIndent = 0;
+    int mParagraphLineCount = 0;
+    // The line format's paragraph part (twips); its character part is the
+    // painter's mLineFormat, so whichever stored last is applied.
+    int mLineFormatLeftIndent = 0;
+    int mLineFormatBulletIndent = 0;
+    bool mLineFormatIndentsKnown = false;
+private:
+    bool m_librariesConnected = false;
+    // Set while a notice is up: the panel ignores the user until it goes.
+    bool m_libraryNoticeUp = false;
+    void PlaceSentenceAtPos();
+    void libraryNotice(const QString &message);
+    // False, after a box with the failure, when the library could not be written.
+    bool writeParagraphLibrary(const QByteArray &restore);
+    void pickForParagraphWork();
+    void pickIntoDocument();
+    void captureLineFormat(RichTextBox *box);
+    void readSentences(bool copyToFlash);
+public:
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

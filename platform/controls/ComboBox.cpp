@@ -1,10 +1,13 @@
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 ComboBox::ComboBox(QWidget *parent, bool editable) : QComboBox(parent), Control(this)
 {
@@ -49,17 +52,62 @@ void ComboBox::checkIndex(int index) const
 void ComboBox::AddItem(const QString &item, int index)
 {
     if (index == -1)
-        index = count();
+        index = m_sorted ? sortedPlace(item) : count();
     if (index < 0 || index > count())
         Raise(ErrNo::InvalidPropertyArrayIndex);
     const QString text = currentText();
     insertItem(index, item);
+    m_newIndex = index;
     // Qt makes the first entry current; the original keeps none and keeps the text.
     if (count() == 1) {
         QComboBox::setCurrentIndex(-1);
         if (isEditable())
             setEditText(text);
     }
+}
+
+// After the entries that sort equal, so equal texts keep the order they came in.
+int ComboBox::sortedPlace(const QString &text) const
+{
+    int lo = 0, hi = count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (listcollation::compare(text, itemText(mid)) < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+void ComboBox::setSorted(bool sorted)
+{
+    m_sorted = sorted;
+    if (!sorted || count() < 2)
+        return;
+    struct Entry {
+        QString text;
+        QVariant data;
+        bool current;
+    };
+    QList<Entry> all;
+    for (int i = 0; i < count(); ++i)
+        all.append({itemText(i), itemData(i), i == currentIndex()});
+    std::stable_sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
+        return listcollation::compare(a.text, b.text) < 0;
+    });
+    const QString text = currentText();
+    const QSignalBlocker quiet(this);
+    clear();
+    int current = -1;
+    for (int i = 0; i < all.size(); ++i) {
+        addItem(all[i].text, all[i].data);
+        if (all[i].current)
+            current = i;
+    }
+    QComboBox::setCurrentIndex(current);
+    if (isEditable())
+        setEditText(text);
 }
 
 void ComboBox::RemoveItem(int index)

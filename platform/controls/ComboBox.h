@@ -26,6 +26,13 @@ public:
     void setListIndex(int index);
     QString Text() const { return currentText(); }
     void setText(const QString &text);
+    // A sorted combo keeps its entries in the list collation (letter case,
+    // hyphens and apostrophes ignored); AddItem without an index then puts
+    // the entry after those that sort equal. Turning it on orders what is there.
+    bool Sorted() const { return m_sorted; }
+    void setSorted(bool sorted);
+    // Where the last AddItem put its entry; -1 before any.
+    int NewIndex() const { return m_newIndex; }
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
@@ -50,6 +57,9 @@ protected:
     void raiseKeyUp(int &keyCode, int shift) override { emit KeyUp(keyCode, shift); }
 
 private:
+    bool m_sorted = false;
+    int m_newIndex = -1;
+    int sortedPlace(const QString &text) const;
     void checkIndex(int index) const;
     void keepTypedText();
     void unselectKeepingText();

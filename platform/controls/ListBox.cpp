@@ -1,5 +1,6 @@
 #include "platform/controls/ListBox.h"
 
+#include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
 
 #include <QKeyEvent>
@@ -39,7 +40,7 @@ namespace {
 
 bool textBefore(const QString &a, const QString &b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    return listcollation::compare(a, b) < 0;
 }
 
 } // namespace

@@ -23,8 +23,9 @@ public:
     void setListIndex(int index);
     QString Text() const;
 
-    // A sorted list keeps its entries in order of their text, letter case
-    // ignored; AddItem without an index then puts the entry in its place.
+    // A sorted list keeps its entries in the list collation (letter case,
+    // hyphens and apostrophes ignored); AddItem without an index then puts
+    // the entry in its place.
     bool Sorted() const { return m_sorted; }
     void setSorted(bool sorted);
     // Where the last AddItem put its entry; -1 before any.

@@ -8,6 +8,8 @@ private slots:
     void sortedListKeepsTextOrderIgnoringCase();
     void batchAddSortsWithExistingEntries();
     void unsortedListKeepsAddOrder();
+    void sortedListIgnoresHyphensAndApostrophes_data();
+    void sortedListIgnoresHyphensAndApostrophes();
 };
 
 namespace {
@@ -76,6 +78,28 @@ void tst_ListBox::unsortedListKeepsAddOrder()
     // Turning sorting on orders what is there.
     list.setSorted(true);
     QCOMPARE(texts(list), QStringList({"a", "b", "c"}));
+}
+
+// Each row's entries are added in reverse and must come out as listed.
+void tst_ListBox::sortedListIgnoresHyphensAndApostrophes_data()
+{
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("hyphen") << QStringList{"Install ridgeglass to all hips", "Install ridge-glass to all rakes"};
+    QTest::newRow("apostrophe") << QStringList{"Dons shed", "Don't stop", "Donut"};
+    QTest::newRow("case") << QStringList{"apple", "Banana", "cherry"};
+    QTest::newRow("signs, digits, letters") << QStringList{"#30lb felt", "(new)", "30 year", "a"};
+    QTest::newRow("blank first") << QStringList{"Install new", "Install newer"};
+    QTest::newRow("accent with its letter") << QStringList{"cafe", "caf\u00e9 noir", "cafeteria"};
+}
+
+void tst_ListBox::sortedListIgnoresHyphensAndApostrophes()
+{
+    QFETCH(QStringList, order);
+    ListBox list;
+    list.setSorted(true);
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        list.AddItem(order[i]);
+    QCOMPARE(texts(list), order);
 }
 
 QTEST_MAIN(tst_ListBox)

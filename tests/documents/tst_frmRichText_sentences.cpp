@@ -1,0 +1,409 @@
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/forms.h"
+#include "platform/files/volumes.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace MsgBoxStyle;
+
+class tst_frmRichText_sentences : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void addingASentenceWritesTheFileSorted();
+    void editsGolden();
+    void fileIsReadSortedAndWrittenTrimmed();
+    void saveButtonRules_data();
+    void saveButtonRules();
+    void deleteClearsThePick();
+    void cursorRuleKeepsTheEntry();
+    void blankDocumentRule();
+    void freeDocumentRuleAppliesTheLineFormat();
+    void sentencesFollowTheInsertedParagraph();
+    void sentenceBeforeAnyParagraphTakesTheMarkersPlace();
+    void userPicksFromTheList();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    frmRichText *w = nullptr;
+    QString sentencesPath() const { return m_dir.filePath(QStringLiteral("Sentences.dat")); }
+    QStringList entries() const;
+    void editMode();
+    void typeSentence(const QString &text);
+    void pickSentence(const QString &text);
+};
+
+QStringList tst_frmRichText_sentences::entries() const
+{
+    QStringList out;
+    for (int i = 0; i < w->Combo1->ListCount(); ++i)
+        out << w->Combo1->List(i);
+    return out;
+}
+
+void tst_frmRichText_sentences::editMode()
+{
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    QVERIFY(w->mEditMode);
+}
+
+void tst_frmRichText_sentences::typeSentence(const QString &text)
+{
+    w->Combo1->setFocus();
+    w->Combo1->lineEdit()->selectAll();
+    QTest::keyClick(w->Combo1, Qt::Key_Backspace);
+    QTest::keyClicks(w->Combo1, text);
+    QCOMPARE(w->Combo1->Text(), text);
+}
+
+void tst_frmRichText_sentences::pickSentence(const QString &text)
+{
+    const int at = entries().indexOf(text);
+    QVERIFY2(at >= 0, qPrintable(text));
+    w->Combo1->setListIndex(at);
+}
+
+void tst_frmRichText_sentences::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gDataRoot = m_dir.path();
+    gAutoFlashDataUpdates = false;
+    gDocumentOpen = false;
+    gDocTextChanged = false;
+    gDocChanged = false;
+    gParagraphsChanged = false;
+    gDocWindowMayClose = false;
+    gParagraphInserted = 0;
+    gParagraphMarkerUsed = false;
+    UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);
+    UnPackFileFromResource(QStringLiteral("Sentences.dat"), 120);
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+    w = Forms::get<frmRichText>();
+    w->mParagraphsPath = m_dir.filePath(QStringLiteral("Paragraphs.rtf"));
+    w->mSentencesPath = sentencesPath();
+    w->connectLibraries();
+    // What the window's load does with the two lists.
+    w->rtfHide->LoadFile(w->mParagraphsPath);
+    w->cboProposal->Clear();
+    w->LoadcboProposal();
+    w->ReloadCombo1();
+    w->Option1[1]->setValue(true);
+    w->Combo1->setText(QStringLiteral("Sentences"));
+    w->ckAddToCursor->setValue(0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void tst_frmRichText_sentences::cleanup()
+{
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    ScriptedPrompts prompts;
+    w->Combo1->hidePopup();
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+// Worked example: the default file and "Install new gutters".
+void tst_frmRichText_sentences::addingASentenceWritesTheFileSorted()
+{
+    QCOMPARE(entries().size(), 17);
+    QCOMPARE(entries().first(), QString("Clean-up and haul away all scrap roofing materials"));
+    QCOMPARE(entries().last(), QString("Remove solar"));
+    QVERIFY(entries().indexOf("Install ridgeglass to all hips") < entries().indexOf("Install ridge-glass to all rakes"));
+
+    // A removable drive takes the flash copy.
+    QTemporaryDir drives;
+    Volume flash;
+    flash.root = drives.path() + "/E";
+    flash.fileSystemType = "vfat";
+    flash.removable = true;
+    flash.ready = true;
+    flash.freeBytes = 9000000;
+    QDir().mkpath(flash.root + "/FileBackups");
+    Volumes::FakeVolumes fake({flash});
+    gAutoFlashDataUpdates = true;
+
+    editMode();
+    typeSentence("Install new gutters");
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    gAutoFlashDataUpdates = false;
+    QCOMPARE(boxes.asked().size(), 0);
+    const QByteArray bytes = fileBytes(sentencesPath());
+    QCOMPARE(bytes.size(), 658);
+    QVERIFY(bytes.contains("Install new drip edge metal on all eaves and rakes\r\nInstall new gutters\r\n"
+                           "Install new pipe flashings"));
+    QCOMPARE(fileBytes(flash.root + "/FileBackups/Sentences.dat"), bytes);
+    QCOMPARE(w->lblMsg->Caption(), QString("Sentences updated "));
+    // The saved entry is chosen again, and is the pick of Edit mode.
+    QCOMPARE(w->Combo1->Text(), QString("Install new gutters"));
+    QCOMPARE(w->mEditSentence, QString("Install new gutters"));
+    QCOMPARE(w->mEditIndex, 7);
+    QVERIFY(w->mLastSavedSentence.isEmpty());
+}
+
+void tst_frmRichText_sentences::editsGolden()
+{
+    editMode();
+    // New, rename, delete.
+    typeSentence("Replace rotted fascia boards");
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    ScriptedPrompts prompts({2});
+    w->cmdSaveWords_Click();
+    pickSentence("Remove solar");
+    typeSentence("Remove and reset solar panels");
+    w->cmdSaveWords_Click();
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked()[0].box, QString("NewMessage"));
+    QCOMPARE(prompts.asked()[0].title, QString("Save as New or Rename"));
+    QCOMPARE(prompts.asked()[0].prompt,
+             QString("To save Remove and reset solar panels as a new sentence item click New\r\n"
+                     "To rename Remove solar to Remove and reset solar panels , Click Rename\r\n"
+                     " To Cancel, Click Cancel"));
+    pickSentence("Paint all vent pipes to match the roof");
+    typeSentence(QString());
+    w->cmdSaveWords_Click();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QString("Delete Paint all vent pipes to match the roof ?"));
+    QCOMPARE(boxes.asked()[0].style, vbOKCancel + vbExclamation);
+    const QByteArray written = fileBytes(sentencesPath());
+    if (qEnvironmentVariableIsSet("TEGWELL_WRITE_GOLDEN"))
+        putFile(qEnvironmentVariable("TEGWELL_WRITE_GOLDEN") + "/Sentences_edited.dat", written);
+    QCOMPARE(written, fileBytes(QStringLiteral(TEGWELL_FIXTURES "/documents/Sentences_edited.dat")));
+}
+
+void tst_frmRichText_sentences::fileIsReadSortedAndWrittenTrimmed()
+{
+    putFile(sentencesPath(), "zinc strips\r\n\r\n   \r\nAlpha\nbeta\r\n");
+    w->ReloadCombo1();
+    QCOMPARE(entries(), QStringList({"   ", "Alpha", "beta", "zinc strips"}));
+    editMode();
+    typeSentence("  Gamma  ");
+    w->cmdSaveWords_Click();
+    // Written in list order: the blanks that sort first are gone in the file.
+    QCOMPARE(fileBytes(sentencesPath()), QByteArray("\r\nGamma\r\nAlpha\r\nbeta\r\nzinc strips\r\n"));
+    // Stored trimmed, so the reload does not find it to choose it.
+    QCOMPARE(w->Combo1->ListIndex(), -1);
+    QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
+    // A file that cannot be written leaves the list as the file has it.
+    w->mSentencesPath = m_dir.filePath("gone/Sentences.dat");
+    typeSentence("Delta");
+    w->Combo1->setListIndex(-1);
+    w->mEditSentence.clear();
+    ScriptedMessageBoxes boxes;
+    w->cmdSaveWords_Click();
+    QCOMPARE(entries(), QStringList());
+    w->mSentencesPath = sentencesPath();
+    w->ReloadCombo1();
+    QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
+}
+
+void tst_frmRichText_sentences::saveButtonRules_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("insert mode") << false << "" << "Tar the seams" << "To save or edit sentences select the edit option" << false;
+    QTest::newRow("nothing") << true << "" << "" << "" << false;
+    QTest::newRow("list caption") << true << "" << "Sentences" << "" << false;
+    QTest::newRow("small letters") << true << "" << "sentences" << "" << true;
+    QTest::newRow("unchanged pick") << true << "Remove solar" << "Remove solar" << "Remove solar is already on your list" << false;
+    QTest::newRow("other capitals") << true << "Remove solar" << "REMOVE SOLAR" << "REMOVE SOLAR is already on your list" << false;
+    QTest::newRow("typed entry") << true << "" << "Remove solar" << "Remove solar is already on your list" << false;
+    QTest::newRow("typed entry, other capitals") << true << "" << "remove Solar" << "" << true;
+}
+
+void tst_frmRichText_sentences::saveButtonRules()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, picked);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    const QByteArray before = fileBytes(sentencesPath());
+    if (edit)
+        editMode();
+    if (!picked.isEmpty())
+        pickSentence(picked);
+    typeSentence(typed);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    w->cmdSaveWords_Click();
+    QCOMPARE(prompts.asked().size(), 0);
+    QCOMPARE(boxes.asked().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(boxes.asked()[0].prompt, message);
+        QCOMPARE(boxes.asked()[0].title, QString("Tegwell"));
+    }
+    QCOMPARE(fileBytes(sentencesPath()) != before, written);
+    if (written)
+        QVERIFY(fileBytes(sentencesPath()).contains(typed.toLatin1() + "\r\n"));
+}
+
+void tst_frmRichText_sentences::deleteClearsThePick()
+{
+    const QByteArray before = fileBytes(sentencesPath());
+    editMode();
+    pickSentence("Remove solar");
+    typeSentence(QString());
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel, MsgBoxResult::OK});
+    w->cmdSaveWords_Click();
+    QCOMPARE(fileBytes(sentencesPath()), before);
+    QCOMPARE(entries().size(), 17);
+    w->cmdSaveWords_Click();
+    QCOMPARE(entries().size(), 16);
+    QVERIFY(!entries().contains("Remove solar"));
+    QVERIFY(w->mEditSentence.isEmpty());
+    QCOMPARE(w->mEditIndex, -1);
+    // A later typed text is a new entry, not a rename of whatever took its place.
+    typeSentence("Reroof the garage");
+    ScriptedPrompts prompts;
+    w->cmdSaveWords_Click();
+    QCOMPARE(prompts.asked().size(), 0);
+    QCOMPARE(entries().size(), 17);
+    QVERIFY(entries().contains("Protect landscaping with tarps"));
+}
+
+void tst_frmRichText_sentences::cursorRuleKeepsTheEntry()
+{
+    w->ckAddToCursor->setValue(1);
+    w->myrtf1->setText("Start  end");
+    w->myrtf1->setSelStart(6);
+    pickSentence("Remove solar");
+    QCOMPARE(w->myrtf1->Text(), QString("Start Remove solar end"));
+    QVERIFY(gParagraphsChanged);
+    QCOMPARE(entries().size(), 17);
+    // Placed again, over a selection, at an underlined place.
+    w->myrtf1->setSelStart(0);
+    w->myrtf1->setSelLength(5);
+    w->myrtf1->setSelUnderline(true);
+    gParagraphsChanged = false;
+    pickSentence("Remove solar");
+    QCOMPARE(w->myrtf1->Text(), QString("Remove solar Remove solar end"));
+    QCOMPARE(w->myrtf1->SelUnderline().value_or(false), true);
+    QVERIFY(!gParagraphsChanged);
+}
+
+void tst_frmRichText_sentences::blankDocumentRule()
+{
+    pickSentence("Remove solar");
+    QCOMPARE(w->myrtf1->Text(), QString("Remove solar"));
+    QVERIFY(!entries().contains("Remove solar"));
+    QVERIFY(w->mBlankSentencePlaced);
+    QVERIFY(gParagraphsChanged);
+    QVERIFY(w->cmdRefresh->isEnabled());
+    w->myrtf1->setText(QString());
+    pickSentence("Nail off all loose sheathing");
+    QCOMPARE(w->myrtf1->Text(), QString("\r\nNail off all loose sheathing"));
+    // The refresh offers them all again.
+    w->RefreshCombo1();
+    QCOMPARE(entries().size(), 17);
+}
+
+void tst_frmRichText_sentences::freeDocumentRuleAppliesTheLineFormat()
+{
+    // Nothing captured yet: the sentence keeps the format where it lands.
+    w->myrtf1->setText("Dear Dana,\r\n\r\n");
+    pickSentence("Remove solar");
+    QCOMPARE(w->myrtf1->Text(), QString("Dear Dana,\r\n\r\nRemove solar"));
+    QCOMPARE(w->myrtf1->SelStart(), int(w->myrtf1->Text().size()));
+    // After a paragraph pick, its last line's format goes to each new last line.
+    w->cboProposal->setListIndex(2);
+    QCOMPARE(w->mLineFormatLeftIndent, 360);
+    gDocTextChanged = true;
+    pickSentence("Nail off all loose sheathing");
+    const QString text = w->myrtf1->Text();
+    QVERIFY(text.endsWith("penetrations\r\nNail off all loose sheathing"));
+    QCOMPARE(w->myrtf1->SelStart(), 0);
+    QVERIFY(gDocChanged);
+    w->myrtf1->setSelStart(int(text.size()) - 3);
+    QCOMPARE(w->myrtf1->SelHangingIndent().value_or(-1), 360);
+    QCOMPARE(w->myrtf1->SelFontName().value_or(QString()), QString("Arial"));
+    QVERIFY(!entries().contains("Nail off all loose sheathing"));
+}
+
+void tst_frmRichText_sentences::sentencesFollowTheInsertedParagraph()
+{
+    gDocumentOpen = true;
+    w->myrtf1->setText("PROPOSAL\r\n   #paragraph_marker\r\nfor the sum of: $12,480.00");
+    w->cboProposal->setListIndex(3);
+    pickSentence("Remove solar");
+    pickSentence("Nail off all loose sheathing");
+    pickSentence("Furnish all labor and materials");
+    const QStringList lines = w->myrtf1->Text().split("\r\n");
+    QCOMPARE(lines.size(), 8);
+    QVERIFY(lines[3].endsWith("re-nail as needed"));
+    QCOMPARE(lines[4], QString("   Remove solar"));
+    QCOMPARE(lines[5], QString("   Nail off all loose sheathing"));
+    QCOMPARE(lines[6], QString("   Furnish all labor and materials "));
+    QCOMPARE(lines[7], QString("for the sum of: $12,480.00"));
+    QCOMPARE(entries().size(), 14);
+    QVERIFY(!gParagraphsChanged);
+}
+
+void tst_frmRichText_sentences::sentenceBeforeAnyParagraphTakesTheMarkersPlace()
+{
+    gDocumentOpen = true;
+    w->myrtf1->setText("Work:\r\n  #paragraph_marker\r\nThanks.");
+    w->myrtf1->setSelStart(0);
+    w->myrtf1->setSelLength(4);
+    pickSentence("Remove solar");
+    pickSentence("Nail off all loose sheathing");
+    QCOMPARE(w->myrtf1->Text(), QString("Work:\r\n  Remove solar\r\n  Nail off all loose sheathing\r\nThanks."));
+    // Without a marker the sentences go to the end.
+    gParagraphMarkerUsed = false;
+    w->myrtf1->setText("Dear Dana,");
+    pickSentence("Furnish all labor and materials");
+    QCOMPARE(w->myrtf1->Text(), QString("Dear Dana,\r\nFurnish all labor and materials"));
+}
+
+void tst_frmRichText_sentences::userPicksFromTheList()
+{
+    w->myrtf1->setText("Notes");
+    w->Combo1->setFocus();
+    w->Combo1->showPopup();
+    QTest::keyClick(w->Combo1->view(), Qt::Key_End);
+    QTest::keyClick(w->Combo1->view(), Qt::Key_Return);
+    QCOMPARE(w->myrtf1->Text(), QString("Notes\r\nRemove solar"));
+    QCOMPARE(entries().size(), 16);
+    // The list drops down again for the next pick.
+    QCoreApplication::processEvents();
+    QVERIFY(w->Combo1->view()->isVisible());
+    QTest::keyClick(w->Combo1->view(), Qt::Key_Home);
+    QTest::keyClick(w->Combo1->view(), Qt::Key_Return);
+    QCOMPARE(w->myrtf1->Text(), QString("Notes\r\nRemove solar\r\nClean-up and haul away all scrap roofing materials"));
+    QCoreApplication::processEvents();
+    QVERIFY(w->Combo1->view()->isVisible());
+    w->Combo1->hidePopup();
+    // Edit mode: a pick only chooses.
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    QCOMPARE(entries().size(), 17);
+    QCOMPARE(w->Combo1->Text(), QString());
+    pickSentence("Remove solar");
+    QCOMPARE(w->myrtf1->Text(), QString("Notes\r\nRemove solar\r\nClean-up and haul away all scrap roofing materials"));
+    QCOMPARE(w->mEditSentence, QString("Remove solar"));
+}
+
+QTEST_MAIN(tst_frmRichText_sentences)
+#include "tst_frmRichText_sentences.moc"

@@ -1,0 +1,96 @@
+#include "platform/controls/ComboBox.h"
+
+#include <QtTest>
+
+class tst_ComboBox : public QObject {
+    Q_OBJECT
+private slots:
+    void sortedComboPlacesEntriesInListOrder();
+    void turningSortingOnKeepsTheChosenEntry();
+    void typedTextOfASortedComboPicksNothing();
+};
+
+namespace {
+
+QStringList texts(const ComboBox &combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo.ListCount(); ++i)
+        out << combo.List(i);
+    return out;
+}
+
+} // namespace
+
+void tst_ComboBox::sortedComboPlacesEntriesInListOrder()
+{
+    ComboBox combo;
+    combo.setSorted(true);
+    QVERIFY(combo.Sorted());
+    QCOMPARE(combo.NewIndex(), -1);
+    const QStringList added{"Remove solar", "Install ridge-glass to all rakes", "Clean-up and haul away",
+                            "install ridgeglass to all hips", "Don't leave nails", "Donut shop"};
+    for (const QString &s : added)
+        combo.AddItem(s);
+    QCOMPARE(texts(combo), QStringList({"Clean-up and haul away", "Don't leave nails", "Donut shop",
+                                        "install ridgeglass to all hips",
+                                        "Install ridge-glass to all rakes", "Remove solar"}));
+    // Equal in the collation: after the one already there.
+    combo.AddItem("DONT LEAVE NAILS");
+    QCOMPARE(combo.NewIndex(), 2);
+    combo.AddItem("Clean up and haul away");
+    QCOMPARE(combo.NewIndex(), 0);
+    // Adding picks nothing and keeps the text.
+    QCOMPARE(combo.ListIndex(), -1);
+    // An explicit index is taken as given.
+    combo.AddItem("zzz", 0);
+    QCOMPARE(combo.NewIndex(), 0);
+    QCOMPARE(combo.List(0), QString("zzz"));
+}
+
+void tst_ComboBox::turningSortingOnKeepsTheChosenEntry()
+{
+    ComboBox combo;
+    combo.AddItem("b");
+    combo.AddItem("C");
+    combo.AddItem("a");
+    combo.setItemData(2, 7);
+    combo.setListIndex(1);
+    int clicks = 0;
+    connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    combo.setSorted(true);
+    QCOMPARE(texts(combo), QStringList({"a", "b", "C"}));
+    QCOMPARE(combo.ItemData(0), 7);
+    QCOMPARE(combo.ListIndex(), 2);
+    QCOMPARE(combo.Text(), QString("C"));
+    QCOMPARE(clicks, 0);
+    // Without sorting, entries go to the end.
+    ComboBox plain;
+    plain.AddItem("b");
+    plain.AddItem("a");
+    QCOMPARE(plain.NewIndex(), 1);
+    QCOMPARE(texts(plain), QStringList({"b", "a"}));
+}
+
+void tst_ComboBox::typedTextOfASortedComboPicksNothing()
+{
+    ComboBox combo;
+    combo.setSorted(true);
+    combo.AddItem("Install new drip edge");
+    combo.AddItem("Install new gutters");
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    int clicks = 0;
+    connect(&combo, &ComboBox::Click, [&] { ++clicks; });
+    combo.setFocus();
+    // The prefix of an entry, then Enter: the typed text stays, nothing is picked.
+    QTest::keyClicks(&combo, "Install new");
+    QTest::keyClick(&combo, Qt::Key_Return);
+    QCOMPARE(combo.Text(), QString("Install new"));
+    QCOMPARE(combo.ListIndex(), -1);
+    QCOMPARE(clicks, 0);
+    QCOMPARE(combo.ListCount(), 2);
+}
+
+QTEST_MAIN(tst_ComboBox)
+#include "tst_ComboBox.moc"
