@@ -279,6 +279,20 @@ void frmRichText::cmdSaveWords_Click()
 {
     const QString text = Combo1->Text();
     const QString picked = mEditSentence;
+    QStringList before;
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        before << Combo1->List(i);
+    // A file that could not be written keeps the list as the file has it.
+    auto write = [&] {
+        if (WriteRecord())
+            return;
+        Combo1->Clear();
+        for (const QString &entry : before)
+            Combo1->AddItem(entry);
+        Combo1->setText(text);
+        mEditSentence.clear();
+        mEditIndex = -1;
+    };
     if (!mEditMode) {
         MsgBox(QStringLiteral("To save or edit sentences select the edit option"), vbOKOnly);
         return;
@@ -306,7 +320,7 @@ void frmRichText::cmdSaveWords_Click()
         if (at < 0)
             return;
         Combo1->RemoveItem(at);
-        WriteRecord();
+        write();
         return;
     }
     if (picked.isEmpty()) {
@@ -318,7 +332,7 @@ void frmRichText::cmdSaveWords_Click()
         }
         Combo1->AddItem(text);
         mLastSavedSentence = text;
-        WriteRecord();
+        write();
         return;
     }
     const int answer = frmMessButtons::NewMessage(
@@ -338,10 +352,10 @@ void frmRichText::cmdSaveWords_Click()
         return;
     }
     mLastSavedSentence = text;
-    WriteRecord();
+    write();
 }
 
-void frmRichText::WriteRecord()
+bool frmRichText::WriteRecord()
 {
     QStringList lines;
     for (int i = 0; i < Combo1->ListCount(); ++i)
@@ -352,14 +366,13 @@ void frmRichText::WriteRecord()
         const QString heading = QStringLiteral("Public Sub WriteRecord()");
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());
         LogError(e.number(), e.description(), heading, 0);
-        // The list shows what the file still holds.
         mLastSavedSentence.clear();
-        ReloadCombo1();
-        return;
+        return false;
     }
     flashCopy();
     libraryNotice(QStringLiteral("Sentences updated "));
     RefreshCombo1();
+    return true;
 }
 
 void frmRichText::getParagraphInfo()

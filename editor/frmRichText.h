@@ -105,7 +105,8 @@ public:
     void AddSentencesToRTf();
     void ApplyAttributes();
     void cmdSaveWords_Click();
-    void WriteRecord();
+    // False, after the error report, when the file could not be written.
+    bool WriteRecord();
     QString mParagraphName;
     int mParagraphIndex = -1;
     bool mEditMode = false;

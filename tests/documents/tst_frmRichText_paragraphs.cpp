@@ -7,6 +7,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/volumes.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -252,9 +253,22 @@ void tst_frmRichText_paragraphs::newParagraphIsStoredAsPlainTextAndPicked()
     typeName(QStringLiteral("Gutter work"));
     w->mParagraphName.clear();
     gParagraphsChanged = true;
+    // A removable drive takes the flash copy.
+    QTemporaryDir drives;
+    Volume flash;
+    flash.root = drives.path() + "/E";
+    flash.fileSystemType = "vfat";
+    flash.removable = true;
+    flash.ready = true;
+    flash.freeBytes = 9000000;
+    QDir().mkpath(flash.root + "/FileBackups");
+    Volumes::FakeVolumes fake({flash});
+    gAutoFlashDataUpdates = true;
     ScriptedMessageBoxes boxes;
     w->cmdSave_Click();
+    gAutoFlashDataUpdates = false;
     QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(flash.root + "/FileBackups/Paragraphs.rtf"), fileBytes(libraryPath()));
     QCOMPARE(noticeShown(), QString("Paragraphs updated "));
     QCOMPARE(names().last(), QString("Gutter work"));
     QCOMPARE(w->cboProposal->ListIndex(), 5);

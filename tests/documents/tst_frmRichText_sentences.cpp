@@ -205,16 +205,17 @@ void tst_frmRichText_sentences::fileIsReadSortedAndWrittenTrimmed()
     QCOMPARE(w->Combo1->ListIndex(), -1);
     QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
     // A file that cannot be written leaves the list as the file has it.
+    const QByteArray written = fileBytes(sentencesPath());
     w->mSentencesPath = m_dir.filePath("gone/Sentences.dat");
-    typeSentence("Delta");
     w->Combo1->setListIndex(-1);
     w->mEditSentence.clear();
+    typeSentence("Delta");
     ScriptedMessageBoxes boxes;
     w->cmdSaveWords_Click();
-    QCOMPARE(entries(), QStringList());
-    w->mSentencesPath = sentencesPath();
-    w->ReloadCombo1();
+    QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
+    QCOMPARE(w->Combo1->Text(), QString("Delta"));
+    QCOMPARE(fileBytes(sentencesPath()), written);
 }
 
 void tst_frmRichText_sentences::saveButtonRules_data()
