@@ -45,7 +45,7 @@ constexpr std::array<MarkerRow, 17> kMarkers = {{
 }};
 
 constexpr int kLightYellow = 255 + 256 * 255 + 65536 * 128;
-constexpr int kGridTop = 600;
+constexpr int kGridTop = 510;
 constexpr int vbLeftButton = 1;
 constexpr int vbSizeAll = 5;
 
@@ -68,12 +68,12 @@ void frmHeadFoot::buildMarkerPalette()
     place(PicMarkers, 3720, 1230, 5595, 5745);
     PicMarkers->hide();
 
-    lblQuickBid = label(PicMarkers, "lblQuickBid", QStringLiteral("Placement Markers"), 0, 60, 4650, 255);
+    lblQuickBid = label(PicMarkers, "lblQuickBid", QStringLiteral("Placement Markers"), 0, 30, 4650, 255);
     QFont bold(QStringLiteral("MS Sans Serif"), 10);
     bold.setBold(true);
     lblQuickBid->setFont(bold);
     lblQuickBid->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1 = label(PicMarkers, "Label1", QStringLiteral("Click a row to add to your document"), 120, 330, 4400, 240);
+    Label1 = label(PicMarkers, "Label1", QStringLiteral("Click a row to add to your document"), 120, 270, 4200, 240);
 
     cmdHideMarkers = new ClikpadButton(PicMarkers, QStringLiteral("X"));
     cmdHideMarkers->setObjectName(QStringLiteral("cmdHideMarkers"));
@@ -83,14 +83,18 @@ void frmHeadFoot::buildMarkerPalette()
 
     GridMarkers = new FlexGrid(PicMarkers);
     GridMarkers->setObjectName(QStringLiteral("GridMarkers"));
+    GridMarkers->setScrollBars(0); // every row shows: the grid is sized to them
     place(GridMarkers, 0, kGridTop, 4650, 4769);
 
-    Label2 = label(PicMarkers, "Label2", QStringLiteral("*"), 120, 5400, 240, 330);
+    Label2 = label(PicMarkers, "Label2", QStringLiteral("*"), 120, 5300, 240, 330);
     QFont star(QStringLiteral("MS Sans Serif"), 14);
     star.setBold(true);
     Label2->setFont(star);
-    Label3 = label(PicMarkers, "Label3", QStringLiteral("Name used depends if bid is by customer or company"), 420,
-                   5430, 4200, 240);
+    Label3 = label(PicMarkers, "Label3", QStringLiteral("Name used depends if bid is by customer or company"), 360,
+                   5310, 4290, 420);
+    Label3->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     connect(GridMarkers, &FlexGrid::Click, this, &frmHeadFoot::GridMarkers_Click);
     connect(cmdHideMarkers, &ClikpadButton::Click, this, &frmHeadFoot::cmdHideMarkers_Click);
