@@ -45,12 +45,8 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     cmdSave->setToolTipText(QStringLiteral("Save your document"));
     place(cmdSave, 9900, 60, 600, 435);
     connect(cmdSave, &ClikpadButton::Click, this, &frmHeadFoot::cmdSave_Click);
-    PicMarkers = new QFrame(centralWidget());
-    PicMarkers->setObjectName(QStringLiteral("PicMarkers"));
-    PicMarkers->setFrameShape(QFrame::Box);
-    PicMarkers->setAutoFillBackground(true);
-    PicMarkers->hide();
-    place(PicMarkers, 3720, 1230, 5595, 5745);
+    buildSectionControls();
+    buildMarkerPalette();
     SpellChecker = new clsSpell(this);
     connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
         picSideRuler->setVisible(!picSideRuler->isVisible());
@@ -67,6 +63,7 @@ void frmHeadFoot::Form_Load()
     mFormLoading = true;
     try {
         gEditorFormName = QStringLiteral("frmHeadFoot");
+        LoadTemplates();
         GetThemeColorName();
         FillLists();
         cboSize->setListIndex(0);
@@ -78,6 +75,8 @@ void frmHeadFoot::Form_Load()
         f.setPointSize(cboSize->currentText().toInt());
         f.setBold(gHeadFootFontBold);
         rftHeaderFooter->setCurrentFont(f);
+        OrderGridMarkers();
+        LoadToolTips();
         FinishLoading();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmHeadFoot"), QStringLiteral("Sub Form_Load"), 0,
@@ -155,11 +154,6 @@ void frmHeadFoot::ConvertImage()
         ReportError(gSystemInfoText, QStringLiteral("frmHeadFoot"), QStringLiteral("ConvertImage"), 0, e.number(),
                     e.description());
     }
-}
-
-void frmHeadFoot::cmdSave_Click()
-{
-    // The sections' store fills this in.
 }
 
 void frmHeadFoot::rftHeaderFooter_DblClick()

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "editor/EditorFrame.h"
+#include "platform/controls/PictureBox.h"
 
 #include <QImage>
 #include <QPointer>
 
 class ClikpadButton;
+class FlexGrid;
+class Label;
 class frmFormatText;
 
 // The document designer: edits one section of the document templates at a
@@ -17,10 +20,38 @@ public:
 
     RichTextBox *rftHeaderFooter;
     ComboBox *cboHeader;
-    QFrame *PicMarkers;
     ClikpadButton *cmdSave;
 
-    // Saves the chosen section; clears mTextChanged when it succeeds.
+    // Sections and save: the whole template file, the notice panel.
+    RichTextBox *TextHidden;
+    QWidget *picBtmMsg;
+    QString mHeadingsPath;
+    // Where the loaded section stands in the list; -1 before one is loaded.
+    int mLoadedSection = -1;
+    void cboHeader_Click();
+    void cboHeader_KeyPress(int &KeyAscii);
+    void LoadToolTips();
+    // Where the end marker of list entry index starts, or -1 when missing.
+    int FindSectionEnd(int index);
+
+    // The placement-markers palette.
+    PictureBox *PicMarkers;
+    Label *lblQuickBid;
+    ClikpadButton *cmdHideMarkers;
+    Label *Label1;
+    Label *Label2;
+    Label *Label3;
+    FlexGrid *GridMarkers;
+    double mDragStartY = 0;
+    void OrderGridMarkers();
+    void GridMarkers_Click();
+    void cmdHideMarkers_Click();
+    void PicMarkers_MouseDown(int Button, int Shift, int X, int Y);
+    void PicMarkers_MouseMove(int Button, int Shift, int X, int Y);
+    void PicMarkers_MouseUp(int Button, int Shift, int X, int Y);
+
+    // Writes the loaded section back into the template file; clears
+    // mTextChanged when it succeeds.
     void cmdSave_Click();
     void ClearSelectionFormat() override;
     // The text drawn in the text-to-image dialog's font and colour, bold and
@@ -38,7 +69,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool mSaving = false;
     void Form_Load();
+    // The template file into TextHidden and the section list from it.
+    void LoadTemplates();
+    void FillSectionList();
+    void LoadSection(int index);
+    void buildSectionControls();
+    void buildMarkerPalette();
     void Form_Unload();
     void rftHeaderFooter_DblClick();
 };

@@ -72,10 +72,12 @@ private:
     std::unique_ptr<Screen::FakeScreen> m_screen;
     frmHeadFoot *w = nullptr;
     RichTextBox *box() const { return w->rftHeaderFooter; }
+    // The shipped Proposal, emptied: the frame's rules on a blank page.
     void chooseSection()
     {
-        w->cboHeader->AddItem(QStringLiteral("Proposal"));
         w->cboHeader->setListIndex(0);
+        box()->setText(QString());
+        w->mTextChanged = false;
     }
     static void mouseUp(RichTextBox *b, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -807,22 +809,34 @@ void tst_frmHeadFoot::closeQuestion()
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
         QVERIFY(!w->close());
-        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save Proposal?"));
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save Proposal ?"));
         QCOMPARE(boxes.asked()[0].style, 35);
         QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell - Save?"));
         QCOMPARE(box()->Text(), QStringLiteral("Roof"));
     }
     {
-        // The save did not clear the change: the window and its text stay.
-        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        // A refused save did not clear the change: the window and its text stay.
+        QTest::keyClicks(box(), " xxEnd");
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK});
         QVERIFY(!w->close());
-        QCOMPARE(box()->Text(), QStringLiteral("Roof"));
+        QCOMPARE(boxes.asked().size(), 2);
+        QCOMPARE(box()->Text(), QStringLiteral("Roof xxEnd"));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(box(), Qt::Key_Backspace);
     }
+    const QByteArray before = fileBytes(m_dir.filePath("Headings.rtf"));
     QPointer<frmHeadFoot> guard(w);
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     QVERIFY(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
+    QCOMPARE(boxes.asked().size(), 1);
+    const QByteArray after = fileBytes(m_dir.filePath("Headings.rtf"));
+    QVERIFY(after != before);
+    RichTextBox saved;
+    saved.setTextRTFBytes(after);
+    // The text had no final break, so the marker follows it on its line.
+    QVERIFY2(saved.Text().startsWith(QStringLiteral("RoofxxEnd of Proposal \r\n")), qPrintable(saved.Text().left(40)));
     QVERIFY(fileBytes(m_dir.filePath("Appsettings.ini")).contains("[frmHeadFoot]"));
 }
 
