@@ -40,10 +40,10 @@ void EditorFrame::xxxmnuTimeDate_Click()
 {
     // The date goes into the editor whose command opened the dialog.
     gEditorFormName = objectName();
-    frmDateTime *dialog = Forms::get<frmDateTime>();
-    // A copy left open by the calendar's format link is reopened modal.
-    dialog->hide();
-    dialog->exec();
+    // A copy left open by the calendar's format link gives way to a fresh one.
+    if (QWidget *open = Forms::find(QStringLiteral("frmDateTime")))
+        Forms::unload(open);
+    Forms::get<frmDateTime>()->exec();
 }
 
 void EditorFrame::xxxmnuCharMap_Click()

@@ -1,4 +1,6 @@
+#include "app/basNewFileName.h"
 #include "app/globals.h"
+#include "estimate/TEGDESK.h"
 #include "editor/frmCalendar.h"
 #include "editor/frmDateTime.h"
 #include "editor/frmRichText.h"
@@ -16,6 +18,7 @@
 #include "options/basAutoBackUp.h"
 #include "support/TempFiles.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFrame>
 #include <QtTest>
@@ -36,6 +39,7 @@ private slots:
     void arrowsKeepTheDayWithinTheMonth();
     void writerHiddenOrMissingTypesNothing();
     void fromTheMainWindowDaysAreIgnored();
+    void estimateWindowOpensItWithoutOwner();
     void changeFormatOpensTheDialogBeside();
     void positionIsKept();
     void unloadCopiesTheSettingsToTheFlashDrive();
@@ -295,6 +299,29 @@ void tst_frmCalendar::fromTheMainWindowDaysAreIgnored()
     gCalendarFromMainWindow = true;
     c->showOwnedBy(nullptr);
     QCOMPARE(c->Label6->text(), QString());
+    unload(c);
+    QVERIFY(!gCalendarFromMainWindow);
+}
+
+void tst_frmCalendar::estimateWindowOpensItWithoutOwner()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    openWriter();
+    writer->hide();
+    desk->findChild<QAction *>(QStringLiteral("xxCalendar"))->trigger();
+    auto *c = qobject_cast<frmCalendar *>(Forms::find(QStringLiteral("frmCalendar")));
+    QVERIFY(c && c->isVisible());
+    QCOMPARE(c->parentWidget(), nullptr);
+    QVERIFY(gCalendarFromMainWindow);
+    QCOMPARE(c->Label6->text(), QString());
+    writer->show();
+    click(c->Label1[27]);
+    QCOMPARE(writer->myrtf1->Text(), QStringLiteral("Due: ."));
     unload(c);
     QVERIFY(!gCalendarFromMainWindow);
 }

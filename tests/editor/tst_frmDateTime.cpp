@@ -28,6 +28,7 @@ private slots:
     void waysToChoose_data();
     void waysToChoose();
     void calendarFromTheMainWindowOnlyRecords();
+    void dialogLeftOpenGivesWayToAFreshOne();
     void dateKeyTypesTheTimeOfThePress();
     void dateKeyInTheDesigner();
     void chosenFormatIsKeptWithTheWriter();
@@ -214,6 +215,20 @@ void tst_frmDateTime::calendarFromTheMainWindowOnlyRecords()
     });
     QCOMPARE(box()->Text(), QStringLiteral("Date: !"));
     QCOMPARE(gDateFormatIndex, 6);
+}
+
+void tst_frmDateTime::dialogLeftOpenGivesWayToAFreshOne()
+{
+    QPointer<frmDateTime> left = Forms::get<frmDateTime>();
+    left->show();
+    m_clock->set(QDateTime(QDate(2025, 3, 2), QTime(11, 30, 0)));
+    runDialog([&](frmDateTime *d) {
+        QVERIFY(left.isNull() && d->isModal());
+        QCOMPARE(d->List1->List(13), QStringLiteral("11:30:00"));
+        d->List1->setListIndex(13);
+        QTest::keyClick(d, Qt::Key_O, Qt::ControlModifier);
+    });
+    QCOMPARE(box()->Text(), QStringLiteral("Date: 11:30:00 !"));
 }
 
 void tst_frmDateTime::dateKeyTypesTheTimeOfThePress()
