@@ -421,4 +421,28 @@ void SaveSpellCheckPosition(QPoint twips)
     flashCopy();
 }
 
+// Calendar position
+QPoint LoadCalendarPosition()
+{
+    Section s("frmRichText");
+    const auto read = [&](const char *key) {
+        try {
+            const double v = s.real(key, QStringLiteral("200"));
+            return std::abs(v) < 1e7 ? static_cast<int>(std::lround(v)) : 200;
+        } catch (const AppError &) {
+            return 200;
+        }
+    };
+    const int top = read("frmCalendarTop");
+    return QPoint(read("frmCalendarLeft"), top);
+}
+
+void SaveCalendarPosition(QPoint twips)
+{
+    Section s("frmRichText");
+    s.write("frmCalendarTop", CStr(static_cast<float>(twips.y())));
+    s.write("frmCalendarLeft", CStr(static_cast<float>(twips.x())));
+    flashCopy();
+}
+
 } // namespace ModIniSettings

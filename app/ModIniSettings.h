@@ -34,6 +34,11 @@ bool IsFileReadable(const QString &path);
 QPoint LoadSpellCheckPosition();
 void SaveSpellCheckPosition(QPoint twips);
 
+// Calendar: [frmRichText] "frmCalendarTop" and "frmCalendarLeft", in twips,
+// 200 each at first; the save copies the file to the flash drive when asked.
+QPoint LoadCalendarPosition();
+void SaveCalendarPosition(QPoint twips);
+
 // The status-bar text the writer last read; no value until then.
 std::optional<QString> StatusBarText();
 void setStatusBarText(std::optional<QString> text);

@@ -193,6 +193,7 @@ void EditorFrame::buildMenus()
     connect(xxmnuTextPicture, &QAction::triggered, this, [this] { cmdToolButton_Click(13); });
     insertMenu->addSeparator();
     xxxmnuCharMap = item(insertMenu, QStringLiteral("xxxmnuCharMap"), QStringLiteral("Symbols/Character..."));
+    connect(xxxmnuCharMap, &QAction::triggered, this, &EditorFrame::xxxmnuCharMap_Click);
     QAction *blank = item(insertMenu, QStringLiteral("xxmnuBlankBox"), QStringLiteral("Blank Box"));
     connect(blank, &QAction::triggered, this, [this] { InsertBox(150); });
     QAction *check = item(insertMenu, QStringLiteral("xxmnuCheckBox"), QStringLiteral("Check Box"));

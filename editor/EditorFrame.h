@@ -168,6 +168,10 @@ public:
     void xxxmnuTimeDate_Click();
     void xxxmnuCharMap_Click();
     void InsertDateKey();
+    // The box the shared dialogs act on: the writer's when gEditorFormName is
+    // "frmRichText", else the designer's; null when that window is not loaded.
+    static RichTextBox *boxInUse();
+    static QWidget *editorInUse();
 
     // The shared format dialogs: table, paragraph, tab stops.
     void xxxmnuTable_Click();

@@ -162,7 +162,7 @@ void EditorFrame::box_Click()
 void EditorFrame::box_KeyDown(int &KeyCode, int Shift)
 {
     if (KeyCode == 116) {
-        // The date insertion comes with the date command.
+        InsertDateKey();
         KeyCode = 0;
     } else if (KeyCode == 86 && Shift == vbCtrlMask) {
         gPastePending = true;

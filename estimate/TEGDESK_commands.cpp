@@ -12,6 +12,7 @@
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
+#include "editor/frmCalendar.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
@@ -116,6 +117,7 @@ void TEGDESK::cmdToolBar_Click(int Index)
         }
         case 14:
             gCalendarFromMainWindow = true;
+            Forms::get<frmCalendar>()->showOwnedBy(nullptr);
             break;
         default:
             return;

@@ -37,7 +37,7 @@ void TEGDESK::xxmnuQuickBid_Click() { cmdToolBar_Click(6); }
 void TEGDESK::xxmnuDocumentManager_Click() { cmdToolBar_Click(7); }
 void TEGDESK::xxmnuPricePerSq_Click() { cmdToolBar_Click(13); }
 void TEGDESK::xxmnuMap_Click() { cmdToolBar_Click(10); }
-void TEGDESK::xxCalendar_Click() { gCalendarFromMainWindow = true; }
+void TEGDESK::xxCalendar_Click() { cmdToolBar_Click(14); }
 void TEGDESK::xxmnuHelpContents_Click() { GetHelp(1); }
 
 void TEGDESK::xxmnuLocalEmail_Click()
