@@ -158,3 +158,11 @@ inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+
+// Tables: the answer of the "Create Table" window. Widths are in twips,
+// entries 1..22 (0 unused); 0 means never set.
+inline bool gTableCancelled = false;
+inline qint16 gTableRows = 0;
+inline qint16 gTableColumns = 0;
+inline double gTableColumnWidths[23] = {};
+inline bool gTableCentered = false;
