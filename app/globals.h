@@ -161,3 +161,11 @@ inline qint32 gEditorAnswer = 0;
 // Paragraph and sentence libraries: where sentences go after a paragraph pick.
 inline qint16 gParagraphInserted = 0;
 inline bool gParagraphMarkerUsed = false;
+
+// Tables: the answer of the "Create Table" window. Widths are in twips,
+// entries 1..22 (0 unused); 0 means never set.
+inline bool gTableCancelled = false;
+inline qint16 gTableRows = 0;
+inline qint16 gTableColumns = 0;
+inline double gTableColumnWidths[23] = {};
+inline bool gTableCentered = false;

@@ -1,11 +1,13 @@
 #include "platform/system/msgbox.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 ScriptedMessageBoxes *g_script = nullptr;
+ScriptedInputBoxes *g_inputScript = nullptr;
 
 std::function<void(const QString &, int)> &helpOpener()
 {
@@ -109,4 +111,35 @@ ScriptedMessageBoxes::ScriptedMessageBoxes(QList<MsgBoxResult> answers)
 ScriptedMessageBoxes::~ScriptedMessageBoxes()
 {
     g_script = m_previous;
+}
+
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    const QString caption = title.isEmpty() ? QStringLiteral("Tegwell") : title;
+    if (g_inputScript) {
+        g_inputScript->m_asked.append({prompt, caption, defaultText});
+        if (g_inputScript->m_answers.isEmpty())
+            return defaultText;
+        const QString answer = g_inputScript->m_answers.takeFirst();
+        return answer.isNull() ? QString(QLatin1String("")) : answer;
+    }
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setInputMode(QInputDialog::TextInput);
+    if (box.exec() != QDialog::Accepted)
+        return QString(QLatin1String(""));
+    return box.textValue();
+}
+
+ScriptedInputBoxes::ScriptedInputBoxes(QList<QString> answers)
+    : m_answers(std::move(answers)), m_previous(g_inputScript)
+{
+    g_inputScript = this;
+}
+
+ScriptedInputBoxes::~ScriptedInputBoxes()
+{
+    g_inputScript = m_previous;
 }

@@ -64,3 +64,33 @@ private:
     QList<AskedBox> m_asked;
     ScriptedMessageBoxes *m_previous;
 };
+
+// The platform input box: OK gives the typed text, Cancel and the close box
+// give the empty text. An empty title shows the program's title.
+QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
+
+struct AskedInput {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+// Answers every input box from a script for as long as it lives: a null
+// answer (QString()) is Cancel. A box asked after the script has run out is
+// answered with OK on its proposed text.
+class ScriptedInputBoxes {
+public:
+    explicit ScriptedInputBoxes(QList<QString> answers = {});
+    ~ScriptedInputBoxes();
+    ScriptedInputBoxes(const ScriptedInputBoxes &) = delete;
+    ScriptedInputBoxes &operator=(const ScriptedInputBoxes &) = delete;
+
+    const QList<AskedInput> &asked() const { return m_asked; }
+    void push(const QString &answer) { m_answers.append(answer); }
+
+private:
+    friend QString InputBox(const QString &, const QString &, const QString &);
+    QList<QString> m_answers;
+    QList<AskedInput> m_asked;
+    ScriptedInputBoxes *m_previous;
+};

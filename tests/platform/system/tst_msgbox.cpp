@@ -1,6 +1,8 @@
 #include "platform/system/msgbox.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +13,8 @@ class tst_msgbox : public QObject {
 private slots:
     void helpButtonOpensTheTopicAndKeepsTheBox();
     void scriptedBoxesRecordTheHelpTopic();
+    void inputBoxGivesTheTypedTextOrEmptyOnCancel();
+    void scriptedInputBoxesAnswerAndRecord();
 };
 
 void tst_msgbox::helpButtonOpensTheTopicAndKeepsTheBox()
@@ -44,6 +48,62 @@ void tst_msgbox::scriptedBoxesRecordTheHelpTopic()
     QCOMPARE(boxes.asked()[0].helpFile, QStringLiteral("h.chm"));
     QCOMPARE(boxes.asked()[0].context, 26);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell"));
+}
+
+void tst_msgbox::inputBoxGivesTheTypedTextOrEmptyOnCancel()
+{
+    QString shownPrompt, shownTitle, shownText;
+    auto answer = [&](bool ok, const QString &typed) {
+        QTimer::singleShot(0, [&, ok, typed] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownPrompt = box->labelText();
+            shownTitle = box->windowTitle();
+            auto *edit = box->findChild<QLineEdit *>();
+            QVERIFY(edit);
+            shownText = edit->text();
+            if (!typed.isNull()) {
+                edit->selectAll();
+                QTest::keyClicks(edit, typed);
+            }
+            ok ? box->accept() : box->reject();
+        });
+    };
+    answer(true, QStringLiteral("1.5"));
+    QCOMPARE(InputBox(QStringLiteral("Enter the width in inches for column 3"), QString(), QStringLiteral("1")),
+             QStringLiteral("1.5"));
+    QCOMPARE(shownPrompt, QStringLiteral("Enter the width in inches for column 3"));
+    QCOMPARE(shownTitle, QStringLiteral("Tegwell"));
+    QCOMPARE(shownText, QStringLiteral("1"));
+
+    answer(true, QString());
+    QCOMPARE(InputBox(QStringLiteral("p"), QStringLiteral("Set width for column 1"), QStringLiteral("2")),
+             QStringLiteral("2"));
+    QCOMPARE(shownTitle, QStringLiteral("Set width for column 1"));
+
+    answer(false, QStringLiteral("7"));
+    const QString cancelled = InputBox(QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("2"));
+    QVERIFY(cancelled.isEmpty());
+}
+
+void tst_msgbox::scriptedInputBoxesAnswerAndRecord()
+{
+    ScriptedInputBoxes boxes({QStringLiteral("0.5"), QString()});
+    QCOMPARE(InputBox(QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("1")), QStringLiteral("0.5"));
+    QCOMPARE(InputBox(QStringLiteral("b"), QString(), QStringLiteral("1")), QString());
+    // Past the script: OK on the proposed text.
+    QCOMPARE(InputBox(QStringLiteral("c"), QStringLiteral("C"), QStringLiteral("3")), QStringLiteral("3"));
+    QCOMPARE(boxes.asked().size(), 3);
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Tegwell"));
+    QCOMPARE(boxes.asked()[2].prompt, QStringLiteral("c"));
+    QCOMPARE(boxes.asked()[2].defaultText, QStringLiteral("3"));
+    {
+        // A nested script answers while it lives; the outer one takes over again.
+        ScriptedInputBoxes inner({QStringLiteral("9")});
+        QCOMPARE(InputBox(QStringLiteral("d")), QStringLiteral("9"));
+    }
+    QCOMPARE(InputBox(QStringLiteral("e"), QString(), QStringLiteral("4")), QStringLiteral("4"));
+    QCOMPARE(boxes.asked().size(), 4);
 }
 
 QTEST_MAIN(tst_msgbox)
