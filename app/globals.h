@@ -158,3 +158,5 @@ inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+// Estimate documents: the kind of document in the writer (also wanted by the documents grid; keep one).
+inline QString gDocumentType;
