@@ -169,3 +169,5 @@ inline qint16 gTableRows = 0;
 inline qint16 gTableColumns = 0;
 inline double gTableColumnWidths[23] = {};
 inline bool gTableCentered = false;
+// Estimate documents: the kind of document in the writer (also wanted by the documents grid; keep one).
+inline QString gDocumentType;

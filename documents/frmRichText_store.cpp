@@ -1,13 +1,174 @@
 // The job's documents store: one RTF text with a section per kind.
 #include "editor/frmRichText.h"
 
-void frmRichText::CopyMyrtf1_To_rtbRoof() {}
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbdate.h"
+#include "platform/system/msgbox.h"
+
+namespace {
+
+// A kind's section runs from just after the break that ends the previous
+// marker's line to its own marker; the store's order is not the grid's.
+struct StoreSection {
+    const char *type;
+    const char *startMarker; // nullptr: the start of the store
+    const char *endMarker;
+    bool *saved;
+    bool *printed;
+    QString *printedDate;
+    int gridRow;
+};
+
+const StoreSection kStore[] = {
+    {"Proposal", nullptr, "xxEnd of Proposal", &gProposalSaved, &gProposalPrinted, &gProposalPrintedDate, 1},
+    {"Invoice", "xxEnd of Proposal", "xxEnd of Invoice", &gInvoiceSaved, &gInvoicePrinted, &gInvoicePrintedDate, 3},
+    {"Change Order", "xxEnd of Invoice", "xxEnd of Change Order", &gChangeOrderSaved, &gChangeOrderPrinted,
+     &gChangeOrderPrintedDate, 2},
+    {"Letter", "xxEnd of Change Order", "xxEnd of Letter", &gLetterSaved, &gLetterPrinted, &gLetterPrintedDate, 4},
+    {"Certifaction", "xxEnd of Letter", "xxEnd of Certificate", &gCertificationSaved, &gCertificationPrinted,
+     &gCertificationPrintedDate, 5},
+};
+
+const StoreSection *storeSection(const QString &type)
+{
+    for (const StoreSection &s : kStore)
+        if (type == QLatin1String(s.type))
+            return &s;
+    return nullptr;
+}
+
+const QString kEmptyStore = QStringLiteral(
+    "xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\nxxEnd of Letter\r\nxxEnd of Certificate");
+
+// Selects a kind's section in the store. A lost marker of either end is
+// refused alike (the negative length or the explicit raise), before anything
+// changes.
+void selectSection(RichTextBox *store, const StoreSection &s)
+{
+    int start = 0;
+    if (s.startMarker) {
+        const QString marker = QLatin1String(s.startMarker);
+        const int at = store->Find(marker, 0, -1, RichTextBox::rtfNoHighlight);
+        if (at < 0)
+            Raise(ErrNo::InvalidPropertyValue);
+        start = at + int(marker.size()) + 1;
+    }
+    const int end = store->Find(QLatin1String(s.endMarker), 0, -1, RichTextBox::rtfNoHighlight);
+    // The start may fall between a CR and its LF: the length is taken from
+    // where the box put the start.
+    store->setSelStart(start);
+    store->setSelLength(end - store->SelStart());
+}
+
+// A marker's text inside a document would cut the store in the wrong place
+// the next time it is searched.
+QString storeMarkerIn(const QString &text)
+{
+    for (const StoreSection &s : kStore)
+        if (text.contains(QLatin1String(s.endMarker), Qt::CaseInsensitive))
+            return QLatin1String(s.endMarker);
+    return QString();
+}
+
+} // namespace
+
+void frmRichText::CopyMyrtf1_To_rtbRoof()
+{
+    storeMyrtf1();
+}
+
+bool frmRichText::storeMyrtf1()
+{
+    const StoreSection *s = storeSection(gDocumentType);
+    const QString marker = s ? storeMarkerIn(myrtf1->Text()) : QString();
+    if (!marker.isEmpty()) {
+        show();
+        MsgBox(QStringLiteral("This document holds the text \"") + marker
+                   + QStringLiteral("\", which marks the end of a document kept with the job.\r\n"
+                                    "Change that text, then save the document again."),
+               MsgBoxStyle::vbExclamation, QStringLiteral("Document not saved"));
+        return false;
+    }
+    if (rtbRoof->Text().size() < 5)
+        rtbRoof->setText(kEmptyStore);
+    show();
+    myrtf1->setSelStart(0);
+    myrtf1->setSelLength(int(myrtf1->Text().size()));
+    if (s) {
+        selectSection(rtbRoof, *s);
+        rtbRoof->setSelRTF(myrtf1->SelRTF());
+        *s->saved = true;
+    }
+    myrtf1->setSelStart(0);
+    return true;
+}
 
 void frmRichText::LoadSavedDocument(const QString &document)
 {
-    Q_UNUSED(document);
+    int line = 0;
+    try {
+        line = 10;
+        myrtf1->setText(QString());
+        show();
+        line = 20;
+        if (const StoreSection *s = storeSection(document)) {
+            selectSection(rtbRoof, *s);
+            line = 30;
+            myrtf1->setSelRTF(rtbRoof->SelRTF());
+        }
+        line = 40;
+        myrtf1->setSelStart(0);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub LoadSavedDocument"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub LoadSavedDocument"), line);
+    }
 }
 
-void frmRichText::FillPrintedDocuments() {}
+void frmRichText::FillPrintedDocuments()
+{
+    const StoreSection *s = storeSection(gDocumentType);
+    if (!s)
+        return;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->DocGrid->setRow(s->gridRow);
+    desk->DocGrid->setCol(3);
+    desk->DocGrid->setCellPicture(TEGDESK::documentPicture(173));
+    desk->DocGrid->setCellPictureAlignment(4);
+    *s->printedDate = Format(Clock::today(), QStringLiteral("MM/DD/YYYY"));
+    *s->printed = true;
+}
 
-void frmRichText::SaveDocument() {}
+void frmRichText::SaveDocument()
+{
+    int line = 0;
+    try {
+        line = 10;
+        hide();
+        line = 20;
+        if (!storeMyrtf1()) {
+            // Nothing was stored, so nothing may be saved as if it were.
+            gLastSaveSucceeded = false;
+            show();
+            return;
+        }
+        line = 30;
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        desk->Show();
+        desk->repaint();
+        desk->mnuSave();
+    } catch (const AppError &e) {
+        gLastSaveSucceeded = false;
+        show();
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub SaveDocument"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub SaveDocument"), line);
+    }
+}

@@ -144,4 +144,8 @@ private:
     void buildLibraryPanel();
     void Form_Load();
     void Form_Unload();
+
+    // docstore: storing that says whether the document went in, and the print guard.
+    bool storeMyrtf1();
+    bool mPrinting = false;
 };

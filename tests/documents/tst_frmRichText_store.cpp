@@ -1,0 +1,306 @@
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "estimate/DeskFixture.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfModel.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QDir>
+#include <QtTest>
+
+// The job's documents store inside the writer: its layout, storing and
+// reopening each kind, refusals, the job save and the printed marks.
+class tst_frmRichText_store : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void letterIntoAnEmptyStore();
+    void kindsSideBySide();
+    void formattingAndPicturesGoAlong();
+    void refusesADocumentHoldingAMarker_data();
+    void refusesADocumentHoldingAMarker();
+    void lostMarkersAreReported_data();
+    void lostMarkersAreReported();
+    void savingStoresAndSavesTheJob();
+    void printedMarks_data();
+    void printedMarks();
+
+private:
+    std::unique_ptr<DeskFixture> m_desk;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    frmRichText *w = nullptr;
+    RichTextBox *store() const { return w->rtbRoof; }
+    void storeAs(const QString &type, const QString &text)
+    {
+        gDocumentType = type;
+        w->myrtf1->setText(text);
+        w->CopyMyrtf1_To_rtbRoof();
+    }
+    QString reopened(const QString &type)
+    {
+        w->LoadSavedDocument(type);
+        return w->myrtf1->Text();
+    }
+    static QList<bool> savedFlags()
+    {
+        return {gProposalSaved, gChangeOrderSaved, gInvoiceSaved, gLetterSaved, gCertificationSaved};
+    }
+    static QStringList jobFiles() { return QDir(gDataRoot).entryList({QStringLiteral("*.bid")}, QDir::Files); }
+};
+
+namespace {
+const QString kEmpty = QStringLiteral(
+    "xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\nxxEnd of Letter\r\nxxEnd of Certificate");
+}
+
+void tst_frmRichText_store::init()
+{
+    m_desk = std::make_unique<DeskFixture>();
+    gDataRoot = gMyPath;
+    gAutoFlashBidUpdates = false;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
+    for (bool *flag : {&gProposalSaved, &gChangeOrderSaved, &gInvoiceSaved, &gLetterSaved, &gCertificationSaved,
+                       &gProposalPrinted, &gChangeOrderPrinted, &gInvoicePrinted, &gLetterPrinted,
+                       &gCertificationPrinted, &gLastSaveSucceeded})
+        *flag = false;
+    for (QString *date : {&gProposalPrintedDate, &gChangeOrderPrintedDate, &gInvoicePrintedDate, &gLetterPrintedDate,
+                          &gCertificationPrintedDate})
+        date->clear();
+    gDocumentType.clear();
+    Forms::get<TEGDESK>();
+    w = Forms::get<frmRichText>();
+}
+
+void tst_frmRichText_store::cleanup()
+{
+    m_desk.reset();
+    m_clock.reset();
+}
+
+void tst_frmRichText_store::letterIntoAnEmptyStore()
+{
+    storeAs(QStringLiteral("Letter"), QStringLiteral("Dear Dana,\r\nThanks."));
+    QCOMPARE(store()->Text(), QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n"
+                                             "Dear Dana,\r\nThanks.xxEnd of Letter\r\nxxEnd of Certificate"));
+    QCOMPARE(savedFlags(), (QList<bool>{false, false, false, true, false}));
+    QCOMPARE(store()->TextRTFBytes(), fileBytes(QStringLiteral(TEGWELL_FIXTURES "/documents/StoreLetter.rtf")));
+    QCOMPARE(w->myrtf1->SelStart(), 0);
+    QCOMPARE(w->myrtf1->SelLength(), 0);
+    // Reopening and storing, again and again, leaves the store as it was.
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(reopened(QStringLiteral("Letter")), QStringLiteral("Dear Dana,\r\nThanks."));
+        w->CopyMyrtf1_To_rtbRoof();
+        QCOMPARE(store()->TextRTFBytes(), fileBytes(QStringLiteral(TEGWELL_FIXTURES "/documents/StoreLetter.rtf")));
+    }
+}
+
+void tst_frmRichText_store::kindsSideBySide()
+{
+    storeAs(QStringLiteral("Certifaction"), QStringLiteral("Cert"));
+    storeAs(QStringLiteral("Proposal"), QStringLiteral("P one\r\nP two\r\n"));
+    storeAs(QStringLiteral("Letter"), QString());
+    storeAs(QStringLiteral("Invoice"), QStringLiteral("I\r\n\r\nI2"));
+    storeAs(QStringLiteral("Change Order"), QStringLiteral("C"));
+    QCOMPARE(store()->Text(), QStringLiteral("P one\r\nP two\r\nxxEnd of Proposal\r\nI\r\n\r\nI2xxEnd of Invoice\r\n"
+                                             "CxxEnd of Change Order\r\nxxEnd of Letter\r\nCertxxEnd of Certificate"));
+    QCOMPARE(savedFlags(), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(reopened(QStringLiteral("Proposal")), QStringLiteral("P one\r\nP two\r\n"));
+    QCOMPARE(reopened(QStringLiteral("Invoice")), QStringLiteral("I\r\n\r\nI2"));
+    QCOMPARE(reopened(QStringLiteral("Change Order")), QStringLiteral("C"));
+    QCOMPARE(reopened(QStringLiteral("Letter")), QString());
+    QCOMPARE(reopened(QStringLiteral("Certifaction")), QStringLiteral("Cert"));
+    QVERIFY(w->isVisible());
+
+    // A second copy replaces the first; the others stay as they were.
+    storeAs(QStringLiteral("Invoice"), QStringLiteral("Paid in full"));
+    QCOMPARE(store()->Text(), QStringLiteral("P one\r\nP two\r\nxxEnd of Proposal\r\nPaid in fullxxEnd of Invoice\r\n"
+                                             "CxxEnd of Change Order\r\nxxEnd of Letter\r\nCertxxEnd of Certificate"));
+    // The shown spelling is no stored kind: nothing goes in, nothing comes out.
+    const QByteArray before = store()->TextRTFBytes();
+    storeAs(QStringLiteral("Certification"), QStringLiteral("shown name"));
+    QCOMPARE(store()->TextRTFBytes(), before);
+    QCOMPARE(reopened(QStringLiteral("Certification")), QString());
+}
+
+void tst_frmRichText_store::formattingAndPicturesGoAlong()
+{
+    const QString rtf = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+        "\\pard\\qc\\f1\\fs28\\b PROPOSAL\\b0\\par{\\pict\\pngblip\\picwgoal720\\pichgoal480 "
+        "89504e470d0a1a0a0000000d4948445200000030000000200802000000dbb66c4b000000964944415478daedd3b10d80300c"
+        "44d13f496a6a6a6a866030c6a1660d6a8680820e1420b19d4860ebeae8e962b369ccd88423f2a750d4a89850a14c7d7b44ce"
+        "4251a36242fe47f73107c58ab926cf840545c2c2549361427763e45b855d3179555186f29e4561cda309eb8d49dd2a4a16f3"
+        "a62a6a51622caa6b4ea6e895adcb6c9ae4b37790837e091aba708d831ce420077d15546b76fc20b656e8e0da690000000049"
+        "454e44ae426082}\\par\\pard\\f0\\fs20\\i Tear off\\i0  and reroof\\par}");
+    gDocumentType = QStringLiteral("Proposal");
+    w->myrtf1->setTextRTF(rtf);
+    const QByteArray made = w->myrtf1->TextRTFBytes();
+    w->CopyMyrtf1_To_rtbRoof();
+    // What looks like RTF in typed text stays text.
+    storeAs(QStringLiteral("Letter"), QStringLiteral("{\\rtf1\\b Smith}\\par Co"));
+    QCOMPARE(reopened(QStringLiteral("Proposal")), QStringLiteral("PROPOSAL\r\n") + QChar(rtf::kPictureChar)
+                                                       + QStringLiteral("\r\nTear off and reroof"));
+    QCOMPARE(w->myrtf1->TextRTFBytes(), made);
+    QCOMPARE(reopened(QStringLiteral("Letter")), QStringLiteral("{\\rtf1\\b Smith}\\par Co"));
+    w->myrtf1->setSelLength(5);
+    QCOMPARE(w->myrtf1->SelBold(), std::optional<bool>(false));
+}
+
+void tst_frmRichText_store::refusesADocumentHoldingAMarker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("its own marker") << "see xxEnd of Letter above" << true;
+    QTest::newRow("another kind's, in capitals") << "XXEND OF PROPOSAL" << true;
+    QTest::newRow("the last marker") << "Done.\r\nxxEnd of Certificate" << true;
+    QTest::newRow("a designer's unnamed marker") << "xxEnd of Section 2" << false;
+}
+
+void tst_frmRichText_store::refusesADocumentHoldingAMarker()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("418 Alder Lane"));
+    storeAs(QStringLiteral("Proposal"), QStringLiteral("Kept proposal\r\n"));
+    const QByteArray before = store()->TextRTFBytes();
+    gProposalSaved = false;
+    gDocumentType = QStringLiteral("Letter");
+    w->myrtf1->setText(text);
+    ScriptedMessageBoxes boxes;
+    w->SaveDocument();
+    QCOMPARE(gLastSaveSucceeded, !refused);
+    QCOMPARE(gLetterSaved, !refused);
+    QCOMPARE(jobFiles().size(), refused ? 0 : 1);
+    if (!refused)
+        return;
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Document not saved"));
+    QVERIFY(boxes.asked()[0].prompt.contains(QLatin1String("xxEnd of")));
+    QCOMPARE(store()->TextRTFBytes(), before);
+    QCOMPARE(w->myrtf1->Text(), text);
+    QVERIFY(w->isVisible());
+}
+
+void tst_frmRichText_store::lostMarkersAreReported_data()
+{
+    QTest::addColumn<QString>("storeText");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("end marker lost") << QString(kEmpty).replace("xxEnd of Letter", "End of Letter") << "Letter";
+    QTest::newRow("start marker lost") << QString(kEmpty).replace("xxEnd of Change Order", "Change") << "Letter";
+    QTest::newRow("markers out of order") << "xxEnd of Invoice\r\nxxEnd of Proposal" << "Invoice";
+}
+
+void tst_frmRichText_store::lostMarkersAreReported()
+{
+    QFETCH(QString, storeText);
+    QFETCH(QString, type);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("418 Alder Lane"));
+    store()->setText(storeText);
+    const QByteArray before = store()->TextRTFBytes();
+    gDocumentType = type;
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    ScriptedMessageBoxes boxes;
+    w->SaveDocument();
+    QCOMPARE(gLastSaveSucceeded, false);
+    QCOMPARE(store()->TextRTFBytes(), before);
+    QVERIFY(jobFiles().isEmpty());
+    QCOMPARE(savedFlags(), (QList<bool>{false, false, false, false, false}));
+    w->LoadSavedDocument(type);
+    QCOMPARE(w->myrtf1->Text(), QString());
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QLatin1String("Error: 380\r\n")));
+    QVERIFY(boxes.asked()[0].prompt.endsWith(QLatin1String("Sub SaveDocument")));
+    QVERIFY(boxes.asked()[1].prompt.startsWith(QLatin1String("Error: 380\r\n")));
+    QVERIFY(boxes.asked()[1].prompt.endsWith(QLatin1String("Sub LoadSavedDocument")));
+}
+
+void tst_frmRichText_store::savingStoresAndSavesTheJob()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gDocumentType = QStringLiteral("Certifaction");
+    w->myrtf1->setText(QStringLiteral("The roof at 22 Canyon Rd is complete."));
+    w->show();
+    desk->hide();
+    {
+        // Without the customer's names the job is not saved; the document
+        // stays stored for the next try.
+        ScriptedMessageBoxes boxes;
+        w->SaveDocument();
+        QCOMPARE(gLastSaveSucceeded, false);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save by Last Name"));
+        QVERIFY(jobFiles().isEmpty());
+        QVERIFY(gCertificationSaved);
+        QVERIFY(store()->Text().contains(QLatin1String("22 Canyon Rd is complete.xxEnd of Certificate")));
+    }
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("418 Alder Lane"));
+    ScriptedMessageBoxes boxes;
+    w->SaveDocument();
+    QCOMPARE(gLastSaveSucceeded, true);
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(desk->isVisible());
+    QCOMPARE(jobFiles().size(), 1);
+
+    // The job opened again brings the certification back.
+    const QString job = gDataRoot + QLatin1Char('/') + jobFiles().first();
+    store()->setText(QString());
+    QVERIFY(desk->FileOpen(job));
+    w = Forms::get<frmRichText>();
+    QCOMPARE(reopened(QStringLiteral("Certifaction")), QStringLiteral("The roof at 22 Canyon Rd is complete."));
+    QVERIFY(gCertificationSaved);
+}
+
+void tst_frmRichText_store::printedMarks_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Proposal") << "Proposal" << 1;
+    QTest::newRow("Change Order, the store's third") << "Change Order" << 2;
+    QTest::newRow("Invoice") << "Invoice" << 3;
+    QTest::newRow("Letter") << "Letter" << 4;
+    QTest::newRow("Certifaction") << "Certifaction" << 5;
+    QTest::newRow("shown spelling") << "Certification" << 0;
+}
+
+void tst_frmRichText_store::printedMarks()
+{
+    QFETCH(QString, type);
+    QFETCH(int, row);
+    FlexGrid *grid = Forms::get<TEGDESK>()->DocGrid;
+    gDocumentType = type;
+    w->FillPrintedDocuments();
+    const QList<bool> printed = {gProposalPrinted, gChangeOrderPrinted, gInvoicePrinted, gLetterPrinted,
+                                 gCertificationPrinted};
+    const QStringList dates = {gProposalPrintedDate, gChangeOrderPrintedDate, gInvoicePrintedDate,
+                               gLetterPrintedDate, gCertificationPrintedDate};
+    for (int r = 1; r <= 5; ++r) {
+        grid->setRow(r);
+        grid->setCol(3);
+        QCOMPARE(!grid->CellPicture().isNull(), r == row);
+        QCOMPARE(printed[r - 1], r == row);
+        QCOMPARE(dates[r - 1], r == row ? QStringLiteral("03/07/2025") : QString());
+    }
+    if (row) {
+        grid->setRow(row);
+        QCOMPARE(grid->CellPictureAlignment(), 4);
+        QCOMPARE(grid->CellPicture().size(), QSize(16, 16));
+    }
+}
+
+QTEST_MAIN(tst_frmRichText_store)
+#include "tst_frmRichText_store.moc"
