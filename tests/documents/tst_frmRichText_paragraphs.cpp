@@ -6,6 +6,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/files/volumes.h"
 #include "platform/richtext/RichTextBox.h"
@@ -503,6 +504,9 @@ void tst_frmRichText_paragraphs::failedWriteKeepsTheFile()
     w->cmdSave_Click();
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QString("RTF"));
+    // Drawing resumed.
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
+    QVERIFY(w->updatesEnabled());
     typeName("Flat roof");
     w->cmdSave_Click();
     QCOMPARE(boxes.asked().size(), 2);
