@@ -173,6 +173,7 @@ void frmHeadFoot::LoadSection(int index)
     try {
         rftHeaderFooter->setText(QString());
         mLoadedSection = -1;
+        cmdSave->setEnabled(false);
         cboHeader->setProperty("Tag", QString());
         int start = 0;
         if (index > 0) {

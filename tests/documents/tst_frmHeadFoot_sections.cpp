@@ -58,6 +58,7 @@ private slots:
     void switchingSectionsAsks_data();
     void switchingSectionsAsks();
     void cancelledSwitchSavesIntoTheEditedSection();
+    void refusedSaveOnSwitchKeepsTheEdits();
     void refusedSavesWriteNothing_data();
     void refusedSavesWriteNothing();
     void failedWriteKeepsFileAndEditor();
@@ -256,6 +257,21 @@ void tst_frmHeadFoot_sections::cancelledSwitchSavesIntoTheEditedSection()
     QCOMPARE(w->mLoadedSection, 2);
 }
 
+void tst_frmHeadFoot_sections::refusedSaveOnSwitchKeepsTheEdits()
+{
+    const QByteArray original("{\\rtf1\\ansi One\\par xxEnd of A\\par Two\\par xxEnd of B\\par}");
+    open(original);
+    pick(0);
+    QTest::keyClicks(box(), "xxEnd ");
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK});
+    pick(1);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(box()->Text(), QStringLiteral("xxEnd One\r\n"));
+    QCOMPARE(w->mLoadedSection, 0);
+    QVERIFY(w->mTextChanged);
+    QCOMPARE(fileBytes(headings()), original);
+}
+
 void tst_frmHeadFoot_sections::refusedSavesWriteNothing_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -289,6 +305,7 @@ void tst_frmHeadFoot_sections::refusedSavesWriteNothing()
         QCOMPARE(loading.asked().size(), loadMessage.isEmpty() ? 0 : 1);
         if (!loadMessage.isEmpty())
             QCOMPARE(loading.asked()[0].prompt, loadMessage);
+        QCOMPARE(w->cmdSave->isEnabled(), loadMessage.isEmpty());
     }
     box()->setSelStart(0);
     QTest::keyClicks(box(), typed);
