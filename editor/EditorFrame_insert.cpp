@@ -43,7 +43,10 @@ void EditorFrame::xxxmnuTimeDate_Click()
     // A copy left open by the calendar's format link gives way to a fresh one.
     if (QWidget *open = Forms::find(QStringLiteral("frmDateTime")))
         Forms::unload(open);
-    Forms::get<frmDateTime>()->exec();
+    frmDateTime *dialog = Forms::get<frmDateTime>();
+    // Owned by the editor: in front of it and out of the taskbar.
+    dialog->setParent(this, dialog->windowFlags());
+    dialog->exec();
 }
 
 void EditorFrame::xxxmnuCharMap_Click()
@@ -53,7 +56,9 @@ void EditorFrame::xxxmnuCharMap_Click()
     try {
         gEditorFormName = objectName();
         setScreenMousePointer(vbHourglass);
-        Forms::get<frmSymbols>()->exec();
+        frmSymbols *dialog = Forms::get<frmSymbols>();
+        dialog->setParent(this, dialog->windowFlags());
+        dialog->exec();
     } catch (const AppError &e) {
         setScreenMousePointer(0);
         if (objectName() == QLatin1String("frmRichText")) {

@@ -75,8 +75,8 @@ frmCalendar::frmCalendar(QWidget *parent)
     place(Shape1, 60, 540, 3225, 2625);
     QFont heading = font();
     heading.setBold(true);
-    Label2 = label(this, QStringLiteral("Label2"), QString(), 120, 15, 1455, 240);
-    Label3 = label(this, QStringLiteral("Label3"), QString(), 2640, 15, 615, 240);
+    Label2 = label(this, QStringLiteral("Label2"), QString(), 120, 45, 1455, 195);
+    Label3 = label(this, QStringLiteral("Label3"), QString(), 2640, 45, 615, 195);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (Label *l : {Label2, Label3})
         l->setFont(heading);
@@ -98,7 +98,7 @@ frmCalendar::frmCalendar(QWidget *parent)
         connect(l, &Label::Click, this, [this, i] { Label4_Click(i); });
         Label4[i] = l;
     }
-    Label6 = label(this, QStringLiteral("Label6"), QString(), 1050, 225, 1440, 255);
+    Label6 = label(this, QStringLiteral("Label6"), QString(), 1290, 210, 1200, 255);
     Label6->setAlignment(Qt::AlignCenter);
     Line1 = new Line(this, 120, 510, 3240, 510);
     Line1->setObjectName(QStringLiteral("Line1"));

@@ -144,6 +144,7 @@ void tst_frmDateTime::okInsertsTheEntryAndABlank()
 {
     runDialog([&](frmDateTime *d) {
         QVERIFY(d->isModal());
+        QCOMPARE(d->parentWidget(), writer);
         QCOMPARE(d->cmdOkay->text(), QStringLiteral("&OK"));
         QCOMPARE(d->cmdOkay->ToolTipText(), QStringLiteral("Insert selection"));
         QCOMPARE(d->cmdCancel->ToolTipText(), QStringLiteral("Close and exit"));

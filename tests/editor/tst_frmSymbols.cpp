@@ -115,6 +115,7 @@ void tst_frmSymbols::loadingFillsTheCodePage()
         // The opening command's hourglass is gone once the window is up.
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QCOMPARE(d->pos(), QPoint(300 + 120, 200 + 20));
+        QCOMPARE(d->parentWidget(), w);
         QVERIFY(!d->cmdInsert->isEnabled());
         QCOMPARE(d->lblKeyStroke->text(), QString());
         QCOMPARE(d->cboFont->Text(), QStringLiteral("Times New Roman"));
