@@ -189,6 +189,7 @@ void EditorFrame::buildMenus()
         cmdToolButton_Click(12);
     });
     xxxmnuTable = item(insertMenu, QStringLiteral("xxxmnuTable"), QStringLiteral("Table..."));
+    connect(xxxmnuTable, &QAction::triggered, this, &EditorFrame::xxxmnuTable_Click);
     xxmnuTextPicture = item(insertMenu, QStringLiteral("xxmnuTextPicture"), QStringLiteral("Text as a Picture"));
     connect(xxmnuTextPicture, &QAction::triggered, this, [this] { cmdToolButton_Click(13); });
     insertMenu->addSeparator();
@@ -261,6 +262,8 @@ void EditorFrame::buildMenus()
     xxxmnuParagraph = item(formatMenu, QStringLiteral("xxxmnuParagraph"), QStringLiteral("Paragraph..."));
     xxxmnuTabs = item(formatMenu, QStringLiteral("xxxmnuTabs"), QStringLiteral("Tabs..."));
     xxxmnuTabs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(xxxmnuParagraph, &QAction::triggered, this, &EditorFrame::xxxmnuParagraph_Click);
+    connect(xxxmnuTabs, &QAction::triggered, this, &EditorFrame::xxxmnuTabs_Click);
     QAction *clear = item(formatMenu, QStringLiteral("xxxmnuClearFormat"), QStringLiteral("Clear Formatting"));
     connect(clear, &QAction::triggered, this, &EditorFrame::xxxmnuClearFormat_Click);
     formatMenu->addSeparator();

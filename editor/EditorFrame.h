@@ -19,6 +19,7 @@ class QMenu;
 class QTextEdit;
 class RichTextBox;
 class clsSpell;
+class clsRTFtable;
 
 // What the document writer and the document designer share: the bars, the
 // format bar's lists and highlight swatch, the View, Format and Edit
@@ -177,6 +178,11 @@ public:
     void xxxmnuTable_Click();
     void xxxmnuParagraph_Click();
     void xxxmnuTabs_Click();
+    // The tables' builder: the designer keeps one for its life; without one
+    // each table is built afresh.
+    std::shared_ptr<clsRTFtable> mRTFtable;
+    // The Tabs dialog on this editor's box, then the markers redrawn.
+    void OpenTabsDialog();
 
 protected:
     QMenu *fileMenu;

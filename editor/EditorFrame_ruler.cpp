@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QTimer>
 
 namespace {
 template <typename F>
@@ -199,7 +200,7 @@ void EditorFrame::UnloadTabMarkers()
 
 void EditorFrame::imgHang_MouseDown(int, int, double, double)
 {
-    // The paragraph command comes with the paragraph dialog.
+    xxxmnuParagraph_Click();
 }
 
 void EditorFrame::dragMarker(QWidget *marker, double x, int least, int most)
@@ -256,8 +257,8 @@ void EditorFrame::imgRight_MouseUp(int, int, double, double)
 void EditorFrame::imgTab_MouseDown(int Index, int Button, int, double X, double)
 {
     if (Button == vbRightButton) {
-        // The Tabs dialog comes with the writer's dialogs; the markers are rebuilt.
-        ShowTabMarkers();
+        // After the press: closing the dialog rebuilds the markers, this one too.
+        QTimer::singleShot(0, this, &EditorFrame::OpenTabsDialog);
         return;
     }
     if (Index < 1 || Index >= imgTab.size() || !imgTab[Index])

@@ -5,6 +5,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "app/modText.h"
+#include "editor/clsRTFtable.h"
 #include "editor/clsSpell.h"
 #include "editor/frmFormatText.h"
 #include "platform/richtext/clipboard.h"
@@ -48,6 +49,7 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     buildSectionControls();
     buildMarkerPalette();
     SpellChecker = new clsSpell(this);
+    mRTFtable = std::make_shared<clsRTFtable>();
     connect(xxMnuSideRuler, &QAction::triggered, this, [this] {
         picSideRuler->setVisible(!picSideRuler->isVisible());
         xxMnuSideRuler->setChecked(picSideRuler->isVisible());

@@ -1,0 +1,36 @@
+#include "editor/DialogKeys.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace DialogKeys {
+
+void NumbersOnly(int &KeyAscii)
+{
+    if (KeyAscii == '.' || KeyAscii == '-' || KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'))
+        return;
+    KeyAscii = 0;
+    MsgBox(QStringLiteral("Numbers only!"), MsgBoxStyle::vbInformation, QStringLiteral("Enter a number"));
+}
+
+bool LeavingWithin(const QWidget *window)
+{
+    const QWidget *now = QApplication::focusWidget();
+    return window->isVisible() && now && now->window() == window;
+}
+
+double Value(const QString &text)
+{
+    try {
+        return Val(text);
+    } catch (const AppError &) {
+        // A pasted number too large to hold passes no range check.
+        return qQNaN();
+    }
+}
+
+} // namespace DialogKeys

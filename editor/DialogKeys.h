@@ -1,0 +1,30 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+// The keyboard scheme the small format dialogs share.
+namespace DialogKeys {
+
+// Control codes of the typed keys the dialogs act on.
+constexpr int CtrlA = 1;
+constexpr int CtrlC = 3;
+constexpr int Enter = 13;
+constexpr int CtrlO = 15;
+constexpr int CtrlS = 19;
+constexpr int Escape = 27;
+
+// A numeric box takes digits, the point, the minus sign and Backspace; any
+// other key is swallowed with the box "Numbers only!".
+void NumbersOnly(int &KeyAscii);
+
+// Whether the focus is leaving a box for another control of the same
+// window: only then is the box's value checked. Closing the window or a
+// message box taking the focus checks nothing.
+bool LeavingWithin(const QWidget *window);
+
+// The value of a box: its leading number, "." the point; empty reads 0,
+// a number too large to hold reads NaN, which no range takes.
+double Value(const QString &text);
+
+} // namespace DialogKeys
