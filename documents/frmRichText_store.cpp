@@ -79,6 +79,34 @@ QString storeMarkerIn(const QString &text)
 
 } // namespace
 
+bool frmRichText::StoreHasText() const
+{
+    return !rtbRoof->Text().isEmpty();
+}
+
+bool frmRichText::StoreHoldsADocument() const
+{
+    const QString text = rtbRoof->Text();
+    if (text.isEmpty())
+        return false;
+    for (const StoreSection &s : kStore) {
+        qsizetype start = 0;
+        if (s.startMarker) {
+            const qsizetype at = text.indexOf(QLatin1String(s.startMarker), 0, Qt::CaseInsensitive);
+            if (at < 0)
+                return true;
+            start = at + qstrlen(s.startMarker) + 1;
+            // Past the CR: the section starts after its LF.
+            if (start < text.size() && text[start] == QLatin1Char('\n') && text[start - 1] == QLatin1Char('\r'))
+                ++start;
+        }
+        const qsizetype end = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
+        if (end != start)
+            return true;
+    }
+    return false;
+}
+
 void frmRichText::CopyMyrtf1_To_rtbRoof()
 {
     storeMyrtf1();

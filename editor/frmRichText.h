@@ -145,7 +145,15 @@ private:
     void Form_Load();
     void Form_Unload();
 
-    // docstore: storing that says whether the document went in, and the print guard.
+    // docstore: storing that says whether the document went in, the print
+    // guard, and the store tests the close asks.
     bool storeMyrtf1();
     bool mPrinting = false;
+
+public:
+    // A section of the job's store holds a document (a store that lost a
+    // marker counts as holding one, so that nothing is dropped).
+    bool StoreHoldsADocument() const;
+    // The store holds any text at all, its empty markers included.
+    bool StoreHasText() const;
 };

@@ -30,6 +30,7 @@ private slots:
     void unreadableCopiesAreReported();
     void printWhilePrintingIsIgnored();
     void failedCopyIsNotCountedAsPrinted();
+    void refusedDocumentIsNeitherMarkedNorSaved();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -260,6 +261,23 @@ void tst_frmRichText_print::failedCopyIsNotCountedAsPrinted()
     QVERIFY(!gInvoicePrinted);
     QVERIFY(jobFiles().isEmpty());
     QCOMPARE(gDocNeedsSaving, true);
+}
+
+void tst_frmRichText_print::refusedDocumentIsNeitherMarkedNorSaved()
+{
+    gDocumentType = QStringLiteral("Invoice");
+    gDocumentOpen = true;
+    gDocNeedsSaving = true;
+    w->myrtf1->setText(kInvoice + QStringLiteral("see xxEnd of Invoice"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    w->pPrint();
+    QCOMPARE(m_laser->jobCount(), 1);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Document not saved"));
+    QVERIFY(!ticked(3));
+    QVERIFY(!gInvoiceSaved && !gInvoicePrinted);
+    QVERIFY(jobFiles().isEmpty());
+    QCOMPARE(w->rtbRoof->Text(), QString());
 }
 
 QTEST_MAIN(tst_frmRichText_print)

@@ -31,6 +31,8 @@ private slots:
     void savingStoresAndSavesTheJob();
     void printedMarks_data();
     void printedMarks();
+    void storeTestsForTheClose_data();
+    void storeTestsForTheClose();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -300,6 +302,36 @@ void tst_frmRichText_store::printedMarks()
         QCOMPARE(grid->CellPictureAlignment(), 4);
         QCOMPARE(grid->CellPicture().size(), QSize(16, 16));
     }
+}
+
+void tst_frmRichText_store::storeTestsForTheClose_data()
+{
+    QTest::addColumn<QString>("type"); // stored with "Dear Dana," first; empty: nothing stored
+    QTest::addColumn<QString>("storeText"); // replaces the store's text when given
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<bool>("hasText");
+    QTest::newRow("nothing yet") << QString() << QString() << false << false;
+    QTest::newRow("five empty sections") << QString() << kEmpty << false << true;
+    QTest::newRow("a letter") << "Letter" << QString() << true << true;
+    QTest::newRow("a proposal") << "Proposal" << QString() << true << true;
+    QTest::newRow("a certificate") << "Certifaction" << QString() << true << true;
+    QTest::newRow("an empty line") << QString() << QString(kEmpty).replace("xxEnd of Invoice", "\r\nxxEnd of Invoice")
+                                   << true << true;
+    QTest::newRow("a marker lost") << QString() << QString(kEmpty).remove("xxEnd of Letter") << true << true;
+}
+
+void tst_frmRichText_store::storeTestsForTheClose()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, storeText);
+    QFETCH(bool, holds);
+    QFETCH(bool, hasText);
+    if (!storeText.isEmpty())
+        store()->setText(storeText);
+    if (!type.isEmpty())
+        storeAs(type, QStringLiteral("Dear Dana,"));
+    QCOMPARE(w->StoreHoldsADocument(), holds);
+    QCOMPARE(w->StoreHasText(), hasText);
 }
 
 QTEST_MAIN(tst_frmRichText_store)
