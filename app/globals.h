@@ -158,3 +158,8 @@ inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+
+// Estimate documents: the kind in the writer and the paragraph-insertion marks
+inline QString gDocumentType;
+inline bool gParagraphMarkerUsed = false;
+inline qint16 gParagraphInserted = 0;

@@ -16,6 +16,7 @@
 #include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
@@ -256,6 +257,11 @@ void TEGDESK::openDocumentWriter()
     setScreenMousePointer(11);
     auto *writer = Forms::get<frmRichText>();
     writer->myrtf1->clear();
+    writer->cboProposal->setListIndex(-1);
+    for (QWidget *w : std::initializer_list<QWidget *>{writer->cboProposal, writer->Combo1, writer->Option1.value(0),
+                                                       writer->Option1.value(1)})
+        if (w)
+            w->setEnabled(true);
     setScreenMousePointer(0);
     gDocTextChanged = false;
     gDocChanged = false;
@@ -266,7 +272,9 @@ void TEGDESK::openDocumentWriter()
 
 void TEGDESK::openDocumentDesigner()
 {
+    setScreenMousePointer(11);
     auto *designer = Forms::get<frmHeadFoot>();
+    setScreenMousePointer(0);
     designer->show();
     hide();
 }
