@@ -39,7 +39,11 @@ struct BusyPointer {
         if (m_on)
             setScreenMousePointer(11);
     }
-    ~BusyPointer() { setScreenMousePointer(0); }
+    ~BusyPointer()
+    {
+        if (m_on)
+            setScreenMousePointer(0);
+    }
     bool m_on;
 };
 
