@@ -75,6 +75,7 @@ private slots:
     void companyLandsLiterally();
     void valueTakesTheMarkersFormat();
     void unreadableAmountLeavesNewPriceEmpty();
+    void protectedMarkerStaysAndTheRestAreFilled();
     void bigDocumentTime();
 };
 
@@ -294,6 +295,14 @@ void tst_basFindMarkers::unreadableAmountLeavesNewPriceEmpty()
     box->setText(QStringLiteral("#price|#newprice|#planlotnumber|#email"));
     basFindMarkers::FillMarkers();
     QCOMPARE(box->Text(), QStringLiteral(".||P-14 Lot 7|dana@example.com"));
+}
+
+void tst_basFindMarkers::protectedMarkerStaysAndTheRestAreFilled()
+{
+    RichTextBox box;
+    box.setTextRTF(QStringLiteral("{\\rtf1\\ansi {\\protect #date} for #Name}"));
+    basFindMarkers::ReplaceMarkers(&box, {{"#date", "3/7/2025"}, {"#Name", "Dana Whitfield"}});
+    QCOMPARE(box.Text(), QStringLiteral("#date for Dana Whitfield"));
 }
 
 // Filling the markers of a template of about 2.7 MB (one big picture)
