@@ -171,3 +171,8 @@ inline double gTableColumnWidths[23] = {};
 inline bool gTableCentered = false;
 // Estimate documents: the kind of document in the writer (also wanted by the documents grid; keep one).
 inline QString gDocumentType;
+
+// Estimate documents: the kind in the writer and the paragraph-insertion marks
+inline QString gDocumentType;
+inline bool gParagraphMarkerUsed = false;
+inline qint16 gParagraphInserted = 0;

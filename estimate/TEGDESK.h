@@ -556,7 +556,7 @@ public:
         std::function<void(bool visible)> downloadWindow;     // frmDownLoad shown or hidden
     };
     static JobFileHooks &jobFileHooks();
-    // The documents grid's pictures: 173 printed, 179 stored.
+    // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
     static QImage documentPicture(int id);
     // Where each document of the grid keeps its state, in grid order.
     struct DocumentSlot {
@@ -578,6 +578,33 @@ public:
     void orderDocGrid();
     void ClearDocGrid();
     void FormatToCurrency();
+    // Documents grid, making documents
+    void ProcessDocGrid(const QString &action);
+    void DocGridToolTipText(long myrow, int mycol);
+    void setSentenceButtons();
+    void DocGrid_Click();
+    void DocGrid_LeaveCell();
+    void DocGrid_MouseMove(int Button, int Shift, int X, int Y);
+    void txtDocGrid_KeyDown(int &KeyCode, int Shift);
+    void txtDocGrid_KeyPress(int &KeyAscii);
+    void txtDocGrid_LostFocus();
+    void txtDocGrid_Click();
+    void ClickButtons(int myrow);
+    // Each tells whether the document was made.
+    bool MakeProposal();
+    bool MakeChangeOrder();
+    bool MakeInvoice();
+    bool MakeLetter();
+    bool MakeCertifaction();
+    // The grid's hand pointer over the cells a click acts on.
+    static QCursor docGridPointer();
+    void wireDocGrid();
+    void fitDocGrid();
+    struct MakeSteps;
+    bool makeDocument(const MakeSteps &steps);
+    bool requiredCustomerFields();
+    bool priceQuestions(int myrow);
+    void reopenStoredDocument(int myrow);
 
     // measurements
 public:

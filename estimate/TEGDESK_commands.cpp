@@ -17,6 +17,7 @@
 #include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
@@ -258,6 +259,11 @@ void TEGDESK::openDocumentWriter()
     setScreenMousePointer(11);
     auto *writer = Forms::get<frmRichText>();
     writer->myrtf1->clear();
+    writer->cboProposal->setListIndex(-1);
+    for (QWidget *w : std::initializer_list<QWidget *>{writer->cboProposal, writer->Combo1, writer->Option1.value(0),
+                                                       writer->Option1.value(1)})
+        if (w)
+            w->setEnabled(true);
     setScreenMousePointer(0);
     gDocTextChanged = false;
     gDocChanged = false;
@@ -268,7 +274,9 @@ void TEGDESK::openDocumentWriter()
 
 void TEGDESK::openDocumentDesigner()
 {
+    setScreenMousePointer(11);
     auto *designer = Forms::get<frmHeadFoot>();
+    setScreenMousePointer(0);
     designer->show();
     hide();
 }

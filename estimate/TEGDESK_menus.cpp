@@ -183,6 +183,7 @@ void TEGDESK::wireControls()
     wireCustomerBlock();
     wirePanels();
     wireJobCost();
+    wireDocGrid();
     for (QAction *a : findChildren<QAction *>())
         if (!a->shortcut().isEmpty())
             a->installEventFilter(this);

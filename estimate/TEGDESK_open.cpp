@@ -59,27 +59,10 @@ QString refusalReason(int number)
 
 } // namespace
 
-// Stand-ins for the documents grid's pictures: a tick for a printed
-// document, a page under a magnifier for a stored one.
+// The documents grid's pictures: 173 printed, 179 stored, 182 to create.
 QImage TEGDESK::documentPicture(int id)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (id == 173) {
-        p.setPen(QPen(QColor(0, 128, 0), 2.5));
-        p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
-    } else {
-        p.setPen(QColor(64, 64, 64));
-        p.setBrush(Qt::white);
-        p.drawRect(2, 1, 9, 12);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 160), 1.5));
-        p.drawEllipse(QPointF(10, 9), 3.2, 3.2);
-        p.drawLine(QPointF(12.3, 11.3), QPointF(15, 14.5));
-    }
-    return img;
+    return QImage(QStringLiteral(":/bitmap/%1").arg(id));
 }
 
 void TEGDESK::mnuOpen()

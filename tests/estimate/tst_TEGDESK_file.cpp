@@ -526,8 +526,8 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     QCOMPARE(w->DocGrid->TextMatrix(4, 2), QStringLiteral("12/2/2026")); // stored over printed
     QCOMPARE(w->DocGrid->ColAlignment(2), 4);
     QVERIFY(!w->DocGrid->pictureAt(3, 3).isNull());
-    QVERIFY(w->DocGrid->pictureAt(3, 4).isNull());
-    QVERIFY(!w->DocGrid->pictureAt(4, 4).isNull());
+    QCOMPARE(w->DocGrid->pictureAt(3, 4), TEGDESK::documentPicture(182)); // still to create
+    QCOMPARE(w->DocGrid->pictureAt(4, 4), TEGDESK::documentPicture(179));
     QVERIFY(gLetterSaved && gInvoicePrinted && !gInvoiceSaved);
     QCOMPARE(gInvoicePrintedDate, QStringLiteral("11/2/2026  "));
     QCOMPARE(w->cboPitch->ListIndex(), pitchBefore); // a refused pitch leaves the list as it was

@@ -1,0 +1,381 @@
+#include "estimate/DeskFixture.h"
+
+#include "editor/frmRichText.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/system/msgbox.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QtTest>
+
+namespace {
+
+void clickCell(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = 0; r < row; ++r)
+        y += g->RowHeight(r);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      QPoint(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)));
+}
+
+const char *const kTypes[] = {"Proposal", "Change Order", "Invoice", "Letter", "Certifaction"};
+
+// Nothing of a new document: no flags, the estimate still in front.
+bool nothingMade(TEGDESK *desk)
+{
+    return !gDocumentOpen && !gDocNeedsSaving && !gProposalMade && !gChangeOrderMade && !gInvoiceMade
+           && !gLetterMade && !gCertificationMade && gDocumentType.isEmpty() && desk->isVisible()
+           && !Forms::get<frmRichText>()->isVisible();
+}
+
+bool made(TEGDESK *desk, int row)
+{
+    return gDocumentOpen && gDocNeedsSaving && *TEGDESK::documentSlots()[std::size_t(row - 1)].made
+           && gDocumentType == QLatin1String(kTypes[row - 1]) && !desk->isVisible()
+           && Forms::get<frmRichText>()->isVisible();
+}
+
+} // namespace
+
+class tst_TEGDESK_make : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void requiredFields_data();
+    void requiredFields();
+    void eachKindIsMade_data();
+    void eachKindIsMade();
+    void missingPrice_data();
+    void missingPrice();
+    void proposalHeldAgainstTheTotalBid_data();
+    void proposalHeldAgainstTheTotalBid();
+    void storedDocumentReopened_data();
+    void storedDocumentReopened();
+    void invoiceAmountShownInCurrency();
+    void failedMakeSetsNoFlags();
+    void proposalFromTheDocumentManager();
+
+private:
+    TEGDESK *open();
+    void fillCustomer(TEGDESK *desk);
+    std::unique_ptr<DeskFixture> m_fixture;
+};
+
+void tst_TEGDESK_make::cleanup()
+{
+    m_fixture.reset();
+    gParagraphInserted = 0;
+}
+
+TEGDESK *tst_TEGDESK_make::open()
+{
+    m_fixture = std::make_unique<DeskFixture>();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    if (!QTest::qWaitForWindowActive(desk))
+        qWarning("estimate window not active");
+    desk->ClearDocGrid();
+    return desk;
+}
+
+void tst_TEGDESK_make::fillCustomer(TEGDESK *desk)
+{
+    for (TextBox *t : {desk->txtFname, desk->txtLname, desk->txtAddress, desk->txtCompany, desk->txtJobAddress})
+        t->setText(QStringLiteral("x"));
+    for (int r = 1; r <= 3; ++r)
+        desk->DocGrid->setTextMatrix(r, 1, QStringLiteral("$100.00"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$100.00"));
+}
+
+void tst_TEGDESK_make::requiredFields_data()
+{
+    QTest::addColumn<int>("saveBy");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("empty");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("focus");
+    const QString byName = QStringLiteral("First Name, Last Name and Address required");
+    const QString byCompany = QStringLiteral("Company Name, Company Address and Job Address  required");
+    const QStringList all{"txtFname", "txtLname", "txtAddress", "txtCompany", "txtJobAddress"};
+    QTest::newRow("last name, all empty") << 1 << 1 << all << byName << "Save by Last Name" << "txtLname";
+    QTest::newRow("last name, names empty") << 1 << 2 << QStringList{"txtFname", "txtLname"} << byName
+                                            << "Save by Last Name" << "txtLname";
+    QTest::newRow("last name, first name empty") << 1 << 5 << QStringList{"txtFname"} << byName
+                                                 << "Save by Last Name" << "txtFname";
+    QTest::newRow("last name, company empty") << 1 << 3 << QStringList{"txtCompany", "txtJobAddress"} << ""
+                                              << "" << "";
+    QTest::newRow("company, all empty") << 0 << 3 << all << byCompany << "Save by Company Name" << "txtCompany";
+    QTest::newRow("company, job address empty") << 0 << 1 << QStringList{"txtJobAddress"} << byCompany
+                                                << "Save by Company Name" << "txtJobAddress";
+    QTest::newRow("company, addresses empty") << 0 << 5 << QStringList{"txtJobAddress", "txtAddress"} << byCompany
+                                              << "Save by Company Name" << "txtAddress";
+    QTest::newRow("letter needs nothing") << 1 << 4 << all << "" << "" << "";
+    QTest::newRow("suppliers need nothing") << 2 << 5 << all << "" << "" << "";
+    QTest::newRow("personal needs nothing") << 3 << 2 << all << "" << "" << "";
+    QTest::newRow("blanks are text") << 1 << 1 << QStringList{} << "" << "" << "";
+}
+
+void tst_TEGDESK_make::requiredFields()
+{
+    QFETCH(int, saveBy);
+    QFETCH(int, row);
+    QFETCH(QStringList, empty);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, focus);
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    if (QTest::currentDataTag() == QLatin1String("blanks are text"))
+        for (TextBox *t : {desk->txtFname, desk->txtLname, desk->txtAddress})
+            t->setText(QStringLiteral(" "));
+    for (const QString &name : empty)
+        desk->findChild<TextBox *>(name)->setText(QString());
+    gSaveByMode = qint16(saveBy);
+    ScriptedMessageBoxes boxes;
+    desk->ClickButtons(row);
+    if (message.isEmpty()) {
+        QVERIFY(boxes.asked().isEmpty());
+        QVERIFY(made(desk, row));
+        return;
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, message);
+    QCOMPARE(boxes.asked()[0].title, title);
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical);
+    QCOMPARE(desk->focusWidget()->objectName(), focus);
+    QVERIFY(nothingMade(desk));
+}
+
+void tst_TEGDESK_make::eachKindIsMade_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("refreshLeft");
+    QTest::newRow("Proposal") << 1 << true;
+    QTest::newRow("Change Order") << 2 << false;
+    QTest::newRow("Invoice") << 3 << false;
+    QTest::newRow("Letter") << 4 << true;
+    QTest::newRow("Certification") << 5 << false;
+}
+
+void tst_TEGDESK_make::eachKindIsMade()
+{
+    QFETCH(int, row);
+    QFETCH(bool, refreshLeft);
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    frmRichText *writer = Forms::get<frmRichText>();
+    writer->cmdSave->setEnabled(true);
+    writer->cmdRefresh->setEnabled(true);
+    gDocChanged = true;
+    gParagraphInserted = 3;
+    gParagraphMarkerUsed = true;
+    desk->setWindowTitle(QStringLiteral("Tegwell - Whitfield"));
+    ScriptedMessageBoxes boxes;
+    desk->ClickButtons(row);
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(made(desk, row));
+    QVERIFY(!gDocChanged);
+    QCOMPARE(gParagraphInserted, qint16(0));
+    QCOMPARE(gParagraphMarkerUsed, row != 1);
+    QVERIFY(!writer->cmdSave->isEnabled());
+    QCOMPARE(writer->cmdRefresh->isEnabled(), refreshLeft);
+    QCOMPARE(writer->windowTitle(), QStringLiteral("Tegwell - Whitfield"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_TEGDESK_make::missingPrice_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<MsgBoxResult>("answer");
+    QTest::newRow("Proposal, No") << 1 << MsgBoxResult::No;
+    QTest::newRow("Change Order, No") << 2 << MsgBoxResult::No;
+    QTest::newRow("Invoice, Yes") << 3 << MsgBoxResult::Yes;
+    QTest::newRow("Proposal, Yes skips the total-bid check") << 1 << MsgBoxResult::Yes;
+}
+
+void tst_TEGDESK_make::missingPrice()
+{
+    QFETCH(int, row);
+    QFETCH(MsgBoxResult, answer);
+    TEGDESK *desk = open();
+    desk->cmdToolBar_Click(7);
+    fillCustomer(desk);
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$4,000.00"));
+    gSaveByMode = 1;
+    desk->DocGrid->setTextMatrix(row, 1, QString());
+    ScriptedMessageBoxes boxes({answer});
+    ScriptedPrompts prompts;
+    desk->ClickButtons(row);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("Continue without entering a price for this %1 ?").arg(QLatin1String(kTypes[row - 1])));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price missing"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation);
+    QVERIFY(prompts.asked().isEmpty());
+    if (answer == MsgBoxResult::Yes) {
+        QVERIFY(made(desk, row));
+        QCOMPARE(desk->DocGrid->TextMatrix(row, 1), QString());
+        return;
+    }
+    QVERIFY(nothingMade(desk));
+    QCOMPARE(desk->DocGrid->Row(), row);
+    QCOMPARE(desk->DocGrid->Col(), 1);
+    QVERIFY(desk->txtDocGrid->isVisible());
+    QVERIFY(desk->txtDocGrid->hasFocus());
+}
+
+void tst_TEGDESK_make::proposalHeldAgainstTheTotalBid_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("answer"); // 0: not asked
+    QTest::addColumn<QString>("amountAfter");
+    QTest::addColumn<bool>("isMade");
+    QTest::newRow("equal") << false << "$12,480.00" << 0 << "$12,480.00" << true;
+    QTest::newRow("a cent apart, OK keeps") << false << "$12,480.01" << 1 << "$12,480.00" << true;
+    QTest::newRow("job cost price replaces") << false << "$12,480.01" << 2 << "$12,480.01" << true;
+    QTest::newRow("cancel makes nothing") << false << "$9,000.00" << 3 << "$12,480.00" << false;
+    QTest::newRow("detail: recap total replaces") << true << "$11,000.00" << 2 << "$11,000.00" << true;
+    QTest::newRow("detail: equal") << true << "$12,480.00" << 0 << "$12,480.00" << true;
+}
+
+void tst_TEGDESK_make::proposalHeldAgainstTheTotalBid()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, total);
+    QFETCH(int, answer);
+    QFETCH(QString, amountAfter);
+    QFETCH(bool, isMade);
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    gDetailPricingMode = detail;
+    desk->gridMainRecap->setRows(std::max(desk->gridMainRecap->Rows(), 8));
+    desk->gridMainRecap->setCols(std::max(desk->gridMainRecap->Cols(), 3));
+    desk->Grid->setTextMatrix(13, 2, detail ? QStringLiteral("$1.00") : total);
+    desk->gridMainRecap->setTextMatrix(7, 2, detail ? total : QStringLiteral("$1.00"));
+    desk->DocGrid->setTextMatrix(1, 1, QStringLiteral("$12,480.00"));
+    ScriptedPrompts prompts(answer ? QList<QVariant>{answer} : QList<QVariant>{});
+    ScriptedMessageBoxes boxes;
+    desk->ClickButtons(1);
+    gDetailPricingMode = false;
+    QCOMPARE(prompts.asked().size(), answer ? 1 : 0);
+    if (answer)
+        QCOMPARE(prompts.asked()[0].box, QStringLiteral("MessageAction"));
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(desk->DocGrid->TextMatrix(1, 1), amountAfter);
+    QCOMPARE(isMade ? made(desk, 1) : nothingMade(desk), true);
+}
+
+void tst_TEGDESK_make::storedDocumentReopened_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("marker");
+    QTest::addColumn<bool>("librariesLeft");
+    QTest::newRow("Proposal with its paragraph marker") << 1 << true << true;
+    QTest::newRow("Proposal without") << 1 << false << false;
+    QTest::newRow("Change Order") << 2 << true << false;
+    QTest::newRow("Letter") << 4 << false << false;
+    QTest::newRow("Certification") << 5 << false << false;
+}
+
+void tst_TEGDESK_make::storedDocumentReopened()
+{
+    QFETCH(int, row);
+    QFETCH(bool, marker);
+    QFETCH(bool, librariesLeft);
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    *TEGDESK::documentSlots()[std::size_t(row - 1)].saved = true;
+    frmRichText *writer = Forms::get<frmRichText>();
+    // The store is another's work; the document already in the box stands in for it.
+    writer->myrtf1->setText(marker ? QStringLiteral("Scope:\r\n#Paragraph_Marker\r\nThanks")
+                                   : QStringLiteral("Scope:\r\nThanks"));
+    writer->cboProposal->setEnabled(true);
+    writer->cmdRefresh->setEnabled(true);
+    writer->setWindowTitle(QStringLiteral("before"));
+    desk->setWindowTitle(QStringLiteral("Tegwell - Whitfield"));
+    gDocNeedsSaving = true;
+    gDocChanged = true;
+    ScriptedMessageBoxes boxes;
+    desk->ClickButtons(row);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(gDocumentType, QLatin1String(kTypes[row - 1]));
+    QVERIFY(gDocumentOpen);
+    QVERIFY(gDocTextChanged);
+    QVERIFY(!gDocChanged);
+    QCOMPARE(gDocNeedsSaving, row == 1);
+    QVERIFY(!*TEGDESK::documentSlots()[std::size_t(row - 1)].made);
+    QVERIFY(!desk->isVisible());
+    QVERIFY(writer->isVisible());
+    QCOMPARE(writer->cboProposal->isEnabled(), librariesLeft);
+    QCOMPARE(writer->cmdRefresh->isEnabled(), librariesLeft);
+    QCOMPARE(writer->windowTitle(), librariesLeft ? QStringLiteral("before") : QStringLiteral("Tegwell - Whitfield"));
+    if (marker && row == 1)
+        QCOMPARE(writer->myrtf1->SelText(), QStringLiteral("#Paragraph_Marker"));
+}
+
+void tst_TEGDESK_make::invoiceAmountShownInCurrency()
+{
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    desk->DocGrid->setTextMatrix(3, 1, QStringLiteral("1200"));
+    desk->ClickButtons(3);
+    QVERIFY(made(desk, 3));
+    QCOMPARE(desk->DocGrid->TextMatrix(3, 1), QStringLiteral("$1,200.00"));
+}
+
+// An Invoice amount too large for Currency stops the making: the box says
+// so, the estimate stays in front and no flag claims a document.
+void tst_TEGDESK_make::failedMakeSetsNoFlags()
+{
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    desk->DocGrid->setTextMatrix(3, 1, QStringLiteral("99999999999999999999"));
+    ScriptedMessageBoxes boxes;
+    desk->ClickButtons(3);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("Sub MakeInvoice6 ")));
+    QVERIFY(nothingMade(desk));
+    QCOMPARE(desk->DocGrid->TextMatrix(3, 1), QStringLiteral("99999999999999999999"));
+}
+
+// Document Manager -> Proposal -> writer, as the user does it.
+void tst_TEGDESK_make::proposalFromTheDocumentManager()
+{
+    TEGDESK *desk = open();
+    gSaveByMode = 1;
+    QTest::keyClicks(desk->txtFname, QStringLiteral("Dana"));
+    QTest::keyClicks(desk->txtLname, QStringLiteral("Whitfield"));
+    QTest::keyClicks(desk->txtAddress, QStringLiteral("418 Alder Lane"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$12,480.00"));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(desk->PicCreateDocuments->isVisible());
+    clickCell(desk->DocGrid, 1, 0);
+    QCOMPARE(desk->DocGrid->TextMatrix(1, 1), QStringLiteral("$12,480.00"));
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    clickCell(desk->DocGrid, 1, 4);
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(prompts.asked().isEmpty());
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(made(desk, 1));
+    QCOMPARE(writer->windowTitle(), desk->windowTitle());
+    QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+}
+
+QTEST_MAIN(tst_TEGDESK_make)
+#include "tst_TEGDESK_make.moc"
