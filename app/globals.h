@@ -169,10 +169,5 @@ inline qint16 gTableRows = 0;
 inline qint16 gTableColumns = 0;
 inline double gTableColumnWidths[23] = {};
 inline bool gTableCentered = false;
-// Estimate documents: the kind of document in the writer (also wanted by the documents grid; keep one).
+// Estimate documents: the kind of document in the writer.
 inline QString gDocumentType;
-
-// Estimate documents: the kind in the writer and the paragraph-insertion marks
-inline QString gDocumentType;
-inline bool gParagraphMarkerUsed = false;
-inline qint16 gParagraphInserted = 0;
