@@ -151,10 +151,13 @@ inline bool gPastePending = false;
 inline qint32 gPrintableWidth = 9360;
 inline QString gFixedWidthFontName;
 inline qint16 gFixedWidthFontSize = 0;
-inline QString gEditorFileName;
+inline QString gEditorFileName = QStringLiteral("Untitled");
 inline QString gTextImageText;
 inline bool gTextImageBold = false;
 inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+
+// the document writer: the kind of document it holds (until the documents grid brings its own)
+inline QString gDocumentType;
