@@ -106,18 +106,19 @@ void frmRichText::buildLibraryPanel()
     PicWait->hide();
 
     place(picComboHolder, 0, 990, 15525, 1425);
-    place(Frame1, 120, 0, 5265, 1335);
-    place(cboProposal, 120, 360, 3855, 315);
-    place(cboHelp2, 4050, 330, 375, 375);
-    place(cmdSave, 4500, 330, 615, 375);
-    place(Frame2, 5505, 0, 9375, 1335);
-    place(Combo1, 120, 360, 5535, 315);
-    place(Option1[0], 5775, 300, 975, 255);
-    place(Option1[1], 5775, 600, 975, 255);
-    place(ckAddToCursor, 120, 840, 3615, 255);
-    place(cmdHelpCbo, 6870, 330, 375, 375);
-    place(cmdRefresh, 7320, 330, 855, 375);
-    place(cmdSaveWords, 8250, 330, 615, 375);
+    // Both frames fit the window's opening width.
+    place(Frame1, 60, 0, 4095, 1335);
+    place(cboProposal, 120, 360, 2775, 315);
+    place(cboHelp2, 2955, 330, 375, 375);
+    place(cmdSave, 3390, 330, 615, 375);
+    place(Frame2, 4215, 0, 6255, 1335);
+    place(Combo1, 120, 360, 3135, 315);
+    place(Option1[0], 3330, 300, 855, 255);
+    place(Option1[1], 3330, 600, 855, 255);
+    place(ckAddToCursor, 120, 885, 4500, 255);
+    place(cmdHelpCbo, 4260, 330, 375, 375);
+    place(cmdRefresh, 4695, 330, 795, 375);
+    place(cmdSaveWords, 5550, 330, 615, 375);
     place(picBtmMsg, 0, 0, 3375, 495);
     place(lblMsg, 60, 60, 3255, 375);
     place(PicWait, 0, 0, 480, 480);
