@@ -151,7 +151,7 @@ inline bool gPastePending = false;
 inline qint32 gPrintableWidth = 9360;
 inline QString gFixedWidthFontName;
 inline qint16 gFixedWidthFontSize = 0;
-inline QString gEditorFileName;
+inline QString gEditorFileName = QStringLiteral("Untitled");
 inline QString gTextImageText;
 inline bool gTextImageBold = false;
 inline bool gTextImageItalic = false;
@@ -170,4 +170,6 @@ inline qint16 gTableColumns = 0;
 inline double gTableColumnWidths[23] = {};
 inline bool gTableCentered = false;
 // Estimate documents: the kind of document in the writer.
+
+// the document writer: the kind of document it holds (until the documents grid brings its own)
 inline QString gDocumentType;

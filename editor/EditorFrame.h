@@ -109,12 +109,12 @@ public:
     // Keeps the window no taller than a maximised window less 160 twips.
     void BeSureFormIsNotToTall();
 
-    void Form_Resize();
-    void UpdateFormatBar();
+    virtual void Form_Resize();
+    virtual void UpdateFormatBar();
     void cboFont_Click();
     void cboSize_Click();
     // Highlights the selected text in the swatch's colour.
-    void lblFillColor_Click();
+    virtual void lblFillColor_Click();
     void mnuAttributes_Click(int index);
     void mainForm_Click();
     void Form_KeyUp(int KeyCode, int Shift);
@@ -134,7 +134,7 @@ public:
     void xxxmnuSend_Click();
     virtual void cmdToolButton_Click(int Index);
     // The colour dialog for text colour or, in highlight mode, the highlight.
-    void OpenColorDialog();
+    virtual void OpenColorDialog();
     // Opens the help file at a topic; 0 or less opens its contents.
     void GetHelp(int context);
     // Where the print and preview commands go until the printing windows
@@ -144,7 +144,7 @@ public:
     static PrintCommand setPageSetupCommand(PrintCommand command);
     virtual void ClearSelectionFormat() {}
     // Command states and ruler markers follow the selection.
-    void UpdateRulerMarkers();
+    virtual void UpdateRulerMarkers();
     void ShowTabMarkers();
     void UnloadTabMarkers();
     // The margin shade and the right-indent marker for the page's text width.
@@ -196,6 +196,8 @@ protected:
     QMenu *captureMenu;
     // The document box of the editor, set by the window through setBox.
     RichTextBox *documentBox = nullptr;
+    // True while the format bar follows the selection: its lists raise no command.
+    bool m_updatingBar = false;
     // The side ruler's offset above the box after a View command.
     int mSideRulerOffset = 40;
 
@@ -217,7 +219,8 @@ protected:
     virtual void runOwnCommand(int Index) { Q_UNUSED(Index); }
     void buildToolbar();
     void runCommand(int Index);
-    void InsertPicture();
+    // The chosen file's path, empty when nothing was inserted.
+    QString InsertPicture();
     void ToggleBullets(int hanging);
     void CaptureAfterDelay(bool toClipboard);
     void Capture();
@@ -228,8 +231,8 @@ protected:
 
     void box_Change();
     void box_Click();
-    void box_KeyDown(int &KeyCode, int Shift);
-    void box_KeyPress(int &KeyAscii);
+    virtual void box_KeyDown(int &KeyCode, int Shift);
+    virtual void box_KeyPress(int &KeyAscii);
     void box_MouseMove(int Button, int Shift, double X, double Y);
     void box_MouseUp(int Button, int Shift, double X, double Y);
     void box_SelChange();
@@ -241,7 +244,6 @@ private:
     std::shared_ptr<FontMemory> m_font;
     static PrintCommand &previewHook();
     static PrintCommand &pageSetupHook();
-    bool m_updatingBar = false;
     bool m_redoingPaste = false;
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();

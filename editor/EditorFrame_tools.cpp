@@ -269,7 +269,7 @@ void EditorFrame::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, std::monostate());
 }
 
-void EditorFrame::InsertPicture()
+QString EditorFrame::InsertPicture()
 {
     gEditorFormName = objectName();
     PicPrev dialog;
@@ -290,17 +290,18 @@ void EditorFrame::InsertPicture()
         delete rtbPrintPreview.takeLast();
     const QString path = dialog.FileName();
     if (path.isEmpty())
-        return;
+        return QString();
     // The chosen file's own picture, read by Qt's readers: never whatever
     // an earlier preview left on the clipboard.
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
-        return;
+        return QString();
     }
     Clipboard::SetData(picture);
     documentBox->Paste();
+    return path;
 }
 
 void EditorFrame::CaptureAfterDelay(bool toClipboard)

@@ -1,0 +1,90 @@
+// Saving the writer's document to a file of the user's choosing.
+#include "editor/frmRichText.h"
+
+#include "app/App.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/globals.h"
+#include "options/basAutoBackUp.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+
+#include <QDir>
+
+namespace {
+void copyLibraryToFlash()
+{
+    try {
+        if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+            SaveDataFileToFlash(QStringLiteral("Paragraphs.rtf"));
+    } catch (const AppError &) {
+        // The copy reports its own failures.
+    }
+}
+
+void notSaved(const AppError &e)
+{
+    const QString text = e.number() == ErrNo::PathFileAccess
+                             ? QStringLiteral("This document is Read-Only and cannot be modified.")
+                             : QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" - ")
+                                   + e.description();
+    MsgBox(text, MsgBoxStyle::vbCritical, QStringLiteral("File not saved!"));
+}
+} // namespace
+
+bool frmRichText::SaveCurrentFile()
+{
+    if (gEditorFileName.isEmpty() || gEditorFileName == QLatin1String("Untitled"))
+        return SaveFileAs();
+    MsgBox(gEditorFileName, MsgBoxStyle::vbOKOnly, App::Title());
+    try {
+        const bool rich = gEditorFileName.right(3).toLower() == QLatin1String("rtf");
+        myrtf1->SaveFile(gEditorFileName, rich ? 0 : 1);
+    } catch (const AppError &e) {
+        notSaved(e);
+        return false;
+    }
+    copyLibraryToFlash();
+    myrtf1->setDataChanged(false);
+    myrtf1->setFocus();
+    return true;
+}
+
+bool frmRichText::SaveFileAs()
+{
+    std::optional<Dialogs::FileAnswer> answer;
+    try {
+        Dialogs::FileRequest request;
+        request.save = true;
+        request.owner = this;
+        request.title = QStringLiteral("Select a rtf File to save");
+        request.initDir = QDir::currentPath();
+        request.filter = QStringLiteral("Rtf Files (*.rtf)|*.rtf|rtf Files (*.rtf)|*.*");
+        request.filterIndex = 1;
+        answer = Dialogs::getFile(request);
+    } catch (const AppError &e) {
+        MsgBox(QStringLiteral("saveas ") + QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+               MsgBoxStyle::vbOKOnly, App::Title());
+        return false;
+    }
+    if (!answer)
+        return false;
+    QString name = answer->path;
+    name = name.left(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0))).trimmed();
+    FileSave(name);
+    return true;
+}
+
+void frmRichText::FileSave(QString &FileName)
+{
+    if (!FileName.endsWith(QLatin1String(".rtf")))
+        FileName += QStringLiteral(".rtf");
+    try {
+        myrtf1->SaveFile(FileName, 0);
+    } catch (const AppError &e) {
+        // A write that failed is said, not passed over.
+        notSaved(e);
+    }
+    copyLibraryToFlash();
+}

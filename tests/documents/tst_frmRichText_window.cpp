@@ -1,0 +1,356 @@
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+#include "ui/CTooltip.h"
+
+#include <QPointer>
+#include <QtTest>
+
+class tst_frmRichText_window : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadingFillsTheLibraries();
+    void closeLadder_data();
+    void closeLadder();
+    void sameLengthEditCountsAsAChange();
+    void storedDocumentsKeepTheWriterLoaded();
+    void closeBoxHidesWhileTheStoreHoldsText();
+    void paragraphNeedsAName();
+    void escapeAsksOnce();
+    void helpButtonsAndTips();
+    void unloadWritesTheSettings();
+    void altF11PrintsOnce();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Screen::FakeScreen> m_screen;
+    QPointer<frmRichText> w;
+    void open()
+    {
+        w = Forms::get<frmRichText>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    bool closeBox()
+    {
+        const bool closed = w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+    static QString storeWith(const QString &letter)
+    {
+        return QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n") + letter
+               + QStringLiteral("xxEnd of Letter\r\nxxEnd of Certificate");
+    }
+};
+
+void tst_frmRichText_window::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gAutoFlashDataUpdates = false;
+    gToolTipsOn = false;
+    gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+    gDocWindowMayClose = false;
+    gLastSaveSucceeded = false;
+    gSentencesToCursor = true;
+    gDocumentType = QStringLiteral("Proposal");
+    m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+}
+
+void tst_frmRichText_window::cleanup()
+{
+    ScriptedMessageBoxes boxes;
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDocWindowMayClose = false;
+    m_screen.reset();
+}
+
+void tst_frmRichText_window::loadingFillsTheLibraries()
+{
+    putFile(m_dir.filePath(QStringLiteral("Sentences.dat")),
+            "Install new drip edge metal on all eaves and rakes\r\n\r\nRemove all debris\r\n");
+    putFile(m_dir.filePath(QStringLiteral("Paragraphs.rtf")), "{\\rtf1 Torch Down\\par xxEnd of Torch Down}");
+    ScriptedMessageBoxes boxes;
+    open();
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(w->mSentencesPath, m_dir.path() + QStringLiteral("/Sentences.dat"));
+    QCOMPARE(w->mParagraphsPath, m_dir.path() + QStringLiteral("/Paragraphs.rtf"));
+    QCOMPARE(w->Combo1->ListCount(), 2);
+    QCOMPARE(w->Combo1->List(1), QStringLiteral("Remove all debris"));
+    QCOMPARE(w->Combo1->Text(), QStringLiteral("Sentences"));
+    QCOMPARE(w->rtfHide->Text(), QStringLiteral("Torch Down\r\nxxEnd of Torch Down"));
+    QCOMPARE(gEditorFormName, QStringLiteral("frmRichText"));
+    QVERIFY(gTextImageBold && !gTextImageItalic);
+    QVERIFY(w->myrtf1->Text().isEmpty());
+    QCOMPARE(w->ckAddToCursor->Value(), 1);
+    // An empty document opens on "Edit"; text brings "Insert" on the next showing.
+    QVERIFY(w->Option1[0]->Value());
+    w->myrtf1->setText(QStringLiteral("Roof"));
+    w->hide();
+    w->show();
+    QVERIFY(w->Option1[1]->Value());
+    QTest::mouseClick(w->ckAddToCursor, Qt::LeftButton, {}, QPoint(5, w->ckAddToCursor->height() / 2));
+    QCOMPARE(w->ckAddToCursor->Value(), 0);
+    QVERIFY(!gSentencesToCursor);
+}
+
+void tst_frmRichText_window::closeLadder_data()
+{
+    QTest::addColumn<bool>("needsSaving");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("needsSavingAfter");
+    QTest::addColumn<bool>("changedAfter");
+
+    const QString newDoc = QStringLiteral("Save this new Proposal?");
+    const QString newTitle = QStringLiteral("Save Document ?");
+    const QString saved = QStringLiteral("Save changes to this saved Proposal?");
+    const QString savedTitle = QStringLiteral("Save Document Changes ?");
+    const int yes = int(MsgBoxResult::Yes), no = int(MsgBoxResult::No), cancel = int(MsgBoxResult::Cancel);
+    QTest::newRow("nothing to ask") << false << false << false << 0 << QString() << QString() << false << false
+                                    << false << false;
+    QTest::newRow("new: no") << true << false << false << no << newDoc << newTitle << false << false << false << false;
+    QTest::newRow("new: cancel") << true << false << false << cancel << newDoc << newTitle << true << true << true
+                                 << false;
+    QTest::newRow("new: yes, stored") << true << true << true << yes << newDoc << newTitle << false << false << false
+                                      << true;
+    QTest::newRow("new: yes, not stored") << true << false << false << yes << newDoc << newTitle << true << false
+                                          << true << false;
+    QTest::newRow("saved: no") << false << true << false << no << saved << savedTitle << true << false << false
+                               << false;
+    QTest::newRow("saved: cancel") << false << true << false << cancel << saved << savedTitle << true << true << false
+                                   << true;
+    QTest::newRow("saved: yes, stored") << false << true << true << yes << saved << savedTitle << false << false
+                                        << false << false;
+}
+
+void tst_frmRichText_window::closeLadder()
+{
+    QFETCH(bool, needsSaving);
+    QFETCH(bool, changed);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(int, answer);
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QFETCH(bool, loaded);
+    QFETCH(bool, visible);
+    QFETCH(bool, needsSavingAfter);
+    QFETCH(bool, changedAfter);
+    open();
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    gDocumentOpen = true;
+    gDocNeedsSaving = needsSaving;
+    gDocChanged = changed;
+    // The store is the documents window's neighbour's work: its answer is given here.
+    gLastSaveSucceeded = saveSucceeds;
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    closeBox();
+    // One question per close.
+    QCOMPARE(boxes.asked().size(), prompt.isEmpty() ? 0 : 1);
+    if (!prompt.isEmpty()) {
+        QCOMPARE(boxes.asked()[0].prompt, prompt);
+        QCOMPARE(boxes.asked()[0].title, title);
+        QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation);
+    }
+    QCOMPARE(!w.isNull(), loaded);
+    if (w)
+        QCOMPARE(w->isVisible(), visible);
+    QCOMPARE(gDocNeedsSaving, needsSavingAfter);
+    QCOMPARE(gDocChanged, changedAfter);
+}
+
+void tst_frmRichText_window::sameLengthEditCountsAsAChange()
+{
+    open();
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+    gDocTextChanged = true;
+    gDocumentOpen = true;
+    w->myrtf1->setText(QStringLiteral("Dear Dina,"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    QVERIFY(!closeBox());
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save changes to this saved Proposal?"));
+    QVERIFY(gDocChanged);
+}
+
+void tst_frmRichText_window::storedDocumentsKeepTheWriterLoaded()
+{
+    open();
+    const QString store = storeWith(QStringLiteral("Dear Dana,\r\nThanks."));
+    w->rtbRoof->setText(store);
+    gDocumentOpen = true;
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(boxes.asked().isEmpty());
+    }
+    QVERIFY(w && !w->isVisible());
+    QCOMPARE(w->rtbRoof->Text(), store);
+    QVERIFY(!gDocumentOpen);
+
+    // Declining the save on Main closes without more questions, and still
+    // keeps the store's documents for the job.
+    w->show();
+    gDocChanged = true;
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(w && !w->isVisible());
+    QCOMPARE(w->rtbRoof->Text(), store);
+    QVERIFY(!w->mCloseWithoutAsking);
+
+    // Closing with the program lets it go.
+    gDocWindowMayClose = true;
+    QVERIFY(closeBox());
+    QVERIFY(w.isNull());
+}
+
+void tst_frmRichText_window::closeBoxHidesWhileTheStoreHoldsText()
+{
+    open();
+    w->rtbRoof->setText(storeWith(QString()));
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!closeBox());
+    QVERIFY(w && !w->isVisible());
+    // The same empty store lets Esc unload the writer.
+    w->show();
+    QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_frmRichText_window::paragraphNeedsAName()
+{
+    open();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    QVERIFY(gParagraphsChanged);
+    w->cboProposal->setText(QStringLiteral("Paragraphs"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QVERIFY(!closeBox());
+        QCOMPARE(boxes.asked().size(), 2);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save as a new paragraph ?"));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save as a New Paragraph?"));
+        QCOMPARE(boxes.asked()[1].prompt, QStringLiteral("You must enter a name for this new paragraph.\r\n"
+                                                         "The name \"Paragraphs\" cannot be used"));
+        QCOMPARE(boxes.asked()[1].title, QStringLiteral("Insufficient data"));
+        QVERIFY(w && w->isVisible());
+    }
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QVERIFY(!closeBox());
+        QVERIFY(w && w->isVisible());
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(closeBox());
+    QVERIFY(w.isNull());
+}
+
+void tst_frmRichText_window::escapeAsksOnce()
+{
+    open();
+    gDocumentOpen = true;
+    gDocChanged = true;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+        QTest::keyClick(w->cboProposal, Qt::Key_Escape);
+        QCOMPARE(boxes.asked().size(), 2);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Proposal ?"));
+        QVERIFY(w && w->isVisible());
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(w.isNull());
+}
+
+void tst_frmRichText_window::helpButtonsAndTips()
+{
+    open();
+    QTest::mouseClick(w->cboHelp2, Qt::LeftButton);
+    QVERIFY(w->mBalloonTipShown);
+    QCOMPARE(w->mBalloonTip->Title(), QStringLiteral("Edit ComboBox Items"));
+    QCOMPARE(w->mBalloonTip->TipText().split(QStringLiteral("\r\n")).size(), 5);
+    QCOMPARE(w->mBalloonTip->VisibleTime(), 20000);
+    QCOMPARE(w->cboHelp2->toolTip(), QString());
+    // The option tips come only with tool tips on, once per pass over the panel.
+    w->picComboHolder_MouseMove();
+    w->Option1_MouseMove(0);
+    QVERIFY(!w->mBalloonTipShown);
+    gToolTipsOn = true;
+    w->Option1_MouseMove(0);
+    QVERIFY(w->mBalloonTipShown);
+    QCOMPARE(w->mBalloonTip->Title(), QStringLiteral("Information") + QString(38, QLatin1Char(' ')));
+    QCOMPARE(w->mBalloonTip->TipText(), QStringLiteral("Select to create,delete and change sentences   "));
+    w->Option1_MouseMove(1);
+    QCOMPARE(w->mBalloonTip->TipText(), QStringLiteral("Select to create,delete and change sentences   "));
+    w->picComboHolder_MouseMove();
+    w->Option1_MouseMove(1);
+    QCOMPARE(w->mBalloonTip->Title(), QStringLiteral("Information") + QString(27, QLatin1Char(' ')));
+    QCOMPARE(w->mBalloonTip->TipText(), QStringLiteral("Select to add sentences to document"));
+}
+
+void tst_frmRichText_window::unloadWritesTheSettings()
+{
+    open();
+    gEmailCallingForm.clear();
+    ScriptedMessageBoxes boxes;
+    QVERIFY(closeBox());
+    const QByteArray ini = fileBytes(m_dir.filePath(QStringLiteral("Appsettings.ini")));
+    QVERIFY(ini.contains("[frmRichText]"));
+    QVERIFY(ini.contains("ToolBMyrtf1=On"));
+    QCOMPARE(gEmailCallingForm, QStringLiteral("frmRichText"));
+    QCOMPARE(gEditorFormName, QStringLiteral("frmRichText"));
+}
+
+void tst_frmRichText_window::altF11PrintsOnce()
+{
+    open();
+    w->myrtf1->setText(QStringLiteral("Proposal for Dana"));
+    auto none = std::make_shared<RecordingPrinterDevice>();
+    Printers::setDevice(none);
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::keyClick(w->myrtf1, Qt::Key_F11, Qt::AltModifier);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("No printer detected on this system"));
+    }
+    auto laser = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(laser);
+    gLeftMargin = 1000;
+    ScriptedMessageBoxes boxes;
+    QTest::keyClick(w->myrtf1, Qt::Key_F11, Qt::AltModifier);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(laser->jobCount(), 1);
+    QCOMPARE(gLeftMargin, 1000);
+    QVERIFY(!gDocChanged && !gProposalPrinted);
+}
+
+QTEST_MAIN(tst_frmRichText_window)
+#include "tst_frmRichText_window.moc"

@@ -1,0 +1,665 @@
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+class tst_frmRichText : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menusAndBarsAsDesigned();
+    void mainAsksOnlyAboutChanges_data();
+    void mainAsksOnlyAboutChanges();
+    void typingSetsTheDocumentFlags();
+    void underlineTypingWritesOverTheBlanks();
+    void underlineTypingOffPushesTheLine();
+    void f5NeverReachesTheBox();
+    void configreUnderline_data();
+    void configreUnderline();
+    void countWords_data();
+    void countWords();
+    void dropLoadsDocuments_data();
+    void dropLoadsDocuments();
+    void dropOfAChangedDocumentAsksFirst();
+    void dropOfALogFileAppendsTheTime();
+    void saveCurrentFileWritesRtfOrText();
+    void saveFailuresAreSaid();
+    void saveAsAddsTheExtension();
+    void clearFormattingLeavesPlainArial();
+    void swatchAndColourDialog();
+    void captureMenusKeepOneChoice();
+    void layoutStacksThePanel();
+    void selectionEnablesCommandsAndLeavesTabMarkers();
+    void caretQueries();
+    void emailNeedsADocument();
+    void fileProperties();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Screen::FakeScreen> m_screen;
+    frmRichText *w = nullptr;
+    RichTextBox *box() const { return w->myrtf1; }
+    QAction *item(const char *name) const { return w->findChild<QAction *>(QLatin1String(name)); }
+    void drop(const QString &path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        int effect = 1;
+        emit box()->OLEDragDrop(&data, effect, 1, 0, 10, 10);
+    }
+    // Underlined blanks after a plain label, the caret at a place in them.
+    void underlinedBlanks(const QString &label, int blanks, const QString &tail)
+    {
+        box()->setText(label + QString(blanks, QLatin1Char(' ')) + tail);
+        box()->setSelStart(static_cast<int>(label.size()));
+        box()->setSelLength(blanks);
+        box()->setSelUnderline(true);
+        box()->setSelLength(0);
+    }
+    QString underlineMap() const
+    {
+        QString map;
+        for (int i = 0; i < box()->Text().size(); ++i) {
+            box()->setSelStart(i);
+            box()->setSelLength(1);
+            map += box()->SelUnderline().value_or(false) ? QLatin1Char('u') : QLatin1Char('.');
+        }
+        return map;
+    }
+};
+
+void tst_frmRichText::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gAutoFlashDataUpdates = false;
+    gPastePending = false;
+    gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+    gDocWindowMayClose = false;
+    gLastSaveSucceeded = false;
+    gFixedWidthFontName.clear();
+    gFixedWidthFontSize = 0;
+    gEditorFileName = QStringLiteral("Untitled");
+    gDocumentType = QStringLiteral("Proposal");
+    m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    w = Forms::get<frmRichText>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void tst_frmRichText::cleanup()
+{
+    ScriptedMessageBoxes boxes;
+    gDocChanged = gDocNeedsSaving = gParagraphsChanged = false;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_screen.reset();
+}
+
+void tst_frmRichText::menusAndBarsAsDesigned()
+{
+    const std::pair<const char *, const char *> captions[] = {
+        {"xxmnuMain", "Main "},
+        {"xxxmnuPrintPreview", "Print preview"},
+        {"xxMnuEmailDocument", "Email Document"},
+        {"xxxmnuSend", "Local Email"},
+        {"xxxmnuExit", "Exit                                                   Esc"},
+        {"xxxmnuUndo", "Undo-Redo             Ctrl+Z     "},
+        {"mnuCalc", "Calculator"},
+        {"xxmnuInsertDate", "Calendar"},
+        {"xxmnuInsertPic", "Insert a picture"},
+        {"xxxmnuTable", "Insert Table"},
+        {"xxxmnuTimeDate", "Date and Time..."},
+        {"mnuAttributes(0)", "Text Color"},
+        {"mnuAttributes(5)", "Strikethru"},
+        {"xxxmnuHighlight", "Highligh Color"},
+        {"xxmnuUnderlineTyping", "Underline Typing"},
+        {"xxxmnuHelp(0)", "Open Help"},
+    };
+    for (const auto &[name, caption] : captions) {
+        QVERIFY2(item(name), name);
+        QCOMPARE(item(name)->text(), QString::fromUtf8(caption));
+    }
+    QCOMPARE(item("xxMnuEmailDocument")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCOMPARE(item("xxmnuInsertDate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    QCOMPARE(item("xxmnuUnderlineTyping")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    QCOMPARE(item("mnuAttributes(0)")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QVERIFY(!item("mnuCalc")->isEnabled());
+    // No mail command until the mail window is there to take the document.
+    QVERIFY(!item("xxMnuEmailDocument")->isEnabled());
+    QVERIFY(!w->cmdToolButton[28]->isEnabled());
+    QVERIFY(!item("xxmnuTextPicture")->isVisible() && !item("xxmnuInsertMarkers")->isVisible());
+    for (int index : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 28, 29})
+        QCOMPARE(w->cmdToolButton[index]->parentWidget(), static_cast<QWidget *>(w->picToolbar));
+    for (int index : {5, 19, 20, 21, 22, 23, 24, 25, 26, 27})
+        QCOMPARE(w->cmdToolButton[index]->parentWidget(), static_cast<QWidget *>(w->picFormatbar));
+    for (int index : {13, 14, 15, 17, 18})
+        QVERIFY(!w->cmdToolButton[index]);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Tegwell"));
+    // Exit only hides: the document waits.
+    QTest::keyClicks(box(), QStringLiteral("Kept"));
+    QPointer<frmRichText> guard(w);
+    item("xxxmnuExit")->trigger();
+    QVERIFY(guard && !w->isVisible());
+    QCOMPARE(box()->Text(), QStringLiteral("Kept"));
+}
+
+void tst_frmRichText::mainAsksOnlyAboutChanges_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing changed") << false << 0 << 0 << true;
+    QTest::newRow("cancel keeps it") << true << int(MsgBoxResult::Cancel) << 1 << false;
+    QTest::newRow("no closes at once") << true << int(MsgBoxResult::No) << 1 << true;
+    QTest::newRow("yes, store failed") << true << int(MsgBoxResult::Yes) << 1 << false;
+}
+
+void tst_frmRichText::mainAsksOnlyAboutChanges()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(bool, closed);
+    gDocumentOpen = true;
+    gDocChanged = changed;
+    QPointer<frmRichText> guard(w);
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), questions);
+    if (questions) {
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Proposal ?"));
+        QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell"));
+    }
+    QCOMPARE(guard.isNull(), closed);
+    if (answer == int(MsgBoxResult::No))
+        QVERIFY(!gDocChanged);
+}
+
+void tst_frmRichText::typingSetsTheDocumentFlags()
+{
+    QTest::keyClicks(box(), QStringLiteral("Roof"));
+    QVERIFY(gParagraphsChanged);
+    QVERIFY(!gDocChanged);
+    gDocTextChanged = true;
+    QTest::keyClicks(box(), QStringLiteral("s"));
+    QVERIFY(gDocChanged);
+    QCOMPARE(box()->Text(), QStringLiteral("Roofs"));
+    // Typed text takes the format bar's font.
+    w->cboFont->setText(QStringLiteral("Times New Roman"));
+    box()->setFocus();
+    QTest::keyClicks(box(), QStringLiteral("x"));
+    box()->setSelStart(5);
+    box()->setSelLength(1);
+    QCOMPARE(box()->SelFontName().value_or(QString()), QStringLiteral("Times New Roman"));
+    QVERIFY(w->cmdToolButton[9]->isEnabled());
+}
+
+void tst_frmRichText::underlineTypingWritesOverTheBlanks()
+{
+    w->xxmnuUnderlineTyping->trigger();
+    QVERIFY(w->xxmnuUnderlineTyping->isChecked());
+    gFixedWidthFontName = QStringLiteral("Courier New");
+    gFixedWidthFontSize = 10;
+    underlinedBlanks(QStringLiteral("Name: "), 8, QStringLiteral("\r\nDate"));
+    box()->setSelStart(7);
+    QTest::keyClicks(box(), QStringLiteral("Dana Whitfield"));
+    // The blanks are used up one by one; the paragraph break stays, the
+    // rest of the name pushes on.
+    QCOMPARE(box()->Text(), QStringLiteral("Name:  Dana Whitfield\r\nDate"));
+    QCOMPARE(underlineMap().left(21), QStringLiteral("......uuuuuuuuuuuuuuu"));
+    box()->setSelStart(8);
+    box()->setSelLength(1);
+    QCOMPARE(box()->SelFontName().value_or(QString()), QStringLiteral("Courier New"));
+
+    // Switching the mode off ends underline at the caret.
+    box()->setSelStart(21);
+    w->xxmnuUnderlineTyping->trigger();
+    QVERIFY(!w->xxmnuUnderlineTyping->isChecked());
+    QVERIFY(!box()->SelUnderline().value_or(true));
+}
+
+void tst_frmRichText::underlineTypingOffPushesTheLine()
+{
+    underlinedBlanks(QStringLiteral("Name: "), 4, QStringLiteral("|"));
+    box()->setSelStart(7);
+    QTest::keyClicks(box(), QStringLiteral("Al"));
+    QCOMPARE(box()->Text(), QStringLiteral("Name:  Al   |"));
+    // Without a fixed-width font chosen the typing keeps the box's font.
+    w->xxmnuUnderlineTyping->trigger();
+    box()->setSelStart(9);
+    QTest::keyClicks(box(), QStringLiteral("x"));
+    QCOMPARE(box()->Text(), QStringLiteral("Name:  Alx  |"));
+}
+
+void tst_frmRichText::f5NeverReachesTheBox()
+{
+    QTest::keyClicks(box(), QStringLiteral("ab"));
+    gParagraphsChanged = false;
+    QTest::keyClick(box(), Qt::Key_F5);
+    QVERIFY(!box()->Text().contains(QChar(0)));
+    QVERIFY(!gParagraphsChanged);
+}
+
+void tst_frmRichText::configreUnderline_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("blanks");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("underline");
+    QTest::newRow("three blanks") << "Date: " << 3 << " ok" << 6 << "Date: 3/2/25  ok"
+                                  << "......uuuuuuu...";
+    QTest::newRow("ten blanks keep the length") << "Date: " << 10 << "|" << 6 << "Date: 3/2/25    |"
+                                                << "......uuuuuuuuuu.";
+    QTest::newRow("plain text") << "Date: " << 0 << "ok" << 6 << "Date: 3/2/25ok" << "..............";
+    QTest::newRow("at the end") << "Date: " << 0 << "" << 6 << "Date: 3/2/25" << "............";
+}
+
+void tst_frmRichText::configreUnderline()
+{
+    QFETCH(QString, label);
+    QFETCH(int, blanks);
+    QFETCH(QString, tail);
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    QFETCH(QString, underline);
+    underlinedBlanks(label, blanks, tail);
+    box()->setSelStart(caret);
+    w->ConfigreUnderline(QStringLiteral("3/2/25"));
+    QCOMPARE(box()->Text(), expected);
+    QCOMPARE(underlineMap(), underline);
+}
+
+void tst_frmRichText::countWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("words");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("blanks") << "   " << 0;
+    QTest::newRow("one letter") << "a" << 1;
+    QTest::newRow("two with blanks") << " a  b " << 2;
+    QTest::newRow("comma joins") << "roof,deck" << 1;
+    QTest::newRow("two lines") << "roof\r\ndeck" << 2;
+    QTest::newRow("hyphen") << "Tear-off, haul away" << 3;
+    QTest::newRow("curly apostrophe") << QStringLiteral("don\u2019t stop") << 2;
+}
+
+void tst_frmRichText::countWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, words);
+    QCOMPARE(frmRichText::CountWords(text), words);
+}
+
+void tst_frmRichText::dropLoadsDocuments_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("rtf") << "letter.rtf" << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Dear\\b0  Dana\\par}")
+                         << "Dear Dana" << true;
+    QTest::newRow("upper-case RTF") << "LETTER.RTF" << QByteArray("{\\rtf1 Hello}") << "Hello" << true;
+    QTest::newRow("text in cp1252") << "notes.txt" << QByteArray("Caf\xe9\r\nRoof") << QStringLiteral("Caf\u00e9\r\nRoof")
+                                    << true;
+    QTest::newRow("picture refused") << "shot.png" << QByteArray("\x89PNG\r\n") << "" << false;
+}
+
+void tst_frmRichText::dropLoadsDocuments()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, loaded);
+    const QString path = m_dir.filePath(name);
+    putFile(path, bytes);
+    box()->setText(QString());
+    box()->setDataChanged(false);
+    ScriptedMessageBoxes boxes;
+    drop(path);
+    if (loaded) {
+        QVERIFY(boxes.asked().isEmpty());
+        QCOMPARE(box()->Text(), text);
+        QCOMPARE(gEditorFileName, path);
+        QCOMPARE(w->windowTitle(), QLatin1Char(' ') + name + QStringLiteral(" - "));
+        QVERIFY(!box()->DataChanged());
+    } else {
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, path + QStringLiteral(" missing or invalid!"));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("WordPad Drag/Drop Error"));
+        QCOMPARE(gEditorFileName, QStringLiteral("Untitled"));
+        QCOMPARE(w->windowTitle(), QStringLiteral(" Tegwell"));
+    }
+    // A file that is gone is said and changes nothing.
+    box()->setDataChanged(false);
+    const QString before = box()->Text();
+    drop(m_dir.filePath(QStringLiteral("gone.rtf")));
+    QCOMPARE(boxes.asked().last().prompt, m_dir.filePath(QStringLiteral("gone.rtf")) + QStringLiteral(" missing or invalid!"));
+    QCOMPARE(box()->Text(), before);
+}
+
+void tst_frmRichText::dropOfAChangedDocumentAsksFirst()
+{
+    const QString path = m_dir.filePath(QStringLiteral("next.rtf"));
+    putFile(path, "{\\rtf1 Next}");
+    QTest::keyClicks(box(), QStringLiteral("Draft"));
+    QVERIFY(box()->DataChanged());
+    {
+        // Cancel ends the drop.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        drop(path);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save Untitled?"));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral(" Save?"));
+        QCOMPARE(box()->Text(), QStringLiteral("Draft"));
+    }
+    {
+        // Yes on an untitled document asks for a name; cancelling that ends the drop.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+        drop(path);
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked()[0].file.title, QStringLiteral("Select a rtf File to save"));
+        QCOMPARE(dialogs.asked()[0].file.filter, QStringLiteral("Rtf Files (*.rtf)|*.rtf|rtf Files (*.rtf)|*.*"));
+        QCOMPARE(box()->Text(), QStringLiteral("Draft"));
+    }
+    {
+        // Yes with a name: saved there, then the dropped file comes in.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(m_dir.filePath(QStringLiteral("draft")))});
+        drop(path);
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("draft.rtf"))));
+        QCOMPARE(box()->Text(), QStringLiteral("Next"));
+        QCOMPARE(gEditorFileName, path);
+    }
+}
+
+void tst_frmRichText::dropOfALogFileAppendsTheTime()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2025, 3, 2), QTime(9, 5, 7)));
+    const QString path = m_dir.filePath(QStringLiteral("diary.rtf"));
+    putFile(path, "{\\rtf1 .LOG\\par\\b Called Dana}");
+    ScriptedMessageBoxes boxes;
+    drop(path);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(box()->Text(), QStringLiteral(".LOG\r\nCalled Dana9:05 AM 3/02/2025\r\n"));
+    box()->setSelStart(8);
+    box()->setSelLength(3);
+    QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+}
+
+void tst_frmRichText::saveCurrentFileWritesRtfOrText()
+{
+    box()->setText(QStringLiteral("Caf\u00e9 roof\r\nline two"));
+    box()->setSelStart(0);
+    box()->setSelLength(4);
+    box()->setSelBold(true);
+    box()->setDataChanged(true);
+    ScriptedMessageBoxes boxes;
+    gEditorFileName = m_dir.filePath(QStringLiteral("job.txt"));
+    QVERIFY(w->SaveCurrentFile());
+    QCOMPARE(boxes.asked()[0].prompt, gEditorFileName);
+    QCOMPARE(fileBytes(gEditorFileName), QByteArray("Caf\xe9 roof\r\nline two"));
+    QVERIFY(!box()->DataChanged());
+
+    gEditorFileName = m_dir.filePath(QStringLiteral("job.RTF"));
+    QVERIFY(w->SaveCurrentFile());
+    QCOMPARE(fileBytes(gEditorFileName),
+             QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                        "\\viewkind4\\uc1\\pard\\f0\\fs20\\b Caf\\'e9\\b0  roof\\par\r\n"
+                        "line two\\par\r\n}\r\n"));
+}
+
+void tst_frmRichText::saveFailuresAreSaid()
+{
+    box()->setText(QStringLiteral("Roof"));
+    box()->setDataChanged(true);
+    // A name the system refuses to write, whoever runs the test: a folder.
+    const QString locked = m_dir.filePath(QStringLiteral("locked.rtf"));
+    QVERIFY(QDir().mkdir(locked));
+    gEditorFileName = locked;
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(!w->SaveCurrentFile());
+        QCOMPARE(boxes.asked().last().prompt, QStringLiteral("This document is Read-Only and cannot be modified."));
+        QCOMPARE(boxes.asked().last().title, QStringLiteral("File not saved!"));
+        QCOMPARE(boxes.asked().last().style, MsgBoxStyle::vbCritical);
+        QVERIFY(box()->DataChanged());
+        QVERIFY(QFileInfo(locked).isDir());
+    }
+    {
+        // Through the dialog a failed write is said too.
+        ScriptedMessageBoxes boxes;
+        QString name = m_dir.filePath(QStringLiteral("no folder/x"));
+        w->FileSave(name);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("File not saved!"));
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Error 76 - Path not found"));
+    }
+}
+
+void tst_frmRichText::saveAsAddsTheExtension()
+{
+    box()->setText(QStringLiteral("Roof"));
+    box()->setDataChanged(true);
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+        QVERIFY(!w->SaveFileAs());
+        QVERIFY(box()->DataChanged());
+    }
+    Dialogs::ScriptedDialogs dialogs(
+        {Dialogs::Answer::file(m_dir.filePath(QStringLiteral("report"))),
+         Dialogs::Answer::file(m_dir.filePath(QStringLiteral("x.RTF")))});
+    QVERIFY(w->SaveFileAs());
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("report.rtf"))));
+    // The name stays, so the next save asks again.
+    QCOMPARE(gEditorFileName, QStringLiteral("Untitled"));
+    QVERIFY(box()->DataChanged());
+    QVERIFY(w->SaveCurrentFile());
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("x.RTF.rtf"))));
+    QCOMPARE(dialogs.asked().size(), 2);
+}
+
+void tst_frmRichText::clearFormattingLeavesPlainArial()
+{
+    box()->setText(QStringLiteral("Big red words"));
+    box()->setSelStart(0);
+    box()->setSelLength(3);
+    box()->setSelFontName(QStringLiteral("Times New Roman"));
+    box()->setSelFontSize(20);
+    box()->setSelColor(Qt::red);
+    box()->setSelUnderline(true);
+    box()->SetSelectionBackColor(Qt::yellow);
+    box()->setSelLength(0);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    item("xxxmnuClearFormat")->trigger();
+    QCOMPARE(box()->Text(), QStringLiteral("Big red words"));
+    box()->setSelStart(0);
+    box()->setSelLength(13);
+    QCOMPARE(box()->SelFontName(), std::optional<QString>(QStringLiteral("Arial")));
+    QCOMPARE(box()->SelFontSize(), std::optional<double>(10));
+    QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::black)));
+    QCOMPARE(box()->SelUnderline(), std::optional<bool>(false));
+    QCOMPARE(box()->SelBold(), std::optional<bool>(false));
+    QVERIFY(!box()->Locked());
+}
+
+void tst_frmRichText::swatchAndColourDialog()
+{
+    box()->setText(QStringLiteral("Valley"));
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Select text to highlight"));
+        QVERIFY(!gParagraphsChanged);
+    }
+    box()->setSelStart(0);
+    box()->setSelLength(6);
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QVERIFY(gParagraphsChanged);
+    gParagraphsChanged = false;
+    gDocumentOpen = true;
+    QTest::mouseClick(w->lblFillColor, Qt::LeftButton);
+    QVERIFY(!gParagraphsChanged);
+
+    w->Option1[0]->setStyleSheet(QStringLiteral("background-color: red;"));
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::colour(QColor(0, 128, 255))});
+        QTest::mouseClick(w->cmdToolButton[27], Qt::LeftButton);
+        QCOMPARE(w->lblFillColor->palette().color(QPalette::Window), QColor(0, 128, 255));
+    }
+    QVERIFY(w->Option1[0]->styleSheet().contains(QLatin1String("white")));
+    {
+        // A cancelled text colour changes nothing.
+        Dialogs::ScriptedDialogs dialogs;
+        QTest::mouseClick(w->cmdToolButton[5], Qt::LeftButton);
+        QCOMPARE(box()->SelColor(), std::optional<QColor>(QColor(Qt::black)));
+    }
+    qint32 r = 0, g = 0, b = 0;
+    frmRichText::SplitRGB(0 + 256 * 128 + 65536 * 255, r, g, b);
+    QCOMPARE(QList<qint32>({r, g, b}), QList<qint32>({0, 128, 255}));
+}
+
+void tst_frmRichText::captureMenusKeepOneChoice()
+{
+    QVERIFY(w->mCaptureToClipboardmyrtf1 && w->xxmnuCopyToClipBoard->isChecked());
+    w->xxMnuCaptionToDocument->trigger();
+    QVERIFY(!w->mCaptureToClipboardmyrtf1);
+    QVERIFY(w->xxMnuCaptionToDocument->isChecked() && !w->xxmnuCopyToClipBoard->isChecked());
+    QVERIFY(w->Timer1->isActive());
+    QCOMPARE(w->Timer1->interval(), 280);
+    w->Timer1->stop();
+    w->xxmnuCopyToClipBoard->trigger();
+    QVERIFY(w->mCaptureToClipboardmyrtf1 && w->xxmnuCopyToClipBoard->isChecked());
+    w->Timer1->stop();
+}
+
+// Places are kept in whole pixels: twips agree to one pixel.
+#define QCOMPARE_TWIPS(a, b) QVERIFY2(qAbs((a) - (b)) <= 15, qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)))
+
+void tst_frmRichText::layoutStacksThePanel()
+{
+    const int panel = Height(w->picComboHolder);
+    QCOMPARE_TWIPS(Top(w->picFormatbar), Height(w->picToolbar) - 10);
+    QCOMPARE_TWIPS(Top(w->picComboHolder), Height(w->picToolbar) + Height(w->picFormatbar));
+    QCOMPARE_TWIPS(Top(w->RulerBar), Top(w->picComboHolder) + panel - 10);
+    QCOMPARE_TWIPS(Top(w->myrtf1), Top(w->picComboHolder) + panel + Height(w->RulerBar));
+    QCOMPARE_TWIPS(Top(w->picSideRuler), Top(w->myrtf1) - 20);
+    for (QAction *bar : {w->xxxmnuTool, w->xxxmnuFormatBar, w->xxxmnuRuler})
+        bar->trigger();
+    QCOMPARE_TWIPS(Top(w->picComboHolder), 0);
+    QCOMPARE_TWIPS(Top(w->myrtf1), panel);
+    QCOMPARE_TWIPS(Height(w->myrtf1), Height(w) - 820 - panel);
+    QCOMPARE_TWIPS(Width(w->myrtf1), Width(w) - 450);
+    // After a bar command the side ruler stands 60 above the box.
+    QCOMPARE_TWIPS(Top(w->picSideRuler), Top(w->myrtf1) - 60);
+    w->xxxmnuTool->trigger();
+    QCOMPARE_TWIPS(Top(w->picComboHolder), Height(w->picToolbar));
+}
+
+void tst_frmRichText::selectionEnablesCommandsAndLeavesTabMarkers()
+{
+    box()->setText(QStringLiteral("Ridge cap\r\nHip"));
+    box()->setSelStart(0);
+    box()->setSelLength(5);
+    for (const char *name : {"xxxmnuCut", "xxxmnuCopy", "xxxmnuDelete", "xxxmnuSuperScript", "xxxmnuSubScript"})
+        QVERIFY2(item(name)->isEnabled(), name);
+    for (int index : {1, 3, 4})
+        QVERIFY(w->cmdToolButton[index]->isEnabled());
+    box()->setSelLength(0);
+    for (const char *name : {"xxxmnuCut", "xxxmnuSuperScript"})
+        QVERIFY2(!item(name)->isEnabled(), name);
+    QVERIFY(!w->cmdToolButton[3]->isEnabled());
+    // A click on the ruler adds a marker; moving to a paragraph with
+    // other stops leaves the markers as they are.
+    w->picRuler_MouseUp(1, 0, 1590, 100);
+    QCOMPARE(w->mTabMarkerCount, 1);
+    box()->setSelStart(12);
+    box()->setSelTabCount(2);
+    box()->setSelTabs(0, 720);
+    box()->setSelTabs(1, 2880);
+    box()->setSelStart(0);
+    box()->setSelStart(12);
+    QCOMPARE(w->mTabMarkerCount, 1);
+    // The first-line marker is no command in the writer.
+    ScriptedMessageBoxes boxes;
+    w->imgHang_MouseDown(1, 0, 10, 10);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_frmRichText::caretQueries()
+{
+    box()->setText(QStringLiteral("one\r\ntwo\r\nthree"));
+    box()->setSelStart(10);
+    QCOMPARE(w->GetNuLinesinRTB(), qint16(3));
+    box()->setSelStart(0);
+    const int y0 = w->GetTCursY();
+    box()->setSelStart(10);
+    QVERIFY(w->GetTCursY() > y0);
+    QVERIFY(w->GetTCursX() >= 0);
+}
+
+void tst_frmRichText::emailNeedsADocument()
+{
+    int mailed = 0;
+    auto previous = frmRichText::setEmailCommand([&] { ++mailed; });
+    {
+        ScriptedMessageBoxes boxes;
+        box()->setText(QStringLiteral("ab"));
+        w->cmdToolButton_Click(28);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Nothing to Email"));
+        QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbOKOnly);
+        box()->setText(QStringLiteral("Proposal for Dana"));
+        w->cmdToolButton_Click(28);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(mailed, 1);
+    }
+    frmRichText::setEmailCommand(previous);
+}
+
+void tst_frmRichText::fileProperties()
+{
+    QCOMPARE(frmRichText::ShowFileProperties(QString(), w), 0);
+    const QString path = m_dir.filePath(QStringLiteral("job.bid"));
+    putFile(path, "12345");
+    ScriptedMessageBoxes boxes;
+    QVERIFY(frmRichText::ShowFileProperties(path, w) > 32);
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Size: 5 bytes")));
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("Name: job.bid")));
+    QCOMPARE(frmRichText::ShowFileProperties(m_dir.filePath(QStringLiteral("gone")), w), 2);
+    // Our own process is found by its name, a made-up one is not.
+    QVERIFY(frmRichText::IsProcessRunning(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QVERIFY(!frmRichText::IsProcessRunning(QStringLiteral("no-such-roofing-tool.exe")));
+}
+
+QTEST_MAIN(tst_frmRichText)
+#include "tst_frmRichText.moc"

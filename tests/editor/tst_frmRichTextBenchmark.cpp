@@ -1,0 +1,80 @@
+// Typing into a long document in the writer, against a bare box: figures
+// for the record, no limits enforced.
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QtTest>
+
+class tst_frmRichTextBenchmark : public QObject {
+    Q_OBJECT
+private slots:
+    void typingIntoTwentyPages();
+};
+
+namespace {
+// About ten thousand words in twenty pages, with an underlined form line.
+QString twentyPages()
+{
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += (i % 12 == 11 ? QStringLiteral("roof\r\n") : QStringLiteral("shingle "));
+    return text;
+}
+
+double msPerKey(RichTextBox *b, bool underlined)
+{
+    b->setText(twentyPages());
+    b->setSelStart(40000);
+    if (underlined) {
+        b->setSelText(QString(60, QLatin1Char(' ')));
+        b->setSelStart(40000);
+        b->setSelLength(60);
+        b->setSelUnderline(true);
+        b->setSelStart(40001);
+    }
+    b->setFocus();
+    const QString keys = QStringLiteral("valley flashing ridge cap drip edge starter strip");
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClicks(b, keys);
+    return double(t.nsecsElapsed()) / keys.size() / 1e6;
+}
+} // namespace
+
+void tst_frmRichTextBenchmark::typingIntoTwentyPages()
+{
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    gMyPath = dir.path();
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    ScriptedMessageBoxes boxes;
+    frmRichText *w = Forms::get<frmRichText>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+
+    QWidget bare;
+    auto *plain = new RichTextBox(&bare);
+    plain->resize(w->myrtf1->size());
+    bare.show();
+    const double baseline = msPerKey(plain, false);
+    const double writer = msPerKey(w->myrtf1, false);
+    w->xxmnuUnderlineTyping->trigger();
+    const double overtyping = msPerKey(w->myrtf1, true);
+    qInfo("typing 50 keys in 20 pages: bare box %.2f ms a key, writer %.2f ms (%.1fx), "
+          "underline typing %.2f ms (%.1fx)",
+          baseline, writer, writer / baseline, overtyping, overtyping / baseline);
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("valley flashing")));
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    gDocWindowMayClose = false;
+}
+
+QTEST_MAIN(tst_frmRichTextBenchmark)
+#include "tst_frmRichTextBenchmark.moc"
