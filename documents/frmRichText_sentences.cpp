@@ -108,9 +108,8 @@ void frmRichText::RefreshCombo1()
 
 void frmRichText::ReloadCombo1()
 {
+    // A missing file is an empty list, as at load.
     try {
-        if (!QFile::exists(mSentencesPath))
-            Raise(ErrNo::FileNotFound);
         readSentences(false);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub ReloadCombo1()");
