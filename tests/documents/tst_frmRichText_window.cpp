@@ -1,5 +1,7 @@
 #include "app/globals.h"
 #include "editor/frmRichText.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -86,13 +88,18 @@ void tst_frmRichText_window::loadingFillsTheLibraries()
             "Install new drip edge metal on all eaves and rakes\r\n\r\nRemove all debris\r\n");
     putFile(m_dir.filePath(QStringLiteral("Paragraphs.rtf")), "{\\rtf1 Torch Down\\par xxEnd of Torch Down}");
     ScriptedMessageBoxes boxes;
+    w = Forms::get<frmRichText>();
+    QCOMPARE(w->Combo1->Text(), QStringLiteral("Sentences"));
+    QVERIFY(w->Option1[1]->Value());
     open();
     QVERIFY(boxes.asked().isEmpty());
     QCOMPARE(w->mSentencesPath, m_dir.path() + QStringLiteral("/Sentences.dat"));
     QCOMPARE(w->mParagraphsPath, m_dir.path() + QStringLiteral("/Paragraphs.rtf"));
     QCOMPARE(w->Combo1->ListCount(), 2);
     QCOMPARE(w->Combo1->List(1), QStringLiteral("Remove all debris"));
-    QCOMPARE(w->Combo1->Text(), QStringLiteral("Sentences"));
+    // Shown with an empty document, the window switches to Edit, which empties the combo's text.
+    QVERIFY(w->Option1[0]->Value());
+    QVERIFY(w->Combo1->Text().isEmpty());
     QCOMPARE(w->rtfHide->Text(), QStringLiteral("Torch Down\r\nxxEnd of Torch Down"));
     QCOMPARE(gEditorFormName, QStringLiteral("frmRichText"));
     QVERIFY(gTextImageBold && !gTextImageItalic);
@@ -132,15 +139,16 @@ void tst_frmRichText_window::closeLadder_data()
     QTest::newRow("new: no") << true << false << false << no << newDoc << newTitle << false << false << false << false;
     QTest::newRow("new: cancel") << true << false << false << cancel << newDoc << newTitle << true << true << true
                                  << false;
-    QTest::newRow("new: yes, stored") << true << true << true << yes << newDoc << newTitle << false << false << false
-                                      << true;
+    // A stored document keeps the writer loaded (hidden); saving the job clears the change flags.
+    QTest::newRow("new: yes, stored") << true << true << true << yes << newDoc << newTitle << true << false << false
+                                      << false;
     QTest::newRow("new: yes, not stored") << true << false << false << yes << newDoc << newTitle << true << false
                                           << true << false;
     QTest::newRow("saved: no") << false << true << false << no << saved << savedTitle << true << false << false
                                << false;
     QTest::newRow("saved: cancel") << false << true << false << cancel << saved << savedTitle << true << true << false
                                    << true;
-    QTest::newRow("saved: yes, stored") << false << true << true << yes << saved << savedTitle << false << false
+    QTest::newRow("saved: yes, stored") << false << true << true << yes << saved << savedTitle << true << false
                                         << false << false;
 }
 
@@ -161,12 +169,23 @@ void tst_frmRichText_window::closeLadder()
     gDocumentOpen = true;
     gDocNeedsSaving = needsSaving;
     gDocChanged = changed;
-    // The store is the documents window's neighbour's work: its answer is given here.
-    gLastSaveSucceeded = saveSucceeds;
-    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    // Saving the document saves the job: it succeeds once the job has its customer and address.
+    gLastSaveSucceeded = false;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gSaveByMode = 0;
+    gDataRoot = m_dir.path();
+    if (saveSucceeds) {
+        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+        desk->txtAddress->setText(QStringLiteral("1 Main St"));
+        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    }
+    const bool saveFails = answer == int(MsgBoxResult::Yes) && !saveSucceeds;
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK});
     closeBox();
-    // One question per close.
-    QCOMPARE(boxes.asked().size(), prompt.isEmpty() ? 0 : 1);
+    // One question per close, and the job's own word when its save fails.
+    QCOMPARE(boxes.asked().size(), prompt.isEmpty() ? 0 : saveFails ? 2 : 1);
+    if (saveFails)
+        QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save by Company Name"));
     if (!prompt.isEmpty()) {
         QCOMPARE(boxes.asked()[0].prompt, prompt);
         QCOMPARE(boxes.asked()[0].title, title);

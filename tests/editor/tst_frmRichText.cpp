@@ -178,7 +178,8 @@ void tst_frmRichText::mainAsksOnlyAboutChanges_data()
     QTest::newRow("nothing changed") << false << 0 << 0 << true;
     QTest::newRow("cancel keeps it") << true << int(MsgBoxResult::Cancel) << 1 << false;
     QTest::newRow("no closes at once") << true << int(MsgBoxResult::No) << 1 << true;
-    QTest::newRow("yes, store failed") << true << int(MsgBoxResult::Yes) << 1 << false;
+    // The job has no customer yet, so its save fails and says why.
+    QTest::newRow("yes, store failed") << true << int(MsgBoxResult::Yes) << 2 << false;
 }
 
 void tst_frmRichText::mainAsksOnlyAboutChanges()
