@@ -28,7 +28,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace {
 
@@ -318,17 +317,6 @@ void frmRichText::PrintOnceKey()
     gRightMargin = right;
 }
 
-bool frmRichText::storeHoldsDocuments() const
-{
-    // The store's text less its section ends: anything left is a document.
-    static const QRegularExpression ends(
-        QStringLiteral("xxEnd of (Proposal|Invoice|Change Order|Letter|Certificate)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString text = rtbRoof->Text();
-    text.remove(ends);
-    return !text.trimmed().isEmpty();
-}
-
 void frmRichText::closeEvent(QCloseEvent *event)
 {
     bool cancel = false;
@@ -347,7 +335,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
     // A close that would drop the job's stored documents hides the window
     // instead; they stay until the job is saved.
     auto keepStore = [&] {
-        if (Cancel || !storeHoldsDocuments())
+        if (Cancel || !StoreHoldsADocument())
             return;
         mCloseWithoutAsking = false;
         hide();
@@ -451,7 +439,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                 keepStore();
                 return;
             }
-            if (UnloadMode == vbCloseBox && !rtbRoof->Text().trimmed().isEmpty()) {
+            if (UnloadMode == vbCloseBox && StoreHasText()) {
                 hide();
                 Cancel = true;
                 showEstimateWindow();
@@ -460,7 +448,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
         }
         gDocumentOpen = false;
         hide();
-        if (storeHoldsDocuments()) {
+        if (StoreHoldsADocument()) {
             Cancel = true;
             showEstimateWindow();
         }

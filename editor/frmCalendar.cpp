@@ -48,16 +48,6 @@ Label *link(QWidget *parent, const char *name, const QString &caption, const QSt
     l->setCursor(Qt::PointingHandCursor);
     return l;
 }
-
-// The writer's underline-aware insertion where it has one, a plain one otherwise.
-template<typename Writer>
-void typeAtWritersCaret(Writer &writer, const QString &text)
-{
-    if constexpr (requires { writer.ConfigreUnderline(text); })
-        writer.ConfigreUnderline(text);
-    else
-        writer.myrtf1->setSelText(text);
-}
 } // namespace
 
 frmCalendar::frmCalendar(QWidget *parent)
@@ -225,7 +215,7 @@ void frmCalendar::Label1_Click(int Index)
     if (!writer || !writer->isVisible() || mNoInsert)
         return;
     try {
-        typeAtWritersCaret(*writer, FormatDate(picked));
+        writer->ConfigreUnderline(FormatDate(picked));
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmCalendar"), QStringLiteral("Private Sub Label1_Click(Index As Integer)"),
                     0, e.number(), e.description());

@@ -237,7 +237,6 @@ private:
     void placeWriterControls();
     void Main();
     void EmailDocument();
-    bool storeHoldsDocuments() const;
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);
 };
