@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "editor/frmRichText.h"
+#include "editor/frmSymbols.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
@@ -36,6 +37,7 @@ private slots:
     void mainAsksOnlyAboutChanges_data();
     void mainAsksOnlyAboutChanges();
     void typingSetsTheDocumentFlags();
+    void symbolsMenuOpensSymbolsOnce();
     void underlineTypingWritesOverTheBlanks();
     void underlineTypingOffPushesTheLine();
     void f5NeverReachesTheBox();
@@ -203,6 +205,26 @@ void tst_frmRichText::mainAsksOnlyAboutChanges()
     QCOMPARE(guard.isNull(), closed);
     if (answer == int(MsgBoxResult::No))
         QVERIFY(!gDocChanged);
+}
+
+void tst_frmRichText::symbolsMenuOpensSymbolsOnce()
+{
+    // The writer takes the frame's Symbols item over: one window per click, not one from each side.
+    QVERIFY(!Forms::find(QStringLiteral("frmSymbols")));
+    int opened = 0;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<frmSymbols *>(QApplication::activeModalWidget())) {
+            ++opened;
+            d->close();
+        }
+    });
+    closer.start(0);
+    ScriptedMessageBoxes boxes;
+    item("xxxmnuCharMap")->trigger();
+    closer.stop();
+    QCOMPARE(opened, 1);
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 void tst_frmRichText::typingSetsTheDocumentFlags()
