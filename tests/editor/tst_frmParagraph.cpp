@@ -322,7 +322,13 @@ void tst_frmParagraph::designerPressOnTheFirstLineMarker()
         QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
     }
     designer->cboHeader->AddItem(QStringLiteral("Proposal"));
-    designer->cboHeader->setListIndex(0);
+    {
+        // The text typed before any section was picked is unsaved: let it go.
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        designer->cboHeader->setListIndex(0);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
+    }
     box()->setText(QStringLiteral("Roof"));
     gEditorFormName = QStringLiteral("frmRichText");
     whenModalOpens<frmParagraph>([](frmParagraph *d) {
