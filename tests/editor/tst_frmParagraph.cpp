@@ -2,6 +2,7 @@
 #include "editor/frmHeadFoot.h"
 #include "editor/frmParagraph.h"
 #include "editor/frmRichText.h"
+#include "editor/frmTabs.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Frame.h"
@@ -14,6 +15,7 @@
 #include "support/TempFiles.h"
 #include "capture/FakeScreen.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void cancelAndEscapeWriteNothing();
     void writerBoxWhenTheWriterOpensIt();
     void designerPressOnTheFirstLineMarker();
+    void writerMenusOpenTheDialogsOnce();
 
 private:
     TempFolder m_dir;
@@ -322,7 +325,13 @@ void tst_frmParagraph::designerPressOnTheFirstLineMarker()
         QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
     }
     designer->cboHeader->AddItem(QStringLiteral("Proposal"));
-    designer->cboHeader->setListIndex(0);
+    {
+        // The text typed before any section was picked is unsaved: let it go.
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        designer->cboHeader->setListIndex(0);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
+    }
     box()->setText(QStringLiteral("Roof"));
     gEditorFormName = QStringLiteral("frmRichText");
     whenModalOpens<frmParagraph>([](frmParagraph *d) {
@@ -335,6 +344,60 @@ void tst_frmParagraph::designerPressOnTheFirstLineMarker()
     // The ruler follows at once.
     QCOMPARE(EditorFrame::markerLeft(designer->imgLeft), 1440 + 90);
     QCOMPARE(EditorFrame::markerLeft(designer->imgHang), 1440 + 90);
+}
+
+void tst_frmParagraph::writerMenusOpenTheDialogsOnce()
+{
+    auto *writer = Forms::get<frmRichText>();
+    writer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(writer));
+    writer->myrtf1->setText(QStringLiteral("Writer text"));
+    writer->myrtf1->setSelStart(0);
+    gEditorFormName = QStringLiteral("frmHeadFoot");
+
+    // A second driver stands by: a menu that ran its dialog twice would be
+    // answered and counted instead of hanging.
+    int paragraphs = 0;
+    for (int i = 0; i < 2; ++i)
+        whenModalOpens<frmParagraph>([&paragraphs](frmParagraph *d) {
+            ++paragraphs;
+            d->txtLeft->setText(QStringLiteral("1"));
+            d->cmdOkay_Click();
+        });
+    writer->findChild<QAction *>(QStringLiteral("xxxmnuParagraph"))->trigger();
+    for (int i = 0; i < 250; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(paragraphs, 1);
+    QCOMPARE(gEditorFormName, QStringLiteral("frmRichText"));
+    QCOMPARE(writer->myrtf1->SelIndent(), 1440);
+    QCOMPARE(box()->SelIndent(), 0);
+
+    int tabs = 0;
+    for (int i = 0; i < 2; ++i)
+        whenModalOpens<frmTabs>([&tabs](frmTabs *d) {
+            ++tabs;
+            d->cmdOk_Click();
+        });
+    writer->findChild<QAction *>(QStringLiteral("xxxmnuTabs"))->trigger();
+    for (int i = 0; i < 250; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(tabs, 1);
+
+    // The writer's first-line marker is no command.
+    int opened = 0;
+    whenModalOpens<QDialog>([&opened](QDialog *d) {
+        ++opened;
+        d->reject();
+    });
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::mouseClick(writer->imgHang, Qt::LeftButton);
+        for (int i = 0; i < 250; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(boxes.asked().isEmpty());
+    }
+    QCOMPARE(opened, 0);
+    QCOMPARE(writer->myrtf1->SelIndent(), 1440);
 }
 
 QTEST_MAIN(tst_frmParagraph)

@@ -278,7 +278,13 @@ void tst_frmTabs::designerMenuAndTabMarker()
         QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
     }
     designer->cboHeader->AddItem(QStringLiteral("Proposal"));
-    designer->cboHeader->setListIndex(0);
+    {
+        // The text typed before any section was picked is unsaved: let it go.
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        designer->cboHeader->setListIndex(0);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
+    }
     box()->setText(QStringLiteral("Item\tQty"));
     whenModalOpens<frmTabs>([](frmTabs *d) {
         d->Text1->setText(QStringLiteral("1"));
