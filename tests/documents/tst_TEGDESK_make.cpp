@@ -77,6 +77,11 @@ void tst_TEGDESK_make::cleanup()
 TEGDESK *tst_TEGDESK_make::open()
 {
     m_fixture = std::make_unique<DeskFixture>();
+    // The start unpacks every default file; the writer reads these.
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Paragraphs.rtf")
+            || file.name == QLatin1String("Sentences.dat"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->activateWindow();
@@ -299,9 +304,17 @@ void tst_TEGDESK_make::storedDocumentReopened()
     gSaveByMode = 1;
     *TEGDESK::documentSlots()[std::size_t(row - 1)].saved = true;
     frmRichText *writer = Forms::get<frmRichText>();
-    // The store is another's work; the document already in the box stands in for it.
-    writer->myrtf1->setText(marker ? QStringLiteral("Scope:\r\n#Paragraph_Marker\r\nThanks")
-                                   : QStringLiteral("Scope:\r\nThanks"));
+    // The job's store holds the document in its kind's section.
+    const QString document = marker ? QStringLiteral("Scope:\r\n#Paragraph_Marker\r\nThanks\r\n")
+                                    : QStringLiteral("Scope:\r\nThanks\r\n");
+    const QStringList ends{"xxEnd of Proposal", "xxEnd of Invoice", "xxEnd of Change Order", "xxEnd of Letter",
+                           "xxEnd of Certificate"};
+    const QString ownEnd = ends[row == 1 ? 0 : row == 2 ? 2 : row == 3 ? 1 : row - 1];
+    QString store;
+    for (const QString &end : ends)
+        store += (end == ownEnd ? document : QString()) + end + QStringLiteral("\r\n");
+    writer->rtbRoof->setText(store);
+    writer->myrtf1->setText(QStringLiteral("another document"));
     writer->cboProposal->setEnabled(true);
     writer->cmdRefresh->setEnabled(true);
     writer->setWindowTitle(QStringLiteral("before"));
@@ -322,6 +335,8 @@ void tst_TEGDESK_make::storedDocumentReopened()
     QCOMPARE(writer->cboProposal->isEnabled(), librariesLeft);
     QCOMPARE(writer->cmdRefresh->isEnabled(), librariesLeft);
     QCOMPARE(writer->windowTitle(), librariesLeft ? QStringLiteral("before") : QStringLiteral("Tegwell - Whitfield"));
+    QVERIFY(writer->myrtf1->Text().contains(QStringLiteral("Scope:")));
+    QVERIFY(!writer->myrtf1->Text().contains(QStringLiteral("another document")));
     if (marker && row == 1)
         QCOMPARE(writer->myrtf1->SelText(), QStringLiteral("#Paragraph_Marker"));
 }
