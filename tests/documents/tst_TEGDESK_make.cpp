@@ -61,6 +61,7 @@ private slots:
     void invoiceAmountShownInCurrency();
     void failedMakeSetsNoFlags();
     void proposalFromTheDocumentManager();
+    void proposalMadeFilledAndStored();
 
 private:
     TEGDESK *open();
@@ -390,6 +391,50 @@ void tst_TEGDESK_make::proposalFromTheDocumentManager()
     QVERIFY(made(desk, 1));
     QCOMPARE(writer->windowTitle(), desk->windowTitle());
     QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+}
+
+// The user's whole path: fill the customer, make the Proposal from the
+// shipped headings, and keep it with the job on closing the writer.
+void tst_TEGDESK_make::proposalMadeFilledAndStored()
+{
+    TEGDESK *desk = open();
+    gSaveByMode = 1;
+    const QList<QPair<TextBox *, QString>> typed{
+        {desk->txtFname, "Dana"},         {desk->txtLname, "Whitfield"},     {desk->txtCompany, "Whitfield Property Group"},
+        {desk->txtAddress, "418 Alder Lane"}, {desk->txtCity, "Medford"},   {desk->txtState, "OR"},
+        {desk->txtZip, "97501"},          {desk->txtJobAddress, "22 Canyon Rd"}, {desk->txtJobCity, "Ashland"},
+        {desk->txtPlanNumber, "P-14"},    {desk->txtLotNumber, "Lot 7"}};
+    for (const auto &[box, text] : typed)
+        QTest::keyClicks(box, text);
+    desk->txtdate->setText(QStringLiteral("3/7/2025"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$12,480.00"));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    clickCell(desk->DocGrid, 1, 0);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    ScriptedPrompts prompts;
+    clickCell(desk->DocGrid, 1, 4);
+    QVERIFY(boxes.asked().isEmpty());
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(made(desk, 1));
+    const QString text = writer->myrtf1->Text();
+    QVERIFY2(text.contains(QStringLiteral("PROPOSAL\r\n3/7/2025\r\n\r\nDana Whitfield\r\n418 Alder Lane\r\n"
+                                          "Medford,OR 97501\r\n\r\nJob location: 418 Alder Lane, Medford,OR 97501\r\n"
+                                          "Plan / Lot: P-14 Lot 7")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("for the sum of: $12,480.00")));
+    QVERIFY(text.contains(QStringLiteral("#paragraph_marker"), Qt::CaseInsensitive));
+    QVERIFY(!gProposalSaved);
+
+    writer->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this new Proposal?"));
+    QVERIFY(gProposalSaved);
+    QVERIFY(!gDocNeedsSaving);
+    const QString store = writer->rtbRoof->Text();
+    const int end = int(store.indexOf(QStringLiteral("xxEnd of Proposal")));
+    QVERIFY(end > 0);
+    QVERIFY(store.left(end).contains(QStringLiteral("Dana Whitfield\r\n418 Alder Lane")));
+    QVERIFY(store.left(end).contains(QStringLiteral("for the sum of: $12,480.00")));
 }
 
 QTEST_MAIN(tst_TEGDESK_make)
