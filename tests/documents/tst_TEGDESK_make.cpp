@@ -61,6 +61,7 @@ private slots:
     void invoiceAmountShownInCurrency();
     void failedMakeSetsNoFlags();
     void proposalFromTheDocumentManager();
+    void proposalMadeFilledAndStored();
 
 private:
     TEGDESK *open();
@@ -77,6 +78,11 @@ void tst_TEGDESK_make::cleanup()
 TEGDESK *tst_TEGDESK_make::open()
 {
     m_fixture = std::make_unique<DeskFixture>();
+    // The start unpacks every default file; the writer reads these.
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Paragraphs.rtf")
+            || file.name == QLatin1String("Sentences.dat"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->activateWindow();
@@ -299,9 +305,17 @@ void tst_TEGDESK_make::storedDocumentReopened()
     gSaveByMode = 1;
     *TEGDESK::documentSlots()[std::size_t(row - 1)].saved = true;
     frmRichText *writer = Forms::get<frmRichText>();
-    // The store is another's work; the document already in the box stands in for it.
-    writer->myrtf1->setText(marker ? QStringLiteral("Scope:\r\n#Paragraph_Marker\r\nThanks")
-                                   : QStringLiteral("Scope:\r\nThanks"));
+    // The job's store holds the document in its kind's section.
+    const QString document = marker ? QStringLiteral("Scope:\r\n#Paragraph_Marker\r\nThanks\r\n")
+                                    : QStringLiteral("Scope:\r\nThanks\r\n");
+    const QStringList ends{"xxEnd of Proposal", "xxEnd of Invoice", "xxEnd of Change Order", "xxEnd of Letter",
+                           "xxEnd of Certificate"};
+    const QString ownEnd = ends[row == 1 ? 0 : row == 2 ? 2 : row == 3 ? 1 : row - 1];
+    QString store;
+    for (const QString &end : ends)
+        store += (end == ownEnd ? document : QString()) + end + QStringLiteral("\r\n");
+    writer->rtbRoof->setText(store);
+    writer->myrtf1->setText(QStringLiteral("another document"));
     writer->cboProposal->setEnabled(true);
     writer->cmdRefresh->setEnabled(true);
     writer->setWindowTitle(QStringLiteral("before"));
@@ -322,6 +336,8 @@ void tst_TEGDESK_make::storedDocumentReopened()
     QCOMPARE(writer->cboProposal->isEnabled(), librariesLeft);
     QCOMPARE(writer->cmdRefresh->isEnabled(), librariesLeft);
     QCOMPARE(writer->windowTitle(), librariesLeft ? QStringLiteral("before") : QStringLiteral("Tegwell - Whitfield"));
+    QVERIFY(writer->myrtf1->Text().contains(QStringLiteral("Scope:")));
+    QVERIFY(!writer->myrtf1->Text().contains(QStringLiteral("another document")));
     if (marker && row == 1)
         QCOMPARE(writer->myrtf1->SelText(), QStringLiteral("#Paragraph_Marker"));
 }
@@ -375,6 +391,50 @@ void tst_TEGDESK_make::proposalFromTheDocumentManager()
     QVERIFY(made(desk, 1));
     QCOMPARE(writer->windowTitle(), desk->windowTitle());
     QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+}
+
+// The user's whole path: fill the customer, make the Proposal from the
+// shipped headings, and keep it with the job on closing the writer.
+void tst_TEGDESK_make::proposalMadeFilledAndStored()
+{
+    TEGDESK *desk = open();
+    gSaveByMode = 1;
+    const QList<QPair<TextBox *, QString>> typed{
+        {desk->txtFname, "Dana"},         {desk->txtLname, "Whitfield"},     {desk->txtCompany, "Whitfield Property Group"},
+        {desk->txtAddress, "418 Alder Lane"}, {desk->txtCity, "Medford"},   {desk->txtState, "OR"},
+        {desk->txtZip, "97501"},          {desk->txtJobAddress, "22 Canyon Rd"}, {desk->txtJobCity, "Ashland"},
+        {desk->txtPlanNumber, "P-14"},    {desk->txtLotNumber, "Lot 7"}};
+    for (const auto &[box, text] : typed)
+        QTest::keyClicks(box, text);
+    desk->txtdate->setText(QStringLiteral("3/7/2025"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$12,480.00"));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    clickCell(desk->DocGrid, 1, 0);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    ScriptedPrompts prompts;
+    clickCell(desk->DocGrid, 1, 4);
+    QVERIFY(boxes.asked().isEmpty());
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(made(desk, 1));
+    const QString text = writer->myrtf1->Text();
+    QVERIFY2(text.contains(QStringLiteral("PROPOSAL\r\n3/7/2025\r\n\r\nDana Whitfield\r\n418 Alder Lane\r\n"
+                                          "Medford,OR 97501\r\n\r\nJob location: 418 Alder Lane, Medford,OR 97501\r\n"
+                                          "Plan / Lot: P-14 Lot 7")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("for the sum of: $12,480.00")));
+    QVERIFY(text.contains(QStringLiteral("#paragraph_marker"), Qt::CaseInsensitive));
+    QVERIFY(!gProposalSaved);
+
+    writer->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this new Proposal?"));
+    QVERIFY(gProposalSaved);
+    QVERIFY(!gDocNeedsSaving);
+    const QString store = writer->rtbRoof->Text();
+    const int end = int(store.indexOf(QStringLiteral("xxEnd of Proposal")));
+    QVERIFY(end > 0);
+    QVERIFY(store.left(end).contains(QStringLiteral("Dana Whitfield\r\n418 Alder Lane")));
+    QVERIFY(store.left(end).contains(QStringLiteral("for the sum of: $12,480.00")));
 }
 
 QTEST_MAIN(tst_TEGDESK_make)
