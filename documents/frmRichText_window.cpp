@@ -126,10 +126,7 @@ void frmRichText::buildLibraryPanel()
                        static_cast<QWidget *>(Option1[1]), static_cast<QWidget *>(ckAddToCursor)})
         w->setMouseTracking(true);
 
-    connect(cboProposal, &ComboBox::Click, this, &frmRichText::cboProposal_Click);
-    connect(cmdSave, &ClikpadButton::Click, this, &frmRichText::cmdSave_Click);
-    for (int i = 0; i < Option1.size(); ++i)
-        connect(Option1[i], &OptionButton::Click, this, [this, i] { Option1_Click(i); });
+    // The list controls are joined once, by connectLibraries() at load.
     connect(cboHelp2, &ClikpadButton::Click, this, [this] { cmdHelpCbo_Click(cboHelp2); });
     connect(cmdHelpCbo, &ClikpadButton::Click, this, [this] { cmdHelpCbo_Click(cmdHelpCbo); });
     connect(cmdRefresh, &ClikpadButton::Click, this, &frmRichText::cmdRefresh_Click);
@@ -184,6 +181,8 @@ void frmRichText::Form_Load()
                     e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral("Private Sub Form_Load()"), line);
     }
+    // Joined before the lists are filled so the first option click fills them.
+    skipping([&] { connectLibraries(); });
     skipping([&] { formerFormLoad(); });
     skipping([&] { FinishLoading(); });
     for (OptionButton *o : Option1)

@@ -104,11 +104,14 @@ void tst_frmRichText_sentences::init()
     w->cboProposal->Clear();
     w->LoadcboProposal();
     w->ReloadCombo1();
-    w->Option1[1]->setValue(true);
-    w->Combo1->setText(QStringLiteral("Sentences"));
     w->ckAddToCursor->setValue(0);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Shown over an empty document the window picks Edit; these cases start in Insert.
+    QVERIFY(w->mEditMode);
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    QVERIFY(!w->mEditMode);
+    w->Combo1->setText(QStringLiteral("Sentences"));
 }
 
 void tst_frmRichText_sentences::cleanup()
