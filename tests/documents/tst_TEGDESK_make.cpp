@@ -78,6 +78,8 @@ void tst_TEGDESK_make::cleanup()
 TEGDESK *tst_TEGDESK_make::open()
 {
     m_fixture = std::make_unique<DeskFixture>();
+    // Job files go beside the data files, never into the real folders.
+    gDataRoot = gMyPath;
     // The start unpacks every default file; the writer reads these.
     for (const auto &file : basNewFileName::DefaultDataFiles())
         if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Paragraphs.rtf")

@@ -294,7 +294,8 @@ void tst_frmRichText_window::escapeAsksOnce()
     gDocumentOpen = true;
     gDocChanged = true;
     {
-        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        // Each press asks once; both are cancelled.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel, MsgBoxResult::Cancel});
         QTest::keyClick(w->myrtf1, Qt::Key_Escape);
         QTest::keyClick(w->cboProposal, Qt::Key_Escape);
         QCOMPARE(boxes.asked().size(), 2);

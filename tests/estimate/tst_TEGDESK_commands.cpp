@@ -114,6 +114,8 @@ void tst_TEGDESK_commands::newOnACleanEstimateAsksNothing()
     for (TextBox *t : {desk->txtFname, desk->txtLname, desk->txtAddress, desk->txtCity})
         t->setText(QStringLiteral("x"));
     desk->mIsDirty = true;
+    // The save fails: its folder is missing.
+    gDataRoot = fixture.path(QStringLiteral("missing"));
     boxes.push(MsgBoxResult::Yes);
     gLastSaveSucceeded = true;
     desk->cmdToolBar_Click(1);
