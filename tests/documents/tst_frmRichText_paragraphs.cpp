@@ -48,6 +48,8 @@ private slots:
     void pickIntoProposalIndentsItsLines();
     void secondPickGoesToTheEndOnALineOfItsOwn();
     void userDrivesThePanel();
+    // Library controls joined at load
+    void pickAndSaveRunOnce();
 
 private:
     TempFolder m_dir;
@@ -628,5 +630,23 @@ void tst_frmRichText_paragraphs::userDrivesThePanel()
     QVERIFY(!w->mBalloonTipShown);
 }
 
+// The load joins the library controls; a second join would run each twice.
+void tst_frmRichText_paragraphs::pickAndSaveRunOnce()
+{
+    gDocumentOpen = true;
+    gDocTextChanged = true;
+    w->myrtf1->setText("Work:\r\n#paragraph_marker\r\nEnd");
+    pick("Torch Down");
+    QCOMPARE(w->myrtf1->Text().count("Remove existing flat roof covering"), 1);
+    w->myrtf1->setText(QString());
+    typeName("Roof");
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QString("Nothing to save or modify"));
+}
+
 QTEST_MAIN(tst_frmRichText_paragraphs)
+
 #include "tst_frmRichText_paragraphs.moc"
