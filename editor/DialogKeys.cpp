@@ -1,5 +1,6 @@
 #include "editor/DialogKeys.h"
 
+#include "platform/controls/ClikpadButton.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
@@ -31,6 +32,15 @@ double Value(const QString &text)
         // A pasted number too large to hold passes no range check.
         return qQNaN();
     }
+}
+
+ClikpadButton *Button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
+{
+    auto *b = new ClikpadButton(parent, caption);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTipText(tip);
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace DialogKeys

@@ -1,5 +1,6 @@
 #pragma once
 
+class ClikpadButton;
 class QString;
 class QWidget;
 
@@ -26,5 +27,8 @@ bool LeavingWithin(const QWidget *window);
 // The value of a box: its leading number, "." the point; empty reads 0,
 // a number too large to hold reads NaN, which no range takes.
 double Value(const QString &text);
+
+// A command button that Enter does not press: the dialogs' keys decide.
+ClikpadButton *Button(QWidget *parent, const char *name, const QString &caption, const QString &tip);
 
 } // namespace DialogKeys

@@ -1,5 +1,7 @@
 #include "editor/frmDateTime.h"
 
+#include "editor/DialogKeys.h"
+
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "editor/EditorFrame.h"
@@ -20,15 +22,6 @@ constexpr int vbKeyEscape = 27;
 constexpr int vbKeyC = 67;
 constexpr int vbKeyO = 79;
 
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new ClikpadButton(parent, caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTipText(tip);
-    // Enter in the list chooses nothing; only OK, a double click and Ctrl+O do.
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 frmDateTime::frmDateTime(QWidget *parent)
@@ -51,9 +44,9 @@ frmDateTime::frmDateTime(QWidget *parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setFont(QFont(QStringLiteral("Arial"), 9));
     place(List1, 240, 450, 3495, 3210);
-    cmdOkay = button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Insert selection"));
+    cmdOkay = DialogKeys::Button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Insert selection"));
     place(cmdOkay, 240, 3810, 1575, 435);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Close and exit"));
+    cmdCancel = DialogKeys::Button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Close and exit"));
     place(cmdCancel, 2160, 3810, 1575, 435);
 
     connect(cmdOkay, &ClikpadButton::Click, this, &frmDateTime::cmdOkay_Click);

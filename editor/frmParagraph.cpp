@@ -33,14 +33,6 @@ double twipsPerUnit()
     return gMetricUnits == 0 ? 1440.0 : 1440.0 / 2.54;
 }
 
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new ClikpadButton(parent, caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTipText(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 frmParagraph::frmParagraph(QWidget *parent)
@@ -83,9 +75,9 @@ frmParagraph::frmParagraph(QWidget *parent)
     cboAlignment = new ComboBox(Frame1, false);
     cboAlignment->setObjectName(QStringLiteral("cboAlignment"));
     place(cboAlignment, 1380, 1620, 1455, 315);
-    cmdOkay = button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Save settings"));
+    cmdOkay = DialogKeys::Button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Save settings"));
     place(cmdOkay, 240, 2430, 1455, 435);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel and close"));
+    cmdCancel = DialogKeys::Button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Cancel and close"));
     place(cmdCancel, 2100, 2430, 1455, 435);
     connect(cmdOkay, &ClikpadButton::Click, this, &frmParagraph::cmdOkay_Click);
     connect(cmdCancel, &ClikpadButton::Click, this, &frmParagraph::cmdCancel_Click);

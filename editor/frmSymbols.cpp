@@ -1,5 +1,7 @@
 #include "editor/frmSymbols.h"
 
+#include "editor/DialogKeys.h"
+
 #include "app/App.h"
 #include "editor/EditorFrame.h"
 #include "platform/controls/ClikpadButton.h"
@@ -25,14 +27,6 @@ Label *label(QWidget *parent, const QString &name, const QString &caption)
     return l;
 }
 
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new ClikpadButton(parent, caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTipText(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 frmSymbols::frmSymbols(QWidget *parent)
@@ -57,9 +51,9 @@ frmSymbols::frmSymbols(QWidget *parent)
     lblKeyStroke->setFrameShape(QFrame::Box);
     lblKeyStroke->setAlignment(Qt::AlignCenter);
     place(lblKeyStroke, 4740, 105, 1215, 330);
-    cmdInsert = button(this, "cmdInsert", QStringLiteral("&Insert"), QStringLiteral("Insert selected symbol"));
+    cmdInsert = DialogKeys::Button(this, "cmdInsert", QStringLiteral("&Insert"), QStringLiteral("Insert selected symbol"));
     place(cmdInsert, 6120, 75, 795, 390);
-    cmdClose = button(this, "cmdClose", QStringLiteral("E&xit"), QStringLiteral("Close and exit"));
+    cmdClose = DialogKeys::Button(this, "cmdClose", QStringLiteral("E&xit"), QStringLiteral("Close and exit"));
     place(cmdClose, 6990, 75, 795, 390);
     Grid1 = new FlexGrid(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));

@@ -48,14 +48,6 @@ int wholeOf(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new ClikpadButton(parent, caption);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTipText(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
 frmTables::frmTables(QWidget *parent)
@@ -90,7 +82,7 @@ frmTables::frmTables(QWidget *parent)
     txtCol = box("txtCol", 780);
     Label3 = label("Label3", QStringLiteral("Col Width:"), 1230);
     txtWidth = box("txtWidth", 1200);
-    cmdSetWidth = button(Frame1, "cmdSetWidth", QString(), QStringLiteral("Set column widths"));
+    cmdSetWidth = DialogKeys::Button(Frame1, "cmdSetWidth", QString(), QStringLiteral("Set column widths"));
     cmdSetWidth->setPicture(widthsPicture());
     place(cmdSetWidth, 2220, 1170, 495, 375);
     chkCenter = new CheckBox(Frame1);
@@ -98,9 +90,9 @@ frmTables::frmTables(QWidget *parent)
     place(chkCenter, 1260, 1665, 255, 255);
     Label4 = label("Label4", QStringLiteral("Center table"), 1665);
     place(Label4, 1560, 1665, 1200, 255);
-    cmdOkay = button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Inter table into document"));
+    cmdOkay = DialogKeys::Button(this, "cmdOkay", QStringLiteral("&OK"), QStringLiteral("Inter table into document"));
     place(cmdOkay, 240, 2340, 1455, 435);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Close and cancel"));
+    cmdCancel = DialogKeys::Button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Close and cancel"));
     place(cmdCancel, 1980, 2340, 1455, 435);
 
     for (TextBox *t : {txtRows, txtCol, txtWidth}) {
