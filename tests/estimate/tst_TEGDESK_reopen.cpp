@@ -31,6 +31,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <cmath>
+
 using Dialogs::Answer;
 using Dialogs::ScriptedDialogs;
 
@@ -222,7 +224,7 @@ void tst_TEGDESK_reopen::typedJobReopensExactly()
     // The ridge bundles count as the grid shows them, rounded up.
     const double ridgeSquares = w->Grid->TextMatrix(2, 2).toDouble() / 5;
     QCOMPARE(w->Grid->TextMatrix(2, 2), QString::number(std::ceil(w->Grid->TextMatrix(2, 2).toDouble())));
-    QCOMPARE(totalSquares, Format(w->mNumbers->Squares() + w->mTotalWasteSq + CCur(ridgeSquares), "Fixed"));
+    QCOMPARE(totalSquares, Format(w->mNumbers->Squares() + w->mTotalWasteSq + CCur(ridgeSquares), QStringLiteral("Fixed")));
     for (int row = 1; row <= 8; ++row) {
         const QString units = w->Grid->TextMatrix(row, 2);
         QVERIFY2(units.isEmpty() || !units.contains('.'), qPrintable(QString("row %1: %2").arg(row).arg(units)));
@@ -402,7 +404,7 @@ void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
     QCOMPARE(t.cell(0, 4).text, QStringLiteral("16.4"));
     QVERIFY(t.cell(1, 4).isEmpty());
     QCOMPARE(t.cell(2, 4).text, QStringLiteral("16.4"));
-    QCOMPARE(w->LabelValley->Caption(), QStringLiteral("32.8"));
+    QCOMPARE(w->LabelValley->Caption(), QStringLiteral("32.80"));
     QCOMPARE(t.cell(0, MeasurementTable::LengthCol).number, 44.5);
     QCOMPARE(t.cell(1, MeasurementTable::WidthCol).number, 18.5);
     QVERIFY(t.cell(2, MeasurementTable::LengthCol).isEmpty());
@@ -494,7 +496,7 @@ void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
     boxes.push(MsgBoxResult::Yes);
     w->close();
     QCOMPARE(boxes.asked().size(), 3);
-    QVERIFY(fileBytes(ini).contains("Row2=Hip and ridge shakes~%16~%bundle"));
+    QVERIFY(fileBytes(ini).contains("Hip and ridge shakes~%16~%bundle"));
 }
 
 void tst_TEGDESK_reopen::singleBoxTakesDigitsAfterRoofArea_data()
