@@ -527,12 +527,12 @@ void tst_TEGDESK_reopen::singleBoxTakesDigitsAfterRoofArea()
 
 void tst_TEGDESK_reopen::hipUnitsKeepTwoDecimals()
 {
-    gRoundUpMaterials = false;
     TEGDESK *w = desk();
     chooseTemplate(w, "35yr Certainteed with OSB");
     QCOMPARE(w->ckRidgeOnRakes->Value(), 0);
     QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("33"));
     QTest::mouseClick(w->OptHip, Qt::LeftButton);
+    gRoundUpMaterials = false; // the units as computed, not rounded up
     type(w->TextboxAdd, "34.814");
     QCOMPARE(w->Grid->TextMatrix(2, 2), QStringLiteral("1.05"));
 }
