@@ -29,6 +29,19 @@ QByteArray readWhole(const QString &path)
     return f.readAll();
 }
 
+// The first bytes of a file and its length: enough to tell its layout.
+QByteArray readHead(const QString &path, qint64 count, qint64 *size)
+{
+    *size = 0;
+    if (!FileExists(path))
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    *size = f.size();
+    return f.read(count);
+}
+
 QString backupPathFor(const QString &path)
 {
     QString candidate = path + QStringLiteral(".bak");
@@ -171,17 +184,19 @@ void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QS
 
 bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
-    QByteArray bytes;
+    // The whole file is read only when it is converted: the list reads it anyway.
+    QByteArray head;
+    qint64 size = 0;
     try {
-        bytes = readWhole(path);
+        head = readHead(path, 3, &size);
     } catch (const AppError &e) {
         tellUser(QStringLiteral("The address book file ") + path
                  + QStringLiteral(" could not be read:\r\n") + e.description());
         return false;
     }
-    if (bytes.isEmpty() || bytes.startsWith(CustomerRecord::CurrentMark))
+    if (size == 0 || head.startsWith(CustomerRecord::CurrentMark))
         return true;
-    if (bytes.size() % OldCustomerRecord::Size != 0) {
+    if (size % OldCustomerRecord::Size != 0) {
         tellUser(QStringLiteral("The address book file ") + path
                  + QStringLiteral(" is not in a layout this program knows.\r\n")
                  + QStringLiteral("It has not been changed."));

@@ -313,7 +313,7 @@ bool EditorFrame::rulerMouseEvent(QObject *watched, QEvent *event)
     const double x = pixelsToTwips(qRound(m->position().x()));
     const double y = pixelsToTwips(qRound(m->position().y()));
     const int shift = (m->modifiers() & Qt::ShiftModifier ? 1 : 0) | (m->modifiers() & Qt::ControlModifier ? 2 : 0);
-    const int tab = imgTab.indexOf(static_cast<QLabel *>(watched));
+    const int tab = imgTab.indexOf(qobject_cast<QLabel *>(watched));
     if (watched == imgHang && t == QEvent::MouseButtonPress) {
         imgHang_MouseDown(button, shift, x, y);
     } else if (watched == imgLeft) {

@@ -187,7 +187,7 @@ bool frmRichText::eventFilter(QObject *watched, QEvent *event)
         m_lastKeyTarget = w;
     }
     if (event->type() == QEvent::MouseMove) {
-        const int option = Option1.indexOf(static_cast<OptionButton *>(watched));
+        const int option = Option1.indexOf(qobject_cast<OptionButton *>(watched));
         if (option >= 0)
             Option1_MouseMove(option);
         else if (watched == picComboHolder || watched == Frame1 || watched == Frame2)

@@ -89,16 +89,36 @@ void MeasurementTable::storePairs(const QList<MeasurePair> &pairs)
 {
     if (pairs.size() > Rows)
         throw AppError(9, QStringLiteral("Subscript out of range"));
-    for (int row = 0; row < Rows; ++row) {
-        if (row < pairs.size()) {
-            setNumber(row, LengthCol, pairs[row].length);
-            setNumber(row, WidthCol, pairs[row].width);
-            setNumber(row, AreaCol, pairs[row].area);
-        } else {
-            for (int col = LengthCol; col <= AreaCol; ++col)
-                m_cells[row][col] = MeasureCell();
-        }
+    for (const MeasurePair &p : pairs)
+        if (p.row >= Rows)
+            throw AppError(9, QStringLiteral("Subscript out of range"));
+    for (int row = 0; row < Rows; ++row)
+        for (int col = LengthCol; col <= AreaCol; ++col)
+            m_cells[row][col] = MeasureCell();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const MeasurePair &p = pairs[i];
+        const int row = p.row >= 0 ? p.row : i;
+        setNumber(row, LengthCol, p.length);
+        setNumber(row, WidthCol, p.width);
+        setNumber(row, AreaCol, p.area);
     }
+}
+
+void MeasurementTable::storeEntries(int col, const QList<Entry> &entries)
+{
+    if (col < 0 || col > 4)
+        throw AppError(9, QStringLiteral("Subscript out of range"));
+    int end = 0;
+    for (const Entry &e : entries) {
+        if (e.row < 0 || e.row >= Rows - 1)
+            throw AppError(9, QStringLiteral("Subscript out of range"));
+        end = qMax(end, e.row + 1);
+    }
+    for (int row = 0; row < Rows; ++row)
+        m_cells[row][col] = MeasureCell();
+    for (const Entry &e : entries)
+        setText(e.row, col, e.text);
+    setText(end, col, QString());
 }
 
 QList<MeasurePair> MeasurementTable::pairs() const
@@ -208,13 +228,12 @@ Currency MeasurementTable::valueOf(const QString &text)
 QList<MeasurementTable::Entry> MeasurementTable::parseLineal(const QString &saved)
 {
     QList<Entry> out;
-    for (const QString &element : saved.split(QLatin1Char(','))) {
-        const Currency v = valueOf(element);
-        if (v == Currency())
-            continue;
-        if (out.size() == Rows - 1)
-            break;
-        out.append({element, v});
+    const QStringList elements = saved.split(QLatin1Char(','));
+    // The last row stays free for the list's end.
+    for (int k = 0; k < elements.size() && k < Rows - 1; ++k) {
+        const Currency v = valueOf(elements[k]);
+        if (v != Currency())
+            out.append({elements[k], v, k});
     }
     return out;
 }
@@ -224,7 +243,7 @@ QList<MeasurePair> MeasurementTable::parsePairs(const QString &lengths, const QS
     const QStringList l = lengths.split(QLatin1Char(','));
     const QStringList w = widths.split(QLatin1Char(','));
     QList<MeasurePair> out;
-    for (int i = 0; i < qMin(l.size(), w.size()) && out.size() < Rows; ++i) {
+    for (int i = 0; i < qMin(l.size(), w.size()) && i < Rows; ++i) {
         const Currency len = valueOf(l[i]);
         const Currency wid = valueOf(w[i]);
         if (len == Currency() || wid == Currency())
@@ -233,6 +252,7 @@ QList<MeasurePair> MeasurementTable::parsePairs(const QString &lengths, const QS
         p.length = Val(l[i]);
         p.width = Val(w[i]);
         p.area = p.length * p.width;
+        p.row = i;
         out.append(p);
     }
     return out;

@@ -27,6 +27,7 @@ struct MeasurePair {
     double length = 0;
     double width = 0;
     double area = 0;
+    int row = -1;   // a reopened pair keeps its element's row; -1: next row
 };
 
 // The measurements of every kind while another kind is selected: 51 rows by
@@ -54,7 +55,8 @@ public:
     // row n, nothing above. Entries past the table's room are refused with
     // error 9 before anything is written.
     void storeLineal(int col, const QStringList &items);
-    // Stores roof-area pairs in rows 0..n-1, nothing from row n.
+    // Stores roof-area pairs in rows 0..n-1 (or each in its own row), nothing
+    // in the other rows.
     void storePairs(const QList<MeasurePair> &pairs);
     // The stored pairs, up to the first length that ends the list.
     QList<MeasurePair> pairs() const;
@@ -75,12 +77,17 @@ public:
     static QString linealText(const QStringList &items);
     static QString numbersText(const QList<double> &values);
 
-    // Reading saved texts back: entries whose value is 0 take no row.
+    // Reading saved texts back: an entry keeps the row of its element; an
+    // element whose value is 0 leaves its row empty.
     // Values too large for a currency fail with error 6.
     struct Entry {
         QString text;
         Currency value;
+        int row = 0;
     };
+    // Stores reopened entries in their rows, the empty text after the last,
+    // nothing elsewhere.
+    void storeEntries(int col, const QList<Entry> &entries);
     static QList<Entry> parseLineal(const QString &saved);
     static QList<MeasurePair> parsePairs(const QString &lengths, const QString &widths);
 

@@ -394,6 +394,7 @@ public:
     QString RecentFullPath(const QString &path) const;
     void mnuRecentFiles_Click(int Index);
     QStringList mRecentList;
+    QStringList mRecentWritten;   // the list as Recent.ini last got it
 
     // ---- Panels and tips
     void ShowToolTip(const QString &ToolTip, QWidget *lhwnd, const QString &Title);
@@ -765,6 +766,8 @@ private:
     void menuCommand(void (TEGDESK::*handler)());
     enum class SaveAnswer { Saved, No, Cancelled };
     SaveAnswer askToSave(const QString &prompt);
+    bool askToSaveJobCostGrid();
+    void showJobCaption(bool byLastName);
     bool requiredFieldsFilled();
     void markRequiredFields();
     void focusRequiredField();
@@ -831,7 +834,7 @@ private:
     void loadDocumentState(const basRtfRandom::SharedBidFields &r);
     void captionAndRequired(bool byLastName);
     void requiredCheckAgain(bool byLastName);
-    void saveByFromContents();
+    void saveByFromContents(qint16 stored);
     void loadMeasureStrings(const basRtfRandom::SharedBidFields &r);
     void saveCostingBlock(bool detail);
     void processCostingBlock(bool detail);

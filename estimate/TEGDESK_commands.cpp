@@ -180,6 +180,9 @@ void TEGDESK::clearEstimate()
     gDocChanged = false;
     gSavedBidLoaded = false;
     mNumbers = std::make_unique<cNumber>();
+    // No job is open any more: a later save must not take its file for this one's.
+    mJobFilePath.clear();
+    setWindowTitle(App::Title());
 }
 
 // Saves when the user says so; false when the command must stop here.
@@ -200,6 +203,8 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 void TEGDESK::newEstimate()
 {
     if (!mIsDirty) {
+        if (!askToSaveJobCostGrid())
+            return;
         clearEstimate();
         markRequiredFields();
         focusRequiredField();
@@ -207,7 +212,10 @@ void TEGDESK::newEstimate()
         clearcustomerinfo();
         return;
     }
-    switch (askToSave(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "))) {
+    const SaveAnswer answer = askToSave(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "));
+    if (answer == SaveAnswer::Cancelled || !askToSaveJobCostGrid())
+        return;
+    switch (answer) {
     case SaveAnswer::Cancelled:
         return;
     case SaveAnswer::Saved:
@@ -238,11 +246,13 @@ void TEGDESK::focusRequiredField()
 void TEGDESK::openEstimate()
 {
     if (!mIsDirty) {
-        mnuOpen();
+        if (askToSaveJobCostGrid())
+            mnuOpen();
         return;
     }
     if (askToSave(QStringLiteral("The text in Tegmeter has changed.\r\nDo you want to save changes? "))
-        == SaveAnswer::Cancelled)
+            == SaveAnswer::Cancelled
+        || !askToSaveJobCostGrid())
         return;
     // Opening clears the window itself once the file has been read.
     mnuOpen();

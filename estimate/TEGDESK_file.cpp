@@ -92,22 +92,30 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
                 return;
             }
         }
-        if (mJobCostGridDirty) {
-            const MsgBoxResult a = ask(QStringLiteral("The text in Job Cost Grid has changed.   "),
-                                       QStringLiteral("Save changes to Job Cost grid ? "));
-            if (a == MsgBoxResult::Cancel)
-                return keepOpen();
-            if (a == MsgBoxResult::Yes) {
-                Grid_LeaveCell();
-                cmdSaveGrid_Click();
-            }
-        }
+        if (!askToSaveJobCostGrid())
+            return keepOpen();
         FormUnloadSettings();
         mUnLoadPPS = true;
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Form_QueryUnload"), 0, e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral("Form_QueryUnload"), 0);
     }
+}
+
+// The template's typed changes: Yes saves it; false when the user cancels.
+bool TEGDESK::askToSaveJobCostGrid()
+{
+    if (!mJobCostGridDirty)
+        return true;
+    const MsgBoxResult a = MsgBox(QStringLiteral("The text in Job Cost Grid has changed.   ") + kDoYouWantToSave,
+                                  kYesNoCancelInfo, QStringLiteral("Save changes to Job Cost grid ? "));
+    if (a == MsgBoxResult::Cancel)
+        return false;
+    if (a == MsgBoxResult::Yes) {
+        Grid_LeaveCell();
+        cmdSaveGrid_Click();
+    }
+    return true;
 }
 
 // Each step on its own: one that fails is told, and the others still run

@@ -588,8 +588,11 @@ void TEGDESK::txtColThree_Click()
 void TEGDESK::txtColThree_KeyPress(int &KeyAscii)
 {
     numbersOnly(KeyAscii, txtColThree);
-    if (KeyAscii != 0)
-        ClearUnitsWithoutDivisor();
+    if (KeyAscii == 0)
+        return;
+    // A divisor belongs to the template: a typed one is unsaved work too.
+    mJobCostGridDirty = true;
+    ClearUnitsWithoutDivisor();
 }
 
 void TEGDESK::txtColThree_KeyDown(int &KeyCode, int Shift)
@@ -897,12 +900,13 @@ void TEGDESK::RefreshJobCostGrid()
     step([&] { if (divisorZero(5)) emptyRow(5); });
     step([&] { colourOption(OptValley, LabelValley); });
     // Row 2: ridge over hips and top ridge, and the rakes when asked.
+    // Only the ridge-on-rakes quotient is kept to four decimals, as typing
+    // a hip keeps it.
     step([&] {
-        Currency feet = n.TopRidge() + n.Hip();
-        if (ckRidgeOnRakes->Value() == 1)
-            feet += n.Gable();
+        const bool onRakes = ckRidgeOnRakes->Value() == 1;
+        const Currency feet = n.TopRidge() + n.Hip() + (onRakes ? n.Gable() : Currency());
         if (feet != Currency() && d[2] != 0)
-            g->setTextMatrix(2, 2, roundedQuotientText(feet, d[2]));
+            g->setTextMatrix(2, 2, onRakes ? roundedQuotientText(feet, d[2]) : quotientText(feet.toDouble(), d[2]));
     });
     step([&] { if (divisorZero(2)) emptyRow(2); });
     step([&] { colourOption(OptHip, LabelHip); });
@@ -919,6 +923,8 @@ void TEGDESK::RefreshJobCostGrid()
     TotalPrice();
     if (gRoundUpMaterials)
         step([&] { RoundUnitsUp(); });
+    // The total squares follow the ridge and starter units just written.
+    step([&] { CalculateTotalSquares(); });
 }
 
 // After a job is opened: the units from the measurements put back, by the
@@ -940,8 +946,9 @@ void TEGDESK::RefreshJobCostGrid2()
     step([&] { if (divisorZero(1)) g->setTextMatrix(1, 3, QString()); });
     step([&] {
         const Currency squares = Round(CCur(n.Squares().toDouble() * d[1] / 100), 4);
+        // Sheathing covers the pitched roof, as while typing.
         if (squares != Currency() && d[6] != 0)
-            setUnits(6, quotientText(mRoofAreaTotal.toDouble(), d[6]));
+            setUnits(6, quotientText(n.RoofTotSqFt().toDouble(), d[6]));
     });
     step([&] {
         if (d[4] != 0 && n.RoofTotSqFt() != Currency())
@@ -965,10 +972,12 @@ void TEGDESK::RefreshJobCostGrid2()
         LabelRake->setCaption(Format(n.Gable(), fixed));
     });
     step([&] {
-        Currency feet = n.TopRidge() + n.Hip();
-        if (ckRidgeOnRakes->Value() == 1)
-            feet += n.Gable();
-        setUnits(2, quotientText(feet.toDouble(), d[2]));
+        const bool onRakes = ckRidgeOnRakes->Value() == 1;
+        const Currency feet = n.TopRidge() + n.Hip() + (onRakes ? n.Gable() : Currency());
+        if (onRakes && d[2] != 0)
+            setUnits(2, roundedQuotientText(feet, d[2]));
+        else
+            setUnits(2, quotientText(feet.toDouble(), d[2]));
     });
     step([&] { setUnits(8, quotientText(n.Gable().toDouble(), d[8])); });
     step([&] { colourOption(OptRake, LabelRake); });
@@ -994,16 +1003,16 @@ void TEGDESK::RefreshJobCostGrid2()
         colourOption(OptValley, LabelValley);
     });
     step([&] { AddAllWaste(); });
+    // Rounded first: the total squares count the bundles as the grid shows
+    // them, as they do while typing.
+    if (gRoundUpMaterials)
+        step([&] { RoundUnitsUp(); });
     step([&] { CalculateTotalSquares(); });
     TotalPrice();
     step([&] {
         const QString total = reformatFixed(g->TextMatrix(9, 2));
         g->setTextMatrix(9, 2, number(total) < 0.01 ? QString() : total);
     });
-    if (gRoundUpMaterials)
-        step([&] { RoundUnitsUp(); });
-    if (gRoundUpSquares)
-        step([&] { CalculateTotalSquares(); });
 }
 
 // ---- wiring --------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "estimate/TEGDESK.h"
 
 #include "app/App.h"
+#include "app/basErrorHandler.h"
 #include "app/basSysInfo.h"
 #include "app/frmCopyright.h"
 #include "app/frmLicenseAgreement.h"
@@ -42,7 +43,12 @@ void TEGDESK::xxmnuHelpContents_Click() { GetHelp(1); }
 
 void TEGDESK::xxmnuLocalEmail_Click()
 {
-    Shell::openUrl(QUrl(QStringLiteral("mailto:")));
+    if (Shell::openUrl(QUrl(QStringLiteral("mailto:"))))
+        return;
+    const QString problem = QStringLiteral("No e-mail program is set up on this computer.");
+    LogError(ErrNo::CannotCreateObject, problem, QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
+    MsgBox(problem + QStringLiteral("\r\nSet up a mail program to write e-mail from here."),
+           MsgBoxStyle::vbExclamation, App::Title());
 }
 
 void TEGDESK::xxmnuChoosePrinter_Click() {}

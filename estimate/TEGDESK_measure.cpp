@@ -344,7 +344,13 @@ void TEGDESK::start()
         Labeltotal->setCaption(Format(mRunningSum, QStringLiteral("Fixed")));
         TextboxAdd->setText(QString());
     } catch (const AppError &e) {
-        MsgBox(QStringLiteral("start ") + QString::number(e.number()), MsgBoxStyle::vbOKOnly, App::Title());
+        // The entry goes before the box: the focus moving to the box would
+        // otherwise commit the same entry again.
+        const QString text = TextboxAdd->Text();
+        TextboxAdd->setText(QString());
+        LogError(e.number(),
+                 QStringLiteral("The entry \"%1\" cannot be taken as a measurement: %2").arg(text, e.description()),
+                 QStringLiteral(" Sub start"), 0);
     }
 }
 

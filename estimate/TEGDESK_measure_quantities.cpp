@@ -75,11 +75,15 @@ void TEGDESK::PutSumsInNumbers(Currency sum)
     const bool ridgeOnRakes = ckRidgeOnRakes->Value() == 1;
     const bool starterOnRakes = ckStarterOnRakes->Value() == 1;
     // u / d shown in Units r; a zero divisor re-shows what the cell holds.
+    // The quotient is shown as it is: only the ridge-on-rakes one is kept
+    // to four decimals first.
     auto divided = [&](int row, Currency u, Currency divisor) {
-        if (divisor == zero)
+        if (divisor == zero) {
             emptyUnitsIfZero(row);
-        else
-            showUnits(row, CCur(u.toDouble() / divisor.toDouble()));
+            return;
+        }
+        Grid->setTextMatrix(row, UnitsCol, Format(u.toDouble() / divisor.toDouble(), Fixed));
+        emptyUnitsIfZero(row);
     };
     cNumber &n = *mNumbers;
     switch (mMeasureMode) {
@@ -164,6 +168,9 @@ void TEGDESK::PutSumsInNumbers(Currency sum)
         break;
     }
     step([&] { AddAllWaste(); });
+    // The ridge and starter squares count the bundles as the grid shows them.
+    if (gRoundUpMaterials)
+        step([&] { RoundUnitsUp(); });
     CalculateTotalSquares();
     step([&] { TotalPrice(); });
     step([&] {
@@ -231,8 +238,10 @@ void TEGDESK::UpdatecNumberClass(int RoofArrayCol, Currency Amount)
             emptyUnitsIfZero(2);
         } else if (d2 != zero) {
             const Currency u = n.Hip() + n.TopRidge();
-            if (u != zero)
-                showUnits(2, CCur(u.toDouble() / d2.toDouble()));
+            if (u != zero) {
+                Grid->setTextMatrix(2, UnitsCol, Format(u.toDouble() / d2.toDouble(), Fixed));
+                emptyUnitsIfZero(2);
+            }
             else
                 Grid->setTextMatrix(2, UnitsCol, QString());
         }

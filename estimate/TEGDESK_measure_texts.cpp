@@ -60,9 +60,7 @@ void TEGDESK::OpenNumberStrings2(const QString &StringtoParse)
 {
     const QList<MeasurementTable::Entry> entries = MeasurementTable::parseLineal(StringtoParse);
     Currency total;
-    QStringList texts;
     for (const MeasurementTable::Entry &e : entries) {
-        texts << e.text;
         total += e.value;
         UpdateColumnGrid(mMeasureColumn + 2, e.text, CStr(total));
     }
@@ -72,7 +70,7 @@ void TEGDESK::OpenNumberStrings2(const QString &StringtoParse)
         for (int row = 0; row < MeasurementTable::Rows; ++row)
             mMeasurements.setCell(row, mMeasureColumn, MeasureCell());
     } else {
-        mMeasurements.storeLineal(mMeasureColumn, texts);
+        mMeasurements.storeEntries(mMeasureColumn, entries);
     }
     const QString shown = CStr(total);
     switch (mMeasureColumn) {

@@ -52,6 +52,8 @@ QString refusalReason(int number)
     case ErrNo::PermissionDenied:
     case ErrNo::PathFileAccess:
         return QStringLiteral("the file cannot be read.");
+    case basRtfRandom::InvalidFileFormat:
+        return QStringLiteral("it is not a Tegwell job file.");
     default:
         return QStringLiteral("the file is damaged or incomplete.");
     }
@@ -105,9 +107,11 @@ bool TEGDESK::FileOpen(const QString &FileName)
         else
             ReadOldJobFileStrings(FileName, oldRecord, quick, documents);
     } catch (const AppError &e) {
-        MsgBox(QStringLiteral("The job file\r\n%1\r\ncannot be opened: %2\r\nThe estimate was not changed.")
-                   .arg(FileName, refusalReason(e.number())),
-               MsgBoxStyle::vbExclamation, QStringLiteral("Open Job File"));
+        // The logged line is the one message the user sees.
+        LogError(e.number(),
+                 QStringLiteral("The job file \"%1\" cannot be opened: %2 The estimate was not changed.")
+                     .arg(FileName, refusalReason(e.number())),
+                 QStringLiteral(" Sub FileOpen"), line);
         return false;
     }
     try {
@@ -152,6 +156,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     line = 90;
     loadJobCostGrid(r, true);
     txtJobCity->setText(trimmedText(r.JobCity));
+    txtJobState->setText(trimmedText(r.JobState));
     line = 100;
     txtJobAddress->setText(trimmedText(r.JobAddress));
     txtPlanNumber->setText(trimmedText(r.PlanNumber));
@@ -203,7 +208,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     line = 200;
     mLoading = true;
     line = 210;
-    saveByFromContents();
+    saveByFromContents(r.SaveByMode);
     line = 220;
     Grid->setRow(1);
     Grid->setCol(2);
@@ -242,8 +247,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     mLoading = false;
     if (gRoundUpMaterials)
         RoundUnitsUp();
-    if (gRoundUpSquares)
-        CalculateTotalSquares();
+    CalculateTotalSquares();
 }
 
 // Pastes gQuickGridText over the quick-bid cells; gives the grid's total
@@ -365,11 +369,16 @@ void TEGDESK::loadDocumentState(const SharedBidFields &r)
 // required boxes are all filled.
 void TEGDESK::captionAndRequired(bool byLastName)
 {
+    showJobCaption(byLastName);
+    requiredCheckAgain(byLastName);
+}
+
+void TEGDESK::showJobCaption(bool byLastName)
+{
     if (byLastName)
         setWindowTitle(QStringLiteral("Bid for ") + txtLname->Text() + QLatin1Char(' ') + txtAddress->Text());
     else
         setWindowTitle(QStringLiteral("Bid for ") + txtCompany->Text() + QLatin1Char(' ') + txtJobAddress->Text());
-    requiredCheckAgain(byLastName);
 }
 
 void TEGDESK::requiredCheckAgain(bool byLastName)
@@ -381,9 +390,14 @@ void TEGDESK::requiredCheckAgain(bool byLastName)
         resetRequiredFields();
 }
 
-void TEGDESK::saveByFromContents()
+// A stored mode holds; only a record without one (or with none we know) takes
+// it from the boxes.
+void TEGDESK::saveByFromContents(qint16 stored)
 {
-    gSaveByMode = txtCompany->Text().isEmpty() && txtJobAddress->Text().isEmpty() ? 1 : 0;
+    if (stored == 0 || stored == 1)
+        gSaveByMode = stored;
+    else
+        gSaveByMode = txtCompany->Text().isEmpty() && txtJobAddress->Text().isEmpty() ? 1 : 0;
     lastNameorCompany();
     requiredCheckAgain(gSaveByMode == 1);
 }
@@ -455,7 +469,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
         CmdNext_Click();
     });
     mLoading = true;
-    orSkip([&] { saveByFromContents(); });
+    orSkip([&] { saveByFromContents(-1); });
     orSkip([&] {
         Grid->setRow(1);
         Grid->setCol(2);

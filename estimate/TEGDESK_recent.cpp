@@ -5,11 +5,13 @@
 #include "app/basErrorHandler.h"
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
+#include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -27,6 +29,23 @@ bool storable(const QString &path)
 {
     return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'))
         && !path.contains(QChar(u'\0')) && codepage::isRepresentable(path);
+}
+
+// A missing file, or one holding the [Recent] section's File keys alone.
+bool onlyRecentList(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
+        if (i == 0 ? line != "[Recent]" : !(line.isEmpty() || (line.startsWith("File") && line.contains('='))))
+            return false;
+    }
+    return true;
 }
 
 QString trimmedRight(const QString &text)
@@ -82,11 +101,30 @@ void TEGDESK::AddToRecentFileList(const QString &FileName)
     }
 }
 
+// The whole list in one write when the file holds nothing else (it is this
+// window's own file); key by key, keeping the rest, when it does. A list
+// as it was last written costs no write.
 void TEGDESK::SaveRecent()
 {
+    QStringList entries;
+    for (int i = 1; i <= kEntries; ++i)
+        entries << mRecentList.value(i);
+    const QString path = RecentIniPath();
+    if (entries == mRecentWritten && QFileInfo::exists(path))
+        return;
+    if (onlyRecentList(path)) {
+        QString text = QStringLiteral("[Recent]\r\n");
+        for (int i = 1; i <= kEntries; ++i)
+            text += entryKey(i) + QLatin1Char('=') + entries[i - 1] + QStringLiteral("\r\n");
+        // An unwritable file is left as it was, without a word.
+        if (savefile::writeWhole(path, codepage::fromUnicode(text)))
+            mRecentWritten = entries;
+        return;
+    }
     clsRecentIni ini;
     for (int i = 1; i <= kEntries; ++i)
-        ini.EntryWrite(entryKey(i), mRecentList.value(i), QStringLiteral("Recent"), RecentIniPath());
+        ini.EntryWrite(entryKey(i), entries[i - 1], QStringLiteral("Recent"), path);
+    mRecentWritten = entries;
 }
 
 void TEGDESK::GetRecent()
@@ -98,6 +136,7 @@ void TEGDESK::GetRecent()
         mRecentList = QStringList(kEntries + 1);
         for (int i = 1; i <= kEntries; ++i)
             mRecentList[i] = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), RecentIniPath());
+        mRecentWritten = mRecentList.mid(1);
         ShowRecent();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Sub GetRecent "), QStringLiteral("TEGDESK"), QStringLiteral("Sub GetRecent "), 0,

@@ -3,6 +3,7 @@
 // job from the window and writes it.
 #include "estimate/TEGDESK.h"
 
+#include "addressbook/frmPhone.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
@@ -391,10 +392,14 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         line = 160;
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
         mJobFilePath = MyFile;
+        showJobCaption(gSaveByMode != 0);
         line = 170;
         gParagraphsChanged = false;
         gDocTextChanged = false;
         gDocChanged = false;
+        line = 180;
+        // Loaded hidden: the link files the customer through its boxes and buttons.
+        frmPhone::Load();
         line = 190;
         if (gSaveByMode == 1) {
             gAddressBookView = 1;
@@ -471,6 +476,9 @@ void TEGDESK::fillCustomerFields(BidRecord &r)
     r.CompanyName = trimmed(txtCompany);
     r.JobAddress = trimmed(txtJobAddress);
     r.JobCity = trimmed(txtJobCity);
+    // Left zero when empty, as files without the field have it.
+    if (!txtJobState->Text().trimmed().isEmpty())
+        r.JobState = trimmed(txtJobState);
     r.SaveByMode = gSaveByMode;
     r.StarterOnRakes = ckStarterOnRakes->Value() != 0;
     r.RidgeOnRakes = ckRidgeOnRakes->Value() != 0;

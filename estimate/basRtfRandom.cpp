@@ -36,11 +36,27 @@ struct Out {
     }
 };
 
+// No writer of either layout puts control characters into a text field
+// (its padding is blanks or zero bytes; typed notes may hold tabs and line
+// ends): a field with any other is no job file's.
+bool writerText(const QByteArray &field)
+{
+    for (const char c : field) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && u != 0 && u != '\t' && u != '\r' && u != '\n') || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 struct In {
     RecordReader r;
+    bool foreignText = false;
     void text(RecordText &t, int width)
     {
         QByteArray b = r.readBytes(width);
+        if (!writerText(b))
+            foreignText = true;
         const qsizetype zero = b.indexOf('\0');
         if (zero >= 0)
             b.truncate(zero);
@@ -146,7 +162,8 @@ template <class V, class R> void bidRecordFields(V &v, R &rec)
     v.text(rec.LayoutMark, 2);
     sharedFields(v, rec);
     v.reserved(rec.Reserved2450);
-    v.reserved(rec.Reserved2452);
+    v.text(rec.JobState, 3);
+    v.reserved(rec.Reserved2455);
     v.reserved(rec.Reserved2634);
     v.reserved(rec.Reserved2688);
     v.reserved(rec.Reserved2888);
@@ -269,6 +286,8 @@ BidRecord DecodeBidRecord(const QByteArray &bytes)
     In in{RecordReader(bytes.left(BidRecord::Size))};
     BidRecord record;
     bidRecordFields(in, record);
+    if (in.foreignText)
+        Raise(InvalidFileFormat, QStringLiteral("Invalid file format"));
     return record;
 }
 
@@ -279,6 +298,8 @@ OldBidRecord DecodeOldBidRecord(const QByteArray &bytes)
     In in{RecordReader(bytes.left(OldBidRecord::Size))};
     OldBidRecord record;
     oldBidRecordFields(in, record);
+    if (in.foreignText)
+        Raise(InvalidFileFormat, QStringLiteral("Invalid file format"));
     return record;
 }
 

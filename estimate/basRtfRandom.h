@@ -63,7 +63,10 @@ struct BidRecord : SharedBidFields {
     RecordText LayoutMark; // "10"
     // Reserved stretches: never filled, never read.
     std::array<char, 2> Reserved2450{};
-    std::array<char, 182> Reserved2452{};
+    // The job's state: the older program kept no field for it and left
+    // these bytes zero, which read as no state.
+    RecordText JobState;
+    std::array<char, 179> Reserved2455{};
     std::array<char, 54> Reserved2634{};
     std::array<char, 200> Reserved2688{};
     std::array<char, 6> Reserved2888{};
@@ -95,9 +98,13 @@ struct OldBidRecord : SharedBidFields {
     qint32 QuickBidLength = 0;
 };
 
+// A record whose text fields hold bytes no writer of its layout produces.
+constexpr int InvalidFileFormat = 321;
+
 // The record's bytes, exactly BidRecord::Size of them.
 QByteArray EncodeBidRecord(const BidRecord &record);
-// The record from its bytes; error 62 when fewer than its size.
+// The record from its bytes; error 62 when fewer than its size, 321 when a
+// text field holds control characters.
 BidRecord DecodeBidRecord(const QByteArray &bytes);
 OldBidRecord DecodeOldBidRecord(const QByteArray &bytes);
 

@@ -108,6 +108,8 @@ QVariant CallByName(QObject *object, const QString &member, const QVariantList &
     const QMetaMethod method = *match;
 
     QVariantList values = args;
+    // QGenericArgument keeps only a pointer to the type name: the names must outlive the call.
+    QByteArray typeNames[10];
     QGenericArgument generic[10];
     for (int i = 0; i < values.size(); ++i) {
         const QMetaType type = method.parameterMetaType(i);
@@ -120,7 +122,8 @@ QVariant CallByName(QObject *object, const QString &member, const QVariantList &
             v = QVariant(type);   // an empty argument is the type's empty value
         else if (!v.convert(type))
             Raise(ErrNo::TypeMismatch);
-        generic[i] = QGenericArgument(method.parameterTypeName(i).constData(), v.constData());
+        typeNames[i] = method.parameterTypeName(i);
+        generic[i] = QGenericArgument(typeNames[i].constData(), v.constData());
     }
 
     const QMetaType returnType = method.returnMetaType();

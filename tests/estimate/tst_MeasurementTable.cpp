@@ -2,6 +2,7 @@
 #include "platform/runtime/vbnum.h"
 #include "support/ErrorOf.h"
 
+#include <algorithm>
 #include <QtTest>
 
 class tst_MeasurementTable : public QObject {
@@ -64,24 +65,36 @@ private slots:
         QCOMPARE(t.columnSum(7), CCur(600));
     }
 
-    // Reopening packs the entries: a zero or empty element takes no row.
-    void readersPack_data()
+    // Reopening keeps each entry in its element's row: a zero or empty
+    // element leaves its row empty.
+    void readersKeepRows_data()
     {
         QTest::addColumn<QString>("saved");
-        QTest::addColumn<QStringList>("entries");
-        QTest::newRow("with marker") << "10,12.5,," << QStringList{"10", "12.5"};
-        QTest::newRow("zero between") << "10,0,,4" << QStringList{"10", "4"};
+        QTest::addColumn<QStringList>("entries"); // text@row
+        QTest::newRow("with marker") << "10,12.5,," << QStringList{"10@0", "12.5@1"};
+        QTest::newRow("zero between") << "10,0,,4" << QStringList{"10@0", "4@3"};
         QTest::newRow("marker alone") << "," << QStringList{};
         QTest::newRow("empty") << "" << QStringList{};
-        QTest::newRow("leading blanks and text") << " 7x,abc" << QStringList{" 7x"};
+        QTest::newRow("leading blanks and text") << " 7x,abc" << QStringList{" 7x@0"};
     }
-    void readersPack()
+    void readersKeepRows()
     {
         QFETCH(QString, saved);
         QStringList texts;
-        for (const auto &e : MeasurementTable::parseLineal(saved))
-            texts << e.text;
+        const QList<MeasurementTable::Entry> entries = MeasurementTable::parseLineal(saved);
+        for (const auto &e : entries)
+            texts << e.text + "@" + QString::number(e.row);
         QTEST(texts, "entries");
+        MeasurementTable t;
+        t.storeEntries(4, entries);
+        for (const auto &e : entries)
+            QCOMPARE(t.cell(e.row, 4).text, e.text);
+        const int end = entries.isEmpty() ? 0 : entries.last().row + 1;
+        QCOMPARE(t.cell(end, 4).kind, MeasureCell::Blank);
+        for (int row = 0; row < end; ++row)
+            QCOMPARE(t.cell(row, 4).isEmpty(), std::none_of(entries.begin(), entries.end(), [&](const auto &e) {
+                         return e.row == row;
+                     }));
     }
 
     void pairsReadInStep()
@@ -90,6 +103,11 @@ private slots:
         QCOMPARE(p.size(), 2);
         QCOMPARE(p[1].length, 12.5);
         QCOMPARE(p[1].area, 135.0);
+        QCOMPARE(p[1].row, 2);
+        MeasurementTable t;
+        t.storePairs(p);
+        QVERIFY(t.cell(1, MeasurementTable::LengthCol).isEmpty());
+        QCOMPARE(t.cell(2, MeasurementTable::AreaCol).number, 135.0);
     }
 
     // Whatever a job's texts hold, nothing lands outside the table.

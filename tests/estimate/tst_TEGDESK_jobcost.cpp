@@ -255,8 +255,9 @@ void tst_TEGDESK_jobcost::unitsFollowMeasurements()
     giveMeasurements(desk);
     desk->RefreshJobCostGrid();
     FlexGrid *g = desk->Grid;
+    // Total squares follow the units just written: squares and waste here.
     QCOMPARE(column(g, 2, 1, 9),
-             (QStringList{"28.67", "2.86", "5.05", "6.86", "2.46", "85.75", "11.00", "", "30.88"}));
+             (QStringList{"28.67", "2.86", "5.05", "6.86", "2.46", "85.75", "11.00", "", "28.67"}));
     QCOMPARE(desk->LabelField->Caption(), QStringLiteral("27.44"));
     QCOMPARE(desk->LabelEave->Caption(), QStringLiteral("110.00"));
     QCOMPARE(desk->LabelValley->Caption(), QStringLiteral("24.64"));
@@ -418,7 +419,9 @@ void tst_TEGDESK_jobcost::materialTypingMarksTheGridDirty()
     TEGDESK *desk = open();
     clickCell(desk->Grid, 2, 3);
     QTest::keyClicks(desk->txtColThree, QStringLiteral("5"));
-    QVERIFY(!desk->mJobCostGridDirty);
+    // A divisor is part of the template too.
+    QVERIFY(desk->mJobCostGridDirty);
+    desk->setJobFileDirtyFlags(false, false);
     clickCell(desk->Grid, 2, 1);
     QVERIFY(desk->txtOne->isVisible());
     QTest::keyClicks(desk->txtOne, QStringLiteral("Ridge cap"));

@@ -1,0 +1,557 @@
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerRecord.h"
+#include "app/App.h"
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "editor/frmRichText.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/shell.h"
+#include "support/TempFiles.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QtTest>
+
+#include <cmath>
+
+using Dialogs::Answer;
+using Dialogs::ScriptedDialogs;
+
+// A contractor's day with the estimate window, typed as a user types: jobs
+// saved, reopened and replaced, the customer filed in the address book,
+// and the failures on the way told once and logged.
+class tst_TEGDESK_reopen : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void typedJobReopensExactly();
+    void saveFilesTheCustomerOnce_data();
+    void saveFilesTheCustomerOnce();
+    void storedSaveByModeHolds();
+    void newJobDoesNotReplaceTheLastOne();
+    void captionFollowsTheOpenJob();
+    void reopenedRowsFollowTheElements();
+    void foreignFilesAreRefused_data();
+    void foreignFilesAreRefused();
+    void tooLongNumberIsToldOnce();
+    void typedDivisorAsksBeforeItIsLost();
+    void singleBoxTakesDigitsAfterRoofArea_data();
+    void singleBoxTakesDigitsAfterRoofArea();
+    void hipUnitsKeepTwoDecimals();
+    void localEmailWithoutMailProgram();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    TEGDESK *desk();
+    QString root() const { return m_dir.path(); }
+    QString errorLog() const { return QString::fromLatin1(fileBytes(root() + "/error.log")); }
+};
+
+namespace {
+
+// A click on a cell as the user makes it, for an unscrolled grid.
+void clickCell(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = 0; r < row; ++r)
+        y += g->RowHeight(r);
+    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+void type(QWidget *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void chooseTemplate(TEGDESK *w, const QString &name)
+{
+    const int at = w->CboTemplates->findText(name);
+    QVERIFY2(at >= 0, qPrintable(name));
+    w->CboTemplates->setListIndex(at);
+}
+
+void choosePitch(TEGDESK *w, const QString &name)
+{
+    const int at = w->cboPitch->findText(name);
+    QVERIFY2(at >= 0, qPrintable(name));
+    w->cboPitch->setListIndex(at);
+    w->ckPitch->setValue(1);
+}
+
+// Everything a user reads in the window after a job is in it.
+QStringList shown(TEGDESK *w)
+{
+    QStringList out;
+    for (TextBox *box : {w->txtFname, w->txtLname, w->txtAddress, w->txtCity, w->txtState, w->txtZip, w->txtdate,
+                         w->txtphone, w->txtWPhone, w->txtCell, w->txtPager, w->txtFax, w->txtEmail, w->txtCompany,
+                         w->txtJobAddress, w->txtJobCity, w->txtPlanNumber, w->txtLotNumber, w->txtNotes,
+                         w->txtJobState, w->txtRidgePerSq, w->txtStarterPerSq})
+        out << box->objectName() + "=" + box->Text();
+    for (int row = 1; row <= 15; ++row)
+        for (int col = 1; col <= 4; ++col)
+            out << QStringLiteral("Grid(%1,%2)=%3").arg(row).arg(col).arg(w->Grid->TextMatrix(row, col));
+    for (Label *l : {w->LabelField, w->LabelHip, w->LabelTop, w->LabelRake, w->LabelEave, w->LabelValley})
+        out << l->objectName() + "=" + l->Caption();
+    for (int col = 0; col < MeasurementTable::Cols; ++col)
+        out << QStringLiteral("column %1=%2").arg(col).arg(w->mMeasurements.columnText(col));
+    out << "pitch=" + w->cboPitch->Text() << "addPitch=" + QString::number(w->ckPitch->Value())
+        << "template=" + w->CboTemplates->Text() << "byLastName=" + QString::number(w->optLastName->Value())
+        << "totsquares=" + w->mNumbers->totsquares().toString()
+        << "proposal=" + w->DocGrid->TextMatrix(1, 1);
+    return out;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(90, 120, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // A photo is larger than a job record; its pixels are anything at all.
+    for (int i = 0; i < 4000; ++i)
+        bytes += char((i * 37) % 256);
+    return bytes;
+}
+
+} // namespace
+
+void tst_TEGDESK_reopen::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = root();
+    gMyPath = root() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gAutoFlashBidUpdates = false;
+    gRoundUpMaterials = true; // the settings' default
+    gRoundUpBidPrice = gRoundUpSquares = false;
+    gToolTipsOn = false;
+    gDetailCostData.clear();
+    gQuickGridText.clear();
+    gProposalSaved = false;
+    for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
+                              &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
+        *measure = Currency();
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+}
+
+void tst_TEGDESK_reopen::cleanup()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+TEGDESK *tst_TEGDESK_reopen::desk()
+{
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!w->isVisible()) {
+        w->Show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("estimate window not active");
+    }
+    return w;
+}
+
+// ---- The whole job ---------------------------------------------------------
+
+void tst_TEGDESK_reopen::typedJobReopensExactly()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    chooseTemplate(w, "Heavy shake");
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    QTest::keyClicks(w->txtCity, "Bend");
+    QTest::keyClicks(w->txtState, "OR");
+    QTest::keyClicks(w->txtJobState, "OR");
+    QTest::keyClicks(w->txtphone, "541-555-0188");
+    choosePitch(w, "6/12 Pitch");
+    w->OptField->setValue(true);
+    for (const auto &[length, width] : {std::pair{"44.5", "26"}, std::pair{"30", "18.5"}, std::pair{"12.25", "10"}}) {
+        type(w->Txtimes1, length);
+        type(w->Txtimes2, width);
+    }
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Hip
+    type(w->TextboxAdd, "34.5");
+    type(w->TextboxAdd, "34.5");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Top Ridge
+    type(w->TextboxAdd, "39");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Rakes
+    type(w->TextboxAdd, "22.75");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Eave
+    type(w->TextboxAdd, "61");
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Valley
+    type(w->TextboxAdd, "16.4");
+    clickCell(w->Grid, 10, 2);
+    QVERIFY(w->txtColTwo->isVisible());
+    type(w->txtColTwo, "385");
+    const QString totalSquares = w->Grid->TextMatrix(9, 2);
+    // The ridge bundles count as the grid shows them, rounded up.
+    const double ridgeSquares = w->Grid->TextMatrix(2, 2).toDouble() / 5;
+    QCOMPARE(w->Grid->TextMatrix(2, 2), QString::number(std::ceil(w->Grid->TextMatrix(2, 2).toDouble())));
+    QCOMPARE(totalSquares, Format(w->mNumbers->Squares() + w->mTotalWasteSq + CCur(ridgeSquares), QStringLiteral("Fixed")));
+    for (int row = 1; row <= 8; ++row) {
+        const QString units = w->Grid->TextMatrix(row, 2);
+        QVERIFY2(units.isEmpty() || !units.contains('.'), qPrintable(QString("row %1: %2").arg(row).arg(units)));
+    }
+    // The Proposal stored with the job.
+    gProposalSaved = true;
+    w->DocGrid->setTextMatrix(1, 1, w->Grid->TextMatrix(11, 2));
+    Forms::get<frmRichText>()->rtbRoof->setText("Proposal for Rosa Delgado");
+    QCOMPARE(boxes.asked().size(), 0);
+    QStringList typedGrid;
+    for (int row = 1; row <= 15; ++row)
+        typedGrid << w->Grid->TextMatrix(row, 2);
+
+    w->mnuSave();
+    const QString path = root() + "/Delgado 41 Quarry Rd.bid";
+    QVERIFY(QFile::exists(path));
+    for (int row = 1; row <= 15; ++row) // saving recomputes the same figures
+        QCOMPARE(w->Grid->TextMatrix(row, 2), typedGrid[row - 1]);
+    const QStringList before = shown(w);
+    const QByteArray saved = fileBytes(path);
+
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gProposalSaved = false;
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QStringList after = shown(w);
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(after.value(i), before[i]);
+    QCOMPARE(after.size(), before.size());
+    // Saved again unchanged, it is the same job to the byte.
+    w->mnuSave();
+    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(boxes.asked().size(), 0);
+
+    const QList<CustomerRecord> contacts = CustomerFile().ReadAll();
+    QCOMPARE(contacts.size(), 1);
+    QCOMPARE(contacts[0].LastName.trimmed(), QStringLiteral("Delgado"));
+    QCOMPARE(contacts[0].Phone.trimmed(), QStringLiteral("541-555-0188"));
+}
+
+// ---- The address book ------------------------------------------------------
+
+void tst_TEGDESK_reopen::saveFilesTheCustomerOnce_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("by last name") << 1 << "Okafor 9 Birch Way.bid";
+    QTest::newRow("by company") << 0 << "Summit Homes 77 Lot Ln.bid";
+}
+
+void tst_TEGDESK_reopen::saveFilesTheCustomerOnce()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, file);
+    TEGDESK *w = desk();
+    (mode == 1 ? w->optLastName : w->optCompany)->setValue(true);
+    QTest::keyClicks(w->txtFname, "Chidi");
+    QTest::keyClicks(w->txtLname, "Okafor");
+    QTest::keyClicks(w->txtAddress, "9 Birch Way");
+    QTest::keyClicks(w->txtCity, "Tulsa");
+    if (mode == 0) {
+        QTest::keyClicks(w->txtCompany, "Summit Homes");
+        QTest::keyClicks(w->txtJobAddress, "77 Lot Ln");
+    }
+    ScriptedMessageBoxes boxes;
+    w->mnuSave();
+    QVERIFY(QFile::exists(root() + "/" + file));
+    QList<CustomerRecord> contacts = CustomerFile().ReadAll();
+    QCOMPARE(contacts.size(), 1);
+    QCOMPARE(contacts[0].City.trimmed(), QStringLiteral("Tulsa"));
+    QCOMPARE(contacts[0].Category, QString(mode == 1 ? "L" : "C"));
+
+    w->txtCity->setText("Tulsa West");
+    w->mnuSave();
+    contacts = CustomerFile().ReadAll();
+    QCOMPARE(contacts.size(), 1);
+    QCOMPARE(contacts[0].City.trimmed(), QStringLiteral("Tulsa West"));
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmPhone") || !Forms::find("frmPhone")->isVisible());
+}
+
+// ---- Reopening ---------------------------------------------------------------
+
+void tst_TEGDESK_reopen::storedSaveByModeHolds()
+{
+    TEGDESK *w = desk();
+    w->optLastName->setValue(true);
+    QTest::keyClicks(w->txtFname, "Ines");
+    QTest::keyClicks(w->txtLname, "Moreau");
+    QTest::keyClicks(w->txtAddress, "5 Hill St");
+    QTest::keyClicks(w->txtJobAddress, "12 Site Rd");
+    ScriptedMessageBoxes boxes;
+    w->mnuSave();
+    const QString path = root() + "/Moreau 5 Hill St.bid";
+    QVERIFY(QFile::exists(path));
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gSaveByMode = 0; // another job was saved by company meanwhile
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(gSaveByMode, qint16(1));
+    QVERIFY(w->optLastName->Value());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Moreau 5 Hill St"));
+    w->txtNotes->setText("second visit");
+    w->mnuSave();
+    QCOMPARE(boxes.asked().size(), 0); // no "Company Name ... required"
+    QCOMPARE(QDir(root()).entryList({"*.bid"}), QStringList{"Moreau 5 Hill St.bid"});
+}
+
+void tst_TEGDESK_reopen::newJobDoesNotReplaceTheLastOne()
+{
+    TEGDESK *w = desk();
+    auto typeJob = [&](const char *first, const char *city) {
+        QTest::keyClicks(w->txtLname, "Same");
+        QTest::keyClicks(w->txtFname, first);
+        QTest::keyClicks(w->txtAddress, "7 Oak");
+        QTest::keyClicks(w->txtCity, city);
+    };
+    typeJob("Al", "Austin");
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+    QTest::mouseClick(w->cmdToolBar[3], Qt::LeftButton);
+    const QString path = root() + "/Same 7 Oak.bid";
+    const QByteArray first = fileBytes(path);
+    QVERIFY(first.startsWith("10"));
+    QCOMPARE(boxes.asked().size(), 0);
+
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
+    QCOMPARE(w->txtLname->Text(), QString());
+    typeJob("Bo", "Dallas");
+    QTest::mouseClick(w->cmdToolBar[3], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains("Same 7 Oak.bid"));
+    QCOMPARE(fileBytes(path), first);
+}
+
+void tst_TEGDESK_reopen::captionFollowsTheOpenJob()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->txtLname, "Pike");
+    QTest::keyClicks(w->txtFname, "Jo");
+    QTest::keyClicks(w->txtAddress, "1 Elm");
+    w->mnuSave();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Pike 1 Elm"));
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
+    QCOMPARE(w->windowTitle(), App::Title());
+    QTest::keyClicks(w->txtLname, "Ruiz");
+    QTest::keyClicks(w->txtFname, "Ana");
+    QTest::keyClicks(w->txtAddress, "2 Ash");
+    w->mnuSave();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Ruiz 2 Ash"));
+    w->txtAddress->setText("2 Ash Ct");
+    ScriptedDialogs dialogs({Answer::file(root() + "/Ruiz copy.bid")});
+    w->mnuSaveAs_Click();
+    QVERIFY(QFile::exists(root() + "/Ruiz copy.bid"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Ruiz 2 Ash Ct"));
+}
+
+void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
+{
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Vale");
+    r.FirstName = QStringLiteral("Kit");
+    r.Address = QStringLiteral("3 Rue");
+    r.SaveByMode = 1;
+    r.ValleyString = QStringLiteral("16.4,0,16.4,");
+    r.Box1String = QStringLiteral("44.5,30,0,12.25,");
+    r.Box2String = QStringLiteral("26,18.5,7,10,");
+    const QString path = root() + "/Vale 3 Rue.bid";
+    basRtfRandom::WriteJobFileStrings(path, r, QString(), QString(), QString());
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QVERIFY(w->FileOpen(path));
+    const MeasurementTable &t = w->mMeasurements;
+    QCOMPARE(t.cell(0, 4).text, QStringLiteral("16.4"));
+    QVERIFY(t.cell(1, 4).isEmpty());
+    QCOMPARE(t.cell(2, 4).text, QStringLiteral("16.4"));
+    QCOMPARE(w->LabelValley->Caption(), QStringLiteral("32.80"));
+    QCOMPARE(t.cell(0, MeasurementTable::LengthCol).number, 44.5);
+    QCOMPARE(t.cell(1, MeasurementTable::WidthCol).number, 18.5);
+    QVERIFY(t.cell(2, MeasurementTable::LengthCol).isEmpty());
+    QCOMPARE(t.cell(3, MeasurementTable::LengthCol).number, 12.25);
+    QCOMPARE(t.cell(3, MeasurementTable::AreaCol).number, 122.5);
+}
+
+void tst_TEGDESK_reopen::foreignFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("a photo named .bid") << pngBytes();
+    BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Vale");
+    QByteArray control = basRtfRandom::EncodeBidRecord(r);
+    control[4] = '\x01';
+    QTest::newRow("control character in a name") << control;
+    r.LastName = QStringLiteral("Vale");
+    QByteArray longBlocks = basRtfRandom::EncodeBidRecord(r);
+    longBlocks.replace(BidRecord::Size - 12, 4, QByteArray("\x10\x00\x00\x00", 4));
+    QTest::newRow("blocks longer than the file") << longBlocks;
+}
+
+void tst_TEGDESK_reopen::foreignFilesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = root() + "/roof photo.bid";
+    putFile(path, bytes);
+    TEGDESK *w = desk();
+    w->txtLname->setText("Kept");
+    const QByteArray recent = fileBytes(gMyPath + "/Recent.ini");
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!w->FileOpen(path));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains(path));
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
+    QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
+    QCOMPARE(fileBytes(path), bytes);
+    QVERIFY(errorLog().contains(path));
+}
+
+// ---- Typing ----------------------------------------------------------------
+
+void tst_TEGDESK_reopen::tooLongNumberIsToldOnce()
+{
+    TEGDESK *w = desk();
+    QTest::mouseClick(w->OptHip, Qt::LeftButton);
+    QVERIFY(w->TextboxAdd->isVisible());
+    ScriptedMessageBoxes boxes;
+    type(w->TextboxAdd, "999999999999999999");
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains("999999999999999999"));
+    QCOMPARE(w->TextboxAdd->Text(), QString());
+    QCOMPARE(w->ListBoxdetail->ListCount(), 0);
+    QTest::mouseClick(w->TextboxAdd, Qt::LeftButton);
+    QTest::mouseClick(w->CmdCe, Qt::LeftButton);
+    QTest::mouseClick(w->txtCity, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(errorLog().count("999999999999999999"), 1);
+    type(w->TextboxAdd, "20");
+    QCOMPARE(w->LabelHip->Caption(), QStringLiteral("20.00"));
+}
+
+void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
+{
+    TEGDESK *w = desk();
+    chooseTemplate(w, "Heavy shake");
+    const QString ini = gMyPath + "/JCGrid.ini";
+    const QByteArray before = fileBytes(ini);
+    clickCell(w->Grid, 2, 3);
+    QVERIFY(w->txtColThree->isVisible());
+    w->txtColThree->selectAll();
+    QTest::keyClicks(w->txtColThree, "16");
+    clickCell(w->Grid, 4, 4);
+    QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("16"));
+
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Job Cost grid ? "));
+    QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("16"));
+
+    boxes.push(MsgBoxResult::Cancel);
+    QVERIFY(!w->close());
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(w->isVisible());
+    QCOMPARE(fileBytes(ini), before);
+
+    boxes.push(MsgBoxResult::Yes);
+    w->close();
+    QCOMPARE(boxes.asked().size(), 3);
+    QVERIFY(fileBytes(ini).contains("Hip and ridge shakes~%16~%bundle"));
+}
+
+void tst_TEGDESK_reopen::singleBoxTakesDigitsAfterRoofArea_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Hip") << "OptHip" << "LabelHip";
+    QTest::newRow("Top Ridge") << "OptRidge" << "LabelTop";
+}
+
+void tst_TEGDESK_reopen::singleBoxTakesDigitsAfterRoofArea()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    TEGDESK *w = desk();
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    QVERIFY(w->Txtimes1->isVisible());
+    QTest::mouseClick(w->findChild<OptionButton *>(kind), Qt::LeftButton);
+    QVERIFY(w->TextboxAdd->isVisible());
+    QVERIFY(!w->Txtimes1->isVisible());
+    QVERIFY(!w->Txtimes2->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->TextboxAdd));
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+    QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("42"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(w->findChild<Label *>(label)->Caption(), QStringLiteral("42.00"));
+}
+
+void tst_TEGDESK_reopen::hipUnitsKeepTwoDecimals()
+{
+    TEGDESK *w = desk();
+    chooseTemplate(w, "35yr Certainteed with OSB");
+    QCOMPARE(w->ckRidgeOnRakes->Value(), 0);
+    QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("33"));
+    QTest::mouseClick(w->OptHip, Qt::LeftButton);
+    gRoundUpMaterials = false; // the units as computed, not rounded up
+    type(w->TextboxAdd, "34.814");
+    QCOMPARE(w->Grid->TextMatrix(2, 2), QStringLiteral("1.05"));
+}
+
+void tst_TEGDESK_reopen::localEmailWithoutMailProgram()
+{
+    TEGDESK *w = desk();
+    Shell::RecordingShell shell(false);
+    ScriptedMessageBoxes boxes;
+    w->xxmnuLocalEmail_Click();
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl("mailto:")});
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains("No e-mail program"));
+    QVERIFY(errorLog().contains("No e-mail program"));
+
+    shell.setAnswer(true);
+    w->xxmnuLocalEmail_Click();
+    QCOMPARE(boxes.asked().size(), 1);
+}
+
+QTEST_MAIN(tst_TEGDESK_reopen)
+#include "tst_TEGDESK_reopen.moc"
