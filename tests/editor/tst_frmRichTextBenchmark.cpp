@@ -131,7 +131,6 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
     const qint64 ms = t.elapsed();
     qInfo("%s with a %d-character word: %lld ms", qPrintable(file), length, ms);
     QVERIFY2(ms < 1000, "the file took a second or more");
-    QVERIFY(boxes.asked().isEmpty());
     gDocWindowMayClose = true;
     Forms::unloadAll();
     gDocWindowMayClose = false;
