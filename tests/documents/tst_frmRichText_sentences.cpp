@@ -15,6 +15,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 

@@ -337,6 +337,7 @@ void tst_frmSpellCheck::opensBesideTheTextWithWholeLabels()
         QVERIFY2(l->fontMetrics().horizontalAdvance(caption) <= l->contentsRect().width(), qPrintable(caption));
     }
     f->close();
+    m_spell->setTextBox(m_box.get()); // the writer's box goes with this test
 }
 
 void tst_frmSpellCheck::checkingTwentyPages()

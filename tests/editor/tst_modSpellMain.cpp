@@ -214,7 +214,7 @@ void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
     LoadWordList(path);
     const qint64 load = t.nsecsElapsed();
     qInfo("a 32 MB line: reading %.1f ms, LoadWordList %.1f ms", baseline / 1e6, load / 1e6);
-    QCOMPARE(read, 32 * 1024 * 1024 + 10);
+    QCOMPARE(read, qint64(32 * 1024 * 1024 + 10));
     QCOMPARE(gWordIndex->Count(), 1);
     QCOMPARE(bucket("valley"), QStringList{"valley"});
     QVERIFY2(load < 1000 * 1000000LL, "a 32 MB line takes more than a second");
