@@ -197,7 +197,9 @@ void SaveRichTextSettings(frmRichText &w)
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
         s.write("DateFormat", QString::number(gDateFormatIndex));
         s.write("FontName", QString::number(w.cboFont->ListIndex()));
-        s.write("FontSize", QString::number(w.cboSize->ListIndex()));
+        // A size the list lacks (12.5, a typed 13) keeps the saved entry.
+        if (w.cboSize->ListIndex() >= 0)
+            s.write("FontSize", QString::number(w.cboSize->ListIndex()));
         // A selection of bold and regular text counts as not bold.
         s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
         s.write("PicsideRulerVisible", boolText(gShowSideRuler));
@@ -262,7 +264,10 @@ void SaveHeadFootSettings(frmHeadFoot &w)
     skipOnFailure([&] {
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
     });
-    skipOnFailure([&] { s.write("FontSize", QString::number(w.cboSize->ListIndex())); });
+    skipOnFailure([&] {
+        if (w.cboSize->ListIndex() >= 0)
+            s.write("FontSize", QString::number(w.cboSize->ListIndex()));
+    });
     // A selection of bold and regular text has no single value: the key keeps its old one.
     skipOnFailure([&] {
         if (const std::optional<bool> bold = w.rftHeaderFooter->SelBold())

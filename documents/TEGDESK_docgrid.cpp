@@ -82,6 +82,11 @@ void TEGDESK::fitDocGrid()
         width += DocGrid->ColWidth(c);
     for (int r = 0; r < DocGrid->Rows(); ++r)
         height += DocGrid->RowHeight(r);
+    // Whole pixels, rounded up: a grid a pixel narrower than its columns
+    // scrolls the names out of view when the last column is clicked.
+    const int pixel = pixelsToTwips(1);
+    width = (width + pixel - 1) / pixel * pixel;
+    height = (height + pixel - 1) / pixel * pixel;
     DocGrid->setScrollBars(0);
     place(DocGrid, Left(DocGrid), Top(DocGrid), width, height);
     const int below = Top(DocGrid) + height + 45;

@@ -215,7 +215,14 @@ bool TEGDESK::makeDocument(const MakeSteps &steps)
         line = 40;
         gDocumentType = steps.type;
         line = 50;
-        writer->LoadHeadings(steps.section);
+        if (!writer->LoadHeadings(steps.section)) {
+            // The box is up already; a document made from a broken template
+            // would be taken for the real one.
+            gDocumentOpen = wasOpen;
+            gParagraphMarkerUsed = markerUsed;
+            gDocumentType = type;
+            return false;
+        }
         line = 60;
         basFindMarkers::FillMarkers();
         line = 70;

@@ -5,6 +5,9 @@
 #include "app/globals.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+
+#include <QDir>
 
 namespace {
 
@@ -45,35 +48,52 @@ void frmRichText::CleanRTF()
     myrtf1->setTextRTF(kBlankDocument);
 }
 
-void frmRichText::LoadHeadings(const QString &SectionName)
+// A marker lost or out of place means a file edited outside the designer:
+// nothing can be cut from it safely.
+void frmRichText::reportDamagedTemplates(const QString &path, const QString &marker)
+{
+    const QString problem = QStringLiteral("The templates file %1 is damaged: the marker \"%2\" is missing or out of place.")
+                                .arg(QDir::toNativeSeparators(path), marker);
+    LogError(ErrNo::InvalidPropertyValue, problem, QStringLiteral("Sub LoadHeadings(SectionName As String)"), 0);
+    MsgBox(problem + QStringLiteral("\r\n\r\nNothing was made. Restore the file or correct it in the designer."),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Damaged templates file"));
+}
+
+bool frmRichText::LoadHeadings(const QString &SectionName)
 {
     int line = 0;
     try {
         line = 10;
-        rtbLoadHeadings->setFileName(gMyPath + QStringLiteral("/Headings.rtf"));
+        const QString path = gMyPath + QStringLiteral("/Headings.rtf");
+        rtbLoadHeadings->setFileName(path);
         const TemplateSection *section = templateSection(SectionName);
         if (!section)
-            return;
+            return true;
         line = 20;
         rtbLoadHeadings->setSelStart(0);
         int start = 0;
         if (section->startMarker) {
             const QString marker = QLatin1String(section->startMarker);
             const int at = rtbLoadHeadings->Find(marker, 0, -1, RichTextBox::rtfNoHighlight);
-            // A lost start marker would cut from the wrong place: refuse it
-            // as a lost end marker is refused.
-            if (at < 0)
-                Raise(ErrNo::InvalidPropertyValue);
+            if (at < 0) {
+                reportDamagedTemplates(path, marker);
+                return false;
+            }
             start = at + int(marker.size()) + section->skip;
         }
-        const int end = rtbLoadHeadings->Find(QLatin1String(section->endMarker), 0, -1, RichTextBox::rtfNoHighlight);
+        const QString endMarker = QLatin1String(section->endMarker);
+        const int end = rtbLoadHeadings->Find(endMarker, 0, -1, RichTextBox::rtfNoHighlight);
+        if (end < start) {
+            reportDamagedTemplates(path, endMarker);
+            return false;
+        }
         line = 30;
         rtbLoadHeadings->setSelStart(start);
         rtbLoadHeadings->setSelLength(end - rtbLoadHeadings->SelStart());
         line = 40;
         myrtf1->setTextRTF(rtbLoadHeadings->SelRTF());
         if (!section->startMarker)
-            return;
+            return true;
         line = 50;
         show();
         myrtf1->SetFocus();
@@ -81,9 +101,11 @@ void frmRichText::LoadHeadings(const QString &SectionName)
         myrtf1->setSelLength(2);
         if (myrtf1->SelText() == QLatin1String("\r\n"))
             myrtf1->setSelText(QString());
+        return true;
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub LoadHeadings(SectionName As String)"), line,
                     e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral("Sub LoadHeadings(SectionName As String)"), line);
+        return false;
     }
 }

@@ -84,7 +84,9 @@ void EditorFrame::buildBars()
     cboFont = new ComboBox(picFormatbar, false);
     cboFont->setObjectName(QStringLiteral("cboFont"));
     place(cboFont, 60, 90, 2055, 315);
-    cboSize = new ComboBox(picFormatbar, false);
+    // Editable, as a word processor's: it shows sizes the list lacks
+    // (12.5, 13) and takes a typed one.
+    cboSize = new ComboBox(picFormatbar, true);
     cboSize->setObjectName(QStringLiteral("cboSize"));
     place(cboSize, 2160, 90, 795, 315);
     lblFillColor = new Label(picFormatbar);
@@ -95,6 +97,7 @@ void EditorFrame::buildBars()
     connect(lblFillColor, &Label::Click, this, &EditorFrame::lblFillColor_Click);
     connect(cboFont, &ComboBox::Click, this, &EditorFrame::cboFont_Click);
     connect(cboSize, &ComboBox::Click, this, &EditorFrame::cboSize_Click);
+    connect(cboSize, &ComboBox::KeyPress, this, &EditorFrame::cboSize_KeyPress);
 
     txtInsert = new RichTextBox(area);
     txtInsert->setObjectName(QStringLiteral("txtInsert"));

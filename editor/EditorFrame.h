@@ -113,6 +113,11 @@ public:
     virtual void UpdateFormatBar();
     void cboFont_Click();
     void cboSize_Click();
+    void cboSize_KeyPress(int &KeyAscii);
+    // The picture of tool button `index` (of either bar).
+    void setButtonPicture(ClikpadButton *button, int index);
+    // Half points as the box keeps them: "12", "12.5".
+    static QString sizeText(double points);
     // Highlights the selected text in the swatch's colour.
     virtual void lblFillColor_Click();
     void mnuAttributes_Click(int index);
@@ -245,6 +250,10 @@ private:
     static PrintCommand &previewHook();
     static PrintCommand &pageSetupHook();
     bool m_redoingPaste = false;
+    // Set by an Esc press that reached this window itself; an Esc that closed
+    // a menu, a drop-down or a dialog leaves only its release behind.
+    bool m_escapePressedHere = false;
+    void noteKeyPress(QObject *watched, const QKeyEvent *key);
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();
     void xxxmnuRuler_Click();

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
+#include <cmath>
+#include <utility>
 
 namespace {
 // Runs a step whose failure (a mixed value, a value the box refuses) is skipped.
@@ -48,7 +50,7 @@ void EditorFrame::UpdateFormatBar()
     });
     skipping([&] {
         if (const std::optional<double> size = documentBox->SelFontSize())
-            cboSize->setText(QString::number(static_cast<int>(*size + 0.5)));
+            cboSize->setText(sizeText(*size));
     });
     m_updatingBar = false;
 }
@@ -69,6 +71,24 @@ void EditorFrame::cboSize_Click()
     skipping([&] { documentBox->setSelFontSize(Val(cboSize->Text())); });
     if (isVisible())
         documentBox->setFocus();
+}
+
+void EditorFrame::cboSize_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii != 13 || !documentBox)
+        return;
+    KeyAscii = 0;
+    const double points = Val(cboSize->Text());
+    skipping([&] { documentBox->setSelFontSize(points); });
+    if (isVisible())
+        documentBox->setFocus();
+    // A size the text cannot take gives way to the size it has.
+    UpdateFormatBar();
+}
+
+QString EditorFrame::sizeText(double points)
+{
+    return QString::number(std::round(points * 2) / 2);
 }
 
 void EditorFrame::lblFillColor_Click()
@@ -118,10 +138,14 @@ bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != documentBox && rulerMouseEvent(watched, event))
         return true;
+    if (event->type() == QEvent::KeyPress)
+        noteKeyPress(watched, static_cast<QKeyEvent *>(event));
     if (event->type() == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (!k->isAutoRepeat()) {
             int code = k->key() == Qt::Key_Escape ? 27 : (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z ? k->key() : 0);
+            if (code == 27 && !std::exchange(m_escapePressedHere, false))
+                code = 0;
             const int shift = (k->modifiers() & Qt::ShiftModifier ? 1 : 0)
                               | (k->modifiers() & Qt::ControlModifier ? 2 : 0)
                               | (k->modifiers() & Qt::AltModifier ? 4 : 0);
@@ -130,6 +154,17 @@ bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void EditorFrame::noteKeyPress(QObject *watched, const QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_Escape || key->isAutoRepeat())
+        return;
+    // Menus and drop-down lists are windows of their own, and a modal dialog
+    // takes the keys while it is up.
+    auto *w = qobject_cast<QWidget *>(watched);
+    m_escapePressedHere = w && w->window() == this && !QApplication::activePopupWidget()
+                          && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == this);
 }
 
 void EditorFrame::box_Change()

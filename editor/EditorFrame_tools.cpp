@@ -5,6 +5,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "capture/Grabpane.h"
+#include "editor/ThemeIcons.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -35,7 +36,43 @@ struct ButtonDesign {
     const char *tip;
 };
 
-// Short captions stand in for the buttons' pictures.
+// The buttons' pictures, by freedesktop icon name (our own picture where
+// the theme has none).
+QStringList iconOf(int index)
+{
+    switch (index) {
+    case 0: return {"go-home"};
+    case 1: return {"edit-copy"};
+    case 2: return {"edit-paste"};
+    case 3: return {"edit-cut"};
+    case 4: return {"edit-delete"};
+    case 5: return {"format-text-color"};
+    case 6: return {"document-print-preview"};
+    case 7: return {"help-browser", "help-contents"};
+    case 8: return {"document-print"};
+    case 9: return {"edit-undo"};
+    case 10: return {"x-office-calendar", "appointment-new"};
+    case 11: return {"tools-check-spelling"};
+    case 12: return {"insert-image"};
+    case 13: return {"insert-text-image"};
+    case 16: return {"appointment-soon", "x-office-calendar"};
+    case 18: return {"insert-table"};
+    case 19: return {"format-text-bold"};
+    case 20: return {"format-text-italic"};
+    case 21: return {"format-text-underline"};
+    case 22: return {"format-justify-left"};
+    case 23: return {"format-justify-center"};
+    case 24: return {"format-justify-right"};
+    case 25: return {"format-list-unordered"};
+    case 26: return {"format-painter"};
+    case 27: return {"format-text-highlight"};
+    case 28: return {"mail-send", "mail-message-new"};
+    case 29: return {"applets-screenshooter", "camera-photo"};
+    default: return {};
+    }
+}
+
+// Short captions stand in for a picture that cannot be found.
 QString captionOf(int index)
 {
     switch (index) {
@@ -95,6 +132,12 @@ void skipping(F &&step)
 }
 } // namespace
 
+void EditorFrame::setButtonPicture(ClikpadButton *button, int index)
+{
+    const bool formatBar = button->parentWidget() == picFormatbar;
+    ThemeIcons::setPicture(button, iconOf(index), formatBar ? 16 : 22);
+}
+
 EditorFrame::PrintCommand &EditorFrame::previewHook()
 {
     static PrintCommand command;
@@ -127,6 +170,7 @@ void EditorFrame::buildToolbar()
         b->setTipStyle(1);
         b->setToolTipText(QLatin1String(d.tip));
         place(b, d.left, d.formatBar ? 30 : 60, d.width, d.formatBar ? 300 : 435);
+        setButtonPicture(b, d.index);
         const int index = d.index;
         connect(b, &ClikpadButton::Click, this, [this, index] { cmdToolButton_Click(index); });
         cmdToolButton[d.index] = b;

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "editor/ThemeIcons.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
@@ -25,6 +26,18 @@ struct ButtonDesign {
 const ButtonDesign kButtons[] = {{9, 60, 465, "Bold text"},  {10, 600, 465, "Italic text"},
                                  {11, 1140, 405, "Underline"}, {15, 1590, 465, "Color text"},
                                  {16, 2100, 465, "Fonts"},     {20, 2640, 495, "Help"}};
+
+QStringList iconOf(int index)
+{
+    switch (index) {
+    case 9: return {"format-text-bold"};
+    case 10: return {"format-text-italic"};
+    case 11: return {"format-text-underline"};
+    case 15: return {"format-text-color"};
+    case 16: return {"preferences-desktop-font"};
+    default: return {"help-browser", "help-contents"};
+    }
+}
 
 ClikpadButton *button(QWidget *parent, const QString &name, const QString &tip)
 {
@@ -51,6 +64,7 @@ frmFormatText::frmFormatText(frmHeadFoot *designer, QWidget *parent)
     for (const ButtonDesign &d : kButtons) {
         ClikpadButton *b = button(Picture1, QStringLiteral("cmdToolBar(%1)").arg(d.index), QLatin1String(d.tip));
         place(b, d.left, 60, d.width, 375);
+        ThemeIcons::setPicture(b, iconOf(d.index), 16);
         const int index = d.index;
         connect(b, &ClikpadButton::Click, this, [this, index] { cmdToolBar_Click(index); });
         cmdToolBar[d.index] = b;
@@ -63,6 +77,7 @@ frmFormatText::frmFormatText(frmHeadFoot *designer, QWidget *parent)
     place(Label2, 855, 945, 3120, 330);
     cmdInsert = button(this, QStringLiteral("cmdInsert"), QStringLiteral("Transfer"));
     place(cmdInsert, 4110, 840, 525, 465);
+    ThemeIcons::setPicture(cmdInsert, {QStringLiteral("insert-image")}, 22);
     connect(cmdInsert, &ClikpadButton::Click, this, &frmFormatText::cmdInsert_Click);
     txtFormatText = new QTextEdit(this);
     txtFormatText->setObjectName(QStringLiteral("txtFormatText"));

@@ -7,6 +7,7 @@
 #include "app/modText.h"
 #include "editor/clsRTFtable.h"
 #include "editor/clsSpell.h"
+#include "editor/ThemeIcons.h"
 #include "editor/frmFormatText.h"
 #include "platform/richtext/clipboard.h"
 #include "estimate/TEGDESK.h"
@@ -45,6 +46,7 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     cmdSave->setTipStyle(1);
     cmdSave->setToolTipText(QStringLiteral("Save your document"));
     place(cmdSave, 9900, 60, 600, 435);
+    ThemeIcons::setPicture(cmdSave, {QStringLiteral("document-save")}, 22);
     connect(cmdSave, &ClikpadButton::Click, this, &frmHeadFoot::cmdSave_Click);
     buildSectionControls();
     buildMarkerPalette();

@@ -121,6 +121,7 @@ void frmRichText::buildWriterBars()
         b->setTipTitle(QStringLiteral("Information"));
         b->setTipStyle(1);
         b->setToolTipText(QLatin1String(added[i].second));
+        setButtonPicture(b, added[i].first);
         connect(b, &ClikpadButton::Click, this, [this, index] { cmdToolButton_Click(index); });
         cmdToolButton[index] = b;
     }
@@ -395,7 +396,7 @@ void frmRichText::UpdateFormatBar()
         if (cboFont->Text() != *name)
             cboFont->setText(*name);
         if (const std::optional<double> size = myrtf1->SelFontSize()) {
-            const QString shown = QString::number(static_cast<int>(*size + 0.5));
+            const QString shown = sizeText(*size);
             if (cboSize->Text() != shown)
                 cboSize->setText(shown);
         }

@@ -72,7 +72,8 @@ public:
 
     // Templates, the job's store and printing.
     void CleanRTF();
-    void LoadHeadings(const QString &SectionName);
+    // False when nothing could be cut: the file is missing, unreadable or damaged.
+    bool LoadHeadings(const QString &SectionName);
     void CopyMyrtf1_To_rtbRoof();
     void LoadSavedDocument(const QString &document);
     void FillPrintedDocuments();
@@ -138,6 +139,7 @@ private:
     void pickIntoDocument();
     void captureLineFormat(RichTextBox *box);
     void readSentences(bool copyToFlash);
+    void reportDamagedTemplates(const QString &path, const QString &marker);
 public:
 
 protected:

@@ -9,6 +9,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
@@ -17,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -109,6 +111,10 @@ frmSpellCheck::frmSpellCheck(QWidget *parent)
     cmdIgnore = button(this, "cmdIgnore", QStringLiteral("&Ignore"), QStringLiteral("Do nothing"), 600);
     cmdAdd = button(this, "cmdAdd", QStringLiteral("&Add"), QStringLiteral("Add word to spelling list"), 1080);
     cmdClose = button(this, "cmdClose", QStringLiteral("E&xit"), QStringLiteral("Stop and close"), 1530);
+    // The "&" of each caption marks the access key to the box beside it.
+    Label2->setBuddy(txtWord);
+    Label3->setBuddy(txtChangeTo);
+    Label1->setBuddy(lstSuggestions);
     for (QWidget *w : {static_cast<QWidget *>(lstSuggestions), static_cast<QWidget *>(txtWord),
                        static_cast<QWidget *>(txtChangeTo), static_cast<QWidget *>(cmdChange),
                        static_cast<QWidget *>(cmdIgnore), static_cast<QWidget *>(cmdAdd),
@@ -133,6 +139,8 @@ frmSpellCheck::frmSpellCheck(QWidget *parent)
 void frmSpellCheck::SpellCheck(RichTextBox *box)
 {
     m_box = box;
+    if (!isVisible())
+        placeBeside(box);
     m_wrapEnd = box->SelStart() - 1;
     m_passEnd = -1;
     Ignore();
@@ -436,6 +444,25 @@ void frmSpellCheck::FormStartSettings()
 {
     const QPoint p = ModIniSettings::LoadSpellCheckPosition();
     move(twipsToPixels(p.x()), twipsToPixels(p.y()));
+}
+
+// Right of the text where the screen has room, else left of it, else over
+// its lower right corner; always whole on the work area.
+void frmSpellCheck::placeBeside(const QWidget *box)
+{
+    if (!box || !box->isVisible())
+        return;
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QRect text(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QSize own = frameGeometry().size().expandedTo(size());
+    QPoint at(text.right() + 1, text.top());
+    if (at.x() + own.width() > area.right() + 1)
+        at.setX(text.left() - own.width());
+    if (at.x() < area.left())
+        at = QPoint(text.right() - own.width(), text.bottom() - own.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - own.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - own.height())));
+    move(at);
 }
 
 void frmSpellCheck::FormUnloadSettings()

@@ -41,6 +41,7 @@ public:
     bool ListAlternates(const QString &sWord);
     void SetPosition();
     void FormStartSettings();
+    void placeBeside(const QWidget *box);
     void FormUnloadSettings();
 
 signals:

@@ -8,10 +8,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 namespace modSpellMain {
 
 namespace {
 constexpr qint64 kBlockSize = 65536;
+// Far longer than any word; a longer line is no entry and is skipped.
+constexpr qsizetype kLongestEntry = 1000;
 
 QChar digitOf(QChar c)
 {
@@ -106,8 +111,10 @@ void LoadWordList(const QString &path)
         throw AppError(n, AppError::standardDescription(n));
     }
     // A line a block cuts, or a CR LF split between blocks, waits in the
-    // carry for the rest of it.
+    // carry for the rest of it. Only the new text is searched (and the CR
+    // that may end the carry), so a long line costs its length once.
     QString carry;
+    bool overlong = false; // inside a line far longer than any word: skipped
     for (;;) {
         const QByteArray block = f.read(kBlockSize);
         if (block.isEmpty()) {
@@ -115,16 +122,22 @@ void LoadWordList(const QString &path)
                 throw AppError(ErrNo::DeviceIO, AppError::standardDescription(ErrNo::DeviceIO));
             break;
         }
+        const qsizetype searchFrom = std::max<qsizetype>(0, carry.size() - 1);
         carry += codepage::toUnicode(block);
         qsizetype from = 0;
-        for (qsizetype at = carry.indexOf(QLatin1String("\r\n")); at >= 0;
+        for (qsizetype at = carry.indexOf(QLatin1String("\r\n"), searchFrom); at >= 0;
              at = carry.indexOf(QLatin1String("\r\n"), from)) {
-            indexLine(*index, carry.mid(from, at - from));
+            if (!std::exchange(overlong, false) && at - from <= kLongestEntry)
+                indexLine(*index, carry.mid(from, at - from));
             from = at + 2;
         }
         carry.remove(0, from);
+        if (carry.size() > kLongestEntry) {
+            overlong = true;
+            carry = carry.right(1); // a CR here may still end the line
+        }
     }
-    if (!carry.isEmpty())
+    if (!carry.isEmpty() && !overlong && carry.size() <= kLongestEntry)
         indexLine(*index, carry);
 }
 

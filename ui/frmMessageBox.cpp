@@ -18,7 +18,8 @@ QString cell(const char *grid, int row, int col)
 {
     QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
     auto *g = desk ? desk->findChild<FlexGrid *>(QLatin1String(grid)) : nullptr;
-    return g ? g->TextMatrix(row, col) : QString();
+    // The recap has its rows only once detail pricing was chosen.
+    return g && row < g->Rows() && col < g->Cols() ? g->TextMatrix(row, col) : QString();
 }
 
 frmMessageBox::Prices estimatePrices()

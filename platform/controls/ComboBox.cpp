@@ -9,6 +9,17 @@
 
 #include <algorithm>
 
+namespace {
+// Where an entry of a sorted box keeps its collation key.
+constexpr int kSortKeyRole = Qt::UserRole + 1;
+
+listcollation::Key sortKeyOf(const QComboBox *box, int index)
+{
+    const QVariant stored = box->itemData(index, kSortKeyRole);
+    return stored.isValid() ? stored.value<listcollation::Key>() : listcollation::key(box->itemText(index));
+}
+} // namespace
+
 ComboBox::ComboBox(QWidget *parent, bool editable) : QComboBox(parent), Control(this)
 {
     setEditable(editable);
@@ -57,6 +68,8 @@ void ComboBox::AddItem(const QString &item, int index)
         Raise(ErrNo::InvalidPropertyArrayIndex);
     const QString text = currentText();
     insertItem(index, item);
+    if (m_sorted)
+        keepSortKey(index);
     m_newIndex = index;
     // Qt makes the first entry current; the original keeps none and keeps the text.
     if (count() == 1) {
@@ -66,13 +79,19 @@ void ComboBox::AddItem(const QString &item, int index)
     }
 }
 
+void ComboBox::keepSortKey(int index)
+{
+    QComboBox::setItemData(index, QVariant::fromValue(listcollation::key(itemText(index))), kSortKeyRole);
+}
+
 // After the entries that sort equal, so equal texts keep the order they came in.
 int ComboBox::sortedPlace(const QString &text) const
 {
+    const listcollation::Key key = listcollation::key(text);
     int lo = 0, hi = count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (listcollation::compare(text, itemText(mid)) < 0)
+        if (listcollation::compare(key, sortKeyOf(this, mid)) < 0)
             hi = mid;
         else
             lo = mid + 1;
@@ -89,12 +108,13 @@ void ComboBox::setSorted(bool sorted)
         QString text;
         QVariant data;
         bool current;
+        listcollation::Key key;
     };
     QList<Entry> all;
     for (int i = 0; i < count(); ++i)
-        all.append({itemText(i), itemData(i), i == currentIndex()});
+        all.append({itemText(i), itemData(i), i == currentIndex(), sortKeyOf(this, i)});
     std::stable_sort(all.begin(), all.end(), [](const Entry &a, const Entry &b) {
-        return listcollation::compare(a.text, b.text) < 0;
+        return listcollation::compare(a.key, b.key) < 0;
     });
     const QString text = currentText();
     const QSignalBlocker quiet(this);
@@ -102,6 +122,7 @@ void ComboBox::setSorted(bool sorted)
     int current = -1;
     for (int i = 0; i < all.size(); ++i) {
         addItem(all[i].text, all[i].data);
+        QComboBox::setItemData(i, QVariant::fromValue(all[i].key), kSortKeyRole);
         if (all[i].current)
             current = i;
     }
@@ -142,6 +163,10 @@ void ComboBox::setList(int index, const QString &text)
 {
     checkIndex(index);
     setItemText(index, text);
+    if (m_sorted)
+        keepSortKey(index);
+    else
+        QComboBox::setItemData(index, QVariant(), kSortKeyRole);
 }
 
 int ComboBox::ItemData(int index) const

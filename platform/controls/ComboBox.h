@@ -60,6 +60,7 @@ private:
     bool m_sorted = false;
     int m_newIndex = -1;
     int sortedPlace(const QString &text) const;
+    void keepSortKey(int index);
     void checkIndex(int index) const;
     void keepTypedText();
     void unselectKeepingText();

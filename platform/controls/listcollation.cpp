@@ -36,6 +36,18 @@ int compareWeights(const QList<quint32> &a, const QList<quint32> &b)
 
 } // namespace
 
+Key key(const QString &text)
+{
+    return {weights(text, false), weights(text, true)};
+}
+
+int compare(const Key &a, const Key &b)
+{
+    if (const int base = compareWeights(a.base, b.base))
+        return base;
+    return compareWeights(a.accents, b.accents);
+}
+
 int compare(const QString &a, const QString &b)
 {
     if (const int base = compareWeights(weights(a, false), weights(b, false)))

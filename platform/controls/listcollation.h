@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The order of a sorted list or combo box: letter case, hyphens and
@@ -9,5 +10,14 @@ namespace listcollation {
 
 // Below zero when a sorts before b, zero when the list sees them as equal.
 int compare(const QString &a, const QString &b);
+
+// A text's place in the order, worked out once: a list compares the keys of
+// its entries instead of normalising both texts at every comparison.
+struct Key {
+    QList<quint32> base;    // accents dropped
+    QList<quint32> accents; // breaks ties of the base
+};
+Key key(const QString &text);
+int compare(const Key &a, const Key &b);
 
 } // namespace listcollation

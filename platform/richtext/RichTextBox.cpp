@@ -38,7 +38,10 @@ RichTextBox::RichTextBox(QWidget *parent)
     setTabChangesFocus(false);
     QTextEdit::setFont(m_font);
     setHideSelection(true);
+    // Before the document's layout sees the change.
+    connect(m_doc, &QTextDocument::contentsChange, this, &RichTextBox::checkLongRuns);
     connect(m_doc, &QTextDocument::contentsChanged, this, &RichTextBox::contentChanged);
+    suspendLayout();
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::checkSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::checkSelection);
 }
@@ -65,6 +68,64 @@ RichTextBox *RichTextBox::createLike(const RichTextBox &design, QWidget *parent)
 }
 
 // ---- bookkeeping -------------------------------------------------------
+
+void RichTextBox::suspendLayout()
+{
+    // A document without a page size is never laid out.
+    if (!isVisible() && !m_doc->pageSize().isNull())
+        m_doc->setPageSize(QSizeF(0, 0));
+}
+
+void RichTextBox::showEvent(QShowEvent *e)
+{
+    QTextEdit::showEvent(e);
+    if (m_doc->pageSize().isNull())
+        setLineWrapColumnOrWidth(lineWrapColumnOrWidth()); // lays the text out at the shown width
+}
+
+void RichTextBox::hideEvent(QHideEvent *e)
+{
+    QTextEdit::hideEvent(e);
+    suspendLayout();
+}
+
+namespace {
+// Longer than any word or address a document holds.
+constexpr int kLongestRun = 400;
+
+bool hasLongRun(const QString &text)
+{
+    int run = 0;
+    for (QChar ch : text) {
+        run = ch.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun)
+            return true;
+    }
+    return false;
+}
+
+bool documentHasLongRun(QTextBlock from, int to)
+{
+    for (QTextBlock b = from; b.isValid() && (to < 0 || b.position() <= to); b = b.next())
+        if (b.length() > kLongestRun && hasLongRun(b.text()))
+            return true;
+    return false;
+}
+} // namespace
+
+void RichTextBox::checkLongRuns(int from, int, int added)
+{
+    bool longRun = documentHasLongRun(m_doc->findBlock(from), from + added);
+    // Only a whole look can tell that the last long run has gone.
+    if (!longRun && m_breakAnywhere)
+        longRun = documentHasLongRun(m_doc->begin(), -1);
+    if (longRun == m_breakAnywhere)
+        return;
+    m_breakAnywhere = longRun;
+    QTextOption option = m_doc->defaultTextOption();
+    option.setWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_doc->setDefaultTextOption(option);
+}
 
 const RichTextPositions &RichTextBox::positions() const
 {
@@ -552,6 +613,7 @@ void RichTextBox::applyLayoutWidth()
     } else {
         setLineWrapMode(QTextEdit::WidgetWidth);
     }
+    suspendLayout();
 }
 
 void RichTextBox::setRightMargin(int twips)

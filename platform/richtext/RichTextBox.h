@@ -195,6 +195,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dragLeaveEvent(QDragLeaveEvent *e) override;
@@ -251,6 +253,14 @@ private:
     void insertImage(const QImage &image);
     void deleteSelection(bool copyFirst);
     void applyLayoutWidth();
+    // Layout while nothing shows the text: a hidden box only stores and
+    // splices it, and a line query lays it out for as long as it asks.
+    void suspendLayout();
+    // A word longer than a line costs Qt's word-boundary wrapping time that
+    // grows with the square of its length: while the text holds one, lines
+    // break anywhere.
+    bool m_breakAnywhere = false;
+    void checkLongRuns(int from, int removed, int added);
 
     using CharGetter = std::function<QVariant(const rtf::CharFormat &)>;
     QVariant charValue(const CharGetter &get) const;

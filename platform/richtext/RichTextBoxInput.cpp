@@ -478,15 +478,17 @@ QList<RichTextBox::Line> RichTextBox::lines() const
             out.append({start, b.length() - 1, b.text()});
             continue;
         }
+        const QString text = b.text();
         for (int i = 0; i < n; ++i) {
             const QTextLine l = layout->lineAt(i);
             const int start = pos.fromDocument(b.position() + l.textStart());
             const int len = std::min(l.textLength(), b.length() - 1 - l.textStart());
-            out.append({start, len, b.text().mid(l.textStart(), len)});
+            out.append({start, len, text.mid(l.textStart(), len)});
         }
     }
     if (out.isEmpty())
         out.append({0, 0, QString()});
+    self->suspendLayout();
     return out;
 }
 

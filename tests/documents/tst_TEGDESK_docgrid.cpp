@@ -12,6 +12,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -53,6 +54,7 @@ private slots:
     void proposalTakesTheTotalBid();
     void unusedAmountsOpenNoEditor();
     void clearedGridKeepsTheEditorsAmountOut();
+    void namesStayInView();
     void tips_data();
     void tips();
     void pointerOverCells_data();
@@ -338,6 +340,42 @@ void tst_TEGDESK_docgrid::tips()
     QTest::mouseMove(desk->DocGrid->viewport(), cellCentre(desk->DocGrid, row, col));
     QCOMPARE(desk->DocGrid->ToolTipText(), tip);
     desk->ClearDocGrid();
+}
+
+// The grid is as wide as its columns: no click and no make scrolls it sideways.
+void tst_TEGDESK_docgrid::namesStayInView()
+{
+    TEGDESK *desk = open();
+    // The writer reads these for each make.
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Paragraphs.rtf")
+            || file.name == QLatin1String("Sentences.dat"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    FlexGrid *g = desk->DocGrid;
+    for (TextBox *t : {desk->txtFname, desk->txtLname, desk->txtAddress, desk->txtCompany, desk->txtJobAddress})
+        t->setText(QStringLiteral("x"));
+    gSaveByMode = 1;
+    for (int r = 1; r <= 3; ++r)
+        g->setTextMatrix(r, 1, QStringLiteral("$100.00"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$100.00"));
+    ScriptedMessageBoxes boxes(QList<MsgBoxResult>(40, MsgBoxResult::No));
+    // A click on Create/See makes the document and hides the estimate; back
+    // in front, the names are still in view.
+    for (int row = 1; row <= 5; ++row) {
+        for (int col : {4, 3, 2, 4}) {
+            if (!desk->isVisible()) {
+                desk->Show();
+                desk->cmdToolBar_Click(7);
+            }
+            clickCell(g, row, col);
+            QCOMPARE(g->LeftCol(), 0);
+            QCOMPARE(g->horizontalScrollBar()->value(), 0);
+        }
+    }
+    int columns = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        columns += g->ColWidth(c);
+    QVERIFY(pixelsToTwips(g->width() - 2 * g->frameWidth()) >= columns);
 }
 
 void tst_TEGDESK_docgrid::pointerOverCells_data()

@@ -8,6 +8,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QtTest>
@@ -60,6 +61,8 @@ private slots:
     void storedDocumentReopened();
     void invoiceAmountShownInCurrency();
     void failedMakeSetsNoFlags();
+    void damagedTemplatesMakeNothing_data();
+    void damagedTemplatesMakeNothing();
     void proposalFromTheDocumentManager();
     void proposalMadeFilledAndStored();
 
@@ -268,10 +271,15 @@ void tst_TEGDESK_make::proposalHeldAgainstTheTotalBid()
     fillCustomer(desk);
     gSaveByMode = 1;
     gDetailPricingMode = detail;
-    desk->gridMainRecap->setRows(std::max(desk->gridMainRecap->Rows(), 8));
-    desk->gridMainRecap->setCols(std::max(desk->gridMainRecap->Cols(), 3));
+    // The recap has its rows only once detail pricing was chosen.
+    if (detail) {
+        desk->gridMainRecap->setRows(std::max(desk->gridMainRecap->Rows(), 8));
+        desk->gridMainRecap->setCols(std::max(desk->gridMainRecap->Cols(), 3));
+        desk->gridMainRecap->setTextMatrix(7, 2, total);
+    } else {
+        QVERIFY(desk->gridMainRecap->Rows() < 8);
+    }
     desk->Grid->setTextMatrix(13, 2, detail ? QStringLiteral("$1.00") : total);
-    desk->gridMainRecap->setTextMatrix(7, 2, detail ? total : QStringLiteral("$1.00"));
     desk->DocGrid->setTextMatrix(1, 1, QStringLiteral("$12,480.00"));
     ScriptedPrompts prompts(answer ? QList<QVariant>{answer} : QList<QVariant>{});
     ScriptedMessageBoxes boxes;
@@ -357,6 +365,44 @@ void tst_TEGDESK_make::invoiceAmountShownInCurrency()
 
 // An Invoice amount too large for Currency stops the making: the box says
 // so, the estimate stays in front and no flag claims a document.
+void tst_TEGDESK_make::damagedTemplatesMakeNothing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("cutAt"); // the file ends just before this
+    QTest::addColumn<QByteArray>("lost");  // or this marker is spelled otherwise
+    QTest::newRow("Proposal, file cut before its marker") << 1 << QByteArray("xxEnd of Proposal") << QByteArray();
+    QTest::newRow("Invoice, file cut before its marker") << 3 << QByteArray("xxEnd of Invoice") << QByteArray();
+    QTest::newRow("Letter, its marker edited") << 4 << QByteArray() << QByteArray("xxEnd of Letter");
+    QTest::newRow("Certification, the marker before it edited") << 5 << QByteArray() << QByteArray("xxEnd of Letter");
+}
+
+void tst_TEGDESK_make::damagedTemplatesMakeNothing()
+{
+    QFETCH(int, row);
+    QFETCH(QByteArray, cutAt);
+    QFETCH(QByteArray, lost);
+    TEGDESK *desk = open();
+    fillCustomer(desk);
+    gSaveByMode = 1;
+    const QString headings = gMyPath + QStringLiteral("/Headings.rtf");
+    QByteArray file = fileBytes(headings);
+    if (!cutAt.isEmpty())
+        file.truncate(file.indexOf(cutAt));
+    else
+        file.replace(lost, "End of it");
+    putFile(headings, file);
+    const QString log = gDataRoot + QStringLiteral("/error.log");
+    QFile::remove(log);
+    ScriptedMessageBoxes boxes;
+    clickCell(desk->DocGrid, row, 4);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.startsWith(QStringLiteral("The templates file ") + headings
+                                                + QStringLiteral(" is damaged")),
+             qPrintable(boxes.asked()[0].prompt));
+    QVERIFY(nothingMade(desk));
+    QVERIFY(fileBytes(log).contains("is damaged"));
+}
+
 void tst_TEGDESK_make::failedMakeSetsNoFlags()
 {
     TEGDESK *desk = open();

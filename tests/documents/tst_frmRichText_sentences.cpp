@@ -15,6 +15,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void sentencesFollowTheInsertedParagraph();
     void sentenceBeforeAnyParagraphTakesTheMarkersPlace();
     void userPicksFromTheList();
+    void oneLongSentenceLoadsQuickly_data();
+    void oneLongSentenceLoadsQuickly();
 
 private:
     TempFolder m_dir;
@@ -407,6 +410,41 @@ void tst_frmRichText_sentences::userPicksFromTheList()
     pickSentence("Remove solar");
     QCOMPARE(w->myrtf1->Text(), QString("Notes\r\nRemove solar\r\nClean-up and haul away all scrap roofing materials"));
     QCOMPARE(w->mEditSentence, QString("Remove solar"));
+}
+
+void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("longest");
+    QTest::newRow("17 lines, one of 2,000,050") << 17 << 2000050;
+    QTest::newRow("767 lines, one of 244,000") << 767 << 244000;
+}
+
+// Each entry's place in the sorted list is worked out once. Reports its figures.
+void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
+{
+    QFETCH(int, lines);
+    QFETCH(int, longest);
+    QByteArray file;
+    for (int i = 0; i < lines; ++i) {
+        if (i == lines / 2)
+            file += "Flashing " + QByteArray(longest - 9, 'e') + "\r\n";
+        else
+            file += "Sentence " + QByteArray::number((i * 7919) % lines) + " about the roof.\r\n";
+    }
+    putFile(sentencesPath(), file);
+    QElapsedTimer t;
+    t.start();
+    w->ReloadCombo1();
+    const qint64 ms = t.elapsed();
+    qInfo("Sentences.dat of %d lines, one of %d characters: loaded in %lld ms", lines, longest, ms);
+    QCOMPARE(w->Combo1->ListCount(), lines);
+    QStringList sorted = entries();
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QCOMPARE(entries(), sorted);
+    QVERIFY2(ms < 1000, "loading took a second or more");
 }
 
 QTEST_MAIN(tst_frmRichText_sentences)

@@ -39,6 +39,7 @@ private:
 namespace {
 
 const QString kPicture = QString(QChar(rtf::kPictureChar));
+constexpr int kDamaged = -1; // the damaged-file box instead of an error report
 
 // A section file of one line each, the layout the designer writes, with the
 // two things a designer may leave: a marker at the end of a line and text
@@ -163,11 +164,12 @@ void tst_frmRichText_templates::failuresChangeNothing_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<QString>("section");
     QTest::addColumn<int>("error"); // 0: no report
-    QTest::newRow("end marker lost") << QByteArray("xxEnd of Letter") << QByteArray("End of Letter") << "Letter" << 380;
+    QTest::newRow("end marker lost") << QByteArray("xxEnd of Letter") << QByteArray("End of Letter") << "Letter"
+                                     << kDamaged;
     QTest::newRow("start marker lost") << QByteArray("xxEnd of Change Order") << QByteArray("Change Order ends")
-                                       << "Letter" << 380;
+                                       << "Letter" << kDamaged;
     QTest::newRow("invoice marker typed in the proposal")
-        << QByteArray("#paragraph_marker") << QByteArray("see xxend of invoice") << "Invoice" << 380;
+        << QByteArray("#paragraph_marker") << QByteArray("see xxend of invoice") << "Invoice" << kDamaged;
     QTest::newRow("proposal still cut before it")
         << QByteArray("#paragraph_marker") << QByteArray("see xxend of invoice") << "Proposal" << 0;
     QTest::newRow("file missing") << QByteArray() << QByteArray() << "Invoice" << 53;
@@ -188,7 +190,7 @@ void tst_frmRichText_templates::failuresChangeNothing()
     w->CleanRTF();
     const QByteArray blank = w->myrtf1->TextRTFBytes();
     ScriptedMessageBoxes boxes;
-    w->LoadHeadings(section);
+    QCOMPARE(w->LoadHeadings(section), error == 0);
     if (error == 0) {
         QVERIFY(boxes.asked().isEmpty());
         if (section != QLatin1String("Proposal"))
@@ -198,9 +200,16 @@ void tst_frmRichText_templates::failuresChangeNothing()
         return;
     }
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.startsWith(QStringLiteral("Error: %1\r\n").arg(error)),
-             qPrintable(boxes.asked()[0].prompt));
-    QVERIFY(boxes.asked()[0].prompt.endsWith(QLatin1String("Sub LoadHeadings(SectionName As String)")));
+    const QString prompt = boxes.asked()[0].prompt;
+    if (error == kDamaged) {
+        // One plain box that names the file, not a program error.
+        QVERIFY2(prompt.startsWith(QStringLiteral("The templates file ") + headings() + QStringLiteral(" is damaged")),
+                 qPrintable(prompt));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Damaged templates file"));
+    } else {
+        QVERIFY2(prompt.startsWith(QStringLiteral("Error: %1\r\n").arg(error)), qPrintable(prompt));
+        QVERIFY(prompt.endsWith(QLatin1String("Sub LoadHeadings(SectionName As String)")));
+    }
     QCOMPARE(w->myrtf1->TextRTFBytes(), blank);
     QVERIFY(QFileInfo(gDataRoot + QStringLiteral("/error.log")).size() > 0);
 }

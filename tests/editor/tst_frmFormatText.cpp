@@ -115,6 +115,13 @@ void tst_frmFormatText::stylesAndColour()
 {
     frmFormatText d(w);
     d.show();
+    // Six toolbar buttons and Transfer, each a picture, none blank.
+    for (ClikpadButton *b : {d.cmdToolBar[9], d.cmdToolBar[10], d.cmdToolBar[11], d.cmdToolBar[15], d.cmdToolBar[16],
+                             d.cmdToolBar[20], d.cmdInsert}) {
+        QVERIFY2(!b->Picture().isNull(), qPrintable(b->objectName()));
+        QVERIFY(b->iconSize().height() < b->height());
+    }
+    QCOMPARE(d.cmdInsert->ToolTipText(), QStringLiteral("Transfer"));
     QTest::mouseClick(d.cmdToolBar[9], Qt::LeftButton);
     QVERIFY(gTextImageBold && d.txtFormatText->font().bold());
     QTest::keyClick(d.txtFormatText, Qt::Key_B, Qt::ControlModifier);

@@ -41,6 +41,7 @@ private slots:
     void cleanup();
     void fontListHasEachFamilyOnce();
     void layoutFollowsTheBars();
+    void barsShowPictures();
     void typingNeedsASection();
     void formatBarFollowsTheSelection();
     void fontBoxAndTypedCharacters();
@@ -149,6 +150,20 @@ void tst_frmHeadFoot::layoutFollowsTheBars()
     w->resize(50, 50);
     QCOMPARE(Width(w), tw(3000));
     QCOMPARE(Height(w), tw(3000));
+}
+
+void tst_frmHeadFoot::barsShowPictures()
+{
+    QList<ClikpadButton *> buttons{w->cmdSave};
+    for (ClikpadButton *b : w->cmdToolButton)
+        if (b)
+            buttons << b;
+    QVERIFY(buttons.size() > 20);
+    for (ClikpadButton *b : buttons) {
+        QVERIFY2(!b->Picture().isNull(), qPrintable(b->objectName()));
+        QVERIFY2(b->Caption().isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + b->Caption()));
+    }
+    QCOMPARE(w->cmdSave->ToolTipText(), QStringLiteral("Save your document"));
 }
 
 void tst_frmHeadFoot::typingNeedsASection()
@@ -854,7 +869,7 @@ void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
     w = Forms::get<frmHeadFoot>();
     w->show();
     guard = w;
-    QTest::keyRelease(w->cboSize, Qt::Key_Escape);
+    QTest::keyClick(w->cboSize, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
 }

@@ -16,11 +16,14 @@
 #include "support/TempFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -34,8 +37,13 @@ private slots:
     void init();
     void cleanup();
     void menusAndBarsAsDesigned();
+    void everyButtonShowsAPicture();
     void mainAsksOnlyAboutChanges_data();
     void mainAsksOnlyAboutChanges();
+    void sizeBoxShowsAndTakesAnySize_data();
+    void sizeBoxShowsAndTakesAnySize();
+    void escapeActsOnlyWhenTheWriterHasTheKey_data();
+    void escapeActsOnlyWhenTheWriterHasTheKey();
     void typingSetsTheDocumentFlags();
     void symbolsMenuOpensSymbolsOnce();
     void underlineTypingWritesOverTheBlanks();
@@ -171,6 +179,24 @@ void tst_frmRichText::menusAndBarsAsDesigned()
     QCOMPARE(box()->Text(), QStringLiteral("Kept"));
 }
 
+void tst_frmRichText::everyButtonShowsAPicture()
+{
+    int buttons = 0;
+    for (ClikpadButton *b : w->cmdToolButton) {
+        if (!b)
+            continue;
+        ++buttons;
+        QVERIFY2(!b->Picture().isNull(), qPrintable(b->objectName()));
+        QVERIFY2(b->Caption().isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + b->Caption()));
+        QVERIFY2(!b->ToolTipText().isEmpty(), qPrintable(b->objectName()));
+        // The picture fits its button.
+        QVERIFY(b->iconSize().height() < b->height() && b->iconSize().width() < b->width());
+    }
+    QCOMPARE(buttons, 25);
+    QCOMPARE(w->cmdToolButton[10]->ToolTipText(), QStringLiteral("Calendar"));
+    QCOMPARE(w->cmdToolButton[19]->ToolTipText(), QStringLiteral("Bold text"));
+}
+
 void tst_frmRichText::mainAsksOnlyAboutChanges_data()
 {
     QTest::addColumn<bool>("changed");
@@ -205,6 +231,106 @@ void tst_frmRichText::mainAsksOnlyAboutChanges()
     QCOMPARE(guard.isNull(), closed);
     if (answer == int(MsgBoxResult::No))
         QVERIFY(!gDocChanged);
+}
+
+void tst_frmRichText::sizeBoxShowsAndTakesAnySize_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("applied");
+    QTest::newRow("12.5") << 12.5 << "12.5" << "9" << 9.0;
+    QTest::newRow("13, not in the list") << 13.0 << "13" << "17.5" << 17.5;
+    QTest::newRow("12, in the list") << 12.0 << "12" << "15" << 15.0;
+    // The prefix of an entry ("1" of "10") is taken as it is typed.
+    QTest::newRow("a prefix stays itself") << 10.0 << "10" << "1" << 1.0;
+    QTest::newRow("no number keeps the size") << 11.0 << "11" << "big" << 11.0;
+}
+
+void tst_frmRichText::sizeBoxShowsAndTakesAnySize()
+{
+    QFETCH(double, size);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(double, applied);
+    box()->setText(QStringLiteral("Roof over the porch"));
+    box()->setSelStart(0);
+    box()->setSelLength(4);
+    box()->setSelFontSize(size);
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_Home);
+    QTest::keyClick(box(), Qt::Key_Right);
+    QCOMPARE(w->cboSize->Text(), shown);
+    QTest::keyClick(box(), Qt::Key_Home);
+    QTest::keyClick(box(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(box(), Qt::Key_Right, Qt::ShiftModifier);
+    w->cboSize->setFocus();
+    w->cboSize->lineEdit()->selectAll();
+    QTest::keyClicks(w->cboSize->lineEdit(), typed);
+    QTest::keyClick(w->cboSize->lineEdit(), Qt::Key_Return);
+    QCOMPARE(box()->SelFontSize(), std::optional<double>(applied));
+    QCOMPARE(w->cboSize->Text(), EditorFrame::sizeText(applied));
+    QCOMPARE(w->cboSize->ListCount(), 19); // Enter adds no entry
+}
+
+void tst_frmRichText::escapeActsOnlyWhenTheWriterHasTheKey_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("in the text") << "box" << 1;
+    QTest::newRow("on an open menu") << "menu" << 0;
+    QTest::newRow("on an open drop-down") << "drop-down" << 0;
+    QTest::newRow("in the Tabs dialog") << "Tabs" << 0;
+    QTest::newRow("in the Paragraph dialog") << "Paragraph" << 0;
+}
+
+// The press goes to whatever has the keys; its release, once a menu or a
+// dialog has closed, reaches the writer's text.
+void tst_frmRichText::escapeActsOnlyWhenTheWriterHasTheKey()
+{
+    QFETCH(QString, where);
+    QFETCH(int, questions);
+    gDocumentOpen = true;
+    gDocNeedsSaving = true;
+    w->activateWindow();
+    box()->setFocus();
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    if (where == QLatin1String("box")) {
+        QTest::keyPress(box(), Qt::Key_Escape);
+    } else if (where == QLatin1String("menu")) {
+        QMenu *popup = nullptr;
+        for (QObject *o : item("xxxmnuTabs")->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                popup = m;
+        QVERIFY(popup);
+        popup->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyPress(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->isVisible());
+    } else if (where == QLatin1String("drop-down")) {
+        w->cboFont->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyPress(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            pressed = true;
+            QWidget *focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyPress(focus, Qt::Key_Escape);
+            if (dialog->isVisible()) // a dialog that ignores Esc must not hang the test
+                static_cast<QDialog *>(dialog)->reject();
+        });
+        item(where == QLatin1String("Tabs") ? "xxxmnuTabs" : "xxxmnuParagraph")->trigger();
+        QVERIFY(pressed);
+    }
+    QTest::keyRelease(box(), Qt::Key_Escape);
+    QCOMPARE(boxes.asked().size(), questions);
+    if (questions)
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Proposal ?"));
 }
 
 void tst_frmRichText::symbolsMenuOpensSymbolsOnce()

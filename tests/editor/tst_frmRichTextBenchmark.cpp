@@ -16,6 +16,8 @@ class tst_frmRichTextBenchmark : public QObject {
     Q_OBJECT
 private slots:
     void typingIntoTwentyPages();
+    void longWordsOpenQuickly_data();
+    void longWordsOpenQuickly();
 };
 
 namespace {
@@ -71,6 +73,64 @@ void tst_frmRichTextBenchmark::typingIntoTwentyPages()
           "underline typing %.2f ms (%.1fx)",
           baseline, writer, writer / baseline, overtyping, overtyping / baseline);
     QVERIFY(w->myrtf1->Text().contains(QLatin1String("valley flashing")));
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    gDocWindowMayClose = false;
+}
+
+void tst_frmRichTextBenchmark::longWordsOpenQuickly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("length");
+    QTest::newRow("job's documents, 100,000") << "documents" << 100000;
+    QTest::newRow("job's documents, 1,000,000") << "documents" << 1000000;
+    QTest::newRow("Paragraphs.rtf, 100,000") << "Paragraphs.rtf" << 100000;
+    QTest::newRow("Headings.rtf, 100,000") << "Headings.rtf" << 100000;
+}
+
+// A word without a break, in each file whose text goes into a rich-text
+// box: the job's documents (a hidden store), the paragraph library (read at
+// every writer load) and the templates (cut into the shown writer). The
+// files are made here; each opens in under a second. Reports its figures.
+void tst_frmRichTextBenchmark::longWordsOpenQuickly()
+{
+    QFETCH(QString, file);
+    QFETCH(int, length);
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    gMyPath = dir.path();
+    gDataRoot = dir.path();
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    ScriptedMessageBoxes boxes;
+    const QByteArray word(length, 'A');
+    QElapsedTimer t;
+    if (file == QLatin1String("documents")) {
+        frmRichText *w = Forms::get<frmRichText>();
+        t.start();
+        w->rtbRoof->setTextRTF(QString::fromLatin1(word));
+        QCOMPARE(w->rtbRoof->Text().size(), length);
+    } else if (file == QLatin1String("Paragraphs.rtf")) {
+        putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Gutters " + word
+                                        + "\\par xxEnd of Gutters\\par}");
+        t.start();
+        frmRichText *w = Forms::get<frmRichText>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->rtfHide->Text().contains(QLatin1String("xxEnd of Gutters")));
+    } else {
+        putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Roof " + word
+                                        + "\\par\\pard xxEnd of Proposal \\par Invoice " + word
+                                        + "\\par xxEnd of Invoice\\par}");
+        frmRichText *w = Forms::get<frmRichText>();
+        t.start();
+        QVERIFY(w->LoadHeadings(QStringLiteral("Proposal")));
+        QVERIFY(w->LoadHeadings(QStringLiteral("Invoice")));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->myrtf1->Text().startsWith(QLatin1String("Invoice AAA")));
+    }
+    const qint64 ms = t.elapsed();
+    qInfo("%s with a %d-character word: %lld ms", qPrintable(file), length, ms);
+    QVERIFY2(ms < 1000, "the file took a second or more");
     gDocWindowMayClose = true;
     Forms::unloadAll();
     gDocWindowMayClose = false;

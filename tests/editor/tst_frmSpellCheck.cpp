@@ -3,9 +3,11 @@
 #include "editor/frmSpellCheck.h"
 #include "editor/modSpellMain.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
@@ -44,6 +46,8 @@ private slots:
     void missingListThenRetry();
     void newCheckerWritesTheOtherCheckersWords();
     void positionGoldenAndKeys();
+    void opensBesideTheTextWithWholeLabels_data();
+    void opensBesideTheTextWithWholeLabels();
     void checkingTwentyPages();
 
 private:
@@ -293,6 +297,47 @@ void tst_frmSpellCheck::positionGoldenAndKeys()
     QVERIFY(!f->isVisible());
     QCOMPARE(fileBytes(m_dir.filePath("Appsettings.ini")),
              QByteArray("[SpellCheckFPosition]\r\nTop=900\r\nLeft=1500\r\n"));
+}
+
+void tst_frmSpellCheck::opensBesideTheTextWithWholeLabels_data()
+{
+    QTest::addColumn<QRect>("text"); // where the checked text shows, in pixels
+    QTest::newRow("room on the right") << QRect(40, 120, 600, 500);
+    QTest::newRow("room on the left only") << QRect(700, 120, 560, 500);
+    QTest::newRow("no room beside it") << QRect(0, 80, 1280, 900);
+}
+
+void tst_frmSpellCheck::opensBesideTheTextWithWholeLabels()
+{
+    QFETCH(QRect, text);
+    useList(kList);
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    QWidget writer;
+    writer.setGeometry(text);
+    auto *box = new RichTextBox(&writer);
+    box->setGeometry(0, 0, text.width(), text.height());
+    box->setText(QStringLiteral("We replaced teh valley flashing"));
+    writer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&writer));
+    ScriptedMessageBoxes boxes;
+    m_spell->setTextBox(box);
+    m_spell->SpellCheck(true);
+    frmSpellCheck *f = m_spell->SpellCheckerForm();
+    QVERIFY(f->isVisible());
+    const QRect shown = f->frameGeometry();
+    const QRect onScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+    QVERIFY2(QRect(0, 0, 1280, 984).contains(shown), qPrintable(QStringLiteral("%1,%2").arg(shown.x()).arg(shown.y())));
+    // Never over the writer's menu, and beside the text wherever there is room.
+    QVERIFY(shown.top() >= onScreen.top() || !shown.intersects(onScreen));
+    if (text.width() < 1280 - shown.width())
+        QVERIFY(!shown.intersects(onScreen));
+    for (Label *l : {f->Label1, f->Label2, f->Label3}) {
+        QVERIFY2(l->buddy(), qPrintable(l->objectName())); // "&" marks the access key, never shows
+        const QString caption = QString(l->text()).remove(QLatin1Char('&'));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(caption) <= l->contentsRect().width(), qPrintable(caption));
+    }
+    f->close();
+    m_spell->setTextBox(m_box.get()); // the writer's box goes with this test
 }
 
 void tst_frmSpellCheck::checkingTwentyPages()

@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "editor/modSpellMain.h"
 #include "support/ErrorOf.h"
+#include "platform/runtime/codepage.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,9 @@ private slots:
     void appendGolden();
     void appendKeepsWordsWhenTheFileCannotOpen();
     void shippedListLoadsQuickly();
+    void overlongLinesAreSkipped_data();
+    void overlongLinesAreSkipped();
+    void oneHugeLineLoadsInLinearTime();
 
 private:
     TempFolder m_dir;
@@ -164,6 +168,56 @@ void tst_modSpellMain::shippedListLoadsQuickly()
     QVERIFY(bucket("#price").contains("#price"));
     QVERIFY(bucket("don't").contains("don't"));
     QVERIFY(!bucket("roofs").isEmpty());
+}
+
+void tst_modSpellMain::overlongLinesAreSkipped_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("1,000 characters: an entry") << 1000 << true;
+    QTest::newRow("1,001 inside one block") << 1001 << false;
+    QTest::newRow("across two blocks") << 100000 << false;
+}
+
+void tst_modSpellMain::overlongLinesAreSkipped()
+{
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    const QByteArray line(length, 'r');
+    for (const QByteArray &tail : {QByteArray("\r\nvalley\r\n"), QByteArray()}) {
+        putFile(m_dir.filePath("Dictionary.txt"), "ridge\r\n" + line + tail);
+        LoadWordList(m_dir.filePath("Dictionary.txt"));
+        QCOMPARE(bucket(QString::fromLatin1(line)).contains(QString::fromLatin1(line)), kept);
+        QCOMPARE(bucket("ridge"), QStringList{"ridge"});
+        QCOMPARE(bucket("valley"), tail.isEmpty() ? QStringList{} : QStringList{"valley"});
+        QCOMPARE(gWordIndex->Count(), 1 + int(kept) + int(!tail.isEmpty()));
+    }
+}
+
+// A 32 MB line without a break, against reading the same file. Reports its figures.
+void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
+{
+    const QString path = m_dir.filePath("Dictionary.txt");
+    QByteArray bytes(32 * 1024 * 1024, 'a');
+    bytes += "\r\nvalley\r\n";
+    putFile(path, bytes);
+    bytes.clear();
+    QElapsedTimer t;
+    t.start();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    qint64 read = 0;
+    while (!f.atEnd())
+        read += codepage::toUnicode(f.read(65536)).size();
+    const qint64 baseline = std::max<qint64>(t.nsecsElapsed(), 1);
+    t.restart();
+    LoadWordList(path);
+    const qint64 load = t.nsecsElapsed();
+    qInfo("a 32 MB line: reading %.1f ms, LoadWordList %.1f ms", baseline / 1e6, load / 1e6);
+    QCOMPARE(read, qint64(32 * 1024 * 1024 + 10));
+    QCOMPARE(gWordIndex->Count(), 1);
+    QCOMPARE(bucket("valley"), QStringList{"valley"});
+    QVERIFY2(load < 1000 * 1000000LL, "a 32 MB line takes more than a second");
 }
 
 QTEST_GUILESS_MAIN(tst_modSpellMain)

@@ -1,9 +1,13 @@
 #include "support/ErrorOf.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
 
 #include <QClipboard>
+#include <QTextLayout>
+#include <QTextBlock>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -53,6 +57,8 @@ private slots:
     void eventsOncePerOperation();
     void noNestedChangeFromHandler();
     void lineQueries();
+    void hiddenBoxesLayNothingOut();
+    void longWordsBreakAnywhere();
     void clipboardFormats();
     void filesLoadAndSave();
     void plainTextKeepsOnlyWhatRtfSaves();
@@ -575,6 +581,85 @@ void tst_RichTextBox::lineQueries()
     RichTextBox empty;
     QCOMPARE(empty.LineCount(), 1);
     QCOMPARE(empty.SelRTF().size(), 116); // an empty selection is a document with an empty body
+}
+
+// A box that only stores and splices text pays nothing for its layout, a
+// million characters without a break included. Reports its figures.
+void tst_RichTextBox::hiddenBoxesLayNothingOut()
+{
+    QWidget form;
+    RichTextBox store(&form);
+    store.Move(0, 0, 1500, 1500);
+    store.hide();
+    const QString word(1000000, u'A');
+    QElapsedTimer t;
+    t.start();
+    store.setText(word + QStringLiteral(" xxEnd of Proposal"));
+    store.setSelStart(0);
+    QCOMPARE(store.Find(QStringLiteral("xxEnd of Proposal"), 0, -1, RichTextBox::rtfNoHighlight), 1000001);
+    store.setSelStart(999990);
+    store.setSelLength(20);
+    QCOMPARE(store.SelText(), QStringLiteral("AAAAAAAAAA xxEnd of "));
+    const QString rtf = store.TextRTF();
+    store.setTextRTF(rtf);
+    const qint64 ms = t.elapsed();
+    qInfo("a hidden box: a 1,000,000-character word stored, found, cut and stored again in %lld ms", ms);
+    QVERIFY2(ms < 1000, "a hidden box laid its text out");
+    QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
+    // A line query lays the text out for as long as it asks.
+    store.setText(QString(20000, u'A'));
+    QVERIFY(store.LineCount() > 100);
+    QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
+    // Shown, the box lays its text out at its own width.
+    store.setText(QString("word ").repeated(40));
+    form.show();
+    store.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(store.richDocument()->begin().layout()->lineCount() > 1);
+    QCOMPARE(store.LineCount(), store.richDocument()->begin().layout()->lineCount());
+    store.hide();
+    store.setText(word);
+    QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
+}
+
+// Qt's word-boundary wrapping takes time that grows with the square of a
+// word longer than a line; while the text holds one, lines break anywhere.
+void tst_RichTextBox::longWordsBreakAnywhere()
+{
+    QWidget form;
+    RichTextBox box(&form);
+    box.Move(0, 0, 3000, 3000);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto wrapMode = [&] { return box.richDocument()->defaultTextOption().wrapMode(); };
+    QCOMPARE(wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QElapsedTimer t;
+    t.start();
+    box.setText(QStringLiteral("Roof ") + QString(100000, u'A') + QStringLiteral(" ridge"));
+    QVERIFY(box.LineCount() > 100);
+    const qint64 ms = t.elapsed();
+    qInfo("a shown box: a 100,000-character word laid out in %lld ms", ms);
+    QVERIFY2(ms < 1000, "a long word took a second or more");
+    QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
+    // Typing in it stays quick.
+    box.setSelStart(50000);
+    box.setFocus();
+    t.restart();
+    QTest::keyClicks(&box, QStringLiteral("shingle"));
+    QVERIFY2(t.elapsed() < 1000, "typing into a long word took a second or more");
+    // Once the long word is gone, lines break between words again.
+    box.setSelStart(5);
+    box.setSelLength(100007);
+    box.setSelText(QString());
+    QCOMPARE(box.Text(), QStringLiteral("Roof  ridge"));
+    QCOMPARE(wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box.setText(QString("flashing ").repeated(400));
+    QCOMPARE(wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (int i = 0; i < box.LineCount(); ++i)
+        QVERIFY2(box.GetLine(i).startsWith(QLatin1String("flashing")), qPrintable(box.GetLine(i)));
+    // A long word in a later paragraph counts as well.
+    box.setText(QStringLiteral("Roof\r\n") + QString(500, u'B'));
+    QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
 }
 
 void tst_RichTextBox::clipboardFormats()
