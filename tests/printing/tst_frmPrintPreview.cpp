@@ -18,6 +18,7 @@
 #include "support/TempFiles.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The preview's pictures, pages, zoom and scrolling, and that it shows

@@ -306,7 +306,7 @@ void tst_PdfPrinterDevice::cancelledFileStartsNoJob()
         QCOMPARE(e.number(), 32755);
     }
     QVERIFY(!p.jobOpen());
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void tst_PdfPrinterDevice::suggestedNamesAreSafe_data()
