@@ -158,6 +158,13 @@ inline bool gTextImageItalic = false;
 inline bool gTextImageUnderline = false;
 inline bool gHighlightMode = false;
 inline qint32 gEditorAnswer = 0;
+// Printing: the header and footer line being printed, its alignment
+// (0 left, 1 centre, 2 right), the page it is for, and whether the preview's
+// Print has just printed the writer's document.
+inline QString gHeaderFooterLine;
+inline qint16 gHeaderFooterAlign = 0;
+inline qint32 gPrintPageNo = 0;
+inline bool gPrintFromPreview = false;
 // Paragraph and sentence libraries: where sentences go after a paragraph pick.
 inline qint16 gParagraphInserted = 0;
 inline bool gParagraphMarkerUsed = false;

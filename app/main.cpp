@@ -2,6 +2,7 @@
 #include "app/DeploySettings.h"
 #include "app/modText.h"
 #include "platform/controls/forms.h"
+#include "printing/PrintCommands.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // Figures are shown the way the program was designed to show them.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     DeploySettings::Load();
+    InstallPrintCommands();
     if (!Main()) {
         // The start failed: nothing is left to show.
         Forms::unloadAll();

@@ -32,7 +32,7 @@ void frmRichText::pPrint()
     int line = 0;
     try {
         line = 10;
-        const int copies = std::max<int>(1, GetDocumentPrintCopies(gDocumentType));
+        const int copies = modPrinter::PrintsToFile() ? 1 : std::max<int>(1, GetDocumentPrintCopies(gDocumentType));
         line = 20;
         for (int copy = 1; copy <= copies; ++copy) {
             // A copy that did not go out was reported; nothing may be

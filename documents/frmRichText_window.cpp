@@ -299,7 +299,8 @@ void frmRichText::PrintOnceKey()
     const qint32 left = gLeftMargin, top = gTopMargin, right = gRightMargin;
     try {
         if (Printers::Count() == 0) {
-            MsgBox(QStringLiteral("No printer detected on this system"), MsgBoxStyle::vbExclamation, App::Title());
+            MsgBox(QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"),
+                   MsgBoxStyle::vbExclamation, QStringLiteral("No printer detected"));
             return;
         }
         line = 20;

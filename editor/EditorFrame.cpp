@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "editor/clsSpell.h"
 #include "estimate/TEGDESK.h"
+#include "printing/modPrinter.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
@@ -345,8 +346,7 @@ void EditorFrame::LoadSharedSettings()
     gHeaderText.clear();
     gFooterText.clear();
     ModIniSettings::LoadPrintOptions();
-    const double paper = gPageOrientation == 2 ? gPaperHeight : gPaperWidth;
-    gPrintableWidth = static_cast<qint32>(std::lround(paper * 1440)) - gLeftMargin - gRightMargin;
+    gPrintableWidth = modPrinter::PrintableWidth();
     PlaceMarginMarkers();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
+#include "printing/frmPrinting.h"
 #include "ui/CTooltip.h"
 #include "ui/HTMLHelp.h"
 #include "ui/basMapWeather.h"
@@ -260,7 +261,18 @@ void TEGDESK::openEstimate()
 
 void TEGDESK::printEstimate()
 {
-    // The printing page comes with its subsystem; nothing to print yet.
+    // The floating addition calculator would stand over the sheet's values.
+    if (QWidget *plan = Forms::find(QStringLiteral("RoofPlan")))
+        plan->hide();
+    frmPrinting sheet(*this);
+    sheet.Form_Load();
+    try {
+        sheet.PrintTegdesk();
+    } catch (const AppError &e) {
+        // A "Print to PDF" the user called off is no failure.
+        if (e.number() != ErrNo::CancelSelected)
+            throw;
+    }
 }
 
 void TEGDESK::openDocumentWriter()

@@ -8,6 +8,7 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "printing/frmPrnSet.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -51,7 +52,12 @@ void TEGDESK::xxmnuLocalEmail_Click()
            MsgBoxStyle::vbExclamation, App::Title());
 }
 
-void TEGDESK::xxmnuChoosePrinter_Click() {}
+void TEGDESK::xxmnuChoosePrinter_Click()
+{
+    auto *chooser = new frmPrnSet(this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->show();
+}
 
 void TEGDESK::xxmnuExit_Click()
 {

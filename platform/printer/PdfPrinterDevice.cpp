@@ -1,11 +1,55 @@
 #include "platform/printer/PdfPrinterDevice.h"
 
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace {
+
+std::function<QString()> &startFolder()
+{
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// The folder of the last PDF written in this run.
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
 
 PdfPrinterDevice::PdfPrinterDevice(QString filePath, PageSetup defaults, QMarginsF margins)
-    : m_filePath(std::move(filePath)), m_defaults(std::move(defaults)), m_margins(margins)
+    : QtPrinterDevice(NoQueues{}), m_filePath(std::move(filePath)), m_defaults(std::move(defaults)),
+      m_margins(margins)
 {
+}
+
+void PdfPrinterDevice::setStartFolder(std::function<QString()> folder) { startFolder() = std::move(folder); }
+
+QString PdfPrinterDevice::suggestedFileName(const QString &jobName)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 ._()&,'+-]"));
+    QString name = jobName;
+    name.replace(unsafe, QString());
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        name.chop(4);
+    if (name.isEmpty())
+        name = QStringLiteral("Document");
+    return name.left(120) + QStringLiteral(".pdf");
 }
 
 QList<PrinterInfo> PdfPrinterDevice::printers() const
@@ -17,14 +61,65 @@ PageSetup PdfPrinterDevice::defaultSetup(int) const { return m_defaults; }
 
 bool PdfPrinterDevice::acceptsPaper(int, const QPageSize &paper) const { return paper.isValid(); }
 
+QString PdfPrinterDevice::askForFile() const
+{
+    QString folder = lastFolder();
+    if (folder.isEmpty() && startFolder())
+        folder = startFolder()();
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    Dialogs::FileRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Print to PDF");
+    request.initDir = folder;
+    request.fileName = suggestedFileName(jobName());
+    request.filter = QStringLiteral("PDF Files (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    const std::optional<Dialogs::FileAnswer> answer = Dialogs::getFile(request);
+    if (!answer || answer->path.isEmpty())
+        Dialogs::raiseCancel();
+    QString path = answer->path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+void PdfPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstPage)
+{
+    m_target = m_filePath.isEmpty() ? askForFile() : m_filePath;
+    const QFileInfo target(m_target);
+    m_partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+    QtPrinterDevice::beginJob(printer, copies, firstPage);
+}
+
+void PdfPrinterDevice::endJob()
+{
+    try {
+        QtPrinterDevice::endJob();
+    } catch (...) {
+        QFile::remove(m_partial);
+        throw;
+    }
+    // rename() replaces the old file in one step; a failed one keeps it.
+    if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        QFile::remove(m_partial);
+        Raise(PrinterErr::DeviceFailed, PrinterErr::description(PrinterErr::DeviceFailed));
+    }
+    m_lastFile = m_target;
+    if (m_filePath.isEmpty())
+        lastFolder() = QFileInfo(m_target).absolutePath();
+}
+
 std::unique_ptr<QPrinter> PdfPrinterDevice::makePrinter(int) const
 {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
     p->setOutputFormat(QPrinter::PdfFormat);
-    p->setOutputFileName(m_filePath);
+    if (!m_partial.isEmpty())
+        p->setOutputFileName(m_partial);
     p->setFullPage(false);
     p->setPageMargins(m_margins / 20.0, QPageLayout::Point);
     return p;
 }
 
-void PdfPrinterDevice::jobAborted() { QFile::remove(m_filePath); }
+void PdfPrinterDevice::jobAborted() { QFile::remove(m_partial); }

@@ -83,6 +83,10 @@ public:
                       std::optional<double> height1 = {}, std::optional<double> x2 = {},
                       std::optional<double> y2 = {}, std::optional<double> width2 = {},
                       std::optional<double> height2 = {});
+    // The name of the jobs that follow (queue title, suggested file name).
+    QString DocName() const { return m_docName; }
+    void setDocName(const QString &name) { m_docName = name; }
+
     void NewPage();
     void EndDoc();
     void KillDoc();
@@ -118,6 +122,7 @@ private:
     QColor m_foreColor = Qt::black;
     int m_scaleMode = 1;
     int m_copies = 1;
+    QString m_docName;
     double m_x = 0;   // twips
     double m_y = 0;
     bool m_jobOpen = false;

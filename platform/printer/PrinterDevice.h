@@ -93,4 +93,11 @@ public:
     // What the preview draws on its pictures, for transcripts: "TARGET picture
     // WxH", "CLS", "RICH note". A real device has nothing to do with it.
     virtual void notePreview(const QString &) {}
+
+    // The name the next job goes by: the queue's title, a PDF's suggested name.
+    void setJobName(const QString &name) { m_jobName = name; }
+    QString jobName() const { return m_jobName; }
+
+private:
+    QString m_jobName;
 };

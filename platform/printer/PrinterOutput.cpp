@@ -28,6 +28,7 @@ void Printer::openJob()
     check();
     if (m_jobOpen)
         return;
+    m_device->setJobName(m_docName);
     m_device->beginJob(m_printer, m_copies, m_setup);
     m_jobOpen = true;
     m_page = 1;

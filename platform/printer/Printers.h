@@ -5,8 +5,9 @@
 #include <memory>
 
 // The runtime's collection of installed printers and the run-wide current
-// printer. The list is the system's (CUPS): a PDF printer is in it only when
-// the system has one; no printer of our own is added.
+// printer. The list is the system's queues (CUPS) and, always last, our own
+// "Print to PDF", which asks for its file; so a machine without a printer
+// still prints.
 namespace Printers {
 
 std::shared_ptr<PrinterDevice> device();

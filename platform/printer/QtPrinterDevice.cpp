@@ -104,6 +104,8 @@ void QtPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstPa
         m_painter.end();
     m_job = makePrinter(printer);
     m_job->setCopyCount(copies);
+    if (!jobName().isEmpty())
+        m_job->setDocName(jobName());
     applySetup(*m_job, firstPage);
     if (!m_painter.begin(m_job.get())) {
         m_job.reset();

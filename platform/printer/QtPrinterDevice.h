@@ -39,6 +39,9 @@ public:
     void drawWith(const QString &note, const PageDrawing &draw) override;
 
 protected:
+    // A device of no system queue (a file printer lists its own).
+    struct NoQueues {};
+    explicit QtPrinterDevice(NoQueues) {}
     // A printer for the list entry, not yet set to a page.
     virtual std::unique_ptr<QPrinter> makePrinter(int printer) const;
     virtual void jobAborted() {}

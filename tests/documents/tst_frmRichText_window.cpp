@@ -358,7 +358,9 @@ void tst_frmRichText_window::altF11PrintsOnce()
         ScriptedMessageBoxes boxes;
         QTest::keyClick(w->myrtf1, Qt::Key_F11, Qt::AltModifier);
         QCOMPARE(boxes.asked().size(), 1);
-        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("No printer detected on this system"));
+        QCOMPARE(boxes.asked()[0].prompt,
+                 QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("No printer detected"));
     }
     auto laser = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});

@@ -1,13 +1,18 @@
 #include "app/globals.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextPager.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "printing/modPrinter.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -48,6 +53,30 @@ QList<int> pageStarts(RichTextBox &box, int width, int height)
     return starts;
 }
 
+// A paragraph of one square picture, inches on a side.
+QString picturePara(double inches)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const int goal = int(inches * 1440);
+    return QStringLiteral("{\\pict\\pngblip\\picw8\\pich8\\picwgoal%1\\pichgoal%1 %2}\\par\n")
+        .arg(goal)
+        .arg(QString::fromLatin1(png.toHex()));
+}
+
+QStringList textLines(const QString &transcript)
+{
+    QStringList lines;
+    for (const QString &line : transcript.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("TEXT ")) && !line.contains(QLatin1String("\" \"")))
+            lines << line;
+    return lines;
+}
+
 QList<int> printedStarts(const QString &transcript)
 {
     QList<int> starts;
@@ -67,6 +96,14 @@ void tst_modPrinter::init()
     m_laser = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
     Printers::setDevice(m_laser);
+    gLeftMargin = gTopMargin = gRightMargin = gBottomMargin = 1440;
+    gHeaderText.clear();
+    gFooterText.clear();
+    gPaperSize = 1;
+    gPaperWidth = 8.5;
+    gPaperHeight = 11;
+    gPageOrientation = 1;
+    gEditorFileName = QStringLiteral("Untitled");
 }
 
 void tst_modPrinter::cleanup()
@@ -161,9 +198,10 @@ void tst_modPrinter::noPrinterPrintsNothing()
     ScriptedMessageBoxes boxes;
     QVERIFY(!PrintRTF(box, 1440, 1440, 1440, 1440));
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("No printer detected on this system"));
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
     QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbExclamation);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No printer detected"));
     QCOMPARE(none->jobCount(), 0);
 }
 
@@ -171,19 +209,171 @@ void tst_modPrinter::deviceFailureIsReportedAndTheJobDropped()
 {
     RichTextBox box;
     box.setText(paragraphs(150));
-    m_laser->failAtOperation(4);
+    m_laser->failAtOperation(6);   // the second page's body
     ScriptedMessageBoxes boxes;
     QVERIFY(!PrintRTF(box, 1440, 1440, 1440, 1440));
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY2(boxes.asked()[0].prompt.startsWith(QLatin1String("Error: 482\r\n")), qPrintable(boxes.asked()[0].prompt));
     QVERIFY(boxes.asked()[0].prompt.endsWith(QLatin1String("PrintRTF")));
     QVERIFY(!m_laser->transcript().trimmed().endsWith(QLatin1String("OPEN")));
-    QVERIFY(QString::fromLatin1(fileBytes(gDataRoot + QStringLiteral("/error.log"))).contains(QLatin1String("PrintRTF Line Number: 50")));
+    QVERIFY(QString::fromLatin1(fileBytes(gDataRoot + QStringLiteral("/error.log"))).contains(QLatin1String("PrintRTF Line Number: 80")));
+    QVERIFY(m_laser->transcript().trimmed().endsWith(QLatin1String("ABORTED")));
     // The next print is a job of its own.
     m_laser->failAtOperation(0);
     m_laser->clear();
     QVERIFY(PrintRTF(box, 1440, 1440, 1440, 1440));
     QCOMPARE(m_laser->jobCount(), 1);
+}
+
+void tst_modPrinter::headerAndFooterCodes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expanded");
+    QTest::addColumn<int>("align");
+    QTest::newRow("first page code only") << "Page &p of &p" << "Page 3 of &p" << 0;
+    QTest::newRow("upper case is text") << "&P&F&D" << "&P&F&D" << 0;
+    QTest::newRow("left wins") << "&rRight&lLeft" << "RightLeft" << 0;
+    QTest::newRow("centre wins over right") << "&r&cX" << "X" << 1;
+    QTest::newRow("centre alone") << "&c" << "" << 1;
+    QTest::newRow("file brings a code") << "&f &d" << "aThursday, May 12, 2011.rtf &d" << 0;
+    QTest::newRow("time") << "&t&r" << "9:05 AM" << 2;
+    QTest::newRow("afternoon date") << "&d" << "Thursday, May 12, 2011" << 0;
+}
+
+void tst_modPrinter::headerAndFooterCodes()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, expanded);
+    QFETCH(int, align);
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 5)));
+    gEditorFileName = QStringLiteral("/home/dana/Jobs/a&d.rtf");
+    gHeaderFooterAlign = 0;
+    modPrinter::ExpandHeaderFooterCodes(line, 3);
+    QCOMPARE(line, expanded);
+    QCOMPARE(int(gHeaderFooterAlign), align);
+}
+
+// Centred on the text area, right-aligned to its right edge; page numbers
+// count up; two pages of pictures make no third.
+void tst_modPrinter::headerAndFooterOnEveryPage()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(14, 30)));
+    gEditorFileName = QStringLiteral("/home/dana/Jobs/a&d.rtf");
+    gHeaderText = QStringLiteral("&cPage &p of &p");
+    gFooterText = QStringLiteral("&f &d&r");
+    RichTextBox box;
+    box.setTextRTF(QStringLiteral("{\\rtf1\\ansi ") + picturePara(4) + picturePara(4) + picturePara(4) + QLatin1Char('}'));
+    QVERIFY(PrintRTF(box, 1800, 1440, 1080, 720));
+    const QString transcript = m_laser->transcript();
+    QCOMPARE(transcript.count(QRegularExpression(QStringLiteral("^PAGE "), QRegularExpression::MultilineOption)), 2);
+    QCOMPARE(textLines(transcript), QStringList({
+        "TEXT 5761.5,792 \"Page 1 of &p\" w=861",
+        "TEXT 8576,15192 \"aThursday, May 12, 2011.rtf &d\" w=2296",
+        "TEXT 5761.5,792 \"Page 2 of &p\" w=861",
+        "TEXT 8576,15192 \"aThursday, May 12, 2011.rtf &d\" w=2296",
+    }));
+    QVERIFY(transcript.contains("FONT \"Arial\" 8.25 bold=0\nTEXT 5761.5,792"));
+    QCOMPARE(gPrintPageNo, 3);
+}
+
+void tst_modPrinter::emptyBoxPrintsOnePageWithItsLines()
+{
+    gHeaderText = QStringLiteral("Smith roof");
+    gFooterText = QStringLiteral("&rPage &p");
+    RichTextBox box;
+    QVERIFY(PrintRTF(box, 1440, 1440, 1440, 1440));
+    const QString transcript = m_laser->transcript();
+    QCOMPARE(transcript.count(QRegularExpression(QStringLiteral("^PAGE "), QRegularExpression::MultilineOption)), 1);
+    // Text area 1152..10512 across, 1152..14112 down.
+    QCOMPARE(textLines(transcript), QStringList({"TEXT 1152,792 \"Smith roof\" w=779",
+                                                 "TEXT 10061,14472 \"Page 1\" w=451"}));
+    QVERIFY(transcript.trimmed().endsWith(QLatin1String("END")));
+}
+
+void tst_modPrinter::failureAtEachOperationDiscardsTheJob()
+{
+    RichTextBox box;
+    box.setText(paragraphs(150));
+    gHeaderText = QStringLiteral("H");
+    for (int n = 1; n <= 8; ++n) {
+        m_laser->clear();
+        m_laser->failAtOperation(n);
+        ScriptedMessageBoxes boxes;
+        QVERIFY2(!PrintRTF(box, 1440, 1440, 1440, 1440), qPrintable(QString::number(n)));
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(!Printers::Current().jobOpen());
+        if (n > 1)
+            QVERIFY(m_laser->transcript().trimmed().endsWith(QLatin1String("ABORTED")));
+        else
+            QCOMPARE(m_laser->jobCount(), 0);
+    }
+}
+
+// Whatever paper and orientation the printer starts with, the document's page holds.
+void tst_modPrinter::theDocumentKeepsItsPageOnAnyPrinter()
+{
+    auto legal = RecordingPrinterDevice::fake(QStringLiteral("Plotter"));
+    legal.defaultPaper = 5;
+    legal.defaultOrientation = 2;
+    auto envelopesOnly = RecordingPrinterDevice::fake(QStringLiteral("Envelopes"));
+    envelopesOnly.acceptedPapers = {20};
+    envelopesOnly.defaultPaper = 20;
+    auto device = std::make_shared<RecordingPrinterDevice>(QList<RecordingPrinterDevice::FakePrinter>{legal, envelopesOnly});
+    Printers::setDevice(device);
+    RichTextBox box;
+    box.setText(QStringLiteral("Ridge vent"));
+    gPaperSize = 9;
+    QVERIFY(PrintRTF(box, 1440, 1440, 1440, 1440));
+    QVERIFY(device->transcript().contains("PAGE 1 paper=9 orient=1 "));
+    Printers::SetPrinter(1);
+    gPageOrientation = 2;
+    device->clear();
+    QVERIFY(PrintRTFPlain(box));   // a paper the printer refuses: it keeps its own
+    QVERIFY(device->transcript().contains("PAGE 1 paper=20 orient=2 "));
+}
+
+void tst_modPrinter::cancelledPdfPrintsNothing()
+{
+    auto pdf = std::make_shared<PdfPrinterDevice>();
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(
+        QList<std::shared_ptr<PrinterDevice>>{std::make_shared<RecordingPrinterDevice>(), pdf}));
+    QCOMPARE(Printers::Count(), 1);
+    RichTextBox box;
+    box.setText(QStringLiteral("Drip edge"));
+    gDocumentType = QStringLiteral("Invoice");
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel(), Dialogs::Answer::cancel()});
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!PrintRTF(box, 1440, 1440, 1440, 1440));
+    QVERIFY(!PrintRTFPlain(box));
+    QCOMPARE(dialogs.asked().size(), 2);
+    QCOMPARE(dialogs.asked()[0].file.fileName, QStringLiteral("Invoice.pdf"));
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(!Printers::Current().jobOpen());
+    QVERIFY(!QFile::exists(gDataRoot + QStringLiteral("/error.log")));
+}
+
+void tst_modPrinter::printableWidthIsRoundedOnce_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("printable");
+    QTest::newRow("Letter portrait") << 8.5 << 11.0 << 1 << 9360;
+    QTest::newRow("Letter landscape") << 8.5 << 11.0 << 2 << 12960;
+    QTest::newRow("A4 portrait") << 8.2 << 11.7 << 1 << 8928;
+    QTest::newRow("Envelope C5 landscape") << 6.4 << 9.02 << 2 << 10109;
+}
+
+void tst_modPrinter::printableWidthIsRoundedOnce()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(int, orientation);
+    QFETCH(int, printable);
+    gPaperWidth = width;
+    gPaperHeight = height;
+    gPageOrientation = qint16(orientation);
+    QCOMPARE(modPrinter::PrintableWidth(), printable);
 }
 
 QTEST_MAIN(tst_modPrinter)

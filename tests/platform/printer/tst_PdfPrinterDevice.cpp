@@ -1,6 +1,8 @@
 #include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/TwipsMetrics.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -246,6 +248,85 @@ void tst_PdfPrinterDevice::paperWithoutACodeReadsAsCustom()
     QVERIFY2(sizes.at(0).startsWith("283") && sizes.at(0).contains(" x 425"), qPrintable(sizes.at(0)));
     p.setPaperSize(1);
     QCOMPARE(p.PaperSize(), 1);
+}
+
+// The file is asked for at the first output, opens in the start folder and
+// then in the last PDF's; until EndDoc the target is untouched.
+void tst_PdfPrinterDevice::askedFileIsWrittenWholeAtTheEnd()
+{
+    QDir(m_dir.path()).mkpath("root");
+    QDir(m_dir.path()).mkpath("jobs");
+    PdfPrinterDevice::setStartFolder([this] { return file("root"); });
+    const QString target = file("jobs/Invoice.pdf");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old copy");
+    }
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(target), Dialogs::Answer::file(file("jobs/second"))});
+    auto device = std::make_shared<PdfPrinterDevice>();
+    Printer p(device, 0);
+    p.setDocName("Invoice");
+    p.Print("first page");
+    QCOMPARE(dialogs.asked().size(), 1);
+    const Dialogs::FileRequest &asked = dialogs.asked()[0].file;
+    QVERIFY(asked.save);
+    QCOMPARE(asked.title, QStringLiteral("Print to PDF"));
+    QCOMPARE(asked.filter, QStringLiteral("PDF Files (*.pdf)|*.pdf"));
+    QCOMPARE(asked.initDir, file("root"));
+    QCOMPARE(asked.fileName, QStringLiteral("Invoice.pdf"));
+    p.NewPage();
+    p.Print("second page");
+    QCOMPARE(dialogs.asked().size(), 1);
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old copy"));
+    }
+    p.EndDoc();
+    QCOMPARE(pageObjects(target), 2);
+    QCOMPARE(QDir(file("jobs")).entryList(QDir::Files | QDir::Hidden), QStringList({"Invoice.pdf"}));
+
+    p.Print("again");
+    QCOMPARE(dialogs.asked()[1].file.initDir, file("jobs"));
+    p.EndDoc();
+    QCOMPARE(pageObjects(file("jobs/second.pdf")), 1);
+    QCOMPARE(device->lastFile(), file("jobs/second.pdf"));
+    PdfPrinterDevice::setStartFolder({});
+}
+
+void tst_PdfPrinterDevice::cancelledFileStartsNoJob()
+{
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+    Printer p(std::make_shared<PdfPrinterDevice>(), 0);
+    try {
+        p.Print("never");
+        QFAIL("no cancel");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 32755);
+    }
+    QVERIFY(!p.jobOpen());
+    QVERIFY(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void tst_PdfPrinterDevice::suggestedNamesAreSafe_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("plain") << "Estimate" << "Estimate.pdf";
+    QTest::newRow("file name") << "Smith Roof.rtf" << "Smith Roof.pdf";
+    QTest::newRow("already pdf") << "Plan.PDF" << "Plan.pdf";
+    QTest::newRow("folders dropped") << "../../etc/passwd" << "etcpasswd.pdf";
+    QTest::newRow("hidden") << ".profile" << "profile.pdf";
+    QTest::newRow("nothing left") << "///" << "Document.pdf";
+    QTest::newRow("controls and quotes") << "A\tB\"C:D*?" << "ABCD.pdf";
+}
+
+void tst_PdfPrinterDevice::suggestedNamesAreSafe()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, suggested);
+    QCOMPARE(PdfPrinterDevice::suggestedFileName(job), suggested);
 }
 
 QTEST_MAIN(tst_PdfPrinterDevice)

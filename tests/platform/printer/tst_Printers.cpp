@@ -1,5 +1,7 @@
 #include "PrinterTestUtil.h"
 #include "platform/printer/Printer.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 
 #include <QtTest>
@@ -14,6 +16,9 @@ private slots:
     void printerListAndChoice();
     void noPrinterFailsEveryMemberWith484();
     void choosingAnotherPrinterSendsAnOpenJob();
+    void printToPdfJoinsTheQueuesLast_data();
+    void printToPdfJoinsTheQueuesLast();
+    void joinedJobGoesToItsOwnPart();
 };
 
 void tst_Printers::printerListAndChoice()
@@ -89,6 +94,48 @@ void tst_Printers::choosingAnotherPrinterSendsAnOpenJob()
     Printers::SetPrinter(0);
     QVERIFY(!Printers::Current().jobOpen());
     QVERIFY(device->transcript().endsWith("TEXT 0,0 \"left open\" w=850\nEND\n"));
+}
+
+void tst_Printers::printToPdfJoinsTheQueuesLast_data()
+{
+    QTest::addColumn<int>("queues");
+    QTest::addColumn<int>("systemDefault");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("the system's default") << 3 << 1 << "Office Laser";
+    QTest::newRow("no default: the first queue") << 3 << -1 << "Front Desk";
+    QTest::newRow("no queue: the PDF printer") << 0 << -1 << "Print to PDF";
+}
+
+void tst_Printers::printToPdfJoinsTheQueuesLast()
+{
+    QFETCH(int, queues);
+    QFETCH(int, systemDefault);
+    QFETCH(QString, current);
+    QList<Fake> fakes;
+    for (const char *name : {"Front Desk", "Office Laser", "Shop"})
+        if (fakes.size() < queues)
+            fakes << RecordingPrinterDevice::fake(name);
+    auto cups = std::make_shared<RecordingPrinterDevice>(fakes, systemDefault);
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(
+        QList<std::shared_ptr<PrinterDevice>>{cups, std::make_shared<PdfPrinterDevice>()}));
+    QCOMPARE(Printers::Count(), queues + 1);
+    QCOMPARE(Printers::Item(queues).deviceName, QStringLiteral("Print to PDF"));
+    QCOMPARE(Printers::Current().DeviceName(), current);
+}
+
+void tst_Printers::joinedJobGoesToItsOwnPart()
+{
+    auto first = officeLaser();
+    auto second = threePrinters();
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{first, second}));
+    Printers::SetPrinter(3);
+    Printers::Current().setDocName("Estimate");
+    Printers::Current().Print("shop copy");
+    QCOMPARE(second->jobName(), QStringLiteral("Estimate"));
+    Printers::Current().EndDoc();
+    QVERIFY(first->transcript().isEmpty());
+    QVERIFY(second->transcript().startsWith("JOB printer=\"Shop\" copies=1\nPAGE 1 paper=1 orient=2"));
+    QVERIFY(second->transcript().endsWith("TEXT 0,0 \"shop copy\" w=850\nEND\n"));
 }
 
 QTEST_MAIN(tst_Printers)
