@@ -7,6 +7,7 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -98,7 +99,14 @@ void TEGDESK::noConnectionForWeather()
            272, QStringLiteral("No Internet connection"));
 }
 
-void TEGDESK::xxmnuDetaiCosting_Click() {}
+void TEGDESK::xxmnuDetaiCosting_Click()
+{
+    if (!gDetailPricingMode)
+        return;
+    frmDetailCost *detail = Forms::get<frmDetailCost>();
+    detail->show();
+    detail->raise();
+}
 
 void TEGDESK::mnuWriteEmail_Click()
 {
