@@ -4,7 +4,12 @@
 #include "app/basErrorHandler.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/controls/FlexGridModel.h"
+#include "platform/controls/keys.h"
 #include "platform/system/msgbox.h"
+
+#include <QLineEdit>
+#include <limits>
 
 namespace basGridToGrid {
 
@@ -30,6 +35,158 @@ std::optional<Currency> RoundNumberUp(Currency value)
                MsgBoxStyle::vbOKOnly, App::Title());
         return std::nullopt;
     }
+}
+
+namespace {
+
+using Wide = __int128;
+constexpr qint64 kCentsPerUnit = Currency::Scale / 100;
+// A product of two Currency values carries eight decimals.
+constexpr qint64 kProductScale = Currency::Scale * Currency::Scale;
+
+Wide divideHalfEven(Wide value, Wide by)
+{
+    Wide q = value / by;
+    const Wide r = value % by;
+    const Wide twice = (r < 0 ? -r : r) * 2;
+    if (twice > by || (twice == by && (q % 2) != 0))
+        q += value < 0 ? -1 : 1;
+    return q;
+}
+
+Wide divideHalfAway(Wide value, Wide by)
+{
+    Wide q = value / by;
+    const Wide r = value % by;
+    if ((r < 0 ? -r : r) * 2 >= by)
+        q += value < 0 ? -1 : 1;
+    return q;
+}
+
+Currency fromCents(Wide cents)
+{
+    const Wide raw = cents * kCentsPerUnit;
+    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+        throw AppError(6, QStringLiteral("Overflow"));
+    return Currency::fromRaw(static_cast<qint64>(raw));
+}
+
+QString decimalText(Wide value, int decimals, bool keepAll)
+{
+    const bool negative = value < 0;
+    Wide v = negative ? -value : value;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + int(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    while (digits.size() <= decimals)
+        digits.prepend(u'0');
+    QString whole = digits.left(digits.size() - decimals);
+    QString fraction = digits.right(decimals);
+    if (!keepAll) {
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+    }
+    QString text = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    const bool zero = digits.count(u'0') == digits.size();
+    return negative && !zero ? u'-' + text : text;
+}
+
+void checkRow(const FlexGridModel &grid, int row)
+{
+    if (row < 0 || row >= grid.Rows())
+        throw AppError(501, QStringLiteral("Invalid Row Specified"));
+}
+
+void checkCol(const FlexGridModel &grid, int col)
+{
+    if (col < 0 || col >= grid.Cols())
+        throw AppError(501, QStringLiteral("Invalid Col Specified"));
+}
+
+} // namespace
+
+Currency CellValue(const QString &text)
+{
+    try {
+        return Currency::fromDouble(Val(text));
+    } catch (const AppError &) {
+        return Currency();
+    }
+}
+
+Currency RoundCents(Currency value)
+{
+    return fromCents(divideHalfEven(value.raw(), kCentsPerUnit));
+}
+
+Currency TimesToCents(Currency a, Currency b)
+{
+    const Wide product = Wide(a.raw()) * b.raw();
+    return fromCents(divideHalfEven(product, kProductScale / 100));
+}
+
+QString ProductFixed(Currency a, Currency b)
+{
+    const Wide product = Wide(a.raw()) * b.raw();
+    return decimalText(divideHalfAway(product, kProductScale / 100), 2, true);
+}
+
+QString ProductPlain(Currency a, Currency b)
+{
+    return decimalText(Wide(a.raw()) * b.raw(), 8, false);
+}
+
+Currency GridColumnCalc(const FlexGridModel &grid, int firstRow, int lastRow, int col, const QString &operation)
+{
+    Q_UNUSED(operation);
+    checkRow(grid, firstRow);
+    checkRow(grid, lastRow);
+    checkCol(grid, col);
+    Currency sum;
+    for (int r = firstRow; r <= lastRow; ++r)
+        sum += CellValue(grid.TextMatrix(r, col));
+    return RoundCents(sum);
+}
+
+int FindInGridColumn(const FlexGridModel &grid, int startRow, int col, const QString &value, int step)
+{
+    checkRow(grid, startRow);
+    checkCol(grid, col);
+    const int by = step < 0 ? -1 : 1;
+    for (int r = startRow; r >= 0 && r < grid.Rows(); r += by) {
+        if (grid.TextMatrix(r, col) == value)
+            return r;
+    }
+    return -1;
+}
+
+void InsertGridRow(FlexGridModel &grid, int row)
+{
+    checkRow(grid, row);
+    grid.setRows(grid.Rows() + 1);
+    for (int r = grid.Rows() - 1; r > row; --r)
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.setTextMatrix(r, c, grid.TextMatrix(r - 1, c));
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setTextMatrix(row, c, QString());
+}
+
+void numbersOnly(int &KeyAscii, const QLineEdit *box)
+{
+    const int k = KeyAscii;
+    const bool digit = k >= '0' && k <= '9';
+    if (!digit && k != 8 && k != '-' && k != '.' && k != 13) {
+        KeyAscii = 0;
+        keys::Beep();
+        return;
+    }
+    if (k == '-' && box && !box->text().isEmpty())
+        KeyAscii = 0;
+    // A second point would make the cell's number end at it.
+    if (k == '.' && box && box->text().contains(u'.') && !box->selectedText().contains(u'.'))
+        KeyAscii = 0;
 }
 
 } // namespace basGridToGrid

@@ -7,6 +7,7 @@
 #include "app/cRecentFiles.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "costing/frmNewPricePerSq.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
@@ -50,6 +51,7 @@ TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
     wireControls();
     setFormSize(12450, 9330 + menuBarTwips());
     Form_Initialize();
+    basCostingBlock::InstallCostingBlockHooks();
 }
 
 TEGDESK::~TEGDESK() = default;

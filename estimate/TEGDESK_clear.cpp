@@ -15,6 +15,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "ui/basGradientNew.h"
@@ -70,6 +71,9 @@ QList<OptionButton *> TEGDESK::measureOptions() const
 
 void TEGDESK::clearall()
 {
+    // The detail costing's own questions come first; a refusal keeps everything.
+    if (!Forms::tryUnload(Forms::find(QStringLiteral("frmDetailCost"))))
+        return;
     int line = 0;
     try {
         line = 10;

@@ -11,6 +11,7 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
 #include "costing/frmNewPricePerSq.h"
 #include "editor/frmCalendar.h"
 #include "editor/frmHeadFoot.h"
@@ -378,7 +379,15 @@ void TEGDESK::cmdExpandGrid_Click()
 
 void TEGDESK::cmdPricingMethod_Click()
 {
-    // The costing windows come with their subsystems; this window stays.
+    // Per-square pricing's window comes with its own subsystem.
+    if (!gDetailPricingMode)
+        return;
+    hide();
+    frmDetailCost *detail = Forms::get<frmDetailCost>();
+    detail->FillNamesAddresses();
+    detail->SetToolBarMapTips();
+    detail->show();
+    detail->raise();
 }
 
 void TEGDESK::Command2_Click()

@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -94,6 +95,11 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
         }
         if (!askToSaveJobCostGrid())
             return keepOpen();
+        // The detail costing asks its own questions; its Cancel keeps this window too.
+        if (!Forms::tryUnload(Forms::find(QStringLiteral("frmDetailCost")))) {
+            Cancel = true;
+            return;
+        }
         FormUnloadSettings();
         mUnLoadPPS = true;
     } catch (const AppError &e) {

@@ -9,6 +9,7 @@
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "printing/frmPrnSet.h"
+#include "costing/frmDetailCost.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -110,7 +111,14 @@ void TEGDESK::noConnectionForWeather()
            272, QStringLiteral("No Internet connection"));
 }
 
-void TEGDESK::xxmnuDetaiCosting_Click() {}
+void TEGDESK::xxmnuDetaiCosting_Click()
+{
+    if (!gDetailPricingMode)
+        return;
+    frmDetailCost *detail = Forms::get<frmDetailCost>();
+    detail->show();
+    detail->raise();
+}
 
 void TEGDESK::mnuWriteEmail_Click()
 {

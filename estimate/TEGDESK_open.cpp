@@ -216,7 +216,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     line = 230;
     Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents);
     line = 240;
-    if (gDetailPricingMode && gDetailCostData.size() > 599)
+    if (gDetailPricingMode && !gDetailCostData.isEmpty())
         processCostingBlock(true);
     if (!gDetailPricingMode && gDetailCostData.size() > 185) {
         processCostingBlock(false);

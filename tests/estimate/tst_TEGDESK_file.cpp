@@ -538,8 +538,9 @@ void tst_TEGDESK_file::costingBlockThresholds_data()
     QTest::addColumn<bool>("detail");
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("handedOn");
-    QTest::newRow("detail 599") << true << 599 << false;
-    QTest::newRow("detail 600") << true << 600 << true;
+    QTest::newRow("detail empty") << true << 0 << false;
+    // Every non-empty block is read: a costing with empty lists is shorter than 600.
+    QTest::newRow("detail 541") << true << 541 << true;
     QTest::newRow("per square 185") << false << 185 << false;
     QTest::newRow("per square 186") << false << 186 << true;
 }

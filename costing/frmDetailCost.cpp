@@ -1,0 +1,252 @@
+// The detail-cost window's frame: its controls, loading, toolbar and keys.
+#include "costing/frmDetailCost.h"
+
+#include "addressbook/frmPhone.h"
+#include "app/costingGlobals.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/help/helpviewer.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "ui/basMapWeather.h"
+#include "ui/basWebConnection.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+
+frmDetailCost::PopupChooser &popupChooser()
+{
+    static frmDetailCost::PopupChooser chooser;
+    return chooser;
+}
+
+const QString kNoConnectionTitle = QStringLiteral("No Internet connection");
+
+void noConnection(const QString &provider, const QString &what)
+{
+    MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + provider
+               + QStringLiteral(" online ") + what + QStringLiteral(", you must be connected    \r\n")
+               + QStringLiteral("Connect to the internet and try again"),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, kNoConnectionTitle);
+}
+
+} // namespace
+
+void frmDetailCost::setPopupChooser(PopupChooser chooser)
+{
+    popupChooser() = std::move(chooser);
+}
+
+frmDetailCost::frmDetailCost(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmDetailCost"));
+    setWindowTitle(QStringLiteral(" Detail Cost"));
+    createControls();
+    createPanels();
+    buildMenus();
+    wireControls();
+    wireEditors();
+    Form_Load();
+}
+
+frmDetailCost::~frmDetailCost() = default;
+
+void frmDetailCost::Form_Load()
+{
+    mLoading = true;
+    gToolTipsOn = true;
+    gCostingFormName = QStringLiteral("frmDetailCost");
+    LoadSettings();
+    LoadGrids();
+    PositionGridLabels();
+    // Step 10: top of the screen, centred across it.
+    const QRect work = Screen::workAreaTwips();
+    move(twipsToPixels(work.left() + (work.width() - Width(this)) / 2), twipsToPixels(work.top()));
+    mStartHeight = Height(this);
+    LoadAllGridStartPositions();
+    DisplayRightGridTotalRows();
+    DisplayLaborGridTotalRows();
+    for (PictureBox *box : {PicDetailCostUpDown, PicLaborUpDown, PicSubContractUpDown}) {
+        box->setPicture(QPixmap(QStringLiteral(":/bitmap/111")));
+        box->setCursor(QCursor(QPixmap(QStringLiteral(":/cursor/101")), 5, 0));
+    }
+    LoadPriceListNames();
+    mMaxHeight = work.height() - 160;
+    gDetailPricingMode = true;
+    mLoading = false;
+    SetToolBarMapTips();
+    FillNamesAddresses();
+    RightGrid->setRow(RightGrid->Rows() - 1);
+    RightGrid->setCol(0);
+    cmdToolBar[4]->setToolTipText(QStringLiteral("Open ") + gWeatherProvider
+                                  + QStringLiteral(" for an online weather forcast"));
+    LoadSavedLabor();
+    LoadSavedMiscOther();
+    SpaceBottomGrids();
+    GetLastSavedIndex();
+    place(lblMaterialPriceList, Left(lblMaterialPriceList), Top(lblMaterialPriceList),
+          Width(lblMaterialPriceList) - 50, Height(lblMaterialPriceList));
+    ManageLeftGridArrow();
+    if (RightGrid->TextMatrix(RightGrid->Rows() - 2, 3).contains(QStringLiteral("Tax")))
+        AdjustRightGridForTax();
+    gImportedMaterialRows = 0;
+    mGridsAreDirty = false;
+}
+
+void frmDetailCost::LoadGrids()
+{
+    orderleftGrid();
+    OrderRightGrid();
+    OrderJobCostTotal();
+    OrderSubContractGrid();
+    OrderLaborGrid();
+}
+
+void frmDetailCost::PositionGridLabels()
+{
+    place(lblMaterialPriceList, Left(LeftGrid), Top(lblMaterialPriceList), Width(LeftGrid),
+          Height(lblMaterialPriceList));
+    place(lblJobCostTotal, Left(gridJobCostTotal), Top(lblJobCostTotal), Width(gridJobCostTotal) - 30,
+          Height(lblJobCostTotal));
+    place(lblLabor, Left(LaborGrid), Top(lblLabor), Width(LaborGrid), Height(lblLabor));
+    place(PicSubContract, Left(PicSubContract), Top(PicSubContract), Width(GridSubContract) - 53,
+          Height(GridSubContract) + 265);
+    ZOrder(PicSubContract, 1);
+    place(PicLabor, Left(PicLabor), Top(PicLabor), Width(LaborGrid) - 60, Height(LaborGrid) + 265);
+    place(lblMaterialDetailCost, Left(RightGrid), Top(lblMaterialDetailCost), Width(RightGrid) - 30,
+          Height(lblMaterialDetailCost));
+}
+
+void frmDetailCost::LoadAllGridStartPositions()
+{
+    mLeftGridStartHeight = Height(LeftGrid);
+    mRightGridStartHeight = Height(RightGrid);
+    mRightGridNeededHeight = Height(this);
+    mMiscPanelStartTop = Top(PicSubContract);
+    mMiscGridStartHeight = Height(GridSubContract);
+    mLaborPanelStartHeight = Height(PicLabor);
+    mLaborPanelStartTop = Top(PicLabor);
+    mLaborGridStartHeight = Height(LaborGrid);
+}
+
+void frmDetailCost::hideToEstimate()
+{
+    commitOpenEditor();
+    hide();
+    Forms::get<TEGDESK>()->Show();
+}
+
+void frmDetailCost::cmdToolBar_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        hideToEstimate();
+        break;
+    case 1:
+        if (IsConnectedToInternet())
+            basMapWeather::OpenMap();
+        else
+            noConnection(gMapProvider, QStringLiteral("maps"));
+        break;
+    case 2: {
+        // The options window names its caller to return to it.
+        QWidget *options = Forms::find(QStringLiteral("frmOptions"));
+        if (options) {
+            options->setProperty("mCallingForm", QStringLiteral("frmDetailCost"));
+            options->show();
+        }
+        break;
+    }
+    case 3:
+        FillNamesAddresses();
+        break;
+    case 4:
+        if (IsConnectedToInternet())
+            basMapWeather::OpenWeatherForecast();
+        else
+            noConnection(gWeatherProvider, QStringLiteral("weather"));
+        break;
+    case 5:
+        frmPhone::ShowFrom(QStringLiteral("frmDetailCost"));
+        break;
+    case 6:
+        GetHelp(120);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmDetailCost::GetHelp(int context)
+{
+    if (context >= 1)
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::HelpContext, quint32(context));
+    else
+        HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, quint32(0));
+}
+
+void frmDetailCost::SetToolBarMapTips()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const bool byName = gSaveByMode == 1;
+    const QString who = byName ? desk->txtLname->Text() : desk->txtCompany->Text();
+    if (who.trimmed().isEmpty()) {
+        setWindowTitle(QStringLiteral("Detail Cost"));
+    } else if (byName) {
+        setWindowTitle(desk->txtFname->Text() + u' ' + desk->txtLname->Text() + QStringLiteral(", ")
+                       + desk->txtAddress->Text() + QStringLiteral(", ") + desk->txtCity->Text());
+    } else {
+        setWindowTitle(desk->txtCompany->Text() + QStringLiteral(", ") + desk->txtJobAddress->Text());
+    }
+    basMapWeather::SetToolBarMapCaptions();
+}
+
+void frmDetailCost::FillNamesAddresses()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    txtCompany->setText(desk->txtCompany->Text());
+}
+
+void frmDetailCost::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdToolBar_Click(0);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmDetailCost::showEvent(QShowEvent *event)
+{
+    mCloseAccepted = false;
+    QMainWindow::showEvent(event);
+}
+
+// The chosen pop-up entry, through the replaceable chooser.
+bool frmDetailCost::TextBoxRightClickMenu(int Button, TextBox *box)
+{
+    if (Button != 2)
+        return false;
+    box->setEnabled(false);
+    QAction *chosen = nullptr;
+    const QPoint at = box->mapToGlobal(QPoint(0, box->height()));
+    if (popupChooser())
+        chosen = popupChooser()(MiscPopUp, at);
+    else
+        chosen = MiscPopUp->exec(at);
+    box->setEnabled(true);
+    if (chosen)
+        chosen->trigger();
+    return true;
+}

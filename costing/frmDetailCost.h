@@ -1,0 +1,247 @@
+#pragma once
+
+#include "platform/controls/UnloadQuery.h"
+#include "platform/runtime/Currency.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPoint>
+#include <functional>
+#include <vector>
+
+class ClikpadButton;
+class ComboBox;
+class FlexGrid;
+class Label;
+class PictureBox;
+class QAction;
+class QMenu;
+class TextBox;
+
+// The window in which a job is priced in detail: materials, labour and
+// Misc/Other lines summed into the job-cost totals and the estimate's recap.
+// It is mostly hidden rather than unloaded, so that its grids keep the open
+// job's costing until the job is saved.
+class frmDetailCost : public QMainWindow, public Forms::UnloadQuery {
+    Q_OBJECT
+public:
+    explicit frmDetailCost(QWidget *parent = nullptr);
+    ~frmDetailCost() override;
+
+    // The pop-up menu's chooser: given the menu, returns the chosen entry or
+    // nullptr. Tests replace it to pick an entry without a real menu.
+    using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;
+    static void setPopupChooser(PopupChooser chooser);
+
+    // The grids changed since the job was opened or saved.
+    bool mGridsAreDirty = false;
+    QString mLastEditedGrid;
+    QString mActiveGrid;
+
+    // Toolbar and areas.
+    PictureBox *PicToolBar;
+    std::vector<ClikpadButton *> cmdToolBar;
+    Label *lblMaterialPriceList;
+    FlexGrid *LeftGrid;
+    PictureBox *PicPriceListUpDown;
+    PictureBox *PicButtons;
+    ComboBox *CboTemplates;
+    ClikpadButton *cmdTransfer;
+    TextBox *txtLeftGrid;
+    Label *lblMaterialDetailCost;
+    FlexGrid *RightGrid;
+    PictureBox *PicDetailCostUpDown;
+    ClikpadButton *cmdAddToMaterialList;
+    ClikpadButton *cmdClearRightGrid;
+    TextBox *txtRightGrid;
+    Label *lblJobCostTotal;
+    FlexGrid *gridJobCostTotal;
+    TextBox *txtJobCost;
+    PictureBox *PicSubContract;
+    FlexGrid *GridSubContract;
+    PictureBox *PicSubContractUpDown;
+    TextBox *txtSubcontract;
+    ClikpadButton *cmdMisc;
+    PictureBox *PicLabor;
+    FlexGrid *LaborGrid;
+    Label *lblLabor;
+    PictureBox *PicLaborUpDown;
+    TextBox *txtLabor;
+    ClikpadButton *cmdViewLabor;
+    // Pop-up panels.
+    PictureBox *PicSaveLabor;
+    ClikpadButton *cmdaborSave;
+    ClikpadButton *Clikpad4;
+    ClikpadButton *cmdAddLabor;
+    ClikpadButton *cmdOSB;
+    PictureBox *picLaborPrices;
+    FlexGrid *GridLabor;
+    ClikpadButton *cmdUnloadPiclaborPrices;
+    PictureBox *PicSaveMiscOther;
+    ClikpadButton *cmdMiscSave;
+    ClikpadButton *cmdHideQuickBid;
+    ClikpadButton *cmdRoofRemoval;
+    PictureBox *PicTearOff;
+    FlexGrid *GridRoofRemoval;
+    ClikpadButton *cmdUnloadtearOff;
+    // Print header and notice.
+    PictureBox *picMain;
+    PictureBox *PicCompany;
+    TextBox *txtCompany;
+    PictureBox *picBtmMsg;
+    Label *lblMsg;
+    QMenu *MiscPopUp;
+    QAction *xxmscPopSqs, *xxmscPopHip, *xxmscPopTopRidge, *xxmscPopRakes, *xxmscPopEaves, *xxmscPopValley;
+
+    // Totals.
+    void OrderJobCostTotal();
+    Q_INVOKABLE void CalcJobCostTotal();
+    Q_INVOKABLE void UpdateGridMainRecap();
+    void ProcessJobCostGrid(const QString &action);
+    void gridJobCostTotal_Click();
+    // Material.
+    void OrderRightGrid();
+    Q_INVOKABLE void DisplayRightGridTotalRows();
+    void CalcRightGridTotal();
+    Q_INVOKABLE void TotalRowInRightGrid();
+    int FirstTotalRow() const;
+    void cmdClearRightGrid_Click();
+    Q_INVOKABLE void ProcessRightGrid(const QString &action);
+    void RightGrid_Click();
+    // Labour.
+    void OrderLaborGrid();
+    Q_INVOKABLE void DisplayLaborGridTotalRows();
+    void CalcLaborGridTotal();
+    int FirstLaborTotalRow() const;
+    Q_INVOKABLE void CalcLaborRow();
+    Q_INVOKABLE void ProcessLaborGrid(const QString &action);
+    void LaborGrid_Click();
+    void OrderLaborPrices();
+    void cmdAddLabor_Click();
+    void GridLabor_Click();
+    void cmdOSB_Click();
+    int OsbLaborRow();
+    // Misc/Other.
+    void OrderSubContractGrid();
+    void CalcSubContractTotal();
+    Q_INVOKABLE void ProcessSubContractGrid(const QString &action, const QString &RightClick = QString());
+    void GridSubContract_Click();
+    void OrderGridRoofRemoval();
+    void cmdRoofRemoval_Click();
+    void GridRoofRemoval_Click();
+    bool TextBoxRightClickMenu(int Button, TextBox *box);
+    void AddSqsToLabor();
+    void AddSqsToMiscOther();
+    // Standing lists.
+    void cmdaborSave_Click();
+    void cmdMiscSave_Click();
+    void LoadSavedLabor();
+    void LoadSavedMiscOther();
+    // Costing block.
+    void SaveGridData();
+    void ProcessGrids();
+    void CheckIfOldGrid();
+    // Frame.
+    Q_INVOKABLE void LoadSettings();
+    void cmdToolBar_Click(int Index);
+    void CompressRightGrid();
+    void CompressLeftGrid();
+    void ExpandorCompressLeftGrid();
+    void SetFormHeight();
+    void AdjustRightGridHeight(bool setRowFocus = false);
+    void AdjustSubContractGrid();
+    void AdjustLaborGridHeight();
+    void AdjustRightGridForTax();
+    void ResetGrids();
+    void SpaceBottomGrids();
+    void SetToolBarMapTips();
+    void FillNamesAddresses();
+    void GetHelp(int context);
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload();
+    // Commits whichever editor is open, so its text is in its cell.
+    void commitOpenEditor();
+    // Waiting for the price list and its import.
+    void orderleftGrid() {}
+    void LoadPriceListNames() {}
+    void GetLastSavedIndex() {}
+    void ManageLeftGridArrow() {}
+    void cmdSaveGrid_Click() {}
+    void ProcessLeftGrid(const QString &) {}
+    void LeftGrid_Click() {}
+
+    bool queryUnloadByCode() override;
+
+    int mStartHeight = 0;
+    int mMaxHeight = 0;
+    int mRightGridNeededHeight = 0;
+    int mLeftGridNeededHeight = 0;
+    int mLaborNeededHeight = 0;
+    int mMiscNeededHeight = 0;
+    bool mRightGridCompressed = false;
+    bool mRightGridExpanded = false;
+    bool mLeftGridExpanded = false;
+    bool mLaborExpanded = false;
+    bool mMiscExpanded = false;
+    bool mSectionNamesChanged = false;
+    int mLaborRow = 0, mLaborCol = 0;
+    int mSubContractRow = 0, mSubContractCol = 0;
+    int mRightGridRow = 0, mRightGridCol = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool mLoading = false;
+    bool mTipShown = false;
+    bool mCloseAccepted = false; // a close by code has had its questions
+    int mLeftGridStartHeight = 0;
+    int mRightGridStartHeight = 0;
+    int mLaborGridStartHeight = 0, mLaborPanelStartTop = 0, mLaborPanelStartHeight = 0;
+    int mMiscGridStartHeight = 0, mMiscGridTop = 0, mMiscPanelStartTop = 0;
+    QPoint mDrag;
+    // Panel places as stored and as shown after loading: a place that the
+    // window had to move into sight is written back as it was stored.
+    QHash<QString, QPair<int, int>> mStoredPlaces;
+    // The cell each editor was opened over; a leave writes only there.
+    int mRightEditRow = -1, mRightEditCol = -1;
+    int mLaborEditRow = -1, mLaborEditCol = -1;
+    int mMiscEditRow = -1, mMiscEditCol = -1;
+    int mJobEditRow = -1, mJobEditCol = -1;
+
+    void createControls();
+    void createPanels();
+    void buildMenus();
+    void wireControls();
+    void wireEditors();
+    void Form_Load();
+    void LoadGrids();
+    void PositionGridLabels();
+    void LoadAllGridStartPositions();
+    void markDirty(const QString &grid);
+    void hideToEstimate();
+    void PicDetailCostUpDown_Click();
+    void PicLaborUpDown_Click();
+    void PicSubContractUpDown_Click();
+    void popupQuantity(int which);
+    void openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess);
+    void writeTail(FlexGrid *grid, bool taxOn, Currency rate, bool material);
+    void txtRightGrid_KeyDown(int &KeyCode, int Shift);
+    void txtRightGrid_KeyPress(int &KeyAscii);
+    void txtRightGrid_Change();
+    void txtRightGrid_DblClick();
+    void txtRightGrid_MouseDown(int Button);
+    void txtLabor_KeyDown(int &KeyCode, int Shift);
+    void txtLabor_KeyPress(int &KeyAscii);
+    void txtLabor_DblClick();
+    void txtSubcontract_KeyDown(int &KeyCode, int Shift);
+    void txtSubcontract_KeyPress(int &KeyAscii);
+    void txtSubcontract_DblClick();
+    void txtJobCost_KeyDown(int &KeyCode, int Shift);
+    void txtJobCost_KeyPress(int &KeyAscii);
+    void saveList(FlexGrid *grid, const QString &fileName, PictureBox *panel);
+    void loadList(FlexGrid *grid, const QString &fileName);
+    bool askToSave(int UnloadMode);
+};

@@ -1,0 +1,154 @@
+// Closing the detail-cost window: the questions about unsaved price lists
+// and grids, asked alike when the user closes it and when code unloads it.
+#include "costing/frmDetailCost.h"
+
+#include "app/costingGlobals.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kFromUser = 0; // the window's close button or system menu
+constexpr int kFromCode = 1; // an unload by the program
+
+MsgBoxResult askSave(const QString &first, const QString &title)
+{
+    return MsgBox(first + QStringLiteral("\r\nDo you want to save changes? "),
+                  MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion, title);
+}
+
+} // namespace
+
+void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    auto keepShown = [&] {
+        show();
+        Cancel = 1;
+    };
+    if (mSectionNamesChanged) {
+        const MsgBoxResult a = askSave(QStringLiteral("Changes have been made to your Price List Section Names."),
+                                       QStringLiteral("Save changes to your Price List Sections ? "));
+        if (a == MsgBoxResult::Cancel) {
+            Cancel = 1;
+            return;
+        }
+        if (a == MsgBoxResult::Yes)
+            cmdSaveGrid_Click();
+        else
+            mSectionNamesChanged = false;
+    }
+    if (gPriceListChanged) {
+        const MsgBoxResult a = askSave(QStringLiteral("Changes have been made to your Price List."),
+                                       QStringLiteral("Save changes to your Price List ? "));
+        if (a == MsgBoxResult::Cancel) {
+            keepShown();
+            ProcessLeftGrid(QStringLiteral("LeaveCell"));
+            LeftGrid_Click();
+            return;
+        }
+        if (a == MsgBoxResult::Yes) {
+            if (txtLeftGrid->isVisible())
+                ProcessLeftGrid(QStringLiteral("LostFocus"));
+            cmdSaveGrid_Click();
+        }
+        gPriceListChanged = false;
+        if (UnloadMode == kFromUser)
+            desk->Show();
+    }
+    if (mGridsAreDirty) {
+        const MsgBoxResult a = askSave(QStringLiteral("Changes have been made to ") + mLastEditedGrid,
+                                       QStringLiteral("Save changes to ") + mLastEditedGrid + QStringLiteral(" ?"));
+        if (a == MsgBoxResult::Cancel) {
+            keepShown();
+            if (mLastEditedGrid == QLatin1String("Job Cost Totals")) {
+                ProcessJobCostGrid(QStringLiteral("LeaveCell"));
+                gridJobCostTotal_Click();
+            } else if (mLastEditedGrid == QLatin1String("Material Detail Cost")) {
+                ProcessRightGrid(QStringLiteral("LeaveCell"));
+            } else if (mLastEditedGrid == QLatin1String("Misc/Other")) {
+                ProcessSubContractGrid(QStringLiteral("LeaveCell"));
+                GridSubContract_Click();
+            } else if (mLastEditedGrid == QLatin1String("Labor")) {
+                ProcessLaborGrid(QStringLiteral("LeaveCell"));
+                LaborGrid_Click();
+            }
+            return;
+        }
+        if (a == MsgBoxResult::Yes) {
+            gLastSaveSucceeded = false;
+            desk->ClickToolBarButtons(3);
+            if (UnloadMode == kFromUser) {
+                hide();
+                Cancel = 1;
+                desk->Show();
+                return;
+            }
+            // An unload by code goes on only when the job was saved.
+            if (!gLastSaveSucceeded) {
+                keepShown();
+                return;
+            }
+        } else {
+            mGridsAreDirty = false;
+        }
+    }
+    if (UnloadMode != kFromCode && gSavedBidLoaded) {
+        Cancel = 1;
+        hide();
+        desk->Show();
+        return;
+    }
+    if (UnloadMode == kFromUser)
+        desk->Show();
+}
+
+bool frmDetailCost::queryUnloadByCode()
+{
+    if (mCloseAccepted && !mGridsAreDirty)
+        return true;
+    commitOpenEditor();
+    int cancel = 0;
+    Form_QueryUnload(cancel, kFromCode);
+    if (cancel)
+        return false;
+    Form_Unload();
+    mCloseAccepted = true;
+    return true;
+}
+
+void frmDetailCost::closeEvent(QCloseEvent *event)
+{
+    const int mode = event->spontaneous() ? kFromUser : kFromCode;
+    if (mode == kFromCode) {
+        // The caller unloads the window after an accepted close.
+        if (!queryUnloadByCode())
+            event->ignore();
+        else
+            event->accept();
+        return;
+    }
+    commitOpenEditor();
+    int cancel = 0;
+    Form_QueryUnload(cancel, mode);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    mCloseAccepted = true;
+    event->accept();
+    // Closed by the user with no saved job: the window is unloaded.
+    QPointer<frmDetailCost> self(this);
+    QTimer::singleShot(0, [self] {
+        if (self)
+            Forms::unload(self);
+    });
+}

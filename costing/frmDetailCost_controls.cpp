@@ -1,0 +1,318 @@
+// The detail-cost window's controls at their design places, its menus and
+// the wiring of their events.
+#include "costing/frmDetailCost.h"
+
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+template<typename T>
+T *named(T *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+FlexGrid *grid(QWidget *parent, const char *name)
+{
+    auto *g = named(new FlexGrid(parent), QLatin1String(name));
+    g->setFontName(QStringLiteral("Arial"));
+    return g;
+}
+
+TextBox *editor(QWidget *parent, const char *name)
+{
+    auto *t = named(new TextBox(parent), QLatin1String(name));
+    t->setVisible(false);
+    t->setFrame(false);
+    return t;
+}
+
+PictureBox *box(QWidget *parent, const char *name)
+{
+    return named(new PictureBox(parent), QLatin1String(name));
+}
+
+Label *label(QWidget *parent, const char *name, const QString &caption)
+{
+    return named(new Label(parent, caption), QLatin1String(name));
+}
+
+ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString())
+{
+    auto *b = named(new ClikpadButton(parent, caption), QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTipText(tip);
+    return b;
+}
+
+QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    return a;
+}
+
+} // namespace
+
+void frmDetailCost::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    QWidget *c = client;
+
+    PicToolBar = box(c, "PicToolBar");
+    place(PicToolBar, 0, 0, 11730, 555);
+    const QStringList tips{QStringLiteral("Back to main form"), QStringLiteral("Display a map to this job"),
+                           QStringLiteral("Open Options"), QStringLiteral("Print a detail cost report"),
+                           QStringLiteral("Open weather forcast"), QStringLiteral("Open your address book"),
+                           QStringLiteral("Open Help")};
+    const QStringList captions{QStringLiteral("Back"), QStringLiteral("Map"), QStringLiteral("Options"),
+                               QStringLiteral("Print"), QStringLiteral("Weather"), QStringLiteral("Contacts"),
+                               QStringLiteral("Help")};
+    for (int k = 0; k < 7; ++k) {
+        auto *b = named(new ClikpadButton(PicToolBar, captions[k]), QStringLiteral("cmdToolBar(%1)").arg(k));
+        b->setToolTipText(tips[k]);
+        place(b, 60 + k * 1000, 45, 960, 465);
+        cmdToolBar.push_back(b);
+    }
+    auto *mode = label(PicToolBar, "lblMode", QStringLiteral("Detail Costing Mode"));
+    place(mode, 8400, 150, 3000, 300);
+
+    PicButtons = box(c, "PicButtons");
+    place(PicButtons, 150, 570, 5355, 495);
+    CboTemplates = named(new ComboBox(PicButtons, false), QStringLiteral("CboTemplates"));
+    place(CboTemplates, 60, 90, 3000, 315);
+    lblMaterialPriceList = label(c, "lblMaterialPriceList", QStringLiteral("Material Price List"));
+    place(lblMaterialPriceList, 180, 1050, 5325, 315);
+    LeftGrid = grid(c, "LeftGrid");
+    place(LeftGrid, 180, 1350, 5325, 4395);
+    PicPriceListUpDown = box(c, "PicPriceListUpDown");
+    place(PicPriceListUpDown, 300, 1110, 315, 225);
+    PicPriceListUpDown->setVisible(false);
+    cmdTransfer = button(c, "cmdTransfer", QStringLiteral(">"));
+    place(cmdTransfer, 5700, 2430, 555, 525);
+    txtLeftGrid = editor(c, "txtLeftGrid");
+
+    lblMaterialDetailCost = label(c, "lblMaterialDetailCost", QStringLiteral(" Material Detail Cost"));
+    place(lblMaterialDetailCost, 6390, 1050, 4875, 315);
+    RightGrid = grid(c, "RightGrid");
+    place(RightGrid, 6390, 1350, 4845, 4395);
+    PicDetailCostUpDown = box(c, "PicDetailCostUpDown");
+    place(PicDetailCostUpDown, 6450, 1110, 315, 225);
+    cmdAddToMaterialList = button(c, "cmdAddToMaterialList", QStringLiteral("Add"));
+    place(cmdAddToMaterialList, 9900, 5760, 600, 300);
+    cmdClearRightGrid = button(c, "cmdClearRightGrid", QStringLiteral("Clear"));
+    place(cmdClearRightGrid, 10560, 5760, 675, 300);
+    txtRightGrid = editor(c, "txtRightGrid");
+
+    lblJobCostTotal = label(c, "lblJobCostTotal", QStringLiteral("Detail Cost Totals"));
+    place(lblJobCostTotal, 150, 6090, 3375, 315);
+    gridJobCostTotal = grid(c, "gridJobCostTotal");
+    place(gridJobCostTotal, 90, 6390, 3405, 2385);
+    txtJobCost = editor(c, "txtJobCost");
+
+    PicSubContract = box(c, "PicSubContract");
+    place(PicSubContract, 3810, 6120, 3765, 2685);
+    GridSubContract = grid(PicSubContract, "GridSubContract");
+    place(GridSubContract, 0, 265, 3765, 2420);
+    PicSubContractUpDown = box(PicSubContract, "PicSubContractUpDown");
+    place(PicSubContractUpDown, 60, 20, 315, 225);
+    PicSubContractUpDown->setVisible(false);
+    auto *lblMisc = label(PicSubContract, "lblSubContract", QStringLiteral("Misc/Other"));
+    place(lblMisc, 420, 20, 1800, 225);
+    cmdMisc = button(PicSubContract, "cmdMisc", QStringLiteral("..."), QStringLiteral("View Misc/Other Options"));
+    place(cmdMisc, 3300, 0, 400, 255);
+    txtSubcontract = editor(PicSubContract, "txtSubcontract");
+
+    PicLabor = box(c, "PicLabor");
+    place(PicLabor, 7440, 6120, 3945, 2685);
+    LaborGrid = grid(PicLabor, "LaborGrid");
+    place(LaborGrid, 0, 265, 3945, 2420);
+    lblLabor = label(PicLabor, "lblLabor", QStringLiteral("Labor"));
+    place(lblLabor, 0, 20, 3000, 225);
+    PicLaborUpDown = box(PicLabor, "PicLaborUpDown");
+    place(PicLaborUpDown, 60, 20, 315, 225);
+    PicLaborUpDown->setVisible(false);
+    cmdViewLabor = button(PicLabor, "cmdViewLabor", QStringLiteral("..."), QStringLiteral("View Labor Options"));
+    place(cmdViewLabor, 3450, 0, 400, 255);
+    txtLabor = editor(PicLabor, "txtLabor");
+
+    picMain = box(c, "picMain");
+    picMain->setVisible(false);
+    PicCompany = box(c, "PicCompany");
+    PicCompany->setVisible(false);
+    txtCompany = named(new TextBox(PicCompany), QStringLiteral("txtCompany"));
+    picBtmMsg = box(c, "picBtmMsg");
+    picBtmMsg->setVisible(false);
+    lblMsg = label(picBtmMsg, "lblMsg", QString());
+    setFixedSize(twipsToPixels(11730), twipsToPixels(9150));
+}
+
+void frmDetailCost::createPanels()
+{
+    QWidget *c = centralWidget();
+    PicSaveLabor = box(c, "PicSaveLabor");
+    place(PicSaveLabor, 6000, 5910, 2400, 1500);
+    PicSaveLabor->setVisible(false);
+    place(label(PicSaveLabor, "Label4", QStringLiteral("Labor")), 90, 60, 1200, 255);
+    place(label(PicSaveLabor, "Label8", QStringLiteral("Description- Rate")), 90, 330, 1800, 255);
+    cmdaborSave = button(PicSaveLabor, "cmdaborSave", QStringLiteral("Save"),
+                         QStringLiteral("Save changes to labor for future use"));
+    place(cmdaborSave, 90, 660, 1000, 330);
+    Clikpad4 = button(PicSaveLabor, "Clikpad4", QStringLiteral("X"), QStringLiteral("Close"));
+    place(Clikpad4, 1980, 45, 330, 300);
+    cmdAddLabor = button(PicSaveLabor, "cmdAddLabor", QStringLiteral("Add labor"), QStringLiteral("Open labor prices"));
+    place(cmdAddLabor, 1170, 660, 1100, 330);
+    cmdOSB = button(PicSaveLabor, "cmdOSB", QStringLiteral("Add OSB"), QStringLiteral("Add OSB units"));
+    place(cmdOSB, 90, 1050, 1000, 330);
+
+    picLaborPrices = box(c, "picLaborPrices");
+    place(picLaborPrices, 330, 3870, 11000, 2700);
+    picLaborPrices->setVisible(false);
+    place(label(picLaborPrices, "Label12", QStringLiteral("Install roofing per square")), 90, 60, 4000, 255);
+    place(label(picLaborPrices, "Label7", QStringLiteral("(Click a number to add to labor Rate column)")), 4200, 60,
+          5000, 255);
+    GridLabor = grid(picLaborPrices, "GridLabor");
+    place(GridLabor, 90, 360, 10800, 2100);
+    cmdUnloadPiclaborPrices = button(picLaborPrices, "cmdUnloadPiclaborPrices", QStringLiteral("X"),
+                                     QStringLiteral("Close labor"));
+    place(cmdUnloadPiclaborPrices, 10560, 30, 330, 300);
+
+    PicSaveMiscOther = box(c, "PicSaveMiscOther");
+    place(PicSaveMiscOther, 2190, 5880, 2400, 1200);
+    PicSaveMiscOther->setVisible(false);
+    cmdMiscSave = button(PicSaveMiscOther, "cmdMiscSave", QStringLiteral("Save"),
+                         QStringLiteral("Save changes for future use"));
+    place(cmdMiscSave, 90, 420, 1000, 330);
+    cmdHideQuickBid = button(PicSaveMiscOther, "cmdHideQuickBid", QStringLiteral("X"), QStringLiteral("Close"));
+    place(cmdHideQuickBid, 1980, 45, 330, 300);
+    cmdRoofRemoval = button(PicSaveMiscOther, "cmdRoofRemoval", QStringLiteral("Roof removal"),
+                            QStringLiteral("Open roof removal prices"));
+    place(cmdRoofRemoval, 1170, 420, 1150, 330);
+
+    PicTearOff = box(c, "PicTearOff");
+    place(PicTearOff, 3540, 3960, 7200, 2400);
+    PicTearOff->setVisible(false);
+    place(label(PicTearOff, "lblTearOff", QStringLiteral("Roof Removal Prices")), 90, 60, 3000, 255);
+    place(label(PicTearOff, "lblTearOffHint", QStringLiteral("(Click numbers to copy prices)")), 3200, 60, 3000, 255);
+    GridRoofRemoval = grid(PicTearOff, "GridRoofRemoval");
+    place(GridRoofRemoval, 90, 360, 6800, 1950);
+    cmdUnloadtearOff = button(PicTearOff, "cmdUnloadtearOff", QStringLiteral("X"), QStringLiteral("Close Roof Removal"));
+    place(cmdUnloadtearOff, 6800, 30, 330, 300);
+}
+
+void frmDetailCost::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("xxmnuFile"));
+    QAction *main = entry(file, "xxmnuMain", QStringLiteral("Main"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QAction *exit = entry(file, "xxmnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QMenu *print = menuBar()->addMenu(QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("xxmnuPrint"));
+    entry(print, "xxmnuPrintDetailCost", QStringLiteral("Print Detail Cost"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *workOrder =
+        entry(print, "xxmnuPrintWorkOrder", QStringLiteral("Print Work Order"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("xxmnuTools"));
+    entry(tools, "xxmnuOptions", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("xxmnuView"));
+    QAction *map = entry(view, "xxmnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction *weather = entry(view, "xxmnuWeather", QStringLiteral("Weather Report"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    QAction *book = entry(view, "xxmnuAddressBook", QStringLiteral("Address Book"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    entry(view, "xxmnuCalculator", QStringLiteral("Calculator"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("xxmnuHelp"));
+    QAction *contents = entry(help, "xxmnuHelpContents", QStringLiteral("Help") + QString(54, u' ') + QStringLiteral("F1"));
+    entry(help, "xxmnuHelpIndex", QStringLiteral("Help Index"));
+    entry(help, "xxmnuSearchHelp", QStringLiteral("Search Help"));
+    QAction *detailHelp =
+        entry(help, "xxmnuHelpDetailCost", QStringLiteral("Help Detail Costing"), QKeySequence(Qt::CTRL | Qt::Key_H));
+
+    connect(main, &QAction::triggered, this, [this] { hideToEstimate(); });
+    connect(exit, &QAction::triggered, this, [this] {
+        commitOpenEditor();
+        Forms::tryUnload(this);
+    });
+    connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
+    connect(map, &QAction::triggered, this, [this] { cmdToolBar_Click(1); });
+    connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Click(4); });
+    connect(book, &QAction::triggered, this, [this] { cmdToolBar_Click(5); });
+    connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
+    connect(detailHelp, &QAction::triggered, this, [this] { cmdToolBar_Click(6); });
+
+    // The right-button menu of the units editors, off the bar.
+    MiscPopUp = new QMenu(QStringLiteral("Misc Other menu"), this);
+    MiscPopUp->setObjectName(QStringLiteral("MiscPopUp"));
+    xxmscPopSqs = entry(MiscPopUp, "xxmscPopSqs", QStringLiteral("Add Squares"));
+    xxmscPopHip = entry(MiscPopUp, "xxmscPopHip", QStringLiteral("Add Hip Feet"));
+    xxmscPopTopRidge = entry(MiscPopUp, "xxmscPopTopRidge", QStringLiteral("Add Top Ridge Feet"));
+    xxmscPopRakes = entry(MiscPopUp, "xxmscPopRakes", QStringLiteral("Add Rake Feet"));
+    xxmscPopEaves = entry(MiscPopUp, "xxmscPopEaves", QStringLiteral("Add Eave Feet"));
+    xxmscPopValley = entry(MiscPopUp, "xxmscPopValley", QStringLiteral("Add Valley Feet"));
+    const QList<QAction *> pops{xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves,
+                                xxmscPopValley};
+    for (int k = 0; k < pops.size(); ++k)
+        connect(pops[k], &QAction::triggered, this, [this, k] { popupQuantity(k); });
+}
+
+void frmDetailCost::wireControls()
+{
+    for (int k = 0; k < int(cmdToolBar.size()); ++k)
+        connect(cmdToolBar[k], &ClikpadButton::Click, this, [this, k] { cmdToolBar_Click(k); });
+    connect(PicDetailCostUpDown, &PictureBox::Click, this, &frmDetailCost::PicDetailCostUpDown_Click);
+    connect(PicLaborUpDown, &PictureBox::Click, this, &frmDetailCost::PicLaborUpDown_Click);
+    connect(PicSubContractUpDown, &PictureBox::Click, this, &frmDetailCost::PicSubContractUpDown_Click);
+    connect(cmdClearRightGrid, &ClikpadButton::Click, this, &frmDetailCost::cmdClearRightGrid_Click);
+    connect(cmdViewLabor, &ClikpadButton::Click, this, [this] {
+        PicSaveLabor->show();
+        PicSaveLabor->raise();
+        PicSaveMiscOther->hide();
+    });
+    connect(Clikpad4, &ClikpadButton::Click, PicSaveLabor, &QWidget::hide);
+    connect(cmdaborSave, &ClikpadButton::Click, this, &frmDetailCost::cmdaborSave_Click);
+    connect(cmdAddLabor, &ClikpadButton::Click, this, &frmDetailCost::cmdAddLabor_Click);
+    connect(cmdOSB, &ClikpadButton::Click, this, &frmDetailCost::cmdOSB_Click);
+    connect(cmdUnloadPiclaborPrices, &ClikpadButton::Click, picLaborPrices, &QWidget::hide);
+    connect(GridLabor, &FlexGrid::Click, this, &frmDetailCost::GridLabor_Click);
+    connect(cmdMisc, &ClikpadButton::Click, this, [this] {
+        PicSaveMiscOther->show();
+        PicSaveMiscOther->raise();
+        PicSaveLabor->hide();
+    });
+    connect(cmdHideQuickBid, &ClikpadButton::Click, PicSaveMiscOther, &QWidget::hide);
+    connect(cmdMiscSave, &ClikpadButton::Click, this, &frmDetailCost::cmdMiscSave_Click);
+    connect(cmdRoofRemoval, &ClikpadButton::Click, this, &frmDetailCost::cmdRoofRemoval_Click);
+    connect(cmdUnloadtearOff, &ClikpadButton::Click, PicTearOff, &QWidget::hide);
+    connect(GridRoofRemoval, &FlexGrid::Click, this, &frmDetailCost::GridRoofRemoval_Click);
+    // The print header's company box takes no typing.
+    connect(txtCompany, &TextBox::KeyPress, this, [](int &KeyAscii) { KeyAscii = 0; });
+    // Pop-up panels move with the left button.
+    for (PictureBox *panel : {PicSaveLabor, PicSaveMiscOther, picLaborPrices, PicTearOff}) {
+        connect(panel, &PictureBox::MouseDown, this, [this, panel](int Button, int, int X, int Y) {
+            if (Button != 1)
+                return;
+            mDrag = QPoint(X, Y);
+            panel->raise();
+        });
+        connect(panel, &PictureBox::MouseMove, this, [this, panel](int Button, int, int X, int Y) {
+            if (Button == 1)
+                place(panel, Left(panel) + X - mDrag.x(), Top(panel) + Y - mDrag.y(), Width(panel), Height(panel));
+        });
+    }
+}

@@ -1,0 +1,322 @@
+// The detail-cost window's layout: editors over cells, the expand and
+// compress arrows and the window height that follows from them.
+#include "costing/frmDetailCost.h"
+
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/screen.h"
+
+#include <QMouseEvent>
+
+QPixmap costingArrow(bool up);
+
+namespace {
+
+// Typed text never carries the grid text's separators into a cell.
+void keepSeparatorsOut(TextBox *t)
+{
+    QString text = t->Text();
+    if (text.contains(u'\t') || text.contains(u'\r') || text.contains(u'\n')) {
+        text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        t->setText(text);
+    }
+}
+
+// Right-button presses in an editor, for the quantity menu.
+class RightPress : public QObject {
+public:
+    RightPress(QObject *parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_handler();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void frmDetailCost::openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess)
+{
+    const int left = Left(grid) + grid->CellLeft() - 20;
+    const int top = Top(grid) + grid->CellTop() - 10;
+    place(editor, left, top, grid->CellWidth() - widthLess, grid->CellHeight() - heightLess);
+    setBackColor(editor, QColor(224, 224, 224));
+    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->raise();
+    editor->setVisible(true);
+    if (isVisible())
+        editor->setFocus();
+}
+
+void frmDetailCost::markDirty(const QString &grid)
+{
+    mGridsAreDirty = true;
+    mLastEditedGrid = grid;
+}
+
+void frmDetailCost::commitOpenEditor()
+{
+    if (txtRightGrid->isVisible())
+        ProcessRightGrid(QStringLiteral("LostFocus"));
+    if (txtLabor->isVisible())
+        ProcessLaborGrid(QStringLiteral("LostFocus"));
+    if (txtSubcontract->isVisible())
+        ProcessSubContractGrid(QStringLiteral("LostFocus"));
+    if (txtJobCost->isVisible()) {
+        ProcessJobCostGrid(QStringLiteral("LostFocus"));
+        CalcJobCostTotal();
+    }
+}
+
+void frmDetailCost::wireEditors()
+{
+    connect(RightGrid, &FlexGrid::Click, this, &frmDetailCost::RightGrid_Click);
+    connect(RightGrid, &FlexGrid::LeaveCell, this, [this] { ProcessRightGrid(QStringLiteral("LeaveCell")); });
+    connect(LaborGrid, &FlexGrid::Click, this, &frmDetailCost::LaborGrid_Click);
+    connect(LaborGrid, &FlexGrid::LeaveCell, this, [this] { ProcessLaborGrid(QStringLiteral("LeaveCell")); });
+    connect(GridSubContract, &FlexGrid::Click, this, &frmDetailCost::GridSubContract_Click);
+    connect(GridSubContract, &FlexGrid::LeaveCell, this,
+            [this] { ProcessSubContractGrid(QStringLiteral("LeaveCell")); });
+    connect(GridSubContract, &FlexGrid::Scroll, txtSubcontract, &QWidget::hide);
+    connect(gridJobCostTotal, &FlexGrid::Click, this, &frmDetailCost::gridJobCostTotal_Click);
+    connect(gridJobCostTotal, &FlexGrid::LeaveCell, this, [this] { ProcessJobCostGrid(QStringLiteral("LeaveCell")); });
+
+    for (TextBox *t : {txtRightGrid, txtLabor, txtSubcontract, txtJobCost})
+        connect(t, &TextBox::Change, this, [t] { keepSeparatorsOut(t); });
+    connect(txtRightGrid, &TextBox::KeyDown, this, &frmDetailCost::txtRightGrid_KeyDown);
+    connect(txtRightGrid, &TextBox::KeyPress, this, &frmDetailCost::txtRightGrid_KeyPress);
+    connect(txtRightGrid, &TextBox::Change, this, &frmDetailCost::txtRightGrid_Change);
+    connect(txtRightGrid, &TextBox::DblClick, this, &frmDetailCost::txtRightGrid_DblClick);
+    connect(txtRightGrid, &TextBox::LostFocus, this, [this] {
+        if (txtRightGrid->isVisible())
+            ProcessRightGrid(QStringLiteral("LostFocus"));
+    });
+    connect(txtLabor, &TextBox::KeyDown, this, &frmDetailCost::txtLabor_KeyDown);
+    connect(txtLabor, &TextBox::KeyPress, this, &frmDetailCost::txtLabor_KeyPress);
+    connect(txtLabor, &TextBox::DblClick, this, &frmDetailCost::txtLabor_DblClick);
+    connect(txtLabor, &TextBox::LostFocus, this, [this] {
+        if (txtLabor->isVisible())
+            ProcessLaborGrid(QStringLiteral("LostFocus"));
+    });
+    connect(txtSubcontract, &TextBox::KeyDown, this, &frmDetailCost::txtSubcontract_KeyDown);
+    connect(txtSubcontract, &TextBox::KeyPress, this, &frmDetailCost::txtSubcontract_KeyPress);
+    connect(txtSubcontract, &TextBox::DblClick, this, &frmDetailCost::txtSubcontract_DblClick);
+    connect(txtSubcontract, &TextBox::LostFocus, this, [this] {
+        if (txtSubcontract->isVisible())
+            ProcessSubContractGrid(QStringLiteral("LostFocus"));
+    });
+    connect(txtJobCost, &TextBox::KeyDown, this, &frmDetailCost::txtJobCost_KeyDown);
+    connect(txtJobCost, &TextBox::KeyPress, this, &frmDetailCost::txtJobCost_KeyPress);
+    connect(txtJobCost, &TextBox::LostFocus, this, [this] {
+        if (!txtJobCost->isVisible())
+            return;
+        ProcessJobCostGrid(QStringLiteral("LostFocus"));
+        CalcJobCostTotal();
+    });
+
+    txtRightGrid->installEventFilter(new RightPress(this, [this] { txtRightGrid_MouseDown(2); }));
+    txtLabor->installEventFilter(new RightPress(this, [this] {
+        if (mLaborCol != 1)
+            return;
+        mActiveGrid = QStringLiteral("LaborGrid");
+        TextBoxRightClickMenu(2, txtLabor);
+    }));
+    txtSubcontract->installEventFilter(new RightPress(this, [this] {
+        if (mSubContractCol != 1)
+            return;
+        mActiveGrid = QStringLiteral("MiscOtherGrid");
+        TextBoxRightClickMenu(2, txtSubcontract);
+    }));
+}
+
+void frmDetailCost::SetFormHeight()
+{
+    int height = mStartHeight;
+    if (mLeftGridExpanded && mRightGridExpanded)
+        height = qMax(mLeftGridNeededHeight, mRightGridNeededHeight);
+    else if (mLeftGridExpanded)
+        height = mLeftGridNeededHeight;
+    else if (mRightGridExpanded)
+        height = mRightGridNeededHeight;
+    setFixedHeight(twipsToPixels(qMin(height, qMax(mMaxHeight, mStartHeight))));
+}
+
+void frmDetailCost::AdjustRightGridHeight(bool setRowFocus)
+{
+    Q_UNUSED(setRowFocus);
+    FlexGrid *g = RightGrid;
+    g->raise();
+    txtRightGrid->raise();
+    const int rowsHeight = g->RowHeight(1) * g->Rows() + 90;
+    const int frame = Height(this) - Height(centralWidget());
+    const int needed = Top(g) + rowsHeight + frame + 200;
+    if (needed >= mMaxHeight) {
+        mRightGridNeededHeight = mMaxHeight;
+        mRightGridExpanded = true;
+        place(g, Left(g), Top(g), Width(g), mMaxHeight - frame - (Top(g) + 200));
+    } else if (needed > mStartHeight) {
+        mRightGridNeededHeight = needed;
+        mRightGridExpanded = true;
+        place(g, Left(g), Top(g), Width(g), rowsHeight);
+    } else {
+        mRightGridExpanded = false;
+        PicDetailCostUpDown->setVisible(true);
+        place(g, Left(g), Top(g), Width(g), qMax(rowsHeight, mRightGridStartHeight));
+    }
+    SetFormHeight();
+}
+
+void frmDetailCost::AdjustRightGridForTax()
+{
+    ZOrder(RightGrid, 1);
+    FlexGrid *g = RightGrid;
+    place(g, Left(g), Top(g), Width(g), qMax(g->RowHeight(g->Rows() - 1) * g->Rows() + 60, mRightGridStartHeight));
+}
+
+void frmDetailCost::AdjustLaborGridHeight()
+{
+    FlexGrid *g = LaborGrid;
+    const int height = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
+    place(g, Left(g), Top(g), Width(g), height);
+    place(PicLabor, Left(PicLabor), Top(PicLabor), Width(PicLabor), height + 230);
+    const int needed = Top(PicLabor) + Height(PicLabor) + (Height(this) - Height(centralWidget())) + 250;
+    mLaborExpanded = true;
+    mLaborNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
+    if (mLaborNeededHeight > Height(this))
+        setFixedHeight(twipsToPixels(mLaborNeededHeight));
+}
+
+void frmDetailCost::AdjustSubContractGrid()
+{
+    FlexGrid *g = GridSubContract;
+    const int height = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
+    place(g, Left(g), Top(g), Width(g), height);
+    place(PicSubContract, Left(PicSubContract), Top(PicSubContract), Width(PicSubContract), height + 285);
+    const int needed = Top(PicSubContract) + Height(PicSubContract) + (Height(this) - Height(centralWidget())) + 250;
+    if (needed > mStartHeight) {
+        mMiscExpanded = true;
+        mMiscNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
+        if (mMiscNeededHeight > Height(this))
+            setFixedHeight(twipsToPixels(mMiscNeededHeight));
+    }
+}
+
+void frmDetailCost::CompressRightGrid()
+{
+    place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), mRightGridStartHeight);
+    mRightGridExpanded = false;
+    if (mLeftGridExpanded)
+        SetFormHeight();
+    else
+        setFixedHeight(twipsToPixels(mStartHeight));
+    mRightGridCompressed = false;
+}
+
+void frmDetailCost::CompressLeftGrid()
+{
+    place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), mLeftGridStartHeight);
+    mLeftGridExpanded = false;
+    if (mRightGridExpanded)
+        SetFormHeight();
+    else
+        setFixedHeight(twipsToPixels(mStartHeight));
+}
+
+void frmDetailCost::ExpandorCompressLeftGrid()
+{
+    LeftGrid->raise();
+}
+
+void frmDetailCost::PicDetailCostUpDown_Click()
+{
+    if (!mRightGridCompressed) {
+        place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), mRightGridStartHeight);
+        PicDetailCostUpDown->setPicture(costingArrow(false));
+        CompressRightGrid();
+        mRightGridExpanded = false;
+        mRightGridCompressed = true;
+        return;
+    }
+    AdjustRightGridHeight();
+    mRightGridCompressed = false;
+    PicDetailCostUpDown->setPicture(costingArrow(true));
+    ZOrder(RightGrid, 1);
+    if (mLeftGridExpanded && mLeftGridNeededHeight > mRightGridNeededHeight) {
+        setFixedHeight(twipsToPixels(mLeftGridNeededHeight));
+    } else {
+        setFixedHeight(twipsToPixels(qMax(mRightGridNeededHeight, mStartHeight)));
+        mRightGridExpanded = true;
+    }
+}
+
+void frmDetailCost::PicLaborUpDown_Click()
+{
+    if (mLaborExpanded) {
+        place(LaborGrid, Left(LaborGrid), Top(LaborGrid), Width(LaborGrid), mLaborGridStartHeight);
+        PicLaborUpDown->setPicture(costingArrow(false));
+        place(PicLabor, Left(PicLabor), mLaborPanelStartTop, Width(PicLabor), mLaborPanelStartHeight);
+        setFixedHeight(twipsToPixels(mMiscExpanded ? mMiscNeededHeight : mStartHeight));
+        PicLabor->raise();
+        mLaborExpanded = false;
+        return;
+    }
+    PicLaborUpDown->setPicture(costingArrow(true));
+    mLaborExpanded = true;
+    AdjustLaborGridHeight();
+    PicLabor->raise();
+}
+
+void frmDetailCost::PicSubContractUpDown_Click()
+{
+    if (mMiscExpanded) {
+        setFixedHeight(twipsToPixels(mLaborExpanded ? mLaborNeededHeight : mStartHeight));
+        PicSubContractUpDown->setPicture(costingArrow(false));
+        place(GridSubContract, Left(GridSubContract), mMiscGridTop, Width(GridSubContract), mMiscGridStartHeight);
+        place(PicSubContract, Left(PicSubContract), mMiscPanelStartTop, Width(PicSubContract),
+              mMiscGridStartHeight + 285);
+        mMiscExpanded = false;
+        return;
+    }
+    mMiscExpanded = true;
+    PicSubContractUpDown->setPicture(costingArrow(true));
+    PicSubContract->raise();
+    AdjustSubContractGrid();
+    if (mLaborExpanded && mLaborNeededHeight > mMiscNeededHeight)
+        setFixedHeight(twipsToPixels(mLaborNeededHeight));
+}
+
+void frmDetailCost::ResetGrids()
+{
+    const bool upper = mActiveGrid == QLatin1String("RightGrid") || mActiveGrid == QLatin1String("LeftGrid");
+    if (mRightGridExpanded && !upper) {
+        CompressRightGrid();
+        ZOrder(RightGrid, 1);
+    }
+    if (mMiscExpanded && mActiveGrid != QLatin1String("GridSubContract")
+        && mActiveGrid != QLatin1String("MiscOtherGrid") && GridSubContract->Rows() <= 9) {
+        PicSubContractUpDown_Click();
+        ZOrder(PicSubContract, 1);
+    }
+    if (mLaborExpanded && mActiveGrid != QLatin1String("LaborGrid")) {
+        PicLaborUpDown_Click();
+        ZOrder(PicLabor, 1);
+    }
+}
+
+void frmDetailCost::SpaceBottomGrids()
+{
+    place(PicSubContract, Left(gridJobCostTotal) + Width(gridJobCostTotal) + 160, Top(PicSubContract),
+          Width(PicSubContract), Height(PicSubContract));
+    place(PicLabor, Left(PicSubContract) + Width(PicSubContract) + 160, Top(PicLabor), Width(PicLabor),
+          Height(PicLabor));
+}

@@ -1,0 +1,319 @@
+// The material grid: layout, its tax tail, totals and its cell editor.
+#include "costing/frmDetailCost.h"
+
+#include "app/costingGlobals.h"
+#include "app/globals.h"
+#include "costing/basGridToGrid.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+
+using basGridToGrid::ProductFixed;
+using basGridToGrid::ProductPlain;
+using basGridToGrid::RoundCents;
+using basGridToGrid::TimesToCents;
+
+namespace {
+
+const QString kFixed = QStringLiteral("Fixed");
+
+template<typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+} // namespace
+
+void frmDetailCost::OrderRightGrid()
+{
+    FlexGrid *g = RightGrid;
+    g->setRows(18);
+    g->setCols(5);
+    const QStringList headings{QString(), QStringLiteral(" Units"), QStringLiteral("         Material"),
+                               QStringLiteral("  Price"), QStringLiteral("   Total")};
+    const int widths[] = {0, 650, 2000, 840, 1300};
+    const int aligns[] = {FlexGridModel::General, FlexGridModel::CenterCenter, FlexGridModel::LeftBottom,
+                          FlexGridModel::CenterCenter, FlexGridModel::CenterCenter};
+    for (int c = 0; c < 5; ++c) {
+        g->setTextMatrix(0, c, headings[c]);
+        g->setColWidth(c, widths[c]);
+        g->setColAlignment(c, aligns[c]);
+        g->setRow(0);
+        g->setCol(c);
+        g->setCellBackColor(0xFF0000);
+        g->setCellForeColor(0xFFFFFF);
+        g->setCellFontBold(true);
+    }
+    if (!gAddSalesTax)
+        g->setTextMatrix(17, 3, QStringLiteral("Total"));
+}
+
+int frmDetailCost::FirstTotalRow() const
+{
+    return gAddSalesTax ? RightGrid->Rows() - 3 : RightGrid->Rows() - 1;
+}
+
+// Writes or clears a tax tail, recognised by its labels: tax off empties
+// only a tail that is there; tax on takes two more rows above "Total" when
+// a row it would take holds text.
+void frmDetailCost::writeTail(FlexGrid *g, bool taxOn, Currency rate, bool material)
+{
+    const int subCol = material ? 3 : 2;
+    auto hasTail = [&] {
+        const int n = g->Rows();
+        return n >= 4 && g->TextMatrix(n - 3, subCol) == QLatin1String("Sub Total")
+            && g->TextMatrix(n - 2, 3) == QLatin1String("Tax");
+    };
+    auto rowHoldsText = [&](int r) {
+        for (int c = 1; c < g->Cols(); ++c)
+            if (!g->TextMatrix(r, c).isEmpty())
+                return true;
+        return false;
+    };
+    if (!taxOn) {
+        if (!hasTail())
+            return;
+        const int n = g->Rows();
+        if (material) {
+            for (auto [r, c] : {std::pair{n - 3, 3}, {n - 2, 3}, {n - 3, 4}, {n - 2, 4}, {n - 2, 2}})
+                g->setTextMatrix(r, c, QString());
+        } else {
+            for (int r : {n - 3, n - 2})
+                for (int c = 2; c <= 4; ++c)
+                    g->setTextMatrix(r, c, QString());
+        }
+        return;
+    }
+    if (!hasTail()) {
+        const int n = g->Rows();
+        if (n < 4 || rowHoldsText(n - 3) || rowHoldsText(n - 2)) {
+            InsertGridRow(*g, n - 1);
+            InsertGridRow(*g, n);
+        }
+    }
+    const int n = g->Rows();
+    const QString ratePrefix = material ? QStringLiteral("    Tax Rate: ") : QStringLiteral("Tax Rate: ");
+    g->setTextMatrix(n - 3, subCol, QStringLiteral("Sub Total"));
+    g->setTextMatrix(n - 2, 3, QStringLiteral("Tax"));
+    g->setTextMatrix(n - 2, 2, ratePrefix + Format(rate, QStringLiteral("Percent")));
+    g->setTextMatrix(n - 1, 3, QStringLiteral("Total"));
+}
+
+void frmDetailCost::DisplayRightGridTotalRows()
+{
+    writeTail(RightGrid, gAddSalesTax, gSalesTaxAmount, true);
+    if (gAddSalesTax)
+        RightGrid->setRow(1);
+    CalcRightGridTotal();
+}
+
+void frmDetailCost::CalcRightGridTotal()
+{
+    FlexGrid *g = RightGrid;
+    const int t = FirstTotalRow();
+    const Currency sub = t > 1 ? GridColumnCalc(*g, 1, t - 1, 4) : Currency();
+    g->setTextMatrix(t, 4, Format(sub, kFixed));
+    Currency material = sub;
+    if (gAddSalesTax) {
+        const Currency tax = TimesToCents(sub, gSalesTaxAmount);
+        material = RoundCents(tax + sub);
+        g->setTextMatrix(t + 1, 4, Format(tax, kFixed));
+        g->setTextMatrix(t + 2, 4, Format(material, kFixed));
+    }
+    gridJobCostTotal->setTextMatrix(1, 2, Format(material, kFixed));
+    CalcJobCostTotal();
+}
+
+void frmDetailCost::TotalRowInRightGrid()
+{
+    FlexGrid *g = RightGrid;
+    const int r = g->Row();
+    if (g->TextMatrix(r, 3).isEmpty() || g->TextMatrix(r, 1).isEmpty())
+        return;
+    if (g->Col() == 1 || g->Col() == 3)
+        g->setTextMatrix(r, 4, ProductFixed(CellValue(g->TextMatrix(r, 1)), CellValue(g->TextMatrix(r, 3))));
+    markDirty(QStringLiteral("Material Detail Cost"));
+    CalcRightGridTotal();
+}
+
+void frmDetailCost::cmdClearRightGrid_Click()
+{
+    FlexGrid *g = RightGrid;
+    const int last = gAddSalesTax ? g->Rows() - 4 : g->Rows() - 2;
+    for (int r = 1; r <= last; ++r)
+        for (int c = 1; c <= 4; ++c)
+            g->setTextMatrix(r, c, QString());
+    g->setTextMatrix(g->Rows() - 1, 4, QString());
+    gImportedMaterialRows = 0;
+    markDirty(QStringLiteral("Material Detail Cost"));
+    CalcRightGridTotal();
+}
+
+void frmDetailCost::RightGrid_Click()
+{
+    FlexGrid *g = RightGrid;
+    mActiveGrid = QStringLiteral("RightGrid");
+    ResetGrids();
+    ProcessRightGrid(QStringLiteral("ClickKey"));
+    mRightGridRow = g->Row();
+    mRightGridCol = g->Col();
+    if (g->Row() == FirstTotalRow() && g->Col() != 4) {
+        txtRightGrid->setText(QString());
+        InsertGridRow(*g, g->Row());
+        if (g->Col() == 3)
+            g->setCol(1);
+        ProcessRightGrid(QStringLiteral("ClickKey"));
+        mRightGridCol = g->Col();
+    }
+}
+
+void frmDetailCost::ProcessRightGrid(const QString &action)
+{
+    FlexGrid *g = RightGrid;
+    TextBox *t = txtRightGrid;
+    // The row's total from its units and price; empty for none.
+    auto rowTotal = [&](int r) {
+        if (r < 1 || r >= FirstTotalRow())
+            return;
+        const Currency units = CellValue(g->TextMatrix(r, 1));
+        const Currency price = CellValue(g->TextMatrix(r, 3));
+        const QString total = ProductFixed(units, price);
+        g->setTextMatrix(r, 4, CellValue(total) == Currency() ? QString() : total);
+    };
+    auto commit = [&] {
+        if (mRightEditRow < 0 || mRightEditRow >= g->Rows() || mRightEditCol < 1 || mRightEditCol > 3)
+            return;
+        g->setTextMatrix(mRightEditRow, mRightEditCol, t->Text());
+        rowTotal(mRightEditRow);
+    };
+    if (action == QLatin1String("ClickKey")) {
+        if (g->Col() == 4 || g->Col() == 0)
+            return;
+        g->raise();
+        openEditor(g, t, 0, 5);
+        t->setAlignment(IsNumeric(t->Text()) ? Qt::AlignRight : Qt::AlignLeft);
+        mRightEditRow = g->Row();
+        mRightEditCol = g->Col();
+    } else if (action == QLatin1String("LeaveCell")) {
+        if (gRightGridEditByCalculator)
+            return;
+        step(commit);
+        mRightEditRow = -1; // the editor holds no cell until it opens again
+        step([&] { CalcRightGridTotal(); });
+        t->setText(QString());
+    } else if (action == QLatin1String("LostFocus")) {
+        step(commit);
+        t->setVisible(false);
+        mRightEditRow = -1;
+        step([&] { CalcRightGridTotal(); });
+    } else if (action == QLatin1String("Enter")) {
+        step(commit);
+        step([&] { CalcRightGridTotal(); });
+        if (g->Col() == 1 || g->Col() == 2) {
+            g->setCol(g->Col() + 1);
+            RightGrid_Click();
+        } else if (g->Col() == 3) {
+            if (g->Row() < g->Rows() - 1)
+                g->setRow(g->Row() + 1);
+            g->setCol(1);
+            RightGrid_Click();
+            AdjustRightGridHeight(true);
+        }
+    }
+}
+
+void frmDetailCost::txtRightGrid_KeyDown(int &KeyCode, int Shift)
+{
+    FlexGrid *g = RightGrid;
+    constexpr int kAlt = 4;
+    if (KeyCode == 46 && Shift == kAlt) {
+        const int row = g->Row();
+        const bool material = row >= 1 && row < FirstTotalRow() && FirstTotalRow() > 2;
+        if (material && MsgBox(QStringLiteral("Remove this row?"), MsgBoxStyle::vbYesNo) == MsgBoxResult::Yes) {
+            mRightEditRow = -1;
+            g->RemoveItem(row);
+            if (row <= gImportedMaterialRows)
+                --gImportedMaterialRows;
+            g->setRow(qMin(row, FirstTotalRow() - 1));
+            place(g, Left(g), Top(g), Width(g), Height(g) - 245);
+            ProcessRightGrid(QStringLiteral("ClickKey"));
+            markDirty(QStringLiteral("Material Detail Cost"));
+            CalcRightGridTotal();
+            UpdateGridMainRecap();
+            KeyCode = 0;
+            return;
+        }
+    }
+    if (KeyCode == 13) {
+        ProcessRightGrid(QStringLiteral("Enter"));
+        KeyCode = 0;
+        return;
+    }
+    if (KeyCode == 8 || KeyCode == 46)
+        markDirty(QStringLiteral("Material Detail Cost"));
+}
+
+void frmDetailCost::txtRightGrid_KeyPress(int &KeyAscii)
+{
+    const int col = RightGrid->Col();
+    if (col == 1 || col == 3 || col == 4)
+        numbersOnly(KeyAscii, txtRightGrid);
+    if (KeyAscii != 0 && KeyAscii != 13)
+        markDirty(QStringLiteral("Material Detail Cost"));
+    gRightGridEditByCalculator = false;
+}
+
+// The total follows each key; the cell itself is written when left.
+void frmDetailCost::txtRightGrid_Change()
+{
+    FlexGrid *g = RightGrid;
+    const int r = mRightEditRow;
+    if (r < 1 || r >= FirstTotalRow() || !txtRightGrid->isVisible())
+        return;
+    if (g->TextMatrix(r, 2).isEmpty() || txtRightGrid->Text().isEmpty())
+        return;
+    const Currency typed = CellValue(txtRightGrid->Text());
+    if (mRightEditCol == 1)
+        g->setTextMatrix(r, 4, ProductPlain(typed, CellValue(g->TextMatrix(r, 3))));
+    else if (mRightEditCol == 3)
+        g->setTextMatrix(r, 4, ProductPlain(typed, CellValue(g->TextMatrix(r, 1))));
+    CalcRightGridTotal();
+}
+
+void frmDetailCost::txtRightGrid_DblClick()
+{
+    FlexGrid *g = RightGrid;
+    const int row = g->Row(), col = g->Col();
+    if (gAddSalesTax && row >= g->Rows() - 3) {
+        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
+        return;
+    }
+    if (col == 2) {
+        MsgBox(QStringLiteral("Invalid column for calculator\r\nOpen calculator from Units or Price columns"));
+        return;
+    }
+    if (!gAddSalesTax && row >= g->Rows() - 1) {
+        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
+        return;
+    }
+    // The calculator comes with its own issue; the cell is handed to it then.
+}
+
+void frmDetailCost::txtRightGrid_MouseDown(int Button)
+{
+    if (Button != 2 || RightGrid->Col() != 1)
+        return;
+    TextBoxRightClickMenu(Button, txtRightGrid);
+    FlexGrid *g = RightGrid;
+    const int r = g->Row();
+    for (int c : {3, 4})
+        if (!g->TextMatrix(r, c).isEmpty())
+            g->setTextMatrix(r, c, Format(g->TextMatrix(r, c), kFixed));
+    ProcessRightGrid(QStringLiteral("ClickKey"));
+}

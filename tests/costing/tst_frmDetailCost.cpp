@@ -1,0 +1,776 @@
+#include "app/basNewFileName.h"
+#include "app/costingGlobals.h"
+#include "app/globals.h"
+#include "costing/GridDataSegment.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/UnloadQuery.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+QPoint cellCentre(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = g->TopRow(); r < row; ++r)
+        y += g->RowHeight(r);
+    if (g->TopRow() > 0)
+        y += g->RowHeight(0);
+    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
+}
+
+void clickCell(FlexGrid *g, int row, int col)
+{
+    g->setTopRow(row > 8 ? row - 8 : 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+}
+
+QString whole(FlexGrid *g)
+{
+    g->setRow(0);
+    g->setCol(0);
+    g->setRowSel(g->Rows() - 1);
+    g->setColSel(g->Cols() - 1);
+    const QString text = g->Clip();
+    g->setRowSel(0);
+    g->setColSel(0);
+    return text;
+}
+
+QStringList column(FlexGrid *g, int col, int from, int to)
+{
+    QStringList out;
+    for (int r = from; r <= to; ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
+
+const QByteArray kExampleSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n"
+                                    "AddPayRollTax=True\r\nPayRollTaxAmount=0.45\r\nProfit=0.10\r\n"
+                                    "OverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=True\r\n";
+
+} // namespace
+
+class tst_frmDetailCost : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void freshWindowBlockAndEmptyLists_data();
+    void freshWindowBlockAndEmptyLists();
+    void exampleOneTypedThroughTheEstimate();
+    void markerInACellComesBackAsText();
+    void refusedBlockChangesNoGrid();
+    void oldMiscOtherLayoutIsConverted();
+    void tails_data();
+    void tails();
+    void blanksOnlyNothing();
+    void laborListSaves_data();
+    void laborListSaves();
+    void failedListSaveIsReportedAndPanelStays();
+    void loadSettings_data();
+    void loadSettings();
+    void panelsComeBackInsideTheWindow();
+    void closeQuestions_data();
+    void closeQuestions();
+    void clearAllAsksFirst();
+    void altDeleteRemovesAMaterialRow_data();
+    void altDeleteRemovesAMaterialRow();
+    void priceClickTargetsTheSameRow();
+    void addSquaresFromThePopupMarksAndFills();
+    void leaveWritesOnlyWhereTheEditorOpened();
+    void benchmarkKeyOnLargeMaterialGrid();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    QString root() const { return m_dir.path(); }
+    void settings(const QByteArray &ini) { putFile(gMyPath + "/Appsettings.ini", ini); }
+    void shippedLists();
+    void emptyLists();
+    frmDetailCost *window() { return Forms::get<frmDetailCost>(); }
+    void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
+    void typeExampleOne(frmDetailCost *w);
+};
+
+void tst_frmDetailCost::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = root();
+    gMyPath = root() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = true;
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gAutoFlashBidUpdates = false;
+    gDetailCostData.clear();
+    gProfitRate = Currency();
+    gOverheadRate = Currency();
+    gSalesTaxAmount = Currency();
+    gPayRollTaxAmount = Currency();
+    gPriceListChanged = false;
+    gRightGridEditByCalculator = false;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+}
+
+void tst_frmDetailCost::cleanup()
+{
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
+        w->mGridsAreDirty = false;
+    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        d->setJobFileDirtyFlags(false, false);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    TEGDESK::jobFileHooks() = {};
+    frmDetailCost::setPopupChooser({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+void tst_frmDetailCost::shippedLists()
+{
+    basNewFileName::UnPackFileFromResource(QStringLiteral("LaborData.dat"), 124);
+    basNewFileName::UnPackFileFromResource(QStringLiteral("MiscOther.dat"), 125);
+}
+
+void tst_frmDetailCost::emptyLists()
+{
+    putFile(gMyPath + "/LaborData.dat", QByteArray());
+    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+}
+
+// A click on the cell, the text typed into the editor that opens, Enter.
+void tst_frmDetailCost::type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text)
+{
+    clickCell(g, row, col);
+    QVERIFY2(editor->isVisible(), qPrintable(QStringLiteral("no editor at %1,%2").arg(row).arg(col)));
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void tst_frmDetailCost::typeExampleOne(frmDetailCost *w)
+{
+    const QStringList units{"26", "3", "12.5", "2.5"}, names{"Shingles", "Ridge", "Nails", "Vents"},
+        prices{"32.50", "58.00", ".85", "24.00"};
+    for (int r = 0; r < 4; ++r) {
+        type(w->RightGrid, w->txtRightGrid, r + 1, 1, units[r]);
+        QTest::keyClicks(w->txtRightGrid, names[r]);
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+        QTest::keyClicks(w->txtRightGrid, prices[r]);
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    }
+    const QStringList lUnits{"26", "32", "1"}, lNames{"Install roofing", "Install OSB per sheet", "Cleanup"},
+        lRates{"18", "6", "10"};
+    for (int r = 0; r < 3; ++r) {
+        type(w->LaborGrid, w->txtLabor, r + 1, 1, lUnits[r]);
+        QTest::keyClicks(w->txtLabor, lNames[r]);
+        QTest::keyClick(w->txtLabor, Qt::Key_Return);
+        QTest::keyClicks(w->txtLabor, lRates[r]);
+        QTest::keyClick(w->txtLabor, Qt::Key_Return);
+    }
+    const QStringList mUnits{"1", "120", "-1"}, mNames{"Permit", "Gutters", "Credit"}, mRates{"185", "4.00", "50"};
+    for (int r = 0; r < 3; ++r) {
+        type(w->GridSubContract, w->txtSubcontract, r + 1, 1, mUnits[r]);
+        if (r == 0) // Enter from the first units cell goes down a row
+            type(w->GridSubContract, w->txtSubcontract, 1, 2, mNames[r]);
+        else {
+            QTest::keyClicks(w->txtSubcontract, mNames[r]);
+            QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
+        }
+        QTest::keyClicks(w->txtSubcontract, mRates[r]);
+        QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
+    }
+    clickCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
+}
+
+void tst_frmDetailCost::freshWindowBlockAndEmptyLists_data()
+{
+    QTest::addColumn<bool>("shipped");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::addColumn<int>("block");
+    QTest::newRow("shipped lists") << true << QList<int>{136, 130, 109, 137} << 624;
+    QTest::newRow("empty lists") << false << QList<int>{} << 541;
+}
+
+void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
+{
+    QFETCH(bool, shipped);
+    QFETCH(QList<int>, lengths);
+    QFETCH(int, block);
+    settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\n");
+    shipped ? shippedLists() : emptyLists();
+    frmDetailCost *w = window();
+    QCOMPARE(gImportedMaterialRows, 0);
+    w->SaveGridData();
+    QCOMPARE(gDetailCostData.size(), block);
+    const QStringList texts = GridDataSegment::Split(gDetailCostData, 4);
+    if (!lengths.isEmpty()) {
+        for (int k = 0; k < 4; ++k)
+            QCOMPARE(texts[k].size(), lengths[k]);
+        QCOMPARE(w->LaborGrid->TextMatrix(1, 2), QStringLiteral("Install roofing"));
+        QCOMPARE(w->GridSubContract->TextMatrix(2, 3), QStringLiteral("185.00"));
+    }
+    const QList<int> rows{18, 9, 9, 9};
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(GridDataSegment::RowCount(texts[k]), rows[k]);
+    // A block this short is still read when the job is opened.
+    const QString saved = gDetailCostData;
+    w->RightGrid->setTextMatrix(1, 2, "changed");
+    w->ProcessGrids();
+    w->SaveGridData();
+    QCOMPARE(gDetailCostData, saved);
+}
+
+void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
+{
+    settings(kExampleSettings);
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->txtLname->setText("Brennan");
+    desk->txtFname->setText("Ann");
+    desk->txtAddress->setText("12 Oak St");
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!desk->isVisible());
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+
+    QCOMPARE(column(w->RightGrid, 4, 1, 4), (QStringList{"845.00", "174.00", "10.63", "60.00"}));
+    const int t = w->FirstTotalRow();
+    QCOMPARE(column(w->RightGrid, 4, t, t + 2), (QStringList{"1089.63", "79.00", "1168.63"}));
+    QCOMPARE(w->RightGrid->TextMatrix(t + 1, 2), QStringLiteral("    Tax Rate: 7.25%"));
+    QCOMPARE(column(w->LaborGrid, 4, 1, 3), (QStringList{"468.00", "192.00", "10.00"}));
+    const int lt = w->FirstLaborTotalRow();
+    QCOMPARE(column(w->LaborGrid, 4, lt, lt + 2), (QStringList{"670.00", "301.50", "971.50"}));
+    QCOMPARE(w->GridSubContract->TextMatrix(w->GridSubContract->Rows() - 1, 4), QStringLiteral("615.00"));
+    QCOMPARE(column(w->gridJobCostTotal, 2, 1, 7),
+             (QStringList{"1168.63", "971.50", "615.00", "2755.13", "275.51", "220.41", "$3,252.00"}));
+    QCOMPARE(column(w->gridJobCostTotal, 3, 5, 6), (QStringList{"10.00%", "8.00%"}));
+    QCOMPARE(desk->gridMainRecap->TextMatrix(7, 2), QStringLiteral("$3,252.00"));
+    QVERIFY(w->mGridsAreDirty);
+
+    // Saved with the job: the totals segment as the job file holds it.
+    QString file = QStringLiteral("Brennan.bid");
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(desk->FileSave(file, false));
+    }
+    QVERIFY(!w->mGridsAreDirty);
+    const QStringList texts = GridDataSegment::Split(gDetailCostData, 4);
+    QCOMPARE(texts[3].size(), 184);
+    const QString segment = GridDataSegment::Segment(texts[3]);
+    QCOMPARE(segment.size(), 212);
+    QVERIFY(segment.startsWith("000184||DATASTART:\tDescription\tPrice\tInfo\r\tMaterial\t1168.63\t\r"));
+    QVERIFY(segment.endsWith("\tOptional Price\t\t:DATAEND||"));
+    QByteArray utf16;
+    for (QChar c : segment)
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    QCOMPARE(utf16.size(), 424);
+    QVERIFY(utf16.startsWith(QByteArray::fromHex("3000300030003100380034007C00")));
+    QVERIFY(fileBytes(file).contains(utf16));
+
+    QStringList before;
+    for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
+        before << whole(g);
+    // Reopened in a fresh window, every cell comes back.
+    QVERIFY(Forms::tryUnload(w));
+    QVERIFY(!IsFormLoaded("frmDetailCost"));
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(desk->FileOpen(file));
+    }
+    auto *back = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(back);
+    QStringList after;
+    for (FlexGrid *g : {back->RightGrid, back->LaborGrid, back->GridSubContract, back->gridJobCostTotal})
+        after << whole(g);
+    QCOMPARE(after, before);
+    QCOMPARE(desk->gridMainRecap->TextMatrix(7, 2), QStringLiteral("$3,252.00"));
+    QCOMPARE(gImportedMaterialRows, 0);
+    QVERIFY(!back->mGridsAreDirty);
+}
+
+void tst_frmDetailCost::markerInACellComesBackAsText()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->RightGrid->setTextMatrix(1, 1, "2");
+    w->RightGrid->setTextMatrix(1, 2, "Ridge ||DATASTART vent");
+    w->RightGrid->setTextMatrix(1, 3, "9.85");
+    w->CalcRightGridTotal();
+    w->SaveGridData();
+    QStringList before;
+    for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
+        before << whole(g);
+    w->cmdClearRightGrid_Click();
+    w->ProcessGrids();
+    QStringList after;
+    for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
+        after << whole(g);
+    QCOMPARE(after, before);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Ridge ||DATASTART vent"));
+}
+
+void tst_frmDetailCost::refusedBlockChangesNoGrid()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->RightGrid->setTextMatrix(1, 2, "kept");
+    gDetailCostData = GridDataSegment::Join({"a", "b", QString(6000, QLatin1Char('\r')), "d"});
+    QVERIFY_THROWS_EXCEPTION(AppError, w->ProcessGrids());
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("kept"));
+    QCOMPARE(w->GridSubContract->Rows(), 9);
+    // Two segments: material and labour filled, the others cut to one row.
+    gDetailCostData = GridDataSegment::Join({"\tx\ty", "\tl"});
+    w->ProcessGrids();
+    QCOMPARE(w->RightGrid->Rows(), 1);
+    QCOMPARE(w->RightGrid->TextMatrix(0, 1), QStringLiteral("x"));
+    QCOMPARE(w->GridSubContract->Rows(), 1);
+    QCOMPARE(w->gridJobCostTotal->Rows(), 1);
+}
+
+void tst_frmDetailCost::oldMiscOtherLayoutIsConverted()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    FlexGrid *g = w->GridSubContract;
+    g->setTextMatrix(1, 1, "Permit");
+    g->setTextMatrix(1, 2, "185.00");
+    g->setTextMatrix(8, 2, "185.00");
+    w->gridJobCostTotal->setTextMatrix(0, 3, "Notes");
+    w->CheckIfOldGrid();
+    QCOMPARE(column(g, 1, 1, 1) + column(g, 2, 1, 1) + column(g, 3, 1, 1) + column(g, 4, 1, 1),
+             (QStringList{"1", "Permit", "185.00", "185.00"}));
+    QCOMPARE(g->TextMatrix(8, 4), QStringLiteral("185.00"));
+    QCOMPARE(g->TextMatrix(8, 3), QStringLiteral("Total"));
+    QCOMPARE(w->gridJobCostTotal->TextMatrix(0, 3), QStringLiteral("Info"));
+    QCOMPARE(g->TextMatrix(0, 2), QStringLiteral("Description"));
+    // The current layout is left alone.
+    g->setTextMatrix(1, 1, "2");
+    g->setTextMatrix(1, 2, "Gutters");
+    w->CheckIfOldGrid();
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Gutters"));
+}
+
+void tst_frmDetailCost::tails_data()
+{
+    QTest::addColumn<bool>("material");
+    QTest::addColumn<bool>("dataInLastRows");
+    QTest::addColumn<int>("addedRows");
+    QTest::newRow("material, free rows") << true << false << 0;
+    QTest::newRow("material, data above Total") << true << true << 2;
+    QTest::newRow("labour, free rows") << false << false << 0;
+    QTest::newRow("labour, data above Total") << false << true << 2;
+}
+
+void tst_frmDetailCost::tails()
+{
+    QFETCH(bool, material);
+    QFETCH(bool, dataInLastRows);
+    QFETCH(int, addedRows);
+    emptyLists();
+    gAddSalesTax = gAddPayRollTax = false;
+    frmDetailCost *w = window();
+    FlexGrid *g = material ? w->RightGrid : w->LaborGrid;
+    const int rows = g->Rows();
+    if (dataInLastRows) {
+        g->setTextMatrix(rows - 3, 2, "kept one");
+        g->setTextMatrix(rows - 2, 2, "kept two");
+        g->setTextMatrix(rows - 2, 3, "5");
+    }
+    // Off with no tail there: nothing is emptied.
+    material ? w->DisplayRightGridTotalRows() : w->DisplayLaborGridTotalRows();
+    QCOMPARE(g->TextMatrix(rows - 2, 2), QString(dataInLastRows ? "kept two" : ""));
+    // On: two rows more when the rows it takes hold text.
+    (material ? gAddSalesTax : gAddPayRollTax) = true;
+    (material ? gSalesTaxAmount : gPayRollTaxAmount) = CCur(QStringLiteral("0.05"));
+    material ? w->DisplayRightGridTotalRows() : w->DisplayLaborGridTotalRows();
+    QCOMPARE(g->Rows(), rows + addedRows);
+    if (dataInLastRows) {
+        QCOMPARE(g->TextMatrix(rows - 3, 2), QStringLiteral("kept one"));
+        QCOMPARE(g->TextMatrix(rows - 2, 2), QStringLiteral("kept two"));
+    }
+    const int n = g->Rows();
+    QCOMPARE(g->TextMatrix(n - 2, 3), QStringLiteral("Tax"));
+    QCOMPARE(g->TextMatrix(n - 1, 3), QStringLiteral("Total"));
+    // Again on: the tail is recognised, nothing more is added.
+    material ? w->DisplayRightGridTotalRows() : w->DisplayLaborGridTotalRows();
+    QCOMPARE(g->Rows(), n);
+    // Off with the tail there: its labels go, the data stays.
+    (material ? gAddSalesTax : gAddPayRollTax) = false;
+    material ? w->DisplayRightGridTotalRows() : w->DisplayLaborGridTotalRows();
+    QCOMPARE(g->TextMatrix(n - 2, 3), QString());
+    QCOMPARE(g->TextMatrix(n - 1, 3), QStringLiteral("Total"));
+    if (dataInLastRows)
+        QCOMPARE(g->TextMatrix(rows - 2, 2), QStringLiteral("kept two"));
+}
+
+void tst_frmDetailCost::blanksOnlyNothing()
+{
+    emptyLists();
+    settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\nRoundUpBidPrice=False\r\n");
+    frmDetailCost *w = window();
+    FlexGrid *t = w->gridJobCostTotal;
+    QCOMPARE(column(t, 2, 1, 7), QStringList(7, QString()));
+    t->setTextMatrix(1, 2, "0.05");
+    t->setTextMatrix(3, 2, "-20.00");
+    w->CalcJobCostTotal();
+    QCOMPARE(column(t, 2, 1, 7), (QStringList{"0.05", "", "-20.00", "-19.95", "-2.00", "-1.00", "($22.95)"}));
+    // 123456.78 keeps its cents.
+    t->setTextMatrix(1, 2, "123456.78");
+    t->setTextMatrix(3, 2, QString());
+    w->CalcJobCostTotal();
+    QCOMPARE(t->TextMatrix(4, 2), QStringLiteral("123456.78"));
+}
+
+void tst_frmDetailCost::laborListSaves_data()
+{
+    QTest::addColumn<bool>("payroll");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("shipped list, payroll on")
+        << true << QByteArray("Install roofing\t18\rInstall OSB per sheet\t6\rCleanup\t10\r\t\r\t");
+    QTest::newRow("two lines, payroll off")
+        << false << QByteArray("Tear off\t45\rInstall\t60\r\t\r\t\r\t\r\t\r\t");
+}
+
+void tst_frmDetailCost::laborListSaves()
+{
+    QFETCH(bool, payroll);
+    QFETCH(QByteArray, bytes);
+    settings(payroll ? "[DetailCost]\r\nAddPayRollTax=True\r\nPayRollTaxAmount=0.45\r\n" : "");
+    if (payroll) {
+        shippedLists();
+    } else {
+        putFile(gMyPath + "/LaborData.dat", "Tear off\t45\rInstall\t60\rLonger line left over\t99");
+        putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    }
+    frmDetailCost *w = window();
+    w->show();
+    if (!payroll) {
+        w->LaborGrid->setTextMatrix(3, 2, QString());
+        w->LaborGrid->setTextMatrix(3, 3, QString());
+    }
+    QTest::mouseClick(w->cmdViewLabor, Qt::LeftButton);
+    QVERIFY(w->PicSaveLabor->isVisible());
+    QTest::mouseClick(w->cmdaborSave, Qt::LeftButton);
+    QCOMPARE(fileBytes(gMyPath + "/LaborData.dat"), bytes);
+    QVERIFY(!w->PicSaveLabor->isVisible());
+}
+
+void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->show();
+    // A folder where the file should be: the write cannot replace it.
+    QFile::remove(gMyPath + "/MiscOther.dat");
+    QDir().mkpath(gMyPath + "/MiscOther.dat/x");
+    w->PicSaveMiscOther->show();
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdMiscSave, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains("MiscOther.dat"));
+    QVERIFY(w->PicSaveMiscOther->isVisible());
+}
+
+void tst_frmDetailCost::loadSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("salesTax");
+    QTest::addColumn<QString>("salesRate");
+    QTest::addColumn<QString>("profit");
+    QTest::addColumn<bool>("roundMaterials");
+    QTest::newRow("no section") << QByteArray() << false << "0.01" << "0.3" << true;
+    QTest::newRow("tax off keeps the rate")
+        << QByteArray("[DetailCost]\r\nAddSalesTax=False\r\nSalesTaxAmount=0.08\r\n") << false << "0.01" << "0.3"
+        << true;
+    QTest::newRow("tax on reads the rate")
+        << QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.08\r\nProfit=0.1\r\n") << true << "0.08"
+        << "0.1" << true;
+    QTest::newRow("unreadable switch keeps its value")
+        << QByteArray("[DetailCost]\r\nAddSalesTax=abc\r\nProfit=\r\nRoundUpMaterials=0\r\n") << false << "0.01"
+        << "0.3" << false;
+    QTest::newRow("odd switch text is on")
+        << QByteArray("[DetailCost]\r\nRoundUpMaterials=yes\r\n") << false << "0.01" << "0.3" << true;
+}
+
+void tst_frmDetailCost::loadSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, salesTax);
+    QFETCH(QString, salesRate);
+    QFETCH(QString, profit);
+    QFETCH(bool, roundMaterials);
+    emptyLists();
+    frmDetailCost *w = window();
+    settings(ini);
+    gAddSalesTax = false;
+    gSalesTaxAmount = CCur(QStringLiteral("0.01"));
+    gProfitRate = CCur(QStringLiteral("0.3"));
+    gRoundUpMaterials = false;
+    w->LoadSettings();
+    QCOMPARE(gAddSalesTax, salesTax);
+    QCOMPARE(gSalesTaxAmount.toString(), salesRate);
+    QCOMPARE(gProfitRate.toString(), profit);
+    QCOMPARE(gRoundUpMaterials, roundMaterials);
+}
+
+void tst_frmDetailCost::panelsComeBackInsideTheWindow()
+{
+    emptyLists();
+    settings("[ScreenPositions]\r\nPicSaveLaborLeft=-90000\r\nPicSaveLaborTop=abc\r\nPicTearOffLeft=700\r\n");
+    frmDetailCost *w = window();
+    QCOMPARE(Left(w->PicSaveLabor), 300 - Width(w->PicSaveLabor));
+    QCOMPARE(Top(w->PicSaveLabor), 5910);
+    QCOMPARE(Left(w->PicTearOff), 705); // 700 twips to whole pixels
+    QCOMPARE(Left(w->PicSaveMiscOther), 2190);
+    // The unload writes the places; the file keeps what it had for the rest.
+    QVERIFY(Forms::tryUnload(w));
+    const QByteArray ini = fileBytes(gMyPath + "/Appsettings.ini");
+    QVERIFY(ini.contains("PicTearOffLeft=700\r\n"));
+    QVERIFY(ini.contains("PicSaveLaborLeft=-90000\r\n"));
+    QVERIFY(ini.contains("PicSaveMiscOtherLeft=2190\r\n"));
+}
+
+void tst_frmDetailCost::closeQuestions_data()
+{
+    QTest::addColumn<bool>("byUser");
+    QTest::addColumn<bool>("savedJob");
+    QTest::addColumn<bool>("named"); // the job can be saved without a dialog
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("shown");
+    const int yes = int(MsgBoxResult::Yes), no = int(MsgBoxResult::No), cancel = int(MsgBoxResult::Cancel);
+    QTest::newRow("user, No, no saved job") << true << false << true << no << false << false;
+    QTest::newRow("user, No, saved job") << true << true << true << no << true << false;
+    QTest::newRow("user, Cancel") << true << false << true << cancel << true << true;
+    QTest::newRow("user, Yes") << true << false << true << yes << true << false;
+    QTest::newRow("code, No, saved job") << false << true << true << no << false << false;
+    QTest::newRow("code, Cancel") << false << false << true << cancel << true << true;
+    QTest::newRow("code, Yes, saved") << false << false << true << yes << false << false;
+    QTest::newRow("code, Yes, save failed") << false << false << false << yes << true << true;
+}
+
+void tst_frmDetailCost::closeQuestions()
+{
+    QFETCH(bool, byUser);
+    QFETCH(bool, savedJob);
+    QFETCH(bool, named);
+    QFETCH(int, answer);
+    QFETCH(bool, loaded);
+    QFETCH(bool, shown);
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (named) {
+        desk->txtLname->setText("Brennan");
+        desk->txtFname->setText("Ann");
+        desk->txtAddress->setText("12 Oak St");
+    }
+    gSavedBidLoaded = savedJob;
+    QPointer<frmDetailCost> w = window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    type(w->LaborGrid, w->txtLabor, 1, 1, "4");
+    QVERIFY(w->mGridsAreDirty);
+    QCOMPARE(w->mLastEditedGrid, QStringLiteral("Labor"));
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK, MsgBoxResult::OK});
+    if (byUser) {
+        // The platform's close, as the title bar's close button sends it.
+        w->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    } else {
+        Forms::tryUnload(w);
+    }
+    QVERIFY(!boxes.asked().isEmpty());
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Changes have been made to Labor\r\nDo you want to save changes? "));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Labor ?"));
+    QCOMPARE(bool(w), loaded);
+    if (w)
+        QCOMPARE(w->isVisible(), shown);
+    if (w && answer == int(MsgBoxResult::Cancel))
+        QCOMPARE(w->LaborGrid->TextMatrix(1, 1), QStringLiteral("4"));
+}
+
+void tst_frmDetailCost::clearAllAsksFirst()
+{
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtLname->setText("Brennan");
+    QPointer<frmDetailCost> w = window();
+    w->show();
+    type(w->RightGrid, w->txtRightGrid, 1, 1, "3");
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        desk->clearall();
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QVERIFY(w);
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brennan")); // nothing cleared
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("3"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        desk->clearall();
+    }
+    QVERIFY(!w);
+}
+
+void tst_frmDetailCost::altDeleteRemovesAMaterialRow_data()
+{
+    QTest::addColumn<bool>("tax");
+    QTest::newRow("with sales tax") << true;
+    QTest::newRow("without sales tax") << false;
+}
+
+void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
+{
+    QFETCH(bool, tax);
+    emptyLists();
+    settings(tax ? "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.05\r\n" : "");
+    frmDetailCost *w = window();
+    w->show();
+    FlexGrid *g = w->RightGrid;
+    for (int r = 1; r <= 3; ++r) {
+        g->setTextMatrix(r, 1, "1");
+        g->setTextMatrix(r, 2, QStringLiteral("m%1").arg(r));
+        g->setTextMatrix(r, 3, "10");
+        g->setTextMatrix(r, 4, "10.00");
+    }
+    gImportedMaterialRows = 3;
+    const int rows = g->Rows();
+    clickCell(g, 2, 2);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Remove this row?"));
+    QCOMPARE(g->Rows(), rows - 1);
+    QCOMPARE(column(g, 2, 1, 2), (QStringList{"m1", "m3"}));
+    QCOMPARE(gImportedMaterialRows, 2);
+    QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("20.00"));
+    QVERIFY(w->mGridsAreDirty);
+}
+
+void tst_frmDetailCost::priceClickTargetsTheSameRow()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->show();
+    type(w->LaborGrid, w->txtLabor, 2, 1, "20");
+    clickCell(w->gridJobCostTotal, 1, 3); // the labour editor closes
+    w->mGridsAreDirty = false;
+    w->OrderLaborPrices();
+    w->GridLabor->setTextMatrix(3, 4, "25");
+    w->GridLabor->setTextMatrix(4, 4, "30");
+    const int rows = w->LaborGrid->Rows();
+    w->GridLabor->setRow(3);
+    w->GridLabor->setCol(4);
+    w->GridLabor_Click();
+    QCOMPARE(w->LaborGrid->TextMatrix(2, 4), QStringLiteral("500.00"));
+    w->GridLabor->setRow(4);
+    w->GridLabor_Click();
+    QCOMPARE(w->LaborGrid->TextMatrix(2, 3), QStringLiteral("30"));
+    QCOMPARE(w->LaborGrid->TextMatrix(2, 4), QStringLiteral("600.00"));
+    QCOMPARE(w->LaborGrid->Rows(), rows);
+    QVERIFY(w->mGridsAreDirty);
+}
+
+void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
+{
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Grid->setTextMatrix(1, 2, "26.4");
+    gRoundUpMaterials = false;
+    settings("[DetailCost]\r\nRoundUpMaterials=False\r\n");
+    frmDetailCost *w = window();
+    w->show();
+    clickCell(w->GridSubContract, 2, 1);
+    frmDetailCost::setPopupChooser([](QMenu *menu, const QPoint &) {
+        return menu->findChild<QAction *>("xxmscPopSqs");
+    });
+    w->mGridsAreDirty = false;
+    QTest::mouseClick(w->txtSubcontract, Qt::RightButton);
+    QCOMPARE(w->GridSubContract->TextMatrix(2, 1), QStringLiteral("26.40"));
+    QCOMPARE(w->mSubContractRow, 2);
+    QVERIFY(w->mGridsAreDirty);
+    QCOMPARE(w->mLastEditedGrid, QStringLiteral("Misc/Other"));
+}
+
+void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->show();
+    FlexGrid *g = w->RightGrid;
+    g->setTextMatrix(3, 2, "Felt");
+    clickCell(g, 1, 2);
+    QTest::keyClicks(w->txtRightGrid, "Shingles");
+    // A cursor key moves the grid's cell without opening the editor there.
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Shingles"));
+    QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("Felt"));
+}
+
+void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
+{
+    emptyLists();
+    settings("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n");
+    Forms::get<TEGDESK>();
+    frmDetailCost *w = window();
+    w->show();
+    FlexGrid *g = w->RightGrid;
+    g->setRows(304);
+    w->DisplayRightGridTotalRows();
+    QCOMPARE(w->FirstTotalRow(), 301);
+    for (int r = 1; r <= 300; ++r) {
+        g->setTextMatrix(r, 1, "2");
+        g->setTextMatrix(r, 2, QStringLiteral("Item %1").arg(r));
+        g->setTextMatrix(r, 3, "3.25");
+        g->setTextMatrix(r, 4, "6.50");
+    }
+    g->setRow(150);
+    g->setCol(1);
+    w->RightGrid_Click();
+    QElapsedTimer clipTimer;
+    clipTimer.start();
+    for (int i = 0; i < 50; ++i)
+        whole(g);
+    const double clipMs = clipTimer.nsecsElapsed() / 1e6 / 50;
+    QElapsedTimer keyTimer;
+    keyTimer.start();
+    for (int i = 0; i < 50; ++i)
+        QTest::keyClick(w->txtRightGrid, i % 2 ? Qt::Key_Backspace : Qt::Key_5);
+    const double keyMs = keyTimer.nsecsElapsed() / 1e6 / 50;
+    qInfo("one key on 300 material rows: %.3f ms; one Clip read: %.3f ms", keyMs, clipMs);
+    QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("1950.00"));
+    QVERIFY(keyMs < 10.0 * 20); // a loaded build machine; the figure is reported
+}
+
+QTEST_MAIN(tst_frmDetailCost)
+#include "tst_frmDetailCost.moc"
