@@ -61,6 +61,7 @@ frmNewPricePerSq::frmNewPricePerSq(QWidget *parent) : QWidget(parent, Qt::Window
     setObjectName(QStringLiteral("frmNewPricePerSq"));
     setWindowTitle(QStringLiteral("Price Per Square"));
     setKeyPreview(true);
+    setFont(QFont(QStringLiteral("Arial"), 8));
     createControls();
     wireControls();
     wireEditors();
@@ -168,7 +169,7 @@ void frmNewPricePerSq::createTab1()
     ckTearoff = make<CheckBox>(PicTotalPrice, QStringLiteral("ckTearoff"), 3720, 720, 1300, 315,
                                QStringLiteral("Tear off?"));
     ckTearoff->setValue(1);
-    ckSheathing = make<CheckBox>(PicTotalPrice, QStringLiteral("ckSheathing"), 5160, 720, 1400, 315,
+    ckSheathing = make<CheckBox>(PicTotalPrice, QStringLiteral("ckSheathing"), 5160, 720, 1500, 315,
                                  QStringLiteral("Sheathing?"));
     ckSheathing->setEnabled(false);
     make<Label>(PicTotalPrice, QStringLiteral("lblOSB"), 120, 1260, 1700, 225, QStringLiteral("OSB Per Sheet $"));
