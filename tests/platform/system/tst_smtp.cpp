@@ -112,14 +112,15 @@ void tst_smtp::plainSendDeliversToEveryRecipient()
     s.security = SmtpClient::Security::Plain;
     client.setSettings(s);
     QStringList events;
+    auto note = [&events](const char *name) {
+        if (events.value(events.size() - 1) != QLatin1String(name))
+            events << name;
+    };
     for (auto [signal, name] : {std::pair{&SmtpClient::connected, "connected"},
                                 {&SmtpClient::authenticated, "authenticated"},
-                                {&SmtpClient::sending, "sending"},
                                 {&SmtpClient::closed, "closed"}})
-        connect(&client, signal, this, [&events, name] {
-            if (events.value(events.size() - 1) != QLatin1String(name))
-                events << name;
-        });
+        connect(&client, signal, this, [note, name] { note(name); });
+    connect(&client, &SmtpClient::sending, this, [note] { note("sending"); });
     QSignalSpy finished(&client, &SmtpClient::finished);
 
     MailMessage m = sample();
