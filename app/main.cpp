@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/DeploySettings.h"
 #include "app/modText.h"
+#include "mail/basEmailAttacments.h"
 #include "platform/controls/forms.h"
 #include "printing/PrintCommands.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     DeploySettings::Load();
     InstallPrintCommands();
+    // Before any window that mails is built: they read their hooks then.
+    basEmailAttacments::InstallEmailOpeners();
     if (!Main()) {
         // The start failed: nothing is left to show.
         Forms::unloadAll();

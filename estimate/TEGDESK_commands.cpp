@@ -3,7 +3,6 @@
 #include "estimate/TEGDESK.h"
 
 #include "addressbook/frmPhone.h"
-
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basSysInfo.h"
@@ -17,6 +16,7 @@
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
+#include "mail/basEmailAttacments.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -36,6 +36,7 @@
 #include "ui/HTMLHelp.h"
 #include "ui/basMapWeather.h"
 #include "ui/basWebConnection.h"
+
 
 #include <QTextEdit>
 #include <QUrl>
@@ -103,7 +104,9 @@ void TEGDESK::cmdToolBar_Click(int Index)
             break;
         case 12:
             if (IsConnectedToInternet()) {
-                gEmailCallingForm = QStringLiteral("Tegdesk");
+                setScreenMousePointer(11);
+                basEmailAttacments::OpenEmailWindow(QStringLiteral("Tegdesk"), QString());
+                setScreenMousePointer(0);
             } else {
                 MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo send e-mail, you must be "
                                       "connected\r\nConnect to the internet and try again"),

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "mail/basEmailAttacments.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
@@ -132,8 +133,7 @@ void TEGDESK::cmdEmail_Click()
     }
     QString address = txtEmail->text();
     if (IsValidEmail(address)) {
-        // The e-mail window takes the address once it exists.
-        gEmailCallingForm = QStringLiteral("Tegdesk");
+        basEmailAttacments::OpenEmailWindow(QStringLiteral("Tegdesk"), address);
         return;
     }
     MsgBox(kEmailRules, style, App::Title(), gHelpFile, kEmailTopic);

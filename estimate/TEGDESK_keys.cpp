@@ -10,6 +10,9 @@
 #include "app/globals.h"
 #include "printing/frmPrnSet.h"
 #include "costing/frmDetailCost.h"
+#include "mail/basEmailAttacments.h"
+#include "mail/frmCamera.h"
+#include "mail/frmWishList.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -71,9 +74,21 @@ void TEGDESK::xxmnuSysInformation_Click()
 }
 
 // The windows these entries open come with their subsystems.
-void TEGDESK::xxmnuFloatCamera_Click() {}
+void TEGDESK::xxmnuFloatCamera_Click()
+{
+    // Above this window, which would otherwise stay on top of it.
+    if (windowFlags() & Qt::WindowStaysOnTopHint) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        show();
+    }
+    Forms::get<frmCamera>()->OpenFromTegdesk();
+}
 void TEGDESK::xxmnuOptions_Click() {}
-void TEGDESK::xxmnuWishList_Click() {}
+void TEGDESK::xxmnuWishList_Click()
+{
+    hide();
+    Forms::get<frmWishList>()->show();
+}
 
 void TEGDESK::xxmnuCalculator_Click()
 {
@@ -122,7 +137,7 @@ void TEGDESK::xxmnuDetaiCosting_Click()
 
 void TEGDESK::mnuWriteEmail_Click()
 {
-    gEmailCallingForm = QStringLiteral("Tegdesk");
+    basEmailAttacments::OpenEmailWindow(QStringLiteral("Tegdesk"), QString());
 }
 
 void TEGDESK::xxmnuHelpIndex_Click()

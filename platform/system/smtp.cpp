@@ -3,6 +3,8 @@
 #include "platform/runtime/clock.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -30,10 +32,17 @@ bool isPlainAscii(const QString &text)
     return true;
 }
 
-// The bare address of "Name <address>" or of a plain address.
+bool hasBreakOrNul(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
+           || text.contains(QChar(0));
+}
+
+// The bare address of "Name <address>" or of a plain address; a display
+// name may hold "<" itself, the address is the last bracket pair.
 QByteArray bareAddress(const QString &address)
 {
-    const qsizetype open = address.indexOf(QLatin1Char('<'));
+    const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
     const qsizetype close = address.indexOf(QLatin1Char('>'), open + 1);
     if (open >= 0 && close > open)
         return oneLine(address.mid(open + 1, close - open - 1)).trimmed().toUtf8();
@@ -42,7 +51,7 @@ QByteArray bareAddress(const QString &address)
 
 QByteArray headerAddress(const QString &address)
 {
-    const qsizetype open = address.indexOf(QLatin1Char('<'));
+    const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
     if (open <= 0)
         return bareAddress(address);
     const QString name = address.left(open).trimmed();
@@ -169,45 +178,212 @@ QByteArray dateHeader(const QDateTime &at)
            + QByteArray::number(a % 60).rightJustified(2, '0');
 }
 
+QByteArray base64Lines(const QByteArray &data)
+{
+    const QByteArray all = data.toBase64();
+    QByteArray out;
+    for (qsizetype i = 0; i < all.size(); i += 76)
+        out += all.mid(i, 76) + "\r\n";
+    return out;
+}
+
+QByteArray parameter(const char *name, const QString &value)
+{
+    const QString v = oneLine(value);
+    if (isPlainAscii(v)) {
+        QString quoted = v;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return QByteArray(name) + "=\"" + quoted.toLatin1() + '"';
+    }
+    return QByteArray(name) + "*=utf-8''"
+           + v.toUtf8().toPercentEncoding("!#$&+-.^_`|~");
+}
+
 } // namespace Mime
+
+bool MailAttachment::fromFile(const QString &path, MailAttachment *out)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    out->fileName = QFileInfo(path).fileName();
+    out->data = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
 
 void MailMessage::setText(const QString &text)
 {
-    parts = {MailPart{QStringLiteral("text/plain"), text}};
+    for (MailPart &p : parts) {
+        if (p.contentType == QLatin1String("text/plain")) {
+            p.text = text;
+            return;
+        }
+    }
+    parts.prepend(MailPart{QStringLiteral("text/plain"), text});
 }
 
-QString MailMessage::text() const
+void MailMessage::setHtml(const QString &html)
+{
+    for (MailPart &p : parts) {
+        if (p.contentType == QLatin1String("text/html")) {
+            p.text = html;
+            return;
+        }
+    }
+    parts.append(MailPart{QStringLiteral("text/html"), html});
+}
+
+static QString partText(const QList<MailPart> &parts, QLatin1String type)
 {
     for (const MailPart &p : parts) {
-        if (p.contentType == QLatin1String("text/plain"))
+        if (p.contentType == type)
             return p.text;
     }
     return QString();
 }
+
+QString MailMessage::text() const
+{
+    return partText(parts, QLatin1String("text/plain"));
+}
+
+QString MailMessage::html() const
+{
+    return partText(parts, QLatin1String("text/html"));
+}
+
+QString MailMessage::headerProblem() const
+{
+    if (bareAddress(from).isEmpty())
+        return QObject::tr("The message has no sender address.");
+    if (to.isEmpty())
+        return QObject::tr("The message has no recipient.");
+    QStringList values{from, replyTo, subject};
+    values += to;
+    for (const QString &v : std::as_const(values)) {
+        if (hasBreakOrNul(v))
+            return QObject::tr("An address or the subject holds a line break: %1")
+                .arg(oneLine(v).remove(QChar(0)));
+    }
+    for (const QString &r : to) {
+        if (bareAddress(r).isEmpty())
+            return QObject::tr("An empty recipient address.");
+    }
+    return QString();
+}
+
+namespace {
+
+// A text part: its headers and its body, 7bit when it can be.
+QByteArray textEntity(const MailPart &part)
+{
+    QByteArray body = withCrLf(part.text);
+    const bool encode = needsEncoding(body);
+    if (encode)
+        body = Mime::quotedPrintable(body);
+    return "Content-Type: " + part.contentType.toLatin1() + "; charset=utf-8\r\n"
+           + QByteArray("Content-Transfer-Encoding: ") + (encode ? "quoted-printable" : "7bit")
+           + "\r\n\r\n" + body;
+}
+
+QByteArray multipart(const char *subtype, const QList<QByteArray> &entities)
+{
+    const QByteArray boundary = MailIds::nextBoundary();
+    QByteArray out = QByteArray("Content-Type: multipart/") + subtype + "; boundary=\""
+                     + boundary + "\"\r\n\r\n";
+    for (const QByteArray &e : entities)
+        out += "--" + boundary + "\r\n" + e + "\r\n";
+    return out + "--" + boundary + "--\r\n";
+}
+
+QByteArray imageEntity(const MailInlineImage &image)
+{
+    return "Content-Type: " + image.contentType + "; " + Mime::parameter("name", image.fileName)
+           + "\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <"
+           + oneLine(image.contentId).toLatin1() + ">\r\nContent-Disposition: inline; "
+           + Mime::parameter("filename", image.fileName) + "\r\n\r\n"
+           + Mime::base64Lines(image.data);
+}
+
+QByteArray attachmentEntity(const MailAttachment &file)
+{
+    return "Content-Type: application/octet-stream; " + Mime::parameter("name", file.fileName)
+           + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
+           + Mime::parameter("filename", file.fileName) + "\r\n\r\n"
+           + Mime::base64Lines(file.data);
+}
+
+} // namespace
 
 QByteArray MailMessage::render() const
 {
     QList<QByteArray> recipients;
     for (const QString &r : to)
         recipients.append(headerAddress(r));
-    QByteArray body = withCrLf(text());
-    const bool encode = needsEncoding(body);
-    if (encode)
-        body = Mime::quotedPrintable(body);
 
     QByteArray out;
     out += "From: " + headerAddress(from) + "\r\n";
     out += "To: " + recipients.join(", ") + "\r\n";
+    if (!bareAddress(replyTo).isEmpty())
+        out += "Reply-To: " + headerAddress(replyTo) + "\r\n";
     out += "Subject: " + Mime::encodeHeader(subject) + "\r\n";
     out += "Date: " + Mime::dateHeader(Clock::now()) + "\r\n";
-    out += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@'
-           + domainOf(bareAddress(from)) + ">\r\n";
+    out += "Message-ID: <" + MailIds::nextUnique() + '@' + domainOf(bareAddress(from)) + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
-    out += "Content-Type: text/plain; charset=utf-8\r\n";
-    out += QByteArray("Content-Transfer-Encoding: ") + (encode ? "quoted-printable" : "7bit")
-           + "\r\n\r\n";
-    return out + body;
+
+    // Innermost first: the alternatives, the pictures they show, the files.
+    const QString htmlText = html();
+    QByteArray entity = textEntity(MailPart{QStringLiteral("text/plain"), text()});
+    if (!htmlText.isNull()) {
+        entity = multipart("alternative", {entity,
+                                           textEntity({QStringLiteral("text/html"), htmlText})});
+    }
+    if (!inlineImages.isEmpty()) {
+        QList<QByteArray> related{entity};
+        for (const MailInlineImage &image : inlineImages)
+            related.append(imageEntity(image));
+        entity = multipart("related", related);
+    }
+    if (!attachments.isEmpty()) {
+        QList<QByteArray> mixed{entity};
+        for (const MailAttachment &file : attachments)
+            mixed.append(attachmentEntity(file));
+        entity = multipart("mixed", mixed);
+    }
+    return out + entity;
 }
+
+namespace MailIds {
+
+static FixedMailIds *g_fixed = nullptr;
+
+FixedMailIds::FixedMailIds() : m_previous(g_fixed)
+{
+    g_fixed = this;
+}
+
+FixedMailIds::~FixedMailIds()
+{
+    g_fixed = m_previous;
+}
+
+QByteArray nextBoundary()
+{
+    if (g_fixed)
+        return "=_boundary_" + QByteArray::number(++g_fixed->boundaries);
+    // "=_" cannot occur in quoted-printable or base64 text.
+    return "=_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+}
+
+QByteArray nextUnique()
+{
+    if (g_fixed)
+        return "message." + QByteArray::number(++g_fixed->uniques);
+    return QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+}
+
+} // namespace MailIds
 
 SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
@@ -238,13 +414,20 @@ void SmtpClient::send(const MailMessage &message)
     for (const QString &r : message.to)
         m_recipients.append(bareAddress(r));
     m_nextRecipient = 0;
-    m_data = dotStuffed(message.render());
-
     m_state = State::Greeting;
-    if (m_settings.host.isEmpty() || m_recipients.isEmpty()) {
-        fail(ProtocolError, tr("No mail server or no recipient."));
-        return;
-    }
+    const QString problem = message.headerProblem();
+    if (!problem.isEmpty())
+        return fail(ProtocolError, problem);
+    m_data = dotStuffed(message.render());
+    m_bodyWritten = 0;
+    if (m_settings.host.trimmed().isEmpty())
+        return fail(ConnectionFailed, tr("No mail server was given."));
+    if (m_settings.port < 1 || m_settings.port > 65535)
+        return fail(ConnectionFailed,
+                    tr("The mail server's port %1 does not lie between 1 and 65535.")
+                        .arg(m_settings.port));
+    if (m_settings.security != Security::Plain && !sslAvailable())
+        return fail(TlsFailed, tr("Failed to load SSL library!"));
     m_socket = new QSslSocket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     // Naming certificates ends the on-demand loading of the system's own.
@@ -260,6 +443,7 @@ void SmtpClient::send(const MailMessage &message)
     // piece that leaves restarts the wait.
     connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &SmtpClient::restartWait);
     connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::onBodyWritten);
     connect(m_socket, &QSslSocket::disconnected, this, [this] {
         if (m_state == State::Quit)
             finish(true);
@@ -268,10 +452,10 @@ void SmtpClient::send(const MailMessage &message)
     });
     m_timer.start(m_settings.timeoutMs);
     if (m_settings.security == Security::Ssl) {
-        m_socket->connectToHostEncrypted(m_settings.host, m_settings.port);
+        m_socket->connectToHostEncrypted(m_settings.host, quint16(m_settings.port));
     } else {
         connect(m_socket, &QSslSocket::connected, this, &SmtpClient::onConnected);
-        m_socket->connectToHost(m_settings.host, m_settings.port);
+        m_socket->connectToHost(m_settings.host, quint16(m_settings.port));
     }
 }
 
@@ -427,6 +611,7 @@ void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
             return fail(Refused, reply);
         m_state = State::Body;
         m_timer.start(m_settings.timeoutMs);
+        emit sending(0, m_data.size());
         m_socket->write(m_data);
         return;
     case State::Body:
@@ -478,9 +663,21 @@ void SmtpClient::startAuth()
     fail(AuthenticationFailed, tr("The mail server offers no usable login method."));
 }
 
+void SmtpClient::onBodyWritten(qint64 bytes)
+{
+    if (m_state != State::Body || m_bodyWritten >= m_data.size())
+        return;
+    m_bodyWritten = qMin<qint64>(m_data.size(), m_bodyWritten + bytes);
+    emit sending(m_bodyWritten, m_data.size());
+}
+
+bool SmtpClient::sslAvailable()
+{
+    return QSslSocket::supportsSsl();
+}
+
 void SmtpClient::startMail()
 {
-    emit sending();
     sendCommand("MAIL FROM:<" + m_envelopeFrom + '>', State::MailFrom);
 }
 

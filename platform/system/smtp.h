@@ -11,11 +11,28 @@
 
 class QSslSocket;
 
-// One part of a mail. Only a text part is rendered so far; HTML and
-// attachments will be further parts of the same message.
+#include <functional>
+
+// One text part of a mail: "text/plain" or "text/html".
 struct MailPart {
     QString contentType = QStringLiteral("text/plain");
     QString text;
+};
+
+// A picture that the HTML part shows through "cid:" + contentId.
+struct MailInlineImage {
+    QString contentId;
+    QByteArray contentType;          // "image/png" and the like
+    QString fileName;
+    QByteArray data;
+};
+
+// A file sent along, by its bare name.
+struct MailAttachment {
+    QString fileName;
+    QByteArray data;
+    // Reads the file; false (and nothing set) when it cannot be read.
+    static bool fromFile(const QString &path, MailAttachment *out);
 };
 
 // A mail as the sender composes it.
@@ -23,21 +40,55 @@ class MailMessage {
 public:
     QString from;
     QStringList to;
+    QString replyTo;
     QString subject;
     QList<MailPart> parts;
+    QList<MailInlineImage> inlineImages;
+    QList<MailAttachment> attachments;
 
     void setText(const QString &text);
+    void setHtml(const QString &html);
     QString text() const;
+    QString html() const;
     // The whole message as sent: headers and body, lines ended by CR LF,
-    // not yet dot-stuffed. The date comes from platform/clock.
+    // not yet dot-stuffed. The date comes from platform/clock, boundaries
+    // and the Message-ID from MailIds.
     QByteArray render() const;
+    // Why the message cannot be sent as it stands (a header value with a
+    // line break or NUL, no sender or recipient); empty when it can.
+    QString headerProblem() const;
 };
+
+// Sources of the multipart boundaries and the Message-ID's unique part.
+// Tests fix them with a FixedMailIds.
+namespace MailIds {
+QByteArray nextBoundary();
+QByteArray nextUnique();
+
+class FixedMailIds {
+public:
+    FixedMailIds();
+    ~FixedMailIds();
+    FixedMailIds(const FixedMailIds &) = delete;
+    FixedMailIds &operator=(const FixedMailIds &) = delete;
+    int boundaries = 0;
+    int uniques = 0;
+private:
+    FixedMailIds *m_previous;
+    friend QByteArray nextBoundary();
+    friend QByteArray nextUnique();
+};
+} // namespace MailIds
 
 namespace Mime {
 // An RFC 2047 encoded word list when the text is not plain ASCII.
 QByteArray encodeHeader(const QString &text);
 QByteArray quotedPrintable(const QByteArray &utf8);
 QByteArray dateHeader(const QDateTime &at);
+QByteArray base64Lines(const QByteArray &data);
+// A header parameter: name="value" for plain ASCII, else the RFC 2231
+// form name*=utf-8''percent-encoded.
+QByteArray parameter(const char *name, const QString &value);
 } // namespace Mime
 
 // An asynchronous SMTP client: plain, STARTTLS or SMTPS, AUTH PLAIN or
@@ -60,7 +111,7 @@ public:
 
     struct Settings {
         QString host;
-        quint16 port = 587;
+        int port = 587;                  // 1 to 65535
         Security security = Security::StartTls;
         Auth auth = Auth::Automatic;
         QString user;
@@ -80,6 +131,8 @@ public:
     // Sends and waits at most maxMs while windows keep painting.
     bool sendAndWait(const MailMessage &message, int maxMs);
     void abort();
+    // Whether TLS can be used at all on this machine.
+    static bool sslAvailable();
 
     bool isBusy() const { return m_state != State::Idle; }
     Error lastError() const { return m_lastError; }
@@ -88,7 +141,8 @@ public:
 signals:
     void connected();
     void authenticated();
-    void sending();
+    // The message's bytes handed to the server so far, of total.
+    void sending(qint64 sent, qint64 total);
     void error(int code, const QString &text);
     void closed();
     void finished(bool ok);
@@ -112,6 +166,7 @@ private:
     void onReply(int code, const QList<QByteArray> &lines);
     void onSocketError();
     void onTimeout();
+    void onBodyWritten(qint64 bytes);
     void sendCommand(const QByteArray &command, State next);
     void afterEhlo(const QList<QByteArray> &lines);
     void startAuth();
@@ -132,6 +187,7 @@ private:
     QList<QByteArray> m_recipients;
     int m_nextRecipient = 0;
     QByteArray m_data;
+    qint64 m_bodyWritten = 0;
     Error m_lastError = NoError;
     QString m_lastErrorText;
 };

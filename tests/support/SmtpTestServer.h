@@ -25,7 +25,7 @@ public:
         return QSslCertificate::fromPath(certDir().filePath(QStringLiteral("cert.pem"))).value(0);
     }
 
-    bool start(Mode mode, const QString &login = QString())
+    bool start(Mode mode, const QString &login = QString(), const QStringList &refused = {})
     {
         QStringList args{QStringLiteral(TEGWELL_FIXTURES "/smtp_server.py"), m_out.path(),
                          QStringLiteral("--mode"),
@@ -38,6 +38,8 @@ public:
         }
         if (!login.isEmpty())
             args << QStringLiteral("--auth") << login;
+        for (const QString &address : refused)
+            args << QStringLiteral("--refuse") << address;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(python(), args);
         while (m_process.waitForReadyRead(60000)) {

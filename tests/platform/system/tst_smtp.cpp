@@ -81,6 +81,10 @@ private slots:
     void renderedMessageHeaders();
     void endlessReplyIsCutOff();
     void dataAfterStartTlsGoAheadAborts();
+    void multipartRenderIsByteExact();
+    void sendingReportsProgress();
+    void unsafeMessagesFailBeforeConnecting_data();
+    void unsafeMessagesFailBeforeConnecting();
 
 private:
     static SmtpClient::Settings scriptedPeerSettings(quint16 port);
@@ -108,11 +112,15 @@ void tst_smtp::plainSendDeliversToEveryRecipient()
     s.security = SmtpClient::Security::Plain;
     client.setSettings(s);
     QStringList events;
+    auto note = [&events](const char *name) {
+        if (events.value(events.size() - 1) != QLatin1String(name))
+            events << name;
+    };
     for (auto [signal, name] : {std::pair{&SmtpClient::connected, "connected"},
                                 {&SmtpClient::authenticated, "authenticated"},
-                                {&SmtpClient::sending, "sending"},
                                 {&SmtpClient::closed, "closed"}})
-        connect(&client, signal, this, [&events, name] { events << name; });
+        connect(&client, signal, this, [note, name] { note(name); });
+    connect(&client, &SmtpClient::sending, this, [note] { note("sending"); });
     QSignalSpy finished(&client, &SmtpClient::finished);
 
     MailMessage m = sample();
@@ -331,6 +339,97 @@ void tst_smtp::dataAfterStartTlsGoAheadAborts()
     QCOMPARE(peer.commands.size(), 2);
     QCOMPARE(peer.commands.last(), QByteArray("STARTTLS"));
     QCOMPARE(peer.receivedAfterLastCommand, 0); // no handshake was begun
+}
+
+
+void tst_smtp::multipartRenderIsByteExact()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(10, 0, 0), QTimeZone(3600)));
+    MailIds::FixedMailIds ids;
+    MailMessage m;
+    m.from = QStringLiteral("me@example.test");
+    m.to = {QStringLiteral("\"Doe, J\" <j@example.test>")};
+    m.replyTo = QStringLiteral("office@example.test");
+    m.subject = QStringLiteral("Your Proposal");
+    m.setText(QStringLiteral("Hi \u20ac"));
+    m.setHtml(QStringLiteral("<p>Hi \u201cthere\u201d</p><img src=\"cid:image1\">"));
+    m.inlineImages.append({QStringLiteral("image1"), "image/png", QStringLiteral("Tmp.png"),
+                           QByteArray("\x89PNG fake", 9)});
+    m.attachments.append({QStringLiteral("Dach.rtf"), QByteArray("{\\rtf1 Dach}")});
+    m.attachments.append({QStringLiteral("N\u00e9e.rtf"), QByteArray(60, 'n')});
+
+    QFile golden(QStringLiteral(TEGWELL_FIXTURES "/mail/multipart.eml"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(m.render(), golden.readAll());
+}
+
+void tst_smtp::sendingReportsProgress()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::Plain));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = SmtpClient::Security::Plain;
+    client.setSettings(s);
+    QList<QPair<qint64, qint64>> progress;
+    connect(&client, &SmtpClient::sending, this,
+            [&progress](qint64 sent, qint64 total) { progress.append({sent, total}); });
+    MailMessage m = sample();
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(300000, 'b')});
+    QVERIFY(client.sendAndWait(m, 120000));
+    QVERIFY(progress.size() >= 2);
+    const qint64 total = progress.first().second;
+    QCOMPARE(progress.first().first, 0);
+    QCOMPARE(progress.last(), qMakePair(total, total));
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress.at(i).first >= progress.at(i - 1).first);
+    QCOMPARE(SmtpTestServer::decoded(server.mails().value(0), "raw").size() > 300000, true);
+}
+
+void tst_smtp::unsafeMessagesFailBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("replyTo");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::newRow("LF in address") << "a@example.test\nRCPT TO:<b@x>" << "" << "s" << "h" << 25;
+    QTest::newRow("CR in reply-to") << "a@example.test" << "r@x\rBcc: c@x" << "s" << "h" << 25;
+    QTest::newRow("NUL in subject") << "a@example.test" << "" << QString("s") + QChar(0) << "h"
+                                    << 25;
+    QTest::newRow("no server") << "a@example.test" << "" << "s" << "  " << 25;
+    QTest::newRow("port 0") << "a@example.test" << "" << "s" << "h" << 0;
+    QTest::newRow("port 65536") << "a@example.test" << "" << "s" << "h" << 65536;
+}
+
+void tst_smtp::unsafeMessagesFailBeforeConnecting()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, replyTo);
+    QFETCH(QString, subject);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = host;
+    s.port = port;
+    client.setSettings(s);
+    QSignalSpy connected(&client, &SmtpClient::connected);
+    QSignalSpy errors(&client, &SmtpClient::error);
+    QSignalSpy finished(&client, &SmtpClient::finished);
+    MailMessage m = sample();
+    m.to = {to};
+    m.replyTo = replyTo;
+    m.subject = subject;
+    client.send(m);
+    QVERIFY(!client.isBusy());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!errors.at(0).at(1).toString().isEmpty());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QCOMPARE(connected.size(), 0);
 }
 
 QTEST_MAIN(tst_smtp)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QTextEdit>
+
+struct MailInlineImage;
+
+// The e-mail window's message editor: rich text that the user formats with
+// the browser-style editing commands, sent as HTML with a plain-text twin.
+class HtmlEditor : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit HtmlEditor(QWidget *parent = nullptr);
+
+    // "fontname", "fontsize" (1 to 7), "Bold", "Italic", "underline",
+    // "ForeColor" ("#RRGGBB") and "InsertImage" (a picture file; with
+    // showUI the picture dialog asks for it). False when the command or its
+    // value is not understood; nothing changes then.
+    bool execCommand(const QString &command, bool showUI = false, const QString &value = QString());
+
+    // The point size of an HTML font size 1 to 7; 0 outside.
+    static int pointSizeOf(int htmlSize);
+
+    // What lies between <body...> and </body> of the document's HTML.
+    QString bodyHtml() const;
+    QString bodyText() const { return toPlainText(); }
+
+    // Inserts the picture file at the caret, leaving the caret after it.
+    // False when the file is not a picture.
+    bool insertImageFile(const QString &path);
+
+    // The body HTML as sent: pictures inserted here point to "cid:" parts,
+    // which are appended to images; any other picture is left out.
+    QString sendableBodyHtml(QList<MailInlineImage> *images) const;
+
+protected:
+    // Only pictures inserted here are shown: a pasted address is never read.
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    bool toggle(const QString &command);
+    void mergeFormat(const QTextCharFormat &format);
+    // Pictures inserted here, by their resource name.
+    QHash<QString, QImage> m_pictures;
+    int m_pictureCount = 0;
+};

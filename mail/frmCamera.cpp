@@ -1,0 +1,186 @@
+#include "mail/frmCamera.h"
+
+#include "app/ModIniSettings.h"
+#include "app/mBasVistaPaths.h"
+#include "capture/Grabpane.h"
+#include "mail/frmMain.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/richtext/clipboard.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
+
+frmCamera::frmCamera(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmCamera"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setBackColor(this, Qt::white);
+    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+    Clikpad1 = new ClikpadButton(this);
+    Clikpad1->setObjectName(QStringLiteral("Clikpad1"));
+    Clikpad1->setPicture(QPixmap(QStringLiteral(":/mail/camera.png")));
+    Clikpad1->setTipTitle(QStringLiteral("Information"));
+    Clikpad1->setTipStyle(1);
+    Clikpad1->setToolTipText(QStringLiteral("Drag me"));
+    place(Clikpad1, 30, 30, 915, 555);
+    Clikpad2 = new ClikpadButton(this, QStringLiteral("x"));
+    Clikpad2->setObjectName(QStringLiteral("Clikpad2"));
+    Clikpad2->setBackColor(0x0000FF);
+    QFont bold(QStringLiteral("Arial"));
+    bold.setPointSizeF(9.75);
+    bold.setBold(true);
+    Clikpad2->setFont(bold);
+    place(Clikpad2, 630, 60, 225, 195);
+    Grabpane1 = new Grabpane(this);
+    Grabpane1->setObjectName(QStringLiteral("Grabpane1"));
+    Grabpane1->hide();
+    connect(Clikpad1, &ClikpadButton::Click, this, &frmCamera::Clikpad1_Click);
+    connect(Clikpad2, &ClikpadButton::Click, this, &frmCamera::Clikpad2_Click);
+    connect(Clikpad1, &ClikpadButton::LostFocus, this, &frmCamera::ClampToScreen);
+    Clikpad1->installEventFilter(this);
+}
+
+qint32 &frmCamera::captureCount()
+{
+    static qint32 count = 0;
+    return count;
+}
+
+QString frmCamera::captureFile()
+{
+    const qint32 n = captureCount();
+    return PathWithOutFolder() + (n == 0 ? QStringLiteral("/Tmp.bmp")
+                                         : QStringLiteral("/Tmp%1.bmp").arg(n));
+}
+
+void frmCamera::OpenFromEmail(frmMain *email)
+{
+    OpenedFromEmail = true;
+    mOpenedFromTegdesk = false;
+    if (email) {
+        const QPoint button = email->cmdCamera->mapToGlobal(QPoint(0, 0));
+        move(button.x(), button.y() - twipsToPixels(250));
+    }
+    show();
+    bringToTop();
+}
+
+void frmCamera::OpenFromTegdesk()
+{
+    mOpenedFromTegdesk = true;
+    OpenedFromEmail = false;
+    ModIniSettings::LoadCameraPosition(*this);
+    show();
+    bringToTop();
+}
+
+void frmCamera::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    bringToTop();
+}
+
+void frmCamera::bringToTop()
+{
+    // On top of the others without taking the focus from them.
+    raise();
+}
+
+void frmCamera::ClipboardCapture()
+{
+    Grabpane1->setSendToDisk(false);
+    const QImage picture = Grabpane1->CaptureRegionManual();
+    if (picture.isNull())
+        return;
+    Clipboard::Clear();
+    Clipboard::SetData(picture);
+}
+
+void frmCamera::Clikpad1_Click()
+{
+    if (mOpenedFromTegdesk || !OpenedFromEmail) {
+        ClipboardCapture();
+        bringToTop();
+        return;
+    }
+    auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    if (!email)
+        return;
+    QCoreApplication::processEvents();
+    const QString file = captureFile();
+    Grabpane1->setFilename(file);
+    Grabpane1->setSendToDisk(true);
+    const QImage picture = Grabpane1->CaptureRegionManual();
+    if (picture.isNull()) {
+        bringToTop();
+        return;     // cancelled: nothing inserted, nothing counted
+    }
+    email->mfName = file;
+    email->Picture2->setPicture(QPixmap::fromImage(picture));
+    ++captureCount();
+    email->InsertImage();
+    if (email->isMinimized())
+        email->showNormal();
+    bringToTop();
+}
+
+void frmCamera::Clikpad2_Click()
+{
+    close();
+}
+
+void frmCamera::ClampToScreen()
+{
+    move(qMax(0, x()), qMax(0, y()));
+}
+
+void frmCamera::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Clikpad1_Click();
+}
+
+bool frmCamera::eventFilter(QObject *watched, QEvent *event)
+{
+    // A drag on the capture button moves the window.
+    if (watched == Clikpad1 && event->type() == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if ((mouse->buttons() & Qt::LeftButton) && !m_dragging && windowHandle()) {
+            m_dragging = true;
+            if (!windowHandle()->startSystemMove())
+                m_dragging = false;
+            return m_dragging;
+        }
+    } else if (watched == Clikpad1 && event->type() == QEvent::MouseButtonRelease) {
+        if (std::exchange(m_dragging, false)) {
+            ClampToScreen();
+            return true;      // the end of a drag is no click
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCamera::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmCamera::Form_Unload()
+{
+    if (OpenedFromEmail)
+        return;
+    if (QWidget *estimate = Forms::find(QStringLiteral("TEGDESK")); estimate && estimate->isMinimized())
+        estimate->showNormal();
+    ModIniSettings::SaveCameraPosition(*this);
+}

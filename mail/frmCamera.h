@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class ClikpadButton;
+class Grabpane;
+class frmMain;
+
+// The floating capture button: a drag on the screen captures a region,
+// which goes into the e-mail being written or onto the clipboard.
+class frmCamera : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmCamera(QWidget *parent = nullptr);
+
+    static constexpr int DesignWidth = 930;
+    static constexpr int DesignHeight = 615;
+
+    // The openers: each sets its own flag and clears the other's.
+    void OpenFromEmail(frmMain *email);
+    void OpenFromTegdesk();
+
+    bool OpenedFromEmail = false;
+    bool mOpenedFromTegdesk = false;
+
+    ClikpadButton *Clikpad1;
+    ClikpadButton *Clikpad2;
+    Grabpane *Grabpane1;
+
+    // Captures made for the e-mail window in this run (32-bit).
+    static qint32 &captureCount();
+    // The file the next capture for the e-mail window goes to.
+    static QString captureFile();
+
+    void Clikpad1_Click();
+    void Clikpad2_Click();
+    void ClipboardCapture();
+    void ClampToScreen();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Unload();
+    void bringToTop();
+    bool m_dragging = false;
+};

@@ -1,0 +1,143 @@
+#include "../capture/FakeScreen.h"
+
+#include "app/globals.h"
+#include "capture/frmCaptureManual.h"
+#include "mail/HtmlEditor.h"
+#include "mail/frmCamera.h"
+#include "mail/frmMain.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/forms.h"
+#include "platform/files/folders.h"
+#include "platform/system/SecretStore.h"
+#include "platform/system/net.h"
+#include "support/TempFiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QtTest>
+
+namespace {
+
+// Drags a region on the selection window once it is up, or cancels it.
+void whenSelectorShows(bool drag)
+{
+    QTimer::singleShot(0, [drag] {
+        auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        if (drag) {
+            QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(w, QPoint(40, 30));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 30));
+        }
+        if (w->isVisible())
+            w->reject();
+    });
+}
+
+} // namespace
+
+class tst_frmCamera : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void capturesGoIntoTheMessageNumbered();
+    void cancelledCaptureInsertsNothing();
+    void fromTheEstimateCapturesToTheClipboard();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Folders::FakeFolders> m_folders;
+    std::unique_ptr<Net::FakeConnectionProbe> m_online;
+    std::unique_ptr<SecretStore::Fake> m_keyring;
+    std::unique_ptr<FakeScreen> m_screen;
+};
+
+void tst_frmCamera::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gDataRoot = m_dir.path();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("docs/Tegwell")));
+    m_folders = std::make_unique<Folders::FakeFolders>(m_dir.path(), m_dir.filePath("docs"),
+                                                       m_dir.path());
+    m_online = std::make_unique<Net::FakeConnectionProbe>(true);
+    m_keyring = std::make_unique<SecretStore::Fake>();
+    m_screen = std::make_unique<FakeScreen>();
+    frmCamera::captureCount() = 0;
+}
+
+void tst_frmCamera::cleanup()
+{
+    Forms::unloadAll();
+    m_screen.reset();
+    m_keyring.reset();
+    m_folders.reset();
+}
+
+void tst_frmCamera::capturesGoIntoTheMessageNumbered()
+{
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    QVERIFY(camera);
+    QVERIFY(camera->OpenedFromEmail);
+    QVERIFY(!camera->mOpenedFromTegdesk);
+    const QString folder = m_dir.filePath(QStringLiteral("docs/Tegwell"));
+    for (const char *name : {"Tmp.bmp", "Tmp1.bmp", "Tmp2.bmp"}) {
+        whenSelectorShows(true);
+        QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+        QCOMPARE(email->mfName, folder + QLatin1Char('/') + QLatin1String(name));
+        QCOMPARE(QImage(email->mfName).size(), QSize(30, 20));
+    }
+    QList<MailInlineImage> images;
+    email->htmlEditor->sendableBodyHtml(&images);
+    QCOMPARE(images.size(), 3);
+
+    // Closed and opened again in the same run: the count goes on.
+    camera->close();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    QCOMPARE(frmCamera::captureFile(), folder + QStringLiteral("/Tmp3.bmp"));
+}
+
+void tst_frmCamera::cancelledCaptureInsertsNothing()
+{
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    whenSelectorShows(false);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    QCOMPARE(frmCamera::captureCount(), 0);
+    QVERIFY(email->mfName.isEmpty());
+    QList<MailInlineImage> images;
+    email->htmlEditor->sendableBodyHtml(&images);
+    QVERIFY(images.isEmpty());
+}
+
+void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()
+{
+    auto *camera = Forms::get<frmCamera>();
+    camera->OpenedFromEmail = true;
+    camera->OpenFromTegdesk();
+    QVERIFY(camera->mOpenedFromTegdesk);
+    QVERIFY(!camera->OpenedFromEmail);     // each opener clears the other's flag
+    QGuiApplication::clipboard()->clear();
+    whenSelectorShows(true);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
+    QCOMPARE(frmCamera::captureCount(), 0);
+
+    camera->move(-40, -25);
+    camera->ClampToScreen();
+    QCOMPARE(camera->pos(), QPoint(0, 0));
+    camera->move(20, 30);
+    camera->close();
+    const QString ini = QString::fromLatin1(fileBytes(m_dir.filePath("Appsettings.ini")));
+    QVERIFY(ini.contains(QStringLiteral("[CameraPosition]")));
+    QVERIFY(ini.contains(QStringLiteral("Top=450")));
+}
+
+QTEST_MAIN(tst_frmCamera)
+#include "tst_frmCamera.moc"

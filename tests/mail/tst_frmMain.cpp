@@ -1,0 +1,732 @@
+#include "addressbook/CustomerFile.h"
+#include "addressbook/frmPhone.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "mail/HtmlEditor.h"
+#include "mail/frmMain.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/SecretStore.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "estimate/DeskFixture.h"
+#include "support/SmtpTestServer.h"
+#include "support/TempFiles.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// A loopback SMTP peer that accepts every mail plainly, except that the
+// connections listed in silent get no greeting at all.
+class ScriptedPeer : public QObject {
+public:
+    QList<int> silent;
+    int connections = 0;
+    int mails = 0;
+
+    ScriptedPeer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *s = m_server.nextPendingConnection();
+            ++connections;
+            if (silent.contains(connections))
+                return;
+            s->write("220 peer ready\r\n");
+            auto data = std::make_shared<bool>(false);
+            connect(s, &QTcpSocket::readyRead, s, [this, s, data] {
+                while (s->canReadLine()) {
+                    const QByteArray line = s->readLine();
+                    if (*data) {
+                        if (line == ".\r\n") {
+                            *data = false;
+                            ++mails;
+                            s->write("250 queued\r\n");
+                        }
+                        continue;
+                    }
+                    const QByteArray verb = line.left(4).toUpper();
+                    if (verb == "DATA") {
+                        *data = true;
+                        s->write("354 go on\r\n");
+                    } else if (verb == "QUIT") {
+                        s->write("221 bye\r\n");
+                        s->disconnectFromHost();
+                    } else {
+                        s->write("250 ok\r\n");
+                    }
+                }
+            });
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+QString iniSection(const QString &path)
+{
+    return QString::fromLatin1(fileBytes(path));
+}
+
+void click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+class tst_frmMain : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addressParsing_data();
+    void addressParsing();
+    void addressList_data();
+    void addressList();
+    void messageHtmlAndLogLine();
+    void firstOpenHasTheDefaults();
+    void settingsAreWrittenInOrderWithoutThePassword();
+    void legacyPasswordMovesToTheKeyring();
+    void withoutKeyringThePasswordLastsTheRun();
+    void smtpPanelSlides();
+    void priceLines_data();
+    void priceLines();
+    void editorFormatsInsertsAndSendsOnlyItsPictures();
+    void sendsToALocalServerOneMessageEach();
+    void cancelMidSendStopsAndClosesAfterwards();
+    void silentServerFailsThatAddress();
+    void missingAttachmentStopsBeforeSending();
+    void ctrlCCopiesInABoxAndCancelsElsewhere();
+    void addressListViewsCopyAndFind();
+    void openedFromTheEstimateWindow();
+    void viewSwitchBenchmark();
+    void layoutByScreen_data();
+    void layoutByScreen();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Net::FakeConnectionProbe> m_online;
+    std::unique_ptr<SecretStore::Fake> m_keyring;
+    frmMain *open();
+    void configure(frmMain *w, quint16 port, bool startTls);
+};
+
+void tst_frmMain::initTestCase()
+{
+    m_online = std::make_unique<Net::FakeConnectionProbe>(true);
+}
+
+void tst_frmMain::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gDataRoot = m_dir.path();
+    gSavingEstimate = false;
+    gSaveByMode = 1;
+    gAddressBookView = 1;
+    gDocumentType.clear();
+    gEmailCallingForm = QStringLiteral("Tegdesk");
+    m_keyring = std::make_unique<SecretStore::Fake>();
+}
+
+void tst_frmMain::cleanup()
+{
+    Forms::unloadAll();
+    m_keyring.reset();
+}
+
+frmMain *tst_frmMain::open()
+{
+    frmMain *w = frmMain::Load();
+    if (w)
+        w->show();
+    return w;
+}
+
+void tst_frmMain::configure(frmMain *w, quint16 port, bool startTls)
+{
+    SmtpClient::Settings s;
+    s.caCertificates = {SmtpTestServer::certificate()};
+    s.timeoutMs = 20000;
+    w->smtpClient()->setSettings(s);
+    w->txtFromEmail->setText(QStringLiteral(" me@example.test "));
+    w->textServer->setText(QStringLiteral("127.0.0.1"));
+    w->txtPort->setText(QString::number(port));
+    w->txtStarttlis->setText(startTls ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void tst_frmMain::addressParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("one") << "a@x.com" << QStringList{"a@x.com"};
+    QTest::newRow("trailing comma") << "a@x.com," << QStringList{"a@x.com"};
+    QTest::newRow("blank after comma kept") << "a@x.com, b@y.com"
+                                            << QStringList{"a@x.com", " b@y.com"};
+    QTest::newRow("quoted comma") << "\"Doe, J\" <j@x.com>, k@y.com"
+                                  << QStringList{"\"Doe, J\" <j@x.com>", " k@y.com"};
+    QTest::newRow("semicolon separates nothing") << "a@x.com;b@y.com"
+                                                 << QStringList{"a@x.com;b@y.com"};
+    QTest::newRow("empty parts dropped") << ",,a,,b," << QStringList{"a", "b"};
+    QTest::newRow("unmatched quote") << "a,\"b,c" << QStringList{"a", "\"b,c"};
+    QTest::newRow("nothing") << "" << QStringList{};
+}
+
+void tst_frmMain::addressParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    QCOMPARE(frmMain::SplitEx(text, QStringLiteral(",")), parts);
+    QCOMPARE(frmMain::strpbrk(QStringLiteral("ab,c"), 1, QStringLiteral(",")), 3);
+    QCOMPARE(frmMain::strpbrk(QStringLiteral("ab,c"), 4, QStringLiteral(",")), 0);
+    QCOMPARE(frmMain::strpbrk(QStringLiteral("ab,c"), 9, QStringLiteral(",")), 0);
+    QString t = QStringLiteral(" ,;a b;, ");
+    frmMain::fnTrim(t, QStringLiteral(" ,;"));
+    QCOMPARE(t, QStringLiteral("a b"));
+    t = QStringLiteral(",,,");
+    frmMain::fnTrim(t, QStringLiteral(","));
+    QVERIFY(t.isEmpty());
+}
+
+void tst_frmMain::addressList_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("cc");
+    QTest::addColumn<QString>("bcc");
+    QTest::addColumn<bool>("ccToSender");
+    QTest::addColumn<QStringList>("recipients");
+    const QString sender = QStringLiteral(" me@a.com ");
+    Q_UNUSED(sender)
+    QTest::newRow("worked example")
+        << "\"Doe, J\" <j@x.com>, k@y.com" << "" << "m@z.com" << true
+        << QStringList{"\"Doe, J\" <j@x.com>", "k@y.com", "m@z.com", "me@a.com"};
+    QTest::newRow("blanks only, no copy") << "   " << "" << "" << false
+                                          << QStringList{"me@a.com"};
+    QTest::newRow("all empty, copy") << "" << "" << "" << true << QStringList{"me@a.com"};
+    QTest::newRow("to and copy") << "t@x.com" << "" << "" << true
+                                 << QStringList{"t@x.com", "me@a.com"};
+    QTest::newRow("cc and bcc") << "" << "c@x.com" << "b@x.com" << false
+                                << QStringList{"c@x.com", "b@x.com"};
+}
+
+void tst_frmMain::addressList()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, cc);
+    QFETCH(QString, bcc);
+    QFETCH(bool, ccToSender);
+    QFETCH(QStringList, recipients);
+    const QString list = frmMain::AddressList(to, cc, bcc, QStringLiteral(" me@a.com "), ccToSender);
+    QStringList got;
+    for (QString part : frmMain::SplitEx(list, QStringLiteral(","))) {
+        frmMain::fnTrim(part, QStringLiteral(" ,;"));
+        if (!part.isEmpty())
+            got << part;
+    }
+    QCOMPARE(got, recipients);
+}
+
+void tst_frmMain::messageHtmlAndLogLine()
+{
+    QCOMPARE(frmMain::MessageHtml(QStringLiteral("Your Proposal"), QStringLiteral("<p>Hi</p>")),
+             QStringLiteral("<html><title>Your Proposal</title><meta HTTP-EQUIV=\"Content-Type\" "
+                            "Content=\"text-html; charset=utf-8\"><META content=\"MSHTML "
+                            "6.00.2900.2769\" name=GENERATOR><body><p>Hi</p></body></html>"));
+    Clock::FixedClock clock(QDateTime(QDate(2010, 12, 25), QTime(14, 3, 7)));
+    frmMain::WriteToErrorLog(QStringLiteral("535 Authentication failed"));
+    frmMain::WriteToErrorLog(QStringLiteral("550 two\nlines"));
+    QCOMPARE(fileBytes(m_dir.filePath(QStringLiteral("EmailError.log"))),
+             QByteArray("25-12-2010 14:03:07 Error Description: 535 Authentication failed\r\n"
+                        "25-12-2010 14:03:07 Error Description: 550 two lines\r\n"));
+}
+
+void tst_frmMain::firstOpenHasTheDefaults()
+{
+    gDocumentType = QStringLiteral("Invoice");
+    frmMain *w = open();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Send Email"));
+    for (TextBox *box : {w->txtFromEmail, w->txtFromName, w->txtReplyTo, w->textServer,
+                         w->textUser, w->textPassword})
+        QVERIFY2(box->Text().isEmpty(), qPrintable(box->objectName()));
+    QCOMPARE(w->ckCcToSender->Value(), 0);
+    QCOMPARE(w->chkAuth->Value(), 0);
+    QVERIFY(!w->textUser->isEnabled());
+    QCOMPARE(w->chkSSL->Value(), 0);
+    QCOMPARE(w->txtPort->Text(), QStringLiteral("25"));
+    QCOMPARE(w->txtStarttlis->Text(), QStringLiteral("1"));
+    QCOMPARE(w->txtSubject->Text(), QStringLiteral("Your Invoice"));
+    QVERIFY(w->txtAttach->Locked());
+    QCOMPARE(w->mAttachmentList, QStringList{QString()});
+    for (const frmMain::Tip &tip : w->Tips()) {
+        if (tip.control != w->txtBcc)
+            continue;
+        QCOMPARE(tip.title, QStringLiteral("Information") + QString(43, QLatin1Char(' ')));
+        QCOMPARE(tip.text, QStringLiteral("Email address to send a blind copy")
+                               + QString(19, QLatin1Char(' ')) + crlf
+                               + QStringLiteral("Blind copy cannot be seen by other receipents"));
+    }
+}
+
+void tst_frmMain::settingsAreWrittenInOrderWithoutThePassword()
+{
+    putFile(m_dir.filePath(QStringLiteral("Appsettings.ini")),
+            "[EmailSettings]\r\nckAuthenicate=yes\r\nCheckSSL=1\r\n");
+    frmMain *w = open();
+    QVERIFY(w);
+    QCOMPARE(w->chkAuth->Value(), 0);     // a word is no tick
+    QCOMPARE(w->chkSSL->Value(), 1);
+    w->close();
+    QVERIFY(QFile::remove(m_dir.filePath(QStringLiteral("Appsettings.ini"))));
+    w = open();
+    w->chkAuth->setValue(1);
+    QVERIFY(w->textUser->isEnabled());
+    w->txtFromEmail->setText(QStringLiteral(" me@a.com "));
+    w->txtFromName->setText(QStringLiteral(" Me "));
+    w->ckCcToSender->setValue(1);
+    w->txtReplyTo->setText(QStringLiteral(" r@a.com "));
+    w->textServer->setText(QStringLiteral(" smtp.a.com "));
+    w->textUser->setText(QStringLiteral(" me "));
+    w->textPassword->setText(QStringLiteral(" secret "));
+    w->txtPort->setText(QStringLiteral("587x"));
+    w->txtStarttlis->setText(QStringLiteral("1"));
+    w->close();
+    QFile golden(QStringLiteral(TEGWELL_FIXTURES "/mail/EmailSettings.ini"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(fileBytes(m_dir.filePath(QStringLiteral("Appsettings.ini"))), golden.readAll());
+    QCOMPARE(m_keyring->entries.value(QStringLiteral("smtp:smtp.a.com/me")),
+             QStringLiteral("secret"));
+
+    frmMain *again = open();     // the password comes back from the keyring
+    QCOMPARE(again->textPassword->Text(), QStringLiteral("secret"));
+    QCOMPARE(again->textServer->Text(), QStringLiteral("smtp.a.com"));
+    QCOMPARE(again->textUser->Text().trimmed(), QStringLiteral("me"));
+}
+
+void tst_frmMain::legacyPasswordMovesToTheKeyring()
+{
+    putFile(m_dir.filePath(QStringLiteral("Appsettings.ini")),
+            "[EmailSettings]\r\ntxtServer=smtp.a.com\r\nUserName=me\r\nTextPassWord=old pw\r\n");
+    frmMain *w = open();
+    QCOMPARE(w->textPassword->Text(), QStringLiteral("old pw"));
+    QCOMPARE(m_keyring->entries.value(QStringLiteral("smtp:smtp.a.com/me")),
+             QStringLiteral("old pw"));
+    QVERIFY(!iniSection(m_dir.filePath(QStringLiteral("Appsettings.ini"))).contains("old pw"));
+}
+
+void tst_frmMain::withoutKeyringThePasswordLastsTheRun()
+{
+    m_keyring->available = false;
+    frmMain *w = open();
+    w->textServer->setText(QStringLiteral("smtp.b.com"));
+    w->textUser->setText(QStringLiteral("u"));
+    w->textPassword->setText(QStringLiteral("run only"));
+    w->SaveSettingValues();
+    QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("not saved")));
+    w->close();
+    QVERIFY(!iniSection(m_dir.filePath(QStringLiteral("Appsettings.ini"))).contains("run only"));
+    frmMain *again = open();
+    QCOMPARE(again->textPassword->Text(), QStringLiteral("run only"));
+}
+
+void tst_frmMain::smtpPanelSlides()
+{
+    frmMain *w = open();
+    auto run = [w](QTimer *timer, void (frmMain::*tick)()) {
+        int steps = 0;
+        while (timer->isActive() && steps < 100) {
+            (w->*tick)();
+            ++steps;
+        }
+        return steps;
+    };
+    click(w->cmdSMTP);
+    QVERIFY(w->Timer2->isActive());
+    QCOMPARE(run(w->Timer2, &frmMain::Timer2_Timer), 1);
+    QVERIFY(w->PicSMTP->isVisible());
+    click(w->cmdSMTP);
+    QCOMPARE(run(w->Timer1, &frmMain::Timer1_Timer), 20);
+    QVERIFY(!w->PicSMTP->isVisible());
+    click(w->cmdSMTP);
+    QCOMPARE(run(w->Timer2, &frmMain::Timer2_Timer), 19);
+    // Starting one slide stops the other.
+    click(w->cmdSMTP);
+    QVERIFY(w->Timer1->isActive());
+    click(w->cmdSMTP);
+    QVERIFY(w->Timer2->isActive() != w->Timer1->isActive());
+}
+
+void tst_frmMain::priceLines_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QStringList>("cells");   // row:col=text
+    QTest::addColumn<QString>("html");
+    QTest::newRow("per square")
+        << false
+        << QStringList{"13:4=30yr Architectural", "13:2=$12,480.00", "15:4=Ridge Vent",
+                       "15:2=$480.00"}
+        << "<br>30yr Architectural:  $12,480.00<br><br>Ridge Vent:  $480.00";
+    QTest::newRow("detail, total only")
+        << true << QStringList{"7:1=Total Price", "7:2=$9,850.00", "7:3=Tax incl."}
+        << "<br>Total Price:  $9,850.00\tTax incl.";
+    QTest::newRow("escaped") << false << QStringList{"13:4=Slate & <Tile>", "13:2=$1.00"}
+                             << "<br>Slate &amp; &lt;Tile&gt;:  $1.00";
+    QTest::newRow("no price") << true << QStringList{"7:1=Total Price"} << "";
+}
+
+void tst_frmMain::priceLines()
+{
+    QFETCH(bool, detail);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, html);
+    DeskFixture fixture;
+    TEGDESK *estimate = Forms::get<TEGDESK>();
+    FlexGrid *grid = detail ? estimate->gridMainRecap : estimate->Grid;
+    for (int r = 7; r <= 15 && r < grid->Rows(); ++r)
+        for (int c = 1; c < grid->Cols(); ++c)
+            grid->setTextMatrix(r, c, QString());
+    for (const QString &cell : cells) {
+        const int row = cell.section(':', 0, 0).toInt();
+        const int col = cell.section(':', 1).section('=', 0, 0).toInt();
+        grid->setTextMatrix(row, col, cell.section('=', 1));
+    }
+    gDetailPricingMode = detail;
+    QCOMPARE(frmMain::PriceLinesHtml(), html);
+
+    frmMain *w = open();
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Typed first. "));
+    click(w->cmdAddPrices);
+    if (html.isEmpty()) {
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked().at(0).title, QStringLiteral("Price(s) missing"));
+        QCOMPARE(w->htmlEditor->toPlainText(), QStringLiteral("Typed first. "));
+    } else {
+        QVERIFY(boxes.asked().isEmpty());
+        QVERIFY(w->htmlEditor->toPlainText().startsWith(QStringLiteral("Typed first. ")));
+        QVERIFY(w->htmlEditor->toPlainText().contains(cells.value(0).section('=', 1)));
+    }
+}
+
+void tst_frmMain::editorFormatsInsertsAndSendsOnlyItsPictures()
+{
+    frmMain *w = open();
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = m_dir.filePath(QStringLiteral("Tmp.bmp"));
+    QVERIFY(red.save(picture));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Hi "));
+    click(w->cmdBold);
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("there"));
+    w->mfName = picture;
+    w->InsertImage();
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("!"));      // after the picture
+    QVERIFY(w->htmlEditor->toPlainText().endsWith(QStringLiteral("!")));
+    // A remote picture pasted in is never fetched nor sent.
+    w->htmlEditor->textCursor().insertHtml(
+        QStringLiteral("<img src=\"http://tracker.example/x.png\">"));
+    QVERIFY(w->htmlEditor->bodyHtml().contains(QStringLiteral("font-weight")));
+    QList<MailInlineImage> images;
+    const QString sent = w->htmlEditor->sendableBodyHtml(&images);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(QImage::fromData(images.at(0).data).size(), QSize(4, 3));
+    QVERIFY(sent.contains(QStringLiteral("src=\"cid:") + images.at(0).contentId));
+    QVERIFY(!sent.contains(QStringLiteral("tracker.example")));
+    QVERIFY(!w->htmlEditor->insertImageFile(m_dir.filePath(QStringLiteral("none.bmp"))));
+
+    // Sizes, colours and the colour dialog's cancel.
+    QCOMPARE(HtmlEditor::pointSizeOf(1), 8);
+    QCOMPARE(HtmlEditor::pointSizeOf(7), 36);
+    QCOMPARE(frmMain::ColorToHexString(QColor(255, 0, 0)), QStringLiteral("#FF0000"));
+    QCOMPARE(frmMain::ColorToHexString(QColor(1, 2, 3)), QStringLiteral("#010203"));
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+    const QString before = w->htmlEditor->toHtml();
+    click(w->cmdColor);
+    QCOMPARE(w->htmlEditor->toHtml(), before);
+    QVERIFY(!w->htmlEditor->execCommand(QStringLiteral("fontsize"), false, QStringLiteral("9")));
+}
+
+void tst_frmMain::sendsToALocalServerOneMessageEach()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(SmtpTestServer::Mode::StartTls, QStringLiteral("me:pw"),
+                         {QStringLiteral("k@y.example")}));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    frmMain *w = open();
+    configure(w, server.port(), true);
+    w->chkAuth->setValue(1);
+    w->textUser->setText(QStringLiteral("me"));
+    w->textPassword->setText(QStringLiteral("pw"));
+    w->txtTo->setText(QStringLiteral("\"Doe, J\" <j@x.example>, k@y.example"));
+    w->txtBcc->setText(QStringLiteral("m@z.example"));
+    w->txtSubject->setText(QStringLiteral("Your Proposal"));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Price \u20ac 5"));
+    const QString attachment = m_dir.filePath(QStringLiteral("N\u00e9e.rtf"));
+    putFile(attachment, "{\\rtf1 Hi}");
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(attachment)});
+    click(w->cmdBrowse);
+    QCOMPARE(w->txtAttach->Text(), QStringLiteral("N\u00e9e.rtf; "));
+
+    click(w->cmdSend);
+    QVERIFY(w->IsSending());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 120000);
+
+    QCOMPARE(clock.pauses(), QList<int>({1700, 1700, 1700}));     // three notices
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
+    QVERIFY(gStatusMessageText.startsWith(crlf + QStringLiteral("Message was delivered to")));
+    QVERIFY(gStatusMessageText.contains(QStringLiteral("Failed delivery to ") + crlf
+                                        + QStringLiteral("k@y.example:")));
+    const QList<QByteArray> log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")))
+                                      .split('\n');
+    QCOMPARE(log.size(), 2);     // one line and the end
+    QVERIFY(log.at(0).startsWith("12-05-2011 09:00:00 Error Description: 550"));
+
+    const QList<QJsonObject> mails = server.mails();
+    QCOMPARE(mails.size(), 2);
+    QCOMPARE(mails.at(0)["rcpt_tos"].toArray().toVariantList(), QVariantList{"j@x.example"});
+    QCOMPARE(mails.at(1)["rcpt_tos"].toArray().toVariantList(), QVariantList{"m@z.example"});
+    QCOMPARE(mails.at(0)["mail_from"].toString(), QStringLiteral("me@example.test"));
+    QCOMPARE(mails.at(0)["login"].toString(), QStringLiteral("me"));
+    QCOMPARE(mails.at(0)["to"].toString(), QStringLiteral("\"Doe, J\" <j@x.example>"));
+    QCOMPARE(mails.at(1)["to"].toString(), QStringLiteral("m@z.example"));
+    const QByteArray raw = SmtpTestServer::decoded(mails.at(0), "raw");
+    QVERIFY(raw.contains("Content-Type: multipart/mixed;"));
+    QVERIFY(raw.contains("Content-Type: multipart/alternative;"));
+    QVERIFY(raw.contains("filename*=utf-8''N%C3%A9e.rtf"));
+    QVERIFY(raw.contains("charset=utf-8"));
+    QVERIFY(raw.contains("Price =E2=82=AC 5"));
+    QVERIFY(!raw.contains("Bcc"));
+}
+
+void tst_frmMain::cancelMidSendStopsAndClosesAfterwards()
+{
+    ScriptedPeer peer;
+    peer.silent = {2};
+    frmMain *w = open();
+    QPointer<frmMain> alive(w);
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example, b@x.example, c@x.example"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.connections == 2, 60000);
+    QCOMPARE(peer.mails, 1);
+    click(w->cmdCancel);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 60000);
+    QCOMPARE(gStatusMessageText,
+             crlf + QStringLiteral("Message was delivered to") + crlf
+                 + QStringLiteral("a@x.example successfully") + crlf
+                 + QStringLiteral("Operation is canceled by user."));
+    QCOMPARE(peer.connections, 2);     // the third address was never tried
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("EmailError.log"))));
+}
+
+void tst_frmMain::silentServerFailsThatAddress()
+{
+    ScriptedPeer peer;
+    peer.silent = {1};
+    frmMain *w = open();
+    configure(w, peer.port(), false);
+    SmtpClient::Settings s = w->smtpClient()->settings();
+    s.timeoutMs = 300;
+    w->smtpClient()->setSettings(s);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) not sent"));
+    QVERIFY(gStatusMessageText.contains(QStringLiteral("Failed delivery to ")));
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("EmailError.log"))));
+    QVERIFY(!w->cmdCancel->isEnabled());
+}
+
+void tst_frmMain::missingAttachmentStopsBeforeSending()
+{
+    ScriptedPeer peer;
+    frmMain *w = open();
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    w->mAttachmentName = m_dir.filePath(QStringLiteral("gone.rtf"));
+    w->AddAttachment();
+    ScriptedMessageBoxes boxes;
+    click(w->cmdSend);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked().at(0).prompt.contains(QStringLiteral("gone.rtf")));
+    QVERIFY(!w->IsSending());
+    QTest::qWait(50);
+    QCOMPARE(peer.connections, 0);
+}
+
+void tst_frmMain::ctrlCCopiesInABoxAndCancelsElsewhere()
+{
+    frmMain *w = open();
+    QPointer<frmMain> alive(w);
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->txtTo->setFocus();
+    QTest::keyClicks(w->txtTo, QStringLiteral("a@x.example"));
+    w->txtTo->selectAll();
+    QTest::keyClick(w->txtTo, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(alive);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a@x.example"));
+    w->htmlEditor->setFocus();
+    QTest::keyClick(w->htmlEditor, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(alive);
+    w->lstEmployee->setFocus();
+    QTest::keyClick(w->lstEmployee, Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY(alive.isNull());
+}
+
+void tst_frmMain::addressListViewsCopyAndFind()
+{
+    auto contact = [](const char *category, const char *last, const char *company,
+                      const char *email) {
+        CustomerRecord r = CustomerRecord::blank();
+        r.Category = QLatin1String(category);
+        r.LastName = QLatin1String(last);
+        r.FirstName = QStringLiteral("F");
+        r.Street = QStringLiteral("1 St");
+        r.Company = QLatin1String(company);
+        r.Email = QLatin1String(email);
+        return r;
+    };
+    QByteArray bytes;
+    for (const CustomerRecord &r : {contact("L", "Smith", "", "smith@x.example"),
+                                    contact("L", "Adams", "", "adams@x.example"),
+                                    contact("C", "", "Acme", "acme@x.example"),
+                                    contact("S", "", "Supply Co", "s@x.example")})
+        bytes += r.encode();
+    putFile(CustomerFile::DefaultPath(), bytes);
+    gSaveByMode = 1;
+    frmMain *w = open();
+    QCOMPARE(w->lstEmployee->ListCount(), 2);
+    QTest::keyClicks(w->txtFind, QStringLiteral("sm"));
+    QCOMPARE(w->lstEmployee->Text(), QStringLiteral("Smith F, 1 St"));
+    w->optToCCEmail->setValue(true);
+    w->txtCc->setText(QStringLiteral("old@x.example"));
+    click(w->cmdEdit);
+    QCOMPARE(w->txtCc->Text(), QStringLiteral("smith@x.example"));
+
+    w->optSupplier->setValue(true);
+    QCOMPARE(gAddressBookView, qint16(2));
+    QCOMPARE(gSaveByMode, qint16(1));     // the estimate's naming is its own
+    QCOMPARE(w->lstEmployee->ListCount(), 1);
+    QCOMPARE(w->lstEmployee->List(0), QStringLiteral("Supply Co, 1 St"));
+
+    ScriptedMessageBoxes boxes;
+    w->txtFind->setText(QStringLiteral("zz"));
+    click(w->cmdEdit);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked().at(0).prompt, QStringLiteral("Select record from the list"));
+}
+
+void tst_frmMain::openedFromTheEstimateWindow()
+{
+    DeskFixture fixture;
+    TEGDESK *estimate = Forms::get<TEGDESK>();
+    estimate->show();
+    estimate->txtEmail->setText(QStringLiteral("cust@x.example"));
+    estimate->cmdEmail_Click();
+    auto *w = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->txtTo->Text(), QStringLiteral("cust@x.example"));
+    QCOMPARE(gEmailCallingForm, QStringLiteral("Tegdesk"));
+    w->close();
+    QVERIFY(estimate->isVisible());
+}
+
+// Reported, not asserted: a view switch over 10,000 contacts next to the
+// address book's own list fill of the same file.
+void tst_frmMain::viewSwitchBenchmark()
+{
+    QRandomGenerator rng(7);
+    QByteArray bytes;
+    const char *categories[] = {"C", "L", "S", "P"};
+    for (int i = 0; i < 10000; ++i) {
+        CustomerRecord r = CustomerRecord::blank();
+        r.Category = QLatin1String(categories[i % 4]);
+        r.LastName = QStringLiteral("Name%1").arg(rng.bounded(100000));
+        r.FirstName = QStringLiteral("F");
+        r.Street = QStringLiteral("%1 Oak St").arg(i);
+        r.Company = QStringLiteral("Firm%1").arg(rng.bounded(100000));
+        bytes += r.encode();
+    }
+    putFile(CustomerFile::DefaultPath(), bytes);
+    frmMain *w = open();
+    auto median = [](const std::function<void()> &work) {
+        QList<qint64> runs;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            work();
+            runs << t.nsecsElapsed() / 1000;
+        }
+        std::sort(runs.begin(), runs.end());
+        return runs[1];
+    };
+    int view = 0;
+    const qint64 mail = median([&] { w->optView_Click(view++ % 2); });
+    QVERIFY(w->lstEmployee->ListCount() == 2500);
+    gAddressBookView = 1;
+    frmPhone *phone = frmPhone::Load();
+    QVERIFY(phone);
+    const qint64 book = median([&] { phone->LoadMyFile(); });
+    qInfo("view switch %lld us, address book list fill %lld us, ratio %.2f", mail, book,
+          double(mail) / double(qMax<qint64>(book, 1)));
+}
+
+void tst_frmMain::layoutByScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("width");     // twips; 0: the window refuses to open
+    QTest::newRow("1600x1200") << QSize(1600, 1200) << 12885;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 12885;
+    QTest::newRow("1440x900") << QSize(1440, 900) << 12900;
+    QTest::newRow("1280x1024") << QSize(1280, 1024) << 12915;
+    QTest::newRow("640x480") << QSize(640, 480) << 0;
+}
+
+void tst_frmMain::layoutByScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, width);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen),
+                            QRect(0, 0, screen.width(), screen.height() - 40));
+    ScriptedMessageBoxes boxes;
+    frmMain *w = frmMain::Load();
+    if (width == 0) {
+        QVERIFY(!w);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmMain")));
+        QCOMPARE(boxes.asked().size(), 1);
+        return;
+    }
+    QVERIFY(w);
+    QCOMPARE(Width(w), width);
+}
+
+QTEST_MAIN(tst_frmMain)
+#include "tst_frmMain.moc"

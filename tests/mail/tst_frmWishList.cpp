@@ -1,0 +1,173 @@
+#include "app/globals.h"
+#include "mail/IdeasMailSettings.h"
+#include "mail/frmWishList.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/SmtpTestServer.h"
+#include "support/TempFiles.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class tst_frmWishList : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void subjectAndBody();
+    void sendsToTheMakerAndCloses();
+    void failedOrRefusedSendKeepsTheText_data();
+    void failedOrRefusedSendKeepsTheText();
+    void closingAsksAboutTypedText();
+    void altF12AppendsTheMailLog();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Net::FakeConnectionProbe> m_online;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    frmWishList *open();
+};
+
+void tst_frmWishList::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    gDataRoot = m_dir.path();
+    gFromEmail = QStringLiteral("me@a.example");
+    m_online = std::make_unique<Net::FakeConnectionProbe>(true);
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2011, 5, 12), QTime(9, 0)));
+    IdeasMailSettings::setCurrent({});
+}
+
+void tst_frmWishList::cleanup()
+{
+    Forms::unloadAll();
+    m_clock.reset();
+}
+
+frmWishList *tst_frmWishList::open()
+{
+    auto *w = Forms::get<frmWishList>();
+    w->show();
+    return w;
+}
+
+void tst_frmWishList::subjectAndBody()
+{
+    QCOMPARE(frmWishList::Subject(), QStringLiteral("Vexmo Idea TW Version: 10.8.329"));
+    frmWishList *w = open();
+    QCOMPARE(w->txtEmail->Text(), QStringLiteral("me@a.example"));
+    w->txtEmail->setText(QString());
+    w->txtToSend->setPlainText(QStringLiteral("More colours"));
+    const QString body = w->Body();
+    QVERIFY(body.startsWith(QStringLiteral("\r\nApplication title: Tegwell\r\n"
+                                           "Application Exey name: Tegwell.exe\r\n"
+                                           "Major Version: 10\r\nMinor version: 8\r\n"
+                                           "App Revision: 329\r\nApplication Path: ")));
+    QVERIFY(body.endsWith(QStringLiteral("\r\nEmail Entered: \r\nMore colours")));
+}
+
+void tst_frmWishList::sendsToTheMakerAndCloses()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(SmtpTestServer::Mode::StartTls, QStringLiteral("ideas@maker.example:pw")));
+    IdeasMailSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.sender = QStringLiteral("ideas@maker.example");
+    s.password = QStringLiteral("pw");
+    s.mailbox = QStringLiteral("box@maker.example");
+    s.caCertificates = {SmtpTestServer::certificate()};
+    IdeasMailSettings::setCurrent(s);
+    frmWishList *w = open();
+    QPointer<frmWishList> alive(w);
+    QTest::keyClicks(w->txtToSend, QStringLiteral("Hi"));
+    QVERIFY(w->mTextTyped);
+    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    QTRY_VERIFY(alive.isNull());
+    const QList<QJsonObject> mails = server.mails();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails.at(0)["subject"].toString(), frmWishList::Subject());
+    QCOMPARE(mails.at(0)["login"].toString(), QStringLiteral("ideas@maker.example"));
+    QVERIFY(SmtpTestServer::decoded(mails.at(0), "body").endsWith("me@a.example\r\nHi\r\n"));
+}
+
+void tst_frmWishList::failedOrRefusedSendKeepsTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("not configured") << "An idea" << true << "ideas mail is not configured";
+    QTest::newRow("offline") << "An idea" << false << "No enternet connection available";
+    QTest::newRow("one character") << "A" << true << "You have not entered any text to send";
+}
+
+void tst_frmWishList::failedOrRefusedSendKeepsTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, online);
+    QFETCH(QString, says);
+    m_online->setOnline(online);
+    frmWishList *w = open();
+    QTest::keyClicks(w->txtToSend, typed);
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked().at(0).prompt.contains(says));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->txtToSend->toPlainText(), typed);
+}
+
+void tst_frmWishList::closingAsksAboutTypedText()
+{
+    frmWishList *w = open();
+    QPointer<frmWishList> alive(w);
+    QTest::keyClicks(w->txtToSend, QStringLiteral("An idea"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        w->close();
+        QCOMPARE(boxes.asked().value(0).title, QStringLiteral("Message not sent"));
+        QVERIFY(alive);
+    }
+    {
+        // Yes, but the send fails: the window and the text stay.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK});
+        w->close();
+        QCOMPARE(boxes.asked().size(), 2);
+        QVERIFY(alive);
+        QCOMPARE(w->txtToSend->toPlainText(), QStringLiteral("An idea"));
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    w->close();
+    QTRY_VERIFY(alive.isNull());
+
+    frmWishList *empty = open();     // nothing typed: no question
+    QPointer<frmWishList> emptyAlive(empty);
+    ScriptedMessageBoxes none;
+    empty->close();
+    QVERIFY(none.asked().isEmpty());
+}
+
+void tst_frmWishList::altF12AppendsTheMailLog()
+{
+    putFile(m_dir.filePath(QStringLiteral("EmailError.log")),
+            "12-05-2011 09:00:00 Error Description: a,b\r\n\"c,d\"\r\n");
+    frmWishList *w = open();
+    w->txtToSend->setFocus();
+    QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::ShiftModifier | Qt::AltModifier);
+    QVERIFY(w->txtToSend->toPlainText().isEmpty());
+    QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::AltModifier);
+    QCOMPARE(w->txtToSend->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             QStringList({"12-05-2011 09:00:00 Error Description: a", "b", "c,d"}));
+    QVERIFY(!w->mTextTyped);
+    ScriptedMessageBoxes boxes;
+    w->close();
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+QTEST_MAIN(tst_frmWishList)
+#include "tst_frmWishList.moc"

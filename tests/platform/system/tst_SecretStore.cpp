@@ -1,0 +1,114 @@
+#include "platform/system/SecretStore.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+class tst_SecretStore : public QObject {
+    Q_OBJECT
+private slots:
+    void fakeKeepsEntriesByKey();
+    void fakeWithoutKeyringSavesNothing();
+    void realKeyringWithoutServiceIsUnavailable();
+};
+
+void tst_SecretStore::fakeKeepsEntriesByKey()
+{
+    SecretStore::Fake keyring;
+    QCOMPARE(SecretStore::write(QStringLiteral("smtp.example.test/me"), QStringLiteral("pw 1")),
+             SecretStore::Result::Ok);
+    QString secret = QStringLiteral("stale");
+    QCOMPARE(SecretStore::read(QStringLiteral("other/me"), &secret),
+             SecretStore::Result::NotFound);
+    QVERIFY(secret.isEmpty());
+    QCOMPARE(SecretStore::read(QStringLiteral("smtp.example.test/me"), &secret),
+             SecretStore::Result::Ok);
+    QCOMPARE(secret, QStringLiteral("pw 1"));
+    QCOMPARE(SecretStore::remove(QStringLiteral("smtp.example.test/me")), SecretStore::Result::Ok);
+    QCOMPARE(SecretStore::read(QStringLiteral("smtp.example.test/me"), &secret),
+             SecretStore::Result::NotFound);
+}
+
+void tst_SecretStore::fakeWithoutKeyringSavesNothing()
+{
+    SecretStore::Fake keyring;
+    keyring.available = false;
+    QCOMPARE(SecretStore::write(QStringLiteral("k"), QStringLiteral("v")),
+             SecretStore::Result::Unavailable);
+    QVERIFY(keyring.entries.isEmpty());
+    QString secret;
+    QCOMPARE(SecretStore::read(QStringLiteral("k"), &secret), SecretStore::Result::Unavailable);
+}
+
+// The real keyring in a session bus of its own, which has no Secret
+// Service: it must say so at once and leave nothing behind in $HOME.
+void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
+{
+    const QString runner = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+    if (runner.isEmpty())
+        QSKIP("dbus-run-session is not installed");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    env.insert(QStringLiteral("TEGWELL_KEYRING_PROBE"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(home.path());
+    QElapsedTimer clock;
+    clock.start();
+    child.start(runner, {QStringLiteral("--"), QCoreApplication::applicationFilePath()});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput().trimmed();
+    QCOMPARE(out, QByteArray("write=unavailable read=unavailable"));
+    QVERIFY2(clock.elapsed() < 15000, QByteArray::number(clock.elapsed()));
+
+    QStringList left;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().isFile())
+            left << it.filePath();
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+}
+
+static const char *word(SecretStore::Result r)
+{
+    switch (r) {
+    case SecretStore::Result::Ok: return "ok";
+    case SecretStore::Result::NotFound: return "notfound";
+    case SecretStore::Result::Unavailable: return "unavailable";
+    }
+    return "?";
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("TEGWELL_KEYRING_PROBE")) {
+        QCoreApplication app(argc, argv);
+        const auto w = SecretStore::write(QStringLiteral("probe.example.test/me"),
+                                          QStringLiteral("secret"));
+        QString secret;
+        const auto r = SecretStore::read(QStringLiteral("probe.example.test/me"), &secret);
+        std::printf("write=%s read=%s\n", word(w), word(r));
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    tst_SecretStore t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_SecretStore.moc"
