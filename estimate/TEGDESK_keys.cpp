@@ -7,6 +7,7 @@
 #include "app/frmLicenseAgreement.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
+#include "options/frmOptions.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -59,7 +60,12 @@ void TEGDESK::xxmnuSysInformation_Click()
 
 // The windows these entries open come with their subsystems.
 void TEGDESK::xxmnuFloatCamera_Click() {}
-void TEGDESK::xxmnuOptions_Click() {}
+void TEGDESK::xxmnuOptions_Click()
+{
+    frmOptions *options = Forms::get<frmOptions>();
+    options->show();
+    options->raise();
+}
 void TEGDESK::xxmnuWishList_Click() {}
 
 void TEGDESK::xxmnuCalculator_Click()
