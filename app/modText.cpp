@@ -11,6 +11,8 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
+#include "options/basFontFixed.h"
+#include "options/frmShowDriveInfo.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
 #include "platform/controls/forms.h"
@@ -182,6 +184,7 @@ bool Main()
         QCoreApplication::processEvents();
         line = 1420;
         LoadGlobalVariables();
+        frmShowDriveInfo::install();
         line = 1480;
         TEGDESK *desk = Forms::get<TEGDESK>();
         Forms::unload(splash);
@@ -318,6 +321,7 @@ void LoadGlobalVariables()
     r.text(gCompanyState, "RegCustomerSettings", "State", "");
     r.text(gCompanyZip, "RegCustomerSettings", "Zip2", "");
     r.text(gFromEmail, "RegCustomerSettings", "FromEmail", "");
+    r.step(1200, [] { basFontFixed::LoadFixedWidthFont(); });
 }
 
 void GetThemeColorName()

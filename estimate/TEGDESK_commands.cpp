@@ -17,6 +17,7 @@
 #include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
 #include "mail/basEmailAttacments.h"
+#include "options/frmOptions.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -99,9 +100,13 @@ void TEGDESK::cmdToolBar_Click(int Index)
             else
                 noConnectionBox(gMapProvider, QStringLiteral("maps"));
             break;
-        case 11:
-            // The options window comes with its subsystem; this window stays.
+        case 11: {
+            hide();
+            frmOptions *options = Forms::get<frmOptions>();
+            options->show();
+            options->raise();
             break;
+        }
         case 12:
             if (IsConnectedToInternet()) {
                 setScreenMousePointer(11);

@@ -13,6 +13,7 @@
 #include "mail/basEmailAttacments.h"
 #include "mail/frmCamera.h"
 #include "mail/frmWishList.h"
+#include "options/frmOptions.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -83,7 +84,12 @@ void TEGDESK::xxmnuFloatCamera_Click()
     }
     Forms::get<frmCamera>()->OpenFromTegdesk();
 }
-void TEGDESK::xxmnuOptions_Click() {}
+void TEGDESK::xxmnuOptions_Click()
+{
+    frmOptions *options = Forms::get<frmOptions>();
+    options->show();
+    options->raise();
+}
 void TEGDESK::xxmnuWishList_Click()
 {
     hide();

@@ -1,12 +1,18 @@
 #include "options/Backuper.h"
 
 #include "app/basErrorHandler.h"
-#include "platform/files/savefile.h"
+#include "app/globals.h"
+#include "options/basFlashUsbFunctions.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/controls.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 QString withSlash(const QString &folder)
@@ -24,12 +30,300 @@ QString relativeBelow(const QString &folder, const QString &file)
         Raise(ErrNo::PathNotFound, QStringLiteral("The file lies outside the folder it is copied from: ") + file);
     return path.mid(withSlash(base).size());
 }
+
+// Where a file of the source folder goes in the target folder; empty when
+// its relative path would leave the target (an absolute path or "..").
+QString safeTarget(const QString &in, const QString &out, const QString &file)
+{
+    const QString rel = QDir(in).relativeFilePath(file);
+    if (rel.isEmpty() || QDir::isAbsolutePath(rel) || rel.startsWith(QLatin1String("..")))
+        return QString();
+    const QString target = QDir::cleanPath(out + rel);
+    if (!target.startsWith(withSlash(QDir::cleanPath(out))))
+        return QString();
+    return target;
+}
+
+// The file beside path whose name matches without regard to case, or path.
+QString existingIgnoringCase(const QString &path)
+{
+    const QFileInfo info(path);
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(name);
+    }
+    return path;
+}
+
+constexpr int kTwipsWide = 360;
+constexpr int kTwipsHigh = 435;
 } // namespace
+
+qint64 minutesBetween(const QDateTime &from, const QDateTime &to)
+{
+    auto minute = [](const QDateTime &t) {
+        const qint64 s = t.toSecsSinceEpoch();
+        return s >= 0 ? s / 60 : (s - 59) / 60;
+    };
+    return minute(to) - minute(from);
+}
+
+Backuper::Backuper(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Backuper"));
+    setAutoFillBackground(true);
+    setBackColor(this, toQColor(0xC0C000));
+    lblLogo = new Label(this, QStringLiteral("B"));
+    lblLogo->setObjectName(QStringLiteral("lblLogo"));
+    lblLogo->setAlignment(Qt::AlignCenter);
+    place(lblLogo, 0, 0, kTwipsWide, kTwipsHigh);
+    resize(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
+}
+
+void Backuper::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize keep(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
+    if (size() != keep)
+        resize(keep);
+}
+
+void Backuper::report(const QString &moduleName, const QString &member, const QString &heading, int number,
+                      const QString &description)
+{
+    ReportError(QStringLiteral("Error"), moduleName, member, 0, number, description);
+    LogError(number, description, heading, 0);
+}
 
 void Backuper::SetFolders(const QString &InF, const QString &OutF)
 {
     m_in = withSlash(InF);
     m_out = withSlash(OutF);
+}
+
+void Backuper::SetRecursion(bool Use) { m_recursion = Use; }
+void Backuper::SetProgressPerFile(bool Use) { m_progressPerFile = Use; }
+void Backuper::SetOverwrite(bool Use) { m_overwrite = Use; }
+void Backuper::SetDryRunMode(bool Use) { m_dryRun = Use; }
+
+void Backuper::SetBufferSize(qint64 size)
+{
+    try {
+        if (size < 0)
+            Raise(ErrNo::Overflow);
+        m_bufferSize = size;
+    } catch (const AppError &e) {
+        report(QStringLiteral("backuper"), QStringLiteral("SetBufferSize"),
+               QStringLiteral("Public Sub SetBufferSize(size As Long) "), e.number(), e.description());
+    }
+}
+
+void Backuper::ClearFileTypes() { m_fileTypes.clear(); }
+void Backuper::ClearDonotBackup() { m_donotBackup.clear(); }
+
+void Backuper::AddFileType(const QString &FileType)
+{
+    if (!FileType.isEmpty())
+        m_fileTypes.append(FileType.toLower());
+}
+
+void Backuper::AddDonotBackup(const QString &DonotBackupFile)
+{
+    if (!DonotBackupFile.isEmpty())
+        m_donotBackup.append(DonotBackupFile.toLower());
+}
+
+void Backuper::Cancel()
+{
+    m_cancel = true;
+}
+
+void Backuper::start()
+{
+    m_running = true;
+    m_cancel = false;
+    try {
+        m_total = GetFilesCount(m_in);
+        m_copied = m_errors = m_fileNumber = m_ignored = 0;
+        if (m_total == 0) {
+            m_running = false;
+            if (gRestoreInProgress)
+                MsgBox(QStringLiteral("You have no files to restore"), MsgBoxStyle::vbExclamation,
+                       QStringLiteral("No files to restore"));
+            else
+                MsgBox(QStringLiteral("You have no files to backup"), MsgBoxStyle::vbExclamation,
+                       QStringLiteral("No files to copy"));
+            return;
+        }
+        emit FilesCounted(m_total);
+        CopyFiles(m_in);
+        emit BackupFinished(m_copied, m_errors, m_ignored);
+    } catch (const AppError &e) {
+        report(QStringLiteral("backuper"), QStringLiteral("start"), QStringLiteral("Public Sub start "), e.number(),
+               e.description());
+    }
+    m_running = false;
+}
+
+QStringList Backuper::GetFiles(const QString &DirPath, const QString &FileTemplate)
+{
+    const QString pattern = FileTemplate == QLatin1String("*.*") ? QStringLiteral("*") : FileTemplate;
+    return QDir(DirPath).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                                   QDir::Name);
+}
+
+void Backuper::GetSubDirectories(QStringList &list, bool allLevels)
+{
+    QStringList level;
+    for (const QString &folder : std::as_const(list)) {
+        const QStringList names =
+            QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        for (const QString &name : names)
+            level.append(withSlash(folder) + name + QLatin1Char('/'));
+    }
+    if (allLevels && !level.isEmpty())
+        GetSubDirectories(level, true);
+    list.append(level);
+}
+
+QStringList Backuper::runFolders(const QString &folder)
+{
+    QStringList list{withSlash(folder)};
+    if (!m_recursion)
+        return list;
+    QStringList below{withSlash(folder)};
+    GetSubDirectories(below, true);
+    below.removeFirst();
+    list.append(below);
+    return list;
+}
+
+bool Backuper::ApplyFilter(const QString &FileName) const
+{
+    const QString name = FileName.toLower();
+    const bool typed = std::any_of(m_fileTypes.cbegin(), m_fileTypes.cend(),
+                                   [&](const QString &t) { return name.endsWith(t); });
+    if (!typed)
+        return false;
+    return std::none_of(m_donotBackup.cbegin(), m_donotBackup.cend(),
+                        [&](const QString &t) { return name.contains(t); });
+}
+
+QStringList Backuper::selectedFiles(const QString &folder)
+{
+    QStringList files;
+    if (m_fileTypes.isEmpty() || !QFileInfo(folder).isDir())
+        return files;
+    for (const QString &dir : runFolders(folder)) {
+        for (const QString &name : GetFiles(dir)) {
+            // Office's lock and temporary files.
+            if (name.startsWith(QLatin1Char('~')))
+                continue;
+            if (ApplyFilter(dir + name))
+                files.append(dir + name);
+        }
+    }
+    return files;
+}
+
+int Backuper::GetFilesCount(const QString &Folder)
+{
+    try {
+        return int(selectedFiles(Folder.isEmpty() ? m_in : Folder).size());
+    } catch (const AppError &e) {
+        report(QStringLiteral("backuper"), QStringLiteral("GetFilesCount"),
+               QStringLiteral("Public Function GetFilesCount(Optional Folder As String "), e.number(),
+               e.description());
+        return 0;
+    }
+}
+
+double Backuper::BackupSize(const QString &Folder)
+{
+    double size = 0;
+    for (const QString &file : selectedFiles(Folder.isEmpty() ? m_in : Folder))
+        size += double(QFileInfo(file).size());
+    return size;
+}
+
+void Backuper::CopyFiles(const QString &Folder)
+{
+    for (const QString &file : selectedFiles(Folder)) {
+        if (m_cancel)
+            break;
+        CopyFile(file);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool Backuper::unchangedCopy(const QString &source, const QString &target) const
+{
+    if (!m_overwrite)
+        return true;
+    const qint64 minutes = minutesBetween(LastModified(target), LastModified(source));
+    return minutes >= -1 && minutes <= 1;
+}
+
+void Backuper::CopyFile(const QString &FileName)
+{
+    ++m_fileNumber;
+    const qint64 size = QFileInfo(FileName).size();
+    emit FileChange(m_fileNumber, FileName, size);
+    if (!m_dryRun) {
+        QString target = safeTarget(m_in, m_out, FileName);
+        if (target.isEmpty()) {
+            ++m_errors;
+            emit ErrorFound(ErrNo::BadFileNameOrNumber,
+                            QStringLiteral("The file would be copied outside its folder: ") + FileName);
+            return;
+        }
+        if (m_ignoreCase && !QFileInfo::exists(target))
+            target = existingIgnoringCase(target);
+        if (QFileInfo::exists(target) && unchangedCopy(FileName, target)) {
+            ++m_ignored;
+            return;
+        }
+        if (!MakeFolders(target, true) || !APIFileCopy(FileName, target, false)) {
+            ++m_errors;
+            return;
+        }
+    }
+    if (m_progressPerFile)
+        emit ProgressChange(size);
+    ++m_copied;
+}
+
+bool Backuper::APIFileCopy(const QString &src, const QString &dest, bool FailIfDestExists)
+{
+    if (FailIfDestExists && QFileInfo::exists(dest))
+        return false;
+    QFile source(src);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the old copy and renamed over it: a drive pulled out
+    // half way keeps the previous copy whole.
+    QSaveFile target(dest);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (target.write(chunk) != chunk.size())
+            return false;
+    }
+    if (source.error() != QFile::NoError || !target.commit())
+        return false;
+    // The copy keeps the source's last-write time, which later runs compare.
+    QFile written(dest);
+    if (written.open(QIODevice::ReadOnly))
+        written.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
+    return true;
+}
+
+void Backuper::makeDirectory(const QString &pDirectory)
+{
+    if (!QDir().mkpath(pDirectory))
+        Raise(ErrNo::PathNotFound);
 }
 
 void Backuper::BackupOneFile(const QString &fname)
@@ -38,17 +332,11 @@ void Backuper::BackupOneFile(const QString &fname)
         if (!QFileInfo(fname).isFile())
             return;
         const QString target = m_out + relativeBelow(m_in, fname);
-        if (!QDir().mkpath(QFileInfo(target).path()))
-            Raise(ErrNo::PathNotFound);
-        QFile source(fname);
-        if (!source.open(QIODevice::ReadOnly))
-            Raise(ErrNo::PermissionDenied);
-        const QByteArray bytes = source.readAll();
-        // Written beside the old copy and renamed over it.
-        savefile::writeWhole(target, bytes);
+        makeDirectory(QFileInfo(target).path());
+        if (!APIFileCopy(fname, target, false))
+            Raise(ErrNo::PathFileAccess, QStringLiteral("The file could not be copied: ") + fname);
     } catch (const AppError &e) {
-        ReportError(QStringLiteral("Error"), QStringLiteral("Backupper"), QStringLiteral("BackupOneFile"), 0,
-                    e.number(), e.description());
-        LogError(e.number(), e.description(), QStringLiteral("Public Sub BackupOneFile(ByVal fname As String) "), 0);
+        report(QStringLiteral("Backupper"), QStringLiteral("BackupOneFile"),
+               QStringLiteral("Public Sub BackupOneFile(ByVal fname As String) "), e.number(), e.description());
     }
 }

@@ -44,57 +44,6 @@ void warnSeveralHolders()
            MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
 }
 
-// Removable drives in mount order, each root ending in "/".
-QStringList candidateDrives(bool needReady)
-{
-    QStringList candidates;
-    for (const Volume &v : Volumes::list()) {
-        if (DriveType(v.root) != QLatin1String("removeable"))
-            continue;
-        if (needReady && !DriveIsReady(v.root))
-            continue;
-        candidates.append(withSlash(v.root));
-    }
-    return candidates;
-}
-
-// The one drive that already holds the folder keeps the copies while it
-// has room; otherwise the drive with the most free bytes (the later one on
-// a tie) is chosen when it has room. Two drives holding the folder make
-// the choice ambiguous.
-QString chooseDrive(const QString &folder, bool needReady, const std::function<void()> &noCandidate)
-{
-    const QStringList candidates = candidateDrives(needReady);
-    if (candidates.isEmpty()) {
-        noCandidate();
-        return QString();
-    }
-    QStringList holders;
-    double best = -1;
-    QString chosen;
-    for (const QString &drive : candidates) {
-        if (FolderExists(drive + folder))
-            holders.append(drive);
-        const double free = FreeBytesAvailable(drive);
-        if (free >= best) {
-            best = free;
-            chosen = drive;
-        }
-    }
-    if (holders.size() == 1 && FreeBytesAvailable(holders[0]) >= kMinimumFreeBytes)
-        chosen = holders[0];
-    else if (best < kMinimumFreeBytes) {
-        showDriveInfo(true, chosen);
-        return QString();
-    }
-    if (holders.size() >= 2) {
-        warnSeveralHolders();
-        return QString();
-    }
-    CheckDirectory(chosen + folder, true);
-    return chosen;
-}
-
 void copyReplacing(const QString &from, const QString &to)
 {
     QFile source(from);
@@ -112,24 +61,87 @@ void copyReplacing(const QString &from, const QString &to)
 }
 } // namespace
 
+QStringList RemovableDrives(bool needReady)
+{
+    QStringList candidates;
+    for (const Volume &v : Volumes::list()) {
+        if (DriveType(v.root) != QLatin1String("removeable"))
+            continue;
+        if (needReady && !DriveIsReady(v.root))
+            continue;
+        candidates.append(withSlash(v.root));
+    }
+    return candidates;
+}
+
+QString FindBackupDrive(const DriveSearch &search)
+{
+    const QStringList candidates = RemovableDrives(search.needReady);
+    if (candidates.isEmpty()) {
+        if (search.noCandidate)
+            search.noCandidate();
+        return QString();
+    }
+    QStringList holders;
+    double best = -1;
+    QString chosen;
+    for (const QString &drive : candidates) {
+        if (FolderExists(drive + search.folder))
+            holders.append(drive);
+        const double free = FreeBytesAvailable(drive);
+        if (free >= best) {
+            best = free;
+            chosen = drive;
+        }
+    }
+    if (holders.size() == 1 && FreeBytesAvailable(holders[0]) >= kMinimumFreeBytes)
+        chosen = holders[0];
+    else if (best < kMinimumFreeBytes) {
+        if (search.outOfSpace)
+            search.outOfSpace(chosen);
+        else
+            showDriveInfo(true, chosen);
+        return QString();
+    }
+    if (holders.size() >= 2) {
+        if (search.severalHolders)
+            search.severalHolders();
+        else
+            warnSeveralHolders();
+        return QString();
+    }
+    if (search.makeFolder)
+        CheckDirectory(chosen + search.folder, true);
+    return chosen;
+}
+
 QString FindReadyDataBackupDrive()
 {
-    return chooseDrive(kFileBackups, true, [] {
+    DriveSearch search;
+    search.folder = kFileBackups;
+    search.needReady = true;
+    search.noCandidate = [] {
         if (!gFlashMissingShown)
             showDriveInfo(false, QString());
-    });
+    };
+    return FindBackupDrive(search);
 }
 
 QString FindDataBackupDrive()
 {
-    return chooseDrive(kFileBackups, false, [] {});
+    DriveSearch search;
+    search.folder = kFileBackups;
+    return FindBackupDrive(search);
 }
 
 QString FindBidBackupDrive()
 {
+    DriveSearch search;
+    search.folder = kBidFileBackups;
+    search.noCandidate = [] { showDriveInfo(false, QString()); };
     // A job is already saved when this runs: a failing step only costs the copy.
     try {
-        return chooseDrive(kBidFileBackups, false, [] { showDriveInfo(false, QString()); });
+        return FindBackupDrive(search);
     } catch (const AppError &) {
         return QString();
     }

@@ -4,7 +4,12 @@
 #include "platform/runtime/AppError.h"
 #include "platform/files/volumes.h"
 
+#include "platform/system/shell.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTimeZone>
 
 namespace basFlashUsbFunctions {
 
@@ -65,6 +70,67 @@ double FreeBytesAvailable(const QString &path)
 bool FolderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool ShowDriveProperties(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return Shell::openFile(path);
+}
+
+bool MakeFolders(const QString &path, bool lastIsFile)
+{
+    const QStringList parts = path.split(QLatin1Char('/'));
+    if (parts.size() < 2)
+        return false;
+    QString built = parts[0] + QLatin1Char('/');
+    for (int i = 1; i < parts.size(); ++i) {
+        if (parts[i].isEmpty())
+            continue;
+        built += parts[i] + QLatin1Char('/');
+        if (lastIsFile && i == parts.size() - 1)
+            break;
+        if (!FolderExists(built) && !QDir().mkdir(built))
+            return false;
+    }
+    return true;
+}
+
+QString ExtractFileName(const QString &path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QDateTime LastModified(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return QDateTime();
+    QDateTime t = info.lastModified();
+    // Whole seconds, as the comparison of copies counts them.
+    t.setMSecsSinceEpoch(t.toMSecsSinceEpoch() / 1000 * 1000);
+    return t;
+}
+
+QString GetLastModified(const QString &path)
+{
+    const QDateTime t = LastModified(path);
+    return t.isValid() ? QLocale(QLocale::English, QLocale::UnitedStates).toString(t, QStringLiteral("M/d/yyyy h:mm:ss AP"))
+                       : QString();
+}
+
+double FileTimeToDate(qint64 fileTime)
+{
+    // 11,644,473,600 seconds lie between 1601 and 1970.
+    constexpr qint64 kEpochShiftMs = 11644473600000LL;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(fileTime / 10000 - kEpochShiftMs, QTimeZone::utc());
+    if (!utc.isValid())
+        return 0;
+    const QDateTime local = utc.toLocalTime();
+    const qint64 days = QDate(1899, 12, 30).daysTo(local.date());
+    return double(days) + local.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 } // namespace basFlashUsbFunctions

@@ -1,6 +1,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "options/basFlashUsbFunctions.h"
 #include "platform/files/volumes.h"
+#include "platform/system/shell.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +15,12 @@ private slots:
     void readinessAndFreeSpace();
     void flashPluggedInNeedsAReadyRemovableDrive_data();
     void flashPluggedInNeedsAReadyRemovableDrive();
+    void makeFoldersAlongAPath();
+    void extractFileName_data();
+    void extractFileName();
+    void lastModifiedToTheSecond();
+    void fileTimeToDate();
+    void drivePropertiesOpenTheDrivesFolder();
 };
 
 namespace {
@@ -87,6 +94,77 @@ void tst_basFlashUsbFunctions::flashPluggedInNeedsAReadyRemovableDrive()
     QFETCH(QList<Volume>, volumes);
     Volumes::FakeVolumes fake(volumes);
     QTEST(CheckIfFlashPluggedIn(), "pluggedIn");
+}
+
+void tst_basFlashUsbFunctions::makeFoldersAlongAPath()
+{
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    QVERIFY(MakeFolders(root + "/a/b/c.txt", true));
+    QVERIFY(QFileInfo(root + "/a/b").isDir());
+    QVERIFY(!QFileInfo::exists(root + "/a/b/c.txt"));
+    QVERIFY(MakeFolders(root + "/a/b/c.txt", false));
+    QVERIFY(QFileInfo(root + "/a/b/c.txt").isDir());
+    QVERIFY(!MakeFolders("nofolder", false));
+    QVERIFY(FolderExists(root + "/a"));
+    QVERIFY(!FolderExists(root + "/missing"));
+    QFile file(root + "/plain.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(!FolderExists(root + "/plain.txt"));
+    // A file where a folder should go stops the walk.
+    QVERIFY(!MakeFolders(root + "/plain.txt/x/y.txt", true));
+}
+
+void tst_basFlashUsbFunctions::extractFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/media/E/a/b.txt" << "b.txt";
+    QTest::newRow("bare name") << "b.txt" << "b.txt";
+    QTest::newRow("folder") << "/media/E/a/" << "";
+    QTest::newRow("backslashes") << "C:\\\\a\\\\b.txt" << "b.txt";
+}
+
+void tst_basFlashUsbFunctions::extractFileName()
+{
+    QFETCH(QString, path);
+    QTEST(ExtractFileName(path), "name");
+}
+
+void tst_basFlashUsbFunctions::lastModifiedToTheSecond()
+{
+    QTemporaryDir tmp;
+    QCOMPARE(GetLastModified(tmp.path() + "/missing.ini"), QString());
+    QFile f(tmp.path() + "/a.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QDateTime when(QDate(2026, 3, 2), QTime(14, 5, 7, 450));
+    QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    QCOMPARE(GetLastModified(f.fileName()), QString("3/2/2026 2:05:07 PM"));
+    QCOMPARE(LastModified(f.fileName()), QDateTime(QDate(2026, 3, 2), QTime(14, 5, 7)));
+}
+
+void tst_basFlashUsbFunctions::fileTimeToDate()
+{
+    // File times counted from 1601 in UTC; the date is local.
+    auto fileTimeOf = [](const QDateTime &local) {
+        return (local.toMSecsSinceEpoch() + 11644473600000LL) * 10000;
+    };
+    QCOMPARE(FileTimeToDate(fileTimeOf(QDateTime(QDate(1899, 12, 31), QTime(12, 0)))), 1.5);
+    QCOMPARE(FileTimeToDate(fileTimeOf(QDateTime(QDate(1601, 1, 1), QTime(0, 0)))), -109205.0);
+    QCOMPARE(FileTimeToDate(fileTimeOf(QDateTime(QDate(2026, 3, 2), QTime(6, 0)))), 46083.25);
+}
+
+void tst_basFlashUsbFunctions::drivePropertiesOpenTheDrivesFolder()
+{
+    Shell::RecordingShell shell(true);
+    QVERIFY(ShowDriveProperties("/media/E/"));
+    QCOMPARE(shell.opened().size(), 1);
+    QCOMPARE(shell.opened()[0], QUrl::fromLocalFile("/media/E/"));
+    shell.setAnswer(false);
+    QVERIFY(!ShowDriveProperties("/media/E/"));
+    QVERIFY(!ShowDriveProperties(QString()));
 }
 
 QTEST_MAIN(tst_basFlashUsbFunctions)

@@ -1,0 +1,574 @@
+// The options window's frame: loading, the tabs, layout by screen size,
+// tips, help, the key filters and the progress bar.
+#include "options/frmOptions.h"
+
+#include "app/App.h"
+#include "app/GetResolutation.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/basNewFileName.h"
+#include "app/cInifile.h"
+#include "app/globals.h"
+#include "options/Backuper.h"
+#include "options/basAutoBackUp.h"
+#include "options/basFontFixed.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
+#include "platform/help/helpviewer.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbformat.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+#include "ui/CTooltip.h"
+#include "ui/basCenterForm.h"
+#include "ui/basMapWeather.h"
+#include "ui/basWebConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPixmap>
+
+namespace {
+frmOptions::DetailCostHook &detailCostHook()
+{
+    static frmOptions::DetailCostHook hook;
+    return hook;
+}
+
+constexpr int kLeftWidth = 2205;
+
+// Runs one step of a list that skips a failing step and goes on.
+template<typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+} // namespace
+
+frmOptions::State &frmOptions::state()
+{
+    static State s;
+    return s;
+}
+
+void frmOptions::setDetailCostHook(DetailCostHook hook)
+{
+    detailCostHook() = std::move(hook);
+}
+
+frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
+{
+    setObjectName(QStringLiteral("frmOptions"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    resize(twipsToPixels(11760), twipsToPixels(9390));
+    buildFrame();
+    connectTopics();
+    connectEstimateDefaults();
+    connect(cmdHelp, &ClikpadButton::Click, this,
+            [this] { GetHelp(mCurrentTab == QLatin1String("picTab5") ? 139 : 126); });
+    connect(cmdSave, &ClikpadButton::Click, this, &frmOptions::cmdSave_Click);
+    connect(cmdCancel, &ClikpadButton::Click, this, &frmOptions::cmdCancel_Click);
+    connect(cmdView, &ClikpadButton::Click, this, &frmOptions::cmdView_Click);
+    connect(cmdBackUpDataFiles, &ClikpadButton::Click, this, &frmOptions::cmdBackUpDataFiles_Click);
+    connect(cmdBackUpBidFiles, &ClikpadButton::Click, this, &frmOptions::cmdBackUpBidFiles_Click);
+    connect(cmdRestoreDataFiles, &ClikpadButton::Click, this, &frmOptions::cmdRestoreDataFiles_Click);
+    connect(cmdRestoreBidFiles, &ClikpadButton::Click, this, &frmOptions::cmdRestoreBidFiles_Click);
+    connect(backuper, &Backuper::FilesCounted, this, &frmOptions::Backuper_FilesCounted);
+    connect(backuper, &Backuper::FileChange, this, &frmOptions::Backuper_FileChange);
+    connect(backuper, &Backuper::BackupFinished, this, &frmOptions::Backuper_BackupFinished);
+    connect(backuper, &Backuper::ErrorFound, this, &frmOptions::Backuper_ErrorFound);
+    for (QWidget *w : {static_cast<QWidget *>(ckSalesTax), static_cast<QWidget *>(ckPayrollTax),
+                       static_cast<QWidget *>(txtProfit), static_cast<QWidget *>(txtOverHead),
+                       static_cast<QWidget *>(txtTaxRate), static_cast<QWidget *>(txtPayRollTaxRate),
+                       static_cast<QWidget *>(Picture1), static_cast<QWidget *>(Picture2),
+                       static_cast<QWidget *>(Picture3), static_cast<QWidget *>(Picture4)})
+        w->installEventFilter(this);
+    for (int k = 1; k <= 6; ++k)
+        picTab[k]->installEventFilter(this);
+    for (OptionButton *o : std::as_const(OptMapToUse))
+        o->installEventFilter(this);
+    Form_Load();
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::Form_Load()
+{
+    mLoading = true;
+    const QString dataTip = QStringLiteral("Your Price List,Custom headings, Paragraphs, Sentences \r\n"
+                                           "Price Per Square Prices, Job Cost Templates etc");
+    cmdBackUpDataFiles->setToolTipText(dataTip);
+    cmdRestoreDataFiles->setToolTipText(dataTip);
+    ManagePics(QStringLiteral("picTab1"));
+    FillComboWithStates();
+    FormLoadSettings();
+    mTooltip = std::make_unique<CTooltip>();
+    mTooltip->setStyle(1);
+    mTooltip->setIcon(1);
+    st.mWeatherProviderChanged = st.mDefaultCityChanged = false;
+    st.mSalesTaxChanged = st.mSalesTaxRateChanged = false;
+    st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false;
+    st.mProfitChanged = st.mOverheadChanged = false;
+    st.mMaterialRoundingChanged = st.mBidPriceRoundingChanged = st.mMapProviderChanged = false;
+    loadPictures();
+    st.mStateChanged = false;
+    for (const QString &family : basFontFixed::FixedPitchFamilies())
+        cboFixedFont->AddItem(family);
+    ckCheckForUpdates->setValue(gAutoCheckForUpdates ? 1 : 0);
+    LoadFontSize();
+    mExampleTop = Top(lblExample);
+    GetCboFontIndex();
+    GetFixedWithFontName();
+    step([&] {
+        const int font = basFontFixed::ListPosition(QString::number(gFixedWidthFontIndex), cboFixedFont->ListCount());
+        if (font >= 0) {
+            cboFixedFont->setListIndex(font);
+            gFixedWidthFontName = cboFixedFont->Text();
+        }
+    });
+    st.mSavedFixedFontName = gFixedWidthFontName;
+    SetLabelText();
+    GetPrintCopies();
+    mLoading = false;
+    FormatProgressBar();
+    SetProgressRange(0, 100);
+    FormSize();
+    lblDetailCostOnly->move(twipsToPixels(Width(picTab[4]) / 2 - Width(lblDetailCostOnly) / 2), lblDetailCostOnly->y());
+}
+
+void frmOptions::FormLoadSettings()
+{
+    auto choose = [](QList<OptionButton *> &array, int index) {
+        if (index >= 0 && index < array.size() && array[index])
+            array[index]->setValue(true);
+    };
+    auto rate4 = [](Currency v) { return Format(v, QStringLiteral("#.0000")); };
+    step([&] {
+        if (gMapStateIndex >= 0 && gMapStateIndex < cboState->ListCount())
+            cboState->setListIndex(gMapStateIndex);
+    });
+    step([&] { txtPayRollTaxRate->setText(CStr(CCur(Val(CStr(gPayRollTaxAmount))))); });
+    step([&] { txtProfit->setText(CStr(gProfitRate)); });
+    step([&] { txtOverHead->setText(CStr(gOverheadRate)); });
+    step([&] { txtMapCity->setText(gDefaultCity); });
+    step([&] { txtRakeWaste->setText(CStr(CCur(Val(CStr(gRakeWaste))))); });
+    step([&] { txtValleyWaste->setText(CStr(CCur(Val(CStr(gValleyWaste))))); });
+    step([&] { txtHipWaste->setText(CStr(gHipWaste)); });
+    step([&] {
+        ckSalesTax->setValue(gAddSalesTax ? 1 : 0);
+        txtTaxRate->setEnabled(gAddSalesTax);
+        if (!gAddSalesTax)
+            txtTaxRate->setText(QString());
+    });
+    step([&] {
+        if (gAddSalesTax && gSalesTaxAmount != Currency())
+            txtTaxRate->setText(rate4(gSalesTaxAmount));
+    });
+    step([&] {
+        ckPayrollTax->setValue(gAddPayRollTax ? 1 : 0);
+        txtPayRollTaxRate->setEnabled(gAddPayRollTax);
+    });
+    step([&] {
+        if (gPayRollTaxAmount != Currency())
+            txtPayRollTaxRate->setText(rate4(gPayRollTaxAmount));
+    });
+    step([&] {
+        if (gProfitRate == Currency())
+            txtProfit->setText(QString());
+        if (gOverheadRate == Currency())
+            txtOverHead->setText(QString());
+    });
+    step([&] { choose(OptRoundMaterials, gRoundUpMaterials ? 0 : 1); });
+    step([&] { choose(OptRoundBidPrice, gRoundUpBidPrice ? 0 : 1); });
+    step([&] {
+        const QStringList maps{QStringLiteral("Google"), QStringLiteral("Yahoo"), QStringLiteral("Mapquest")};
+        choose(OptMapToUse, int(maps.indexOf(gMapProvider)));
+    });
+    step([&] { choose(OptRoundTotalSquares, gRoundUpSquares ? 0 : 1); });
+    step([&] {
+        const QStringList weather{QStringLiteral("Google"), QStringLiteral("Yahoo"), QString(),
+                                  QStringLiteral("Weatherbug")};
+        if (!gWeatherProvider.isEmpty())
+            choose(OptWeather, int(weather.indexOf(gWeatherProvider)));
+    });
+    step([&] {
+        ckValleyWaste->setValue(gAddForValleyWaste ? 1 : 0);
+        txtValleyWaste->setEnabled(gAddForValleyWaste);
+    });
+    step([&] {
+        ckHipWaste->setValue(gAddForHipWaste ? 1 : 0);
+        txtHipWaste->setEnabled(gAddForHipWaste);
+        txtHipWaste->setText(CStr(gHipWaste));
+    });
+    step([&] {
+        if (gAddForRakeWaste)
+            ckRakeWaste->setValue(1);
+        txtRakeWaste->setEnabled(gAddForRakeWaste);
+    });
+    step([&] {
+        ckAutoUpDateBidFiles->setValue(gAutoFlashBidUpdates ? 1 : 0);
+        CkAutoUpdateDataFiles->setValue(gAutoFlashDataUpdates ? 1 : 0);
+    });
+    step([&] {
+        txtFirstName->setText(gCompanyFirstName);
+        txtLastName->setText(gCompanyLastName);
+        txtCompanyName->setText(gCompanyName);
+        txtAddress->setText(gCompanyStreet);
+        txtCity2->setText(gCompanyCity);
+        txtState->setText(gCompanyState);
+        txtZip2->setText(gCompanyZip);
+        txtEmail->setText(gFromEmail);
+    });
+    takeSavedCopies();
+}
+
+void frmOptions::takeSavedCopies()
+{
+    st.mSavedAddSalesTax = gAddSalesTax;
+    st.mSavedAddPayRollTax = gAddPayRollTax;
+    st.mSavedRoundUpMaterials = gRoundUpMaterials;
+    st.mSavedRoundUpBidPrice = gRoundUpBidPrice;
+    st.mSavedRoundUpSquares = gRoundUpSquares;
+    st.mSavedWeatherProvider = gWeatherProvider;
+    st.mSavedMapProvider = gMapProvider;
+    st.mSavedDefaultCity = gDefaultCity;
+    st.mSavedMapStateText = gMapStateText;
+    st.mSavedAddForValleyWaste = gAddForValleyWaste;
+    st.mSavedAddForHipWaste = gAddForHipWaste;
+    st.mSavedAddForRakeWaste = gAddForRakeWaste;
+    st.mSavedRakeWaste = gRakeWaste;
+    st.mSavedAutoFlashBid = gAutoFlashBidUpdates;
+    st.mSavedAutoFlashData = gAutoFlashDataUpdates;
+    st.mSavedAutoCheck = gAutoCheckForUpdates;
+}
+
+void frmOptions::loadPictures()
+{
+    auto load = [](PictureBox *box, int id, const QString &type) {
+        step([&] {
+            const QImage image = LoadPictureFromResource(id, type);
+            if (!image.isNull())
+                box->setPicture(QPixmap::fromImage(image));
+        });
+    };
+    const QString custom = QStringLiteral("CUSTOM");
+    const QString bitmap = QStringLiteral("BITMAP");
+    load(imgGoogle, 109, custom);
+    load(imgGoogleWeather, 109, custom);
+    load(imgYahoo, 110, custom);
+    load(imgYahooWeather, 110, custom);
+    load(imgMapquest, 105, custom);
+    load(imgWeatherBug, 111, custom);
+    load(imgBigFlash, 128, custom);
+    load(imgPrinter, 133, bitmap);
+    load(imgCopy1, 130, bitmap);
+    load(imgcopy2, 131, bitmap);
+    load(imgCopy3, 132, bitmap);
+}
+
+void frmOptions::SetLabelText()
+{
+    auto three = [](const char *middle) {
+        return QStringLiteral("Plug in a USB Flash Drive\r\n") + QString::fromLatin1(middle)
+               + QStringLiteral("\r\nClick this button");
+    };
+    lblbackupBidFiles->setCaption(three("to copy your bid files"));
+    lblBackupDataFiles->setCaption(three("to copy your data files"));
+    lblRestoreBids->setCaption(three("containing your bid files"));
+    lblRestoreData->setCaption(three("containing your data files"));
+}
+
+int frmOptions::CenterLabel(const QWidget *label, const QWidget *panel)
+{
+    return int(std::lround(Width(panel) / 2.0 - Width(label) / 2.0));
+}
+
+QWidget *frmOptions::headingOf(int k) const
+{
+    QWidget *headings[] = {nullptr, lblPersonal, lblRoundWaste, lblMapWeather, lblProfitTax, lblFlashDrive, lblMisc};
+    return headings[k];
+}
+
+void frmOptions::placeTabPanel(int k)
+{
+    PictureBox *panel = picTab[k];
+    const int innerW = pixelsToTwips(width());
+    const int innerH = pixelsToTwips(height());
+    place(panel, Width(picLeft), 0, innerW - Width(picLeft), innerH - Height(picBottom));
+    QWidget *h = headingOf(k);
+    place(h, CenterLabel(h, panel), Top(h), Width(h), Height(h));
+}
+
+void frmOptions::ManagePics(const QString &name)
+{
+    for (int k = 1; k <= 6; ++k) {
+        if (name != QStringLiteral("picTab%1").arg(k))
+            continue;
+        placeTabPanel(k);
+        picTab[k]->raise();
+        mCurrentTab = name;
+        return;
+    }
+}
+
+void frmOptions::FormSize()
+{
+    QString screen;
+    step([&] { screen = GetScreenResolution(); });
+    if (screen == QLatin1String("640x480")) {
+        MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"),
+               MsgBoxStyle::vbOKOnly, App::Title());
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    int twipsWide = 12240;
+    bool fullHeight = false, centre = true;
+    int lefts[3] = {0, 0, 0};
+    if (screen == QLatin1String("800x600")) {
+        twipsWide = 11500, fullHeight = true, centre = false;
+    } else if (screen == QLatin1String("1024x768")) {
+        fullHeight = true, centre = false;
+        lefts[0] = 7050, lefts[1] = 8610, lefts[2] = 10170;
+    } else if (screen == QLatin1String("1280x768") || screen == QLatin1String("1280x800")) {
+        twipsWide = 12440, fullHeight = true;
+        lefts[0] = 7250, lefts[1] = 8810, lefts[2] = 10400;
+    } else if (screen == QLatin1String("1366x768")) {
+        twipsWide = 12440;
+    }
+    resize(twipsToPixels(twipsWide), height());
+    place(picBottom, 0, pixelsToTwips(height()) - Height(picBottom), twipsWide, Height(picBottom));
+    ClikpadButton *bottom[3] = {cmdHelp, cmdSave, cmdCancel};
+    for (int k = 0; k < 3; ++k) {
+        if (lefts[k])
+            place(bottom[k], lefts[k], Top(bottom[k]), Width(bottom[k]), Height(bottom[k]));
+    }
+    if (fullHeight) {
+        move(0, 0);
+        step([&] { CenterFormFullHeight(this); });
+    }
+    if (centre)
+        step([&] { CenterForm(this); });
+    for (int k = 1; k <= 6; ++k)
+        placeTabPanel(k);
+}
+
+void frmOptions::GetHelp(int context)
+{
+    if (context > 0)
+        HelpViewer::HtmlHelp(this, gHelpFile, 15, quint32(context));
+    else
+        HelpViewer::HtmlHelp(this, gHelpFile, 1, quint32(0));
+}
+
+void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
+{
+    if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
+        && (KeyAscii < '0' || KeyAscii > '9')) {
+        KeyAscii = 0;
+        keys::Beep();
+        return;
+    }
+    if (KeyAscii == 46)
+        KeyAscii = 0;
+    else if (KeyAscii == 45 && box->Text().size() < 5)
+        KeyAscii = 0;
+}
+
+void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
+{
+    if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
+        && (KeyAscii < '0' || KeyAscii > '9')) {
+        KeyAscii = 0;
+        keys::Beep();
+        return;
+    }
+    if (KeyAscii == 46 && box->Text().contains(QLatin1Char('.')))
+        KeyAscii = 0;
+}
+
+bool frmOptions::DirExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+void frmOptions::FormatProgressBar()
+{
+    setBackColor(lblFace, QColor(0, 253, 64));
+    place(lblBack, 0, 0, Width(lblBack), Height(lblBack));
+    place(lblFace, 0, 0, Width(lblFace), Height(lblBack));
+    place(picProgress, Left(picProgress), Top(picProgress), Width(lblBack), Height(lblBack) - 100);
+}
+
+void frmOptions::SetProgressRange(qint32 min, qint32 max)
+{
+    mProgressFullWidth = Width(lblBack);
+    mProgressMin = min;
+    if (min == 1) {
+        mProgressValue = 1;
+        st.mProgressCount = max;
+        return;
+    }
+    st.mProgressCount = std::abs(max - min) + (min < 1 ? 1 : 0);
+    mProgressValue = 1;
+}
+
+void frmOptions::SetProgressValue(qint32 value)
+{
+    mProgressValue = std::abs(value - mProgressMin) + 1;
+    const double count = st.mProgressCount > 0 ? st.mProgressCount : 1;
+    const int face = int(std::min(mProgressFullWidth, mProgressFullWidth * mProgressValue / count));
+    place(lblFace, 0, 0, face, Height(lblFace));
+    QCoreApplication::processEvents();
+}
+
+void frmOptions::cmdView_Click()
+{
+    if (!OptViewMap->Value() && !OptViewWeather->Value()) {
+        MsgBox(QStringLiteral("Select an option, Weather or Maps. "), MsgBoxStyle::vbExclamation,
+               QStringLiteral("No Selection made"));
+        return;
+    }
+    if (IsConnectedToInternet()) {
+        if (OptViewWeather->Value())
+            OpenWeatherForecast();
+        else
+            OpenCityMap();
+        return;
+    }
+    MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open online weather or maps, you must "
+                          "be connected    \r\nConnect to the internet and try again"),
+           MsgBoxStyle::vbExclamation, QStringLiteral("No Internet connection"));
+}
+
+void frmOptions::showTip(QWidget *control)
+{
+    if (mTipShown || !mTooltip)
+        return;
+    QString text;
+    if (control == ckSalesTax && gToolTipsOn)
+        text = QStringLiteral("Select to add sales tax to materials");
+    else if (control == ckPayrollTax && gToolTipsOn)
+        text = QStringLiteral("Select to add Payroll Taxes to to labor");
+    else if (control == txtProfit)
+        text = QStringLiteral("Enter a rate as a decimal\r\nEg: .25 = 25 %");
+    else if (control == txtOverHead)
+        text = QStringLiteral("Enter a rate as a decimal\r\nEg: .18 = 18 %");
+    else if (control == txtTaxRate)
+        text = QStringLiteral("Enter a rate as a decimal\r\nEg: .075 = 7-1/2 %");
+    else if (control == txtPayRollTaxRate)
+        text = QStringLiteral("Enter a payroll tax rate as a decimal\r\nEg: .56 = 56 %");
+    else if (gToolTipsOn && OptMapToUse.contains(control)) {
+        const char *names[] = {"Google", "Yahoo", "MapQuest"};
+        text = QStringLiteral("Use %1 maps for directions\r\nYou must be connected to the internet")
+                   .arg(QString::fromLatin1(names[OptMapToUse.indexOf(control)]));
+    }
+    if (text.isEmpty())
+        return;
+    mTipShown = true;
+    mTooltip->setTitle(QStringLiteral("Information"));
+    mTooltip->setTipText(text);
+    mTooltip->Create(control);
+}
+
+void frmOptions::hideTip()
+{
+    if (mTooltip)
+        mTooltip->Destroy();
+    mTipShown = false;
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w == Picture1 || w == Picture2 || w == Picture3 || w == Picture4 || picTab.contains(w))
+            hideTip();
+        else
+            showTip(w);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmOptions::writeSetting(const QString &section, const QString &key, const QString &value)
+{
+    cInifile ini;
+    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setSection(section);
+    ini.setKey(key);
+    ini.setValue(value);
+}
+
+QString frmOptions::readSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    cInifile ini;
+    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setSection(section);
+    ini.setKey(key);
+    ini.setDefault(defaultValue);
+    return ini.value();
+}
+
+void frmOptions::settingsCopy()
+{
+    if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+        SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
+}
+
+void frmOptions::detailCost(std::function<void()> DetailCostHook::*member)
+{
+    const std::function<void()> &f = detailCostHook().*member;
+    if (f && IsFormLoaded(QStringLiteral("frmDetailCost")))
+        f();
+}
+
+void frmOptions::sendBackTo(const QString &tab, QWidget *box)
+{
+    ManagePics(tab);
+    if (box && box->isVisible() && box->isEnabled())
+        box->setFocus();
+}
+
+QStringList frmOptions::stateRows()
+{
+    static const char *rows[][2] = {
+        {"ALABAMA", "AL"}, {"ALASKA", "AK"}, {"ARIZONA", "AZ"}, {"ARKANSAS", "AR"}, {"CALIFORNIA", "CA"},
+        {"COLORADO", "CO"}, {"CONNECTICUT", "CT"}, {"DELAWARE", "DE"}, {"Dist. of COLUMBIA", "DC"},
+        {"FLORIDA", "FL"}, {"GEORGIA", "GA"}, {"HAWAII", "HI"}, {"IDAHO", "ID"}, {"ILLINOIS", "IL"},
+        {"INDIANA", "IN"}, {"IOWA", "IA"}, {"KANSAS", "KS"}, {"KENTUCKY", "KY"}, {"LOUISIANA", "LA"},
+        {"MAINE", "ME"}, {"MARYLAND", "MD"}, {"MASSACHUSETTS", "MA"}, {"MICHIGAN", "MI"}, {"MINNESOTA", "MN"},
+        {"MISSISSIPPI", "MS"}, {"MISSOURI", "MO"}, {"MONTANA", "MT"}, {"NEBRASKA", "NE"}, {"NEVADA", "NV"},
+        {"NEW HAMPSHIRE", "NH"}, {"NEW JERSEY", "NJ"}, {"NEW MEXICO", "NM"}, {"NEW YORK", "NY"},
+        {"NORTH CAROLINA", "NC"}, {"NORTH DAKOTA", "ND"}, {"OHIO", "OH"}, {"OKLAHOMA", "OK"}, {"OREGON", "OR"},
+        {"PENNSYLVANIA", "PA"}, {"PUERTO RICO", "PR"}, {"RHODE ISLAND", "RI"}, {"SOUTH CAROLINA", "SC"},
+        {"SOUTH DAKOTA", "SD"}, {"TENNESSEE", "TN"}, {"TEXAS", "TX"}, {"UTAH", "UT"}, {"VERMONT", "VT"},
+        {"VIRGIN ISLANDS", "VI"}, {"VIRGINIA", "VA"}, {"WASHINGTON", "WA"}, {"WEST VIRGINIA", "WV"},
+        {"WISCONSIN", "WI"}, {"WYOMING", "WY"}};
+    QStringList out;
+    for (const auto &row : rows) {
+        // The name padded with blanks to 32 characters, then the code.
+        out.append(QString::fromLatin1(row[0]).leftJustified(30, QLatin1Char(' ')) + QStringLiteral("  ")
+                   + QString::fromLatin1(row[1]));
+    }
+    return out;
+}
+
+void frmOptions::FillComboWithStates()
+{
+    for (const QString &row : stateRows())
+        cboState->AddItem(row);
+}

@@ -1,0 +1,283 @@
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class Backuper;
+class CTooltip;
+class CheckBox;
+class ClikpadButton;
+class ComboBox;
+class Frame;
+class Label;
+class ListBox;
+class OptionButton;
+class PictureBox;
+class TextBox;
+
+// The options window: estimate defaults, company details, map and weather,
+// fonts, print copies, automatic copies, and backup and restore by hand.
+class frmOptions : public QWidget {
+    Q_OBJECT
+public:
+    // What outlives an unload: the change flags, the saved copies of the
+    // settings a declined change puts back, and the progress bar's count.
+    struct State {
+        QString mCallingForm;
+        bool mNumberinginiRestored = false;
+        bool mAutoFlashBidChanged = false, mAutoFlashDataChanged = false;
+        bool mPersonalInfoChanged = false, mEmailChanged = false;
+        bool mWeatherProviderChanged = false, mDefaultCityChanged = false;
+        bool mMapProviderChanged = false, mStateChanged = false;
+        bool mSquaresRoundingChanged = false, mMaterialRoundingChanged = false, mBidPriceRoundingChanged = false;
+        bool mSalesTaxChanged = false, mSalesTaxRateChanged = false;
+        bool mPayrollTaxChanged = false, mPayrollTaxRateChanged = false;
+        bool mProfitChanged = false, mOverheadChanged = false;
+        bool mValleyWasteTextChanged = false, mValleyWasteChanged = false;
+        bool mHipWasteTextChanged = false, mHipWasteChanged = false;
+        bool mRakeWasteTextChanged = false, mRakeWasteChanged = false;
+        bool mCheckUpdatesChanged = false, mFixedFontChanged = false, mFontSizeChanged = false;
+        bool mPrintCopiesChanged = false;
+        bool mPayrollSaved = false, mPayrollRateRefused = false;
+
+        bool mSavedAddSalesTax = false, mSavedAddPayRollTax = false;
+        QString mSavedMapProvider, mSavedWeatherProvider, mSavedDefaultCity, mSavedMapStateText;
+        bool mSavedRoundUpMaterials = false, mSavedRoundUpBidPrice = false, mSavedRoundUpSquares = false;
+        bool mSavedAddForValleyWaste = false, mSavedAddForHipWaste = false, mSavedAddForRakeWaste = false;
+        Currency mSavedRakeWaste;
+        bool mSavedAutoFlashBid = false, mSavedAutoFlashData = false, mSavedAutoCheck = false;
+        QString mSavedFixedFontName;
+
+        qint32 mProgressCount = 0;
+    };
+    static State &state();
+
+    // The detail-cost window's recalculations; its window installs them.
+    // Each runs only while that window is loaded.
+    struct DetailCostHook {
+        std::function<void()> LoadSettings, DisplayRightGridTotalRows, DisplayLaborGridTotalRows, CalcJobCostTotal;
+    };
+    static void setDetailCostHook(DetailCostHook hook);
+
+    explicit frmOptions(QWidget *parent = nullptr);
+    ~frmOptions() override;
+
+    // Frame and layout.
+    void ManagePics(const QString &name);
+    void GetHelp(int context);
+    static int CenterLabel(const QWidget *label, const QWidget *panel);
+    void numbersOnly(int &KeyAscii, TextBox *box);
+    void CheckKeys(int &KeyAscii, TextBox *box);
+    static bool DirExists(const QString &path);
+    static bool FolderExists(const QString &path) { return DirExists(path); }
+    void FormatProgressBar();
+    void SetProgressRange(qint32 min, qint32 max);
+    void SetProgressValue(qint32 value);
+    void SetProgressBarRange(qint32 min, qint32 max) { SetProgressRange(min, max); }
+    void SetProgressBarValue(qint32 value) { SetProgressValue(value); }
+    QString currentTab() const { return mCurrentTab; }
+
+    // Print copies.
+    void GetPrintCopies();
+    void SavePrintCopies();
+
+    // Estimate defaults.
+    void SaveWasteRounding();
+    void SaveTaxOverheadProfit();
+    void SaveSquaresRounding();
+    void SaveRoundMaterials();
+    void SaveRoundBidPrice();
+    int CanSaveValleyWaste();
+    int CanSaveHipWaste();
+    int CanSaveRakeWaste();
+    bool SaveValleyWaste();
+    bool SaveHipWaste();
+    bool SaveRakeWaste();
+    void SaveSalesTax();
+    void SavePayRollTax();
+    void SaveProfit();
+    void SaveOverHead();
+
+    // The other topics.
+    void SaveCustomerInfoSettings();
+    void SaveMapSetting();
+    void SaveWeatherProvider();
+    void SaveDefaultCity();
+    void SaveCboState();
+    void FillComboWithStates();
+    void LoadFontSize();
+    void GetCboFontIndex();
+    void GetFixedWithFontName();
+    void SaveFixedWidthFont();
+    void SaveFixedWidthFontIndex();
+    void SaveAutoProgramUpdates();
+    void SaveFlashDriveData();
+
+    // Backup and restore.
+    void cmdBackUpDataFiles_Click();
+    void cmdBackUpBidFiles_Click();
+    void cmdRestoreDataFiles_Click();
+    void cmdRestoreBidFiles_Click();
+    QString GetUsbDriveLetter(const QString &folderName);
+    QString GetRestoreUsbDriveLetterDataFiles();
+    QString GetRestoreUsbDriveLetterBids();
+
+    // Saving and closing.
+    void cmdSave_Click();
+    void cmdCancel_Click();
+
+    static QStringList stateRows();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    State &st;
+    bool mLoading = false;
+    QString mCurrentTab;
+    std::unique_ptr<CTooltip> mTooltip;
+    bool mTipShown = false;
+    int mExampleTop = 0;
+    qint32 mProgressMin = 0;
+    qint32 mProgressValue = 0;
+    double mProgressFullWidth = 0;
+    QString mCopyKind;
+    int mRunCopied = 0;
+    bool mCloseAfterRun = false;
+    bool mCloseConfirmed = false;
+
+    PictureBox *picLeft, *picBottom, *picBtmMsg;
+    Label *lblSelect;
+    QList<ClikpadButton *> cmdTab;     // 1..6, element 0 unused
+    QList<PictureBox *> picTab;        // 1..6, element 0 unused
+    Label *lblPersonal, *lblRoundWaste, *lblMapWeather, *lblProfitTax, *lblFlashDrive, *lblMisc;
+    ClikpadButton *cmdHelp, *cmdSave, *cmdCancel;
+    Backuper *backuper;
+
+    // Tab 1.
+    TextBox *txtFirstName, *txtLastName, *txtCompanyName, *txtAddress, *txtCity2, *txtState, *txtZip2, *txtEmail;
+    // Tab 2.
+    QList<OptionButton *> OptRoundMaterials, OptRoundBidPrice, OptRoundTotalSquares;
+    CheckBox *ckValleyWaste, *ckHipWaste, *ckRakeWaste;
+    TextBox *txtValleyWaste, *txtHipWaste, *txtRakeWaste;
+    PictureBox *Picture1, *Picture2, *Picture3, *Picture4;
+    // Tab 3.
+    QList<OptionButton *> OptMapToUse, OptWeather;
+    TextBox *txtMapCity;
+    ComboBox *cboState;
+    OptionButton *OptViewMap, *OptViewWeather;
+    ClikpadButton *cmdView;
+    PictureBox *imgGoogle, *imgYahoo, *imgMapquest, *imgGoogleWeather, *imgYahooWeather, *imgWeatherBug;
+    // Tab 4.
+    CheckBox *ckSalesTax, *ckPayrollTax;
+    TextBox *txtTaxRate, *txtPayRollTaxRate, *txtProfit, *txtOverHead;
+    Label *lblTaxRatePercent, *lblPayrollTax, *lblProfit, *lbOverHead, *lblDetailCostOnly;
+    // Tab 5.
+    CheckBox *chkOverwriteIfChangeBackupBid, *chkOverwriteIfChangeBackupData, *chkOverwriteIfChangeRestoreBid,
+        *chkOverwriteIfChangeRestoreData;
+    ClikpadButton *cmdBackUpBidFiles, *cmdBackUpDataFiles, *cmdRestoreBidFiles, *cmdRestoreDataFiles;
+    CheckBox *ckAutoUpDateBidFiles, *CkAutoUpdateDataFiles;
+    Label *lblbackupBidFiles, *lblBackupDataFiles, *lblRestoreBids, *lblRestoreData;
+    ListBox *Log;
+    PictureBox *picProgressBar, *picProgress, *imgBigFlash;
+    Label *lblFile, *lblBack, *lblFace;
+    // Tab 6.
+    ComboBox *cboFixedFont, *cboSize;
+    Label *lblExample;
+    CheckBox *ckCheckForUpdates;
+    TextBox *txtProposalCopies, *txtChangerOrderCopies, *txtInvoiceCopies, *txtLetterCopies, *txtCertCopies;
+    PictureBox *imgPrinter, *imgCopy1, *imgcopy2, *imgCopy3;
+
+    // Building (frmOptions_layout.cpp).
+    void buildFrame();
+    void buildTab1(QWidget *p);
+    void buildTab2(QWidget *p);
+    void buildTab3(QWidget *p);
+    void buildTab4(QWidget *p);
+    void buildTab5(QWidget *p);
+    void buildTab6(QWidget *p);
+    void connectTopics();
+    void connectEstimateDefaults();
+
+    // Loading (frmOptions.cpp).
+    void Form_Load();
+    void FormLoadSettings();
+    void takeSavedCopies();
+    void loadPictures();
+    void SetLabelText();
+    void FormSize();
+    void placeTabPanel(int k);
+    QWidget *headingOf(int k) const;
+    void cmdView_Click();
+    void showTip(QWidget *control);
+    void hideTip();
+
+    // Shared by the save routines.
+    void writeSetting(const QString &section, const QString &key, const QString &value);
+    QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
+    void settingsCopy();
+    void detailCost(std::function<void()> DetailCostHook::*member);
+    void sendBackTo(const QString &tab, QWidget *box);
+
+    // Estimate defaults (frmOptions_estimate.cpp).
+    void OptRoundTotalSquares_Click(int Index);
+    void OptRoundMaterials_Click(int Index);
+    void OptRoundBidPrice_Click(int Index);
+    void wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, bool &mark);
+    void wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark);
+    void highWasteQuestion(TextBox *box, const QString &kind, const QString &lower);
+    void txtValleyWaste_Change();
+    void txtRakeWaste_Change();
+    int canSaveWaste(CheckBox *box, TextBox *text, const QString &kind, const QString &title);
+    void ckSalesTax_Click();
+    void ckPayrollTax_Click();
+    void rateKeyPress(int &KeyAscii, TextBox *box, bool &mark);
+    void txtTaxRate_Change();
+    void txtPayRollTaxRate_Change();
+    void txtProfit_Change();
+    void txtOverHead_Change();
+    void txtTaxRate_Validate(bool &Cancel);
+    void txtPayRollTaxRate_Validate(bool &Cancel);
+    void showRate(Label *label, TextBox *box, bool visible);
+    void recapRate(int row, Currency rate);
+
+    // Other topics (frmOptions_topics.cpp).
+    void personal_Change(bool email);
+    void txtEmail_LostFocus();
+    void OptMapToUse_Click(int Index);
+    void OptWeather_Click(int Index);
+    void txtMapCity_Change();
+    void cboState_Click();
+    void cboFixedFont_Click();
+    void cboSize_Click();
+    void ckCheckForUpdates_Click();
+    void ckAutoUpDateBidFiles_Click();
+    void CkAutoUpdateDataFiles_Click();
+    void copies_KeyPress(int &KeyAscii);
+    void copies_LostFocus(TextBox *box);
+
+    // Backup and restore (frmOptions_backup.cpp).
+    void BackupEmailedDocuments(const QString &drive);
+    void RestoreEmailedDocuments(const QString &drivePath);
+    void prepareRun(const QString &source, const QString &target, const QStringList &types, bool excludeRecent,
+                    bool recursion, CheckBox *overwrite);
+    bool freeSpaceAllows(const QString &drive);
+    // False when the window is to close at the end of the copy.
+    bool runCopy();
+    void setBackupButtonsEnabled(bool on);
+    void driveMissingBox();
+    void Backuper_FilesCounted(int NumberOfFiles);
+    void Backuper_FileChange(int FileNumber, const QString &FileName, qint64 FileSize);
+    void Backuper_BackupFinished(int Copied, int Error, int Ignored);
+    void Backuper_ErrorFound(int Number, const QString &Description);
+
+    // Saving and closing (frmOptions_close.cpp).
+    bool saveSteps();
+    void Form_QueryUnload(bool &Cancel);
+    void Form_Unload();
+};

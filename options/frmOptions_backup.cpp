@@ -1,0 +1,343 @@
+// Backup and restore by hand: data files, job files and e-mailed documents
+// to and from a flash drive, with progress and a log.
+#include "options/frmOptions.h"
+
+#include "app/basErrorHandler.h"
+#include "app/globals.h"
+#include "app/mBasVistaPaths.h"
+#include "app/modText.h"
+#include "options/Backuper.h"
+#include "options/basAutoBackUp.h"
+#include "options/basFlashUsbFunctions.h"
+#include "options/frmShowDriveInfo.h"
+#include "options/modLockFileInfo.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+
+#include <QDir>
+
+namespace {
+const QString kFileBackups = QStringLiteral("FileBackups");
+const QString kBidFileBackups = QStringLiteral("BidFileBackups");
+const QString kEmailed = QStringLiteral("Emailed Documents");
+const QStringList kDataTypes{QStringLiteral(".ini"), QStringLiteral(".rtf"), QStringLiteral(".dat"),
+                             QStringLiteral(".txt")};
+
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Clears a flag on every way out of a command.
+struct FlagGuard {
+    bool &flag;
+    explicit FlagGuard(bool &f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
+
+} // namespace
+
+void frmOptions::driveMissingBox()
+{
+    MsgBox(QStringLiteral("No flash drive plugged into Usb \r\nPlug in a Flash Drive  "),
+           MsgBoxStyle::vbExclamation | MsgBoxStyle::vbMsgBoxHelpButton, QStringLiteral("Flash drive missing"),
+           gHelpFile, 139);
+}
+
+QString frmOptions::GetUsbDriveLetter(const QString &folderName)
+{
+    try {
+        basAutoBackUp::DriveSearch search;
+        search.folder = folderName;
+        search.needReady = true;
+        search.makeFolder = false;
+        search.noCandidate = [this] {
+            frmShowDriveInfo::state().ShowDriveInfo = false;
+            if (!gFlashMissingShown)
+                driveMissingBox();
+        };
+        search.outOfSpace = [](const QString &drive) { frmShowDriveInfo::showFor(true, drive); };
+        search.severalHolders = [folderName] {
+            MsgBox(QStringLiteral("You have more than one flashdrives with the ") + folderName
+                       + QStringLiteral(" folders\r\nYou can only have one \r\nFile(s) will not be backedup"),
+                   MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
+        };
+        return basAutoBackUp::FindBackupDrive(search);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Function GetUsbDriveLetter"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Function GetUsbDriveLetter"), 0);
+        return QString();
+    }
+}
+
+namespace {
+// The removable drive that holds folder, or empty after telling the user
+// why there is none.
+QString restoreDrive(const QString &folder, const QString &notFound, const QString &several,
+                     const std::function<void()> &noDrive)
+{
+    const QStringList drives = basAutoBackUp::RemovableDrives(false);
+    if (drives.isEmpty()) {
+        noDrive();
+        return QString();
+    }
+    QStringList holders;
+    for (const QString &drive : drives) {
+        if (frmOptions::DirExists(drive + folder))
+            holders.append(drive);
+    }
+    if (holders.isEmpty()) {
+        MsgBox(notFound, MsgBoxStyle::vbExclamation);
+        return QString();
+    }
+    if (holders.size() >= 2) {
+        MsgBox(several, MsgBoxStyle::vbExclamation);
+        return QString();
+    }
+    return holders[0];
+}
+} // namespace
+
+QString frmOptions::GetRestoreUsbDriveLetterDataFiles()
+{
+    return restoreDrive(kFileBackups,
+                        QStringLiteral("The folder (Filebackups) containing data files not found \r\n"
+                                       "File(s) will not be restored"),
+                        QStringLiteral("You have more than 1 flashdrive with the Filebackups folder\r\n"
+                                       "You can only have one, File(s) will not be restored"),
+                        [this] { driveMissingBox(); });
+}
+
+QString frmOptions::GetRestoreUsbDriveLetterBids()
+{
+    return restoreDrive(kBidFileBackups,
+                        QStringLiteral("The folder BidFilebackups containing .bid files not found \r\n"
+                                       "File(s) will not be restored"),
+                        QStringLiteral("You have more than 2 flashdrives with the BidFilebackups folder\r\n"
+                                       "You can only have one, File(s) will not be restored"),
+                        [this] { driveMissingBox(); });
+}
+
+void frmOptions::prepareRun(const QString &source, const QString &target, const QStringList &types,
+                            bool excludeRecent, bool recursion, CheckBox *overwrite)
+{
+    backuper->SetFolders(source, target);
+    backuper->ClearFileTypes();
+    for (const QString &type : types)
+        backuper->AddFileType(type);
+    if (excludeRecent)
+        backuper->AddDonotBackup(QStringLiteral("recent.ini"));
+    backuper->SetRecursion(recursion);
+    backuper->SetOverwrite(overwrite->Value() == 1);
+    backuper->SetProgressPerFile(true);
+    backuper->SetDryRunMode(false);
+    backuper->SetMatchNamesIgnoringCase(false);
+}
+
+bool frmOptions::freeSpaceAllows(const QString &drive)
+{
+    const double size = backuper->BackupSize();
+    const double free = FreeBytesAvailable(drive);
+    if (size < free)
+        return true;
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("The free space of Flash Drive (%1) is less than the size of files to backup (%2)\r\n"
+                              "Continue Backup?")
+                   .arg(QString::number(qint64(free)), QString::number(qint64(size))),
+               MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion, QStringLiteral("Not enough free space in FlashDrive"));
+    return answer == MsgBoxResult::Yes;
+}
+
+void frmOptions::setBackupButtonsEnabled(bool on)
+{
+    for (ClikpadButton *b : {cmdBackUpBidFiles, cmdBackUpDataFiles, cmdRestoreBidFiles, cmdRestoreDataFiles})
+        b->setEnabled(on);
+}
+
+bool frmOptions::runCopy()
+{
+    setBackupButtonsEnabled(false);
+    backuper->start();
+    setBackupButtonsEnabled(true);
+    if (!mCloseAfterRun)
+        return true;
+    // The user chose to leave during the copy; the window goes now.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return false;
+}
+
+void frmOptions::cmdBackUpDataFiles_Click()
+{
+    try {
+        FlagGuard running(gOptionsBackupRunning);
+        const QString drive = GetUsbDriveLetter(kFileBackups);
+        if (drive.isEmpty())
+            return;
+        const QString target = drive + kFileBackups;
+        CheckDirectory(target, true);
+        prepareRun(gMyPath, target, kDataTypes, true, false, chkOverwriteIfChangeBackupData);
+        if (!freeSpaceAllows(drive))
+            return;
+        if (runCopy()) {
+            gOptionsBackupRunning = false;
+            BackupEmailedDocuments(drive);
+        }
+        UnlockUSB(drive);
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdBackUpDataFiles_Click()"), 0,
+                    e.number(), e.description());
+    }
+}
+
+void frmOptions::BackupEmailedDocuments(const QString &drive)
+{
+    const QString source = gDataRoot + QLatin1Char('/') + kEmailed;
+    if (!DirExists(source))
+        return;
+    const QString target = drive + kEmailed;
+    CheckDirectory(target, true);
+    prepareRun(source, target, {QStringLiteral(".rtf")}, false, false, chkOverwriteIfChangeBackupData);
+    runCopy();
+}
+
+void frmOptions::cmdBackUpBidFiles_Click()
+{
+    try {
+        FlagGuard running(gOptionsBackupRunning);
+        const QString drive = GetUsbDriveLetter(kBidFileBackups);
+        if (drive.isEmpty())
+            return;
+        const QString target = drive + kBidFileBackups;
+        CheckDirectory(target, true);
+        prepareRun(withSlash(gDataRoot), target, {QStringLiteral(".bid")}, true, true, chkOverwriteIfChangeBackupBid);
+        if (!freeSpaceAllows(drive))
+            return;
+        gRestoreInProgress = false;
+        mCopyKind = QStringLiteral("bidFile");
+        runCopy();
+        mCopyKind.clear();
+        gOptionsBackupRunning = false;
+        UnlockUSB(drive);
+    } catch (const AppError &e) {
+        mCopyKind.clear();
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("cmdBackUpBidFiles_Click"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("cmdBackUpBidFiles_Click"), 0);
+    }
+}
+
+void frmOptions::cmdRestoreDataFiles_Click()
+{
+    try {
+        const QString drive = GetRestoreUsbDriveLetterDataFiles();
+        if (drive.isEmpty())
+            return;
+        const QString source = drive + kFileBackups;
+        prepareRun(source, gMyPath, kDataTypes, true, false, chkOverwriteIfChangeRestoreData);
+        backuper->SetMatchNamesIgnoringCase(true);
+        mRunCopied = 0;
+        const bool goOn = runCopy();
+        const int copied = mRunCopied;
+        if (goOn)
+            RestoreEmailedDocuments(drive);
+        UnlockUSB(drive);
+        if (copied == 0)
+            return;
+        // The program took its settings at start; restored ones count now.
+        LoadGlobalVariables();
+        MsgBox(QStringLiteral("The restored files are fully in use after Tegwell starts again."),
+               MsgBoxStyle::vbInformation, QStringLiteral("Data files restored"));
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdRestoreDataFiles_Click()"), 0,
+                    e.number(), e.description());
+    }
+}
+
+void frmOptions::RestoreEmailedDocuments(const QString &drivePath)
+{
+    try {
+        const QString source = drivePath + kEmailed;
+        if (!DirExists(source))
+            return;
+        const QString target = gDataRoot + QLatin1Char('/') + kEmailed;
+        if (!DirExists(target))
+            CheckDirectory(target, true);
+        prepareRun(source, target, {QStringLiteral(".rtf")}, false, false, chkOverwriteIfChangeRestoreData);
+        runCopy();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"),
+                    QStringLiteral("RestoreEmailedDocuments(sUsbDriveLetter As String)"), 0, e.number(),
+                    e.description());
+    }
+}
+
+void frmOptions::cmdRestoreBidFiles_Click()
+{
+    try {
+        const QString drive = GetRestoreUsbDriveLetterBids();
+        if (drive.isEmpty())
+            return;
+        prepareRun(drive + kBidFileBackups, withSlash(gDataRoot), {QStringLiteral(".bid")}, true, true,
+                   chkOverwriteIfChangeRestoreBid);
+        FlagGuard restoring(gRestoreInProgress);
+        mCopyKind = QStringLiteral("bidFile");
+        runCopy();
+        mCopyKind.clear();
+        gRestoreInProgress = false;
+        UnlockUSB(drive);
+    } catch (const AppError &e) {
+        mCopyKind.clear();
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdRestoreBidFiles_Click"), 0,
+                    e.number(), e.description());
+    }
+}
+
+// The copy's events.
+
+void frmOptions::Backuper_FilesCounted(int NumberOfFiles)
+{
+    if (NumberOfFiles != 0)
+        st.mProgressCount = NumberOfFiles;
+    picProgressBar->show();
+    picProgressBar->raise();
+}
+
+void frmOptions::Backuper_FileChange(int FileNumber, const QString &FileName, qint64 FileSize)
+{
+    if (FileNumber > st.mProgressCount)
+        st.mProgressCount = FileNumber;
+    SetProgressValue(FileNumber);
+    lblFile->setCaption(QString::number(FileSize) + QLatin1Char(' ') + ExtractFileName(FileName));
+}
+
+void frmOptions::Backuper_BackupFinished(int Copied, int Error, int Ignored)
+{
+    Log->show();
+    SetProgressValue(st.mProgressCount);
+    Log->AddItem(QStringLiteral(" =====Process finished====="));
+    if (mCopyKind == QLatin1String("bidFile"))
+        Log->AddItem(QStringLiteral("Bid Files Copied      : ") + QString::number(Copied));
+    else
+        Log->AddItem(QStringLiteral("Data Files Copied    :") + QString::number(Copied));
+    Log->AddItem(QStringLiteral("Copy Errors             : ") + QString::number(Error));
+    Log->AddItem(QStringLiteral("Not overwritten       : ") + QString::number(Ignored));
+    Log->clearSelection();
+    mRunCopied += Copied;
+    picProgressBar->hide();
+    setScreenMousePointer(0);
+}
+
+void frmOptions::Backuper_ErrorFound(int Number, const QString &Description)
+{
+    Q_UNUSED(Number)
+    Log->AddItem(QStringLiteral("====PROBLEM FOUND===="));
+    Log->AddItem(QStringLiteral("File : ") + lblFile->Caption());
+    Log->AddItem(Description);
+}

@@ -1,0 +1,588 @@
+// The estimate defaults: rounding, waste, sales and payroll tax, profit and
+// overhead, in [DetailCost] of Appsettings.ini.
+#include "options/frmOptions.h"
+
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbformat.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+
+namespace {
+const QString kDetailCost = QStringLiteral("DetailCost");
+
+TEGDESK *estimateWindow()
+{
+    return IsFormLoaded(QStringLiteral("TEGDESK")) ? Forms::get<TEGDESK>() : nullptr;
+}
+
+template<typename F>
+void onEstimate(F &&f)
+{
+    if (TEGDESK *desk = estimateWindow())
+        f(desk);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The leading number of a box's text; a text without one counts as 0.
+double valueOf(const TextBox *box)
+{
+    return Val(box->Text());
+}
+
+Currency currencyOf(const TextBox *box)
+{
+    try {
+        return CCur(valueOf(box));
+    } catch (const AppError &) {
+        return Currency();
+    }
+}
+
+// A rate times 100, as the labels and questions show it.
+QString percentText(double rate)
+{
+    return CStr(CCur(rate * 100));
+}
+
+bool ticked(const CheckBox *box)
+{
+    return box->Value() == 1;
+}
+} // namespace
+
+void frmOptions::connectEstimateDefaults()
+{
+    for (int k = 0; k < 2; ++k) {
+        connect(OptRoundTotalSquares[k], &OptionButton::Click, this, [this, k] { OptRoundTotalSquares_Click(k); });
+        connect(OptRoundMaterials[k], &OptionButton::Click, this, [this, k] { OptRoundMaterials_Click(k); });
+        connect(OptRoundBidPrice[k], &OptionButton::Click, this, [this, k] { OptRoundBidPrice_Click(k); });
+    }
+    connect(ckValleyWaste, &CheckBox::Click, this,
+            [this] { wasteCheck_Click(ckValleyWaste, txtValleyWaste, gAddForValleyWaste, st.mValleyWasteChanged); });
+    connect(ckHipWaste, &CheckBox::Click, this,
+            [this] { wasteCheck_Click(ckHipWaste, txtHipWaste, gAddForHipWaste, st.mHipWasteChanged); });
+    connect(ckRakeWaste, &CheckBox::Click, this,
+            [this] { wasteCheck_Click(ckRakeWaste, txtRakeWaste, gAddForRakeWaste, st.mRakeWasteChanged); });
+    connect(txtValleyWaste, &TextBox::KeyPress, this,
+            [this](int &k) { wasteKeyPress(k, txtValleyWaste, st.mValleyWasteTextChanged); });
+    connect(txtHipWaste, &TextBox::KeyPress, this,
+            [this](int &k) { wasteKeyPress(k, txtHipWaste, st.mHipWasteTextChanged); });
+    connect(txtRakeWaste, &TextBox::KeyPress, this,
+            [this](int &k) { wasteKeyPress(k, txtRakeWaste, st.mRakeWasteTextChanged); });
+    connect(txtValleyWaste, &TextBox::Change, this, &frmOptions::txtValleyWaste_Change);
+    connect(txtRakeWaste, &TextBox::Change, this, &frmOptions::txtRakeWaste_Change);
+    connect(ckSalesTax, &CheckBox::Click, this, &frmOptions::ckSalesTax_Click);
+    connect(ckPayrollTax, &CheckBox::Click, this, &frmOptions::ckPayrollTax_Click);
+    connect(txtTaxRate, &TextBox::KeyPress, this, [this](int &k) { rateKeyPress(k, txtTaxRate, st.mSalesTaxRateChanged); });
+    connect(txtPayRollTaxRate, &TextBox::KeyPress, this,
+            [this](int &k) { rateKeyPress(k, txtPayRollTaxRate, st.mPayrollTaxRateChanged); });
+    connect(txtProfit, &TextBox::KeyPress, this, [this](int &k) { rateKeyPress(k, txtProfit, st.mProfitChanged); });
+    connect(txtOverHead, &TextBox::KeyPress, this, [this](int &k) { rateKeyPress(k, txtOverHead, st.mOverheadChanged); });
+    connect(txtTaxRate, &TextBox::Change, this, &frmOptions::txtTaxRate_Change);
+    connect(txtPayRollTaxRate, &TextBox::Change, this, &frmOptions::txtPayRollTaxRate_Change);
+    connect(txtProfit, &TextBox::Change, this, &frmOptions::txtProfit_Change);
+    connect(txtOverHead, &TextBox::Change, this, &frmOptions::txtOverHead_Change);
+    connect(txtTaxRate, &TextBox::Validate, this, &frmOptions::txtTaxRate_Validate);
+    connect(txtPayRollTaxRate, &TextBox::Validate, this, &frmOptions::txtPayRollTaxRate_Validate);
+}
+
+// Rounding.
+
+void frmOptions::OptRoundTotalSquares_Click(int Index)
+{
+    gRoundUpSquares = Index == 0;
+    if (!mLoading)
+        st.mSquaresRoundingChanged = true;
+}
+
+void frmOptions::OptRoundBidPrice_Click(int Index)
+{
+    gRoundUpBidPrice = Index == 0;
+    if (!mLoading)
+        st.mBidPriceRoundingChanged = true;
+}
+
+void frmOptions::OptRoundMaterials_Click(int Index)
+{
+    if (mLoading)
+        return;
+    if (Index == 1) {
+        gRoundUpMaterials = false;
+        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+    } else {
+        gRoundUpMaterials = true;
+    }
+    st.mMaterialRoundingChanged = true;
+}
+
+void frmOptions::SaveSquaresRounding()
+{
+    writeSetting(kDetailCost, QStringLiteral("RoundUpSquares"), boolText(gRoundUpSquares));
+    st.mSavedRoundUpSquares = gRoundUpSquares;
+    st.mSquaresRoundingChanged = false;
+    onEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
+    settingsCopy();
+}
+
+void frmOptions::SaveRoundMaterials()
+{
+    if (mLoading)
+        return;
+    bool units = false;
+    onEstimate([&](TEGDESK *d) {
+        for (int row = 1; row <= 8 && row < d->Grid->Rows(); ++row)
+            units = units || Val(d->Grid->TextMatrix(row, 2)) > 0;
+    });
+    writeSetting(kDetailCost, QStringLiteral("RoundUpMaterials"), boolText(OptRoundMaterials[0]->Value()));
+    st.mSavedRoundUpMaterials = gRoundUpMaterials;
+    st.mMaterialRoundingChanged = false;
+    settingsCopy();
+    if (!units)
+        return;
+    if (gRoundUpMaterials)
+        onEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
+    else
+        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+}
+
+void frmOptions::SaveRoundBidPrice()
+{
+    bool priced = false;
+    onEstimate([&](TEGDESK *d) {
+        if (d->Grid->Rows() > 15)
+            priced = !d->Grid->TextMatrix(13, 2).isEmpty() || !d->Grid->TextMatrix(15, 2).isEmpty();
+    });
+    writeSetting(kDetailCost, QStringLiteral("RoundUpBidPrice"), boolText(OptRoundBidPrice[0]->Value()));
+    gRoundUpBidPrice = readSetting(kDetailCost, QStringLiteral("RoundUpBidPrice"), QStringLiteral("True"))
+                           .trimmed()
+                           .compare(QLatin1String("True"), Qt::CaseInsensitive)
+                       == 0;
+    st.mSavedRoundUpBidPrice = gRoundUpBidPrice;
+    st.mBidPriceRoundingChanged = false;
+    detailCost(&DetailCostHook::CalcJobCostTotal);
+    if (priced)
+        onEstimate([](TEGDESK *d) { d->TotalPrice(); });
+    settingsCopy();
+}
+
+// Waste.
+
+void frmOptions::wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, bool &mark)
+{
+    if (ticked(box)) {
+        text->setEnabled(true);
+        addFlag = true;
+        if (text->isVisible())
+            text->setFocus();
+    } else {
+        text->setEnabled(false);
+        addFlag = false;
+    }
+    if (!mLoading)
+        mark = true;
+}
+
+void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
+{
+    if (KeyAscii == '.' && !box->Text().startsWith(QLatin1Char('.')))
+        return;
+    numbersOnly(KeyAscii, box);
+    if (KeyAscii != 0)
+        mark = true;
+}
+
+void frmOptions::highWasteQuestion(TextBox *box, const QString &kind, const QString &lower)
+{
+    const QString text = box->Text();
+    const double value = Val(text);
+    // A text on its way to a value ("0.", "00") names no figure yet.
+    if (value == 0 || value >= 30 || text.size() < 2)
+        return;
+    const QString prompt = QStringLiteral("You have entered a high value for %1 waste of ").arg(kind) + CStr(value)
+                           + QStringLiteral("\r\nThis will add ") + Format(100 / value, QStringLiteral("0.00"))
+                           + QStringLiteral(" squares for 100 feet of %1\r\nContinue with this this rate ? ").arg(lower);
+    const MsgBoxResult answer = MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation,
+                                       QStringLiteral("High value entered for %1 Waste").arg(kind));
+    if (answer == MsgBoxResult::No) {
+        ManagePics(QStringLiteral("picTab2"));
+        box->setText(QString());
+        sendBackTo(QStringLiteral("picTab2"), box);
+    }
+}
+
+void frmOptions::txtValleyWaste_Change()
+{
+    highWasteQuestion(txtValleyWaste, QStringLiteral("Valley"), QStringLiteral("valley"));
+}
+
+void frmOptions::txtRakeWaste_Change()
+{
+    if (!mLoading)
+        st.mRakeWasteTextChanged = true;
+    highWasteQuestion(txtRakeWaste, QStringLiteral("Rake"), QStringLiteral("Rake"));
+    gRakeWaste = currencyOf(txtRakeWaste);
+}
+
+int frmOptions::canSaveWaste(CheckBox *box, TextBox *text, const QString &kind, const QString &title)
+{
+    if (!ticked(box) || valueOf(text) != 0)
+        return 0;
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("You have checked the %1 waste checkbox and not entered a value\r\n"
+                              "Click yes to continue without entering a value")
+                   .arg(kind),
+               MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation, QStringLiteral("No value entered for %1 waste").arg(title));
+    if (answer == MsgBoxResult::No) {
+        sendBackTo(QStringLiteral("picTab2"), text);
+        return 2;
+    }
+    box->setValue(0);
+    return 1;
+}
+
+int frmOptions::CanSaveValleyWaste()
+{
+    return canSaveWaste(ckValleyWaste, txtValleyWaste, QStringLiteral("valley"), QStringLiteral("Valley"));
+}
+
+int frmOptions::CanSaveHipWaste()
+{
+    return canSaveWaste(ckHipWaste, txtHipWaste, QStringLiteral("hip"), QStringLiteral("Hip"));
+}
+
+int frmOptions::CanSaveRakeWaste()
+{
+    return canSaveWaste(ckRakeWaste, txtRakeWaste, QStringLiteral("rake"), QStringLiteral("Rake"));
+}
+
+bool frmOptions::SaveValleyWaste()
+{
+    gValleyWaste = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
+    writeSetting(kDetailCost, QStringLiteral("ValleyWaste"), CStr(gValleyWaste));
+    if (gValleyWaste == Currency())
+        gAddForValleyWaste = false;
+    writeSetting(kDetailCost, QStringLiteral("bAddForValleyWaste"), boolText(gAddForValleyWaste));
+    st.mValleyWasteChanged = st.mValleyWasteTextChanged = false;
+    if (!gAddForValleyWaste)
+        gValleyWaste = Currency();
+    st.mSavedAddForValleyWaste = gAddForValleyWaste;
+    onEstimate([](TEGDESK *d) {
+        d->AddAllWaste();
+        d->UpDateFloatGrid();
+        d->CalculateTotalSquares();
+    });
+    settingsCopy();
+    return false;
+}
+
+bool frmOptions::SaveHipWaste()
+{
+    bool result = false;
+    if (ticked(ckHipWaste) && valueOf(txtHipWaste) == 0) {
+        const MsgBoxResult answer = MsgBox(QStringLiteral("You have not entered a value for Hip Waste, Continue ? "),
+                                           MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation,
+                                           QStringLiteral("No value entered for Hip Waste"));
+        if (answer == MsgBoxResult::No) {
+            sendBackTo(QStringLiteral("picTab2"), txtHipWaste);
+            return false;
+        }
+        result = true;
+    }
+    gHipWaste = currencyOf(txtHipWaste);
+    gAddForHipWaste = ticked(ckHipWaste);
+    if (gHipWaste == Currency())
+        gAddForHipWaste = false;
+    if (!gAddForHipWaste)
+        gHipWaste = Currency();
+    writeSetting(kDetailCost, QStringLiteral("bAddForHipWaste"), boolText(gAddForHipWaste));
+    writeSetting(kDetailCost, QStringLiteral("HipWaste"), CStr(gHipWaste));
+    st.mHipWasteChanged = st.mHipWasteTextChanged = false;
+    st.mSavedAddForHipWaste = gAddForHipWaste;
+    onEstimate([](TEGDESK *d) {
+        d->AddAllWaste();
+        d->UpDateFloatGrid();
+        d->CalculateTotalSquares();
+    });
+    settingsCopy();
+    return result;
+}
+
+bool frmOptions::SaveRakeWaste()
+{
+    gRakeWaste = currencyOf(txtRakeWaste);
+    writeSetting(kDetailCost, QStringLiteral("RakeWaste"), CStr(gRakeWaste));
+    if (gRakeWaste == Currency())
+        gAddForRakeWaste = false;
+    writeSetting(kDetailCost, QStringLiteral("bAddForRakeWaste"), boolText(gAddForRakeWaste));
+    st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
+    if (!gAddForRakeWaste)
+        gRakeWaste = Currency();
+    st.mSavedAddForRakeWaste = gAddForRakeWaste;
+    st.mSavedRakeWaste = gRakeWaste;
+    onEstimate([](TEGDESK *d) {
+        d->UpDateFloatGrid();
+        d->CalculateTotalSquares();
+    });
+    settingsCopy();
+    return false;
+}
+
+void frmOptions::SaveWasteRounding()
+{
+    if (st.mBidPriceRoundingChanged)
+        SaveRoundBidPrice();
+    if (st.mMaterialRoundingChanged)
+        SaveRoundMaterials();
+    if (st.mSquaresRoundingChanged)
+        SaveSquaresRounding();
+    if (st.mValleyWasteChanged || st.mValleyWasteTextChanged) {
+        if (CanSaveValleyWaste() == 2)
+            return;
+        SaveValleyWaste();
+    }
+    if (st.mHipWasteChanged || st.mHipWasteTextChanged) {
+        if (CanSaveHipWaste() == 2)
+            st.mHipWasteChanged = st.mHipWasteTextChanged = false;
+        else
+            SaveHipWaste();
+    }
+    if (st.mRakeWasteChanged || st.mRakeWasteTextChanged) {
+        if (CanSaveRakeWaste() == 2)
+            st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
+        else
+            SaveRakeWaste();
+    }
+    detailCost(&DetailCostHook::CalcJobCostTotal);
+    settingsCopy();
+}
+
+// Taxes, profit and overhead.
+
+void frmOptions::ckSalesTax_Click()
+{
+    txtTaxRate->setEnabled(ticked(ckSalesTax));
+    st.mSalesTaxChanged = true;
+}
+
+void frmOptions::ckPayrollTax_Click()
+{
+    gAddPayRollTax = ticked(ckPayrollTax);
+    txtPayRollTaxRate->setEnabled(gAddPayRollTax);
+    st.mPayrollTaxChanged = true;
+}
+
+void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
+{
+    CheckKeys(KeyAscii, box);
+    if (KeyAscii != 0)
+        mark = true;
+}
+
+void frmOptions::showRate(Label *label, TextBox *box, bool visible)
+{
+    if (visible)
+        label->setCaption(percentText(valueOf(box)) + QStringLiteral(" %"));
+    label->setVisible(visible);
+}
+
+void frmOptions::txtTaxRate_Change()
+{
+    const double value = valueOf(txtTaxRate);
+    if (!mLoading && value >= 0.1) {
+        MsgBox(QStringLiteral("You have entered a high sales tax rate of: ") + percentText(value)
+                   + QStringLiteral("% for Sales Tax\r\nContinue with this tax rate?"),
+               MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation, QStringLiteral("High Sales Tax entered "));
+        st.mSalesTaxRateChanged = false;
+    }
+    showRate(lblTaxRatePercent, txtTaxRate, ticked(ckSalesTax));
+}
+
+void frmOptions::txtTaxRate_Validate(bool &Cancel)
+{
+    const double value = valueOf(txtTaxRate);
+    if (value >= 0.1) {
+        const MsgBoxResult answer =
+            MsgBox(QStringLiteral("You have entered a high sales tax rate of: ") + percentText(value)
+                       + QStringLiteral("% for Sales Tax\r\nContinue with this tax rate?"),
+                   MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+        if (answer != MsgBoxResult::Yes) {
+            sendBackTo(QStringLiteral("picTab4"), txtTaxRate);
+            Cancel = true;
+            return;
+        }
+    }
+    SaveSalesTax();
+}
+
+void frmOptions::SaveSalesTax()
+{
+    const Currency rate = currencyOf(txtTaxRate);
+    gAddSalesTax = ticked(ckSalesTax) && rate > Currency();
+    writeSetting(kDetailCost, QStringLiteral("AddSalesTax"), boolText(gAddSalesTax));
+    if (gAddSalesTax) {
+        writeSetting(kDetailCost, QStringLiteral("SalesTaxAmount"), CStr(rate));
+        gSalesTaxAmount = rate;
+    }
+    st.mSalesTaxChanged = st.mSalesTaxRateChanged = false;
+    st.mSavedAddSalesTax = gAddSalesTax;
+    detailCost(&DetailCostHook::DisplayRightGridTotalRows);
+    detailCost(&DetailCostHook::CalcJobCostTotal);
+    settingsCopy();
+}
+
+void frmOptions::txtPayRollTaxRate_Change()
+{
+    showRate(lblPayrollTax, txtPayRollTaxRate, ticked(ckPayrollTax));
+    if (!mLoading)
+        st.mPayrollTaxRateChanged = true;
+}
+
+void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
+{
+    const double value = valueOf(txtPayRollTaxRate);
+    if (value >= 0.8) {
+        const MsgBoxResult answer =
+            MsgBox(QStringLiteral("You have entered a high payroll tax rate of: ") + percentText(value)
+                       + QStringLiteral("% for Payroll Tax\r\nContinue with this tax rate?"),
+                   MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+        if (answer != MsgBoxResult::Yes) {
+            sendBackTo(QStringLiteral("picTab4"), txtPayRollTaxRate);
+            Cancel = true;
+            return;
+        }
+    }
+    SavePayRollTax();
+}
+
+void frmOptions::SavePayRollTax()
+{
+    const double value = valueOf(txtPayRollTaxRate);
+    auto clearMarks = [this] { st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false; };
+    auto stopForUser = [this] {
+        st.mPayrollRateRefused = true;
+        st.mPayrollSaved = true;
+        sendBackTo(QStringLiteral("picTab4"), txtPayRollTaxRate);
+    };
+    if (ticked(ckPayrollTax) && value == 0) {
+        const MsgBoxResult answer = MsgBox(
+            QStringLiteral("You have not entered a Payroll Tax Rate\r\nContinue without a payroll tax rate ?"),
+            MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation, QStringLiteral("Payroll Tax Rate Missing"));
+        if (answer == MsgBoxResult::No) {
+            stopForUser();
+            return;
+        }
+        clearMarks();
+    }
+    if (value >= 0.9) {
+        const MsgBoxResult answer =
+            MsgBox(QStringLiteral("You have entered a high payroll tax rate of: ") + percentText(value)
+                       + QStringLiteral("% for Payroll Tax\r\nSave this high tax rate?"),
+                   MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("High Payroll Tax entered "));
+        if (answer == MsgBoxResult::No) {
+            clearMarks();
+            st.mPayrollSaved = false;
+            return;
+        }
+        if (answer == MsgBoxResult::Cancel) {
+            stopForUser();
+            return;
+        }
+        clearMarks();
+        st.mPayrollSaved = false;
+        st.mPayrollRateRefused = false;
+    }
+    const Currency rate = currencyOf(txtPayRollTaxRate);
+    gAddPayRollTax = ticked(ckPayrollTax) && rate > Currency();
+    writeSetting(kDetailCost, QStringLiteral("AddPayRollTax"), boolText(gAddPayRollTax));
+    if (gAddPayRollTax) {
+        writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), CStr(rate));
+        gPayRollTaxAmount = rate;
+    } else {
+        writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), QString());
+    }
+    st.mSavedAddPayRollTax = gAddPayRollTax;
+    clearMarks();
+    st.mPayrollSaved = true;
+    detailCost(&DetailCostHook::DisplayLaborGridTotalRows);
+    detailCost(&DetailCostHook::CalcJobCostTotal);
+    settingsCopy();
+}
+
+void frmOptions::txtProfit_Change()
+{
+    showRate(lblProfit, txtProfit, valueOf(txtProfit) > 0);
+    st.mProfitChanged = true;
+}
+
+void frmOptions::txtOverHead_Change()
+{
+    showRate(lbOverHead, txtOverHead, valueOf(txtOverHead) > 0);
+    st.mOverheadChanged = true;
+}
+
+void frmOptions::recapRate(int row, Currency rate)
+{
+    if (!gDetailPricingMode)
+        return;
+    if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
+        detailCost(&DetailCostHook::CalcJobCostTotal);
+        return;
+    }
+    onEstimate([&](TEGDESK *d) { d->gridMainRecap->setTextMatrix(row, 3, Format(rate, QStringLiteral("Percent"))); });
+}
+
+void frmOptions::SaveProfit()
+{
+    const Currency rate = currencyOf(txtProfit);
+    if (rate == Currency())
+        txtProfit->setText(QString());
+    writeSetting(kDetailCost, QStringLiteral("Profit"), CStr(rate));
+    gProfitRate = rate;
+    st.mProfitChanged = false;
+    recapRate(5, gProfitRate);
+    settingsCopy();
+}
+
+void frmOptions::SaveOverHead()
+{
+    const Currency rate = currencyOf(txtOverHead);
+    writeSetting(kDetailCost, QStringLiteral("OverHead"), CStr(rate));
+    gOverheadRate = rate;
+    st.mOverheadChanged = false;
+    recapRate(6, gOverheadRate);
+    settingsCopy();
+}
+
+void frmOptions::SaveTaxOverheadProfit()
+{
+    if (st.mSalesTaxChanged)
+        SaveSalesTax();
+    if (st.mSalesTaxRateChanged)
+        SaveSalesTax();
+    if (st.mPayrollTaxRateChanged)
+        SavePayRollTax();
+    if (st.mPayrollTaxChanged)
+        SavePayRollTax();
+    if (st.mProfitChanged)
+        SaveProfit();
+    if (st.mOverheadChanged)
+        SaveOverHead();
+    detailCost(&DetailCostHook::LoadSettings);
+    detailCost(&DetailCostHook::DisplayRightGridTotalRows);
+    detailCost(&DetailCostHook::DisplayLaborGridTotalRows);
+    detailCost(&DetailCostHook::CalcJobCostTotal);
+    settingsCopy();
+    st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false;
+}

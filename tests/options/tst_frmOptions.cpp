@@ -1,0 +1,531 @@
+#include "app/globals.h"
+#include "estimate/DeskFixture.h"
+#include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
+#include "platform/files/volumes.h"
+#include "platform/help/helpviewer.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+// The options window: loading, the topics' saves, the questions while
+// typing and on closing, and its opening from the estimate window.
+class tst_frmOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void opensWithTheDefaults();
+    void saveWritesEachTopicsKeys();
+    void salesTaxRoundTrip();
+    void numberFilters_data();
+    void numberFilters();
+    void copiesBoxes();
+    void copiesSaveAWholeNumberFromOneToThree();
+    void wasteQuestions_data();
+    void wasteQuestions();
+    void rakeNoEmptiesTheBox();
+    void missingWasteValueOnSave();
+    void payrollQuestions();
+    void closeQuestions_data();
+    void closeQuestions();
+    void noAtPersonalInformationIsNotAskedAgain();
+    void helpFollowsTheTab();
+    void progressBarRange();
+    void layoutBySize();
+    void fontListRule();
+    void fromTheEstimateWindow();
+
+private:
+    TempFolder m_tmp;
+    Net::FakeConnectionProbe m_offline{false};
+    frmOptions *open();
+    QString ini() const { return gMyPath + "/Appsettings.ini"; }
+    template<typename T>
+    T *child(frmOptions *w, const QString &name) const
+    {
+        T *c = w->findChild<T *>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void act(frmOptions *w, const QString &action);
+};
+
+void tst_frmOptions::init()
+{
+    QVERIFY(m_tmp.reset());
+    gDataRoot = m_tmp.path();
+    gMyPath = m_tmp.path() + "/Data";
+    QDir().mkpath(gMyPath);
+    putFile(ini(), "");
+    gMapProvider = gWeatherProvider = "Google";
+    gDefaultCity = "Sacramento";
+    gMapStateIndex = 4;
+    gMapStateText = "CA";
+    gAddSalesTax = gAddPayRollTax = false;
+    gSalesTaxAmount = gPayRollTaxAmount = gProfitRate = gOverheadRate = Currency();
+    gRoundUpMaterials = gRoundUpBidPrice = true;
+    gRoundUpSquares = false;
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+    gValleyWaste = gHipWaste = gRakeWaste = Currency();
+    gAutoFlashBidUpdates = gAutoFlashDataUpdates = gAutoCheckForUpdates = false;
+    gCompanyFirstName = gCompanyLastName = gCompanyName = gFromEmail = QString();
+    gDetailPricingMode = false;
+    gToolTipsOn = false;
+    frmOptions::state() = {};
+}
+
+void tst_frmOptions::cleanup()
+{
+    ScriptedMessageBoxes boxes;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmOptions *tst_frmOptions::open()
+{
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    return w;
+}
+
+void tst_frmOptions::opensWithTheDefaults()
+{
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(w->currentTab(), QString("picTab1"));
+    QVERIFY(child<OptionButton>(w, "OptMapToUse(0)")->Value());
+    QVERIFY(child<OptionButton>(w, "OptWeather(0)")->Value());
+    QCOMPARE(child<TextBox>(w, "txtMapCity")->Text(), QString("Sacramento"));
+    auto *state = child<ComboBox>(w, "cboState");
+    QCOMPARE(state->ListCount(), 53);
+    QCOMPARE(state->Text().right(2), QString("CA"));
+    QVERIFY(state->Text().startsWith("CALIFORNIA"));
+    QCOMPARE(state->List(8).left(17), QString("Dist. of COLUMBIA"));
+    QCOMPARE(child<ComboBox>(w, "cboSize")->Text(), QString("10"));
+    QCOMPARE(child<TextBox>(w, "txtProposalCopies")->Text(), QString("1"));
+    QVERIFY(!child<OptionButton>(w, "OptRoundTotalSquares(0)")->Value());
+    QVERIFY(child<OptionButton>(w, "OptRoundMaterials(0)")->Value());
+    QCOMPARE(child<CheckBox>(w, "ckSalesTax")->Value(), 0);
+    QVERIFY(!child<TextBox>(w, "txtTaxRate")->isEnabled());
+    QCOMPARE(child<Label>(w, "lblbackupBidFiles")->Caption(),
+             QString("Plug in a USB Flash Drive\r\nto copy your bid files\r\nClick this button"));
+    // Opening changes nothing, so closing asks nothing.
+    w->close();
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!w->isVisible());
+}
+
+void tst_frmOptions::saveWritesEachTopicsKeys()
+{
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    child<TextBox>(w, "txtFirstName")->setText("Ann");
+    child<TextBox>(w, "txtEmail")->setText(" ann@example.com ");
+    child<OptionButton>(w, "OptMapToUse(1)")->setValue(true);
+    child<OptionButton>(w, "OptWeather(3)")->setValue(true);
+    child<ComboBox>(w, "cboState")->setListIndex(43);
+    child<OptionButton>(w, "OptRoundTotalSquares(0)")->setValue(true);
+    QTest::keyClicks(child<TextBox>(w, "txtProfit"), ".125");
+    child<TextBox>(w, "txtProposalCopies")->selectAll();
+    QTest::keyClicks(child<TextBox>(w, "txtProposalCopies"), "2");
+    child<CheckBox>(w, "ckCheckForUpdates")->setValue(1);
+    child<ComboBox>(w, "cboSize")->setListIndex(4);
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(ini()),
+             QByteArray("[RegCustomerSettings]\r\n"
+                        "First Name=Ann\r\nLast Name=\r\nCompany Name=\r\nStreet=\r\nCity=\r\nState=\r\nZip2=\r\n"
+                        "FromEmail=ann@example.com\r\n"
+                        "[DetailCost]\r\n"
+                        "MapProvider=Yahoo\r\nWeatherProvider=Weatherbug\r\n"
+                        "MapStateIndex=43\r\nMapStateText=TX\r\n"
+                        "RoundUpSquares=True\r\n"
+                        "Profit=0.125\r\n"
+                        "[Options]\r\n"
+                        "AutoCheckForUpdates=True\r\nCboFontIndex=4\r\nPrintProposalCopies=2\r\n"
+                        "PrintChangeOrderCopies=1\r\nPrintInvoiceCopies=1\r\nPrintLetterCopies=1\r\n"
+                        "PrintCertCopies=1\r\n"));
+    QCOMPARE(gFromEmail, QString(" ann@example.com "));
+    QCOMPARE(gMapProvider, QString("Yahoo"));
+    QCOMPARE(gWeatherProvider, QString("Weatherbug"));
+    QCOMPARE(gProfitRate, Currency::fromText("0.125"));
+    QCOMPARE(gFixedWidthFontSize, qint16(12));
+}
+
+void tst_frmOptions::salesTaxRoundTrip()
+{
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    w->ManagePics("picTab4");
+    QTest::mouseClick(child<CheckBox>(w, "ckSalesTax"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(child<CheckBox>(w, "ckSalesTax")->Value(), 1);
+    QTest::keyClicks(child<TextBox>(w, "txtTaxRate"), ".0775");
+    QCOMPARE(child<Label>(w, "lblTaxRatePercent")->Caption(), QString("7.75 %"));
+    QVERIFY(child<Label>(w, "lblTaxRatePercent")->isVisible());
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0775\r\n"));
+    QVERIFY(gAddSalesTax);
+    QCOMPARE(gSalesTaxAmount, Currency::fromText("0.0775"));
+    frmOptions *again = open();
+    QCOMPARE(child<TextBox>(again, "txtTaxRate")->Text(), QString(".0775"));
+}
+
+void tst_frmOptions::numberFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digit") << "numbersOnly" << "" << int('7') << int('7') << 0;
+    QTest::newRow("letter") << "numbersOnly" << "" << int('a') << 0 << 1;
+    QTest::newRow("point") << "numbersOnly" << "1" << int('.') << 0 << 0;
+    QTest::newRow("minus in a short text") << "numbersOnly" << "123" << int('-') << 0 << 0;
+    QTest::newRow("minus in a long text") << "numbersOnly" << "12345" << int('-') << int('-') << 0;
+    QTest::newRow("backspace") << "numbersOnly" << "1" << 8 << 8 << 0;
+    QTest::newRow("first point") << "CheckKeys" << "5" << int('.') << int('.') << 0;
+    QTest::newRow("second point") << "CheckKeys" << "0.5" << int('.') << 0 << 0;
+    QTest::newRow("minus passes") << "CheckKeys" << "" << int('-') << int('-') << 0;
+    QTest::newRow("letter beeps") << "CheckKeys" << "" << int('x') << 0 << 1;
+}
+
+void tst_frmOptions::numberFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, after);
+    QFETCH(int, beeps);
+    int beeped = 0;
+    keys::setBeepHandler([&] { ++beeped; });
+    frmOptions *w = open();
+    auto *box = child<TextBox>(w, "txtProfit");
+    box->setText(text);
+    if (filter == "numbersOnly")
+        w->numbersOnly(key, box);
+    else
+        w->CheckKeys(key, box);
+    keys::setBeepHandler({});
+    QCOMPARE(key, after);
+    QCOMPARE(beeped, beeps);
+}
+
+void tst_frmOptions::copiesBoxes()
+{
+    int beeped = 0;
+    keys::setBeepHandler([&] { ++beeped; });
+    frmOptions *w = open();
+    w->ManagePics("picTab6");
+    auto *box = child<TextBox>(w, "txtInvoiceCopies");
+    box->setFocus();
+    box->setText(QString());
+    QTest::keyClicks(box, "49a.2");
+    keys::setBeepHandler({});
+    QCOMPARE(box->Text(), QString("2"));
+    QCOMPARE(beeped, 4);
+    QVERIFY(frmOptions::state().mPrintCopiesChanged);
+    ScriptedMessageBoxes boxes;
+    box->setText("10");
+    emit box->LostFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QString("You have entered more than 3 copies\r\nEnter a number of 3 or less"));
+}
+
+void tst_frmOptions::copiesSaveAWholeNumberFromOneToThree()
+{
+    frmOptions *w = open();
+    child<TextBox>(w, "txtProposalCopies")->setText("");
+    child<TextBox>(w, "txtInvoiceCopies")->setText("33");
+    w->SavePrintCopies();
+    QCOMPARE(fileBytes(ini()), QByteArray("[Options]\r\nPrintProposalCopies=1\r\nPrintChangeOrderCopies=1\r\n"
+                                          "PrintInvoiceCopies=3\r\nPrintLetterCopies=1\r\nPrintCertCopies=1\r\n"));
+}
+
+void tst_frmOptions::wasteQuestions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("prompts");
+    const QString rake25 = "You have entered a high value for Rake waste of 25\r\nThis will add 4.00 squares for 100 "
+                           "feet of Rake\r\nContinue with this this rate ? ";
+    QTest::newRow("rake 25 asks at the second character") << "Rake" << "25" << QStringList{rake25};
+    QTest::newRow("rake 100 asks at 10")
+        << "Rake" << "100"
+        << QStringList{"You have entered a high value for Rake waste of 10\r\nThis will add 10.00 squares for 100 feet "
+                       "of Rake\r\nContinue with this this rate ? "};
+    QTest::newRow("valley 12")
+        << "Valley" << "12"
+        << QStringList{"You have entered a high value for Valley waste of 12\r\nThis will add 8.33 squares for 100 "
+                       "feet of valley\r\nContinue with this this rate ? "};
+    QTest::newRow("one character never asks") << "Valley" << "8" << QStringList{};
+    QTest::newRow("zero on its way asks nothing") << "Valley" << "00" << QStringList{};
+    QTest::newRow("a value of 40 asks nothing") << "Valley" << "40" << QStringList{};
+    QTest::newRow("hips never ask") << "Hip" << "12" << QStringList{};
+}
+
+void tst_frmOptions::wasteQuestions()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, prompts);
+    frmOptions *w = open();
+    w->ManagePics("picTab2");
+    child<CheckBox>(w, "ck" + kind + "Waste")->setValue(1);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+    auto *box = child<TextBox>(w, "txt" + kind + "Waste");
+    box->setText(QString());
+    QTest::keyClicks(box, typed);
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.prompt;
+    QCOMPARE(asked, prompts);
+    if (!prompts.isEmpty())
+        QCOMPARE(boxes.asked()[0].title, "High value entered for " + kind + " Waste");
+    QCOMPARE(box->Text(), typed);
+}
+
+void tst_frmOptions::rakeNoEmptiesTheBox()
+{
+    frmOptions *w = open();
+    child<CheckBox>(w, "ckRakeWaste")->setValue(1);
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::keyClicks(child<TextBox>(w, "txtRakeWaste"), "25");
+    QCOMPARE(child<TextBox>(w, "txtRakeWaste")->Text(), QString());
+    QCOMPARE(w->currentTab(), QString("picTab2"));
+    QCOMPARE(gRakeWaste, Currency());
+}
+
+void tst_frmOptions::missingWasteValueOnSave()
+{
+    frmOptions *w = open();
+    child<CheckBox>(w, "ckValleyWaste")->setValue(1);
+    child<CheckBox>(w, "ckRakeWaste")->setValue(1);
+    child<TextBox>(w, "txtRakeWaste")->setText("90");
+    // No at valleys ends the group: nothing of it is written.
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    w->SaveWasteRounding();
+    QCOMPARE(boxes.asked()[0].title, QString("No value entered for Valley waste"));
+    QCOMPARE(fileBytes(ini()), QByteArray());
+    QVERIFY(frmOptions::state().mValleyWasteChanged);
+    // Yes goes on without the value.
+    boxes.push(MsgBoxResult::Yes);
+    w->SaveWasteRounding();
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nValleyWaste=0\r\nbAddForValleyWaste=False\r\n"
+                                          "RakeWaste=90\r\nbAddForRakeWaste=True\r\n"));
+    QVERIFY(!gAddForValleyWaste);
+    QCOMPARE(gRakeWaste, Currency::fromInt(90));
+}
+
+void tst_frmOptions::payrollQuestions()
+{
+    frmOptions *w = open();
+    child<CheckBox>(w, "ckPayrollTax")->setValue(1);
+    child<TextBox>(w, "txtPayRollTaxRate")->setText("0.95");
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    w->SavePayRollTax();
+    QCOMPARE(boxes.asked()[0].title, QString("High Payroll Tax entered "));
+    QCOMPARE(boxes.asked()[0].prompt,
+             QString("You have entered a high payroll tax rate of: 95% for Payroll Tax\r\nSave this high tax rate?"));
+    QVERIFY(frmOptions::state().mPayrollRateRefused);
+    QCOMPARE(fileBytes(ini()), QByteArray());
+    child<TextBox>(w, "txtPayRollTaxRate")->setText("");
+    boxes.push(MsgBoxResult::Yes);
+    w->SavePayRollTax();
+    QCOMPARE(boxes.asked()[1].title, QString("Payroll Tax Rate Missing"));
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nAddPayRollTax=False\r\nPayRollTaxAmount=\r\n"));
+}
+
+// Actions: "map:1" chooses a map provider, "profit:.2" types a profit,
+// "taxrate:.05" a sales-tax rate, "name:Ann" a first name, "materials:1"
+// a material rounding, "cancel" clicks Cancel, "close" closes the window.
+void tst_frmOptions::act(frmOptions *w, const QString &action)
+{
+    const QString kind = action.section(':', 0, 0);
+    const QString value = action.section(':', 1);
+    if (kind == "map")
+        child<OptionButton>(w, "OptMapToUse(" + value + ")")->setValue(true);
+    else if (kind == "profit")
+        QTest::keyClicks(child<TextBox>(w, "txtProfit"), value);
+    else if (kind == "taxrate") {
+        child<CheckBox>(w, "ckSalesTax")->setValue(1);
+        QTest::keyClicks(child<TextBox>(w, "txtTaxRate"), value);
+    } else if (kind == "name")
+        child<TextBox>(w, "txtFirstName")->setText(value);
+    else if (kind == "materials")
+        child<OptionButton>(w, "OptRoundMaterials(" + value + ")")->setValue(true);
+    else if (kind == "cancel")
+        QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+    else if (kind == "close")
+        w->close();
+}
+
+void tst_frmOptions::closeQuestions_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QList<MsgBoxResult>>("answers");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QByteArray>("file");
+    using R = MsgBoxResult;
+    QTest::newRow("nothing changed") << QStringList{"close"} << QList<R>{} << QStringList{} << false << QByteArray();
+    QTest::newRow("cancel at the map question stops")
+        << QStringList{"map:1", "profit:.2", "close"} << QList<R>{R::Cancel} << QStringList{"Change map provider ? "}
+        << true << QByteArray();
+    QTest::newRow("then yes to the map, no to the profit")
+        << QStringList{"map:1", "profit:.2", "close", "close"} << QList<R>{R::Cancel, R::Yes, R::No}
+        << QStringList{"Change map provider ? ", "Change map provider ? ", "Profit amount has changed "} << false
+        << QByteArray("[DetailCost]\r\nMapProvider=Yahoo\r\n");
+    QTest::newRow("no at the sales-tax rate goes on")
+        << QStringList{"taxrate:.05", "profit:.2", "close"} << QList<R>{R::No, R::No, R::Yes}
+        << QStringList{"Sales Tax has changed ", "Sales tax status changed", "Profit amount has changed "} << false
+        << QByteArray("[DetailCost]\r\nProfit=0.2\r\n");
+    QTest::newRow("Cancel forgets the taxes")
+        << QStringList{"taxrate:.05", "profit:.2", "cancel"} << QList<R>{R::No}
+        << QStringList{"Profit amount has changed "} << false << QByteArray();
+    QTest::newRow("no at material rounding puts it back")
+        << QStringList{"materials:1", "close"} << QList<R>{R::No} << QStringList{"Material rounding has changed "}
+        << false << QByteArray();
+}
+
+void tst_frmOptions::closeQuestions()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QList<MsgBoxResult>, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(bool, open);
+    QFETCH(QByteArray, file);
+    frmOptions *w = this->open();
+    ScriptedMessageBoxes boxes(answers);
+    for (const QString &a : actions)
+        act(w, a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.title;
+    QCOMPARE(asked, titles);
+    QCOMPARE(IsFormLoaded("frmOptions"), open);
+    QCOMPARE(fileBytes(ini()), file);
+    if (!open) {
+        QCOMPARE(gMapProvider, file.contains("Yahoo") ? QString("Yahoo") : QString("Google"));
+        QCOMPARE(gProfitRate, file.contains("Profit") ? Currency::fromText("0.2") : Currency());
+        QVERIFY(gRoundUpMaterials);
+        QVERIFY(!gAddSalesTax);
+    }
+}
+
+void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()
+{
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    child<TextBox>(w, "txtFirstName")->setText("Ann");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    open()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(fileBytes(ini()), QByteArray());
+}
+
+void tst_frmOptions::helpFollowsTheTab()
+{
+    RecordingHelpViewer viewer;
+    frmOptions *w = open();
+    w->ManagePics("picTab5");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab3"), Qt::LeftButton);
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdHelp"), Qt::LeftButton);
+    QCOMPARE(viewer.calls().size(), 2);
+    QCOMPARE(std::get<quint32>(viewer.calls()[0].data), 139u);
+    QCOMPARE(std::get<quint32>(viewer.calls()[1].data), 126u);
+    QCOMPARE(viewer.calls()[0].command, 15);
+}
+
+void tst_frmOptions::progressBarRange()
+{
+    frmOptions *w = open();
+    w->SetProgressRange(0, 100);
+    QCOMPARE(frmOptions::state().mProgressCount, 101);
+    w->SetProgressRange(1, 10);
+    QCOMPARE(frmOptions::state().mProgressCount, 10);
+    w->SetProgressValue(10);
+    auto *face = child<QWidget>(w, "lblFace");
+    auto *back = child<QWidget>(w, "lblBack");
+    QCOMPARE(face->width(), back->width());
+}
+
+void tst_frmOptions::layoutBySize()
+{
+    frmOptions *w = open();
+    for (const char *name : {"lblPersonal", "lblFlashDrive", "lblProfitTax"}) {
+        QWidget *heading = child<QWidget>(w, name);
+        QVERIFY(qAbs(heading->x() + heading->width() / 2 - heading->parentWidget()->width() / 2) <= 1);
+    }
+    QCOMPARE(Left(child<QWidget>(w, "cmdTab4")), 120);
+    QCOMPARE(Height(child<QWidget>(w, "cmdTab4")), 1065);
+    QCOMPARE(Width(child<QWidget>(w, "picLeft")), 2205);
+    QCOMPARE(child<QWidget>(w, "Backuper")->size(), QSize(24, 29));
+}
+
+void tst_frmOptions::fontListRule()
+{
+    putFile(ini(), "[Options]\r\nFixedWidthFontIndex=999\r\nCboFontIndex=x\r\n");
+    frmOptions *w = open();
+    auto *fonts = child<ComboBox>(w, "cboFixedFont");
+    QCOMPARE(child<ComboBox>(w, "cboSize")->Text(), QString("10"));
+    if (fonts->ListCount() > 0) {
+        QCOMPARE(fonts->ListIndex(), std::min(2, fonts->ListCount() - 1));
+        QCOMPARE(gFixedWidthFontName, fonts->Text());
+    }
+}
+
+void tst_frmOptions::fromTheEstimateWindow()
+{
+    DeskFixture desk;
+    putFile(ini(), "");
+    TEGDESK *estimate = Forms::get<TEGDESK>();
+    estimate->show();
+    gDetailPricingMode = true;
+    ScriptedMessageBoxes boxes;
+    estimate->ClickToolBarButtons(11);
+    auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!estimate->isVisible());
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab4"), Qt::LeftButton);
+    QTest::keyClicks(child<TextBox>(w, "txtProfit"), ".125");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab6"), Qt::LeftButton);
+    auto *copies = child<TextBox>(w, "txtProposalCopies");
+    copies->selectAll();
+    QTest::keyClicks(copies, "2");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(estimate->isVisible());
+    const QByteArray file = fileBytes(gMyPath + "/Appsettings.ini");
+    QVERIFY(file.contains("[DetailCost]\r\nProfit=0.125\r\n"));
+    QVERIFY(file.contains("PrintProposalCopies=2\r\n"));
+    QCOMPARE(estimate->gridMainRecap->TextMatrix(5, 3), QString("12.50%"));
+}
+
+QTEST_MAIN(tst_frmOptions)
+#include "tst_frmOptions.moc"

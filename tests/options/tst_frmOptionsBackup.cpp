@@ -1,0 +1,364 @@
+#include "app/globals.h"
+#include "options/frmOptions.h"
+#include "options/frmShowDriveInfo.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/forms.h"
+#include "platform/files/volumes.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/TempFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+// Tab 5 of the options window: the drive searches, the four commands and
+// what they leave in the log, on the drive and in the data folder.
+class tst_frmOptionsBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void backupDriveChoice_data();
+    void backupDriveChoice();
+    void restoreDriveChoice_data();
+    void restoreDriveChoice();
+    void dataBackupCopiesAndLogs();
+    void emailedDocumentsFollowTheDataFiles();
+    void freeSpaceQuestion_data();
+    void freeSpaceQuestion();
+    void jobBackupKeepsTheFolders();
+    void dataRestoreReplacesWhateverTheCase();
+    void restoreOfEmptyFolders_data();
+    void restoreOfEmptyFolders();
+    void twoRunsLeaveTwoSummaries();
+
+private:
+    TempFolder m_tmp;
+    Net::FakeConnectionProbe m_offline{false};
+    QList<Volume> drives(const QStringList &spec);
+    QString drive(const QString &letter) const { return m_tmp.path() + "/" + letter + "/"; }
+    frmOptions *open();
+    QStringList log(frmOptions *w) const;
+    void click(frmOptions *w, const char *name) const
+    {
+        QTest::mouseClick(w->findChild<ClikpadButton *>(name), Qt::LeftButton);
+    }
+};
+
+// "E:free", "E:free:notready", "E:free:FileBackups" and so on.
+QList<Volume> tst_frmOptionsBackup::drives(const QStringList &spec)
+{
+    QList<Volume> out;
+    for (const QString &s : spec) {
+        const QStringList part = s.split(':');
+        Volume v;
+        v.root = m_tmp.path() + '/' + part[0];
+        v.fileSystemType = "vfat";
+        v.removable = true;
+        v.ready = !part.contains("notready");
+        v.freeBytes = part[1].toLongLong();
+        v.totalBytes = 16000000000LL;
+        QDir().mkpath(v.root);
+        for (const QString &folder : {"FileBackups", "BidFileBackups"})
+            if (part.contains(folder))
+                QDir().mkpath(v.root + "/" + folder);
+        out.append(v);
+    }
+    return out;
+}
+
+frmOptions *tst_frmOptionsBackup::open()
+{
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    w->ManagePics("picTab5");
+    return w;
+}
+
+QStringList tst_frmOptionsBackup::log(frmOptions *w) const
+{
+    auto *list = w->findChild<ListBox *>("Log");
+    QStringList out;
+    for (int k = 0; k < list->ListCount(); ++k)
+        out << list->List(k);
+    return out;
+}
+
+void tst_frmOptionsBackup::init()
+{
+    QVERIFY(m_tmp.reset());
+    gDataRoot = m_tmp.path() + "/Tegwell";
+    gMyPath = gDataRoot + "/Data";
+    QDir().mkpath(gMyPath);
+    gFlashMissingShown = gFlashFullShown = gOptionsBackupRunning = gRestoreInProgress = false;
+    gAutoFlashDataUpdates = gAutoFlashBidUpdates = false;
+    frmShowDriveInfo::state() = {};
+    frmOptions::state() = {};
+}
+
+void tst_frmOptionsBackup::cleanup()
+{
+    ScriptedMessageBoxes boxes;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_frmOptionsBackup::backupDriveChoice_data()
+{
+    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<bool>("missingShown");
+    QTest::addColumn<QString>("chosen");   // "" for none
+    QTest::addColumn<QString>("fullView"); // drive of the out-of-space view, "" for none
+    QTest::addColumn<QString>("box");      // the one box asked, "" for none
+    const QString missing = "No flash drive plugged into Usb \r\nPlug in a Flash Drive  ";
+    QTest::newRow("no drive") << QStringList{} << false << "" << "" << missing;
+    QTest::newRow("no drive, missing view shown before") << QStringList{} << true << "" << "" << "";
+    QTest::newRow("only a drive that is not ready") << QStringList{"E:9000000:notready"} << false << "" << "" << missing;
+    QTest::newRow("3,999,999") << QStringList{"E:3999999"} << false << "" << "E" << "";
+    QTest::newRow("4,000,000") << QStringList{"E:4000000"} << false << "E" << "" << "";
+    QTest::newRow("4,000,001") << QStringList{"E:4000001"} << false << "E" << "" << "";
+    QTest::newRow("a full first drive hides no roomy one") << QStringList{"E:100", "F:9000000"} << false << "F" << ""
+                                                          << "";
+    QTest::newRow("first at the limit, second roomy") << QStringList{"E:4000000", "F:9000000"} << false << "F" << ""
+                                                     << "";
+    QTest::newRow("the one holder keeps the copies") << QStringList{"E:5000000:FileBackups", "F:9000000"} << false
+                                                    << "E" << "" << "";
+    QTest::newRow("three drives, most room") << QStringList{"E:5000000", "F:8000000", "G:6000000"} << false << "F"
+                                            << "" << "";
+    QTest::newRow("two holders")
+        << QStringList{"E:5000000:FileBackups", "F:9000000:FileBackups"} << false << "" << ""
+        << "You have more than one flashdrives with the FileBackups folders\r\nYou can only have one \r\n"
+           "File(s) will not be backedup";
+}
+
+void tst_frmOptionsBackup::backupDriveChoice()
+{
+    QFETCH(QStringList, spec);
+    QFETCH(bool, missingShown);
+    QFETCH(QString, chosen);
+    QFETCH(QString, fullView);
+    QFETCH(QString, box);
+    gFlashMissingShown = missingShown;
+    Volumes::FakeVolumes fake(drives(spec));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(w->GetUsbDriveLetter("FileBackups"), chosen.isEmpty() ? QString() : drive(chosen));
+    QCOMPARE(boxes.asked().size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(boxes.asked()[0].prompt, box);
+        if (box.startsWith("No flash"))
+            QCOMPARE(boxes.asked()[0].context, 139);
+    }
+    auto *info = qobject_cast<frmShowDriveInfo *>(Forms::find("frmShowDriveInfo"));
+    QCOMPARE(info != nullptr, !fullView.isEmpty());
+    if (info) {
+        QVERIFY(frmShowDriveInfo::state().ShowDriveInfo);
+        QCOMPARE(frmShowDriveInfo::state().mDriveLetterToShow, drive(fullView));
+    }
+}
+
+void tst_frmOptionsBackup::restoreDriveChoice_data()
+{
+    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QString>("data"); // drive for the data restore, or the box's first words
+    QTest::addColumn<QString>("bids");
+    QTest::newRow("no drive, even after the missing view") << QStringList{} << "No flash drive plugged into Usb "
+                                                           << "No flash drive plugged into Usb ";
+    QTest::newRow("no folder") << QStringList{"E:100"} << "The folder (Filebackups) containing data files not found "
+                               << "The folder BidFilebackups containing .bid files not found ";
+    QTest::newRow("one holder, not ready, full")
+        << QStringList{"E:0:notready:FileBackups:BidFileBackups"} << "E" << "E";
+    QTest::newRow("two holders") << QStringList{"E:1:FileBackups:BidFileBackups", "F:1:FileBackups:BidFileBackups"}
+                                 << "You have more than 1 flashdrive with the Filebackups folder"
+                                 << "You have more than 2 flashdrives with the BidFilebackups folder";
+}
+
+void tst_frmOptionsBackup::restoreDriveChoice()
+{
+    QFETCH(QStringList, spec);
+    QFETCH(QString, data);
+    QFETCH(QString, bids);
+    gFlashMissingShown = true;
+    Volumes::FakeVolumes fake(drives(spec));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    const QString d = w->GetRestoreUsbDriveLetterDataFiles();
+    const QString b = w->GetRestoreUsbDriveLetterBids();
+    if (data.size() == 1) {
+        QCOMPARE(d, drive(data));
+        QCOMPARE(b, drive(bids));
+        QCOMPARE(boxes.asked().size(), 0);
+        return;
+    }
+    QCOMPARE(d, QString());
+    QCOMPARE(b, QString());
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(data));
+    QVERIFY(boxes.asked()[1].prompt.startsWith(bids));
+}
+
+void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
+{
+    for (const char *name : {"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat"})
+        putFile(gMyPath + "/" + name, "data");
+    putFile(gMyPath + "/Customer.dat", QByteArray(1536, 'c'));
+    putFile(gMyPath + "/recent.ini", "recent");
+    putFile(gMyPath + "/Picture.bmp", "bmp");
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    QDir().mkpath(drive("E") + "FileBackups");
+    putFile(drive("E") + "FileBackups/A1.ini", "old");
+    putFile(drive("E") + "FileBackups/A2.rtf", "old");
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdBackUpDataFiles");
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(log(w), (QStringList{" =====Process finished=====", "Data Files Copied    :7",
+                                  "Copy Errors             : 0", "Not overwritten       : 2"}));
+    QCOMPARE(w->findChild<Label *>("lblFile")->Caption(), QString("1536 Customer.dat"));
+    QCOMPARE(QDir(drive("E") + "FileBackups").entryList(QDir::Files, QDir::Name),
+             (QStringList{"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat",
+                          "Customer.dat"}));
+    QCOMPARE(fileBytes(drive("E") + "FileBackups/A1.ini"), QByteArray("old"));
+    QVERIFY(!gOptionsBackupRunning);
+    QVERIFY(w->findChild<ListBox *>("Log")->isVisible());
+    QVERIFY(!w->findChild<QWidget *>("picProgressBar")->isVisible());
+}
+
+void tst_frmOptionsBackup::emailedDocumentsFollowTheDataFiles()
+{
+    putFile(gMyPath + "/Appsettings.ini", "[Options]\r\n");
+    QDir().mkpath(gDataRoot + "/Emailed Documents");
+    putFile(gDataRoot + "/Emailed Documents/Proposal Smith.rtf", "{\\rtf1}");
+    putFile(gDataRoot + "/Emailed Documents/notes.txt", "no");
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdBackUpDataFiles");
+    QCOMPARE(log(w).size(), 8);
+    QCOMPARE(log(w)[5], QString("Data Files Copied    :1"));
+    QCOMPARE(QDir(drive("E") + "Emailed Documents").entryList(QDir::Files), QStringList{"Proposal Smith.rtf"});
+
+    // Back on a computer that lacks the folder, the restore makes it.
+    QDir(gDataRoot + "/Emailed Documents").removeRecursively();
+    QFile::remove(gMyPath + "/Appsettings.ini");
+    click(w, "cmdRestoreDataFiles");
+    QCOMPARE(fileBytes(gDataRoot + "/Emailed Documents/Proposal Smith.rtf"), QByteArray("{\\rtf1}"));
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[Options]\r\n"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QString("The restored files are fully in use after Tegwell starts again."));
+}
+
+void tst_frmOptionsBackup::freeSpaceQuestion_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<MsgBoxResult>("answer");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("room enough") << qint64(9000000) << false << MsgBoxResult::Yes << true;
+    QTest::newRow("No") << qint64(4000000) << true << MsgBoxResult::No << false;
+    QTest::newRow("Yes") << qint64(4000000) << true << MsgBoxResult::Yes << true;
+}
+
+void tst_frmOptionsBackup::freeSpaceQuestion()
+{
+    QFETCH(qint64, free);
+    QFETCH(bool, asked);
+    QFETCH(MsgBoxResult, answer);
+    QFETCH(bool, copied);
+    putFile(gMyPath + "/Big.dat", QByteArray(4000000, 'b'));
+    Volumes::FakeVolumes fake(drives({QString("E:%1").arg(free)}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes({answer});
+    click(w, "cmdBackUpDataFiles");
+    QCOMPARE(boxes.asked().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(boxes.asked()[0].prompt,
+                 QString("The free space of Flash Drive (4000000) is less than the size of files to backup (4000000)"
+                         "\r\nContinue Backup?"));
+        QCOMPARE(boxes.asked()[0].title, QString("Not enough free space in FlashDrive"));
+    }
+    QCOMPARE(QFileInfo::exists(drive("E") + "FileBackups/Big.dat"), copied);
+    QVERIFY(!gOptionsBackupRunning);
+}
+
+void tst_frmOptionsBackup::jobBackupKeepsTheFolders()
+{
+    QDir().mkpath(gDataRoot + "/Jobs/2026");
+    for (int k = 0; k < 12; ++k)
+        putFile(QString("%1/%2/Job %3.bid").arg(gDataRoot, k % 2 ? "Jobs/2026" : "Jobs").arg(k), "job");
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdBackUpBidFiles");
+    QCOMPARE(log(w)[1], QString("Bid Files Copied      : 12"));
+    QVERIFY(QFileInfo::exists(drive("E") + "BidFileBackups/Jobs/2026/Job 1.bid"));
+    QVERIFY(QFileInfo::exists(drive("E") + "BidFileBackups/Jobs/Job 0.bid"));
+
+    // The restore puts them back where they were.
+    QDir(gDataRoot + "/Jobs").removeRecursively();
+    click(w, "cmdRestoreBidFiles");
+    QCOMPARE(log(w)[5], QString("Bid Files Copied      : 12"));
+    QVERIFY(QFileInfo::exists(gDataRoot + "/Jobs/2026/Job 11.bid"));
+    QVERIFY(!gRestoreInProgress);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_frmOptionsBackup::dataRestoreReplacesWhateverTheCase()
+{
+    putFile(gMyPath + "/Appsettings.ini", "[DetailCost]\r\nProfit=0.1\r\n");
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    putFile(drive("E") + "FileBackups/APPSETTINGS.INI", "[DetailCost]\r\nProfit=0.2\r\n");
+    QFile(gMyPath + "/Appsettings.ini")
+        .setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    frmOptions *w = open();
+    w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreData")->setValue(1);
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdRestoreDataFiles");
+    QCOMPARE(QDir(gMyPath).entryList(QDir::Files), QStringList{"Appsettings.ini"});
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QCOMPARE(gProfitRate, Currency::fromText("0.2"));
+    QCOMPARE(log(w)[1], QString("Data Files Copied    :1"));
+}
+
+void tst_frmOptionsBackup::restoreOfEmptyFolders_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("data") << "cmdRestoreDataFiles" << "You have no files to backup" << "No files to copy";
+    QTest::newRow("jobs") << "cmdRestoreBidFiles" << "You have no files to restore" << "No files to restore";
+}
+
+void tst_frmOptionsBackup::restoreOfEmptyFolders()
+{
+    QFETCH(QString, button);
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups:BidFileBackups"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, button.toLatin1().constData());
+    QCOMPARE(boxes.asked().size(), 1);
+    QTEST(boxes.asked()[0].prompt, "prompt");
+    QTEST(boxes.asked()[0].title, "title");
+    QCOMPARE(log(w), QStringList{});
+}
+
+void tst_frmOptionsBackup::twoRunsLeaveTwoSummaries()
+{
+    putFile(gMyPath + "/Appsettings.ini", "[Options]\r\n");
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdBackUpDataFiles");
+    click(w, "cmdBackUpDataFiles");
+    QCOMPARE(log(w), (QStringList{" =====Process finished=====", "Data Files Copied    :1",
+                                  "Copy Errors             : 0", "Not overwritten       : 0",
+                                  " =====Process finished=====", "Data Files Copied    :0",
+                                  "Copy Errors             : 0", "Not overwritten       : 1"}));
+}
+
+QTEST_MAIN(tst_frmOptionsBackup)
+#include "tst_frmOptionsBackup.moc"
