@@ -11,12 +11,14 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
+#include "options/frmDownLoad.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/sysinfo.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
 
@@ -182,6 +184,10 @@ bool Main()
         QCoreApplication::processEvents();
         line = 1420;
         LoadGlobalVariables();
+        line = 1430;
+        // A failed check says nothing: the program starts as usual.
+        if (gAutoCheckForUpdates && DeploySettings::current().updatesConfigured() && IsConnectedToInternet())
+            frmDownLoad::NewVersionAtStart(10000);
         line = 1480;
         TEGDESK *desk = Forms::get<TEGDESK>();
         Forms::unload(splash);
@@ -192,7 +198,13 @@ bool Main()
             return false;
         }
         line = 1490;
-        desk->setVisible(true);
+        if (gNewVersionAvailable) {
+            desk->setVisible(false);
+            gCheckUpdatesNow = true;
+            Forms::get<frmDownLoad>();
+        } else {
+            desk->setVisible(true);
+        }
         line = 1530;
         gStartingUp = false;
         return true;
