@@ -155,7 +155,7 @@ void frmDownLoad::buildControls()
     Image1->setScaledContents(true);
     place(Image1, 7020, 1560, 870, 1860);
     Label1 = newLabel(this, "Label1", QStringLiteral("Downloading..."), font());
-    place(Label1, 6840, 1380, 1215, 255);
+    place(Label1, 6600, 1260, 1500, 255);
     Line1 = new Line(this, 120, 5220, 8040, 5220);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setBorderColor(0x808080);

@@ -20,7 +20,8 @@
 class HttpsTestServer {
 public:
     struct Answer {
-        int status = 200;
+        Answer(int status_ = 200, const QByteArray &body_ = QByteArray()) : status(status_), body(body_) {}
+        int status;
         QByteArray body;
         bool contentLength = true;   // send a Content-Length header
         qint64 announcedLength = -1; // the header's value; -1: the body's size
