@@ -4,6 +4,8 @@
 #include "platform/files/folders.h"
 #include "platform/files/privateprofile.h"
 
+#include <QUrl>
+
 namespace {
 DeploySettings &stored()
 {
@@ -27,6 +29,14 @@ void DeploySettings::setCurrent(const DeploySettings &settings)
     stored() = settings;
 }
 
+bool DeploySettings::updatesConfigured() const
+{
+    if (updateHost.isEmpty() || updatePublicKey.isEmpty())
+        return false;
+    const QUrl url(updateHost, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
 QString DeploySettings::defaultPath()
 {
     return Folders::programFolder() + QStringLiteral("/Tegwell.deploy.ini");
@@ -40,6 +50,9 @@ void DeploySettings::Load(const QString &path)
     d.webHost = read(path, maker, QStringLiteral("WebHost"));
     d.homePage = read(path, maker, QStringLiteral("HomePage"));
     d.supportMailbox = read(path, maker, QStringLiteral("SupportMailbox"));
+    const QString update = QStringLiteral("Update");
+    d.updateHost = read(path, update, QStringLiteral("Host"));
+    d.updatePublicKey = read(path, update, QStringLiteral("PublicKey"));
     setCurrent(d);
 
     ErrorMailSettings m;

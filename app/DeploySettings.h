@@ -10,6 +10,11 @@ struct DeploySettings {
     QString webHost;         // the maker's web host, handed to the Wirebox objects
     QString homePage;        // the maker's home page, opened by the about box
     QString supportMailbox;  // the maker's support mailbox, also where reports go
+    QString updateHost;      // https:// base address of the update server
+    QString updatePublicKey; // base64 of the Ed25519 key that signs updates
+
+    // True when updates may be looked for: an https:// host and a key.
+    bool updatesConfigured() const;
 
     static DeploySettings current();
     static void setCurrent(const DeploySettings &settings);

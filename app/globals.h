@@ -107,6 +107,8 @@ inline bool gDocumentOpen = false;
 inline bool gCalendarFromMainWindow = false;
 inline QString gEmailCallingForm;
 inline bool gCheckUpdatesNow = false;
+// A newer version was found by the update check.
+inline bool gNewVersionAvailable = false;
 inline bool gCalculatorQuickSquares = false;
 inline bool gLastSaveSucceeded = false;
 inline bool gSavingEstimate = false;

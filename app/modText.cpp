@@ -13,12 +13,14 @@
 #include "estimate/TEGDESK.h"
 #include "options/basFontFixed.h"
 #include "options/frmShowDriveInfo.h"
+#include "options/frmDownLoad.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/sysinfo.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
 
@@ -185,6 +187,10 @@ bool Main()
         line = 1420;
         LoadGlobalVariables();
         frmShowDriveInfo::install();
+        line = 1430;
+        // A failed check says nothing: the program starts as usual.
+        if (gAutoCheckForUpdates && DeploySettings::current().updatesConfigured() && IsConnectedToInternet())
+            frmDownLoad::NewVersionAtStart(10000);
         line = 1480;
         TEGDESK *desk = Forms::get<TEGDESK>();
         Forms::unload(splash);
@@ -195,7 +201,13 @@ bool Main()
             return false;
         }
         line = 1490;
-        desk->setVisible(true);
+        if (gNewVersionAvailable) {
+            desk->setVisible(false);
+            gCheckUpdatesNow = true;
+            Forms::get<frmDownLoad>();
+        } else {
+            desk->setVisible(true);
+        }
         line = 1530;
         gStartingUp = false;
         return true;

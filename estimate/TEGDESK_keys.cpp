@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/basErrorHandler.h"
+#include "app/DeploySettings.h"
 #include "app/basSysInfo.h"
 #include "app/frmCopyright.h"
 #include "app/frmLicenseAgreement.h"
@@ -14,6 +15,7 @@
 #include "mail/frmCamera.h"
 #include "mail/frmWishList.h"
 #include "options/frmOptions.h"
+#include "options/frmDownLoad.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -108,9 +110,16 @@ void TEGDESK::xxmnuQuickSqs_Click()
 
 void TEGDESK::xxmnuCheckForUpdates_Click()
 {
+    if (!DeploySettings::current().updatesConfigured()) {
+        MsgBox(QStringLiteral("Program updates are not configured for this installation."),
+               MsgBoxStyle::vbInformation, App::Title());
+        return;
+    }
     if (IsConnectedToInternet()) {
+        hide();
+        setScreenMousePointer(11);
         gCheckUpdatesNow = true;
-        // The update window comes with its subsystem; this window stays.
+        Forms::get<frmDownLoad>();
         return;
     }
     MsgBox(QStringLiteral("You must be connected to the internet to check for updates"), 16400, App::Title(), gHelpFile,

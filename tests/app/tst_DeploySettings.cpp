@@ -10,6 +10,8 @@ private slots:
     void readsEveryKey();
     void missingFileLeavesEverythingEmpty();
     void badNumbersKeepTheirDefaults();
+    void updatesNeedAnHttpsHostAndAKey_data();
+    void updatesNeedAnHttpsHostAndAKey();
 };
 
 void tst_DeploySettings::readsEveryKey()
@@ -58,6 +60,33 @@ void tst_DeploySettings::badNumbersKeepTheirDefaults()
     DeploySettings::Load(path);
     QCOMPARE(ErrorMailSettings::current().port, quint16(587));
     QCOMPARE(ErrorMailSettings::current().timeoutSeconds, 60);
+}
+
+void tst_DeploySettings::updatesNeedAnHttpsHostAndAKey_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<bool>("configured");
+    const QByteArray key = "PublicKey=" + QByteArray(32, 'k').toBase64() + "\r\n";
+    QTest::newRow("https host and key") << "Host=https://updates.tegwell.example\r\n" + key << true;
+    QTest::newRow("no section") << QByteArray() << false;
+    QTest::newRow("empty host") << "Host=\r\n" + key << false;
+    QTest::newRow("no key") << QByteArray("Host=https://updates.tegwell.example\r\n") << false;
+    QTest::newRow("plain http") << "Host=http://updates.tegwell.example\r\n" + key << false;
+    QTest::newRow("bare name") << "Host=updates.tegwell.example\r\n" + key << false;
+}
+
+void tst_DeploySettings::updatesNeedAnHttpsHostAndAKey()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(bool, configured);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Update]\r\n" + section);
+    f.close();
+    DeploySettings::Load(path);
+    QCOMPARE(DeploySettings::current().updatesConfigured(), configured);
 }
 
 QTEST_MAIN(tst_DeploySettings)
