@@ -44,7 +44,7 @@ QString pictureHex()
     return QString::fromLatin1(png.toHex());
 }
 
-// Two fonts, headings, price tables and pictures: about a page a section.
+// Two fonts, headings, price tables and pictures: about half a page a section.
 QByteArray jobDocument(int sections)
 {
     const QString pict = pictureHex();
@@ -87,7 +87,7 @@ void tst_PrintBenchmark::initTestCase()
 void tst_PrintBenchmark::twentyPages()
 {
     const QString rtfPath = m_dir.filePath(QStringLiteral("job.rtf"));
-    putFile(rtfPath, jobDocument(17));
+    putFile(rtfPath, jobDocument(38));   // about twenty pages
     Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
         std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
     gLeftMargin = gTopMargin = gRightMargin = gBottomMargin = 1440;
