@@ -72,6 +72,7 @@ void tst_frmCamera::cleanup()
     Forms::unloadAll();
     m_screen.reset();
     m_keyring.reset();
+    m_online.reset();
     m_folders.reset();
 }
 

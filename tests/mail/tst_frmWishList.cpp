@@ -47,6 +47,7 @@ void tst_frmWishList::cleanup()
 {
     Forms::unloadAll();
     m_clock.reset();
+    m_online.reset();
 }
 
 frmWishList *tst_frmWishList::open()
