@@ -137,7 +137,7 @@ void tst_frmOptions::saveWritesEachTopicsKeys()
     child<TextBox>(w, "txtEmail")->setText(" ann@example.com ");
     child<OptionButton>(w, "OptMapToUse(1)")->setValue(true);
     child<OptionButton>(w, "OptWeather(3)")->setValue(true);
-    child<ComboBox>(w, "cboState")->setListIndex(43);
+    child<ComboBox>(w, "cboState")->setListIndex(44);
     child<OptionButton>(w, "OptRoundTotalSquares(0)")->setValue(true);
     QTest::keyClicks(child<TextBox>(w, "txtProfit"), ".125");
     child<TextBox>(w, "txtProposalCopies")->selectAll();
@@ -154,7 +154,7 @@ void tst_frmOptions::saveWritesEachTopicsKeys()
                         "FromEmail=ann@example.com\r\n"
                         "[DetailCost]\r\n"
                         "MapProvider=Yahoo\r\nWeatherProvider=Weatherbug\r\n"
-                        "MapStateIndex=43\r\nMapStateText=TX\r\n"
+                        "MapStateIndex=44\r\nMapStateText=TX\r\n"
                         "RoundUpSquares=True\r\n"
                         "Profit=0.125\r\n"
                         "[Options]\r\n"
@@ -502,10 +502,11 @@ void tst_frmOptions::fromTheEstimateWindow()
 {
     DeskFixture desk;
     putFile(ini(), "");
+    ScriptedMessageBoxes boxes;
     TEGDESK *estimate = Forms::get<TEGDESK>();
     estimate->show();
     gDetailPricingMode = true;
-    ScriptedMessageBoxes boxes;
+    const int boxesAtStart = int(boxes.asked().size());
     estimate->ClickToolBarButtons(11);
     auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
     QVERIFY(w && w->isVisible());
@@ -518,7 +519,7 @@ void tst_frmOptions::fromTheEstimateWindow()
     QTest::keyClicks(copies, "2");
     QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(int(boxes.asked().size()), boxesAtStart);
     QVERIFY(!IsFormLoaded("frmOptions"));
     QVERIFY(estimate->isVisible());
     const QByteArray file = fileBytes(gMyPath + "/Appsettings.ini");

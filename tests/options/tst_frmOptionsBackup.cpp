@@ -312,8 +312,10 @@ void tst_frmOptionsBackup::dataRestoreReplacesWhateverTheCase()
     putFile(gMyPath + "/Appsettings.ini", "[DetailCost]\r\nProfit=0.1\r\n");
     Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
     putFile(drive("E") + "FileBackups/APPSETTINGS.INI", "[DetailCost]\r\nProfit=0.2\r\n");
-    QFile(gMyPath + "/Appsettings.ini")
-        .setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    QFile local(gMyPath + "/Appsettings.ini");
+    QVERIFY(local.open(QIODevice::ReadWrite));
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    local.close();
     frmOptions *w = open();
     w->findChild<CheckBox *>("chkOverwriteIfChangeRestoreData")->setValue(1);
     ScriptedMessageBoxes boxes;
