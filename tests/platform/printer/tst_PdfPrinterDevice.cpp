@@ -73,6 +73,10 @@ private slots:
     void marginsAreThePhysicalOffsets();
     void outsideDrawingLaidOutInTwipsLandsInPlace();
     void paperWithoutACodeReadsAsCustom();
+    void askedFileIsWrittenWholeAtTheEnd();
+    void cancelledFileStartsNoJob();
+    void suggestedNamesAreSafe_data();
+    void suggestedNamesAreSafe();
 
 private:
     QTemporaryDir m_dir;
