@@ -2,6 +2,7 @@
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"

@@ -37,6 +37,7 @@ private slots:
     void pageTranscript();
     void printFromTheEstimateWindow();
     void withoutAPrinterToPdf();
+    void chooserFromTheMenuSendsTheNextSheet();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;

@@ -29,6 +29,15 @@ private slots:
     void textThatFillsItsPagesGetsNoBlankOne();
     void noPrinterPrintsNothing();
     void deviceFailureIsReportedAndTheJobDropped();
+    void headerAndFooterCodes_data();
+    void headerAndFooterCodes();
+    void headerAndFooterOnEveryPage();
+    void emptyBoxPrintsOnePageWithItsLines();
+    void failureAtEachOperationDiscardsTheJob();
+    void theDocumentKeepsItsPageOnAnyPrinter();
+    void cancelledPdfPrintsNothing();
+    void printableWidthIsRoundedOnce_data();
+    void printableWidthIsRoundedOnce();
 
 private:
     TempFolder m_dir;
