@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The framing that keeps grid texts (cells joined by TAB, rows by CR) one
+// after another in a single text: six length digits, "||DATASTART:", the
+// text, ":DATAEND||". The detail costing block and the worksheet file both
+// use it.
+namespace GridDataSegment {
+
+inline constexpr int kMarkerLength = 12; // "||DATASTART:"
+inline constexpr int kOverhead = 28;     // length field and both markers
+inline constexpr int kMaxRows = 5000;    // rows a grid text may hold when read
+
+// One segment; a text of 1,000,000 characters or more gets all its digits.
+QString Segment(const QString &gridText);
+
+// The segments of the texts, back to back.
+QString Join(const QStringList &gridTexts);
+
+// The grid texts of the first `count` segments of a block; a missing segment
+// gives an empty text. Markers are found without regard to case, each one
+// after the text the previous segment took, so a marker inside a cell stays
+// text. A length field that is no number gives an empty text; a length
+// beyond the block takes the rest. Everything is checked before anything is
+// returned: a marker with no room for its length field, a negative length or
+// a text of more than `maxRows` rows throws AppError.
+QStringList Split(const QString &block, int count, int maxRows = kMaxRows);
+
+// Rows of a grid text: its CR characters plus one.
+int RowCount(const QString &gridText);
+
+} // namespace GridDataSegment

@@ -1,0 +1,93 @@
+#include "costing/GridDataSegment.h"
+#include "platform/runtime/AppError.h"
+
+#include <QFile>
+#include <QtTest>
+
+class tst_GridDataSegment : public QObject {
+    Q_OBJECT
+private slots:
+    void segmentOfSmallGrid()
+    {
+        const QString s = GridDataSegment::Segment(QStringLiteral("A\t1\rB\t2"));
+        QCOMPARE(s.size(), 35);
+        QCOMPARE(s, QStringLiteral("000007||DATASTART:A\t1\rB\t2:DATAEND||"));
+    }
+    void longTextKeepsAllDigits()
+    {
+        const QString s = GridDataSegment::Segment(QString(1000000, QLatin1Char('x')));
+        QVERIFY(s.startsWith(QStringLiteral("1000000||DATASTART:x")));
+        QCOMPARE(s.size(), 1000000 + 29);
+    }
+    void joinMatchesGolden()
+    {
+        QFile f(QStringLiteral(TEGWELL_FIXTURES "/costing/segments.golden"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList texts{QStringLiteral("A\t1\rB\t2"), QString(),
+                                QStringLiteral("Ridge ||DATASTART vent")};
+        QCOMPARE(GridDataSegment::Join(texts).toLatin1(), f.readAll());
+    }
+    void roundTripKeepsMarkerInCell()
+    {
+        QFile f(QStringLiteral(TEGWELL_FIXTURES "/costing/segments.golden"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList back = GridDataSegment::Split(QString::fromLatin1(f.readAll()), 4);
+        QCOMPARE(back, (QStringList{QStringLiteral("A\t1\rB\t2"), QString(),
+                                    QStringLiteral("Ridge ||DATASTART vent"), QString()}));
+    }
+    void split_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("empty block") << QString() << 2 << QStringList{QString(), QString()};
+        QTest::newRow("marker in any case")
+            << QStringLiteral("000002||dataStart:ab:DATAEND||") << 1 << QStringList{"ab"};
+        QTest::newRow("later segments passed over")
+            << GridDataSegment::Join({"a", "b", "c"}) << 2 << QStringList{"a", "b"};
+        QTest::newRow("length beyond block takes the rest")
+            << QStringLiteral("000099||DATASTART:abc") << 1 << QStringList{"abc"};
+        QTest::newRow("length field not a number")
+            << QStringLiteral("xxxxxx||DATASTART:abc:DATAEND||000001||DATASTART:z")
+            << 2 << QStringList{QString(), "z"};
+        QTest::newRow("leading number of field")
+            << QStringLiteral("0002x ||DATASTART:abc") << 1 << QStringList{"ab"};
+        QTest::newRow("colon not checked")
+            << QStringLiteral("000002||DATASTART#ab") << 1 << QStringList{"ab"};
+        QTest::newRow("end marker not checked")
+            << QStringLiteral("000001||DATASTART:abc000001||DATASTART:d") << 2
+            << QStringList{"a", "d"};
+        QTest::newRow("text past 32767 characters")
+            << GridDataSegment::Join({QString(40000, 'a') + "\rb", "c"}) << 2
+            << QStringList{QString(40000, 'a') + "\rb", "c"};
+    }
+    void split()
+    {
+        QFETCH(QString, block);
+        QFETCH(int, count);
+        QFETCH(QStringList, texts);
+        QCOMPARE(GridDataSegment::Split(block, count), texts);
+    }
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::newRow("no room for length") << QStringLiteral("0001||DATASTART:a");
+        QTest::newRow("negative length") << QStringLiteral("-00001||DATASTART:a");
+        QTest::newRow("too many rows")
+            << GridDataSegment::Join({"a", QString(5000, QLatin1Char('\r'))});
+    }
+    void refusals()
+    {
+        QFETCH(QString, block);
+        QVERIFY_THROWS_EXCEPTION(AppError, GridDataSegment::Split(block, 4));
+    }
+    void rowCount()
+    {
+        QCOMPARE(GridDataSegment::RowCount(QString()), 1);
+        QCOMPARE(GridDataSegment::RowCount(QStringLiteral("a\tb\rc\td\r")), 3);
+        QCOMPARE(GridDataSegment::Split(GridDataSegment::Join({QString(4999, '\r')}), 1).size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GridDataSegment)
+#include "tst_GridDataSegment.moc"
