@@ -1,4 +1,5 @@
 #include "platform/controls/forms.h"
+#include "platform/controls/UnloadQuery.h"
 
 namespace Forms {
 
@@ -41,21 +42,46 @@ QList<QWidget *> loaded()
     return out;
 }
 
-void unload(QWidget *form)
+bool tryUnload(QWidget *form)
 {
     if (!form)
-        return;
+        return true;
+    if (auto *query = dynamic_cast<UnloadQuery *>(form)) {
+        const QPointer<QWidget> guard(form);
+        const bool mayGo = query->queryUnloadByCode();
+        if (!guard)
+            return true; // it went while it was asked
+        if (!mayGo)
+            return false;
+    }
     registry().removeAll(form);
     form->hide();
     delete form;
+    return true;
+}
+
+bool tryUnloadAll()
+{
+    // Newest first, so a window that owns state read by an older one goes first.
+    const QList<QWidget *> forms = loaded();
+    QList<QPointer<QWidget>> order;
+    for (QWidget *w : forms)
+        order.prepend(w);
+    for (const QPointer<QWidget> &w : order) {
+        if (w && !tryUnload(w))
+            return false;
+    }
+    return true;
+}
+
+void unload(QWidget *form)
+{
+    tryUnload(form);
 }
 
 void unloadAll()
 {
-    // Newest first, so a window that owns state read by an older one goes first.
-    const QList<QWidget *> forms = loaded();
-    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
-        unload(*it);
+    tryUnloadAll();
 }
 
 } // namespace Forms

@@ -1,5 +1,6 @@
 #include "platform/runtime/clock.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/UnloadQuery.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -8,11 +9,26 @@ class frmSample : public QDialog {
     Q_OBJECT
 };
 
+// Answers the unload question as told and counts the questions.
+class frmAsking : public QDialog, public Forms::UnloadQuery {
+    Q_OBJECT
+public:
+    bool answer = true;
+    int asked = 0;
+    bool queryUnloadByCode() override
+    {
+        ++asked;
+        return answer;
+    }
+};
+
 class tst_forms : public QObject {
     Q_OBJECT
 private slots:
     void formsAreSingleInstancesFoundByAnyCase();
     void unloadDeletesAndForgets();
+    void unloadByCodeAsksTheWindowFirst();
+    void unloadAllStopsAtARefusal();
     void fixedClockMakesPausesInstant();
 };
 
@@ -36,6 +52,35 @@ void tst_forms::unloadDeletesAndForgets()
     QPointer<frmSample> b = Forms::get<frmSample>();
     delete b.data();
     QVERIFY(!IsFormLoaded("frmSample"));
+}
+
+void tst_forms::unloadByCodeAsksTheWindowFirst()
+{
+    QPointer<frmAsking> a = Forms::get<frmAsking>();
+    a->answer = false;
+    QVERIFY(!Forms::tryUnload(a));
+    QVERIFY(a);
+    QCOMPARE(a->asked, 1);
+    QVERIFY(IsFormLoaded("frmAsking"));
+    a->answer = true;
+    QVERIFY(Forms::tryUnload(a));
+    QVERIFY(a.isNull());
+    QVERIFY(!IsFormLoaded("frmAsking"));
+}
+
+void tst_forms::unloadAllStopsAtARefusal()
+{
+    QPointer<frmSample> older = Forms::get<frmSample>();
+    QPointer<frmAsking> newer = Forms::get<frmAsking>();
+    newer->answer = false;
+    QVERIFY(!Forms::tryUnloadAll());
+    // The newest refused first: nothing older went either.
+    QVERIFY(newer);
+    QVERIFY(older);
+    newer->answer = true;
+    Forms::unloadAll();
+    QVERIFY(newer.isNull());
+    QVERIFY(older.isNull());
 }
 
 void tst_forms::fixedClockMakesPausesInstant()
