@@ -1,27 +1,237 @@
 #pragma once
 
+#include "platform/controls/controls.h"
+#include "platform/runtime/Currency.h"
+
+#include <QList>
+#include <QString>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 class CheckBox;
+class ClikpadButton;
 class ComboBox;
+class CTooltip;
 class FlexGrid;
 class Label;
+class PictureBox;
+class QFrame;
+class TextBox;
+class cInifile;
 
-// The price-per-square worksheet, loaded hidden for the whole run. It prices
-// nothing yet: its pitch, layers, tear-off and sheathing controls only hold
-// what the estimate window sets.
-class frmNewPricePerSq : public QWidget {
+// The price-per-square worksheet: six price grids on four tabs that turn the
+// contractor's prices per square into a bid price per square for each roof
+// type. Loaded hidden with the estimate window and kept for the whole run;
+// closing it only hides it.
+class frmNewPricePerSq : public QWidget, public KeyPreviewForm {
     Q_OBJECT
 public:
     explicit frmNewPricePerSq(QWidget *parent = nullptr);
+    ~frmNewPricePerSq() override;
+
+    // ---- controls
+    PictureBox *picToolBar;
+    QList<ClikpadButton *> cmdToolBar;
+    PictureBox *picBottom;
+    ClikpadButton *cmdCancelGeneral;
+    PictureBox *picLeft;
+    Label *lblChangePrices;
+    ClikpadButton *cmdTab1, *cmdTab2, *cmdTab3, *cmdTab4;
+    PictureBox *picTab1, *picTab2, *picTab3, *picTab4;
+    PictureBox *picPrintTotalPrice, *PicPrintLabor, *picPrintMaterialPrices, *picPrintProfit;
+    PictureBox *PicTotalPrice, *Piclabor, *PicFelts, *PicMaterial, *PicProfit;
+    PictureBox *Picture1;
+    Label *lblLegendColor, *lblLegendWhite, *lbllegendYellow;
+    QFrame *Picture2;
+    PictureBox *Image1, *imgLabor, *imgFelt, *imgMaterial, *imgCalculator, *imgMoney, *imgOverhead, *imgCleanup,
+        *ImgTearoff;
+    QWidget *picBtmMsg;
 
     ComboBox *cboPitch;
     ComboBox *cboLayers;
     CheckBox *ckTearoff;
     CheckBox *ckSheathing;
-    Label *Label6;
-    FlexGrid *GridTotalPrice;
+    CheckBox *ckTax;
+    TextBox *txtOSBPrice;
+    TextBox *txtTaxRate;
+    Label *Label6, *Label19, *Label4, *Label25, *Label3;
 
-    // Copies the worksheet's total-price grid into the estimate window's.
+    FlexGrid *GridTotalPrice, *GridLabor, *GridRoofRemoval, *GridMaterial, *gridProfit, *GridFelts;
+    TextBox *txtTotPrice, *txtLabor, *txtRemoval, *txtProfit, *txtFelt, *txtMaterialPrice;
+    ComboBox *cboFelt;
+    QList<ClikpadButton *> cmdBottomRow;
+
+    // ---- state other windows and the tests read
+    bool mAddTax = false;
+    Currency mTaxRate;
+    bool mTaxRateTyped = false;
+    bool mLoading = false;
+    bool mLoaded = false;
+    QString mRowCountText;
+    QString mEditBackColor;
+    QString mEditableCellColor;
+    QString mDataFilePath;
+    QString mCurrentTab;
+    bool mTotalPriceDirty = false;
+    bool mLaborRemovalDirty = false;
+    bool mFeltMaterialDirty = false;
+    bool mProfitDirty = false;
+    bool mTipShown = false;
+    int mBottomRowClicks = 0;
+    // Set by the estimate window while it asks at the end of the run: the
+    // answers then show no window.
+    bool mClosingRun = false;
+    std::unique_ptr<cInifile> mIniFile;
+    std::unique_ptr<CTooltip> mTip;
+
+    // ---- load (frmNewPricePerSq.cpp)
+    void Form_Load();
+    void LoadAllGrids();
+    void ReloadGrids();
+    void CopyHeadingsToGrids();
+    void UnPackfiles();
+    void DisplayAllGridsRowsCount();
+    // Copies the total-price grid into the estimate window's.
     void ClipGrid();
+
+    // ---- file (frmNewPricePerSq_file.cpp)
+    void ProcessGrids();
+    void SaveGridData();
+    // The file's six grid texts; throws AppError when the text cannot be read.
+    static QStringList ReadSegments(const QByteArray &bytes);
+
+    // ---- arithmetic (frmNewPricePerSq_arith.cpp)
+    int PitchRow() const;
+    void CopyLaborPriceToTotalPrice();
+    void AddOSBLaborToLayLabor();
+    void UdateOneColumnTotalPriceFromLabor(int row, int col);
+    void CopyTearOffPriceToTotalPrice();
+    void RemoveTearoffPrice();
+    void AddOSBMaterialToMaterialGrid();
+    void TotalMaterialColumnsGrid();
+    void CopyMaterialToBidPrice();
+    void CopyOverHeadCleanUpToTotalPrice();
+    void CopyProfitToTotalPrice();
+    void AddUpTotalPriceColumns();
+    void TotalUpOneTotalPriceColumn(int col);
+    void SquaresTimesPricePerSquare(int col);
+    static double RoundUp(double amount);
+    // A cell's leading number in the money type.
+    static Currency cellValue(const FlexGrid *grid, int row, int col);
+
+    // ---- options (frmNewPricePerSq_options.cpp)
+    void fillPitch();
+    void displaybidinfo();
+    void CheckTaxRate();
+    void cboPitch_Click();
+    void cboLayers_Click();
+    void ckTearoff_Click();
+    void ckSheathing_Click();
+    void ckTax_Click();
+    void txtTaxRate_Change();
+    void txtTaxRate_KeyPress(int &KeyAscii);
+    void txtTaxRate_Validate(bool &Cancel);
+    void txtOSBPrice_Change();
+    void txtOSBPrice_KeyPress(int &KeyAscii);
+    // True when the rate text reads no more than .13.
+    static bool TaxRateAllowed(const QString &text);
+
+    // ---- editors (frmNewPricePerSq_editors.cpp)
+    void ProcessGridTotalPrice(const QString &action);
+    void ProcessLaborGrid(const QString &action);
+    void ProcessGridRoofRemoval(const QString &action);
+    void ProcessGridProfit(const QString &action);
+    void numbersOnly(int &KeyAscii, TextBox *box);
+    void GridTotalPrice_Click();
+    void txtTotPrice_KeyDown(int KeyCode);
+    void txtTotPrice_KeyPress(int &KeyAscii);
+    void txtTotPrice_Change();
+    void txtTotPrice_DblClick();
+    void txtLabor_Change();
+    void txtLabor_LostFocus();
+    void txtRemoval_KeyDown(int KeyCode);
+    void txtRemoval_LostFocus();
+    void txtProfit_Change();
+    void PutButtonsBottomRow();
+    void SetToolTipsBottomRow();
+    void cmdBottomRow_Click(int Index);
+
+    // ---- felts and materials (frmNewPricePerSq_materials.cpp)
+    void DivideFelts();
+    void ProcessGridFelts(const QString &action);
+    void ProcessGridMaterial(const QString &action);
+    void UpdateOneMaterialColumn(int col);
+    void UpdateLettersInColumns(int index);
+    void LoadlettersFromSavedGrid();
+    void LoadFeltCombo();
+    void GridMaterial_Click();
+    void GridMaterial_LeaveCell();
+    void txtFelt_Change();
+    void txtFelt_Validate(bool &Cancel);
+    void txtMaterialPrice_Change();
+    void txtMaterialPrice_KeyPress(int &KeyAscii);
+    void txtMaterialPrice_LostFocus();
+    void txtMaterialPrice_DblClick();
+    void cboFelt_Click();
+
+    // ---- tips (frmNewPricePerSq_tips.cpp)
+    static QString GridTip(const FlexGrid *grid, int row, int col);
+    void gridMouseMove(FlexGrid *grid);
+    void balloonTip(QWidget *control, const QString &text);
+    void removeBalloon();
+
+    // ---- frame (frmNewPricePerSq_layout.cpp)
+    void ManagePics(const QString &name);
+    void cmdTab1_Click();
+    void cmdToolBar_Click(int Index);
+    void Form_KeyUp(int &KeyCode, int Shift) override;
+    void GetHelp(int context);
+    void PrintPic(QWidget *box);
+    void cmdCancelGeneral_Click();
+    void Form_QueryUnload(bool &Cancel);
+    void Form_Unload(bool &Cancel);
+    void FormLoadSettings();
+    void FormUnloadSettings();
+    void LoadResources();
+    void ColorStuff();
+    void ColorCells();
+    void FormSize();
+    void MakePicTransparent();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The cell each editor opened on; a step that stores and clears the
+    // editor ends the tie.
+    struct Tie {
+        int row = -1;
+        int col = -1;
+        bool set() const { return row >= 0; }
+    };
+    QString mTaxRateText = QStringLiteral(".0775"); // the last rate accepted
+    bool mSettingsWritten = false;
+    Tie mTotTie, mLaborTie, mRemovalTie, mProfitTie, mFeltTie, mMaterialTie;
+
+    void createControls();
+    void createTab1();
+    void createTab2();
+    void createTab3();
+    void createTab4();
+    void createFrame();
+    void wireControls();
+    void wireEditors();
+    void openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int widthLess = 0, int heightLess = 0);
+    void hideBalloonsAndShowDesk();
+    QList<FlexGrid *> fileGrids() const;
+    void restoreDefaultsInMemory();
+    void reportLoad(const QString &procedure, const QString &logText, int line, int number,
+                    const QString &description, const QString &heading = QStringLiteral("Error"));
+    QString rowCountsHeading() const;
+    void afterRow8(int col);
+    void commitTotalPriceEditor();
 };

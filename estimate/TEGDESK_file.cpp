@@ -2,10 +2,12 @@
 // check before an update, and the unload that takes every window down.
 #include "estimate/TEGDESK.h"
 
+
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/frmNewPricePerSq.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -100,6 +102,19 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
             if (a == MsgBoxResult::Yes) {
                 Grid_LeaveCell();
                 cmdSaveGrid_Click();
+            }
+        }
+        // The worksheet's own unsaved prices are asked about before the run
+        // may end; a Cancel there keeps both windows.
+        if (auto *worksheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")))) {
+            bool refused = false;
+            worksheet->mClosingRun = true;
+            worksheet->Form_QueryUnload(refused);
+            worksheet->mClosingRun = false;
+            if (refused) {
+                Cancel = true;
+                mUnLoadPPS = false;
+                return;
             }
         }
         FormUnloadSettings();

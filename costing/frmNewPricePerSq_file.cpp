@@ -1,0 +1,159 @@
+// PPSNumbers.dat: the six grids of the worksheet, read at start-up and
+// written by Save.
+#include "costing/frmNewPricePerSq.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "app/basFlashPluggedIn.h"
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "costing/GridDataSegment.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/files/savefile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+#include "platform/runtime/vbnum.h"
+#include "ui/basFadeMessagePic.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+const QString kFind = QStringLiteral("||DATASTART");
+
+// The codec refuses a start tag within the first six characters and a
+// negative length field; the worksheet reads the first as the characters
+// before the tag and the second as 0. Padding the front and zeroing
+// negative fields gives the codec a text it reads that way.
+QString normalised(const QString &text)
+{
+    QString block = QStringLiteral("000000") + text;
+    qsizetype from = 0;
+    for (int found = 0; found < 6; ++found) {
+        const qsizetype marker = block.indexOf(kFind, from, Qt::CaseInsensitive);
+        if (marker < 0)
+            break;
+        double length = Val(block.mid(marker - 6, 6));
+        if (length < 0) {
+            block.replace(marker - 6, 6, QStringLiteral("000000"));
+            length = 0;
+        }
+        const qsizetype start = marker + GridDataSegment::kMarkerLength;
+        const qsizetype rest = std::max<qsizetype>(0, block.size() - start);
+        from = start + std::min<qsizetype>(rest, qsizetype(std::min<double>(std::nearbyint(length), rest)));
+    }
+    return block;
+}
+
+} // namespace
+
+QList<FlexGrid *> frmNewPricePerSq::fileGrids() const
+{
+    return {GridLabor, GridRoofRemoval, GridMaterial, gridProfit, GridTotalPrice, GridFelts};
+}
+
+QStringList frmNewPricePerSq::ReadSegments(const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        throw AppError(7, QStringLiteral("The worksheet file is larger than 1 MiB"));
+    return GridDataSegment::Split(normalised(codepage::toUnicode(bytes)), 6);
+}
+
+void frmNewPricePerSq::restoreDefaultsInMemory()
+{
+    const QStringList texts = ReadSegments(basNewFileName::ResourceBytes(122));
+    const QList<FlexGrid *> grids = fileGrids();
+    for (int i = 0; i < 6; ++i) {
+        FlexGrid *grid = grids[i];
+        grid->setRows(GridDataSegment::RowCount(texts[i]));
+        grid->setRow(0);
+        grid->setCol(0);
+        grid->setRowSel(grid->Rows() - 1);
+        grid->setColSel(grid->Cols() - 1);
+        grid->setClip(texts[i]);
+        grid->setRow(0);
+        grid->setCol(0);
+    }
+}
+
+void frmNewPricePerSq::ProcessGrids()
+{
+    int line = 0;
+    try {
+        line = 10;
+        mDataFilePath = gMyPath + QStringLiteral("/PPSNumbers.dat");
+        line = 20;
+        if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
+            UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
+        line = 30;
+        QFile file(mDataFilePath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(75, QStringLiteral("Path/File access error"));
+        const QByteArray bytes = file.read(kMaxFileBytes + 1);
+        file.close();
+        line = 40;
+        const QStringList texts = ReadSegments(bytes);
+        line = 50;
+        const QList<FlexGrid *> grids = fileGrids();
+        for (int i = 0; i < 6; ++i)
+            grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
+        line = 60;
+        for (int i = 0; i < 6; ++i) {
+            FlexGrid *grid = grids[i];
+            grid->setRow(0);
+            grid->setCol(0);
+            grid->setRowSel(grid->Rows() - 1);
+            grid->setColSel(grid->Cols() - 1);
+            grid->setClip(texts[i]);
+            grid->setRow(0);
+            grid->setCol(0);
+        }
+        mLoaded = true;
+    } catch (const AppError &e) {
+        ReportError(QString(), objectName(), QStringLiteral("Sub ProcessGrids"), line, e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub ProcessGrids"), line);
+        try {
+            restoreDefaultsInMemory();
+        } catch (const AppError &) {
+            // The shipped content always reads; nothing more to fall back on.
+        }
+    }
+}
+
+void frmNewPricePerSq::SaveGridData()
+{
+    int line = 0;
+    try {
+        line = 10;
+        QStringList texts;
+        for (FlexGrid *grid : fileGrids()) {
+            grid->setRow(0);
+            grid->setCol(0);
+            grid->setRowSel(grid->Rows() - 1);
+            grid->setColSel(grid->Cols() - 1);
+            texts.append(grid->Clip());
+        }
+        line = 20;
+        const QString block = GridDataSegment::Join(texts);
+        line = 30;
+        if (mDataFilePath.isEmpty())
+            mDataFilePath = gMyPath + QStringLiteral("/PPSNumbers.dat");
+        savefile::writeWholeOrRaise(mDataFilePath, codepage::fromUnicode(block));
+        line = 40;
+        if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
+            SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));
+        line = 50;
+        for (FlexGrid *grid : fileGrids())
+            grid->setRow(0);
+        mTotalPriceDirty = mLaborRemovalDirty = mFeltMaterialDirty = mProfitDirty = false;
+        line = 60;
+        ShowNoticePicture(this, picBtmMsg, QStringLiteral("Your changes have been saved "), true);
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("Sub SaveGridData"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub SaveGridData"), line);
+    }
+}

@@ -1,0 +1,545 @@
+// The worksheet's frame: tabs, toolbar, keys, printing, help, the close path
+// and its settings; its size, pictures and colours.
+#include "costing/frmNewPricePerSq.h"
+
+#include "app/App.h"
+#include "app/GetResolutation.h"
+#include "app/basErrorHandler.h"
+#include "app/cInifile.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "options/basAutoBackUp.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/WindowImage.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+#include "ui/HTMLHelp.h"
+#include "ui/basCenterForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QLineEdit>
+
+namespace {
+
+QColor schemeColor()
+{
+    if (gColorScheme == QLatin1String("NormalColor"))
+        return QColor(235, 234, 219);
+    if (gColorScheme == QLatin1String("HomeStead"))
+        return QColor(234, 234, 216);
+    if (gColorScheme == QLatin1String("Metallic"))
+        return QColor(224, 223, 227);
+    return QColor(215, 215, 255);
+}
+
+TEGDESK *desk()
+{
+    return qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+}
+
+constexpr int kGrey = 235 + 256 * 235 + 65536 * 235;
+
+} // namespace
+
+// ---- tabs and toolbar ------------------------------------------------------------
+
+void frmNewPricePerSq::ManagePics(const QString &name)
+{
+    PictureBox *tabs[] = {picTab1, picTab2, picTab3, picTab4};
+    for (PictureBox *tab : tabs) {
+        if (tab->objectName() != name)
+            continue;
+        tab->raise();
+        place(tab, Width(picLeft), Height(picToolBar), pixelsToTwips(width()) - Width(picLeft),
+              pixelsToTwips(height()) - Height(picToolBar) - Height(picBottom));
+        mCurrentTab = name;
+    }
+    Picture1->raise();
+    picToolBar->raise();
+}
+
+// The toolbar keeps to the top, the bottom strip to the bottom and the tab
+// buttons to the left, whatever the window's size.
+void frmNewPricePerSq::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = pixelsToTwips(width());
+    const int h = pixelsToTwips(height());
+    place(picToolBar, 0, 0, w, 555);
+    place(picBottom, 0, h - 795, w, 795);
+    place(picLeft, 0, 555, 2145, std::max(0, h - 555 - 795));
+    place(cmdCancelGeneral, std::max(0, w - 1875), 180, 1335, 435);
+}
+
+void frmNewPricePerSq::cmdTab1_Click()
+{
+    ManagePics(QStringLiteral("picTab1"));
+}
+
+void frmNewPricePerSq::cmdToolBar_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        close();
+        break;
+    case 1:
+        // What is being typed is part of what the user saves.
+        if (txtTotPrice->isVisible())
+            ProcessGridTotalPrice(QStringLiteral("LostFocus"));
+        if (txtLabor->isVisible())
+            txtLabor_LostFocus();
+        if (txtRemoval->isVisible())
+            txtRemoval_LostFocus();
+        if (txtProfit->isVisible()) {
+            ProcessGridProfit(QStringLiteral("LostFocus"));
+            txtProfit_Change();
+        }
+        if (txtFelt->isVisible()) {
+            bool cancel = false;
+            txtFelt_Validate(cancel);
+        }
+        if (txtMaterialPrice->isVisible())
+            txtMaterialPrice_LostFocus();
+        SaveGridData();
+        ClipGrid();
+        break;
+    case 2: {
+        if (mCurrentTab.isEmpty())
+            break;
+        ManagePics(mCurrentTab);
+        QList<QWidget *> hidden;
+        if (mCurrentTab == QLatin1String("picTab2"))
+            hidden = {ImgTearoff};
+        else if (mCurrentTab == QLatin1String("picTab3"))
+            hidden = {imgFelt, imgMaterial, Picture1};
+        for (QWidget *w : hidden)
+            w->hide();
+        QWidget *areas[] = {picPrintTotalPrice, PicPrintLabor, picPrintMaterialPrices, picPrintProfit};
+        PrintPic(areas[mCurrentTab.right(1).toInt() - 1]);
+        for (QWidget *w : hidden)
+            w->show();
+        break;
+    }
+    case 3: {
+        const int contexts[] = {48, 46, 45, 47};
+        if (!mCurrentTab.isEmpty())
+            GetHelp(contexts[mCurrentTab.right(1).toInt() - 1]);
+        break;
+    }
+    case 5:
+        if (QWidget *calculator = Forms::find(QStringLiteral("frmCalculator"))) {
+            if (QWidget *transfer = calculator->findChild<QWidget *>(QStringLiteral("cmdTransfer")))
+                transfer->setVisible(false);
+            calculator->setProperty("mCallingForm", QString());
+            calculator->setProperty("mGrid", QString());
+            calculator->show();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNewPricePerSq::Form_KeyUp(int &KeyCode, int Shift)
+{
+    if (KeyCode == 27) {
+        if (mTaxRateTyped)
+            CheckTaxRate();
+        if (!mTaxRateTyped)
+            cmdToolBar_Click(0);
+        return;
+    }
+    if (Shift != 2)
+        return;
+    switch (KeyCode) {
+    case 'R': cmdToolBar_Click(0); break;
+    case 'S': cmdToolBar_Click(1); break;
+    case 'P': cmdToolBar_Click(2); break;
+    case 'H': cmdToolBar_Click(3); break;
+    case 'C':
+        // In a text box Ctrl+C copies and nothing more.
+        if (!qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            cmdToolBar_Click(5);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmNewPricePerSq::keyReleaseEvent(QKeyEvent *event)
+{
+    // Keys of the window's own controls have reached Form_KeyUp already.
+    if (controlOf(QApplication::focusWidget()) == nullptr) {
+        int code = keys::keyCode(event);
+        if (code)
+            Form_KeyUp(code, keys::shiftMask(event->modifiers()));
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void frmNewPricePerSq::GetHelp(int context)
+{
+    HTMLHelp help;
+    help.setCHMFile(gHelpFile);
+    if (context >= 1) {
+        help.setHHTopicID(context);
+        help.HHDisplayTopicID(this);
+    } else {
+        help.HHDisplayContents(this);
+    }
+}
+
+void frmNewPricePerSq::PrintPic(QWidget *box)
+{
+    if (Printers::Count() == 0) {
+        MsgBox(QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"),
+               MsgBoxStyle::vbExclamation, QStringLiteral("No printer detected"));
+        return;
+    }
+    try {
+        setScreenMousePointer(11);
+        QCoreApplication::processEvents();
+        Printer &printer = Printers::Current();
+        printer.setOrientation(1);
+        WindowImage::PrintPicFromScreen(printer, box);
+        printer.EndDoc();
+        setScreenMousePointer(0);
+    } catch (const AppError &e) {
+        setScreenMousePointer(0);
+        ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("Sub PrintPic"), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub PrintPic"), 0);
+    }
+}
+
+// ---- the close path ------------------------------------------------------------------
+
+void frmNewPricePerSq::hideBalloonsAndShowDesk()
+{
+    hide();
+    if (TEGDESK *d = desk(); d && !mClosingRun)
+        d->Show();
+}
+
+void frmNewPricePerSq::cmdCancelGeneral_Click()
+{
+    hideBalloonsAndShowDesk();
+}
+
+void frmNewPricePerSq::closeEvent(QCloseEvent *event)
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (!cancel)
+        Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
+{
+    struct Question {
+        bool *flag;
+        const char *sentence;
+        const char *tab;
+    };
+    const Question questions[] = {
+        {&mTotalPriceDirty, "You  have unsaved changes to Total Price Per Square", "picTab1"},
+        {&mLaborRemovalDirty, "You  have unsaved changes to Labor Roof-Removal", "picTab2"},
+        {&mFeltMaterialDirty, "You  have unsaved changes to Felt or Material Prices", "picTab3"},
+        {&mProfitDirty, "You  have unsaved changes to Profit, Overhead of Clean-up", "picTab4"},
+    };
+    try {
+        for (int q = 0; q < 4; ++q) {
+            if (!*questions[q].flag)
+                continue;
+            const MsgBoxResult answer =
+                MsgBox(QLatin1String(questions[q].sentence) + QStringLiteral("\r\nSave these changes ?"),
+                       MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, App::Title());
+            if (answer == MsgBoxResult::Cancel) {
+                Cancel = true;
+                ManagePics(QLatin1String(questions[q].tab));
+                show();
+                if (q == 2)
+                    continue;
+                return;
+            }
+            if (answer == MsgBoxResult::No) {
+                *questions[q].flag = false;
+                if (!Cancel)
+                    hideBalloonsAndShowDesk();
+                continue;
+            }
+            // Yes: commit what the tab's editor holds, then save everything.
+            if (q == 0) {
+                QCoreApplication::processEvents();
+                if (txtTotPrice->isVisible() || mTotTie.set())
+                    ProcessGridTotalPrice(QStringLiteral("LostFocus"));
+                txtTotPrice->hide();
+                if (GridTotalPrice->Col() == 10 && GridTotalPrice->Row() > 0)
+                    TotalUpOneTotalPriceColumn(10);
+            } else if (q == 1) {
+                txtLabor_LostFocus();
+                txtRemoval_LostFocus();
+            } else if (q == 3) {
+                ProcessGridProfit(QStringLiteral("LostFocus"));
+                txtProfit_Change();
+                AddUpTotalPriceColumns();
+            }
+            SaveGridData();
+            ClipGrid();
+            if (!Cancel)
+                hideBalloonsAndShowDesk();
+            return;
+        }
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub Form_QueryUnload "), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Sub Form_QueryUnload"), 0);
+    }
+}
+
+void frmNewPricePerSq::Form_Unload(bool &Cancel)
+{
+    TEGDESK *d = desk();
+    if (!d || !d->mUnLoadPPS) {
+        Cancel = true;
+        hideBalloonsAndShowDesk();
+        return;
+    }
+    FormUnloadSettings();
+}
+
+// ---- settings ------------------------------------------------------------------------
+
+void frmNewPricePerSq::FormLoadSettings()
+{
+    int line = 0;
+    try {
+        line = 10;
+        mIniFile->setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+        mIniFile->setSection(QStringLiteral("Price Per Square"));
+        mIniFile->setKey(QStringLiteral("TaxYaNa"));
+        mIniFile->setDefault(QStringLiteral("0"));
+        line = 20;
+        if (std::nearbyint(Val(mIniFile->value())) == 1) {
+            ckTax->setValue(1);
+            mAddTax = true;
+            line = 30;
+            mIniFile->setKey(QStringLiteral("TaxRate"));
+            mIniFile->setDefault(QStringLiteral(".0775"));
+            QString rate = mIniFile->value();
+            if (!TaxRateAllowed(rate))
+                rate = QStringLiteral(".0775");
+            mTaxRateText = rate;
+            txtTaxRate->setText(rate);
+            mTaxRate = Currency::fromDouble(Val(rate));
+        }
+        line = 40;
+        mIniFile->setKey(QStringLiteral("OSBPrice"));
+        mIniFile->setDefault(QStringLiteral("10"));
+        txtOSBPrice->setText(CStr(Val(mIniFile->value())));
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub FormLoadSettings"), line, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("Form Load"), line);
+    }
+}
+
+void frmNewPricePerSq::FormUnloadSettings()
+{
+    if (mSettingsWritten)
+        return;
+    try {
+        mSettingsWritten = true;
+        cInifile ini;
+        ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+        ini.setSection(QStringLiteral("Price Per Square"));
+        ini.setKey(QStringLiteral("TaxYaNa"));
+        ini.setValue(ckTax->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.setKey(QStringLiteral("TaxRate"));
+        ini.setValue(TaxRateAllowed(txtTaxRate->Text()) ? txtTaxRate->Text() : mTaxRateText);
+        ini.setKey(QStringLiteral("OSBPrice"));
+        ini.setValue(txtOSBPrice->Text());
+        if (gAutoFlashDataUpdates)
+            SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
+    } catch (const AppError &) {
+        MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
+    }
+}
+
+// ---- size, pictures and colours -----------------------------------------------------------
+
+void frmNewPricePerSq::LoadResources()
+{
+    try {
+        int toolbar = 125;
+        if (gColorScheme == QLatin1String("HomeStead"))
+            toolbar = 126;
+        else if (gColorScheme == QLatin1String("Metallic"))
+            toolbar = 127;
+        picToolBar->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(toolbar)));
+        const std::pair<PictureBox *, int> pictures[] = {
+            {Image1, 228},        {imgLabor, 234},    {imgFelt, 233},   {imgMaterial, 235}, {imgCalculator, 227},
+            {imgMoney, 236},      {imgOverhead, 237}, {imgCleanup, 232}, {ImgTearoff, 238},
+        };
+        imgFelt->raise();
+        for (const auto &[box, id] : pictures)
+            box->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(id)));
+    } catch (const AppError &e) {
+        reportLoad(QStringLiteral("Sub LoadResources"), QStringLiteral("Sub LoadResources"), 0, e.number(),
+                   e.description());
+    }
+}
+
+void frmNewPricePerSq::ColorStuff()
+{
+    try {
+        const QColor back = schemeColor();
+        PicTotalPrice->setBackColor(fromQColor(back));
+        for (CheckBox *box : {ckTax, ckTearoff, ckSheathing})
+            setBackColor(box, back);
+        setBackColor(lblLegendColor, QColor(235, 235, 235));
+        setBackColor(lbllegendYellow, QColor(255, 255, 167));
+    } catch (const AppError &e) {
+        reportLoad(QStringLiteral("Sub ColorStuff"), QStringLiteral("Sub ColorStuff"), 0, e.number(),
+                   e.description());
+    }
+}
+
+void frmNewPricePerSq::ColorCells()
+{
+    int line = 0;
+    try {
+        line = 10;
+        for (TextBox *box : {txtOSBPrice, txtTaxRate})
+            setBackColor(box, QColor(235, 235, 235));
+        auto paint = [](FlexGrid *g, const QList<int> &rows, int firstCol, int lastCol) {
+            for (int r : rows) {
+                if (r >= g->Rows())
+                    continue;
+                for (int c = firstCol; c <= lastCol && c < g->Cols(); ++c) {
+                    g->setRow(r);
+                    g->setCol(c);
+                    g->setCellBackColor(kGrey);
+                }
+            }
+        };
+        line = 20;
+        paint(GridMaterial, {2, 4, 5, 7}, 1, 9);
+        if (GridMaterial->Rows() > 4) {
+            GridMaterial->setRow(4);
+            GridMaterial->setCol(1);
+            GridMaterial->setCellBackColor(FlexGridModel::WhiteColor);
+        }
+        GridMaterial->setRow(0);
+        line = 30;
+        paint(GridFelts, {2, 3, 4, 5, 6, 7, 8, 9}, 1, 4);
+        GridFelts->setRow(0);
+        line = 40;
+        paint(GridLabor, {2, 3, 4, 5, 6, 7}, 2, 10);
+        GridLabor->setRow(0);
+        line = 50;
+        paint(GridRoofRemoval, {2, 3, 4, 5, 6, 7}, 2, 5);
+        GridRoofRemoval->setRow(0);
+        line = 60;
+        paint(gridProfit, {2, 3, 4, 5, 6}, 2, gridProfit->Cols() - 1);
+        gridProfit->setRow(0);
+        line = 70;
+        paint(GridTotalPrice, {2, 3, 4, 5, 6, 7}, 10, 10);
+        GridTotalPrice->setRow(0);
+    } catch (const AppError &e) {
+        reportLoad(QStringLiteral("Sub ColorCells"), QStringLiteral("Sub ColorCells"), line, e.number(),
+                   e.description());
+    }
+}
+
+void frmNewPricePerSq::FormSize()
+{
+    QString resolution;
+    try {
+        resolution = GetScreenResolution();
+    } catch (const AppError &) {
+        return;
+    }
+    auto setWidth = [this](int twips) { resize(twipsToPixels(twips), height()); };
+    auto toCorner = [this] { move(0, 0); };
+    auto quietly = [](auto f) {
+        try {
+            f();
+        } catch (const AppError &) {
+        }
+    };
+    if (resolution == QLatin1String("640x480")) {
+        MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at 1280x1024"),
+               MsgBoxStyle::vbOKOnly, App::Title());
+        close();
+        return;
+    }
+    if (resolution == QLatin1String("800x600")) {
+        quietly(toCorner);
+        quietly([&] { setWidth(11500); });
+        quietly([&] { CenterFormFullHeight(this); });
+        return;
+    }
+    if (resolution == QLatin1String("1024x768") || resolution == QLatin1String("1280x768")
+        || resolution == QLatin1String("1280x800")) {
+        quietly(toCorner);
+        quietly([&] { setWidth(resolution == QLatin1String("1024x768") ? 14000 : 14200); });
+        quietly([&] { CenterFormFullHeight(this); });
+        quietly([&] { CenterForm(this); });
+        return;
+    }
+    static const QStringList wide = {QStringLiteral("1360x768"),  QStringLiteral("1366x768"),
+                                     QStringLiteral("1280x1024"), QStringLiteral("1440x900"),
+                                     QStringLiteral("1524x864"),  QStringLiteral("1600x900"),
+                                     QStringLiteral("1600x1024"), QStringLiteral("1680x1050")};
+    if (resolution == QLatin1String("1152x864"))
+        quietly([&] { setWidth(14000); });
+    else if (wide.contains(resolution))
+        quietly([&] { setWidth(14200); });
+    quietly([&] { CenterForm(this); });
+}
+
+// The outline frames the renamable roof-type names: row 1 from column 2 to
+// the free column, taken from the cells themselves.
+void frmNewPricePerSq::MakePicTransparent()
+{
+    try {
+        FlexGrid *g = GridTotalPrice;
+        g->setRow(1);
+        g->setCol(2);
+        const int left = Left(g) + g->CellLeft();
+        const int top = Top(g) + g->CellTop();
+        const int height = g->CellHeight();
+        g->setCol(g->Cols() - 1);
+        const int right = Left(g) + g->CellLeft() + g->CellWidth();
+        place(Picture2, left, top, right - left, height);
+        Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Picture2->setStyleSheet(QStringLiteral("QFrame#Picture2 { border: 2px solid rgb(255, 0, 0); "
+                                               "background: transparent; }"));
+        Picture2->show();
+        Picture2->raise();
+        g->setRow(0);
+        g->setCol(0);
+    } catch (const AppError &e) {
+        reportLoad(QStringLiteral("Sub MakePicTransparent"), QStringLiteral("Sub MakePicTransparent"), 0, e.number(),
+                   e.description());
+    }
+}

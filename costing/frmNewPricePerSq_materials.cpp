@@ -1,0 +1,346 @@
+// The felt and material grids of the "Material Prices" tab: felt prices per
+// square from roll prices, the felt chosen for each roof type, and the
+// material totals that reach the total-price grid.
+#include "costing/frmNewPricePerSq.h"
+
+#include "app/basErrorHandler.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Fixed = QStringLiteral("Fixed");
+
+QString cellText(const TextBox *box)
+{
+    QString text = box->Text();
+    for (QChar &ch : text)
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    return text;
+}
+
+template<typename F>
+void step(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &) {
+    }
+}
+
+QImage letter(int bitmap)
+{
+    return QImage(QStringLiteral(":/bitmap/%1").arg(bitmap));
+}
+
+bool noEditorRow(int row)
+{
+    return row == 1 || row == 3 || row == 4 || row == 6 || row == 8;
+}
+
+} // namespace
+
+void frmNewPricePerSq::DivideFelts()
+{
+    FlexGrid *g = GridFelts;
+    const int r = g->Row();
+    const int c = g->Col();
+    if (c != 3 && c != 4)
+        return;
+    const QString perRoll = g->TextMatrix(r, 4);
+    const QString squares = g->TextMatrix(r, 3);
+    if (perRoll.isEmpty() || squares.isEmpty()) {
+        g->setTextMatrix(r, 5, QString());
+        return;
+    }
+    const double divisor = Val(squares);
+    const double quotient = Val(perRoll) / divisor;
+    if (divisor == 0 || !std::isfinite(quotient)) {
+        g->setTextMatrix(r, 5, QString());
+        return;
+    }
+    g->setTextMatrix(r, 5, CStr(quotient));
+    if (quotient != 0)
+        g->setTextMatrix(r, 5, Format(quotient, Fixed));
+}
+
+void frmNewPricePerSq::ProcessGridFelts(const QString &action)
+{
+    FlexGrid *g = GridFelts;
+    const int r = g->Row();
+    const int c = g->Col();
+    if (r == 1 || c > 4)
+        return;
+    if (action == QLatin1String("ClickKey")) {
+        step([&] { openEditor(txtFelt, g, mFeltTie); });
+    } else if (action == QLatin1String("LostFocus")) {
+        step([&] {
+            if (mFeltTie.set())
+                g->setTextMatrix(mFeltTie.row, mFeltTie.col, cellText(txtFelt));
+        });
+        step([&] { txtFelt->hide(); });
+    } else if (action == QLatin1String("Enter")) {
+        step([&] {
+            const Tie tie = mFeltTie.set() ? mFeltTie : Tie{r, c};
+            g->setTextMatrix(tie.row, tie.col, cellText(txtFelt));
+            mFeltTie = {};
+        });
+        step([&] {
+            if (c >= 1 && c <= 3) {
+                g->setCol(c + 1);
+            } else if (c == 4) {
+                g->setCol(1);
+                if (r < g->Rows() - 1)
+                    g->setRow(r + 1);
+            }
+        });
+        step([&] { ProcessGridFelts(QStringLiteral("ClickKey")); });
+    }
+}
+
+// Every roof type that uses felt row r follows its new price at once.
+static void followFelt(frmNewPricePerSq *w, int r)
+{
+    for (int i = 2; i <= 9; ++i) {
+        if (std::nearbyint(Val(w->GridMaterial->TextMatrix(0, i))) != r)
+            continue;
+        w->GridMaterial->setTextMatrix(4, i, Format(Val(w->GridFelts->TextMatrix(r, 5)), Fixed));
+        w->GridMaterial->setCol(i);
+        w->UpdateOneMaterialColumn(i);
+    }
+}
+
+void frmNewPricePerSq::txtFelt_Change()
+{
+    FlexGrid *g = GridFelts;
+    if (!mFeltTie.set())
+        return;
+    step([&] {
+        g->setTextMatrix(mFeltTie.row, mFeltTie.col, cellText(txtFelt));
+        DivideFelts();
+        setWindowTitle(g->TextMatrix(mFeltTie.row, mFeltTie.col));
+        if (mFeltTie.col == 3 || mFeltTie.col == 4)
+            followFelt(this, mFeltTie.row);
+    });
+}
+
+void frmNewPricePerSq::txtFelt_Validate(bool &Cancel)
+{
+    Q_UNUSED(Cancel);
+    const int r = GridFelts->Row();
+    const int c = GridFelts->Col();
+    ProcessGridFelts(QStringLiteral("LostFocus"));
+    step([&] {
+        DivideFelts();
+        if (c == 3 || c == 4)
+            followFelt(this, r);
+    });
+}
+
+void frmNewPricePerSq::LoadFeltCombo()
+{
+    FlexGrid *g = GridMaterial;
+    place(cboFelt, Left(g) + g->CellLeft(), Top(g) + g->CellTop() - 20, g->CellWidth(), Height(cboFelt));
+    cboFelt->setText(g->TextMatrix(g->Row(), g->Col()));
+    cboFelt->show();
+    cboFelt->raise();
+    cboFelt->Clear();
+    for (int r = 2; r < GridFelts->Rows(); ++r)
+        cboFelt->AddItem(GridFelts->TextMatrix(r, 1));
+}
+
+void frmNewPricePerSq::GridMaterial_Click()
+{
+    if (GridMaterial->Row() == 4 && GridMaterial->Col() > 1) {
+        LoadFeltCombo();
+        cboFelt->setText(QStringLiteral("Felts"));
+        return;
+    }
+    ProcessGridMaterial(QStringLiteral("ClickKey"));
+}
+
+void frmNewPricePerSq::cboFelt_Click()
+{
+    const int k = cboFelt->ListIndex();
+    if (k < 0)
+        return;
+    const int c = GridMaterial->Col();
+    step([&] {
+        GridMaterial->setTextMatrix(GridMaterial->Row(), c, GridFelts->TextMatrix(k + 2, 5));
+        cboFelt->hide();
+        UpdateLettersInColumns(k);
+        // The felt of a roof type is kept in the file: the close asks about it.
+        mFeltMaterialDirty = true;
+        UpdateOneMaterialColumn(c);
+        AddUpTotalPriceColumns();
+    });
+}
+
+void frmNewPricePerSq::UpdateLettersInColumns(int index)
+{
+    GridMaterial->setTextMatrix(0, GridMaterial->Col(), QString::number(index + 2));
+    GridMaterial->setCellPicture(letter(index + 218));
+    GridMaterial->setCellPictureAlignment(FlexGridModel::RightCenter);
+}
+
+void frmNewPricePerSq::LoadlettersFromSavedGrid()
+{
+    int line = 0;
+    try {
+        for (int i = 2; i <= 9; ++i) {
+            line = 10 * i;
+            const double value = Val(GridMaterial->TextMatrix(0, i));
+            const int n = int(std::nearbyint(value));
+            GridMaterial->setRow(4);
+            GridMaterial->setCol(i);
+            // A number that names no felt row means no felt for that roof type.
+            if (n < 2 || n > 9) {
+                GridMaterial->setTextMatrix(4, i, QString());
+                GridMaterial->setCellPicture(QImage());
+                continue;
+            }
+            GridMaterial->setTextMatrix(4, i, GridFelts->TextMatrix(n, 5));
+            GridMaterial->setCellPicture(letter(n + 216));
+            GridMaterial->setCellPictureAlignment(FlexGridModel::RightCenter);
+        }
+    } catch (const AppError &e) {
+        ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("LoadlettersFromSavedGrid"), line,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral("LoadlettersFromSavedGrid"), line);
+    }
+}
+
+// Computed as the whole-grid material totals compute a column.
+void frmNewPricePerSq::UpdateOneMaterialColumn(int col)
+{
+    if (GridMaterial->Col() == 1)
+        return;
+    step([&] {
+        FlexGrid *m = GridMaterial;
+        Currency s;
+        for (int r = 2; r <= 5; ++r)
+            s += cellValue(m, r, col);
+        const bool taxed = mAddTax && mTaxRate != Currency();
+        Currency t;
+        if (taxed) {
+            t = s * mTaxRate;
+            m->setTextMatrix(6, col, Format(t, Fixed));
+            if (Val(m->TextMatrix(6, col)) == 0)
+                m->setTextMatrix(6, col, QString());
+        } else {
+            m->setTextMatrix(6, col, QStringLiteral("None"));
+        }
+        m->setTextMatrix(8, col, Format(s + t + cellValue(m, 7, col), Fixed));
+        if (col > 9)
+            return;
+        GridTotalPrice->setTextMatrix(2, col, CStr(Val(m->TextMatrix(8, col))));
+        TotalUpOneTotalPriceColumn(col);
+    });
+}
+
+void frmNewPricePerSq::ProcessGridMaterial(const QString &action)
+{
+    FlexGrid *g = GridMaterial;
+    const int r = g->Row();
+    const int c = g->Col();
+    auto tiedHere = [&] { return mMaterialTie.row == r && mMaterialTie.col == c; };
+    if (action == QLatin1String("ClickKey")) {
+        if (noEditorRow(r)) {
+            step([&] {
+                mMaterialTie = {};
+                txtMaterialPrice->setText(QString());
+            });
+            return;
+        }
+        step([&] { cboFelt->hide(); });
+        step([&] { openEditor(txtMaterialPrice, g, mMaterialTie); });
+    } else if (action == QLatin1String("LeaveCell")) {
+        if (r == 0 || noEditorRow(r))
+            return;
+        step([&] {
+            if (tiedHere())
+                g->setTextMatrix(r, c, cellText(txtMaterialPrice));
+        });
+        step([&] {
+            mMaterialTie = {};
+            txtMaterialPrice->setText(QString());
+        });
+    } else if (action == QLatin1String("LostFocus")) {
+        step([&] {
+            if (mMaterialTie.set() && !txtMaterialPrice->Text().isEmpty())
+                g->setTextMatrix(mMaterialTie.row, mMaterialTie.col, cellText(txtMaterialPrice));
+        });
+        step([&] { txtMaterialPrice->hide(); });
+    } else if (action == QLatin1String("Enter")) {
+        step([&] {
+            const Tie tie = mMaterialTie.set() ? mMaterialTie : Tie{r, c};
+            g->setTextMatrix(tie.row, tie.col, cellText(txtMaterialPrice));
+            mMaterialTie = {};
+            if (r == 7)
+                UpdateOneMaterialColumn(c);
+        });
+        step([&] {
+            if (r == 2) {
+                g->setRow(5);
+            } else if (r == 5) {
+                g->setRow(7);
+            } else if (r == 7) {
+                g->setRow(2);
+                if (c < 9)
+                    g->setCol(c + 1);
+            }
+        });
+        step([&] { GridMaterial_Click(); });
+    }
+}
+
+void frmNewPricePerSq::GridMaterial_LeaveCell()
+{
+    const int r = GridMaterial->Row();
+    const int c = GridMaterial->Col();
+    step([&] {
+        if (r == 2 && mMaterialTie.row == r && mMaterialTie.col == c)
+            GridMaterial->setTextMatrix(r, c, cellText(txtMaterialPrice));
+        if (r == 6 && !mAddTax)
+            GridMaterial->setTextMatrix(r, c, QStringLiteral("None"));
+    });
+    ProcessGridMaterial(QStringLiteral("LeaveCell"));
+}
+
+void frmNewPricePerSq::txtMaterialPrice_Change()
+{
+    if (GridMaterial->Col() != 1)
+        UpdateOneMaterialColumn(GridMaterial->Col());
+}
+
+void frmNewPricePerSq::txtMaterialPrice_KeyPress(int &KeyAscii)
+{
+    if (GridMaterial->Col() != 1 && GridMaterial->Row() != 1)
+        numbersOnly(KeyAscii, txtMaterialPrice);
+    mFeltMaterialDirty = true;
+}
+
+void frmNewPricePerSq::txtMaterialPrice_LostFocus()
+{
+    const int c = mMaterialTie.set() ? mMaterialTie.col : GridMaterial->Col();
+    ProcessGridMaterial(QStringLiteral("LostFocus"));
+    UpdateOneMaterialColumn(c);
+}
+
+void frmNewPricePerSq::txtMaterialPrice_DblClick()
+{
+    if (QWidget *calculator = Forms::find(QStringLiteral("frmCalculatorPricePerSq"))) {
+        calculator->setProperty("mRow", GridMaterial->Row());
+        calculator->setProperty("mCol", GridMaterial->Col());
+        calculator->setProperty("mPicTimesVisible", false);
+        calculator->setProperty("mGrid", QStringLiteral("GridTotalPrice"));
+        calculator->show();
+    }
+}

@@ -1,0 +1,224 @@
+// The job options of the first tab: pitch, layers, tear-off, sheathing, OSB
+// price and sales tax, their description and the order of the arithmetic
+// each change runs.
+#include "costing/frmNewPricePerSq.h"
+
+#include "app/App.h"
+#include "app/basErrorHandler.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+
+#include <QApplication>
+
+namespace {
+
+const Currency kRateLimit = Currency::fromRaw(1300); // .13
+
+Currency rateOf(const QString &text)
+{
+    return Currency::fromDouble(Val(text));
+}
+
+void showRateMessage(const QString &text)
+{
+    MsgBox(QStringLiteral("You have entered tax rate of ") + Format(Val(text), QStringLiteral("Percent"))
+               + QStringLiteral("\r\n\r\nEnter a tax rate of .13 or lower"),
+           MsgBoxStyle::vbOKOnly, App::Title());
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+bool frmNewPricePerSq::TaxRateAllowed(const QString &text)
+{
+    return Val(text) <= 0.13;
+}
+
+void frmNewPricePerSq::fillPitch()
+{
+    cboPitch->Clear();
+    cboPitch->AddItem(QStringLiteral("Flat"));
+    cboPitch->AddItem(QStringLiteral("1/12 Pitch"));
+    for (int i = 2; i <= 12; ++i)
+        cboPitch->AddItem(QStringLiteral("%1/12").arg(i));
+    cboPitch->AddItem(QStringLiteral("Over 12/12"));
+}
+
+void frmNewPricePerSq::displaybidinfo()
+{
+    try {
+        const QString p = cboPitch->ListIndex() >= 0 ? cboPitch->Text() : QString();
+        const QString y = cboLayers->ListIndex() >= 0 ? cboLayers->Text() : QString();
+        QString text = QStringLiteral("Roof Pitch  ") + p;
+        QString row3 = QStringLiteral("Install roofing");
+        QString row8 = QStringLiteral("Total New Work or Recover");
+        if (ckTearoff->Value() == 1 && ckSheathing->Value() == 1) {
+            text = QStringLiteral(" Roof Pitch  ") + p + QStringLiteral(",   Tearoff ") + y
+                + QStringLiteral(",   Install Sheathing");
+            row3 = QStringLiteral("Install roofing and sheathing");
+            row8 = QStringLiteral("Price with tearoff and sheathing");
+        } else if (ckTearoff->Value() == 1) {
+            text = QStringLiteral(" Roof Pitch ") + p + QStringLiteral(",     Tearoff ") + y;
+            row8 = QStringLiteral("Price with tearoff");
+        }
+        GridTotalPrice->setTextMatrix(3, 1, row3);
+        GridTotalPrice->setTextMatrix(8, 1, row8);
+        for (Label *label : {Label25, Label6, Label19, Label4})
+            label->setCaption(text);
+    } catch (const AppError &e) {
+        reportLoad(QStringLiteral("Sub displaybidinfo"), QStringLiteral("Sub displaybidinfo"), 0, e.number(),
+                   e.description(), rowCountsHeading());
+    }
+}
+
+void frmNewPricePerSq::cboPitch_Click()
+{
+    if (mLoading)
+        return;
+    displaybidinfo();
+    CopyTearOffPriceToTotalPrice();
+    CopyLaborPriceToTotalPrice();
+    if (ckSheathing->Value() == 1)
+        AddOSBLaborToLayLabor();
+    AddUpTotalPriceColumns();
+}
+
+void frmNewPricePerSq::cboLayers_Click()
+{
+    displaybidinfo();
+    CopyTearOffPriceToTotalPrice();
+    AddUpTotalPriceColumns();
+}
+
+void frmNewPricePerSq::ckTearoff_Click()
+{
+    if (ckTearoff->Value() == 1) {
+        if (cboLayers->ListIndex() < 0)
+            cboLayers->setListIndex(0);
+        cboLayers->setEnabled(true);
+        ckSheathing->setEnabled(true);
+        CopyTearOffPriceToTotalPrice();
+    } else {
+        RemoveTearoffPrice();
+        ckSheathing->setValue(0);
+        cboLayers->setEnabled(false);
+        ckSheathing->setEnabled(false);
+    }
+    displaybidinfo();
+    CopyProfitToTotalPrice();
+    AddUpTotalPriceColumns();
+    SetToolTipsBottomRow();
+}
+
+void frmNewPricePerSq::ckSheathing_Click()
+{
+    if (Val(txtOSBPrice->Text()) == 0) {
+        MsgBox(QStringLiteral("Please enter a material price for OSB"), MsgBoxStyle::vbOKOnly,
+               QStringLiteral("Missing information"));
+        ManagePics(QStringLiteral("picTab1"));
+        // A hidden worksheet cannot take the focus; the box is in front for when it shows.
+        if (isVisible() && txtOSBPrice->isEnabled())
+            txtOSBPrice->setFocus();
+    }
+    CopyProfitToTotalPrice();
+    CopyTearOffPriceToTotalPrice();
+    if (ckSheathing->Value() == 1)
+        AddOSBLaborToLayLabor();
+    else
+        CopyLaborPriceToTotalPrice();
+    displaybidinfo();
+    AddOSBMaterialToMaterialGrid();
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+    SetToolTipsBottomRow();
+}
+
+// A rate above .13 keeps the last accepted one: the grids, the estimate and
+// the saved setting never see it.
+void frmNewPricePerSq::ckTax_Click()
+{
+    if (ckTax->Value() == 1) {
+        mAddTax = true;
+        txtTaxRate->setEnabled(true);
+        if (TaxRateAllowed(txtTaxRate->Text())) {
+            mTaxRate = rateOf(txtTaxRate->Text());
+            mTaxRateText = txtTaxRate->Text();
+        }
+    } else {
+        mAddTax = false;
+        mTaxRate = Currency();
+    }
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+    ClipGrid();
+    SetToolTipsBottomRow();
+}
+
+void frmNewPricePerSq::txtTaxRate_Change()
+{
+    if (ckTax->Value() != 1)
+        return;
+    if (!TaxRateAllowed(txtTaxRate->Text()))
+        return;
+    mAddTax = true;
+    mTaxRate = rateOf(txtTaxRate->Text());
+    mTaxRateText = txtTaxRate->Text();
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+    ClipGrid();
+}
+
+void frmNewPricePerSq::txtTaxRate_KeyPress(int &KeyAscii)
+{
+    numbersOnly(KeyAscii, txtTaxRate);
+    if (KeyAscii != 0)
+        mTaxRateTyped = true;
+}
+
+void frmNewPricePerSq::txtTaxRate_Validate(bool &Cancel)
+{
+    if (!TaxRateAllowed(txtTaxRate->Text())) {
+        showRateMessage(txtTaxRate->Text());
+        Cancel = true;
+        return;
+    }
+    if (ckTax->Value() == 1)
+        mTaxRate = rateOf(txtTaxRate->Text());
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+}
+
+void frmNewPricePerSq::CheckTaxRate()
+{
+    if (!TaxRateAllowed(txtTaxRate->Text())) {
+        showRateMessage(txtTaxRate->Text());
+        if (isVisible() && txtTaxRate->isEnabled())
+            txtTaxRate->setFocus();
+        return;
+    }
+    mTaxRateTyped = false;
+}
+
+void frmNewPricePerSq::txtOSBPrice_KeyPress(int &KeyAscii)
+{
+    numbersOnly(KeyAscii, txtOSBPrice);
+}
+
+void frmNewPricePerSq::txtOSBPrice_Change()
+{
+    AddOSBMaterialToMaterialGrid();
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+    ClipGrid();
+}

@@ -1,0 +1,819 @@
+// The price-per-square worksheet on its own: its file, its arithmetic, its
+// options and editors, its settings and its close questions.
+#include "WorksheetFixture.h"
+
+#include "app/cInifile.h"
+#include "costing/GridDataSegment.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/keys.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+
+#include <QtTest>
+
+class tst_frmNewPricePerSq : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpGivesTheShippedPricesAndSavesThemUnchanged();
+    void readerTable_data();
+    void readerTable();
+    void readerRefusesMoreThanOneMebibyte();
+    void feltSegmentSizesItsGrid();
+    void missingOrEmptyFileIsRestoredBeforeItIsRead();
+    void unreadableFileIsReportedOnceAndShippedPricesShow();
+    void failedSaveKeepsTheFlagsAndShowsNoNotice();
+    void shorterSaveLeavesNoTail();
+    void pitchRow_data();
+    void pitchRow();
+    void layersAndProfitRows_data();
+    void layersAndProfitRows();
+    void roundUp_data();
+    void roundUp();
+    void job1PricesTaxTearOffAndTwoLayers();
+    void job2SheathingOsbAndTypedTax();
+    void taxRateAboveLimitKeepsTheLastAcceptedRate();
+    void osbLoneSignReadsZero();
+    void numbersOnly_data();
+    void numbersOnly();
+    void enterWalks_data();
+    void enterWalks();
+    void arrowKeysOverAClosedEditorChangeNoCell();
+    void totalPriceLeaveKeepsLostFocusEmptying();
+    void freeColumnIsTotalledOnEveryCommit();
+    void labourEditKeepsOsbLabourWithSheathing();
+    void feltPricesAndLetters();
+    void feltNumberOutsideTheFeltRowsMeansNoFelt();
+    void settingsAreWrittenAndReadBack();
+    void closeQuestions_data();
+    void closeQuestions();
+    void gridTips_data();
+    void gridTips();
+    void textsHaveRoom();
+};
+
+namespace {
+
+QString joinRows(const QStringList &rows)
+{
+    return rows.join(QLatin1Char('\r'));
+}
+
+QByteArray segments(const QStringList &texts)
+{
+    return codepage::fromUnicode(GridDataSegment::Join(texts));
+}
+
+// A key as the user presses it: to whatever has the focus.
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void typeInto(TextBox *box, const QString &text)
+{
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+void setSquares(frmNewPricePerSq *w, int col, const QString &squares)
+{
+    clickCell(w->GridTotalPrice, 9, col);
+    QVERIFY(w->txtTotPrice->isVisible());
+    typeInto(w->txtTotPrice, squares);
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq::startUpGivesTheShippedPricesAndSavesThemUnchanged()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(row(w->GridTotalPrice, 8),
+             QStringList({"164.53", "539.63", "136.32", "195.15", "169.03", "259.24", "281.24", "254.00", "100.00"}));
+    const QList<FlexGrid *> grids = {w->GridLabor, w->GridRoofRemoval, w->GridMaterial, w->gridProfit,
+                                     w->GridTotalPrice, w->GridFelts};
+    const QList<int> rows = {8, 8, 9, 9, 11, 10};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(grids[i]->Rows(), rows[i]);
+    for (int c = 2; c <= 9; ++c) {
+        QCOMPARE(w->GridMaterial->TextMatrix(1, c), w->GridTotalPrice->TextMatrix(1, c));
+        QCOMPARE(w->GridLabor->TextMatrix(1, c + 1), w->GridTotalPrice->TextMatrix(1, c));
+    }
+    QCOMPARE(w->mCurrentTab, QStringLiteral("picTab1"));
+    QCOMPARE(w->Label6->Caption(), QStringLiteral("Roof Pitch  "));
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("10"));
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+    QCOMPARE(f.bytes("PPSNumbers.dat").size(), 2545);
+}
+
+void tst_frmNewPricePerSq::readerTable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QString e;
+    QTest::newRow("tag in any case") << "000003||datastart:a\tb:DATAEND||"
+                                     << QStringList({"a\tb", e, e, e, e, e});
+    QTest::newRow("zero length") << "000000||DATASTART::DATAEND||000001||DATASTART:x:DATAEND||"
+                                 << QStringList({e, "x", e, e, e, e});
+    QTest::newRow("length past the end takes the rest") << "000099||DATASTART:abc"
+                                                        << QStringList({"abc", e, e, e, e, e});
+    QTest::newRow("negative length is 0") << "-00003||DATASTART:abc:DATAEND||000001||DATASTART:y"
+                                          << QStringList({e, "y", e, e, e, e});
+    QTest::newRow("missing length is 0") << "||DATASTART:abc:DATAEND||" << QStringList({e, e, e, e, e, e});
+    QTest::newRow("tag within six characters") << "2||DATASTART:abc" << QStringList({"ab", e, e, e, e, e});
+    QString seven;
+    for (int i = 1; i <= 7; ++i)
+        seven += GridDataSegment::Segment(QString::number(i));
+    QTest::newRow("seventh segment ignored") << seven << QStringList({"1", "2", "3", "4", "5", "6"});
+    const QString big = QString(40000, u'x');
+    QTest::newRow("40 KB") << GridDataSegment::Segment(big) + GridDataSegment::Segment("z")
+                           << QStringList({big, "z", e, e, e, e});
+}
+
+void tst_frmNewPricePerSq::readerTable()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(frmNewPricePerSq::ReadSegments(codepage::fromUnicode(text)), expected);
+}
+
+void tst_frmNewPricePerSq::readerRefusesMoreThanOneMebibyte()
+{
+    const QByteArray big = codepage::fromUnicode(GridDataSegment::Segment(QString(1024 * 1024, u'x')));
+    QVERIFY_THROWS_EXCEPTION(AppError, frmNewPricePerSq::ReadSegments(big));
+}
+
+void tst_frmNewPricePerSq::feltSegmentSizesItsGrid()
+{
+    WorksheetFixture f;
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    texts[5] += QStringLiteral("\r\tExtra felt\t\t2\t20\t10.00\t\r\tLast felt\t\t4\t8\t2.00\t");
+    f.write("PPSNumbers.dat", segments(texts));
+    frmNewPricePerSq *w = f.load();
+    QCOMPARE(w->GridFelts->Rows(), 12);
+    QCOMPARE(w->GridFelts->TextMatrix(11, 1), QStringLiteral("Last felt"));
+    QCOMPARE(f.boxes.asked().size(), 0);
+}
+
+void tst_frmNewPricePerSq::missingOrEmptyFileIsRestoredBeforeItIsRead()
+{
+    for (bool empty : {false, true}) {
+        WorksheetFixture f;
+        if (empty)
+            f.write("PPSNumbers.dat", QByteArray());
+        frmNewPricePerSq *w = f.load();
+        QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+        QCOMPARE(w->GridTotalPrice->Rows(), 11);
+        QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+        QCOMPARE(f.boxes.asked().size(), 0);
+    }
+}
+
+void tst_frmNewPricePerSq::unreadableFileIsReportedOnceAndShippedPricesShow()
+{
+    WorksheetFixture f;
+    QByteArray block = "006000||DATASTART:" + QByteArray(6000, '\r');
+    f.write("PPSNumbers.dat", block);
+    frmNewPricePerSq *w = f.load();
+    QCOMPARE(f.boxes.asked().size(), 1); // the log's warning, once
+    QVERIFY(f.boxes.asked()[0].prompt.contains(QStringLiteral("Sub ProcessGrids")));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+    QCOMPARE(f.bytes("PPSNumbers.dat"), block); // the user's file stays as it was
+}
+
+void tst_frmNewPricePerSq::failedSaveKeepsTheFlagsAndShowsNoNotice()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    w->mProfitDirty = true;
+    w->mDataFilePath = f.path("no-such-folder/PPSNumbers.dat");
+    w->SaveGridData();
+    QVERIFY(w->mProfitDirty);
+    QVERIFY(!w->picBtmMsg->isVisible());
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QVERIFY(f.boxes.asked()[0].prompt.contains(QStringLiteral("Sub SaveGridData")));
+}
+
+void tst_frmNewPricePerSq::shorterSaveLeavesNoTail()
+{
+    WorksheetFixture f;
+    f.write("PPSNumbers.dat", WorksheetFixture::shipped() + QByteArray(103, 'T'));
+    frmNewPricePerSq *w = f.load();
+    w->mProfitDirty = true;
+    w->SaveGridData();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+    QVERIFY(!w->mProfitDirty);
+}
+
+void tst_frmNewPricePerSq::pitchRow_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("labourRow");
+    QTest::addColumn<QString>("installOf30yr");
+    const int rows[] = {2, 2, 2, 2, 2, 3, 4, 5, 6, 7, 7, 7, 7, 7};
+    const char *prices[] = {"21.00", "22.00", "23.00", "26.00", "29.00", "34.00"};
+    for (int i = 0; i <= 13; ++i)
+        QTest::addRow("index %d", i) << i << rows[i] << QString::fromLatin1(prices[rows[i] - 2]);
+}
+
+void tst_frmNewPricePerSq::pitchRow()
+{
+    QFETCH(int, index);
+    QFETCH(int, labourRow);
+    QFETCH(QString, installOf30yr);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    w->cboPitch->setListIndex(index);
+    QCOMPARE(w->PitchRow(), labourRow);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 4), installOf30yr);
+    QCOMPARE(w->Label6->Caption(), QStringLiteral("Roof Pitch  ") + w->cboPitch->List(index));
+}
+
+void tst_frmNewPricePerSq::layersAndProfitRows_data()
+{
+    QTest::addColumn<bool>("tearoff");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<bool>("sheathing");
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QString>("profit");
+    QTest::addColumn<QString>("row8Label");
+    QTest::newRow("no tear-off") << false << -1 << false << "" << "15.00" << "Total New Work or Recover";
+    QTest::newRow("first layer chosen for you") << true << -1 << false << "27.00" << "20.00" << "Price with tearoff";
+    QTest::newRow("3 layers") << true << 2 << false << "39.00" << "20.00" << "Price with tearoff";
+    QTest::newRow("over 3 with sheathing") << true << 3 << true << "45.00" << "30.00"
+                                           << "Price with tearoff and sheathing";
+}
+
+void tst_frmNewPricePerSq::layersAndProfitRows()
+{
+    QFETCH(bool, tearoff);
+    QFETCH(int, layers);
+    QFETCH(bool, sheathing);
+    QFETCH(QString, removal);
+    QFETCH(QString, profit);
+    QFETCH(QString, row8Label);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    w->ckTearoff->setValue(tearoff ? 1 : 0);
+    if (layers >= 0)
+        w->cboLayers->setListIndex(layers);
+    w->ckSheathing->setValue(sheathing ? 1 : 0);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(4, 2), removal);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(7, 2), profit);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 1), row8Label);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(4, 10), QString()); // no copy writes the free column
+    QCOMPARE(w->cboLayers->isEnabled(), tearoff);
+    QCOMPARE(w->ckSheathing->isEnabled(), tearoff);
+}
+
+void tst_frmNewPricePerSq::roundUp_data()
+{
+    QTest::addColumn<QString>("squares");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("fraction goes up") << "25" << "164.53" << "$4,114";
+    QTest::newRow("odd whole stays") << "10" << "150.10" << "$1,501";
+    QTest::newRow("even whole stays") << "10" << "160" << "$1,600";
+    QTest::newRow("blank squares") << "" << "164.53" << "$0";
+    QTest::newRow("negative in parentheses") << "-2" << "125" << "($250)";
+    QTest::newRow("past 32 bits") << "30000000" << "100.01" << "$3,000,300,000";
+}
+
+void tst_frmNewPricePerSq::roundUp()
+{
+    QFETCH(QString, squares);
+    QFETCH(QString, price);
+    QFETCH(QString, total);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    w->GridTotalPrice->setTextMatrix(8, 3, price);
+    w->GridTotalPrice->setTextMatrix(9, 3, squares);
+    w->SquaresTimesPricePerSquare(3);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(10, 3), total);
+}
+
+void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()
+{
+    WorksheetFixture f;
+    f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\n");
+    frmNewPricePerSq *w = f.loadShown();
+    QVERIFY(w->mAddTax);
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0775"));
+    w->cboPitch->setListIndex(6);
+    w->ckTearoff->setValue(1);
+    w->cboLayers->setListIndex(1);
+    FlexGrid *m = w->GridMaterial;
+    QCOMPARE(row(m, 6, 2, 9), QStringList({"8.10", "27.48", "4.91", "9.16", "5.58", "12.73", "14.28", "10.85"}));
+    QCOMPARE(row(m, 8, 2, 9),
+             QStringList({"114.63", "384.11", "72.23", "131.31", "83.61", "180.97", "202.52", "158.85"}));
+    FlexGrid *t = w->GridTotalPrice;
+    QCOMPARE(row(t, 3, 2, 9), QStringList({"14.00", "68.00", "23.00", "24.00", "26.00", "25.00", "25.00", "28.00"}));
+    QCOMPARE(row(t, 4, 2, 9), QStringList(8, QStringLiteral("40.00")));
+    QCOMPARE(row(t, 7, 2, 9), QStringList({"20.00", "65.00", "22.00", "23.00", "24.00", "25.00", "26.00", "35.00"}));
+    QCOMPARE(row(t, 8), QStringList({"206.63", "590.11", "175.23", "238.31", "203.61", "300.97", "323.52", "299.85",
+                                     "100.00"}));
+    QCOMPARE(t->TextMatrix(8, 1), QStringLiteral("Price with tearoff"));
+    QCOMPARE(w->Label6->Caption(), QStringLiteral(" Roof Pitch 6/12,     Tearoff 2 Layers"));
+    for (Label *l : {w->Label19, w->Label4, w->Label25})
+        QCOMPARE(l->Caption(), w->Label6->Caption());
+    setSquares(w, 2, "18");
+    clickCell(t, 9, 4);
+    typeInto(w->txtTotPrice, "27.33");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QCOMPARE(t->TextMatrix(10, 2), QStringLiteral("$3,720"));
+    QCOMPARE(t->TextMatrix(10, 4), QStringLiteral("$4,790"));
+    press(w, Qt::Key_S, Qt::ControlModifier);
+
+    // The file as the Parts compose it: four grids as shipped, the material
+    // and total-price grids with Job 1's figures.
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    texts[2] = joinRows({"\t\t6\t3\t4\t5\t6\t2\t2\t9",
+                         "\tMaterial Price Per Square\tHot mop?\tMetal\t30yr Comp\t40yr Comp\tMetal\tMed Shake\tHvy "
+                         "Shake\tTile?",
+                         "\tField Materials\t95.00\t343\t57\t108.00\t62.5\t145\t165\t128",
+                         "\tOSB Material per square\t\t\t\t\t\t\t\t",
+                         "\tFelt \t7.53\t8.63\t4.32\t8.15\t7.53\t17.24\t17.24\t10.00",
+                         "\tNails-Staples or ??\t2\t3\t2\t2\t2\t2\t2\t2",
+                         "\tTax per square\t8.10\t27.48\t4.91\t9.16\t5.58\t12.73\t14.28\t10.85",
+                         "\tLoading or ??\t2\t2\t4\t4\t6\t4\t4\t8",
+                         "\tTotal price materials\t114.63\t384.11\t72.23\t131.31\t83.61\t180.97\t202.52\t158.85"});
+    texts[4] = joinRows({"\t\t\t\t\t\t\t\t\t\t",
+                         "\tBid Price Per Square\tHot mop?\tMetal\t30yr Comp\t40yr Comp\tMetal\tMed Shake\tHvy "
+                         "Shake\tTile?\t????",
+                         "\tMaterial-loaded per sq\t114.63\t384.11\t72.23\t131.31\t83.61\t180.97\t202.52\t158.85\t100.00",
+                         "\tInstall roofing\t14.00\t68.00\t23.00\t24.00\t26.00\t25.00\t25.00\t28.00\t",
+                         "\tRoof Removal Per Sq\t40.00\t40.00\t40.00\t40.00\t40.00\t40.00\t40.00\t40.00\t",
+                         "\tClean-up per sq\t8.00\t8.00\t8.00\t8.00\t10.00\t12.00\t12.00\t18.00\t",
+                         "\tOverhead per square\t10.00\t25.00\t10.00\t12.00\t20.00\t18.00\t18.00\t20.00\t",
+                         "\tProfit per sq\t20.00\t65.00\t22.00\t23.00\t24.00\t25.00\t26.00\t35.00\t",
+                         "\tPrice with tearoff\t206.63\t590.11\t175.23\t238.31\t203.61\t300.97\t323.52\t299.85\t100.00",
+                         "\tCopy to estimate\t18\t\t27.33\t\t\t\t\t\t$100.00",
+                         "\t Total Price\t$3,720\t$0\t$4,790\t$0\t$0\t$0\t$0\t$0\t$0"});
+    QCOMPARE(texts[2].size(), 453);
+    QCOMPARE(texts[4].size(), 694);
+    const QByteArray saved = f.bytes("PPSNumbers.dat");
+    QCOMPARE(saved.size(), 2596);
+    QCOMPARE(saved, segments(texts));
+}
+
+void tst_frmNewPricePerSq::job2SheathingOsbAndTypedTax()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->cboPitch->setListIndex(13);
+    w->ckTearoff->setValue(1);
+    w->cboLayers->setListIndex(3);
+    typeInto(w->txtOSBPrice, "12.04");
+    w->ckSheathing->setValue(1);
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(6, w->ckTax->height() / 2));
+    QCOMPARE(w->ckTax->Value(), 1);
+    typeInto(w->txtTaxRate, ".0825");
+    FlexGrid *m = w->GridMaterial;
+    QCOMPARE(m->TextMatrix(3, 2), QStringLiteral("37.63"));
+    QCOMPARE(m->TextMatrix(6, 2), QStringLiteral("11.73"));
+    QCOMPARE(m->TextMatrix(8, 2), QStringLiteral("155.89"));
+    FlexGrid *t = w->GridTotalPrice;
+    QCOMPARE(row(t, 3, 2, 9), QStringList({"65.00", "140.00", "74.00", "75.00", "76.00", "76.00", "76.00", "78.00"}));
+    QCOMPARE(row(t, 4, 2, 9), QStringList(8, QStringLiteral("82.00")));
+    QCOMPARE(row(t, 7, 2, 9), QStringList({"30.00", "75.00", "32.00", "33.00", "34.00", "35.00", "36.00", "42.00"}));
+    QCOMPARE(row(t, 8, 2, 9),
+             QStringList({"350.89", "756.62", "319.28", "382.63", "346.71", "445.52", "468.17", "440.28"}));
+    QCOMPARE(t->TextMatrix(3, 1), QStringLiteral("Install roofing and sheathing"));
+    QCOMPARE(w->Label6->Caption(),
+             QStringLiteral(" Roof Pitch  Over 12/12,   Tearoff Over 3 Layers,   Install Sheathing"));
+    setSquares(w, 7, "31.6");
+    setSquares(w, 9, "12.5");
+    QCOMPARE(t->TextMatrix(10, 7), QStringLiteral("$14,079"));
+    QCOMPARE(t->TextMatrix(10, 9), QStringLiteral("$5,504"));
+    // Unticking tear-off takes sheathing with it.
+    w->ckTearoff->setValue(0);
+    QCOMPARE(w->ckSheathing->Value(), 0);
+    QCOMPARE(m->TextMatrix(3, 2), QString());
+    QCOMPARE(w->Label6->Caption(), QStringLiteral("Roof Pitch  Over 12/12"));
+}
+
+void tst_frmNewPricePerSq::taxRateAboveLimitKeepsTheLastAcceptedRate()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTax->setValue(1);
+    typeInto(w->txtTaxRate, ".13");
+    QCOMPARE(w->mTaxRate, Currency::fromRaw(1300));
+    const QString material = w->GridMaterial->TextMatrix(8, 2);
+    typeInto(w->txtTaxRate, "15");
+    QCOMPARE(w->mTaxRate, Currency::fromRaw(1300));
+    QCOMPARE(w->GridMaterial->TextMatrix(8, 2), material);
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QTest::keyClick(w->txtTaxRate, Qt::Key_Escape);
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QCOMPARE(f.boxes.asked()[0].prompt,
+             QStringLiteral("You have entered tax rate of 1500.00%\r\n\r\nEnter a tax rate of .13 or lower"));
+    QVERIFY(w->isVisible());
+    w->FormUnloadSettings();
+    cInifile ini;
+    ini.setPath(f.path("Appsettings.ini"));
+    ini.setSection(QStringLiteral("Price Per Square"));
+    ini.setKey(QStringLiteral("TaxRate"));
+    QCOMPARE(ini.value(), QStringLiteral(".13"));
+    // A stored rate above the limit loads as the default.
+    Forms::unloadAll();
+    f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.5\r\n");
+    w = f.load();
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0775"));
+    QCOMPARE(w->mTaxRate, Currency::fromRaw(775));
+}
+
+void tst_frmNewPricePerSq::osbLoneSignReadsZero()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTearoff->setValue(1);
+    for (const char *text : {"-", "."}) {
+        w->txtOSBPrice->setText(QLatin1String(text));
+        w->ckSheathing->setValue(w->ckSheathing->Value() == 1 ? 0 : 1);
+        QCOMPARE(w->GridMaterial->TextMatrix(3, 2), QString());
+    }
+    QCOMPARE(f.boxes.asked().size(), 2);
+    QCOMPARE(f.boxes.asked()[0].prompt, QStringLiteral("Please enter a material price for OSB"));
+    QCOMPARE(f.boxes.asked()[0].title, QStringLiteral("Missing information"));
+}
+
+void tst_frmNewPricePerSq::numbersOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digit") << "12" << 2 << 0 << int('5') << true << 0;
+    QTest::newRow("letter beeps") << "12" << 2 << 0 << int('a') << false << 1;
+    QTest::newRow("first point") << "12" << 2 << 0 << int('.') << true << 0;
+    QTest::newRow("second point dropped quietly") << "1.2" << 3 << 0 << int('.') << false << 0;
+    QTest::newRow("point replacing the selected point") << "1.2" << 1 << 1 << int('.') << true << 0;
+    QTest::newRow("minus first") << "12" << 0 << 0 << int('-') << true << 0;
+    QTest::newRow("minus later") << "12" << 1 << 0 << int('-') << false << 0;
+    QTest::newRow("second minus") << "-12" << 0 << 0 << int('-') << false << 0;
+    QTest::newRow("minus over the selected minus") << "-12" << 0 << 1 << int('-') << true << 0;
+    QTest::newRow("backspace") << "12" << 2 << 0 << 8 << true << 0;
+    QTest::newRow("enter") << "12" << 2 << 0 << 13 << true << 0;
+}
+
+void tst_frmNewPricePerSq::numbersOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(int, key);
+    QFETCH(bool, passes);
+    QFETCH(int, beeps);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    int beeped = 0;
+    const auto previous = keys::setBeepHandler([&] { ++beeped; });
+    TextBox *box = w->txtOSBPrice;
+    box->setText(text);
+    box->setSelStart(selStart);
+    box->setSelLength(selLength);
+    int ascii = key;
+    w->numbersOnly(ascii, box);
+    keys::setBeepHandler(previous);
+    QCOMPARE(ascii != 0, passes);
+    QCOMPARE(beeped, beeps);
+}
+
+void tst_frmNewPricePerSq::enterWalks_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("nextRow");
+    QTest::addColumn<int>("nextCol");
+    QTest::newRow("labour to the next row's OSB") << "GridLabor" << 3 << 10 << 4 << 2;
+    QTest::newRow("labour's last row stays") << "GridLabor" << 7 << 10 << 7 << 2;
+    QTest::newRow("removal to the next row") << "GridRoofRemoval" << 2 << 5 << 3 << 2;
+    QTest::newRow("removal's last row stays") << "GridRoofRemoval" << 7 << 5 << 7 << 2;
+    QTest::newRow("profit right") << "gridProfit" << 2 << 4 << 2 << 5;
+    QTest::newRow("total price heading right") << "GridTotalPrice" << 1 << 4 << 1 << 5;
+    QTest::newRow("free column stays") << "GridTotalPrice" << 3 << 10 << 3 << 10;
+    QTest::newRow("material field to second") << "GridMaterial" << 2 << 3 << 5 << 3;
+    QTest::newRow("material loading to next type") << "GridMaterial" << 7 << 3 << 2 << 4;
+    QTest::newRow("material last type stays") << "GridMaterial" << 7 << 9 << 2 << 9;
+    QTest::newRow("felt price per roll to next felt") << "GridFelts" << 3 << 4 << 4 << 1;
+    QTest::newRow("last felt back to its description") << "GridFelts" << 9 << 4 << 9 << 1;
+}
+
+void tst_frmNewPricePerSq::enterWalks()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, nextRow);
+    QFETCH(int, nextCol);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    auto *g = w->findChild<FlexGrid *>(grid);
+    const QString tab = grid == "GridTotalPrice" ? "picTab1"
+        : grid == "gridProfit"                   ? "picTab4"
+        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
+                                                 : "picTab2";
+    w->ManagePics(tab);
+    clickCell(g, row, col);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    const QString typed = box->Text();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(g->Row(), nextRow);
+    QCOMPARE(g->Col(), nextCol);
+    QCOMPARE(g->TextMatrix(row, col), typed);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->Text(), g->TextMatrix(nextRow, nextCol));
+}
+
+void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ManagePics("picTab3");
+    FlexGrid *m = w->GridMaterial;
+    const QStringList before = {row(m, 2, 2, 9).join(','), row(m, 5, 2, 9).join(','), row(m, 7, 2, 9).join(',')};
+    m->setFocus();
+    m->setRow(2);
+    m->setCol(2);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
+                        Qt::Key_Up, Qt::Key_Up, Qt::Key_Up})
+        QTest::keyClick(m, key);
+    QCOMPARE(QStringList({row(m, 2, 2, 9).join(','), row(m, 5, 2, 9).join(','), row(m, 7, 2, 9).join(',')}),
+             before);
+}
+
+void tst_frmNewPricePerSq::totalPriceLeaveKeepsLostFocusEmptying()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    FlexGrid *t = w->GridTotalPrice;
+    clickCell(t, 1, 3);
+    typeInto(w->txtTotPrice, "Steel");
+    clickCell(t, 1, 6);
+    QCOMPARE(t->TextMatrix(1, 3), QStringLiteral("Steel"));
+    QCOMPARE(w->GridLabor->TextMatrix(1, 4), QStringLiteral("Steel"));
+    QCOMPARE(w->gridProfit->TextMatrix(1, 3), QStringLiteral("Steel"));
+    QCOMPARE(w->GridMaterial->TextMatrix(1, 3), QStringLiteral("Steel"));
+    QVERIFY(w->mTotalPriceDirty);
+    // Emptied and left: the old name stays; emptied and Enter: the cell empties.
+    w->txtTotPrice->setText(QString());
+    clickCell(t, 1, 3);
+    QCOMPARE(t->TextMatrix(1, 6), QStringLiteral("Metal"));
+    w->txtTotPrice->setText(QString());
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QCOMPARE(t->TextMatrix(1, 3), QString());
+    // A computed cell opens no editor.
+    clickCell(t, 3, 4);
+    QVERIFY(!w->txtTotPrice->hasFocus() || t->Col() != 4);
+}
+
+void tst_frmNewPricePerSq::freeColumnIsTotalledOnEveryCommit()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    FlexGrid *t = w->GridTotalPrice;
+    clickCell(t, 2, 10);
+    typeInto(w->txtTotPrice, "12");
+    clickCell(t, 3, 10);
+    QCOMPARE(t->TextMatrix(2, 10), QStringLiteral("12.00"));
+    QCOMPARE(t->TextMatrix(8, 10), QStringLiteral("12.00"));
+    QCOMPARE(t->TextMatrix(9, 10), QStringLiteral("$12.00"));
+    typeInto(w->txtTotPrice, "3");
+    w->cmdToolBar[1]->setFocus(); // the editor loses the focus
+    QCOMPARE(t->TextMatrix(8, 10), QStringLiteral("15.00"));
+    QVERIFY(w->cmdBottomRow[8]->ToolTipText().startsWith(QStringLiteral("Copy 15.00 per square")));
+}
+
+void tst_frmNewPricePerSq::labourEditKeepsOsbLabourWithSheathing()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTearoff->setValue(1);
+    w->ckSheathing->setValue(1);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 2), QStringLiteral("34.50")); // 14.50 + 20
+    w->ManagePics("picTab2");
+    clickCell(w->GridLabor, 2, 3);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 2), QStringLiteral("34.50"));
+    typeInto(w->txtLabor, "30");
+    clickCell(w->GridLabor, 5, 5);
+    QCOMPARE(w->GridLabor->TextMatrix(2, 3), QStringLiteral("30"));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 2), QStringLiteral("44.50"));
+    QVERIFY(w->mLaborRemovalDirty);
+    // The OSB labour itself, committed by leaving the editor.
+    clickCell(w->GridLabor, 2, 2);
+    typeInto(w->txtLabor, "10");
+    clickCell(w->GridLabor, 4, 4);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 2), QStringLiteral("40.00"));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(3, 9), QStringLiteral("38.00"));
+}
+
+void tst_frmNewPricePerSq::feltPricesAndLetters()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ManagePics("picTab3");
+    FlexGrid *felts = w->GridFelts;
+    struct Case {
+        const char *perRoll, *squares, *perSquare;
+    } cases[] = {{"17.25", "2", "8.63"}, {"0", "3", "0"}, {"15", "0", ""}, {"15", "5", "3.00"}, {"", "5", ""}};
+    for (const Case &c : cases) {
+        felts->setTextMatrix(3, 3, QLatin1String(c.squares));
+        clickCell(felts, 3, 4);
+        typeInto(w->txtFelt, QLatin1String(c.perRoll));
+        QCOMPARE(felts->TextMatrix(3, 5), QLatin1String(c.perSquare));
+    }
+    // Felt E (row 6) is used by "Hot mop?" and the second "Metal".
+    clickCell(felts, 6, 4);
+    typeInto(w->txtFelt, "22.58");
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 2), QStringLiteral("15.05"));
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 6), QStringLiteral("15.05"));
+    QCOMPARE(w->GridMaterial->TextMatrix(8, 2), QStringLiteral("114.05"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("22.58"));
+    // Choosing the third felt for a column writes 4 into its row 0.
+    clickCell(w->GridMaterial, 4, 5);
+    QVERIFY(w->cboFelt->isVisible());
+    QCOMPARE(w->cboFelt->Text(), QStringLiteral("Felts"));
+    w->cboFelt->setListIndex(2);
+    QCOMPARE(w->GridMaterial->TextMatrix(0, 5), QStringLiteral("4"));
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 5), QStringLiteral("4.32"));
+    QVERIFY(!w->cboFelt->isVisible());
+}
+
+void tst_frmNewPricePerSq::feltNumberOutsideTheFeltRowsMeansNoFelt()
+{
+    WorksheetFixture f;
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    texts[2].replace(0, texts[2].indexOf(u'\r'), QStringLiteral("\t\t15\t3\tx\t5\t6\t2\t2\t9"));
+    f.write("PPSNumbers.dat", segments(texts));
+    frmNewPricePerSq *w = f.load();
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 2), QString());
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 4), QString());
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 3), QStringLiteral("8.63"));
+    QCOMPARE(w->GridMaterial->TextMatrix(4, 9), QStringLiteral("10.00"));
+}
+
+void tst_frmNewPricePerSq::settingsAreWrittenAndReadBack()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTax->setValue(1);
+    typeInto(w->txtTaxRate, ".0825");
+    typeInto(w->txtOSBPrice, "12.50");
+    w->FormUnloadSettings();
+    QCOMPARE(f.bytes("Appsettings.ini"),
+             QByteArray("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0825\r\nOSBPrice=12.50\r\n"));
+    Forms::unloadAll();
+    w = f.load();
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("12.5"));
+    QCOMPARE(w->ckTax->Value(), 1);
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0825"));
+    // "True" is no number: tax off.
+    Forms::unloadAll();
+    f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=True\r\n");
+    w = f.load();
+    QCOMPARE(w->ckTax->Value(), 0);
+    QVERIFY(!w->mAddTax);
+}
+
+void tst_frmNewPricePerSq::closeQuestions_data()
+{
+    QTest::addColumn<QList<int>>("flags"); // tabs whose flag is set, 1 to 4
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<int>>("asked");  // tabs asked about, in order
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("tab");
+    using R = MsgBoxResult;
+    auto a = [](std::initializer_list<R> rs) {
+        QList<int> out;
+        for (R r : rs)
+            out << int(r);
+        return out;
+    };
+    QTest::newRow("nothing changed") << QList<int>{} << QList<int>{} << QList<int>{} << false << false << "picTab1";
+    QTest::newRow("yes saves and asks no more") << QList<int>{1, 2} << a({R::Yes}) << QList<int>{1} << false << true
+                                                << "picTab1";
+    QTest::newRow("no asks the next") << QList<int>{1, 2} << a({R::No, R::No}) << QList<int>{1, 2} << false << false
+                                      << "picTab1";
+    QTest::newRow("cancel stays on its tab") << QList<int>{2, 4} << a({R::Cancel}) << QList<int>{2} << true << false
+                                             << "picTab2";
+    QTest::newRow("cancel on felts still asks profit") << QList<int>{3, 4} << a({R::Cancel, R::No})
+                                                       << QList<int>{3, 4} << true << false << "picTab3";
+    QTest::newRow("yes to profit saves") << QList<int>{4} << a({R::Yes}) << QList<int>{4} << false << true
+                                         << "picTab1";
+}
+
+void tst_frmNewPricePerSq::closeQuestions()
+{
+    QFETCH(QList<int>, flags);
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<int>, asked);
+    QFETCH(bool, stays);
+    QFETCH(bool, saved);
+    QFETCH(QString, tab);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QFile::remove(f.path("PPSNumbers.dat"));
+    bool *flag[] = {&w->mTotalPriceDirty, &w->mLaborRemovalDirty, &w->mFeltMaterialDirty, &w->mProfitDirty};
+    for (int t : flags)
+        *flag[t - 1] = true;
+    for (int answer : answers)
+        f.boxes.push(MsgBoxResult(answer));
+    press(w, Qt::Key_Escape);
+    const char *sentences[] = {"Total Price Per Square", "Labor Roof-Removal", "Felt or Material Prices",
+                               "Profit, Overhead of Clean-up"};
+    QCOMPARE(f.boxes.asked().size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        QCOMPARE(f.boxes.asked()[i].prompt, QStringLiteral("You  have unsaved changes to ")
+                                                + QLatin1String(sentences[asked[i] - 1])
+                                                + QStringLiteral("\r\nSave these changes ?"));
+        QCOMPARE(f.boxes.asked()[i].style, MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation);
+    }
+    QCOMPARE(w->isVisible(), stays);
+    QVERIFY(Forms::find("frmNewPricePerSq")); // closing only hides
+    QCOMPARE(QFile::exists(f.path("PPSNumbers.dat")), saved);
+    QCOMPARE(w->mCurrentTab, tab);
+}
+
+void tst_frmNewPricePerSq::gridTips_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("total caption") << "GridTotalPrice" << 5 << 1 << "  System maintained  ";
+    QTest::newRow("total squares") << "GridTotalPrice" << 9 << 10
+                                   << " Enter squares or double-click to open Squares Calculator ";
+    QTest::newRow("total free column") << "GridTotalPrice" << 4 << 10
+                                       << " Enter numbers in this column and they will be totaled   ";
+    QTest::newRow("labour 30yr at 6/12") << "GridLabor" << 4 << 5
+                                         << " Price per square to install 30yr Comp on 6/12 pitch  ";
+    QTest::newRow("labour OSB steep") << "GridLabor" << 7 << 2 << "Price per square to install OSB on pitchs over 8/12 ";
+    QTest::newRow("removal") << "GridRoofRemoval" << 7 << 5
+                             << " Price per square to remove over 3 layers of roofing on roof pitchs over 8/12 ";
+    QTest::newRow("material field") << "GridMaterial" << 2 << 4
+                                    << "  Enter the price for 1 square of 30yr Comp Double-click to use calculator ";
+    QTest::newRow("material row 9 unchanged") << "GridMaterial" << 9 << 4 << QString();
+    QTest::newRow("profit OSB") << "gridProfit" << 4 << 2 << "  Enter your profit per square for Hot mop? with tear-off and OSB ";
+    QTest::newRow("profit row 7 unchanged") << "gridProfit" << 7 << 2 << QString();
+    QTest::newRow("first felt roll") << "GridFelts" << 2 << 4 << " Enter the price per roll for 18\" shake felt  ";
+    QTest::newRow("third felt roll") << "GridFelts" << 4 << 4 << " Enter the price per roll for 36\" 15lb ";
+}
+
+void tst_frmNewPricePerSq::gridTips()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, tip);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    QCOMPARE(frmNewPricePerSq::GridTip(w->findChild<FlexGrid *>(grid), row, col), tip);
+}
+
+// At its design size, with the longest options description, every caption
+// gets the room its font needs.
+void tst_frmNewPricePerSq::textsHaveRoom()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.load();
+    w->resize(twipsToPixels(14475), twipsToPixels(10005));
+    w->cboPitch->setListIndex(13);
+    w->ckTearoff->setValue(1);
+    w->cboLayers->setListIndex(3);
+    w->txtOSBPrice->setText(QStringLiteral("10"));
+    w->ckSheathing->setValue(1);
+    for (Label *label : w->findChildren<Label *>()) {
+        if (label->text().isEmpty() || label->text().contains(u'\n'))
+            continue;
+        const QFontMetrics m(label->font());
+        QVERIFY2(m.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->objectName()));
+        QVERIFY2(m.height() <= label->height(), qPrintable(label->objectName()));
+    }
+    for (CheckBox *box : w->findChildren<CheckBox *>())
+        QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+    QVERIFY(QFontMetrics(w->cmdCancelGeneral->font()).horizontalAdvance(QStringLiteral("Cancel"))
+            < w->cmdCancelGeneral->width());
+}
+
+QTEST_MAIN(tst_frmNewPricePerSq)
+#include "tst_frmNewPricePerSq.moc"

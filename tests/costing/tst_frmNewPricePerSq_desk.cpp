@@ -1,0 +1,200 @@
+// The worksheet with the estimate window: loaded hidden by it, following its
+// options, handing its prices over, printing, and closing at the run's end.
+#include "WorksheetFixture.h"
+#include "estimate/DeskFixture.h"
+
+#include "estimate/TEGDESK.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+
+#include <QtTest>
+
+class tst_frmNewPricePerSq_desk : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpHandsTheShippedTableToTheEstimate();
+    void estimateOptionsReachTheWorksheetAndButtonsFillTheJobCostGrid();
+    void userOpensTypesSavesPrintsAndLeaves();
+    void noPrinterShowsTheProgramsBox();
+    void endOfRunAsksAboutTheWorksheet();
+};
+
+namespace {
+
+struct Handlers {
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+};
+
+frmNewPricePerSq *sheet()
+{
+    return qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+}
+
+void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+// The estimate's pitch with "Add Pitch ?" ticked, as the user picks it.
+void pickPitch(TEGDESK *desk, int index)
+{
+    desk->ckPitch->setValue(1);
+    desk->cboPitch->setListIndex(index);
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_desk::startUpHandsTheShippedTableToTheEstimate()
+{
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->ckTearoff->Value(), 0);
+    QCOMPARE(row(w->GridTotalPrice, 8),
+             QStringList({"164.53", "539.63", "136.32", "195.15", "169.03", "259.24", "281.24", "254.00", "100.00"}));
+    for (int r = 0; r <= 9; ++r)
+        QCOMPARE(row(desk->GridTotalPrice, r, 0, 10), row(w->GridTotalPrice, r, 0, 10));
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(9, 10), QStringLiteral("$100.00"));
+    QCOMPARE(desk->GridTotalPrice->Row(), 8);
+    QCOMPARE(desk->GridTotalPrice->Col(), 1);
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+    QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+void tst_frmNewPricePerSq_desk::estimateOptionsReachTheWorksheetAndButtonsFillTheJobCostGrid()
+{
+    DeskFixture f;
+    Handlers h;
+    f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\n");
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = sheet();
+    pickPitch(desk, 4); // "6/12 Pitch"
+    QCOMPARE(w->cboPitch->ListIndex(), 6);
+    desk->ckTearoff->setValue(1);
+    desk->cboLayers->setListIndex(1);
+    QCOMPARE(w->ckTearoff->Value(), 1);
+    QCOMPARE(w->cboLayers->ListIndex(), 1);
+    QCOMPARE(row(desk->GridTotalPrice, 8), QStringList({"206.63", "590.11", "175.23", "238.31", "203.61", "300.97",
+                                                        "323.52", "299.85", "100.00"}));
+    QCOMPARE(desk->lblPitchTotPrice->Caption(), QStringLiteral(" Roof Pitch 6/12,     Tearoff 2 Layers"));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->cmdBottomRow[2]->ToolTipText(), QStringLiteral("Copy 175.23 per square for 30yr Comp\r\nTo Job Cost"));
+    for (int button : {2, 0, 8})
+        w->cmdBottomRow[button]->click();
+    QCOMPARE(desk->Grid->TextMatrix(14, 2), QStringLiteral("206.63"));
+    QCOMPARE(desk->Grid->TextMatrix(15, 4), QStringLiteral("Hot mop?"));
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), QStringLiteral("100"));
+    QCOMPARE(desk->Grid->TextMatrix(13, 4), QStringLiteral("????"));
+    w->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(14, 2), QStringLiteral("175.23"));
+    QCOMPARE(desk->Grid->TextMatrix(15, 4), QStringLiteral("30yr Comp"));
+    QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+void tst_frmNewPricePerSq_desk::userOpensTypesSavesPrintsAndLeaves()
+{
+    DeskFixture f;
+    Handlers h;
+    auto device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(device);
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    pickPitch(desk, 4);
+    desk->ckTearoff->setValue(1);
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w->isVisible());
+    QApplication::setActiveWindow(w);
+    QCOMPARE(w->windowTitle(), desk->windowTitle());
+    QCOMPARE(w->cboPitch->ListIndex(), 6);
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(10, 2), QStringLiteral("$3,394"));
+    w->cmdBottomRow[0]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), QStringLiteral("188.53"));
+    QCOMPARE(desk->Grid->TextMatrix(13, 4), QStringLiteral("Hot mop?"));
+    press(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f.bytes("PPSNumbers.dat").contains("\t18\t"));
+    QVERIFY(h.clock.pauses().contains(2200)); // the "saved" notice
+    // A refused rate keeps the window open; a good one lets Esc close it.
+    w->ckTax->setValue(1);
+    w->txtTaxRate->setFocus();
+    QTest::keyClicks(w->txtTaxRate, "15");
+    press(w, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QVERIFY(h.boxes.asked()[0].prompt.startsWith(QStringLiteral("You have entered tax rate of 1500.00%")));
+    // Tab 2 prints its print area on a portrait page.
+    w->cmdTab2->click();
+    QCOMPARE(w->mCurrentTab, QStringLiteral("picTab2"));
+    press(w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(device->jobCount(), 1);
+    QVERIFY(device->transcript().contains(QStringLiteral("END")));
+    QVERIFY(w->ImgTearoff->isVisibleTo(w->picTab2));
+    w->txtTaxRate->setText(QStringLiteral(".07"));
+    w->txtTaxRate->setFocus();
+    press(w, Qt::Key_Backspace);
+    press(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+}
+
+void tst_frmNewPricePerSq_desk::noPrinterShowsTheProgramsBox()
+{
+    DeskFixture f;
+    Handlers h;
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+    Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = sheet();
+    w->cmdToolBar_Click(2);
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QCOMPARE(h.boxes.asked()[0].title, QStringLiteral("No printer detected"));
+    QCOMPARE(h.boxes.asked()[0].prompt,
+             QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
+}
+
+void tst_frmNewPricePerSq_desk::endOfRunAsksAboutTheWorksheet()
+{
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    frmNewPricePerSq *w = sheet();
+    w->mProfitDirty = true;
+    h.boxes.push(MsgBoxResult::Cancel);
+    desk->close();
+    QVERIFY(desk->isVisible());
+    QVERIFY(!desk->mUnLoadPPS);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->mCurrentTab, QStringLiteral("picTab4"));
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QVERIFY(h.boxes.asked()[0].prompt.contains(QStringLiteral("Profit, Overhead of Clean-up")));
+    h.boxes.push(MsgBoxResult::No);
+    QPointer<frmNewPricePerSq> gone = w;
+    desk->close();
+    QCOMPARE(h.boxes.asked().size(), 2);
+    QVERIFY(!gone);
+    const QByteArray settings = f.bytes("Appsettings.ini");
+    QVERIFY(settings.contains("[Price Per Square]\r\nTaxYaNa=0\r\n"));
+    QVERIFY(settings.contains("OSBPrice=10\r\n"));
+}
+
+QTEST_MAIN(tst_frmNewPricePerSq_desk)
+#include "tst_frmNewPricePerSq_desk.moc"
