@@ -2,6 +2,7 @@
 // grids, the worksheet's number filter and the copy buttons under the
 // total-price grid.
 #include "costing/frmNewPricePerSq.h"
+#include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/basErrorHandler.h"
 #include "estimate/TEGDESK.h"
@@ -15,29 +16,8 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
-namespace {
-
-// Grid texts separate cells by TAB and rows by CR: typed ones become blanks.
-QString cellText(const TextBox *box)
-{
-    QString text = box->Text();
-    for (QChar &ch : text)
-        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-            ch = u' ';
-    return text;
-}
-
-// Runs each step on its own; a failing one is passed over.
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
-} // namespace
+using WorksheetCells::cellText;
+using WorksheetCells::step;
 
 void frmNewPricePerSq::openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int widthLess, int heightLess)
 {

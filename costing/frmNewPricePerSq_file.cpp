@@ -48,6 +48,18 @@ QString normalised(const QString &text)
     return block;
 }
 
+// Puts a grid text into the whole grid and leaves the current cell at the top.
+void fillWhole(FlexGrid *grid, const QString &text)
+{
+    grid->setRow(0);
+    grid->setCol(0);
+    grid->setRowSel(grid->Rows() - 1);
+    grid->setColSel(grid->Cols() - 1);
+    grid->setClip(text);
+    grid->setRow(0);
+    grid->setCol(0);
+}
+
 } // namespace
 
 QList<FlexGrid *> frmNewPricePerSq::fileGrids() const
@@ -67,15 +79,8 @@ void frmNewPricePerSq::restoreDefaultsInMemory()
     const QStringList texts = ReadSegments(basNewFileName::ResourceBytes(122));
     const QList<FlexGrid *> grids = fileGrids();
     for (int i = 0; i < 6; ++i) {
-        FlexGrid *grid = grids[i];
-        grid->setRows(GridDataSegment::RowCount(texts[i]));
-        grid->setRow(0);
-        grid->setCol(0);
-        grid->setRowSel(grid->Rows() - 1);
-        grid->setColSel(grid->Cols() - 1);
-        grid->setClip(texts[i]);
-        grid->setRow(0);
-        grid->setCol(0);
+        grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
+        fillWhole(grids[i], texts[i]);
     }
 }
 
@@ -102,14 +107,7 @@ void frmNewPricePerSq::ProcessGrids()
             grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
         line = 60;
         for (int i = 0; i < 6; ++i) {
-            FlexGrid *grid = grids[i];
-            grid->setRow(0);
-            grid->setCol(0);
-            grid->setRowSel(grid->Rows() - 1);
-            grid->setColSel(grid->Cols() - 1);
-            grid->setClip(texts[i]);
-            grid->setRow(0);
-            grid->setCol(0);
+            fillWhole(grids[i], texts[i]);
         }
         mLoaded = true;
     } catch (const AppError &e) {

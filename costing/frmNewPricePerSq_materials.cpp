@@ -2,6 +2,7 @@
 // square from roll prices, the felt chosen for each roof type, and the
 // material totals that reach the total-price grid.
 #include "costing/frmNewPricePerSq.h"
+#include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/basErrorHandler.h"
 #include "platform/controls/ComboBox.h"
@@ -13,27 +14,13 @@
 
 #include <cmath>
 
+using WorksheetCells::cellText;
+using WorksheetCells::step;
+
 namespace {
 
 const QString Fixed = QStringLiteral("Fixed");
 
-QString cellText(const TextBox *box)
-{
-    QString text = box->Text();
-    for (QChar &ch : text)
-        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-            ch = u' ';
-    return text;
-}
-
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
 
 QImage letter(int bitmap)
 {

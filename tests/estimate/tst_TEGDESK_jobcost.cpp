@@ -533,6 +533,9 @@ void tst_TEGDESK_jobcost::firstTemplateSavedGolden()
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = open();
     QCOMPARE(desk->CboTemplates->ListCount(), 0);
+    // The hidden worksheet writes the shipped templates while the window
+    // loads; this case saves into a file that is not there.
+    QFile::remove(gMyPath + QStringLiteral("/JCGrid.ini"));
     FlexGrid *g = desk->Grid;
     const QStringList rows[] = {{"3-tab shingles", "100", "squares"}, {"Ridge", "33", "bundle"},
                                 {"Starter~%strip", "36", "roll"}};
