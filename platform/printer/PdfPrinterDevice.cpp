@@ -45,8 +45,10 @@ QString PdfPrinterDevice::suggestedFileName(const QString &jobName)
     name = name.simplified();
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        name.chop(4);
+    // A document's own extension ("Smith Roof.rtf") gives way to ".pdf".
+    static const QRegularExpression extension(QStringLiteral("\\.[A-Za-z]{1,4}$"));
+    name.remove(extension);
+    name = name.trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Document");
     return name.left(120) + QStringLiteral(".pdf");

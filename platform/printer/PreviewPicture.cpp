@@ -8,6 +8,10 @@
 namespace {
 
 constexpr double TwipsPerPixel = Screen::TwipsPerPixel;
+// The screen snaps each text line to a whole pixel where paper places it to a
+// fraction; drawn this many times finer and reduced, a preview line sits
+// within a pixel of the printed one all the way down the page.
+constexpr int Fine = 2;
 
 } // namespace
 
@@ -19,7 +23,8 @@ PreviewPicture::PreviewPicture(const Printer &printer)
     record(QStringLiteral("TARGET picture %1x%2").arg(m_image.width()).arg(m_image.height()));
 }
 
-PreviewPicture::PreviewPicture(const QSize &pixels) : m_image(pixels, QImage::Format_RGB32)
+PreviewPicture::PreviewPicture(const QSize &pixels)
+    : m_image(pixels, QImage::Format_RGB32), m_fine(pixels * Fine, QImage::Format_RGB32)
 {
     Cls();
 }
@@ -33,17 +38,22 @@ void PreviewPicture::record(const QString &event) const
 void PreviewPicture::Cls()
 {
     m_image.fill(Qt::white);
+    m_fine.fill(Qt::white);
     record(QStringLiteral("CLS"));
 }
 
 void PreviewPicture::drawWith(const QString &note, const PageDrawing &draw)
 {
     record(QStringLiteral("RICH ") + note);
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(1 / TwipsPerPixel, 1 / TwipsPerPixel);
-    draw(painter, QRectF(QPointF(0, 0), sizeTwips()));
+    {
+        QPainter painter(&m_fine);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(Fine / TwipsPerPixel, Fine / TwipsPerPixel);
+        draw(painter, QRectF(QPointF(0, 0), sizeTwips()));
+    }
+    if (!m_image.isNull())
+        m_image = m_fine.scaled(m_image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool PreviewPicture::StretchCopy(const QImage &source, const QSize &size, QImage &target)

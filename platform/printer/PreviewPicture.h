@@ -33,5 +33,6 @@ private:
     void record(const QString &event) const;
 
     QImage m_image;
+    QImage m_fine;   // what is drawn, finer than m_image
     std::shared_ptr<PrinterDevice> m_device;   // none for a picture of a given size
 };

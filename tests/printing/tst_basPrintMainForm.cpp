@@ -83,6 +83,7 @@ void tst_basPrintMainForm::narrowColumnsAreHidden()
     grid.setColWidth(0, width);
     grid.setColWidth(1, 1000);
     grid.setRowHeight(0, 240);
+    grid.setFontSize(6);   // "x" is 60 twips: it fits a 61-twip column uncut
     grid.setTextMatrix(0, 0, QStringLiteral("x"));
     grid.setTextMatrix(0, 1, QStringLiteral("Ridge cap"));
     Printer &p = Printers::Current();

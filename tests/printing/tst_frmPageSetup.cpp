@@ -55,6 +55,8 @@ void setBox(TextBox *box, const QString &text)
 {
     box->setFocus();
     box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);   // emptying a box is a key of its own
     QTest::keyClicks(box, text);
 }
 

@@ -105,9 +105,10 @@ void tst_frmPrinting::placesByPricingMode()
     QFETCH(QPoint, grid);
     QFETCH(int, gridRows);
     QFETCH(QPoint, numbers);
+    TEGDESK *desk = Forms::get<TEGDESK>();   // its load sets both modes from the settings
     gDetailPricingMode = detail;
     gSaveByMode = qint16(saveBy);
-    frmPrinting sheet(*Forms::get<TEGDESK>());
+    frmPrinting sheet(*desk);
     sheet.Form_Load();
     QCOMPARE(at(sheet.GridRecap), QPoint(210, 3000));
     QCOMPARE(at(sheet.DocGrid), QPoint(360, 5140));
@@ -191,8 +192,8 @@ void tst_frmPrinting::pageTranscript_data()
 void tst_frmPrinting::pageTranscript()
 {
     QFETCH(bool, detail);
+    auto *desk = Forms::get<TEGDESK>();   // its load sets the pricing mode from the settings
     gDetailPricingMode = detail;
-    auto *desk = Forms::get<TEGDESK>();
     desk->txtFname->setText(QStringLiteral("Dana"));
     desk->txtLname->setText(QStringLiteral("Smith"));
     desk->txtAddress->setText(QStringLiteral("12 Elm St"));
