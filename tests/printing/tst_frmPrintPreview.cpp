@@ -180,6 +180,17 @@ void tst_frmPrintPreview::pagesZoomAndPrint()
     QCOMPARE(w.cboScale->Text(), QStringLiteral("50"));
     QVERIFY(w.Pic[3]->isVisible() && !w.Pic[4]->isVisible());
     QCOMPARE(w.Pic[3]->x(), (713 - 389) / 2);
+    // Typed as users type: the first digits of an entry, then Enter.
+    w.cboScale->setFocus();
+    QTest::keyClicks(w.cboScale, "7");
+    QTest::keyClick(w.cboScale, Qt::Key_Return);
+    QCOMPARE(w.cboScale->Text(), QStringLiteral("75"));
+    QVERIFY(w.Pic[2]->isVisible() && !w.Pic[3]->isVisible());
+    w.cboPageNo->setFocus();
+    QTest::keyClicks(w.cboPageNo, "1");
+    QTest::keyClick(w.cboPageNo, Qt::Key_Return);
+    QCOMPARE(w.cboPageNo->Text(), QStringLiteral("1"));
+    QVERIFY(!w.cmdPrevPage->isEnabled());
 
     m_laser->clear();
     QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
