@@ -130,6 +130,11 @@ frmMain::~frmMain()
 
 frmMain *frmMain::Load()
 {
+    // A closed window goes at the next turn of the event loop; it is never
+    // handed out again.
+    if (auto *closed = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+        closed && closed->m_unloaded)
+        Forms::unload(closed);
     frmMain *form = Forms::get<frmMain>();
     if (!form->m_unusable)
         return form;

@@ -148,7 +148,9 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
 void tst_basEmailAttacments::untitledDocumentAsksForATitle()
 {
     Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(10, 0)));
-    ScriptedPrompts prompts;     // the proposed title is kept
+    // The user keeps the proposed title (a script that has run out answers
+    // with no text, which is a cancel).
+    ScriptedPrompts prompts({QStringLiteral("Untitled 05_12_2011")});
     writer(QStringLiteral("A letter"));
     EmailCurrentDocument();
     QCOMPARE(prompts.asked().value(0).title, QStringLiteral("Add a Document Title?"));

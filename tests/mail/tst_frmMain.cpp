@@ -405,6 +405,9 @@ void tst_frmMain::priceLines()
     QFETCH(QString, html);
     DeskFixture fixture;
     TEGDESK *estimate = Forms::get<TEGDESK>();
+    // The recap has its rows once detail pricing was chosen.
+    if (detail)
+        estimate->OrderGridMainRecap();
     FlexGrid *grid = detail ? estimate->gridMainRecap : estimate->Grid;
     for (int r = 7; r <= 15 && r < grid->Rows(); ++r)
         for (int c = 1; c < grid->Cols(); ++c)
@@ -484,7 +487,11 @@ void tst_frmMain::sendsToALocalServerOneMessageEach()
     w->txtTo->setText(QStringLiteral("\"Doe, J\" <j@x.example>, k@y.example"));
     w->txtBcc->setText(QStringLiteral("m@z.example"));
     w->txtSubject->setText(QStringLiteral("Your Proposal"));
-    QTest::keyClicks(w->htmlEditor, QStringLiteral("Price \u20ac 5"));
+    // keyClicks types ASCII only; the euro sign is one key with its text.
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Price "));
+    QTest::sendKeyEvent(QTest::Click, w->htmlEditor, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    QTest::keyClicks(w->htmlEditor, QStringLiteral(" 5"));
     const QString attachment = m_dir.filePath(QStringLiteral("N\u00e9e.rtf"));
     putFile(attachment, "{\\rtf1 Hi}");
     Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(attachment)});
@@ -503,7 +510,9 @@ void tst_frmMain::sendsToALocalServerOneMessageEach()
     const QList<QByteArray> log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")))
                                       .split('\n');
     QCOMPARE(log.size(), 2);     // one line and the end
-    QVERIFY(log.at(0).startsWith("12-05-2011 09:00:00 Error Description: 550"));
+    // Stamped when written: after the first address's notice of 1.7 s.
+    QVERIFY2(log.at(0).startsWith("12-05-2011 09:00:01 Error Description: 550"),
+             log.at(0).constData());
 
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 2);
