@@ -705,6 +705,8 @@ void frmMain::FormSize()
             CenterForm(this);
         }
         line = 20;
+        // Both bars span the window whatever width it took.
+        place(PicTop, 0, 0, pixelsToTwips(width()), Height(PicTop));
         place(picBottom, 0, pixelsToTwips(height()) - 915, pixelsToTwips(width()), 915);
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("frmMain"), QStringLiteral("FormSize"),

@@ -10,6 +10,7 @@
 #include "platform/files/folders.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/net.h"
+#include "support/CaptionRoom.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ void tst_frmCamera::capturesGoIntoTheMessageNumbered()
     QVERIFY(camera);
     QVERIFY(camera->OpenedFromEmail);
     QVERIFY(!camera->mOpenedFromTegdesk);
+    checkCaptions(camera);
     const QString folder = m_dir.filePath(QStringLiteral("docs/Tegwell"));
     for (const char *name : {"Tmp.bmp", "Tmp1.bmp", "Tmp2.bmp"}) {
         whenSelectorShows(true);

@@ -20,6 +20,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "estimate/DeskFixture.h"
+#include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
@@ -113,6 +114,7 @@ private slots:
     void legacyPasswordMovesToTheKeyring();
     void withoutKeyringThePasswordLastsTheRun();
     void smtpPanelSlides();
+    void everyCaptionHasRoom();
     void priceLines_data();
     void priceLines();
     void editorFormatsInsertsAndSendsOnlyItsPictures();
@@ -378,6 +380,17 @@ void tst_frmMain::smtpPanelSlides()
     QVERIFY(w->Timer1->isActive());
     click(w->cmdSMTP);
     QVERIFY(w->Timer2->isActive() != w->Timer1->isActive());
+}
+
+void tst_frmMain::everyCaptionHasRoom()
+{
+    frmMain *w = open();
+    checkCaptions(w);
+    w->cmdSMTP_Click();
+    while (w->Timer2->isActive())
+        w->Timer2_Timer();
+    QVERIFY(w->PicSMTP->isVisible());
+    checkCaptions(w->PicSMTP);
 }
 
 void tst_frmMain::priceLines_data()
