@@ -1,6 +1,7 @@
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "mail/HtmlEditor.h"
 #include "mail/frmMain.h"
@@ -125,6 +126,8 @@ private slots:
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
     void openedFromTheEstimateWindow();
+    void closingShowsTheOpener_data();
+    void closingShowsTheOpener();
     void viewSwitchBenchmark();
     void layoutByScreen_data();
     void layoutByScreen();
@@ -679,6 +682,30 @@ void tst_frmMain::openedFromTheEstimateWindow()
     QCOMPARE(gEmailCallingForm, QStringLiteral("Tegdesk"));
     w->close();
     QVERIFY(estimate->isVisible());
+}
+
+void tst_frmMain::closingShowsTheOpener_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("address book") << "frmPhone" << QStringList{"frmPhone", "TEGDESK"};
+    QTest::newRow("writer") << "frmRichText" << QStringList{"frmRichText", "TEGDESK"};
+    QTest::newRow("estimate") << "Tegdesk" << QStringList{"TEGDESK"};
+}
+
+void tst_frmMain::closingShowsTheOpener()
+{
+    QFETCH(QString, opener);
+    QFETCH(QStringList, shown);
+    DeskFixture fixture;
+    QList<QWidget *> windows{Forms::get<TEGDESK>(), frmPhone::Load(), Forms::get<frmRichText>()};
+    for (QWidget *window : std::as_const(windows))
+        window->hide();
+    gEmailCallingForm = opener;
+    frmMain *w = open();
+    w->close();
+    for (QWidget *window : std::as_const(windows))
+        QCOMPARE(window->isVisible(), shown.contains(window->objectName()));
 }
 
 // Reported, not asserted: a view switch over 10,000 contacts next to the
