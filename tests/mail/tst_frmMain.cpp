@@ -122,6 +122,8 @@ private slots:
     void sendsToALocalServerOneMessageEach();
     void cancelMidSendStopsAndClosesAfterwards();
     void silentServerFailsThatAddress();
+    void unusableServerAddressFails_data();
+    void unusableServerAddressFails();
     void missingAttachmentStopsBeforeSending();
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
@@ -586,6 +588,37 @@ void tst_frmMain::silentServerFailsThatAddress()
     QVERIFY(gStatusMessageText.contains(QStringLiteral("Failed delivery to ")));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("EmailError.log"))));
     QVERIFY(!w->cmdCancel->isEnabled());
+}
+
+void tst_frmMain::unusableServerAddressFails_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no server") << "" << "25" << "No mail server was given.";
+    QTest::newRow("port 0") << "127.0.0.1" << "0" << "does not lie between 1 and 65535";
+    QTest::newRow("port too high") << "127.0.0.1" << "70000" << "does not lie between 1 and 65535";
+}
+
+void tst_frmMain::unusableServerAddressFails()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, says);
+    frmMain *w = open();
+    w->txtFromEmail->setText(QStringLiteral("me@example.test"));
+    w->textServer->setText(server);
+    w->txtPort->setText(port);
+    w->txtTo->setText(QStringLiteral("a@x.example, b@x.example"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 10000);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) not sent"));
+    QCOMPARE(gStatusMessageText.count(QStringLiteral("Failed delivery to ")), 2);
+    QVERIFY(gStatusMessageText.contains(says));
+    const QByteArray log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")));
+    QCOMPARE(log.count("\r\n"), 2);
+    QVERIFY(log.contains(says.toUtf8()));
 }
 
 void tst_frmMain::missingAttachmentStopsBeforeSending()
