@@ -130,6 +130,11 @@ frmMain::~frmMain()
 
 frmMain *frmMain::Load()
 {
+    // A closed window goes at the next turn of the event loop; it is never
+    // handed out again.
+    if (auto *closed = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+        closed && closed->m_unloaded)
+        Forms::unload(closed);
     frmMain *form = Forms::get<frmMain>();
     if (!form->m_unusable)
         return form;
@@ -700,6 +705,8 @@ void frmMain::FormSize()
             CenterForm(this);
         }
         line = 20;
+        // Both bars span the window whatever width it took.
+        place(PicTop, 0, 0, pixelsToTwips(width()), Height(PicTop));
         place(picBottom, 0, pixelsToTwips(height()) - 915, pixelsToTwips(width()), 915);
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("frmMain"), QStringLiteral("FormSize"),

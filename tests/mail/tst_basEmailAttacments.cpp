@@ -1,4 +1,6 @@
+#include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "platform/controls/ClikpadButton.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "mail/basEmailAttacments.h"
@@ -31,6 +33,7 @@ private slots:
     void untitledDocumentAsksForATitle();
     void noTitleMailsNothing();
     void unsavableDocumentLeavesTheEmailWindowAlone();
+    void addressBookAndWriterOpenTheEmailWindow();
 
 private:
     TempFolder m_dir;
@@ -148,7 +151,9 @@ void tst_basEmailAttacments::mailsTheDocumentByTheEstimateNames()
 void tst_basEmailAttacments::untitledDocumentAsksForATitle()
 {
     Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(10, 0)));
-    ScriptedPrompts prompts;     // the proposed title is kept
+    // The user keeps the proposed title (a script that has run out answers
+    // with no text, which is a cancel).
+    ScriptedPrompts prompts({QStringLiteral("Untitled 05_12_2011")});
     writer(QStringLiteral("A letter"));
     EmailCurrentDocument();
     QCOMPARE(prompts.asked().value(0).title, QStringLiteral("Add a Document Title?"));
@@ -177,6 +182,38 @@ void tst_basEmailAttacments::unsavableDocumentLeavesTheEmailWindowAlone()
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY(boxes.asked().at(0).prompt.contains(QStringLiteral("cannot be saved")));
     QVERIFY(!IsFormLoaded(QStringLiteral("frmMain")));
+}
+
+// The openers installed at start-up: the address book's e-mail button and
+// the writer's button 28 both reach the e-mail window.
+void tst_basEmailAttacments::addressBookAndWriterOpenTheEmailWindow()
+{
+    basEmailAttacments::InstallEmailOpeners();
+    frmPhone *book = frmPhone::Load();
+    QVERIFY(book);
+    book->show();
+    book->txtEmail->setText(QStringLiteral("contact@x.example"));
+    QTest::mouseClick(book->cmdEmail, Qt::LeftButton);
+    auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(email && email->isVisible());
+    QCOMPARE(email->txtTo->Text(), QStringLiteral("contact@x.example"));
+    QCOMPARE(gEmailCallingForm, QStringLiteral("frmPhone"));
+    QVERIFY(!book->isVisible());
+    email->close();
+    QVERIFY(book->isVisible());
+
+    gDocumentType = QStringLiteral("Letter");
+    frmRichText *w = writer(QStringLiteral("A letter"));
+    w->show();
+    QVERIFY(w->cmdToolButton[28]->isEnabled());
+    QTest::mouseClick(w->cmdToolButton[28], Qt::LeftButton);
+    email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(email && email->isVisible());
+    QCOMPARE(gEmailCallingForm, QStringLiteral("frmRichText"));
+    QCOMPARE(email->mAttachmentList.size(), 2);
+    QVERIFY(QFile::exists(email->mAttachmentList.at(0)));
+    frmPhone::setEmailHook({});
+    frmRichText::setEmailCommand({});
 }
 
 QTEST_MAIN(tst_basEmailAttacments)

@@ -10,20 +10,32 @@
 #include "platform/files/folders.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/net.h"
+#include "support/CaptionRoom.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
 // Drags a region on the selection window once it is up, or cancels it.
+// The window is looked for until it shows (the capture lets pending events
+// run first), for a bounded time, so a missing window fails the test
+// instead of leaving the capture waiting.
 void whenSelectorShows(bool drag)
 {
-    QTimer::singleShot(0, [drag] {
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, drag] {
         auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
-        QVERIFY(w);
+        if (!w) {
+            if (++*tries > 500)
+                poll->deleteLater();
+            return;
+        }
+        poll->deleteLater();
         if (drag) {
             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
             QTest::mouseMove(w, QPoint(40, 30));
@@ -32,6 +44,7 @@ void whenSelectorShows(bool drag)
         if (w->isVisible())
             w->reject();
     });
+    poll->start(10);
 }
 
 } // namespace
@@ -85,6 +98,7 @@ void tst_frmCamera::capturesGoIntoTheMessageNumbered()
     QVERIFY(camera);
     QVERIFY(camera->OpenedFromEmail);
     QVERIFY(!camera->mOpenedFromTegdesk);
+    checkCaptions(camera);
     const QString folder = m_dir.filePath(QStringLiteral("docs/Tegwell"));
     for (const char *name : {"Tmp.bmp", "Tmp1.bmp", "Tmp2.bmp"}) {
         whenSelectorShows(true);

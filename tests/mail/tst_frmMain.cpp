@@ -1,6 +1,7 @@
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "mail/HtmlEditor.h"
 #include "mail/frmMain.h"
@@ -20,6 +21,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "estimate/DeskFixture.h"
+#include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
@@ -113,16 +115,21 @@ private slots:
     void legacyPasswordMovesToTheKeyring();
     void withoutKeyringThePasswordLastsTheRun();
     void smtpPanelSlides();
+    void everyCaptionHasRoom();
     void priceLines_data();
     void priceLines();
     void editorFormatsInsertsAndSendsOnlyItsPictures();
     void sendsToALocalServerOneMessageEach();
     void cancelMidSendStopsAndClosesAfterwards();
     void silentServerFailsThatAddress();
+    void unusableServerAddressFails_data();
+    void unusableServerAddressFails();
     void missingAttachmentStopsBeforeSending();
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
     void openedFromTheEstimateWindow();
+    void closingShowsTheOpener_data();
+    void closingShowsTheOpener();
     void viewSwitchBenchmark();
     void layoutByScreen_data();
     void layoutByScreen();
@@ -380,6 +387,17 @@ void tst_frmMain::smtpPanelSlides()
     QVERIFY(w->Timer2->isActive() != w->Timer1->isActive());
 }
 
+void tst_frmMain::everyCaptionHasRoom()
+{
+    frmMain *w = open();
+    checkCaptions(w);
+    w->cmdSMTP_Click();
+    while (w->Timer2->isActive())
+        w->Timer2_Timer();
+    QVERIFY(w->PicSMTP->isVisible());
+    checkCaptions(w->PicSMTP);
+}
+
 void tst_frmMain::priceLines_data()
 {
     QTest::addColumn<bool>("detail");
@@ -405,6 +423,9 @@ void tst_frmMain::priceLines()
     QFETCH(QString, html);
     DeskFixture fixture;
     TEGDESK *estimate = Forms::get<TEGDESK>();
+    // The recap has its rows once detail pricing was chosen.
+    if (detail)
+        estimate->OrderGridMainRecap();
     FlexGrid *grid = detail ? estimate->gridMainRecap : estimate->Grid;
     for (int r = 7; r <= 15 && r < grid->Rows(); ++r)
         for (int c = 1; c < grid->Cols(); ++c)
@@ -484,7 +505,11 @@ void tst_frmMain::sendsToALocalServerOneMessageEach()
     w->txtTo->setText(QStringLiteral("\"Doe, J\" <j@x.example>, k@y.example"));
     w->txtBcc->setText(QStringLiteral("m@z.example"));
     w->txtSubject->setText(QStringLiteral("Your Proposal"));
-    QTest::keyClicks(w->htmlEditor, QStringLiteral("Price \u20ac 5"));
+    // keyClicks types ASCII only; the euro sign is one key with its text.
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Price "));
+    QTest::sendKeyEvent(QTest::Click, w->htmlEditor, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    QTest::keyClicks(w->htmlEditor, QStringLiteral(" 5"));
     const QString attachment = m_dir.filePath(QStringLiteral("N\u00e9e.rtf"));
     putFile(attachment, "{\\rtf1 Hi}");
     Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(attachment)});
@@ -503,7 +528,9 @@ void tst_frmMain::sendsToALocalServerOneMessageEach()
     const QList<QByteArray> log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")))
                                       .split('\n');
     QCOMPARE(log.size(), 2);     // one line and the end
-    QVERIFY(log.at(0).startsWith("12-05-2011 09:00:00 Error Description: 550"));
+    // Stamped when written: after the first address's notice of 1.7 s.
+    QVERIFY2(log.at(0).startsWith("12-05-2011 09:00:01 Error Description: 550"),
+             log.at(0).constData());
 
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 2);
@@ -561,6 +588,37 @@ void tst_frmMain::silentServerFailsThatAddress()
     QVERIFY(gStatusMessageText.contains(QStringLiteral("Failed delivery to ")));
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("EmailError.log"))));
     QVERIFY(!w->cmdCancel->isEnabled());
+}
+
+void tst_frmMain::unusableServerAddressFails_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("no server") << "" << "25" << "No mail server was given.";
+    QTest::newRow("port 0") << "127.0.0.1" << "0" << "does not lie between 1 and 65535";
+    QTest::newRow("port too high") << "127.0.0.1" << "70000" << "does not lie between 1 and 65535";
+}
+
+void tst_frmMain::unusableServerAddressFails()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, says);
+    frmMain *w = open();
+    w->txtFromEmail->setText(QStringLiteral("me@example.test"));
+    w->textServer->setText(server);
+    w->txtPort->setText(port);
+    w->txtTo->setText(QStringLiteral("a@x.example, b@x.example"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 10000);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) not sent"));
+    QCOMPARE(gStatusMessageText.count(QStringLiteral("Failed delivery to ")), 2);
+    QVERIFY(gStatusMessageText.contains(says));
+    const QByteArray log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")));
+    QCOMPARE(log.count("\r\n"), 2);
+    QVERIFY(log.contains(says.toUtf8()));
 }
 
 void tst_frmMain::missingAttachmentStopsBeforeSending()
@@ -657,6 +715,30 @@ void tst_frmMain::openedFromTheEstimateWindow()
     QCOMPARE(gEmailCallingForm, QStringLiteral("Tegdesk"));
     w->close();
     QVERIFY(estimate->isVisible());
+}
+
+void tst_frmMain::closingShowsTheOpener_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("address book") << "frmPhone" << QStringList{"frmPhone", "TEGDESK"};
+    QTest::newRow("writer") << "frmRichText" << QStringList{"frmRichText", "TEGDESK"};
+    QTest::newRow("estimate") << "Tegdesk" << QStringList{"TEGDESK"};
+}
+
+void tst_frmMain::closingShowsTheOpener()
+{
+    QFETCH(QString, opener);
+    QFETCH(QStringList, shown);
+    DeskFixture fixture;
+    QList<QWidget *> windows{Forms::get<TEGDESK>(), frmPhone::Load(), Forms::get<frmRichText>()};
+    for (QWidget *window : std::as_const(windows))
+        window->hide();
+    gEmailCallingForm = opener;
+    frmMain *w = open();
+    w->close();
+    for (QWidget *window : std::as_const(windows))
+        QCOMPARE(window->isVisible(), shown.contains(window->objectName()));
 }
 
 // Reported, not asserted: a view switch over 10,000 contacts next to the

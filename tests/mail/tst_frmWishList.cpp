@@ -7,6 +7,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
@@ -24,6 +25,7 @@ private slots:
     void failedOrRefusedSendKeepsTheText();
     void closingAsksAboutTypedText();
     void altF12AppendsTheMailLog();
+    void everyCaptionHasRoom();
 
 private:
     TempFolder m_dir;
@@ -168,6 +170,11 @@ void tst_frmWishList::altF12AppendsTheMailLog()
     ScriptedMessageBoxes boxes;
     w->close();
     QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_frmWishList::everyCaptionHasRoom()
+{
+    checkCaptions(open());
 }
 
 QTEST_MAIN(tst_frmWishList)
