@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QVersionNumber>
+#include <utility>
 
 namespace basErrorHandler {
 
@@ -47,6 +48,26 @@ void appendToLog(const QString &entry)
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     log.write(codepage::fromUnicode(entry + crlf));
+}
+
+QString logLine(int errNumber, const QString &errDescription, const QString &where, int line)
+{
+    return Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QString::number(errNumber)
+           + QLatin1Char(' ') + errDescription + QStringLiteral(" - ") + where + QStringLiteral(" Line Number: ")
+           + QString::number(line);
+}
+
+// The failure a report has just logged: the LogError call that follows it
+// on the usual failure path adds no second entry for it.
+struct Logged {
+    bool pending = false;
+    int number = 0;
+    QString description;
+};
+Logged &lastReport()
+{
+    static Logged logged;
+    return logged;
 }
 
 // A report never holds the program longer than a minute.
@@ -84,6 +105,9 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                          + QStringLiteral("Error Description: ") + errDescription + crlf
                          + QStringLiteral("Line Number: ") + QString::number(line) + crlf
                          + QStringLiteral("Processor Info: ") + SysInfo::current().processor;
+    // Also a failure reported without a box of its own leaves a trace.
+    appendToLog(logLine(errNumber, errDescription, moduleName + QStringLiteral(": ") + procedure, line));
+    lastReport() = {true, errNumber, errDescription};
     // Without a mail server there is nothing to send, so no need to wait
     // for the connection check.
     if (!ErrorMailSettings::current().isConfigured())
@@ -119,10 +143,9 @@ void SendErrorMail(const QString &reportText)
 
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
-    appendToLog(Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
-                + QString::number(errNumber) + QLatin1Char(' ') + errDescription
-                + QStringLiteral(" - ") + procedure + QStringLiteral(" Line Number: ")
-                + QString::number(line));
+    const Logged reported = std::exchange(lastReport(), Logged{});
+    if (!reported.pending || reported.number != errNumber || reported.description != errDescription)
+        appendToLog(logLine(errNumber, errDescription, procedure, line));
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf
