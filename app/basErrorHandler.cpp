@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QVersionNumber>
-#include <utility>
 
 namespace basErrorHandler {
 
@@ -57,19 +56,6 @@ QString logLine(int errNumber, const QString &errDescription, const QString &whe
            + QString::number(line);
 }
 
-// The failure a report has just logged: the LogError call that follows it
-// on the usual failure path adds no second entry for it.
-struct Logged {
-    bool pending = false;
-    int number = 0;
-    QString description;
-};
-Logged &lastReport()
-{
-    static Logged logged;
-    return logged;
-}
-
 // A report never holds the program longer than a minute.
 int limitMs(const ErrorMailSettings &cfg)
 {
@@ -107,7 +93,6 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                          + QStringLiteral("Processor Info: ") + SysInfo::current().processor;
     // Also a failure reported without a box of its own leaves a trace.
     appendToLog(logLine(errNumber, errDescription, moduleName + QStringLiteral(": ") + procedure, line));
-    lastReport() = {true, errNumber, errDescription};
     // Without a mail server there is nothing to send, so no need to wait
     // for the connection check.
     if (!ErrorMailSettings::current().isConfigured())
@@ -143,9 +128,7 @@ void SendErrorMail(const QString &reportText)
 
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
-    const Logged reported = std::exchange(lastReport(), Logged{});
-    if (!reported.pending || reported.number != errNumber || reported.description != errDescription)
-        appendToLog(logLine(errNumber, errDescription, procedure, line));
+    appendToLog(logLine(errNumber, errDescription, procedure, line));
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf

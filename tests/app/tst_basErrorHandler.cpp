@@ -22,7 +22,7 @@ private slots:
     void logEntryIsByteExact_data();
     void logEntryIsByteExact();
     void missingRootFolderStillShowsTheBox();
-    void reportsAreLoggedOnce();
+    void reportsAreLogged();
     void showErrorBoxText();
     void noMailOfflineOrUnconfigured_data();
     void noMailOfflineOrUnconfigured();
@@ -136,8 +136,8 @@ void tst_basErrorHandler::missingRootFolderStillShowsTheBox()
     QCOMPARE(boxes.asked().size(), 2);
 }
 
-// A report alone leaves an entry; the usual report-then-log path leaves one.
-void tst_basErrorHandler::reportsAreLoggedOnce()
+// A report leaves an entry naming its module, also where no LogError follows.
+void tst_basErrorHandler::reportsAreLogged()
 {
     QTemporaryDir root;
     gDataRoot = root.path();
@@ -156,6 +156,7 @@ void tst_basErrorHandler::reportsAreLoggedOnce()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("14-03-2011 09:05:3313 Type mismatch - TEGDESK: Sub OptField_Click Line Number: 20\r\n"
                                        "14-03-2011 09:05:336 Overflow - TEGDESK: Sub ToArray(YeNa) Line Number: 0\r\n"
+                                       "14-03-2011 09:05:336 Overflow - Sub ToArray(YeNa) Line Number: 0\r\n"
                                        "14-03-2011 09:05:336 Overflow - Sub Other Line Number: 5\r\n"));
     QCOMPARE(boxes.asked().size(), 2);
 }
