@@ -6,6 +6,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
+#include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 
 #include <QElapsedTimer>
@@ -45,6 +46,8 @@ void tst_TEGDESK_fileBenchmark::openAndSaveALargeJob()
 {
     DeskFixture fixture;
     ScriptedMessageBoxes boxes;
+    // The "has been saved" notice's pause is the user's, not the save's.
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     gDataRoot = fixture.path(QStringLiteral("jobs"));
     QDir().mkpath(gDataRoot);
     TEGDESK *desk = Forms::get<TEGDESK>();
