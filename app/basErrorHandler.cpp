@@ -49,6 +49,13 @@ void appendToLog(const QString &entry)
     log.write(codepage::fromUnicode(entry + crlf));
 }
 
+QString logLine(int errNumber, const QString &errDescription, const QString &where, int line)
+{
+    return Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")) + QString::number(errNumber)
+           + QLatin1Char(' ') + errDescription + QStringLiteral(" - ") + where + QStringLiteral(" Line Number: ")
+           + QString::number(line);
+}
+
 // A report never holds the program longer than a minute.
 int limitMs(const ErrorMailSettings &cfg)
 {
@@ -84,6 +91,8 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                          + QStringLiteral("Error Description: ") + errDescription + crlf
                          + QStringLiteral("Line Number: ") + QString::number(line) + crlf
                          + QStringLiteral("Processor Info: ") + SysInfo::current().processor;
+    // Also a failure reported without a box of its own leaves a trace.
+    appendToLog(logLine(errNumber, errDescription, moduleName + QStringLiteral(": ") + procedure, line));
     // Without a mail server there is nothing to send, so no need to wait
     // for the connection check.
     if (!ErrorMailSettings::current().isConfigured())
@@ -119,10 +128,7 @@ void SendErrorMail(const QString &reportText)
 
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
-    appendToLog(Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
-                + QString::number(errNumber) + QLatin1Char(' ') + errDescription
-                + QStringLiteral(" - ") + procedure + QStringLiteral(" Line Number: ")
-                + QString::number(line));
+    appendToLog(logLine(errNumber, errDescription, procedure, line));
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf

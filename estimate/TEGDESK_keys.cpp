@@ -53,10 +53,11 @@ void TEGDESK::xxmnuLocalEmail_Click()
 {
     if (Shell::openUrl(QUrl(QStringLiteral("mailto:"))))
         return;
-    const QString problem = QStringLiteral("No e-mail program is set up on this computer.");
-    LogError(ErrNo::CannotCreateObject, problem, QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
-    MsgBox(problem + QStringLiteral("\r\nSet up a mail program to write e-mail from here."),
-           MsgBoxStyle::vbExclamation, App::Title());
+    // The log's own box tells the user.
+    LogError(ErrNo::CannotCreateObject,
+             QStringLiteral("No e-mail program is set up on this computer. Set up a mail program to write "
+                            "e-mail from here."),
+             QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
 }
 
 void TEGDESK::xxmnuChoosePrinter_Click()

@@ -53,10 +53,13 @@ QString listForm(Currency v)
 class TabWatch : public QObject {
 public:
     TabWatch(QObject *parent, bool *flag) : QObject(parent), m_flag(flag) {}
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A box that is being hidden hands its focus on with the Tab reason:
+        // that is no Tab of the user's.
         if (event->type() == QEvent::FocusOut)
-            *m_flag = keys::isTabReason(static_cast<QFocusEvent *>(event)->reason());
+            *m_flag = keys::isTabReason(static_cast<QFocusEvent *>(event)->reason())
+                && static_cast<QWidget *>(watched)->isVisible();
         return false;
     }
 

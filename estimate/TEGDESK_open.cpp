@@ -297,14 +297,21 @@ void TEGDESK::loadJobCostGrid(const SharedBidFields &r, bool skipRefused)
         else
             Grid->setTextMatrix(row, col, text);
     };
+    // The record keeps an empty cell as 0, and a 0 divisor or price counts
+    // as none: the cell reopens empty, as it was typed.
     for (int row = 1; row <= 8; ++row)
-        set(row, 3, r.JobCostDivisor[row].toString());
+        set(row, 3, r.JobCostDivisor[row] == Currency() ? QString() : r.JobCostDivisor[row].toString());
     for (int row = 9; row <= 15; ++row)
         set(row, 3, trimmedText(r.JobCostDivisorText[row]));
-    for (int row = 1; row <= 15; ++row)
-        set(row, 1, trimmedText(r.JobCostMaterial[row]));
+    for (int row = 1; row <= 15; ++row) {
+        const QString material = trimmedText(r.JobCostMaterial[row]);
+        // The record keeps 20 characters: a cut of the window's own label
+        // of a total row leaves the label whole.
+        const QString label = row >= 9 ? Grid->TextMatrix(row, 1) : QString();
+        set(row, 1, !material.isEmpty() && label.startsWith(material) ? label : material);
+    }
     for (int row = 10; row <= 15; ++row)
-        set(row, 2, r.JobCostUnits[row].toString());
+        set(row, 2, r.JobCostUnits[row] == Currency() ? QString() : r.JobCostUnits[row].toString());
     for (int row = 1; row <= 15; ++row)
         set(row, 4, trimmedText(r.JobCostDescription[row]));
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent), Control(this)
 {
@@ -73,20 +75,28 @@ void ListBox::AddItems(const QList<std::pair<QString, int>> &items)
     for (int i = 0; i < count(); ++i)
         all.append({item(i)->text(), item(i)->data(Qt::UserRole).toInt()});
     all.append(items);
-    if (m_sorted)
-        std::stable_sort(all.begin(), all.end(),
-                         [](const auto &a, const auto &b) { return textBefore(a.first, b.first); });
+    // Each text is put in order once, not again at every comparison.
+    std::vector<int> order(all.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (m_sorted) {
+        std::vector<listcollation::Key> keys;
+        keys.reserve(all.size());
+        for (const auto &entry : all)
+            keys.push_back(listcollation::key(entry.first));
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](int a, int b) { return listcollation::compare(keys[a], keys[b]) < 0; });
+    }
     QStringList texts;
     texts.reserve(all.size());
-    for (const auto &entry : all)
-        texts.append(entry.first);
+    for (const int i : order)
+        texts.append(all[i].first);
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     m_settingIndex = true;
     clear();
     addItems(texts);
     for (int i = 0; i < all.size(); ++i)
-        item(i)->setData(Qt::UserRole, all[i].second);
+        item(i)->setData(Qt::UserRole, all[order[i]].second);
     m_settingIndex = false;
     setUpdatesEnabled(updates);
 }

@@ -25,6 +25,12 @@ void OptionButton::setValue(bool value)
     setChecked(true);
 }
 
+// The whole box takes the click, not only the circle and its caption.
+bool OptionButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 void OptionButton::keyPressEvent(QKeyEvent *event)
 {
     std::unique_ptr<QKeyEvent> replaced;

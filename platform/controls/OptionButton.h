@@ -31,6 +31,7 @@ signals:
     void LostFocus();
 
 protected:
+    bool hitButton(const QPoint &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void raiseKeyDown(int &keyCode, int shift) override { emit KeyDown(keyCode, shift); }

@@ -22,6 +22,7 @@ private slots:
     void logEntryIsByteExact_data();
     void logEntryIsByteExact();
     void missingRootFolderStillShowsTheBox();
+    void reportsAreLogged();
     void showErrorBoxText();
     void noMailOfflineOrUnconfigured_data();
     void noMailOfflineOrUnconfigured();
@@ -132,6 +133,31 @@ void tst_basErrorHandler::missingRootFolderStillShowsTheBox()
         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Sub Save"), 20);
     }
     QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(boxes.asked().size(), 2);
+}
+
+// A report leaves an entry naming its module, also where no LogError follows.
+void tst_basErrorHandler::reportsAreLogged()
+{
+    QTemporaryDir root;
+    gDataRoot = root.path();
+    ErrorMailSettings::setCurrent({});
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 14), QTime(9, 5, 33)));
+    ScriptedMessageBoxes boxes;
+
+    ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub OptField_Click"), 20, 13,
+                QStringLiteral("Type mismatch"));
+    ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ToArray(YeNa)"), 0, 6,
+                QStringLiteral("Overflow"));
+    LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub ToArray(YeNa)"), 0);
+    LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub Other"), 5);
+
+    QFile log(root.filePath(QStringLiteral("error.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(), QByteArray("14-03-2011 09:05:3313 Type mismatch - TEGDESK: Sub OptField_Click Line Number: 20\r\n"
+                                       "14-03-2011 09:05:336 Overflow - TEGDESK: Sub ToArray(YeNa) Line Number: 0\r\n"
+                                       "14-03-2011 09:05:336 Overflow - Sub ToArray(YeNa) Line Number: 0\r\n"
+                                       "14-03-2011 09:05:336 Overflow - Sub Other Line Number: 5\r\n"));
     QCOMPARE(boxes.asked().size(), 2);
 }
 

@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "app/DeploySettings.h"
 
 #include "estimate/basEveryProject.h"
 #include "platform/controls/CheckBox.h"
@@ -207,7 +208,13 @@ void tst_TEGDESK_commands::offlineBoxes()
     desk->xxmnuMap->trigger();
     desk->xxmnuWeather->trigger();
     desk->cmdToolBar_Click(12);
+    // Updates are looked for only where they are configured.
+    DeploySettings updates;
+    updates.updateHost = QStringLiteral("https://updates.example.com");
+    updates.updatePublicKey = QStringLiteral("key");
+    DeploySettings::setCurrent(updates);
     desk->xxmnuCheckForUpdates->trigger();
+    DeploySettings::setCurrent({});
     QCOMPARE(boxes.asked().size(), 4);
     QCOMPARE(boxes.asked()[0].prompt,
              QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open Google online maps, you must be "

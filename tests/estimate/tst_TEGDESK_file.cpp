@@ -496,7 +496,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     put(1052 + 8 * 9, le64(990000));                        // units row 10, replaced by the price
     put(752 + 20 * 2, "A label of twenty ch");              // full width
     put(644, padded("Acme", 25));
-    put(744, le16(1));
+    put(744, le16(2));                                      // a view the address book left: derived
     put(1785, le16(-1));                                   // Proposal saved
     put(1684, padded("12/1/2026", 15));
     put(1777, le16(-1));                                   // Invoice printed
@@ -653,7 +653,9 @@ void tst_TEGDESK_file::damagedFilesChangeNothing()
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
     QVERIFY(w->mIsDirty);
     QCOMPARE(fileBytes(path), bytes);
-    QCOMPARE(filesIn(root()), QStringList{"Damaged.bid"});
+    // The refusal is logged; no other file is made.
+    QCOMPARE(filesIn(root()), QStringList({"Damaged.bid", "error.log"}));
+    QVERIFY(fileBytes(root() + "/error.log").contains("Damaged.bid"));
     QVERIFY(!filesIn(gMyPath).contains("Recent.ini"));
 }
 

@@ -301,11 +301,14 @@ void tst_TEGDESK_jobcost::zeroDivisorsEmptyUnits()
     giveMeasurements(desk);
     desk->Grid->setTextMatrix(8, 3, QStringLiteral("10"));
     desk->RefreshJobCostGrid();
+    desk->Grid->setTextMatrix(9, 2, QString());
     desk->Grid->setTextMatrix(row, 3, divisor);
     desk->RefreshJobCostGrid();
     QCOMPARE(desk->Grid->TextMatrix(row, 3), divisorAfter);
     QCOMPARE(desk->Grid->TextMatrix(row, 2).isEmpty(), divisorAfter != QLatin1String("10ft"));
-    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("30.88")); // the rest still ran
+    // The rest still ran: total squares worked out again (squares and waste;
+    // this template counts no ridge or starter squares).
+    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("25.73"));
 }
 
 void tst_TEGDESK_jobcost::priceRowsReachTheMeasurementObject()

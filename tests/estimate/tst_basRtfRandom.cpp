@@ -16,6 +16,7 @@ private slots:
     void init() { QVERIFY(m_dir.reset()); }
     void writerFillsEveryFieldAtItsOffset();
     void writerLeavesUnfilledFieldsZero();
+    void jobStateInOnceReservedBytes();
     void blocksFollowOneAnother_data();
     void blocksFollowOneAnother();
     void writerReplacesTheWholeFile();
@@ -261,6 +262,23 @@ QByteArray fullImage()
 }
 
 } // namespace
+
+// The job's state went into three bytes the older program left zero:
+// its files read as no state and write back byte for byte.
+void tst_basRtfRandom::jobStateInOnceReservedBytes()
+{
+    Image older(BidRecord::Size);
+    older.text(0, 2, "10");
+    older.text(2, 25, "Vale");
+    BidRecord r = DecodeBidRecord(older.b);
+    QVERIFY(!r.JobState.has_value());
+    QCOMPARE(EncodeBidRecord(r).mid(2450, 184), QByteArray(184, '\0'));
+
+    r.JobState = QStringLiteral("Oregon");
+    const QByteArray withState = EncodeBidRecord(r);
+    QCOMPARE(withState.mid(2450, 184), QByteArray(2, '\0') + "Ore" + QByteArray(179, '\0'));
+    QCOMPARE(DecodeBidRecord(withState).JobState.value(), QStringLiteral("Ore"));
+}
 
 void tst_basRtfRandom::writerFillsEveryFieldAtItsOffset()
 {

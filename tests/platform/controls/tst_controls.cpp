@@ -478,6 +478,9 @@ void tst_controls::optionClicksOnlyOnAChange()
     second->setValue(true);
     QCOMPARE(log, QStringList({"first", "second", "second"}));
     QVERIFY(!first->Value() && second->Value());
+    // Blank room right of a short caption is still the option.
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 3, first->height() / 2));
+    QVERIFY(first->Value());
 }
 
 void tst_controls::userClickNeverGraysACheckBox()

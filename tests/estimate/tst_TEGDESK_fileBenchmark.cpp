@@ -1,0 +1,109 @@
+#include "DeskFixture.h"
+
+#include "editor/frmRichText.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/TextBox.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfTextDocument.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+// Opening and saving a large job through the estimate window, each against
+// its floor in the same run: reading the file, turning its RTF into a text
+// document, and writing the file. A benchmark that reports its figures; it
+// asserts only that the job came back.
+class tst_TEGDESK_fileBenchmark : public QObject {
+    Q_OBJECT
+private slots:
+    void openAndSaveALargeJob();
+};
+
+namespace {
+
+// About 1 MB of Proposal: paragraphs with some bold and a tab stop.
+QString proposal()
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+    for (int i = 0; rtf.size() < 1000000; ++i)
+        rtf += QStringLiteral("\\pard\\tx1440 Item %1:\\tab {\\b Remove} the old roof, haul away debris, "
+                              "install 30 lb felt and new shingles over the whole area.\\par ")
+                   .arg(i);
+    return rtf + QStringLiteral("xxEnd of Proposal\\par}");
+}
+
+double ms(qint64 ns) { return ns / 1e6; }
+
+
+} // namespace
+
+void tst_TEGDESK_fileBenchmark::openAndSaveALargeJob()
+{
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    // The "has been saved" notice's pause is the user's, not the save's.
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    gDataRoot = fixture.path(QStringLiteral("jobs"));
+    QDir().mkpath(gDataRoot);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    const QString rtf = proposal();
+    const QString path = gDataRoot + QStringLiteral("/Large.bid");
+    {
+        BidRecord r;
+        r.LayoutMark = QStringLiteral("10");
+        r.LastName = QStringLiteral("Large");
+        r.FirstName = QStringLiteral("Job");
+        r.Address = QStringLiteral("1 Long Rd");
+        r.ProposalSaved = true;
+        r.SaveByMode = 1;
+        basRtfRandom::WriteJobFileStrings(path, r, QString(), rtf, QString());
+    }
+    QElapsedTimer t;
+
+    // Floors.
+    t.start();
+    BidRecord read;
+    QString quick, documents, costing;
+    basRtfRandom::ReadJobFileStrings(path, read, quick, documents, costing);
+    const qint64 readNs = t.nsecsElapsed();
+    t.restart();
+    QTextDocument converted;
+    QTextCursor cursor(&converted);
+    rtf::RtfTextDocument::insert(cursor, rtf::RtfReader::read(documents.toLatin1()), true);
+    const qint64 convertNs = t.nsecsElapsed();
+
+    t.restart();
+    QVERIFY(desk->FileOpen(path));
+    const qint64 openNs = t.nsecsElapsed();
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Large"));
+    QVERIFY(Forms::get<frmRichText>()->rtbRoof->Text().contains(QStringLiteral("Item 0:")));
+
+    t.restart();
+    const QString written = Forms::get<frmRichText>()->rtbRoof->TextRTF();
+    const qint64 rtfWriteNs = t.nsecsElapsed();
+    t.restart();
+    basRtfRandom::WriteJobFileStrings(fixture.path(QStringLiteral("Codec.bid")), read, quick, written, costing);
+    const qint64 codecNs = t.nsecsElapsed();
+    t.restart();
+    desk->mnuSave();
+    const qint64 saveNs = t.nsecsElapsed();
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    BidRecord saved;
+    QString savedQuick, savedDocuments, savedCosting;
+    basRtfRandom::ReadJobFileStrings(path, saved, savedQuick, savedDocuments, savedCosting);
+    QCOMPARE(savedDocuments, documents); // an untouched Proposal is kept as it was read
+
+    qInfo("open: %.1f ms (read %.2f ms, RTF to document %.1f ms: %.1fx); save: %.1f ms (codec %.1f ms + RTF "
+          "writing %.1f ms: %.1fx)",
+          ms(openNs), ms(readNs), ms(convertNs), double(openNs) / convertNs, ms(saveNs), ms(codecNs), ms(rtfWriteNs),
+          double(saveNs) / (codecNs + rtfWriteNs));
+}
+
+QTEST_MAIN(tst_TEGDESK_fileBenchmark)
+#include "tst_TEGDESK_fileBenchmark.moc"
