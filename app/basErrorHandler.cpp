@@ -117,12 +117,17 @@ void SendErrorMail(const QString &reportText)
     sending = false;
 }
 
-void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
+void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
     appendToLog(Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                 + QString::number(errNumber) + QLatin1Char(' ') + errDescription
                 + QStringLiteral(" - ") + procedure + QStringLiteral(" Line Number: ")
                 + QString::number(line));
+}
+
+void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
+{
+    WriteErrorLog(errNumber, errDescription, procedure, line);
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf

@@ -26,6 +26,7 @@ struct Out {
         else
             w.writeZeros(width);
     }
+    void addedText(const RecordText &t, int width) { text(t, width); }
     void currency(const Currency &c) { w.writeCurrency(c); }
     void integer(const qint16 &v) { w.writeInt16(v); }
     void boolean(const bool &b) { w.writeBoolean(b); }
@@ -61,6 +62,14 @@ struct In {
         if (zero >= 0)
             b.truncate(zero);
         t = codepage::toUnicode(b);
+    }
+    // A field the older program lacked and left zero stays unset, so that
+    // it is written back as zeros.
+    void addedText(RecordText &t, int width)
+    {
+        text(t, width);
+        if (t && t->isEmpty())
+            t.reset();
     }
     void currency(Currency &c) { c = r.readCurrency(); }
     void integer(qint16 &v) { v = r.readInt16(); }
@@ -162,7 +171,7 @@ template <class V, class R> void bidRecordFields(V &v, R &rec)
     v.text(rec.LayoutMark, 2);
     sharedFields(v, rec);
     v.reserved(rec.Reserved2450);
-    v.text(rec.JobState, 3);
+    v.addedText(rec.JobState, 3);
     v.reserved(rec.Reserved2455);
     v.reserved(rec.Reserved2634);
     v.reserved(rec.Reserved2688);
