@@ -164,6 +164,11 @@ void tst_frmHeadFoot::barsShowPictures()
         QVERIFY2(b->Caption().isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + b->Caption()));
     }
     QCOMPARE(w->cmdSave->ToolTipText(), QStringLiteral("Save your document"));
+    // The document list's prompt shows whole, clear of the bar's end.
+    const QString prompt = w->cboHeader->placeholderText();
+    QCOMPARE(prompt, QStringLiteral("Open/Create Documents"));
+    QVERIFY(w->cboHeader->fontMetrics().horizontalAdvance(prompt) < w->cboHeader->width() - 20);
+    QVERIFY(w->cboHeader->geometry().right() < twipsToPixels(11145));
 }
 
 void tst_frmHeadFoot::typingNeedsASection()
