@@ -126,9 +126,14 @@ void SendErrorMail(const QString &reportText)
     sending = false;
 }
 
-void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
+void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
     appendToLog(logLine(errNumber, errDescription, procedure, line));
+}
+
+void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
+{
+    WriteErrorLog(errNumber, errDescription, procedure, line);
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf

@@ -9,6 +9,8 @@ namespace basErrorHandler {
 void ReportError(const QString &heading, const QString &moduleName, const QString &procedure,
                  int line, int errNumber, const QString &errDescription);
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line);
+// The line of error.log alone, for a failure that its own box explains.
+void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line);
 void SendErrorMail(const QString &reportText);
 void ShowErrorBox(const QString &location, const QString &errNumber, const QString &errDescription);
 

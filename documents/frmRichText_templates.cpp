@@ -54,7 +54,7 @@ void frmRichText::reportDamagedTemplates(const QString &path, const QString &mar
 {
     const QString problem = QStringLiteral("The templates file %1 is damaged: the marker \"%2\" is missing or out of place.")
                                 .arg(QDir::toNativeSeparators(path), marker);
-    LogError(ErrNo::InvalidPropertyValue, problem, QStringLiteral("Sub LoadHeadings(SectionName As String)"), 0);
+    basErrorHandler::WriteErrorLog(ErrNo::InvalidPropertyValue, problem, QStringLiteral("Sub LoadHeadings(SectionName As String)"), 0);
     MsgBox(problem + QStringLiteral("\r\n\r\nNothing was made. Restore the file or correct it in the designer."),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Damaged templates file"));
 }

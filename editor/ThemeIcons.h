@@ -6,9 +6,10 @@
 class ClikpadButton;
 
 // Button pictures from the desktop's icon theme, by freedesktop name, so the
-// bars look native on any desktop. A name the theme lacks falls back to our
-// own picture of the same name (":/editor/<name>.png"); a button never ends
-// up blank.
+// bars look native on any desktop. A name the theme lacks (or a platform
+// that finds no theme at all) falls back to the picture of the same name
+// carried in the program (":/editor/<name>.png": Adwaita's, copied at build
+// time, or our own); a button never ends up blank.
 namespace ThemeIcons {
 
 // The first of `names` the theme has, else our own picture of the first

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QPainter>
 #include <QTextEdit>
+#include <algorithm>
 
 frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
 {
@@ -40,6 +41,8 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     cboHeader->setObjectName(QStringLiteral("cboHeader"));
     cboHeader->setPlaceholderText(QStringLiteral("Open/Create Documents"));
     place(cboHeader, 7560, 90, 2205, 315);
+    // The bar has room to its right: the prompt shows whole in any font.
+    cboHeader->resize(std::max(cboHeader->width(), cboHeader->sizeHint().width()), cboHeader->height());
     cmdSave = new ClikpadButton(picToolbar, QStringLiteral("Save"));
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setTipTitle(QStringLiteral("Information"));

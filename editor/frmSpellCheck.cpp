@@ -454,7 +454,11 @@ void frmSpellCheck::placeBeside(const QWidget *box)
         return;
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     const QRect text(box->mapToGlobal(QPoint(0, 0)), box->size());
-    const QSize own = frameGeometry().size().expandedTo(size());
+    // Before its first show the window's frame is not known yet: the frame
+    // of the text's own window is the best guess of its size.
+    const QWidget *writer = box->window();
+    const QSize frame = writer->frameGeometry().size() - writer->geometry().size();
+    const QSize own = frameGeometry().size().expandedTo(size() + frame);
     QPoint at(text.right() + 1, text.top());
     if (at.x() + own.width() > area.right() + 1)
         at.setX(text.left() - own.width());

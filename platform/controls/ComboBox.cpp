@@ -62,14 +62,17 @@ void ComboBox::checkIndex(int index) const
 
 void ComboBox::AddItem(const QString &item, int index)
 {
+    // Worked out once: a long entry costs its length, not its length at
+    // every comparison.
+    const listcollation::Key key = m_sorted ? listcollation::key(item) : listcollation::Key();
     if (index == -1)
-        index = m_sorted ? sortedPlace(item) : count();
+        index = m_sorted ? sortedPlace(key) : count();
     if (index < 0 || index > count())
         Raise(ErrNo::InvalidPropertyArrayIndex);
     const QString text = currentText();
     insertItem(index, item);
     if (m_sorted)
-        keepSortKey(index);
+        QComboBox::setItemData(index, QVariant::fromValue(key), kSortKeyRole);
     m_newIndex = index;
     // Qt makes the first entry current; the original keeps none and keeps the text.
     if (count() == 1) {
@@ -85,9 +88,8 @@ void ComboBox::keepSortKey(int index)
 }
 
 // After the entries that sort equal, so equal texts keep the order they came in.
-int ComboBox::sortedPlace(const QString &text) const
+int ComboBox::sortedPlace(const listcollation::Key &key) const
 {
-    const listcollation::Key key = listcollation::key(text);
     int lo = 0, hi = count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/controls/listcollation.h"
 
 #include <QComboBox>
 
@@ -59,7 +60,7 @@ protected:
 private:
     bool m_sorted = false;
     int m_newIndex = -1;
-    int sortedPlace(const QString &text) const;
+    int sortedPlace(const listcollation::Key &key) const;
     void keepSortKey(int index);
     void checkIndex(int index) const;
     void keepTypedText();

@@ -6,22 +6,65 @@ namespace listcollation {
 
 namespace {
 
-// One weight per character that counts: its class, then its value.
-QList<quint32> weights(const QString &text, bool keepAccents)
+quint32 weight(QChar ch)
 {
-    QList<quint32> out;
-    out.reserve(text.size());
-    const QString folded = text.toCaseFolded();
-    const QString source = keepAccents ? folded : folded.normalized(QString::NormalizationForm_D);
-    for (QChar ch : source) {
-        if (ch == u'-' || ch == u'\'')
+    const quint32 cls = ch.isLetter() ? 2 : ch.isDigit() ? 1 : 0;
+    return (cls << 16) | ch.unicode();
+}
+
+// Plain ASCII needs neither case folding tables nor decomposition.
+quint32 asciiWeight(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return (2u << 16) | (c + 32u);
+    if (c >= u'a' && c <= u'z')
+        return (2u << 16) | c;
+    if (c >= u'0' && c <= u'9')
+        return (1u << 16) | c;
+    return c;
+}
+
+bool skipped(char16_t c) { return c == u'-' || c == u'\''; }
+
+// Other characters go through folding (and, for the base, decomposition)
+// a run at a time: ASCII never combines with what follows it, so cutting
+// the text at ASCII characters changes neither result.
+void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
+{
+    const QString folded = run.toString().toCaseFolded();
+    for (QChar ch : folded)
+        if (!skipped(ch.unicode()))
+            accents.append(weight(ch));
+    for (QChar ch : folded.normalized(QString::NormalizationForm_D))
+        if (!skipped(ch.unicode()) && !ch.isMark())
+            base.append(weight(ch));
+}
+
+// One weight per character that counts: its class, then its value.
+Key weights(const QString &text)
+{
+    Key k;
+    k.base.reserve(text.size());
+    k.accents.reserve(text.size());
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            if (!skipped(p[i])) {
+                const quint32 w = asciiWeight(p[i]);
+                k.base.append(w);
+                k.accents.append(w);
+            }
+            ++i;
             continue;
-        if (!keepAccents && ch.isMark())
-            continue;
-        const quint32 cls = ch.isLetter() ? 2 : ch.isDigit() ? 1 : 0;
-        out.append((cls << 16) | ch.unicode());
+        }
+        qsizetype end = i + 1;
+        while (end < n && p[end] >= 0x80)
+            ++end;
+        appendRun(k.base, k.accents, QStringView(p + i, end - i));
+        i = end;
     }
-    return out;
+    return k;
 }
 
 int compareWeights(const QList<quint32> &a, const QList<quint32> &b)
@@ -38,7 +81,7 @@ int compareWeights(const QList<quint32> &a, const QList<quint32> &b)
 
 Key key(const QString &text)
 {
-    return {weights(text, false), weights(text, true)};
+    return weights(text);
 }
 
 int compare(const Key &a, const Key &b)
@@ -50,9 +93,7 @@ int compare(const Key &a, const Key &b)
 
 int compare(const QString &a, const QString &b)
 {
-    if (const int base = compareWeights(weights(a, false), weights(b, false)))
-        return base;
-    return compareWeights(weights(a, true), weights(b, true));
+    return compare(key(a), key(b));
 }
 
 } // namespace listcollation

@@ -120,6 +120,12 @@ void tst_basErrorHandler::logEntryIsByteExact()
              QStringLiteral("Error: %1\r\n%2\r\n%3").arg(number).arg(description, procedure));
     QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbExclamation);
     QCOMPARE(boxes.asked().at(0).title, QStringLiteral("Tegwell"));
+
+    // The same line without a box, for a failure that says itself.
+    basErrorHandler::WriteErrorLog(number, description, procedure, line);
+    log.seek(0);
+    QCOMPARE(log.readAll(), "earlier entry\r\n" + entry + entry);
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 void tst_basErrorHandler::missingRootFolderStillShowsTheBox()

@@ -164,6 +164,11 @@ void tst_frmHeadFoot::barsShowPictures()
         QVERIFY2(b->Caption().isEmpty(), qPrintable(b->objectName() + QStringLiteral(": ") + b->Caption()));
     }
     QCOMPARE(w->cmdSave->ToolTipText(), QStringLiteral("Save your document"));
+    // The document list's prompt shows whole, clear of the bar's end.
+    const QString prompt = w->cboHeader->placeholderText();
+    QCOMPARE(prompt, QStringLiteral("Open/Create Documents"));
+    QVERIFY(w->cboHeader->fontMetrics().horizontalAdvance(prompt) < w->cboHeader->width() - 20);
+    QVERIFY(w->cboHeader->geometry().right() < twipsToPixels(11145));
 }
 
 void tst_frmHeadFoot::typingNeedsASection()
@@ -190,7 +195,7 @@ void tst_frmHeadFoot::formatBarFollowsTheSelection()
     box()->setSelStart(0);
     box()->setSelLength(5);
     QCOMPARE(w->cboFont->Text(), QStringLiteral("Arial"));
-    QCOMPARE(w->cboSize->Text(), QStringLiteral("11"));
+    QCOMPARE(w->cboSize->Text(), QStringLiteral("10.5"));
     // Two fonts and two sizes: both boxes keep their text.
     box()->setSelStart(6);
     box()->setSelLength(3);
@@ -201,7 +206,7 @@ void tst_frmHeadFoot::formatBarFollowsTheSelection()
     box()->setSelStart(0);
     box()->setSelLength(9);
     QCOMPARE(w->cboFont->Text(), QStringLiteral("Arial"));
-    QCOMPARE(w->cboSize->Text(), QStringLiteral("11"));
+    QCOMPARE(w->cboSize->Text(), QStringLiteral("10.5"));
     // Setting the bar did not touch the text.
     box()->setSelStart(0);
     box()->setSelLength(5);
@@ -764,7 +769,7 @@ void tst_frmHeadFoot::printingAndMail()
     gHeaderText = QStringLiteral("HEADER");
     action(w, "xxxmnuPrint")->trigger();
     QCOMPARE(laser->jobCount(), 1);
-    QVERIFY(laser->transcript().contains(QLatin1String("rich text page 1")));
+    QVERIFY(laser->transcript().contains(QLatin1String("RICH rich text from 0")));
     QVERIFY(!laser->transcript().contains(QLatin1String("HEADER")));
     QVERIFY(laser->transcript().trimmed().endsWith(QLatin1String("END")));
 

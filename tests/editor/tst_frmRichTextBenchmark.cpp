@@ -1,7 +1,11 @@
 // Typing into a long document in the writer, against a bare box: figures
 // for the record, no limits enforced.
 #include "app/globals.h"
+#include "app/basNewFileName.h"
 #include "editor/frmRichText.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
@@ -89,7 +93,7 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly_data()
 }
 
 // A word without a break, in each file whose text goes into a rich-text
-// box: the job's documents (a hidden store), the paragraph library (read at
+// box: the job's documents (a hidden store, filled when the job opens), the paragraph library (read at
 // every writer load) and the templates (cut into the shown writer). The
 // files are made here; each opens in under a second. Reports its figures.
 void tst_frmRichTextBenchmark::longWordsOpenQuickly()
@@ -105,10 +109,27 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
     const QByteArray word(length, 'A');
     QElapsedTimer t;
     if (file == QLatin1String("documents")) {
-        frmRichText *w = Forms::get<frmRichText>();
+        // A job saved by the estimate window, its documents block replaced.
+        gMyPath = dir.filePath(QStringLiteral("AppFolder"));
+        QDir().mkpath(gMyPath);
+        for (const auto &data : basNewFileName::DefaultDataFiles())
+            if (data.name == QLatin1String("JCGrid.ini"))
+                basNewFileName::UnPackFileFromResource(data.name, data.resourceId);
+        gSaveByMode = 1;
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        desk->txtLname->setText(QStringLiteral("Brennan"));
+        desk->txtAddress->setText(QStringLiteral("12 Oak St"));
+        QString job = QStringLiteral("Brennan 12 Oak St.bid");
+        QVERIFY(desk->FileSave(job, false));
+        BidRecord record;
+        QString quick, documents, costing;
+        ReadJobFileStrings(job, record, quick, documents, costing);
+        WriteJobFileStrings(job, record, quick, QString::fromLatin1(word), costing);
         t.start();
-        w->rtbRoof->setTextRTF(QString::fromLatin1(word));
-        QCOMPARE(w->rtbRoof->Text().size(), length);
+        QVERIFY(desk->FileOpen(job));
+        QCOMPARE(Forms::get<frmRichText>()->rtbRoof->Text().size(), length);
+        QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brennan"));
+        QVERIFY(boxes.asked().isEmpty());
     } else if (file == QLatin1String("Paragraphs.rtf")) {
         putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Gutters " + word
                                         + "\\par xxEnd of Gutters\\par}");

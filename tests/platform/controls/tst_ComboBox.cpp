@@ -8,6 +8,8 @@ private slots:
     void sortedComboPlacesEntriesInListOrder();
     void turningSortingOnKeepsTheChosenEntry();
     void typedTextOfASortedComboPicksNothing();
+    void collationOfAccentsCaseAndSigns_data();
+    void collationOfAccentsCaseAndSigns();
 };
 
 namespace {
@@ -90,6 +92,36 @@ void tst_ComboBox::typedTextOfASortedComboPicksNothing()
     QCOMPARE(combo.ListIndex(), -1);
     QCOMPARE(clicks, 0);
     QCOMPARE(combo.ListCount(), 2);
+}
+
+void tst_ComboBox::collationOfAccentsCaseAndSigns_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // sign of compare(a, b)
+    QTest::newRow("case") << "École" << "école" << 0;
+    QTest::newRow("accent breaks a tie") << "ecole" << "école" << -1;
+    QTest::newRow("accent stands with its letter") << "Ärger" << "Arzt" << -1;
+    QTest::newRow("base letter first") << "Ärger" << "Apfel" << 1;
+    QTest::newRow("hyphen and apostrophe") << "co-op" << "Coop" << 0;
+    QTest::newRow("apostrophe beside an accent") << "Zoë's" << "zoes" << 1;
+    QTest::newRow("combining mark") << "cafe\u0301" << "café" << -1;
+    QTest::newRow("combining mark, base") << "cafe\u0301z" << "cafes" << 1;
+    QTest::newRow("digits before letters") << "1 pack" << "a" << -1;
+    QTest::newRow("blanks before digits") << " x" << "1" << -1;
+    QTest::newRow("accent mid-word, longer") << "naïves" << "naive" << 1;
+}
+
+// The keys a sorted box keeps and the plain comparison agree.
+void tst_ComboBox::collationOfAccentsCaseAndSigns()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    QCOMPARE(sign(listcollation::compare(a, b)), order);
+    QCOMPARE(sign(listcollation::compare(listcollation::key(a), listcollation::key(b))), order);
+    QCOMPARE(sign(listcollation::compare(b, a)), -order);
 }
 
 QTEST_MAIN(tst_ComboBox)
