@@ -78,15 +78,8 @@ Backuper::Backuper(QWidget *parent) : QWidget(parent)
     lblLogo->setObjectName(QStringLiteral("lblLogo"));
     lblLogo->setAlignment(Qt::AlignCenter);
     place(lblLogo, 0, 0, kTwipsWide, kTwipsHigh);
-    resize(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
-}
-
-void Backuper::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const QSize keep(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
-    if (size() != keep)
-        resize(keep);
+    // Whatever size its window asks for, also before it is shown.
+    setFixedSize(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
 }
 
 void Backuper::report(const QString &moduleName, const QString &member, const QString &heading, int number,

@@ -63,9 +63,6 @@ signals:
     void ProgressChange(qint64 BytesCopied);
     void ErrorFound(int Number, const QString &Description);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     int m_total = 0;
     int m_copied = 0;

@@ -1,5 +1,7 @@
 #include "DeskFixture.h"
 
+#include "app/DeploySettings.h"
+
 #include "estimate/basEveryProject.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -204,10 +206,16 @@ void tst_TEGDESK_commands::offlineBoxes()
     TEGDESK *desk = Forms::get<TEGDESK>();
     ScriptedMessageBoxes boxes;
     Shell::RecordingShell shell;
+    // An installation with an update server: only then is the connection asked.
+    DeploySettings updates;
+    updates.updateHost = QStringLiteral("https://updates.example.com");
+    updates.updatePublicKey = QString::fromLatin1(QByteArray(32, 1).toBase64());
+    DeploySettings::setCurrent(updates);
     desk->xxmnuMap->trigger();
     desk->xxmnuWeather->trigger();
     desk->cmdToolBar_Click(12);
     desk->xxmnuCheckForUpdates->trigger();
+    DeploySettings::setCurrent({});
     QCOMPARE(boxes.asked().size(), 4);
     QCOMPARE(boxes.asked()[0].prompt,
              QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open Google online maps, you must be "
