@@ -78,15 +78,8 @@ Backuper::Backuper(QWidget *parent) : QWidget(parent)
     lblLogo->setObjectName(QStringLiteral("lblLogo"));
     lblLogo->setAlignment(Qt::AlignCenter);
     place(lblLogo, 0, 0, kTwipsWide, kTwipsHigh);
-    resize(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
-}
-
-void Backuper::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const QSize keep(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
-    if (size() != keep)
-        resize(keep);
+    // Whatever size its window asks for, also before it is shown.
+    setFixedSize(twipsToPixels(kTwipsWide), twipsToPixels(kTwipsHigh));
 }
 
 void Backuper::report(const QString &moduleName, const QString &member, const QString &heading, int number,
@@ -144,7 +137,9 @@ void Backuper::start()
     m_running = true;
     m_cancel = false;
     try {
-        m_total = GetFilesCount(m_in);
+        // One walk serves the count and the copy, so both see the same files.
+        const QStringList files = selectedFiles(m_in);
+        m_total = int(files.size());
         m_copied = m_errors = m_fileNumber = m_ignored = 0;
         if (m_total == 0) {
             m_running = false;
@@ -157,7 +152,7 @@ void Backuper::start()
             return;
         }
         emit FilesCounted(m_total);
-        CopyFiles(m_in);
+        CopyFiles(files);
         emit BackupFinished(m_copied, m_errors, m_ignored);
     } catch (const AppError &e) {
         report(QStringLiteral("backuper"), QStringLiteral("start"), QStringLiteral("Public Sub start "), e.number(),
@@ -247,9 +242,9 @@ double Backuper::BackupSize(const QString &Folder)
     return size;
 }
 
-void Backuper::CopyFiles(const QString &Folder)
+void Backuper::CopyFiles(const QStringList &files)
 {
-    for (const QString &file : selectedFiles(Folder)) {
+    for (const QString &file : files) {
         if (m_cancel)
             break;
         CopyFile(file);
@@ -284,7 +279,8 @@ void Backuper::CopyFile(const QString &FileName)
             ++m_ignored;
             return;
         }
-        if (!MakeFolders(target, true) || !APIFileCopy(FileName, target, false)) {
+        const bool folderThere = QFileInfo(QFileInfo(target).path()).isDir();
+        if ((!folderThere && !MakeFolders(target, true)) || !APIFileCopy(FileName, target, false)) {
             ++m_errors;
             return;
         }

@@ -63,9 +63,6 @@ signals:
     void ProgressChange(qint64 BytesCopied);
     void ErrorFound(int Number, const QString &Description);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     int m_total = 0;
     int m_copied = 0;
@@ -93,7 +90,7 @@ private:
     // The selected files of the run, in the order they are copied.
     QStringList selectedFiles(const QString &folder);
     bool ApplyFilter(const QString &FileName) const;
-    void CopyFiles(const QString &Folder);
+    void CopyFiles(const QStringList &files);
     void CopyFile(const QString &FileName);
     bool unchangedCopy(const QString &source, const QString &target) const;
     void makeDirectory(const QString &pDirectory);

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
+#include "options/DrawnProgressBar.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
@@ -105,6 +106,7 @@ frmDownLoad::frmDownLoad(QWidget *parent)
     ::setBackColor(this, Qt::white);
     setKeyPreview(true);
     buildControls();
+    mProgressBar = std::make_unique<DrawnProgressBar>(picProgress, lblBack, lblFace);
     buildButtons();
     connectControls();
     centerOnScreen(this);
@@ -304,38 +306,20 @@ void frmDownLoad::Timer2_Timer()
     picCheckingForUpdates->setVisible(!picCheckingForUpdates->isVisible());
 }
 
-// The drawn progress bar; the options window has the same helper, and this
-// one can give way to it.
 void frmDownLoad::FormatProgressBar()
 {
-    lblFace->setAutoFillBackground(true);
-    ::setBackColor(lblFace, QColor(0, 253, 64));
-    place(lblBack, 0, 0, Width(lblBack), Height(lblBack));
-    place(lblFace, 0, Top(lblFace), Width(lblFace), Height(lblBack));
-    place(picProgress, Left(picProgress), Top(picProgress), Width(lblBack), Height(lblBack) - 100);
+    mProgressBar->Format();
 }
 
 void frmDownLoad::SetProgressBarRange(qint64 minimum, qint64 maximum)
 {
-    mBarWidth = Width(lblBack);
-    mBarMin = minimum;
-    if (minimum == 1) {
-        mBarValue = 1;
-        mBarRange = maximum;
-    } else {
-        mBarRange = qAbs(maximum - minimum) + (minimum <= 0 ? 1 : 0);
-        mBarValue = 1;
-    }
-    if (mBarRange <= 0)
-        mBarRange = 1;
+    mProgressBar->SetRange(minimum, maximum);
 }
 
 void frmDownLoad::SetProgressBarValue(qint64 value)
 {
-    mBarValue = qAbs(value - mBarMin) + 1;
-    const qint64 width = qMin(mBarWidth, mBarWidth * mBarValue / mBarRange);
-    place(lblFace, 0, Top(lblFace), int(width), Height(lblFace));
-    setWindowTitle(QStringLiteral(" Downloading ") + QString::number(mBarValue * 100 / mBarRange) + QLatin1Char('%'));
+    mProgressBar->SetValue(value);
+    setWindowTitle(QStringLiteral(" Downloading ") + QString::number(mProgressBar->percent()) + QLatin1Char('%'));
     DoEvents();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class ClikpadButton;
+class DrawnProgressBar;
 class HTMLHelp;
 class HttpRequest;
 class Label;
@@ -177,9 +178,6 @@ private:
     bool mDownloading = false;
     bool mMinorAvailable = false;
     bool mUnloaded = false;
-    qint64 mBarMin = 0;
-    qint64 mBarValue = 0;
-    qint64 mBarRange = 1;
-    qint64 mBarWidth = 0;
+    std::unique_ptr<DrawnProgressBar> mProgressBar;
     int mPictureHeight = 0;
 };

@@ -11,6 +11,7 @@
 #include "options/Backuper.h"
 #include "options/basAutoBackUp.h"
 #include "options/basFontFixed.h"
+#include "options/DrawnProgressBar.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -77,6 +78,7 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
     setFont(QFont(QStringLiteral("Arial"), 8));
     resize(twipsToPixels(11760), twipsToPixels(9390));
     buildFrame();
+    mProgressBar = std::make_unique<DrawnProgressBar>(picProgress, lblBack, lblFace);
     connectTopics();
     connectEstimateDefaults();
     connect(cmdHelp, &ClikpadButton::Click, this,
@@ -408,31 +410,20 @@ bool frmOptions::DirExists(const QString &path)
 
 void frmOptions::FormatProgressBar()
 {
-    setBackColor(lblFace, QColor(0, 253, 64));
-    place(lblBack, 0, 0, Width(lblBack), Height(lblBack));
-    place(lblFace, 0, 0, Width(lblFace), Height(lblBack));
-    place(picProgress, Left(picProgress), Top(picProgress), Width(lblBack), Height(lblBack) - 100);
+    mProgressBar->Format();
 }
 
 void frmOptions::SetProgressRange(qint32 min, qint32 max)
 {
-    mProgressFullWidth = Width(lblBack);
-    mProgressMin = min;
-    if (min == 1) {
-        mProgressValue = 1;
-        st.mProgressCount = max;
-        return;
-    }
-    st.mProgressCount = std::abs(max - min) + (min < 1 ? 1 : 0);
-    mProgressValue = 1;
+    mProgressBar->SetRange(min, max);
+    st.mProgressCount = qint32(mProgressBar->steps());
 }
 
 void frmOptions::SetProgressValue(qint32 value)
 {
-    mProgressValue = std::abs(value - mProgressMin) + 1;
-    const double count = st.mProgressCount > 0 ? st.mProgressCount : 1;
-    const int face = int(std::min(mProgressFullWidth, mProgressFullWidth * mProgressValue / count));
-    place(lblFace, 0, 0, face, Height(lblFace));
+    // The backup events change the count between runs.
+    mProgressBar->setSteps(st.mProgressCount);
+    mProgressBar->SetValue(value);
     QCoreApplication::processEvents();
 }
 

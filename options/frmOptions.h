@@ -8,6 +8,7 @@
 #include <memory>
 
 class Backuper;
+class DrawnProgressBar;
 class CTooltip;
 class CheckBox;
 class ClikpadButton;
@@ -143,9 +144,7 @@ private:
     std::unique_ptr<CTooltip> mTooltip;
     bool mTipShown = false;
     int mExampleTop = 0;
-    qint32 mProgressMin = 0;
-    qint32 mProgressValue = 0;
-    double mProgressFullWidth = 0;
+    std::unique_ptr<DrawnProgressBar> mProgressBar;
     QString mCopyKind;
     int mRunCopied = 0;
     bool mCloseAfterRun = false;

@@ -3,6 +3,7 @@
 #include "options/frmOptions.h"
 
 #include "app/App.h"
+#include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
@@ -85,8 +86,15 @@ bool frmOptions::saveSteps()
 
 void frmOptions::cmdSave_Click()
 {
-    if (saveSteps())
-        close();
+    try {
+        if (saveSteps())
+            close();
+    } catch (const AppError &e) {
+        // The window stays open with what was saved so far.
+        ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdSave_Click()"), 0,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), QStringLiteral(" Sub cmdSave_Click()"), 0);
+    }
 }
 
 void frmOptions::cmdCancel_Click()

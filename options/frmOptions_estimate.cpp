@@ -184,6 +184,9 @@ void frmOptions::wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, b
     if (ticked(box)) {
         text->setEnabled(true);
         addFlag = true;
+        // What is typed next replaces the shown value instead of joining it
+        // ("0" and a typed 2 would read as 02, a high waste value).
+        text->selectAll();
         if (text->isVisible())
             text->setFocus();
     } else {
@@ -540,7 +543,13 @@ void frmOptions::recapRate(int row, Currency rate)
         detailCost(&DetailCostHook::CalcJobCostTotal);
         return;
     }
-    onEstimate([&](TEGDESK *d) { d->gridMainRecap->setTextMatrix(row, 3, Format(rate, QStringLiteral("Percent"))); });
+    onEstimate([&](TEGDESK *d) {
+        // The recap is laid out when the estimate switches to detail pricing;
+        // until then it has no rate rows to write.
+        FlexGrid *recap = d->gridMainRecap;
+        if (recap->Rows() > row && recap->Cols() > 3)
+            recap->setTextMatrix(row, 3, Format(rate, QStringLiteral("Percent")));
+    });
 }
 
 void frmOptions::SaveProfit()

@@ -7,22 +7,31 @@
 #include <QTimer>
 
 namespace {
-QList<QSslCertificate> &extraCertificates()
+// Each ExtraTrust's certificates, for as long as it lives; lifetimes may
+// overlap in any order.
+QList<const HttpRequest::ExtraTrust *> &trusts()
 {
-    static QList<QSslCertificate> certificates;
-    return certificates;
+    static QList<const HttpRequest::ExtraTrust *> list;
+    return list;
+}
+
+QList<QSslCertificate> extraCertificates()
+{
+    QList<QSslCertificate> all;
+    for (const HttpRequest::ExtraTrust *t : trusts())
+        all += t->certificates();
+    return all;
 }
 } // namespace
 
-HttpRequest::ExtraTrust::ExtraTrust(const QList<QSslCertificate> &certificates)
-    : m_previous(extraCertificates())
+HttpRequest::ExtraTrust::ExtraTrust(const QList<QSslCertificate> &certificates) : m_certificates(certificates)
 {
-    extraCertificates() = certificates;
+    trusts().append(this);
 }
 
 HttpRequest::ExtraTrust::~ExtraTrust()
 {
-    extraCertificates() = m_previous;
+    trusts().removeOne(this);
 }
 
 HttpRequest::HttpRequest(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
@@ -58,8 +67,9 @@ void HttpRequest::Send()
     request.setMaximumRedirectsAllowed(5);
     request.setTransferTimeout(m_timeoutMs);
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!extraCertificates().isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraCertificates());
+    const QList<QSslCertificate> extra = extraCertificates();
+    if (!extra.isEmpty())
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     m_reply = m_manager->get(request);
@@ -169,6 +179,7 @@ void HttpRequest::release()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    // Deleting the reply ends its transfer; an abort from inside one of its
+    // own signals would have it report a second error.
     reply->deleteLater();
 }

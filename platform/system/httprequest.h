@@ -40,15 +40,17 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
 
     // Certificates trusted besides the system's, for as long as it lives.
+    // Each object withdraws only its own, whatever the order they end in.
     class ExtraTrust {
     public:
         explicit ExtraTrust(const QList<QSslCertificate> &certificates);
         ~ExtraTrust();
         ExtraTrust(const ExtraTrust &) = delete;
         ExtraTrust &operator=(const ExtraTrust &) = delete;
+        QList<QSslCertificate> certificates() const { return m_certificates; }
 
     private:
-        QList<QSslCertificate> m_previous;
+        QList<QSslCertificate> m_certificates;
     };
 
 signals:

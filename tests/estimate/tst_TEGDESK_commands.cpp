@@ -1,6 +1,8 @@
 #include "DeskFixture.h"
 #include "app/DeploySettings.h"
 
+#include "app/DeploySettings.h"
+
 #include "estimate/basEveryProject.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -205,6 +207,11 @@ void tst_TEGDESK_commands::offlineBoxes()
     TEGDESK *desk = Forms::get<TEGDESK>();
     ScriptedMessageBoxes boxes;
     Shell::RecordingShell shell;
+    // An installation with an update server: only then is the connection asked.
+    DeploySettings updates;
+    updates.updateHost = QStringLiteral("https://updates.example.com");
+    updates.updatePublicKey = QString::fromLatin1(QByteArray(32, 1).toBase64());
+    DeploySettings::setCurrent(updates);
     desk->xxmnuMap->trigger();
     desk->xxmnuWeather->trigger();
     desk->cmdToolBar_Click(12);

@@ -118,6 +118,9 @@ void touch(const QString &path, const QByteArray &bytes = "x", const QDateTime &
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+    // The buffered bytes would otherwise reach the file at close, after the
+    // time is set, and stamp it with the present.
+    QVERIFY(f.flush());
     if (time.isValid())
         QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
 }

@@ -11,6 +11,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/files/volumes.h"
 #include "platform/help/helpviewer.h"
 #include "platform/system/msgbox.h"
@@ -46,6 +47,7 @@ private slots:
     void layoutBySize();
     void fontListRule();
     void fromTheEstimateWindow();
+    void profitSavesBeforeTheRecapIsLaidOut();
 
 private:
     TempFolder m_tmp;
@@ -505,7 +507,8 @@ void tst_frmOptions::fromTheEstimateWindow()
     ScriptedMessageBoxes boxes;
     TEGDESK *estimate = Forms::get<TEGDESK>();
     estimate->show();
-    gDetailPricingMode = true;
+    estimate->OptDetailCost->setValue(true);
+    QVERIFY(gDetailPricingMode);
     const int boxesAtStart = int(boxes.asked().size());
     estimate->ClickToolBarButtons(11);
     auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
@@ -526,6 +529,29 @@ void tst_frmOptions::fromTheEstimateWindow()
     QVERIFY(file.contains("[DetailCost]\r\nProfit=0.125\r\n"));
     QVERIFY(file.contains("PrintProposalCopies=2\r\n"));
     QCOMPARE(estimate->gridMainRecap->TextMatrix(5, 3), QString("12.50%"));
+}
+
+void tst_frmOptions::profitSavesBeforeTheRecapIsLaidOut()
+{
+    // The detail-cost window's load turns detail pricing on without the
+    // estimate window laying out its recap: the save must not stop there.
+    DeskFixture desk;
+    putFile(ini(), "");
+    ScriptedMessageBoxes boxes;
+    TEGDESK *estimate = Forms::get<TEGDESK>();
+    estimate->show();
+    estimate->OptPerSqPricing->setValue(true);
+    gDetailPricingMode = true;
+    const int boxesAtStart = int(boxes.asked().size());
+    frmOptions *w = open();
+    w->ManagePics("picTab4");
+    QTest::keyClicks(child<TextBox>(w, "txtProfit"), ".125");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(int(boxes.asked().size()), boxesAtStart);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(fileBytes(ini()).contains("[DetailCost]\r\nProfit=0.125\r\n"));
+    QCOMPARE(gProfitRate, CCur(0.125));
 }
 
 QTEST_MAIN(tst_frmOptions)

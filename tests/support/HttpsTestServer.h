@@ -91,8 +91,9 @@ private:
             return;
         }
         if (a.closeMidBody) {
+            // No flush here: it would report the bytes written before the
+            // handler below is connected, and the socket would never close.
             sock->write(a.body.left(a.body.size() / 2));
-            sock->flush();
             QPointer<QSslSocket> s(sock);
             QObject::connect(sock, &QSslSocket::encryptedBytesWritten, sock, [s] {
                 if (s && s->encryptedBytesToWrite() == 0 && s->bytesToWrite() == 0)

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 // What one request reported, in order.
 struct Run {
@@ -57,6 +59,7 @@ private slots:
     void refusedStatusStartsThenFails();
     void onlyHttpsIsFetched();
     void untrustedCertificateFails();
+    void trustEndsWithTheLastHolder();
     void redirectToPlainHttpFails();
     void bodyOverTheCapFails();
     void abortedRequestReportsNothingMore();
@@ -98,6 +101,20 @@ void tst_httprequest::untrustedCertificateFails()
     const Run run = fetch(QUrl(server.base() + QStringLiteral("/a")));
     QCOMPARE(run.events, QStringList{"error"});
     QVERIFY(run.body.isEmpty());
+}
+
+void tst_httprequest::trustEndsWithTheLastHolder()
+{
+    HttpsTestServer server;
+    server.set("/a", {200, QByteArray("x")});
+    const QUrl url(server.base() + QStringLiteral("/a"));
+    auto first = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+    // A replacement made before the old one ends: the old one's end must not
+    // take the replacement's trust with it.
+    first = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+    QCOMPARE(fetch(url).events.last(), QStringLiteral("finished"));
+    first.reset();
+    QCOMPARE(fetch(url).events, QStringList{"error"});
 }
 
 void tst_httprequest::redirectToPlainHttpFails()
