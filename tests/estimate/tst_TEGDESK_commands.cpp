@@ -1,8 +1,6 @@
 #include "DeskFixture.h"
 #include "app/DeploySettings.h"
 
-#include "app/DeploySettings.h"
-
 #include "estimate/basEveryProject.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -215,11 +213,6 @@ void tst_TEGDESK_commands::offlineBoxes()
     desk->xxmnuMap->trigger();
     desk->xxmnuWeather->trigger();
     desk->cmdToolBar_Click(12);
-    // Updates are looked for only where they are configured.
-    DeploySettings updates;
-    updates.updateHost = QStringLiteral("https://updates.example.com");
-    updates.updatePublicKey = QStringLiteral("key");
-    DeploySettings::setCurrent(updates);
     desk->xxmnuCheckForUpdates->trigger();
     DeploySettings::setCurrent({});
     QCOMPARE(boxes.asked().size(), 4);
