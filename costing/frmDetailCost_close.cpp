@@ -2,7 +2,6 @@
 // and grids, asked alike when the user closes it and when code unloads it.
 #include "costing/frmDetailCost.h"
 
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/TextBox.h"
