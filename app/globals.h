@@ -186,3 +186,9 @@ inline bool gTableCentered = false;
 
 // the document writer: the kind of document it holds (until the documents grid brings its own)
 inline QString gDocumentType;
+
+// Costing windows.
+inline QString gCostingFormName;            // "frmDetailCost" or "frmPricePerSqCosting"
+inline bool gPriceListChanged = false;      // the price list has unsaved changes
+inline bool gRightGridEditByCalculator = false; // a material cell was handed to the calculator
+inline int gImportedMaterialRows = 0;       // material rows imported from the estimate

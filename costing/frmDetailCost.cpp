@@ -2,7 +2,6 @@
 #include "costing/frmDetailCost.h"
 
 #include "addressbook/frmPhone.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"

@@ -6,7 +6,6 @@
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/cInifile.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
 #include "estimate/GridClipFile.h"

@@ -1,7 +1,6 @@
 // The material grid: layout, its tax tail, totals and its cell editor.
 #include "costing/frmDetailCost.h"
 
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/basGridToGrid.h"
 #include "platform/controls/FlexGrid.h"

@@ -1,5 +1,4 @@
 #include "app/basNewFileName.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
 #include "costing/frmDetailCost.h"
