@@ -126,18 +126,15 @@ bool frmDetailCost::queryUnloadByCode()
 
 void frmDetailCost::closeEvent(QCloseEvent *event)
 {
-    const int mode = event->spontaneous() ? kFromUser : kFromCode;
-    if (mode == kFromCode) {
-        // The caller unloads the window after an accepted close.
-        if (!queryUnloadByCode())
-            event->ignore();
-        else
-            event->accept();
+    // Code unloads through Forms::tryUnload, which asks queryUnloadByCode and
+    // sends no close event; a close event is the user's.
+    if (mCloseAccepted && !mGridsAreDirty) {
+        event->accept();
         return;
     }
     commitOpenEditor();
     int cancel = 0;
-    Form_QueryUnload(cancel, mode);
+    Form_QueryUnload(cancel, kFromUser);
     if (cancel) {
         event->ignore();
         return;

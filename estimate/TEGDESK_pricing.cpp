@@ -8,6 +8,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
@@ -84,12 +85,11 @@ void TEGDESK::OptPerSqPricing_Click()
     }
     if (QWidget *detail = Forms::find(QStringLiteral("frmDetailCost"))) {
         // Its own questions can keep it open; detail pricing then stays.
-        if (!detail->close()) {
+        if (!Forms::tryUnload(detail)) {
             OptDetailCost->setValue(true);
             gDetailPricingMode = true;
             return;
         }
-        Forms::unload(detail);
     }
     PicGridMainRecap->setVisible(false);
     OptDetailCost->setValue(false);
