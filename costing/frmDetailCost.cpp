@@ -57,6 +57,7 @@ frmDetailCost::frmDetailCost(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     wireControls();
     wireEditors();
+    wirePriceList();
     Form_Load();
 }
 
@@ -67,6 +68,8 @@ void frmDetailCost::Form_Load()
     mLoading = true;
     gToolTipsOn = true;
     gCostingFormName = QStringLiteral("frmDetailCost");
+    mPriceListIni = std::make_unique<cLeftGridClass>(this, LeftGrid);
+    mPriceListIni->setPath(gMyPath + QStringLiteral("/PriceList.ini"));
     LoadSettings();
     LoadGrids();
     PositionGridLabels();

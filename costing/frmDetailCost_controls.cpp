@@ -96,6 +96,14 @@ void frmDetailCost::createControls()
     place(PicButtons, 150, 570, 5355, 495);
     CboTemplates = named(new ComboBox(PicButtons, false), QStringLiteral("CboTemplates"));
     place(CboTemplates, 60, 90, 3000, 315);
+    CboTemplates->setToolTip(QStringLiteral(" Click to select a template"));
+    cmdSaveGrid = button(PicButtons, "cmdSaveGrid", QStringLiteral("Save"), QStringLiteral("Save grid changes"));
+    place(cmdSaveGrid, 3120, 90, 700, 315);
+    cmdClearLeftGrid = button(PicButtons, "cmdClearLeftGrid", QStringLiteral("Clear"), QStringLiteral("Clear the grid"));
+    place(cmdClearLeftGrid, 3870, 90, 700, 315);
+    cmdRefreshPriceList = button(PicButtons, "cmdRefreshPriceList", QStringLiteral("Refresh"),
+                                 QStringLiteral("Reload your price list"));
+    place(cmdRefreshPriceList, 4620, 90, 700, 315);
     lblMaterialPriceList = label(c, "lblMaterialPriceList", QStringLiteral("Material Price List"));
     place(lblMaterialPriceList, 180, 1050, 5325, 315);
     LeftGrid = grid(c, "LeftGrid");
