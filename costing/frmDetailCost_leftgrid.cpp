@@ -30,6 +30,7 @@ void frmDetailCost::orderleftGrid()
         line = 10;
         g->setRows(18);
         g->setCols(4);
+        g->setFixedCols(0); // a click in column 0 selects its line for the transfer
         const QStringList headings{QString(), QStringLiteral("           Material"), QStringLiteral("  Price"),
                                    QStringLiteral("  Description")};
         const int widths[] = {300, 2200, 900, 1900};

@@ -126,7 +126,7 @@ void frmDetailCost::cmdAddToMaterialList_Click()
         return;
     selectListQuietly(index);
     if (CboTemplates->Text() != typed)
-        CboTemplates->setEditText(typed);
+        CboTemplates->setText(typed);
     LeftGrid->setRows(rows);
     for (int r = 0; r < rows; ++r)
         for (int c = 1; c <= 3; ++c)
