@@ -211,6 +211,27 @@ public:
     void AddMaterialRow(int units, const QString &material, float price);
     void cmdAddToMaterialList_Click();
     void loadFromJobCost();
+    // Printouts.
+    PictureBox *PicPrint;
+    Label *lblPrintTitle;
+    FlexGrid *PrintGrid;
+    Label *lblPrintGrid;
+    FlexGrid *GridWorkOrder;
+    Label *lblWorkOrder;
+    TextBox *txtFname, *txtLname, *txtAddress, *txtCity, *txtState, *txtZip;
+    TextBox *txtJobAddress, *txtJobCity, *txtPlanNumber, *txtLotNumber;
+    Label *lblDate, *lblDate2;
+    void PrintDetailCost();
+    // Prints the client area as one page; false when nothing was printed.
+    bool PrintFormx(const QString &jobName);
+    void PrintPriceList();
+    void ArrangeControlsForPriceListPrinting();
+    void orderPrintGrid();
+    void PutPriceListControlsBack();
+    void PrintRightGridWorkOrder();
+    double RowsToAdd();
+    static void AdjustGridWidth(FlexGrid *grid, QWidget *box = nullptr);
+    void RestoreAfterWorkOrderPrint();
     // The list as the file should hold it: the lines shown with the lines
     // taken out by transfers back at their places.
     QList<QStringList> priceListLines() const;
@@ -308,5 +329,20 @@ private:
     void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
     void reportListNotSaved();
     void wirePriceList();
+    void createPrintControls();
+    QList<QWidget *> printOnlyControls() const;
+    void showHeader();
+    // A copy of the price-list view, so the program's own switches of the
+    // view put it back as it was rather than from the file.
+    struct ListViewCopy {
+        QList<QStringList> cells;
+        std::vector<TakenLine> taken;
+        int index = -1, lastTemplate = -1, existing = 0, maxRows = 0, height = 0, col0 = 300, width = 0;
+        bool retain = false, changed = false, saveEnabled = true, arrow = false;
+        QString typed;
+    };
+    ListViewCopy copyListView() const;
+    void restoreListView(const ListViewCopy &copy);
+    bool showAllMaterials();
     PriceListSections::View priceListView();
 };

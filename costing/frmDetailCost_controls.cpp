@@ -231,10 +231,12 @@ void frmDetailCost::buildMenus()
     QAction *exit = entry(file, "xxmnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu *print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("xxmnuPrint"));
-    entry(print, "xxmnuPrintDetailCost", QStringLiteral("Print Detail Cost"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *detailCost =
+        entry(print, "xxmnuPrintDetailCost", QStringLiteral("Print Detail Cost"), QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction *workOrder =
         entry(print, "xxmnuPrintWorkOrder", QStringLiteral("Print Work Order"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction *priceList =
+        entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("xxmnuTools"));
     entry(tools, "xxmnuOptions", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -258,6 +260,8 @@ void frmDetailCost::buildMenus()
         Forms::tryUnload(this);
     });
     connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
+    connect(detailCost, &QAction::triggered, this, [this] { PrintDetailCost(); });
+    connect(priceList, &QAction::triggered, this, [this] { PrintPriceList(); });
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Click(1); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Click(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Click(5); });

@@ -91,55 +91,75 @@ void frmDetailCost::AddMaterialRow(int units, const QString &material, float pri
     CalcRightGridTotal();
 }
 
+frmDetailCost::ListViewCopy frmDetailCost::copyListView() const
+{
+    ListViewCopy c;
+    for (int r = 0; r < LeftGrid->Rows(); ++r)
+        c.cells.append({LeftGrid->TextMatrix(r, 1), LeftGrid->TextMatrix(r, 2), LeftGrid->TextMatrix(r, 3)});
+    c.taken = mTakenLines;
+    c.index = CboTemplates->ListIndex();
+    c.lastTemplate = mLastTemplateIndex;
+    c.retain = RetainGrid;
+    c.changed = gPriceListChanged;
+    c.saveEnabled = cmdSaveGrid->isEnabled();
+    c.arrow = !PicPriceListUpDown->isHidden();
+    c.existing = ExistingRows;
+    c.maxRows = MAX_DATA_ROWS;
+    c.height = Height(LeftGrid);
+    c.width = Width(LeftGrid);
+    c.col0 = LeftGrid->ColWidth(0);
+    c.typed = CboTemplates->Text();
+    return c;
+}
+
+void frmDetailCost::restoreListView(const ListViewCopy &c)
+{
+    selectListQuietly(c.index);
+    if (CboTemplates->Text() != c.typed)
+        CboTemplates->setText(c.typed);
+    LeftGrid->setRows(int(c.cells.size()));
+    for (int r = 0; r < c.cells.size(); ++r)
+        for (int col = 1; col <= 3; ++col)
+            LeftGrid->setTextMatrix(r, col, c.cells[r][col - 1]);
+    LeftGrid->setColWidth(0, c.col0);
+    mTakenLines = c.taken;
+    mLastTemplateIndex = c.lastTemplate;
+    RetainGrid = c.retain;
+    ExistingRows = c.existing;
+    MAX_DATA_ROWS = c.maxRows;
+    gPriceListChanged = c.changed;
+    cmdSaveGrid->setEnabled(c.saveEnabled);
+    PicPriceListUpDown->setVisible(c.arrow);
+    place(LeftGrid, Left(LeftGrid), Top(LeftGrid), c.width, c.height);
+}
+
+// Shows every list; false when there is no "All Materials" entry or it is
+// already shown.
+bool frmDetailCost::showAllMaterials()
+{
+    const int all = CboTemplates->findText(PriceListSections::kAllMaterials, Qt::MatchExactly);
+    if (all < 0 || all == CboTemplates->ListIndex())
+        return false;
+    selectListQuietly(all);
+    mSwitchingView = true;
+    ClickLeftGrid();
+    mSwitchingView = false;
+    return true;
+}
+
 void frmDetailCost::cmdAddToMaterialList_Click()
 {
     commitOpenEditor();
-    // The view goes back from this copy, not from the file, so that edits and
-    // taken lines survive the switch.
-    const int rows = LeftGrid->Rows();
-    QList<QStringList> cells;
-    for (int r = 0; r < rows; ++r)
-        cells.append({LeftGrid->TextMatrix(r, 1), LeftGrid->TextMatrix(r, 2), LeftGrid->TextMatrix(r, 3)});
-    const auto taken = mTakenLines;
-    const int index = CboTemplates->ListIndex();
-    const int lastTemplate = mLastTemplateIndex;
-    const bool retain = RetainGrid, changed = gPriceListChanged, saveEnabled = cmdSaveGrid->isEnabled();
-    const bool arrow = PicPriceListUpDown->isVisible();
-    const int existing = ExistingRows, maxRows = MAX_DATA_ROWS, height = Height(LeftGrid);
-    const QString typed = CboTemplates->Text();
-
-    const int all = CboTemplates->findText(PriceListSections::kAllMaterials, Qt::MatchExactly);
-    const bool switched = all >= 0 && all != index;
-    if (switched) {
-        selectListQuietly(all);
-        mSwitchingView = true;
-        ClickLeftGrid();
-        mSwitchingView = false;
-    }
+    const ListViewCopy copy = copyListView();
+    const bool switched = showAllMaterials();
     try {
         loadFromJobCost();
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + u' ' + e.description(),
                MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation);
     }
-    if (!switched)
-        return;
-    selectListQuietly(index);
-    if (CboTemplates->Text() != typed)
-        CboTemplates->setText(typed);
-    LeftGrid->setRows(rows);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 1; c <= 3; ++c)
-            LeftGrid->setTextMatrix(r, c, cells[r][c - 1]);
-    mTakenLines = taken;
-    mLastTemplateIndex = lastTemplate;
-    RetainGrid = retain;
-    ExistingRows = existing;
-    MAX_DATA_ROWS = maxRows;
-    gPriceListChanged = changed;
-    cmdSaveGrid->setEnabled(saveEnabled);
-    PicPriceListUpDown->setVisible(arrow);
-    place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), height);
+    if (switched)
+        restoreListView(copy);
 }
 
 void frmDetailCost::loadFromJobCost()
