@@ -166,7 +166,10 @@ void frmDetailCost::createControls()
     txtCompany = named(new TextBox(PicCompany), QStringLiteral("txtCompany"));
     picBtmMsg = box(c, "picBtmMsg");
     picBtmMsg->setVisible(false);
+    place(picBtmMsg, 0, 0, 5235, 1215);
+    place(box(picBtmMsg, "picTipBorder"), 0, 0, 5235, 135); // the notice's strip
     lblMsg = label(picBtmMsg, "lblMsg", QString());
+    place(lblMsg, 600, 600, 4500, 300);
     setFixedSize(twipsToPixels(11730), twipsToPixels(9150));
 }
 

@@ -257,15 +257,13 @@ void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
 
 void tst_cLeftGridClass::failedWriteKeepsTheFlag()
 {
-    putFile(m_path, "[L]\r\nRow1=a~%1~%x\r\n");
-    QFile::setPermissions(m_path, QFile::ReadOwner);
-    if (QFileInfo(m_path).isWritable())
-        QSKIP("running as a user who can write read-only files");
+    // a folder where the file should be: every write fails, also for root
+    QDir().mkpath(m_path);
     View v = view();
     QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
     QCOMPARE(m_changed, true);
     QVERIFY(m_notices.isEmpty());
-    QCOMPARE(fileBytes(m_path), QByteArray("[L]\r\nRow1=a~%1~%x\r\n"));
+    QVERIFY(QFileInfo(m_path).isDir());
 }
 
 void tst_cLeftGridClass::allMaterialsIsNeverWritten()

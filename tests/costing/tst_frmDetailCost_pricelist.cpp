@@ -6,6 +6,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -85,6 +86,7 @@ private slots:
     void importKeepsUserRowsAndTheView();
     void enterWalksTheLine();
     void altDeleteAndClearMarkTheList();
+    void failedSaveIsReported();
 
 private:
     TempFolder m_dir;
@@ -184,6 +186,7 @@ void tst_frmDetailCost_pricelist::editAndSaveFelts()
     QVERIFY(gPriceListChanged);
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
     QCOMPARE(gPriceListChanged, false);
+    QCOMPARE(w->lblMsg->Caption(), QStringLiteral("Price List Updated "));
     const QByteArray after = fileBytes(listFile());
     QCOMPARE(section(after, "Felts"), QByteArray("[Felts]\r\nRow1=#15lb Felt~%17.27~%4-square roll\r\n"
                                                  "Row2=#30lb Felt~%17.25~%2-square roll\r\n"
@@ -570,6 +573,24 @@ void tst_frmDetailCost_pricelist::altDeleteAndClearMarkTheList()
     QCOMPARE(w->LeftGrid->Rows(), 6);
     QCOMPARE(line(w->LeftGrid, 1), (QStringList{"", "", ""}));
     QVERIFY(gPriceListChanged);
+}
+
+void tst_frmDetailCost_pricelist::failedSaveIsReported()
+{
+    frmDetailCost *w = open();
+    pick(w, "Felts");
+    clickCell(w->LeftGrid, 1, 2);
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "19");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    QVERIFY(QFile::remove(listFile()));
+    QVERIFY(QDir().mkpath(listFile())); // nothing can be written there
+    ScriptedMessageBoxes boxes;
+    w->cmdSaveGrid_Click();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price List not saved"));
+    QVERIFY(gPriceListChanged);
+    QCOMPARE(w->lblMsg->Caption(), QString()); // no "Price List Updated "
 }
 
 QTEST_MAIN(tst_frmDetailCost_pricelist)
