@@ -111,6 +111,7 @@ void frmDetailCost::createPrintControls()
     place(PicPrint, 11010, 8400, 675, 525);
     lblPrintTitle = named(new Label(c, QStringLiteral("Material Price List")), "lblPrintTitle");
     lblPrintTitle->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
+    lblPrintTitle->setTextFormat(Qt::PlainText); // it shows a list's name
     place(lblPrintTitle, 5370, 750, 1725, 240);
     PrintGrid = named(new FlexGrid(c), "PrintGrid");
     PrintGrid->setFontName(QStringLiteral("Arial"));

@@ -591,6 +591,12 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price List not saved"));
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->lblMsg->Caption(), QString()); // no "Price List Updated "
+    // closing asks again, and a save that fails again keeps the window
+    boxes.push(MsgBoxResult::Yes);
+    QVERIFY(!Forms::tryUnload(w));
+    QVERIFY(Forms::find("frmDetailCost"));
+    QVERIFY(gPriceListChanged);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("19"));
 }
 
 QTEST_MAIN(tst_frmDetailCost_pricelist)
