@@ -289,6 +289,7 @@ private:
     void markDirty(const QString &grid);
     void hideToEstimate();
     void PicDetailCostUpDown_Click();
+    void PicPriceListUpDown_Click();
     void PicLaborUpDown_Click();
     void PicSubContractUpDown_Click();
     void popupQuantity(int which);

@@ -122,8 +122,13 @@ void frmDetailCost::ClickLeftGrid()
         PicPriceListUpDown->hide();
     }
     CompressLeftGrid();
-    if (LeftGrid->Rows() < 29)
+    if (LeftGrid->Rows() < 29) {
         MakeLeftGridHeightMatchRows();
+    } else {
+        // shown at the design height: the arrow's next click expands
+        PicPriceListUpDown->setPicture(QPixmap(QStringLiteral(":/bitmap/112")));
+        mLeftGridArrowExpands = true;
+    }
 }
 
 void frmDetailCost::MakeLeftGridHeightMatchRows()

@@ -210,6 +210,12 @@ void tst_frmDetailCost_pricelist::allMaterialsIsReadOnly()
         QCOMPARE(w->LeftGrid->TextMatrix(row, 1), QString::fromUtf8(text));
     QVERIFY(!w->cmdSaveGrid->isEnabled());
     QVERIFY(w->PicPriceListUpDown->isVisible());
+    // the arrow shows every line, and puts the grid back
+    const int designHeight = Height(w->LeftGrid);
+    QTest::mouseClick(w->PicPriceListUpDown, Qt::LeftButton);
+    QVERIFY(Height(w->LeftGrid) > designHeight);
+    QTest::mouseClick(w->PicPriceListUpDown, Qt::LeftButton);
+    QCOMPARE(Height(w->LeftGrid), designHeight);
     const QByteArray before = fileBytes(listFile());
     clickCell(w->LeftGrid, 2, 2);
     QVERIFY(!w->txtLeftGrid->isVisible());
