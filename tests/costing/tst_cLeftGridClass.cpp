@@ -1,7 +1,9 @@
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/FlexGridModel.h"
+#include "app/globals.h"
 #include "platform/files/privateprofile.h"
+#include "platform/files/volumes.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -39,6 +41,7 @@ private slots:
     void failedWriteKeepsTheFlag();
     void allMaterialsIsNeverWritten();
     void oversizedListIsBounded();
+    void savedListIsCopiedToTheFlashDrive();
     void benchmarkAllMaterials();
 
 private:
@@ -287,6 +290,31 @@ void tst_cLeftGridClass::oversizedListIsBounded()
     QCOMPARE(m_state.MAX_DATA_ROWS, cLeftGridClass::kMaxLines);
     QCOMPARE(m_grid.Rows(), cLeftGridClass::kMaxLines + 1);
     QCOMPARE(fileBytes(m_path), file);
+}
+
+// The copy names the file as it is spelt on disk.
+void tst_cLeftGridClass::savedListIsCopiedToTheFlashDrive()
+{
+    gMyPath = m_dir.path();
+    Volume disk;
+    disk.root = m_dir.filePath("C");
+    disk.fileSystemType = "ext4";
+    disk.ready = true;
+    disk.freeBytes = 1LL << 40;
+    Volume stick;
+    stick.root = m_dir.filePath("E");
+    stick.fileSystemType = "vfat";
+    stick.removable = true;
+    stick.ready = true;
+    stick.freeBytes = 9000000;
+    QDir().mkpath(stick.root + "/FileBackups");
+    Volumes::FakeVolumes fake({disk, stick});
+    gAutoFlashDataUpdates = true;
+    putFile(m_path, "[L]\r\n");
+    View v = view();
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
+    gAutoFlashDataUpdates = false;
+    QCOMPARE(fileBytes(stick.root + "/FileBackups/PriceList.ini"), QByteArray("[L]\r\nRow1=b~%2~%y\r\n"));
 }
 
 // "All Materials" of 20 lists x 100 lines against one section read per list.

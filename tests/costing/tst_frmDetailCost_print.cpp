@@ -16,6 +16,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
+#include <QAction>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -223,7 +224,10 @@ void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
                       QPoint(2, twipsToPixels(w->LeftGrid->RowHeight(0) + w->LeftGrid->RowHeight(1) / 2)));
     QCOMPARE(w->LeftGrid->Rows(), 6); // one line taken by a transfer
     const QStringList before = places(w);
-    w->PrintPriceList();
+    QAction *menu = w->findChild<QAction *>("xxmnuPrintPriceList");
+    QVERIFY(menu);
+    QCOMPARE(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    menu->trigger();
     const Picture p = printed(*m_device);
     // 62 lines: 46 in the first column, 16 in the second
     QCOMPARE(w->PrintGrid->Rows(), 17);
