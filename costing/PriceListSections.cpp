@@ -115,6 +115,16 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
             ok = ok && store.success();
         }
     }
+    if (k == 0 && ok) {
+        // an empty list is still a list: its header stays in the file
+        store.setSection(name);
+        if (!store.Sections().split(QChar(u'\0')).contains(name.trimmed(), Qt::CaseInsensitive)) {
+            store.setKey(QStringLiteral("Row1"));
+            store.setValue(QStringLiteral("-"));
+            store.DeleteKey();
+            ok = store.success();
+        }
+    }
     if (!ok)
         return false;
     view.changed = false;

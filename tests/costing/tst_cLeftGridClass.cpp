@@ -38,6 +38,7 @@ private slots:
     void fields_data();
     void fields();
     void writeStoresRowsWithoutGaps();
+    void emptyListKeepsItsHeader();
     void failedWriteKeepsTheFlag();
     void allMaterialsIsNeverWritten();
     void oversizedListIsBounded();
@@ -256,6 +257,15 @@ void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
     QCOMPARE(m_grid.Rows(), 5); // three rows and the kept note key
     QCOMPARE(row(m_grid, 1), (QStringList{"A~%B", "1", "x"}));
     QCOMPARE(row(m_grid, 3), (QStringList{"D", ".95", "e"}));
+}
+
+void tst_cLeftGridClass::emptyListKeepsItsHeader()
+{
+    putFile(m_path, "[A]\r\nRow1=a\r\n[B]\r\nRow1=b~%1~%x\r\n");
+    View v = view();
+    QVERIFY(WritePriceListSection(v, QStringLiteral("B"), {{"", "1", "no material"}}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("New"), {}));
+    QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nRow1=a\r\n[B]\r\n[New]\r\n"));
 }
 
 void tst_cLeftGridClass::failedWriteKeepsTheFlag()
