@@ -189,4 +189,83 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box)
         KeyAscii = 0;
 }
 
+int FindRowAfterLastEntry(const FlexGridModel &grid, int col, bool taxRows)
+{
+    if (col >= grid.Cols())
+        throw AppError(501, QStringLiteral("Invalid Col Specified"));
+    const int from = taxRows ? grid.Rows() - 3 : grid.Rows() - 1;
+    for (int r = from; r >= 1; --r)
+        if (!grid.TextMatrix(r, col).isEmpty())
+            return r + 1;
+    return 1;
+}
+
+bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text)
+{
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, 2) == text)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Visits each (job-cost row, price-list row) pair that an import writes.
+template<typename Visit>
+void forEachMatch(const FlexGridModel &jobCost, const FlexGridModel &priceList, bool trimmed, Visit visit)
+{
+    const int last = qMin(8, jobCost.Rows() - 1);
+    for (int i = 1; i <= last; ++i) {
+        QString name = jobCost.TextMatrix(i, 1);
+        if (trimmed)
+            name = name.trimmed();
+        if (name.isEmpty() || CellValue(jobCost.TextMatrix(i, 2)) <= Currency())
+            continue;
+        const QString upper = name.toUpper();
+        for (int j = 1; j < priceList.Rows(); ++j) {
+            const QString item = trimmed ? priceList.TextMatrix(j, 1).trimmed() : priceList.TextMatrix(j, 1);
+            if (item.toUpper() == upper)
+                visit(i, j, name);
+        }
+    }
+}
+
+int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials, bool roundUp,
+                bool trimmed, bool totals, const std::function<void()> &afterRow)
+{
+    int b = 1;
+    forEachMatch(jobCost, priceList, trimmed, [&](int i, int j, const QString &name) {
+        if (b >= materials.Rows())
+            throw AppError(381, QStringLiteral("Subscript out of range"));
+        materials.setTextMatrix(b, 2, name);
+        materials.setTextMatrix(b, 3, priceList.TextMatrix(j, 2));
+        QString units = jobCost.TextMatrix(i, 2);
+        if (roundUp && CellValue(units) != Currency()) {
+            const std::optional<Currency> up = RoundNumberUp(CellValue(units));
+            units = up ? up->toString() : QString();
+        }
+        materials.setTextMatrix(b, 1, units);
+        if (totals)
+            materials.setTextMatrix(b, 4, ProductFixed(CellValue(units), CellValue(priceList.TextMatrix(j, 2))));
+        if (afterRow)
+            afterRow();
+        ++b;
+    });
+    return b - 1;
+}
+
+} // namespace
+
+int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
+                         bool roundUp, const std::function<void()> &afterRow)
+{
+    return loadMatches(jobCost, priceList, materials, roundUp, false, true, afterRow);
+}
+
+int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
+                              bool roundUp)
+{
+    return loadMatches(jobCost, priceList, materials, roundUp, true, false, {});
+}
+
 } // namespace basGridToGrid

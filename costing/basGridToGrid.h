@@ -3,6 +3,7 @@
 #include "platform/runtime/Currency.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class FlexGridModel;
@@ -35,6 +36,24 @@ int FindInGridColumn(const FlexGridModel &grid, int startRow, int col, const QSt
 // A new empty row at row; the rows from there on move down one.
 void InsertGridRow(FlexGridModel &grid, int row);
 
+// The row below the last non-empty cell of col, searching up from the last
+// row (from Rows - 3 when taxRows, passing over the tax and total rows); 1
+// when the column is empty.
+int FindRowAfterLastEntry(const FlexGridModel &grid, int col, bool taxRows);
+// Does some cell of column 2 (Material), rows 1 on, equal text exactly?
+bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text);
+
+// The estimate's materials (job-cost rows 1 to 8 with a name and units above
+// 0) that match a price-list line by name (case ignored), written from row 1
+// of the material grid: units (rounded up when roundUp), name, price, total.
+// afterRow runs after each row. Returns the rows written.
+int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
+                         bool roundUp, const std::function<void()> &afterRow = {});
+// The same for the per-square window: names compared and written trimmed,
+// no totals.
+int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList,
+                              FlexGridModel &materials, bool roundUp);
+
 // The key filter of the number cells: digits, one ".", a "-" into an empty
 // box, Backspace and Enter. A refused key becomes 0; all but a late "-"
 // or a second "." beep.
@@ -44,6 +63,8 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box);
 
 using basGridToGrid::CellValue;
 using basGridToGrid::FindInGridColumn;
+using basGridToGrid::FindRowAfterLastEntry;
+using basGridToGrid::IsTextInGridColumn;
 using basGridToGrid::GridColumnCalc;
 using basGridToGrid::InsertGridRow;
 using basGridToGrid::numbersOnly;

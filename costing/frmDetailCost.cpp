@@ -53,9 +53,11 @@ frmDetailCost::frmDetailCost(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral(" Detail Cost"));
     createControls();
     createPanels();
+    createPrintControls();
     buildMenus();
     wireControls();
     wireEditors();
+    wirePriceList();
     Form_Load();
 }
 
@@ -66,6 +68,8 @@ void frmDetailCost::Form_Load()
     mLoading = true;
     gToolTipsOn = true;
     gCostingFormName = QStringLiteral("frmDetailCost");
+    mPriceListIni = std::make_unique<cLeftGridClass>(this, LeftGrid);
+    mPriceListIni->setPath(gMyPath + QStringLiteral("/PriceList.ini"));
     LoadSettings();
     LoadGrids();
     PositionGridLabels();
@@ -169,6 +173,7 @@ void frmDetailCost::cmdToolBar_Click(int Index)
     }
     case 3:
         FillNamesAddresses();
+        PrintRightGridWorkOrder();
         break;
     case 4:
         if (IsConnectedToInternet())
@@ -214,7 +219,14 @@ void frmDetailCost::SetToolBarMapTips()
 void frmDetailCost::FillNamesAddresses()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
-    txtCompany->setText(desk->txtCompany->Text());
+    const std::pair<TextBox *, TextBox *> fields[] = {
+        {txtFname, desk->txtFname},         {txtLname, desk->txtLname},         {txtAddress, desk->txtAddress},
+        {txtCity, desk->txtCity},           {txtState, desk->txtState},         {txtZip, desk->txtZip},
+        {txtCompany, desk->txtCompany},     {txtJobAddress, desk->txtJobAddress}, {txtJobCity, desk->txtJobCity},
+        {txtPlanNumber, desk->txtPlanNumber}, {txtLotNumber, desk->txtLotNumber}};
+    for (const auto &[mine, theirs] : fields)
+        if (mine && theirs)
+            mine->setText(theirs->Text());
 }
 
 void frmDetailCost::keyPressEvent(QKeyEvent *event)

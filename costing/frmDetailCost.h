@@ -1,5 +1,6 @@
 #pragma once
 
+#include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/Currency.h"
 
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ClikpadButton;
@@ -17,12 +19,15 @@ class PictureBox;
 class QAction;
 class QMenu;
 class TextBox;
+namespace PriceListSections {
+struct View;
+}
 
 // The window in which a job is priced in detail: materials, labour and
 // Misc/Other lines summed into the job-cost totals and the estimate's recap.
 // It is mostly hidden rather than unloaded, so that its grids keep the open
 // job's costing until the job is saved.
-class frmDetailCost : public QMainWindow, public Forms::UnloadQuery {
+class frmDetailCost : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState {
     Q_OBJECT
 public:
     explicit frmDetailCost(QWidget *parent = nullptr);
@@ -46,6 +51,9 @@ public:
     PictureBox *PicPriceListUpDown;
     PictureBox *PicButtons;
     ComboBox *CboTemplates;
+    ClikpadButton *cmdSaveGrid;
+    ClikpadButton *cmdClearLeftGrid;
+    ClikpadButton *cmdRefreshPriceList;
     ClikpadButton *cmdTransfer;
     TextBox *txtLeftGrid;
     Label *lblMaterialDetailCost;
@@ -161,14 +169,72 @@ public:
     void Form_Unload();
     // Commits whichever editor is open, so its text is in its cell.
     void commitOpenEditor();
-    // Waiting for the price list and its import.
-    void orderleftGrid() {}
-    void LoadPriceListNames() {}
-    void GetLastSavedIndex() {}
-    void ManageLeftGridArrow() {}
-    void cmdSaveGrid_Click() {}
-    void ProcessLeftGrid(const QString &) {}
-    void LeftGrid_Click() {}
+    // Price lists.
+    std::unique_ptr<cLeftGridClass> mPriceListIni;
+    int mLastTemplateIndex = -1;
+    bool mLeftGridArrowExpands = false;
+    bool mPriceListExpanded = false;
+    QString mLeftGridOldText;
+    bool mLeftGridTransferClick = false;
+    void orderleftGrid();
+    void LoadPriceListNames();
+    void CboTemplates_Click();
+    void CboTemplates_Change();
+    void ClickLeftGrid();
+    void MakeLeftGridHeightMatchRows();
+    void ReadPriceListSection(const QString &name);
+    bool WritePriceListSection(const QString &name);
+    bool DeletePriceListSection(const QString &name);
+    static QString ReturnNonAlpha(const QString &s);
+    void BlankLeftGrid();
+    void cmdSaveGrid_Click();
+    void SaveLeftGrid();
+    void SaveLeftGrid2();
+    void GetLastSavedIndex();
+    void ManageLeftGridArrow();
+    // Price-list grid.
+    void ProcessLeftGrid(const QString &action);
+    void LeftGrid_Click();
+    void LeftGrid_LeaveCell();
+    void LeftGrid_MouseMove(int X, int Y);
+    void txtLeftGrid_KeyDown(int &KeyCode, int Shift);
+    void txtLeftGrid_KeyPress(int &KeyAscii);
+    void txtLeftGrid_LostFocus();
+    void txtLeftGrid_DblClick();
+    void cmdClearLeftGrid_Click();
+    void CboTemplates_KeyDown(int &KeyCode, int Shift);
+    void CboTemplates_KeyPress(int &KeyAscii);
+    void cmdRefreshPriceList_Click();
+    // Adding materials.
+    void cmdTransfer_Click();
+    void TransferSelectedMaterial();
+    void AddMaterialRow(int units, const QString &material, float price);
+    void cmdAddToMaterialList_Click();
+    void loadFromJobCost();
+    // Printouts.
+    PictureBox *PicPrint;
+    Label *lblPrintTitle;
+    FlexGrid *PrintGrid;
+    Label *lblPrintGrid;
+    FlexGrid *GridWorkOrder;
+    Label *lblWorkOrder;
+    TextBox *txtFname, *txtLname, *txtAddress, *txtCity, *txtState, *txtZip;
+    TextBox *txtJobAddress, *txtJobCity, *txtPlanNumber, *txtLotNumber;
+    Label *lblDate, *lblDate2;
+    void PrintDetailCost();
+    // Prints the client area as one page; false when nothing was printed.
+    bool PrintFormx(const QString &jobName);
+    void PrintPriceList();
+    void ArrangeControlsForPriceListPrinting();
+    void orderPrintGrid();
+    void PutPriceListControlsBack();
+    void PrintRightGridWorkOrder();
+    double RowsToAdd();
+    static void AdjustGridWidth(FlexGrid *grid, QWidget *box = nullptr);
+    void RestoreAfterWorkOrderPrint();
+    // The list as the file should hold it: the lines shown with the lines
+    // taken out by transfers back at their places.
+    QList<QStringList> priceListLines() const;
 
     bool queryUnloadByCode() override;
 
@@ -223,6 +289,7 @@ private:
     void markDirty(const QString &grid);
     void hideToEstimate();
     void PicDetailCostUpDown_Click();
+    void PicPriceListUpDown_Click();
     void PicLaborUpDown_Click();
     void PicSubContractUpDown_Click();
     void popupQuantity(int which);
@@ -244,4 +311,39 @@ private:
     void saveList(FlexGrid *grid, const QString &fileName, PictureBox *panel);
     void loadList(FlexGrid *grid, const QString &fileName);
     bool askToSave(int UnloadMode);
+
+    // A line taken out of the view by a transfer, at its place in the list.
+    struct TakenLine {
+        int place; // 1-based line of the whole list
+        QStringList fields;
+    };
+    std::vector<TakenLine> mTakenLines;
+    bool mSwitchingView = false; // the program changes the list shown
+    int mLeftMouseRow = -1, mLeftMouseCol = -1;
+    int mLeftEditRow = -1, mLeftEditCol = -1;
+    int placeOfViewRow(int row) const;
+    void takeViewRow(int row);
+    void viewRowRemoved(int row);
+    void selectListQuietly(int index);
+    bool refusedListName(const QString &name);
+    bool confirmReplace(const QString &name, int &existing);
+    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
+    void reportListNotSaved();
+    void wirePriceList();
+    void createPrintControls();
+    QList<QWidget *> printOnlyControls() const;
+    void showHeader();
+    // A copy of the price-list view, so the program's own switches of the
+    // view put it back as it was rather than from the file.
+    struct ListViewCopy {
+        QList<QStringList> cells;
+        std::vector<TakenLine> taken;
+        int index = -1, lastTemplate = -1, existing = 0, maxRows = 0, height = 0, col0 = 300, width = 0;
+        bool retain = false, changed = false, saveEnabled = true, arrow = false;
+        QString typed;
+    };
+    ListViewCopy copyListView() const;
+    void restoreListView(const ListViewCopy &copy);
+    bool showAllMaterials();
+    PriceListSections::View priceListView();
 };

@@ -57,6 +57,10 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
             if (txtLeftGrid->isVisible())
                 ProcessLeftGrid(QStringLiteral("LostFocus"));
             cmdSaveGrid_Click();
+            if (gPriceListChanged) { // not written: the edits stay on screen
+                keepShown();
+                return;
+            }
         }
         gPriceListChanged = false;
         if (UnloadMode == kFromUser)

@@ -94,8 +94,16 @@ void frmDetailCost::createControls()
 
     PicButtons = box(c, "PicButtons");
     place(PicButtons, 150, 570, 5355, 495);
-    CboTemplates = named(new ComboBox(PicButtons, false), QStringLiteral("CboTemplates"));
+    CboTemplates = named(new ComboBox(PicButtons), QStringLiteral("CboTemplates"));
     place(CboTemplates, 60, 90, 3000, 315);
+    CboTemplates->setToolTip(QStringLiteral(" Click to select a template"));
+    cmdSaveGrid = button(PicButtons, "cmdSaveGrid", QStringLiteral("Save"), QStringLiteral("Save grid changes"));
+    place(cmdSaveGrid, 3120, 90, 700, 315);
+    cmdClearLeftGrid = button(PicButtons, "cmdClearLeftGrid", QStringLiteral("Clear"), QStringLiteral("Clear the grid"));
+    place(cmdClearLeftGrid, 3870, 90, 700, 315);
+    cmdRefreshPriceList = button(PicButtons, "cmdRefreshPriceList", QStringLiteral("Refresh"),
+                                 QStringLiteral("Reload your price list"));
+    place(cmdRefreshPriceList, 4620, 90, 700, 315);
     lblMaterialPriceList = label(c, "lblMaterialPriceList", QStringLiteral("Material Price List"));
     place(lblMaterialPriceList, 180, 1050, 5325, 315);
     LeftGrid = grid(c, "LeftGrid");
@@ -158,7 +166,10 @@ void frmDetailCost::createControls()
     txtCompany = named(new TextBox(PicCompany), QStringLiteral("txtCompany"));
     picBtmMsg = box(c, "picBtmMsg");
     picBtmMsg->setVisible(false);
+    place(picBtmMsg, 0, 0, 5235, 1215);
+    place(box(picBtmMsg, "picTipBorder"), 0, 0, 5235, 135); // the notice's strip
     lblMsg = label(picBtmMsg, "lblMsg", QString());
+    place(lblMsg, 600, 600, 4500, 300);
     setFixedSize(twipsToPixels(11730), twipsToPixels(9150));
 }
 
@@ -223,10 +234,12 @@ void frmDetailCost::buildMenus()
     QAction *exit = entry(file, "xxmnuExit", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu *print = menuBar()->addMenu(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("xxmnuPrint"));
-    entry(print, "xxmnuPrintDetailCost", QStringLiteral("Print Detail Cost"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    QAction *detailCost =
+        entry(print, "xxmnuPrintDetailCost", QStringLiteral("Print Detail Cost"), QKeySequence(Qt::CTRL | Qt::Key_D));
     QAction *workOrder =
         entry(print, "xxmnuPrintWorkOrder", QStringLiteral("Print Work Order"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QAction *priceList =
+        entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("xxmnuTools"));
     entry(tools, "xxmnuOptions", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -250,6 +263,8 @@ void frmDetailCost::buildMenus()
         Forms::tryUnload(this);
     });
     connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
+    connect(detailCost, &QAction::triggered, this, [this] { PrintDetailCost(); });
+    connect(priceList, &QAction::triggered, this, [this] { PrintPriceList(); });
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Click(1); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Click(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Click(5); });

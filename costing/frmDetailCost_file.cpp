@@ -1,6 +1,7 @@
 // What the detail-cost window keeps on disk: the costing block of the job,
 // the standing labour and Misc/Other lists, and its settings.
 #include "costing/frmDetailCost.h"
+#include "platform/controls/ComboBox.h"
 
 #include "app/App.h"
 #include "app/basErrorHandler.h"
@@ -307,6 +308,11 @@ void frmDetailCost::Form_Unload()
             ini.setValue(QString::number(value));
         });
     }
+    ini.setSection(QStringLiteral("PriceList"));
+    step([&] {
+        ini.setKey(QStringLiteral("PriceListIndex"));
+        ini.setValue(QString::number(CboTemplates->ListIndex()));
+    });
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         step([] { SaveDataFileToFlash(QStringLiteral("Appsettings.ini")); });
 }

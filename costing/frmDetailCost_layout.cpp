@@ -234,7 +234,44 @@ void frmDetailCost::CompressLeftGrid()
 
 void frmDetailCost::ExpandorCompressLeftGrid()
 {
-    LeftGrid->raise();
+    FlexGrid *g = LeftGrid;
+    g->raise();
+    const int content = g->RowHeight(1) * g->Rows() + 90;
+    const int frame = Height(this) - Height(centralWidget());
+    const int needed = Top(g) + content + frame + 200;
+    PicPriceListUpDown->setPicture(costingArrow(true));
+    if (needed >= mMaxHeight) {
+        mLeftGridNeededHeight = mMaxHeight;
+        mLeftGridExpanded = true;
+        SetFormHeight();
+        place(g, Left(g), Top(g), Width(g), Height(centralWidget()) - (Top(g) + 200));
+    } else if (needed > mStartHeight) {
+        mLeftGridExpanded = true;
+        mLeftGridNeededHeight = needed;
+        place(g, Left(g), Top(g), Width(g), content);
+        PicPriceListUpDown->show();
+        SetFormHeight();
+    } else {
+        mLeftGridExpanded = false;
+        SetFormHeight();
+        place(g, Left(g), Top(g), Width(g), content);
+    }
+    mLeftGridArrowExpands = false;
+}
+
+void frmDetailCost::PicPriceListUpDown_Click()
+{
+    if (mLeftGridArrowExpands) {
+        ExpandorCompressLeftGrid();
+        mPriceListExpanded = true;
+        PicPriceListUpDown->setToolTip(QStringLiteral("Compress Grid"));
+        return;
+    }
+    CompressLeftGrid();
+    PicPriceListUpDown->setPicture(costingArrow(false));
+    PicPriceListUpDown->setToolTip(QStringLiteral("Expand Grid"));
+    mLeftGridArrowExpands = true;
+    mPriceListExpanded = false;
 }
 
 void frmDetailCost::PicDetailCostUpDown_Click()
@@ -301,6 +338,11 @@ void frmDetailCost::ResetGrids()
     if (mRightGridExpanded && !upper) {
         CompressRightGrid();
         ZOrder(RightGrid, 1);
+    }
+    if (mLeftGridExpanded && !upper) {
+        mLeftGridArrowExpands = false;
+        PicPriceListUpDown_Click();
+        ZOrder(LeftGrid, 1);
     }
     if (mMiscExpanded && mActiveGrid != QLatin1String("GridSubContract")
         && mActiveGrid != QLatin1String("MiscOtherGrid") && GridSubContract->Rows() <= 9) {

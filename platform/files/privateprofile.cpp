@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <optional>
 
@@ -399,6 +400,45 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
         return save(path, f, spliced(f, at->start, at->next, {}));
     }
     return save(path, f, withKey(f, s, k, argument(*value)));
+}
+
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path)
+{
+    QList<std::pair<QString, QString>> out;
+    const Bytes f(path);
+    if (!f.readable)
+        return out;
+    const std::optional<Line> header = findSection(f, trimBlanks(argument(section)));
+    if (!header)
+        return out;
+    QHash<QString, QString> first; // folded name -> the value a read finds
+    forEachInSection(f, *header, [&](const Line &l) {
+        if (l.kind != Kind::Key)
+            return true;
+        const QString name = f.text(l.nameFrom, l.nameTo);
+        const QString folded = name.toCaseFolded();
+        auto it = first.constFind(folded);
+        if (it == first.constEnd())
+            it = first.insert(folded, unquoted(f.text(l.valueFrom, l.valueTo)));
+        out.append({name, *it});
+        return true;
+    });
+    return out;
+}
+
+bool RenamePrivateProfileSection(const QString &oldName, const QString &newName, const QString &path)
+{
+    const QString from = trimBlanks(argument(oldName));
+    const QString to = trimBlanks(argument(newName));
+    if (from.isEmpty() || to.isEmpty() || path.isEmpty())
+        return false;
+    const Bytes f(path);
+    if (!f.exists || !f.readable)
+        return false;
+    const std::optional<Line> header = findSection(f, from);
+    if (!header)
+        return false;
+    return save(path, f, spliced(f, header->start, header->end, codepage::fromUnicode(u'[' + to + u']')));
 }
 
 } // namespace privateprofile

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 #include <optional>
 
 // The private-profile functions: INI files in the 8-bit code page, read and
@@ -39,5 +41,14 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 // from a missing file leaves an empty file, as the platform does.
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const std::optional<QString> &value, const QString &path);
+
+// A section's keys in file order, each with the value that a read of that key
+// gives (the first of equal names wins), in one pass and uncut.
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path);
+
+// Renames the first section called oldName where it stands, keeping its keys
+// and its place in the file. False when it is missing, the new name is empty
+// or the file cannot be written.
+bool RenamePrivateProfileSection(const QString &oldName, const QString &newName, const QString &path);
 
 } // namespace privateprofile

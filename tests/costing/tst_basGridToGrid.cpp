@@ -1,3 +1,4 @@
+#include "costing/additional_function.h"
 #include "costing/basGridToGrid.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/controls/keys.h"
@@ -11,6 +12,9 @@
 class tst_basGridToGrid : public QObject {
     Q_OBJECT
 private slots:
+    void searchesAndTests();
+    void importsFromTheEstimate_data();
+    void importsFromTheEstimate();
     void roundNumberUp_data()
     {
         QTest::addColumn<QString>("value");
@@ -126,6 +130,107 @@ private slots:
         QCOMPARE(beeps, beep ? 1 : 0);
     }
 };
+
+namespace {
+
+FlexGridModel gridOf(int rows, int cols, const QList<QStringList> &cells)
+{
+    FlexGridModel g;
+    g.setRows(rows);
+    g.setCols(cols);
+    for (int r = 0; r < cells.size(); ++r)
+        for (int c = 0; c < cells[r].size(); ++c)
+            g.setTextMatrix(r + 1, c, cells[r][c]);
+    return g;
+}
+
+// Rows 1 to 8 of the estimate's job-cost grid: name, units.
+FlexGridModel jobCost(const QList<std::pair<QString, QString>> &rows)
+{
+    QList<QStringList> cells;
+    for (const auto &[name, units] : rows)
+        cells.append({QString(), name, units});
+    return gridOf(16, 5, cells);
+}
+
+} // namespace
+
+void tst_basGridToGrid::searchesAndTests()
+{
+    FlexGridModel g = gridOf(10, 5, {{"", "1", "A"}, {"", "1", "B"}, {"", "", ""}, {"", "1", "D"}});
+    QCOMPARE(FindRowAfterLastEntry(g, 2, false), 5);
+    g.setTextMatrix(8, 2, "tax row text");
+    QCOMPARE(FindRowAfterLastEntry(g, 2, false), 9);
+    QCOMPARE(FindRowAfterLastEntry(g, 2, true), 5); // the last two rows are passed over
+    QCOMPARE(FindRowAfterLastEntry(gridOf(10, 5, {}), 2, false), 1);
+    QVERIFY_THROWS_EXCEPTION(AppError, FindRowAfterLastEntry(g, 5, false));
+    QVERIFY(IsTextInGridColumn(g, "B"));
+    QVERIFY(!IsTextInGridColumn(g, "b"));
+    QVERIFY(!IsTextInGridColumn(g, " B"));
+
+    FlexGridModel m = gridOf(12, 5, {{"", "1", "A", "2"}, {"", "", "", ""}, {"", "3", "C", "4"}});
+    m.setTextMatrix(9, 3, "  SUB TOTAL ");
+    int first = 0, count = 0;
+    additional_function::FindEmptyMaterialRows(m, first, count);
+    additional_function::FindEmptyMaterialRows(m, first, count);
+    QCOMPARE(first, 2);
+    QCOMPARE(count, 2 * 8); // rows 2, 4-8, 10 and 11 have no price
+    QCOMPARE(additional_function::FindSubTotalRow(m), 8);
+    QCOMPARE(additional_function::FindSubTotalRow(gridOf(12, 5, {})), -1);
+    additional_function::ClearImportedRows(m, 3);
+    QCOMPARE(m.TextMatrix(3, 2), QString());
+    QCOMPARE(m.TextMatrix(9, 3), QStringLiteral("  SUB TOTAL "));
+}
+
+// The import's matches: units above 0, names equal ignoring case; a name in
+// two lists is taken twice; the per-square form trims names.
+void tst_basGridToGrid::importsFromTheEstimate_data()
+{
+    QTest::addColumn<bool>("perSquare");
+    QTest::addColumn<bool>("roundUp");
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34"}
+                                     << QStringList{"Shingles", " Vent ", " Vent "}
+                                     << QStringList{"780.00", "85.00", "102.00"};
+    QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1"}
+                                        << QStringList{"Shingles", " Vent ", " Vent "}
+                                        << QStringList{"759.90", "82.75", "99.30"};
+    QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2"}
+                                      << QStringList{"Shingles", "Vent", "Vent", "Felt"}
+                                      << QStringList{"", "", "", ""};
+}
+
+void tst_basGridToGrid::importsFromTheEstimate()
+{
+    QFETCH(bool, perSquare);
+    QFETCH(bool, roundUp);
+    QFETCH(QStringList, units);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, totals);
+    const FlexGridModel job = jobCost({{"Shingles", "25.33"}, {" Vent ", "33.1"}, {"Nails", "0"}, {"", "4"},
+                                       {"Felt ", "2"}, {"Unpriced", "3"}, {"Ridge", ""}, {"Ridge", "abc"}});
+    const FlexGridModel list = gridOf(8, 4, {{"", "SHINGLES", "30.00", "bundle"}, {"", " vent ", "2.50", "a"},
+                                             {"", "Felt", "17.25", "roll"}, {"", " VENT ", "3", "b"},
+                                             {"", "Ridge", "58", "c"}});
+    FlexGridModel out = gridOf(10, 5, {});
+    const int n = perSquare ? basGridToGrid::LoadPerSqJobCostMaterials(job, list, out, roundUp)
+                            : basGridToGrid::LoadJobCostMaterials(job, list, out, roundUp);
+    QCOMPARE(n, units.size());
+    if (!perSquare)
+        QCOMPARE(additional_function::CountJobCostMatches(job, list) - 1, n);
+    for (int r = 1; r <= n; ++r) {
+        QCOMPARE(out.TextMatrix(r, 1), units[r - 1]);
+        QCOMPARE(out.TextMatrix(r, 2), names[r - 1]);
+        QCOMPARE(out.TextMatrix(r, 4), totals[r - 1]);
+    }
+    QCOMPARE(out.TextMatrix(n + 1, 2), QString());
+    // more matches than rows is an error, with the rows so far written
+    FlexGridModel small = gridOf(2, 5, {});
+    QVERIFY_THROWS_EXCEPTION(AppError, basGridToGrid::LoadJobCostMaterials(job, list, small, roundUp));
+    QCOMPARE(small.TextMatrix(1, 2), QStringLiteral("Shingles"));
+}
 
 QTEST_MAIN(tst_basGridToGrid)
 #include "tst_basGridToGrid.moc"

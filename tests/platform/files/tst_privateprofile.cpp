@@ -38,6 +38,9 @@ private slots:
     void readOnlyIsRefused_data();
     void readOnlyIsRefused();
     void failedWriteKeepsOldFileAndNoLeftovers();
+    void keyValuesEqualPerKeyReads();
+    void sectionRenamedInPlace_data();
+    void sectionRenamedInPlace();
 
 private:
     TempFolder m_dir;
@@ -312,6 +315,52 @@ void tst_privateprofile::failedWriteKeepsOldFileAndNoLeftovers()
     QVERIFY(!ok);
     QCOMPARE(fileBytes(m_path), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
+}
+
+void tst_privateprofile::keyValuesEqualPerKeyReads()
+{
+    const QString longValue(400, u'x');
+    putFile(m_path, "[A]\r\nRow1 = 'q' \r\n;c=1\r\nline\r\nrow1=second\r\nRow2=\"a\"b\"\r\nRow3=" + longValue.toLatin1()
+                        + "\r\n[B]\r\nz=2\r\n");
+    const auto pairs = GetPrivateProfileKeyValues(QStringLiteral(" a "), m_path);
+    QStringList names;
+    for (const auto &[name, value] : pairs) {
+        names << name;
+        QCOMPARE(value, GetPrivateProfileString(QStringLiteral("A"), name, QString(), 1 << 20, m_path));
+    }
+    QCOMPARE(names, (QStringList{"Row1", "row1", "Row2", "Row3"}));
+    QCOMPARE(pairs[1].second, QStringLiteral("q")); // the first of equal names wins
+    QCOMPARE(pairs[3].second.size(), 400);
+    QVERIFY(GetPrivateProfileKeyValues(QStringLiteral("none"), m_path).isEmpty());
+}
+
+void tst_privateprofile::sectionRenamedInPlace_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file = "[A]\r\nx=1\r\n  [ Felts ]  \r\ny=2\r\n[C]\r\n";
+    QTest::newRow("renamed") << "felts" << "Underlayment" << true
+                             << QByteArray("[A]\r\nx=1\r\n[Underlayment]\r\ny=2\r\n[C]\r\n");
+    QTest::newRow("case only") << "Felts" << "felts" << true << QByteArray("[A]\r\nx=1\r\n[felts]\r\ny=2\r\n[C]\r\n");
+    QTest::newRow("missing") << "Nails" << "B" << false << file;
+    QTest::newRow("empty name") << "Felts" << " " << false << file;
+    QTest::newRow("line break becomes blank") << "Felts" << "a\nb" << true
+                                              << QByteArray("[A]\r\nx=1\r\n[a b]\r\ny=2\r\n[C]\r\n");
+}
+
+void tst_privateprofile::sectionRenamedInPlace()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, after);
+    putFile(m_path, "[A]\r\nx=1\r\n  [ Felts ]  \r\ny=2\r\n[C]\r\n");
+    QCOMPARE(RenamePrivateProfileSection(from, to, m_path), ok);
+    QFile f(m_path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), after);
 }
 
 QTEST_GUILESS_MAIN(tst_privateprofile)

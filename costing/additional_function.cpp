@@ -1,0 +1,51 @@
+#include "costing/additional_function.h"
+
+#include "costing/basGridToGrid.h"
+#include "platform/controls/FlexGridModel.h"
+
+#include <QtGlobal>
+
+namespace additional_function {
+
+int CountJobCostMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList)
+{
+    int n = 0;
+    const int last = qMin(8, jobCost.Rows() - 1);
+    for (int i = 1; i <= last; ++i) {
+        const QString name = jobCost.TextMatrix(i, 1);
+        if (name.isEmpty() || CellValue(jobCost.TextMatrix(i, 2)) <= Currency())
+            continue;
+        for (int j = 1; j < priceList.Rows(); ++j)
+            if (priceList.TextMatrix(j, 1).toUpper() == name.toUpper())
+                ++n;
+    }
+    return n + 1;
+}
+
+void FindEmptyMaterialRows(const FlexGridModel &materials, int &first, int &count)
+{
+    for (int r = 1; r < materials.Rows(); ++r) {
+        if (!materials.TextMatrix(r, 3).isEmpty())
+            continue;
+        ++count;
+        if (first == 0)
+            first = r;
+    }
+}
+
+void ClearImportedRows(FlexGridModel &materials, int rows)
+{
+    for (int r = 1; r <= rows && r < materials.Rows(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            materials.setTextMatrix(r, c, QString());
+}
+
+int FindSubTotalRow(const FlexGridModel &materials)
+{
+    for (int r = materials.Rows() - 1; r >= 1; --r)
+        if (materials.TextMatrix(r, 3).trimmed().compare(QLatin1String("Sub total"), Qt::CaseInsensitive) == 0)
+            return r - 1;
+    return -1;
+}
+
+} // namespace additional_function

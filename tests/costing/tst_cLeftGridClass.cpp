@@ -1,0 +1,361 @@
+#include "costing/PriceListSections.h"
+#include "costing/cLeftGridClass.h"
+#include "platform/controls/FlexGridModel.h"
+#include "app/globals.h"
+#include "platform/files/privateprofile.h"
+#include "platform/files/volumes.h"
+#include "support/TempFiles.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace PriceListSections;
+
+namespace {
+
+QString nuls(QString s)
+{
+    return s.replace(u'|', QChar(u'\0'));
+}
+
+QStringList row(const FlexGridModel &g, int r)
+{
+    return {g.TextMatrix(r, 1), g.TextMatrix(r, 2), g.TextMatrix(r, 3)};
+}
+
+} // namespace
+
+class tst_cLeftGridClass : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void members_data();
+    void members();
+    void readsAreNotCut();
+    void enumerationSizesTheOwnersGrid_data();
+    void enumerationSizesTheOwnersGrid();
+    void keyRules();
+    void fields_data();
+    void fields();
+    void writeStoresRowsWithoutGaps();
+    void emptyListKeepsItsHeader();
+    void failedWriteKeepsTheFlag();
+    void allMaterialsIsNeverWritten();
+    void oversizedListIsBounded();
+    void savedListIsCopiedToTheFlashDrive();
+    void benchmarkAllMaterials();
+
+private:
+    TempFolder m_dir;
+    QString m_path;
+    PriceListGridState m_state;
+    FlexGridModel m_grid;
+    bool m_changed = false;
+    QStringList m_notices;
+    std::unique_ptr<cLeftGridClass> m_store;
+    View view()
+    {
+        return View{m_grid, *m_store, m_state, m_changed, [this](const QString &t) { m_notices << t; }};
+    }
+};
+
+void tst_cLeftGridClass::init()
+{
+    QVERIFY(m_dir.reset());
+    m_path = m_dir.filePath(QStringLiteral("PriceList.ini"));
+    m_state = PriceListGridState();
+    m_grid.setRows(18);
+    m_grid.setCols(4);
+    m_changed = true;
+    m_notices.clear();
+    m_store = std::make_unique<cLeftGridClass>(&m_state, &m_grid);
+    m_store->setPath(m_path);
+}
+
+// Each member's effect on a small file, as text after the call.
+void tst_cLeftGridClass::members_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file = "[A]\r\nRow1=x~%1~%d\r\nRow2=y\r\n[B]\r\n";
+    QTest::newRow("value get") << "get" << "Row1" << "x~%1~%d" << file;
+    QTest::newRow("value get missing gives Default") << "get" << "Row9" << "dflt" << file;
+    QTest::newRow("value let") << "let" << "~%x" << "1" << QByteArray("[A]\r\nRow1=~%x\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("value let ~%~% removes") << "let" << "~%~%" << "1" << QByteArray("[A]\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("value let ~%~%tail removes") << "let" << "~%~%abc" << "1" << QByteArray("[A]\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("value let drops NULs") << "let" << "a|b|" << "1" << QByteArray("[A]\r\nRow1=ab\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("value let NUL before ~%~%") << "let" << "|~%~%" << "1" << QByteArray("[A]\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("DeleteKey") << "delkey" << "" << "1" << QByteArray("[A]\r\nRow2=y\r\n[B]\r\n");
+    QTest::newRow("DeleteSection") << "delsec" << "" << "1" << QByteArray("[B]\r\n");
+    QTest::newRow("IniSection") << "keys" << "" << "Row1|Row2|" << file;
+    QTest::newRow("Sections") << "sections" << "" << "A|B|" << file;
+    QTest::newRow("CLngDefault number") << "clng" << "42" << "42" << file;
+    QTest::newRow("CLngDefault text") << "clng" << "abc" << "-7" << file;
+}
+
+void tst_cLeftGridClass::members()
+{
+    QFETCH(QString, op);
+    QFETCH(QString, arg);
+    QFETCH(QString, result);
+    QFETCH(QByteArray, after);
+    putFile(m_path, "[A]\r\nRow1=x~%1~%d\r\nRow2=y\r\n[B]\r\n");
+    cLeftGridClass &s = *m_store;
+    s.setSection(QStringLiteral("A"));
+    s.setKey(op == "get" ? arg : QStringLiteral("Row1"));
+    s.setDefault(QStringLiteral("dflt"));
+    QString got;
+    if (op == "get") {
+        got = s.value();
+    } else if (op == "let") {
+        s.setValue(nuls(arg));
+        got = QString::number(s.LastReturnCode());
+    } else if (op == "delkey") {
+        s.DeleteKey();
+        got = QString::number(s.LastReturnCode());
+    } else if (op == "delsec") {
+        s.DeleteSection();
+        got = QString::number(s.LastReturnCode());
+    } else if (op == "keys") {
+        got = s.IniSection();
+    } else if (op == "sections") {
+        got = s.Sections();
+    } else if (op == "clng") {
+        got = QString::number(s.CLngDefault(arg, -7));
+    }
+    QCOMPARE(got, nuls(result));
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+void tst_cLeftGridClass::readsAreNotCut()
+{
+    QByteArray file = "[A]\r\nRow1=" + QByteArray(300, 'v') + "\r\n";
+    for (int k = 0; k < 2000; ++k)
+        file += "Row" + QByteArray::number(k + 2) + "=x\r\n";
+    putFile(m_path, file);
+    m_store->setSection(QStringLiteral("A"));
+    m_store->setKey(QStringLiteral("Row1"));
+    QCOMPARE(m_store->value().size(), 300);
+    QStringList names;
+    int count = 0;
+    m_store->EnumerateCurrentSection(names, count);
+    QCOMPARE(count, 2001); // far past 8,192 characters of names
+    QCOMPARE(names.last(), QStringLiteral("Row2001"));
+    QStringList sections;
+    m_store->EnumerateAllSections(sections, count);
+    QCOMPARE(sections, QStringList{"A"});
+    m_store->setPath(m_dir.filePath("missing.ini"));
+    m_store->EnumerateAllSections(sections, count);
+    QCOMPARE(count, 0);
+}
+
+void tst_cLeftGridClass::enumerationSizesTheOwnersGrid_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("retain");
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("nine keys") << "Nine" << false << 0 << 9 << 10;
+    QTest::newRow("six below nine") << "Six" << true << 9 << 6 << 16;
+    QTest::newRow("empty section keeps rows") << "Empty" << false << 0 << 0 << 18;
+    QTest::newRow("missing section keeps rows") << "None" << false << 0 << 0 << 18;
+}
+
+void tst_cLeftGridClass::enumerationSizesTheOwnersGrid()
+{
+    QFETCH(QString, section);
+    QFETCH(bool, retain);
+    QFETCH(int, existing);
+    QFETCH(int, count);
+    QFETCH(int, rows);
+    QByteArray file = "[Nine]\r\n";
+    for (int k = 1; k <= 9; ++k)
+        file += "Row" + QByteArray::number(k) + "=m~%1~%d\r\n";
+    file += "[Six]\r\n";
+    for (int k = 1; k <= 6; ++k)
+        file += "Row" + QByteArray::number(k) + "=m~%1~%d\r\n";
+    file += "[Empty]\r\n";
+    putFile(m_path, file);
+    m_state.RetainGrid = retain;
+    m_state.ExistingRows = existing;
+    m_state.MAX_DATA_ROWS = 77;
+    m_store->setSection(section);
+    QStringList names;
+    int n = -1;
+    m_store->EnumerateCurrentSection(names, n);
+    QCOMPARE(n, count);
+    QCOMPARE(m_state.MAX_DATA_ROWS, count);
+    QCOMPARE(m_grid.Rows(), rows);
+    QList<std::pair<QString, QString>> keys;
+    m_grid.setRows(18);
+    m_store->EnumerateCurrentSectionValues(keys, n);
+    QCOMPARE(n, count);
+    QCOMPARE(m_grid.Rows(), rows);
+}
+
+// Keys outside the scheme are removed on reading; the others fill their rows.
+void tst_cLeftGridClass::keyRules()
+{
+    putFile(m_path, "[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nPrice=5\r\nRowA=c\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n");
+    View v = view();
+    ReadPriceListSection(v, QStringLiteral("Hand"));
+    QCOMPARE(m_grid.Rows(), 6); // five keys + the heading row
+    QCOMPARE(row(m_grid, 1), (QStringList{"a", "1", "x"}));
+    QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
+    for (int r = 3; r < 6; ++r)
+        QCOMPARE(row(m_grid, r), (QStringList{"", "", ""}));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\n[Next]\r\nRow1=z\r\n"));
+    QCOMPARE(ReturnNonAlpha(QStringLiteral("R1o2w3")), QStringLiteral("123"));
+    QCOMPARE(ReturnNonAlpha(QStringLiteral("Row")), QString());
+}
+
+void tst_cLeftGridClass::fields_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("cells");
+    QTest::newRow("three") << "Pipe~%4.67~%comp base" << QStringList{"Pipe", "4.67", "comp base"};
+    QTest::newRow("escaped separator") << "A~\\%B~%1~%d" << QStringList{"A~%B", "1", "d"};
+    QTest::newRow("one field") << "Only" << QStringList{"Only", "", ""};
+    QTest::newRow("two fields") << "Two~%3" << QStringList{"Two", "3", ""};
+    QTest::newRow("fourth ignored") << "a~%1~%d~%extra" << QStringList{"a", "1", "d"};
+    QTest::newRow("quoted value") << "\"q~%2~%e\"" << QStringList{"q", "2", "e"};
+}
+
+void tst_cLeftGridClass::fields()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, cells);
+    putFile(m_path, "[L]\r\nRow1=" + value.toLatin1() + "\r\n");
+    View v = view();
+    ReadPriceListSection(v, QStringLiteral("L"));
+    QCOMPARE(row(m_grid, 1), cells);
+}
+
+// Golden: lines without a material are dropped, the rest renumbered in
+// place, old keys removed; the rest of the file stays byte for byte.
+void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
+{
+    QByteArray file = "[Before]\r\nRow1=k\r\n[L]\r\n";
+    for (int k = 1; k <= 20; ++k)
+        file += "Row" + QByteArray::number(k) + "=m" + QByteArray::number(k) + "~%1~%d\r\n";
+    file += "Note=kept\r\n[After]\r\nRow1=z\r\n";
+    putFile(m_path, file);
+    const QList<QStringList> lines{{"A~%B", "1", "x"}, {"", "2", "no material"}, {"C", "", ""},
+                                   {"", "", ""},       {"D", ".95", "e"}};
+    m_grid.setRows(6);
+    View v = view();
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), lines));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Before]\r\nRow1=k\r\n[L]\r\nRow1=A~\\%B~%1~%x\r\nRow2=C~%~%\r\n"
+                                           "Row3=D~%.95~%e\r\nNote=kept\r\n[After]\r\nRow1=z\r\n"));
+    QCOMPARE(m_changed, false);
+    QCOMPARE(m_notices, QStringList{"Price List Updated "});
+    QCOMPARE(m_state.MAX_DATA_ROWS, 6);
+    ReadPriceListSection(v, QStringLiteral("L"));
+    QCOMPARE(m_grid.Rows(), 5); // three rows and the kept note key
+    QCOMPARE(row(m_grid, 1), (QStringList{"A~%B", "1", "x"}));
+    QCOMPARE(row(m_grid, 3), (QStringList{"D", ".95", "e"}));
+}
+
+void tst_cLeftGridClass::emptyListKeepsItsHeader()
+{
+    putFile(m_path, "[A]\r\nRow1=a\r\n[B]\r\nRow1=b~%1~%x\r\n");
+    View v = view();
+    QVERIFY(WritePriceListSection(v, QStringLiteral("B"), {{"", "1", "no material"}}));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("New"), {}));
+    QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nRow1=a\r\n[B]\r\n[New]\r\n"));
+}
+
+void tst_cLeftGridClass::failedWriteKeepsTheFlag()
+{
+    // a folder where the file should be: every write fails, also for root
+    QDir().mkpath(m_path);
+    View v = view();
+    QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
+    QCOMPARE(m_changed, true);
+    QVERIFY(m_notices.isEmpty());
+    QVERIFY(QFileInfo(m_path).isDir());
+}
+
+void tst_cLeftGridClass::allMaterialsIsNeverWritten()
+{
+    putFile(m_path, "[All Materials]\r\n");
+    View v = view();
+    QVERIFY(!WritePriceListSection(v, QStringLiteral("all materials"), {{"b", "2", "y"}}));
+    QVERIFY(!DeletePriceListSection(v, QStringLiteral("All Materials")));
+    QCOMPARE(fileBytes(m_path), QByteArray("[All Materials]\r\n"));
+}
+
+// A list above 5,000 lines shows its first 5,000 and loses nothing on disk.
+void tst_cLeftGridClass::oversizedListIsBounded()
+{
+    QByteArray file = "[Big]\r\n";
+    for (int k = 1; k <= cLeftGridClass::kMaxLines + 3; ++k)
+        file += "Row" + QByteArray::number(k) + "=m~%1~%d\r\n";
+    putFile(m_path, file);
+    View v = view();
+    ReadPriceListSection(v, QStringLiteral("Big"));
+    QCOMPARE(m_state.MAX_DATA_ROWS, cLeftGridClass::kMaxLines);
+    QCOMPARE(m_grid.Rows(), cLeftGridClass::kMaxLines + 1);
+    QCOMPARE(fileBytes(m_path), file);
+}
+
+// The copy names the file as it is spelt on disk.
+void tst_cLeftGridClass::savedListIsCopiedToTheFlashDrive()
+{
+    gMyPath = m_dir.path();
+    Volume disk;
+    disk.root = m_dir.filePath("C");
+    disk.fileSystemType = "ext4";
+    disk.ready = true;
+    disk.freeBytes = 1LL << 40;
+    Volume stick;
+    stick.root = m_dir.filePath("E");
+    stick.fileSystemType = "vfat";
+    stick.removable = true;
+    stick.ready = true;
+    stick.freeBytes = 9000000;
+    QDir().mkpath(stick.root + "/FileBackups");
+    Volumes::FakeVolumes fake({disk, stick});
+    gAutoFlashDataUpdates = true;
+    putFile(m_path, "[L]\r\n");
+    View v = view();
+    QVERIFY(WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
+    gAutoFlashDataUpdates = false;
+    QCOMPARE(fileBytes(stick.root + "/FileBackups/PriceList.ini"), QByteArray("[L]\r\nRow1=b~%2~%y\r\n"));
+}
+
+// "All Materials" of 20 lists x 100 lines against one section read per list.
+void tst_cLeftGridClass::benchmarkAllMaterials()
+{
+    QByteArray file;
+    for (int s = 1; s <= 20; ++s) {
+        file += "[List " + QByteArray::number(s) + "]\r\n";
+        for (int k = 1; k <= 100; ++k)
+            file += "Row" + QByteArray::number(k) + "=Material number " + QByteArray::number(k)
+                + " of the list~%12.34~%a description of the unit\r\n";
+    }
+    putFile(m_path, file);
+    QVERIFY(file.size() > 100 * 1024);
+    QElapsedTimer t;
+    t.start();
+    m_state.RetainGrid = true;
+    View v = view();
+    for (int s = 1; s <= 20; ++s)
+        ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
+    const qint64 all = t.nsecsElapsed();
+    t.restart();
+    for (int s = 1; s <= 20; ++s)
+        privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
+    const qint64 sections = qMax<qint64>(t.nsecsElapsed(), 1);
+    QCOMPARE(m_state.ExistingRows, 2000);
+    QCOMPARE(m_grid.TextMatrix(2000, 1), QStringLiteral("Material number 100 of the list"));
+    qInfo("All Materials %.2f ms, section reads %.2f ms, ratio %.2f", all / 1e6, sections / 1e6,
+          double(all) / double(sections));
+    QVERIFY2(all <= 5 * sections, "All Materials is more than 5x one section read per list");
+}
+
+QTEST_MAIN(tst_cLeftGridClass)
+#include "tst_cLeftGridClass.moc"

@@ -1,0 +1,277 @@
+#include "app/basNewFileName.h"
+#include "app/costingGlobals.h"
+#include "app/globals.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// Print-only controls keep their page places while hidden.
+const QStringList kPrintOnly{"GridWorkOrder", "lblWorkOrder", "PrintGrid", "lblPrintGrid", "lblPrintTitle", "picMain",
+                             "PicCompany"};
+
+// Where and how large each control of the window is, and whether it shows.
+QStringList places(QWidget *window)
+{
+    QStringList out;
+    auto printOnly = [](QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (kPrintOnly.contains(w->objectName()))
+                return true;
+        return false;
+    };
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")) && !printOnly(w))
+            out << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                       .arg(w->objectName())
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(w->isHidden() ? "hidden" : "shown");
+    out.sort(); // raising a control changes the order of the children
+    out.prepend(QStringLiteral("window %1x%2").arg(window->width()).arg(window->height()));
+    return out;
+}
+
+struct Picture {
+    double dstWidth = 0, dstHeight = 0;
+    int width = 0, height = 0;
+};
+
+// The one picture of the one page that was printed.
+Picture printed(const RecordingPrinterDevice &device)
+{
+    const QString t = device.transcript();
+    [&] {
+        QCOMPARE(device.jobCount(), 1);
+        QCOMPARE(t.count(QStringLiteral("PICT ")), 1);
+        QVERIFY(t.trimmed().endsWith(QStringLiteral("END")));
+    }();
+    const QRegularExpression re(QStringLiteral("PICT dst=\\(?([-\\d.]+)[ ,]+([-\\d.]+)[ ,]+([-\\d.]+)[ ,]+([-\\d.]+)\\)?.* img=(\\d+)x(\\d+)"));
+    const QRegularExpressionMatch m = re.match(t);
+    Picture p;
+    if (!m.hasMatch())
+        return p;
+    p.dstWidth = m.captured(3).toDouble();
+    p.dstHeight = m.captured(4).toDouble();
+    p.width = m.captured(5).toInt();
+    p.height = m.captured(6).toInt();
+    return p;
+}
+
+const QByteArray kTaxSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n";
+
+} // namespace
+
+class tst_frmDetailCost_print : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void workOrder_data();
+    void workOrder();
+    void detailCostHoldsEveryRow();
+    void priceListHoldsEveryLineAndComesBack();
+    void noPrinterChangesNothing();
+    void failedPrintIsReportedAndRestores();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    std::shared_ptr<RecordingPrinterDevice> m_device;
+    frmDetailCost *open(const QByteArray &settings = {});
+    void materials(frmDetailCost *w, int count);
+};
+
+void tst_frmDetailCost_print::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = m_dir.path();
+    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf")
+            || file.name == QLatin1String("PriceList.ini"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    putFile(gMyPath + "/LaborData.dat", QByteArray());
+    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = true;
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gPriceListChanged = false;
+    gImportedMaterialRows = 0;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    m_device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(m_device);
+}
+
+void tst_frmDetailCost_print::cleanup()
+{
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
+        w->mGridsAreDirty = false;
+    gPriceListChanged = false;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+frmDetailCost *tst_frmDetailCost_print::open(const QByteArray &settings)
+{
+    putFile(gMyPath + "/Appsettings.ini", settings);
+    auto *w = Forms::get<frmDetailCost>();
+    w->show();
+    return w;
+}
+
+void tst_frmDetailCost_print::materials(frmDetailCost *w, int count)
+{
+    FlexGrid *g = w->RightGrid;
+    while (w->FirstTotalRow() <= count)
+        g->setRows(g->Rows() + 1), w->DisplayRightGridTotalRows();
+    for (int r = 1; r <= count; ++r) {
+        g->setTextMatrix(r, 1, QString::number(r));
+        g->setTextMatrix(r, 2, QStringLiteral("Material %1").arg(r));
+        g->setTextMatrix(r, 3, "1.00");
+        g->setTextMatrix(r, 4, QString::number(r) + ".00");
+    }
+    w->CalcRightGridTotal();
+}
+
+void tst_frmDetailCost_print::workOrder_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("count");
+    QTest::newRow("tax on, few") << kTaxSettings << 3;
+    QTest::newRow("tax off, few") << QByteArray() << 3;
+    QTest::newRow("longer than the page") << kTaxSettings << 70;
+}
+
+// Worked example 6, and a list longer than a page keeps every row.
+void tst_frmDetailCost_print::workOrder()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, count);
+    frmDetailCost *w = open(settings);
+    materials(w, count);
+    Forms::get<TEGDESK>()->txtLname->setText("Smith");
+    const QStringList before = places(w);
+    ScriptedMessageBoxes boxes;
+    w->cmdToolBar_Click(3);
+    QVERIFY(boxes.asked().isEmpty());
+    const Picture p = printed(*m_device);
+    QVERIFY(p.width > 0);
+    QCOMPARE(qRound(p.dstWidth / p.dstHeight * 100), qRound(double(p.width) / p.height * 100));
+    FlexGrid *g = w->GridWorkOrder;
+    // 9822 and 9782 twips, kept to the pixel
+    QCOMPARE(Width(g), pixelsToTwips(twipsToPixels(9822)));
+    QCOMPARE(Width(w->lblWorkOrder), pixelsToTwips(twipsToPixels(9782)));
+    QCOMPARE((QStringList{g->TextMatrix(0, 1), g->TextMatrix(0, 2), g->TextMatrix(0, 4)}),
+             (QStringList{"Quanity", "Description", "   Total"}));
+    QCOMPARE(g->TextMatrix(count, 2), QStringLiteral("Material %1").arg(count));
+    QCOMPARE(g->TextMatrix(count, 4), QString());
+    const int tail = w->RightGrid->Rows() - (settings.isEmpty() ? 1 : 3);
+    for (int r = tail; r < w->RightGrid->Rows(); ++r)
+        QCOMPARE(g->TextMatrix(r, 3), QString());
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Smith"));
+    // every row of the list is on the picture
+    QVERIFY(p.height * 15 >= Top(g) + g->RowHeight(1) * (count + 1));
+    QCOMPARE(places(w), before);
+}
+
+void tst_frmDetailCost_print::detailCostHoldsEveryRow()
+{
+    frmDetailCost *w = open(kTaxSettings);
+    materials(w, 60);
+    const QStringList before = places(w);
+    w->PrintDetailCost();
+    const Picture p = printed(*m_device);
+    const int gridBottom = Top(w->lblMaterialDetailCost) + Height(w->lblMaterialDetailCost)
+        + w->RightGrid->RowHeight(1) * w->RightGrid->Rows();
+    QVERIFY2(p.height * 15 >= gridBottom, qPrintable(QString::number(p.height)));
+    QCOMPARE(qRound(p.dstWidth / p.dstHeight * 100), qRound(double(p.width) / p.height * 100));
+    QCOMPARE(places(w), before);
+    QCOMPARE(w->RightGrid->ColWidth(4), 1300);
+}
+
+void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
+{
+    frmDetailCost *w = open();
+    w->CboTemplates->setListIndex(w->CboTemplates->findText("Felts"));
+    QTest::mouseClick(w->LeftGrid->viewport(), Qt::LeftButton, {},
+                      QPoint(2, twipsToPixels(w->LeftGrid->RowHeight(0) + w->LeftGrid->RowHeight(1) / 2)));
+    QCOMPARE(w->LeftGrid->Rows(), 6); // one line taken by a transfer
+    const QStringList before = places(w);
+    QAction *menu = w->findChild<QAction *>("xxmnuPrintPriceList");
+    QVERIFY(menu);
+    QCOMPARE(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    menu->trigger();
+    const Picture p = printed(*m_device);
+    // 62 lines: 46 in the first column, 16 in the second
+    QCOMPARE(w->PrintGrid->Rows(), 17);
+    QCOMPARE(w->PrintGrid->TextMatrix(16, 1), QStringLiteral("Headwall flashing"));
+    QVERIFY(p.height * 15 >= Top(w->LeftGrid) + w->LeftGrid->RowHeight(1) * 47);
+    QCOMPARE(places(w), before);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
+    QCOMPARE(w->LeftGrid->Rows(), 6);
+    QCOMPARE(w->LeftGrid->ColWidth(0), 300);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 1), QStringLiteral("#30lb Felt"));
+}
+
+void tst_frmDetailCost_print::noPrinterChangesNothing()
+{
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>(QList<RecordingPrinterDevice::FakePrinter>{}));
+    frmDetailCost *w = open();
+    const QStringList before = places(w);
+    ScriptedMessageBoxes boxes;
+    w->PrintDetailCost();
+    w->PrintPriceList();
+    w->PrintRightGridWorkOrder();
+    QCOMPARE(boxes.asked().size(), 3);
+    for (const AskedBox &b : boxes.asked()) {
+        QCOMPARE(b.prompt, QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
+        QCOMPARE(b.title, QStringLiteral("No printer detected"));
+        QCOMPARE(b.style & MsgBoxStyle::vbExclamation, MsgBoxStyle::vbExclamation);
+    }
+    QCOMPARE(places(w), before);
+}
+
+void tst_frmDetailCost_print::failedPrintIsReportedAndRestores()
+{
+    frmDetailCost *w = open();
+    w->CboTemplates->setListIndex(w->CboTemplates->findText("Felts"));
+    const QStringList before = places(w);
+    m_device->failAtOperation(1);
+    ScriptedMessageBoxes boxes;
+    w->PrintPriceList();
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains("PrintFormx"));
+    QCOMPARE(places(w), before);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
+    QCOMPARE(w->LeftGrid->Rows(), 7);
+}
+
+QTEST_MAIN(tst_frmDetailCost_print)
+#include "tst_frmDetailCost_print.moc"
