@@ -651,6 +651,13 @@ void tst_frmNewPricePerSq::feltPricesAndLetters()
     clickCell(w->GridMaterial, 4, 5);
     QVERIFY(w->cboFelt->isVisible());
     QCOMPARE(w->cboFelt->Text(), QStringLiteral("Felts"));
+    // Dropping the list down twice widens the box once.
+    const int cellWidth = w->GridMaterial->CellWidth();
+    for (int i = 0; i < 2; ++i) {
+        w->cboFelt->showPopup();
+        QCOMPARE(Width(w->cboFelt), cellWidth + 650);
+        w->cboFelt->hidePopup();
+    }
     w->cboFelt->setListIndex(2);
     QCOMPARE(w->GridMaterial->TextMatrix(0, 5), QStringLiteral("4"));
     QCOMPARE(w->GridMaterial->TextMatrix(4, 5), QStringLiteral("4.32"));
