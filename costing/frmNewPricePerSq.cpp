@@ -673,6 +673,7 @@ void frmNewPricePerSq::wireEditors()
     connect(txtMaterialPrice, &TextBox::LostFocus, this, &frmNewPricePerSq::txtMaterialPrice_LostFocus);
     connect(txtMaterialPrice, &TextBox::DblClick, this, &frmNewPricePerSq::txtMaterialPrice_DblClick);
     connect(cboFelt, &ComboBox::Click, this, &frmNewPricePerSq::cboFelt_Click);
+    connect(cboFelt, &ComboBox::DropDown, this, &frmNewPricePerSq::cboFelt_DropDown);
     for (TextBox *box : {txtTotPrice, txtLabor, txtRemoval, txtProfit, txtFelt, txtMaterialPrice}) {
         box->setFrame(false);
         box->hide();

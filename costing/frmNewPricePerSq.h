@@ -174,6 +174,7 @@ public:
     void txtMaterialPrice_LostFocus();
     void txtMaterialPrice_DblClick();
     void cboFelt_Click();
+    void cboFelt_DropDown();
 
     // ---- tips (frmNewPricePerSq_tips.cpp)
     static QString GridTip(const FlexGrid *grid, int row, int col);

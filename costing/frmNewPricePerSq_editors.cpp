@@ -32,11 +32,15 @@ void frmNewPricePerSq::openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int wi
         box->setFocus();
 }
 
+constexpr int kCopyKey = 3;
+
 void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
 {
     try {
         if (KeyAscii == 8 || KeyAscii == 13)
             return;
+        if (KeyAscii == kCopyKey)
+            return; // Ctrl+C copies; it changes nothing
         const QString text = box->Text();
         const int start = box->SelStart();
         const int length = box->SelLength();

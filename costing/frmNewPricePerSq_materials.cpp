@@ -153,6 +153,13 @@ void frmNewPricePerSq::GridMaterial_Click()
     ProcessGridMaterial(QStringLiteral("ClickKey"));
 }
 
+// The felt names are longer than a cell: the box widens while its list is
+// open, by the same 650 twips however often the list drops down.
+void frmNewPricePerSq::cboFelt_DropDown()
+{
+    place(cboFelt, Left(cboFelt), Top(cboFelt), GridMaterial->CellWidth() + 650, Height(cboFelt));
+}
+
 void frmNewPricePerSq::cboFelt_Click()
 {
     const int k = cboFelt->ListIndex();

@@ -180,7 +180,7 @@ void frmNewPricePerSq::txtTaxRate_Change()
 void frmNewPricePerSq::txtTaxRate_KeyPress(int &KeyAscii)
 {
     numbersOnly(KeyAscii, txtTaxRate);
-    if (KeyAscii != 0)
+    if (KeyAscii != 0 && KeyAscii != 3) // a copy types nothing
         mTaxRateTyped = true;
 }
 

@@ -224,6 +224,12 @@ void ComboBox::keyReleaseEvent(QKeyEvent *event)
     keyReleased(event);
 }
 
+void ComboBox::showPopup()
+{
+    emit DropDown();
+    QComboBox::showPopup();
+}
+
 bool ComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {

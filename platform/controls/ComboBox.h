@@ -10,6 +10,7 @@
 // index it already has and to -1. Change is raised by typing and by setText
 // when the text differs. Typing never completes nor picks an entry: ListIndex
 // is -1 until one is picked; setText selects the entry with that exact text.
+// DropDown is raised just before the list opens.
 class ComboBox : public QComboBox, public Control {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
     void setSorted(bool sorted);
     // Where the last AddItem put its entry; -1 before any.
     int NewIndex() const { return m_newIndex; }
+    void showPopup() override;
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
@@ -42,6 +44,7 @@ public:
 signals:
     void Click();
     void Change();
+    void DropDown();
     void KeyDown(int &KeyCode, int Shift);
     void KeyPress(int &KeyAscii);
     void KeyUp(int &KeyCode, int Shift);

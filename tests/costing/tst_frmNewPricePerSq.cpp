@@ -9,10 +9,12 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 class tst_frmNewPricePerSq : public QObject {
@@ -36,6 +38,7 @@ private slots:
     void job1PricesTaxTearOffAndTwoLayers();
     void job2SheathingOsbAndTypedTax();
     void taxRateAboveLimitKeepsTheLastAcceptedRate();
+    void ctrlCInATextBoxOnlyCopies();
     void osbLoneSignReadsZero();
     void numbersOnly_data();
     void numbersOnly();
@@ -436,6 +439,32 @@ void tst_frmNewPricePerSq::taxRateAboveLimitKeepsTheLastAcceptedRate()
     QCOMPARE(w->mTaxRate, Currency::fromRaw(775));
 }
 
+void tst_frmNewPricePerSq::ctrlCInATextBoxOnlyCopies()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    auto *calculator = new QWidget;
+    calculator->setObjectName(QStringLiteral("frmCalculator"));
+    Forms::registerForm(calculator);
+    QApplication::clipboard()->clear();
+    w->ckTax->setValue(1);
+    typeInto(w->txtTaxRate, ".0825");
+    w->txtTaxRate->setFocus();
+    w->txtTaxRate->selectAll();
+    w->mTaxRateTyped = false;
+    QTest::keyClick(w->txtTaxRate, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(".0825"));
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0825"));
+    QVERIFY(!calculator->isVisible());
+    QVERIFY(!w->mTaxRateTyped);
+    // Elsewhere Ctrl+C opens the calculator, with nothing to write back.
+    w->GridMaterial->setFocus();
+    QTest::keyClick(w->GridMaterial, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(calculator->isVisible());
+    QCOMPARE(calculator->property("mCallingForm").toString(), QString());
+    Forms::unload(calculator);
+}
+
 void tst_frmNewPricePerSq::osbLoneSignReadsZero()
 {
     WorksheetFixture f;
@@ -651,6 +680,13 @@ void tst_frmNewPricePerSq::feltPricesAndLetters()
     clickCell(w->GridMaterial, 4, 5);
     QVERIFY(w->cboFelt->isVisible());
     QCOMPARE(w->cboFelt->Text(), QStringLiteral("Felts"));
+    // Dropping the list down twice widens the box once.
+    const int cellWidth = w->GridMaterial->CellWidth();
+    for (int i = 0; i < 2; ++i) {
+        w->cboFelt->showPopup();
+        QCOMPARE(Width(w->cboFelt), cellWidth + 650);
+        w->cboFelt->hidePopup();
+    }
     w->cboFelt->setListIndex(2);
     QCOMPARE(w->GridMaterial->TextMatrix(0, 5), QStringLiteral("4"));
     QCOMPARE(w->GridMaterial->TextMatrix(4, 5), QStringLiteral("4.32"));
