@@ -3,7 +3,6 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/basErrorHandler.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "costing/basGridToGrid.h"

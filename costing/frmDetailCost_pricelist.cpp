@@ -3,7 +3,6 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/cInifile.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "platform/controls/ClikpadButton.h"

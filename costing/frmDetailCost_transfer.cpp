@@ -2,7 +2,6 @@
 // time, or the estimate's job-cost materials priced from the lists.
 #include "costing/frmDetailCost.h"
 
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "costing/additional_function.h"

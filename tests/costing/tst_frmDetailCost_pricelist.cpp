@@ -1,5 +1,4 @@
 #include "app/basNewFileName.h"
-#include "app/costingGlobals.h"
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
