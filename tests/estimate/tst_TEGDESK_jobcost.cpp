@@ -11,6 +11,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
@@ -982,9 +983,9 @@ void tst_TEGDESK_jobcost::materialRowExplained()
 namespace {
 
 // A detail-cost window whose own questions keep it open.
-class StubbornDetailCost : public QWidget {
-protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+class StubbornDetailCost : public QWidget, public Forms::UnloadQuery {
+public:
+    bool queryUnloadByCode() override { return false; }
 };
 
 } // namespace
