@@ -198,3 +198,13 @@ SizingResult SizeGridsandForm(const SizingInput &in)
 }
 
 } // namespace PerSqRightGrid
+
+namespace PerSqRightGrid {
+
+int WorkOrderHeight(int n, int rowHeight)
+{
+    const int extra = n <= 18 ? 0 : n <= 26 ? 18 : n <= 35 ? 16 : 14;
+    return std::max(0, n - 1) * (rowHeight + extra);
+}
+
+} // namespace PerSqRightGrid

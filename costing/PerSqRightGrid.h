@@ -64,3 +64,9 @@ struct SizingResult {
 SizingResult SizeGridsandForm(const SizingInput &in);
 
 } // namespace PerSqRightGrid
+
+namespace PerSqRightGrid {
+// The work-order grid's height for n rows of rowHeight: rows 1 to n - 1, each
+// with an addition that grows less as the list grows.
+int WorkOrderHeight(int n, int rowHeight);
+} // namespace PerSqRightGrid

@@ -1,6 +1,7 @@
 #include "costing/basCostingBlock.h"
 
 #include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/forms.h"
 
@@ -8,8 +9,13 @@ namespace basCostingBlock {
 
 void SaveCostingBlock(bool detail)
 {
-    if (!detail)
+    if (!detail) {
+        frmPricePerSqCosting *w = Forms::get<frmPricePerSqCosting>();
+        w->commitOpenEditor();
+        w->SaveGridData();
+        w->mGridsAreDirty = false;
         return;
+    }
     // A job priced in detail whose window was never opened saves the fresh layout.
     frmDetailCost *w = Forms::get<frmDetailCost>();
     w->commitOpenEditor();
@@ -19,8 +25,10 @@ void SaveCostingBlock(bool detail)
 
 void ProcessCostingBlock(bool detail)
 {
-    if (!detail)
+    if (!detail) {
+        Forms::get<frmPricePerSqCosting>()->ProcessGrids();
         return;
+    }
     frmDetailCost *w = Forms::get<frmDetailCost>();
     w->ProcessGrids();
     w->mGridsAreDirty = false;

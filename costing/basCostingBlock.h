@@ -8,7 +8,7 @@ namespace basCostingBlock {
 void InstallCostingBlockHooks();
 
 // The block of the window of that pricing mode into gDetailCostData, and
-// back; a job priced per square has no window for it yet.
+// back.
 void SaveCostingBlock(bool detail);
 void ProcessCostingBlock(bool detail);
 void UpdateGridMainRecap();

@@ -74,6 +74,8 @@ void TEGDESK::clearall()
     // The detail costing's own questions come first; a refusal keeps everything.
     if (!Forms::tryUnload(Forms::find(QStringLiteral("frmDetailCost"))))
         return;
+    if (!Forms::tryUnload(Forms::find(QStringLiteral("frmPricePerSqCosting"))))
+        return;
     int line = 0;
     try {
         line = 10;

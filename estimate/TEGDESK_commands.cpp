@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmNewPricePerSq.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "editor/frmCalendar.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -387,9 +388,15 @@ void TEGDESK::cmdExpandGrid_Click()
 
 void TEGDESK::cmdPricingMethod_Click()
 {
-    // Per-square pricing's window comes with its own subsystem.
-    if (!gDetailPricingMode)
+    if (!gDetailPricingMode) {
+        hide();
+        frmPricePerSqCosting *costing = Forms::get<frmPricePerSqCosting>();
+        costing->FillNamesAddresses();
+        costing->SetToolBarMapTips();
+        costing->show();
+        costing->raise();
         return;
+    }
     hide();
     frmDetailCost *detail = Forms::get<frmDetailCost>();
     detail->FillNamesAddresses();

@@ -102,6 +102,10 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
             Cancel = true;
             return;
         }
+        if (!Forms::tryUnload(Forms::find(QStringLiteral("frmPricePerSqCosting")))) {
+            Cancel = true;
+            return;
+        }
         // The worksheet's own unsaved prices are asked about before the run
         // may end; a Cancel there keeps both windows.
         if (auto *worksheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")))) {

@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "printing/frmPrnSet.h"
 #include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "mail/basEmailAttacments.h"
 #include "mail/frmCamera.h"
 #include "mail/frmWishList.h"
@@ -144,8 +145,12 @@ void TEGDESK::noConnectionForWeather()
 
 void TEGDESK::xxmnuDetaiCosting_Click()
 {
-    if (!gDetailPricingMode)
+    if (!gDetailPricingMode) {
+        frmPricePerSqCosting *costing = Forms::get<frmPricePerSqCosting>();
+        costing->show();
+        costing->raise();
         return;
+    }
     frmDetailCost *detail = Forms::get<frmDetailCost>();
     detail->show();
     detail->raise();

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "costing/cLeftGridClass.h"
+#include "platform/controls/UnloadQuery.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ClikpadButton;
+class ComboBox;
+class FlexGrid;
+class FlexGridModel;
+class Label;
+class PictureBox;
+class QAction;
+class QMenu;
+class TextBox;
+namespace PriceListSections {
+struct View;
+}
+
+// The window-level values of the per-square costing window: they outlive an
+// unload, as the next load sets only the values it names.
+struct PerSqCostingState {
+    bool mGridsAreDirty = false;
+    bool mSectionNamesChanged = false;
+    bool mPriceListChanged = false;
+    int mStartFormHeight = 0;
+    int mMaxFormHeight = 0;
+    int mLeftGridStartHeight = 0;
+    static PerSqCostingState &instance();
+};
+
+// Where a contractor pricing per square keeps price lists and builds the
+// job's material list, which is stored with the estimate and prints as the
+// work order. Mostly hidden rather than unloaded, so its list stays with the
+// open job.
+class frmPricePerSqCosting : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState {
+    Q_OBJECT
+public:
+    explicit frmPricePerSqCosting(QWidget *parent = nullptr);
+    ~frmPricePerSqCosting() override;
+
+    // The pop-up menu's chooser; tests replace it to pick an entry.
+    using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;
+    static void setPopupChooser(PopupChooser chooser);
+    // Screen metrics in twips; tests inject them (0 offscreen).
+    struct Metrics {
+        int maximizedHeight = 0;  // SM_CYMAXIMIZED
+        int fullScreenHeight = 0; // SM_CYFULLSCREEN
+        int frameHeight = -1;     // outer less client height; -1 asks the window
+    };
+    static void setMetrics(const Metrics &m);
+
+    bool &mGridsAreDirty = PerSqCostingState::instance().mGridsAreDirty;
+    bool &mSectionNamesChanged = PerSqCostingState::instance().mSectionNamesChanged;
+    bool &mPriceListChanged = PerSqCostingState::instance().mPriceListChanged;
+    int &mStartFormHeight = PerSqCostingState::instance().mStartFormHeight;
+    int &mMaxFormHeight = PerSqCostingState::instance().mMaxFormHeight;
+    int &mLeftGridStartHeight = PerSqCostingState::instance().mLeftGridStartHeight;
+    std::unique_ptr<cLeftGridClass> mPriceListIni;
+    int mTemplateIndex = -1;
+
+    PictureBox *PicToolBar;
+    std::vector<ClikpadButton *> cmdToolBar;
+    Label *Label2;
+    Label *lblMaterialPriceList;
+    FlexGrid *LeftGrid;
+    TextBox *txtLeftGrid;
+    PictureBox *PicPriceListUpDown;
+    PictureBox *PicButtons;
+    ComboBox *CboTemplates;
+    ClikpadButton *cmdRefreshPriceList, *cmdSaveGrid, *cmdClearLeftGrid;
+    ClikpadButton *cmdTransfer;
+    Label *lblMaterialDetailCost;
+    FlexGrid *RightGrid;
+    TextBox *txtRightGrid;
+    ClikpadButton *cmdAddToMaterialList;
+    PictureBox *picBtmMsg, *picTipBorder;
+    Label *lblMsg;
+    PictureBox *picMain, *PicCompany, *PicPrint;
+    TextBox *txtFname, *txtLname, *txtAddress, *txtCity, *txtState, *txtZip;
+    TextBox *txtCompany, *txtJobAddress, *txtJobCity, *txtPlanNumber, *txtLotNumber;
+    Label *lblDate, *lblDate2, *lblWorkOrder;
+    FlexGrid *GridWorkOrder;
+    QMenu *MiscPopUp;
+    QAction *xxmscPopSqs, *xxmscPopHip, *xxmscPopTopRidge, *xxmscPopRakes, *xxmscPopEaves, *xxmscPopValley;
+
+    // Frame.
+    void FormSize();
+    void GetLastSavedIndex();
+    void SaveIniSettings();
+    void SetToolBarMapTips();
+    void FillNamesAddresses();
+    void GetHelp(int context);
+    void cmdToolBar_Event9(int Index);
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload();
+    bool queryUnloadByCode() override;
+    void hideToEstimate();
+    // Sizing.
+    void SizeGridsandForm();
+    // Material list.
+    void OrderRightGrid();
+    void PositionGridLabels();
+    Q_INVOKABLE void ProcessRightGrid(const QString &action);
+    void RightGrid_Click();
+    void InsertRowInGrid2(FlexGridModel &grid, int p);
+    int FindEmptyRowInGrid2(FlexGridModel &grid, int startRow, int col, const QString &value, int step);
+    double RowsToAdd();
+    void AdjustRightGridHeight(bool = false) {}
+    void ResetGrids() {}
+    // Costing block and import.
+    void SaveGridData();
+    void ProcessGrids();
+    void cmdAddToMaterialList_Click();
+    void loadFromJobCost();
+    bool TextBoxRightClickMenu(int Button, TextBox *box);
+    void AddSqsToRightGrid();
+    // Price lists.
+    void LoadTemplateNames();
+    void LoadTemplate(const QString &name);
+    bool SaveTemplate(const QString &name);
+    bool DeleteTemplate(const QString &name);
+    void ClearLeftGridCells();
+    static QString ReturnNonAlpha(const QString &s);
+    void orderleftGrid();
+    void ClickLeftGrid();
+    void ProcessLeftGrid(const QString &action);
+    void LeftGrid_Click();
+    void CompressLeftGrid();
+    void MakeLeftGridHeightMatchRows();
+    void PicPriceListUpDown_Click();
+    void CboTemplates_Click();
+    void cmdRefreshPriceList_Click();
+    void cmdSaveGrid_Click();
+    void cmdClearLeftGrid_Click();
+    void SaveLeftGrid();
+    void SaveLeftGrid2();
+    // Transfer.
+    void cmdTransfer_Click();
+    void MoveItemToMaterialList();
+    void AddMaterialListRow(const QString &units, const QString &material);
+    int RowAfterMaterialList();
+    // Work order.
+    void PrintRightGridWorkOrder();
+    bool PrintFormx(const QString &jobName);
+    void RestoreAfterWorkOrderPrint();
+    void AdjustGridWidth(FlexGrid *grid, QWidget *box = nullptr);
+    int AdjustWorkOrderHeight();
+    // Commits whichever editor is open, so its text is in its cell.
+    void commitOpenEditor();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool mLoading = false;
+    bool mCloseAccepted = false;
+    bool mSwitchingView = false;
+    bool mItemMovedByClick = false;
+    bool mLeftClickByMouse = false; // only a click moves an item out of column 0
+    bool mLeftGridCompressed = false, mLeftGridExpanded = false;
+    QString mCellTextAtOpen;
+    int mRightEditRow = -1, mRightEditCol = -1;
+    int mLeftEditRow = -1, mLeftEditCol = -1;
+    // A line taken out of the view by a transfer, at its place in the list.
+    struct TakenLine {
+        int place;
+        QStringList fields;
+    };
+    std::vector<TakenLine> mTakenLines;
+
+    void createControls();
+    void createPrintControls();
+    void buildMenus();
+    void wireControls();
+    void Form_Load();
+    void LoadGrids();
+    void openEditor(FlexGrid *grid, TextBox *editor, int widthLess);
+    void txtRightGrid_KeyDown(int &KeyCode, int Shift);
+    void txtRightGrid_KeyPress(int &KeyAscii);
+    void txtRightGrid_DblClick();
+    void txtRightGrid_MouseDown(int Button);
+    void txtLeftGrid_KeyDown(int &KeyCode, int Shift);
+    void txtLeftGrid_KeyPress(int &KeyAscii);
+    void popupQuantity(int which);
+    void notice(const QString &text);
+    PriceListSections::View priceListView();
+    QList<QStringList> priceListLines() const;
+    int placeOfViewRow(int row) const;
+    void takeViewRow(int row);
+    void viewRowRemoved(int row);
+    void selectListQuietly(int index);
+    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
+    bool refusedListName(const QString &name);
+    bool askToKeepListEdits();
+    bool askToClose(int UnloadMode, int &Cancel);
+    int frameHeight() const;
+};

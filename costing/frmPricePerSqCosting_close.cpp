@@ -1,0 +1,148 @@
+// Closing the per-square costing window: the questions about unsaved price
+// lists and the material list. The close box may only hide the window; an
+// unload by code asks without the hiding rules and stops on a refusal.
+#include "costing/frmPricePerSqCosting.h"
+
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int kFromUser = 0; // the window's close box or system menu
+constexpr int kFromCode = 1;
+
+MsgBoxResult ask(const QString &text, const QString &title)
+{
+    return MsgBox(text, MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion, title);
+}
+
+} // namespace
+
+void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const bool byUser = UnloadMode == kFromUser;
+    auto keepShown = [&] {
+        show();
+        Cancel = 1;
+    };
+    if (mSectionNamesChanged) {
+        const MsgBoxResult a = ask(QStringLiteral("Changes have been made to your Price List Section Names.  \r\nDo you want to save changes? "),
+                                   QStringLiteral("Save changes to your Price List Sections ? "));
+        if (a == MsgBoxResult::Cancel) {
+            Cancel = 1;
+            return;
+        }
+        if (a == MsgBoxResult::Yes)
+            cmdSaveGrid_Click();
+        else
+            mSectionNamesChanged = false;
+        Cancel = 0;
+    }
+    if (!mGridsAreDirty && byUser && gSavedBidLoaded) {
+        Cancel = 1;
+        hide();
+        desk->Show();
+        return;
+    }
+    if (mPriceListChanged) {
+        const MsgBoxResult a = ask(QStringLiteral("Changes have been made to your Price List.\r\nDo you want to save changes? "),
+                                   QStringLiteral("Save changes to your Price List ? "));
+        if (a == MsgBoxResult::Cancel) {
+            keepShown();
+            ProcessLeftGrid(QStringLiteral("LeaveCell"));
+            LeftGrid_Click();
+            return;
+        }
+        if (a == MsgBoxResult::Yes) {
+            if (txtLeftGrid->isVisible())
+                ProcessLeftGrid(QStringLiteral("LostFocus"));
+            cmdSaveGrid_Click();
+            // Not written ("All Materials" or a failed write): the edits stay on screen.
+            if (mPriceListChanged && !RetainGrid) {
+                keepShown();
+                return;
+            }
+        }
+        mPriceListChanged = false;
+        Cancel = 0;
+    }
+    if (mGridsAreDirty) {
+        const MsgBoxResult a = ask(QStringLiteral("Changes have been made to your material list\r\nDo you want to save this material list? "),
+                                   QStringLiteral("Save work order ?"));
+        if (a == MsgBoxResult::Cancel) {
+            keepShown();
+            return;
+        }
+        if (a == MsgBoxResult::Yes) {
+            gLastSaveSucceeded = false;
+            desk->ClickToolBarButtons(3);
+            if (byUser) {
+                hide();
+                Cancel = 1;
+                return;
+            }
+            if (!gLastSaveSucceeded) {
+                keepShown();
+                return;
+            }
+        } else if (byUser && gSavedBidLoaded) {
+            hide();
+            Cancel = 1;
+            desk->Show();
+            return;
+        }
+    }
+    if (byUser)
+        desk->Show();
+}
+
+void frmPricePerSqCosting::Form_Unload()
+{
+    SaveIniSettings();
+}
+
+bool frmPricePerSqCosting::queryUnloadByCode()
+{
+    if (mCloseAccepted)
+        return true;
+    commitOpenEditor();
+    int cancel = 0;
+    Form_QueryUnload(cancel, kFromCode);
+    if (cancel)
+        return false;
+    Form_Unload();
+    mCloseAccepted = true;
+    return true;
+}
+
+void frmPricePerSqCosting::closeEvent(QCloseEvent *event)
+{
+    if (mCloseAccepted) {
+        event->accept();
+        return;
+    }
+    commitOpenEditor();
+    int cancel = 0;
+    Form_QueryUnload(cancel, kFromUser);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    mCloseAccepted = true;
+    event->accept();
+    QPointer<frmPricePerSqCosting> self(this);
+    QTimer::singleShot(0, [self] {
+        if (self)
+            Forms::unload(self);
+    });
+}
