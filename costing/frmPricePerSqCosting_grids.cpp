@@ -77,6 +77,7 @@ void frmPricePerSqCosting::orderleftGrid()
     FlexGrid *g = LeftGrid;
     g->setRows(29);
     g->setCols(4);
+    g->setFixedCols(0); // a click in column 0 moves its line to the material list
     heading(g, 4);
     g->setTextMatrix(0, 1, QStringLiteral("           Material"));
     g->setTextMatrix(0, 2, QStringLiteral("  Price"));

@@ -148,6 +148,7 @@ void frmPricePerSqCosting::PrintRightGridWorkOrder()
         place(lblWorkOrder, Left(LeftGrid) + 500, Top(header) + Height(header) + 180, 9000, 285);
         lblWorkOrder->setCaption(QStringLiteral("Job Material List"));
         g->setScrollBars(0);
+        g->setFixedCols(0);
         g->setRows(RightGrid->Rows());
         g->setCols(5);
         const int widths[] = {0, 1350, 7000, 0, 1400};

@@ -121,6 +121,11 @@ private slots:
     {
         QVERIFY(qAbs(RowsToAdd(3000, 1275, 400, 240) - 9005.0 / 275) < 1e-9);
         QVERIFY(qAbs(RowsToAdd(7050, 1275, 690, 240) - 16.9636) < 1e-4);
+        QCOMPARE(WorkOrderHeight(30, 240), 7424);
+        QCOMPARE(WorkOrderHeight(18, 240), 17 * 240);
+        QCOMPARE(WorkOrderHeight(19, 240), 18 * 258);
+        QCOMPARE(WorkOrderHeight(36, 240), 35 * 254);
+        QCOMPARE(WorkOrderHeight(0, 240), 0);
     }
 
     // The costing block byte for byte, and read back into a fresh list.

@@ -1,0 +1,467 @@
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "costing/PerSqRightGrid.h"
+#include "costing/basCostingBlock.h"
+#include "costing/frmPricePerSqCosting.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+namespace {
+
+QPoint cellCentre(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = g->TopRow(); r < row; ++r)
+        y += g->RowHeight(r);
+    if (g->TopRow() > 0)
+        y += g->RowHeight(0);
+    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
+}
+
+void clickCell(FlexGrid *g, int row, int col)
+{
+    g->setTopRow(row > 8 ? row - 8 : 0);
+    const QPoint at = cellCentre(g, row, col);
+    QTest::mouseMove(g->viewport(), at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+void type(TextBox *t, const QString &text)
+{
+    t->selectAll();
+    QTest::keyClicks(t, text);
+}
+
+const QByteArray kList = "[Pipe flashings-vents]\r\n"
+                         "Row1=1-1/2 Pipe flashing~%4.25~%each\r\n"
+                         "Row2=2 Pipe flashing~%4.67~%each\r\n"
+                         "Row3=3 Pipe flashing~%5.10~%each\r\n"
+                         "Row4=4 Pipe flashing~%6.35~%each\r\n"
+                         "Row5=Roof vent~%12.80~%each\r\n"
+                         "Row6=Ridge vent 4ft~%9.95~%piece\r\n"
+                         "[All Materials]\r\n"
+                         "[Felts]\r\n"
+                         "Row1=15# Felt~%18.50~%roll\r\n";
+
+} // namespace
+
+class tst_frmPricePerSqCosting : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openedByThePricingButton();
+    void editAndSaveAList();
+    void transferTakesOutOfViewOnly();
+    void transferNeedsAClickInColumnZero();
+    void materialListEditorAndAltDelete();
+    void importFromJobCost();
+    void costingBlockSurvivesSaveAndReopen();
+    void closing_data();
+    void closing();
+    void clearAllAsksFirst();
+    void workOrderPrints();
+    void workOrderSizes();
+    void workOrderWithoutPrinter();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    std::shared_ptr<RecordingPrinterDevice> m_device;
+    QString listFile() const { return gMyPath + "/PriceList.ini"; }
+    frmPricePerSqCosting *open();
+};
+
+void tst_frmPricePerSqCosting::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = m_dir.path();
+    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    putFile(listFile(), kList);
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n");
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gRoundUpMaterials = true;
+    gAddSalesTax = false;
+    PerSqCostingState::instance() = {};
+    PerSqRightGrid::gPerSqRightGridResult = 0;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    m_device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(m_device);
+}
+
+void tst_frmPricePerSqCosting::cleanup()
+{
+    PerSqCostingState::instance() = {};
+    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        d->setJobFileDirtyFlags(false, false);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+frmPricePerSqCosting *tst_frmPricePerSqCosting::open()
+{
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    return w;
+}
+
+void tst_frmPricePerSqCosting::openedByThePricingButton()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->txtFname->setText("Ann");
+    desk->txtLname->setText("Lee");
+    desk->txtAddress->setText("12 Oak St");
+    desk->txtCity->setText("Salem");
+    desk->cmdPricingMethod_Click();
+    auto *w = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Ann Lee,  12 Oak St,  Salem"));
+    QCOMPARE(w->cmdToolBar[3]->ToolTipText(), QStringLiteral("Get a map to:\r\n12 Oak St,  Salem"));
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Lee"));
+    QCOMPARE(gCostingFormName, QStringLiteral("frmPricePerSqCosting"));
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
+    QCOMPARE(w->LeftGrid->Rows(), 7);
+    QCOMPARE(w->RightGrid->Rows(), 29);
+    QVERIFY(qAbs(Width(w->LeftGrid) - 5390) < TwipsPerPixel);
+    QVERIFY(qAbs(Width(w->RightGrid) - 4790) < TwipsPerPixel);
+    // Esc hides it and brings the estimate back.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(desk->isVisible());
+    QVERIFY(Forms::find("frmPricePerSqCosting"));
+}
+
+// The worked price-list example, typed: three rows removed, a price changed,
+// a row added, saved byte for byte.
+void tst_frmPricePerSqCosting::editAndSaveAList()
+{
+    QCOMPARE(kList.size(), 281);
+    frmPricePerSqCosting *w = open();
+    for (int k = 0; k < 3; ++k) {
+        clickCell(w->LeftGrid, 2, 1);
+        QVERIFY(w->txtLeftGrid->isVisible());
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::keyClick(w->txtLeftGrid, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Remove this row?"));
+    }
+    QCOMPARE(w->LeftGrid->Rows(), 4);
+    QVERIFY(w->mPriceListChanged);
+    clickCell(w->LeftGrid, 2, 2);
+    type(w->txtLeftGrid, "13.4x0"); // the letter is refused
+    clickCell(w->LeftGrid, 3, 3);
+    QCOMPARE(w->LeftGrid->TextMatrix(2, 2), QStringLiteral("13.40"));
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return); // past the last row: a new one
+    QCOMPARE(w->LeftGrid->Rows(), 5);
+    QCOMPARE(w->LeftGrid->Row(), 4);
+    QCOMPARE(w->LeftGrid->Col(), 1);
+    type(w->txtLeftGrid, "Lead boot 3~%4 in");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    type(w->txtLeftGrid, "11");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    QCOMPARE(w->LeftGrid->Col(), 3);
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    const QByteArray saved = fileBytes(listFile());
+    QCOMPARE(saved, QByteArray("[Pipe flashings-vents]\r\n"
+                               "Row1=1-1/2 Pipe flashing~%4.25~%each\r\n"
+                               "Row2=Roof vent~%13.40~%each\r\n"
+                               "Row3=Ridge vent 4ft~%9.95~%piece\r\n"
+                               "Row4=Lead boot 3~\\%4 in~%11~%\r\n"
+                               "[All Materials]\r\n"
+                               "[Felts]\r\n"
+                               "Row1=15# Felt~%18.50~%roll\r\n"));
+    QCOMPARE(saved.size(), 210);
+    QCOMPARE(w->lblMsg->Caption(), QStringLiteral("Pipe flashings-vents Saved "));
+    QVERIFY(!w->mPriceListChanged);
+}
+
+// A moved item leaves the view; a save writes it back at its place.
+void tst_frmPricePerSqCosting::transferTakesOutOfViewOnly()
+{
+    frmPricePerSqCosting *w = open();
+    clickCell(w->LeftGrid, 5, 0);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("1"));
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Roof vent"));
+    QCOMPARE(w->LeftGrid->Rows(), 6);
+    QVERIFY(w->mGridsAreDirty);
+    // A duplicate asks; No moves nothing.
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        w->CboTemplates->setListIndex(0); // the list again, Roof vent back in view
+        clickCell(w->LeftGrid, 5, 0);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Add duplicate item to material list?"));
+        QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());
+    }
+    clickCell(w->LeftGrid, 1, 0);
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("1-1/2 Pipe flashing"));
+    clickCell(w->LeftGrid, 1, 2);
+    type(w->txtLeftGrid, "4.50");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QVERIFY(fileBytes(listFile()).startsWith("[Pipe flashings-vents]\r\n"
+                                             "Row1=1-1/2 Pipe flashing~%4.25~%each\r\n"
+                                             "Row2=2 Pipe flashing~%4.50~%each\r\n"
+                                             "Row3=3 Pipe flashing~%5.10~%each\r\n"));
+}
+
+// Enter in column 0, or code that opens the editor there, moves nothing.
+void tst_frmPricePerSqCosting::transferNeedsAClickInColumnZero()
+{
+    frmPricePerSqCosting *w = open();
+    clickCell(w->LeftGrid, 5, 0);
+    QCOMPARE(w->LeftGrid->Rows(), 6);
+    w->LeftGrid->setRow(2);
+    w->ProcessLeftGrid(QStringLiteral("ClickKey"));
+    QCOMPARE(w->LeftGrid->Rows(), 6);
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());
+    // The button with no item chosen says so and still marks the list.
+    ScriptedMessageBoxes boxes;
+    w->mGridsAreDirty = false;
+    w->LeftGrid->setRow(0);
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("No Item Selected"));
+    QVERIFY(w->mGridsAreDirty);
+}
+
+void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
+{
+    frmPricePerSqCosting *w = open();
+    clickCell(w->RightGrid, 1, 1);
+    QVERIFY(w->txtRightGrid->isVisible());
+    QTest::keyClicks(w->txtRightGrid, "2a5"); // letters are refused in Units
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
+    QCOMPARE(w->RightGrid->Col(), 2);
+    QTest::keyClicks(w->txtRightGrid, "Shingles\tplain");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2).contains(u'\t'), false);
+    QCOMPARE(w->RightGrid->Row(), 2);
+    QCOMPARE(w->RightGrid->Col(), 1);
+    QVERIFY(w->mGridsAreDirty);
+    // Alt+Delete removes the row whatever the tax setting, and marks the list.
+    w->mGridsAreDirty = false;
+    clickCell(w->RightGrid, 1, 1);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
+    QCOMPARE(w->RightGrid->Rows(), 28);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QString());
+    QVERIFY(w->mGridsAreDirty);
+    // A click on the description of the last row appends a row.
+    const int rows = w->RightGrid->Rows();
+    clickCell(w->RightGrid, rows - 1, 2);
+    QCOMPARE(w->RightGrid->Rows(), rows + 1);
+    QCOMPARE(w->RightGrid->Row(), rows);
+}
+
+void tst_frmPricePerSqCosting::importFromJobCost()
+{
+    putFile(listFile(), "[Shingles]\r\nRow1=  shingles  ~%30~%sq\r\nRow2=Ridge cap~%52.5~%\r\n[All Materials]\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QList<std::pair<QString, QString>> lines{{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "0"}};
+    for (int r = 1; r <= 8; ++r) {
+        desk->Grid->setTextMatrix(r, 1, r <= lines.size() ? lines[r - 1].first : QString());
+        desk->Grid->setTextMatrix(r, 2, r <= lines.size() ? lines[r - 1].second : QString());
+    }
+    frmPricePerSqCosting *w = open();
+    w->RightGrid->setTextMatrix(1, 1, "1");
+    w->RightGrid->setTextMatrix(1, 2, "Drip edge");
+    // An edit on screen is not lost by the import.
+    clickCell(w->LeftGrid, 1, 3);
+    type(w->txtLeftGrid, "per square");
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
+    QCOMPARE(w->RightGrid->TextMatrix(1, 4), QStringLiteral("750.00"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 1), QStringLiteral("3"));
+    QCOMPARE(w->RightGrid->TextMatrix(3, 2), QStringLiteral("Drip edge"));
+    QCOMPARE(PerSqRightGrid::gPerSqRightGridResult, 2);
+    QVERIFY(w->mGridsAreDirty);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 3), QStringLiteral("per square"));
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Shingles"));
+}
+
+// The list goes into the job's costing block on save and comes back on open.
+void tst_frmPricePerSqCosting::costingBlockSurvivesSaveAndReopen()
+{
+    basCostingBlock::InstallCostingBlockHooks();
+    frmPricePerSqCosting *w = open();
+    w->mGridsAreDirty = true;
+    w->RightGrid->setTextMatrix(1, 1, "25");
+    w->RightGrid->setTextMatrix(1, 2, "Shingles");
+    w->RightGrid->setTextMatrix(1, 3, "30");
+    w->RightGrid->setTextMatrix(1, 4, "750.00");
+    w->RightGrid->setTextMatrix(2, 1, "1");
+    w->RightGrid->setTextMatrix(2, 2, "Ridge Cap");
+    TEGDESK::jobFileHooks().saveCostingBlock(false);
+    QCOMPARE(gDetailCostData.size(), 213);
+    QVERIFY(gDetailCostData.startsWith("000185||DATASTART:\tUnits\tMaterial\t\t\r\t25\tShingles\t30\t750.00\r"));
+    QVERIFY(!w->mGridsAreDirty);
+    const QString block = gDetailCostData;
+    QVERIFY(Forms::tryUnload(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDetailCostData = block;
+    TEGDESK::jobFileHooks().processCostingBlock(false);
+    auto *back = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(back);
+    QVERIFY(!back->isVisible());
+    QCOMPARE(back->RightGrid->TextMatrix(2, 2), QStringLiteral("Ridge Cap"));
+    QCOMPARE(back->RightGrid->TextMatrix(1, 4), QStringLiteral("750.00"));
+    QCOMPARE(back->RightGrid->Rows(), 29);
+}
+
+void tst_frmPricePerSqCosting::closing_data()
+{
+    QTest::addColumn<bool>("byCode");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("savedBid");
+    QTest::addColumn<int>("answer"); // to "Save work order ?"; 0: not asked
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("shown");
+    const int yes = int(MsgBoxResult::Yes), no = int(MsgBoxResult::No), cancel = int(MsgBoxResult::Cancel);
+    QTest::newRow("close box, saved, clean: hidden") << false << false << true << 0 << true << false;
+    QTest::newRow("close box, new, clean: unloaded") << false << false << false << 0 << false << false;
+    QTest::newRow("close box, dirty, cancel") << false << true << false << cancel << true << true;
+    QTest::newRow("close box, dirty, no, new job") << false << true << false << no << false << false;
+    QTest::newRow("close box, dirty, no, saved job") << false << true << true << no << true << false;
+    QTest::newRow("close box, dirty, yes: hidden") << false << true << false << yes << true << false;
+    QTest::newRow("by code, saved, clean: unloaded") << true << false << true << 0 << false << false;
+    QTest::newRow("by code, dirty, no") << true << true << true << no << false << false;
+    QTest::newRow("by code, dirty, cancel") << true << true << true << cancel << true << true;
+}
+
+void tst_frmPricePerSqCosting::closing()
+{
+    QFETCH(bool, byCode);
+    QFETCH(bool, dirty);
+    QFETCH(bool, savedBid);
+    QFETCH(int, answer);
+    QFETCH(bool, loaded);
+    QFETCH(bool, shown);
+    Forms::get<TEGDESK>();
+    frmPricePerSqCosting *w = open();
+    w->mGridsAreDirty = dirty;
+    gSavedBidLoaded = savedBid;
+    ScriptedMessageBoxes boxes(answer ? QList<MsgBoxResult>{MsgBoxResult(answer), MsgBoxResult::Cancel}
+                                      : QList<MsgBoxResult>{});
+    if (byCode) {
+        Forms::tryUnload(w);
+    } else {
+        w->close();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int asked = 0;
+    for (const AskedBox &b : boxes.asked())
+        asked += b.title == QLatin1String("Save work order ?");
+    QCOMPARE(asked, answer ? 1 : 0);
+    auto *now = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QCOMPARE(now != nullptr, loaded);
+    if (now)
+        QCOMPARE(now->isVisible(), shown);
+}
+
+// The estimate's New asks the material list's question before clearing, and
+// a Cancel keeps the estimate and the list.
+void tst_frmPricePerSqCosting::clearAllAsksFirst()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    frmPricePerSqCosting *w = open();
+    desk->txtLname->setText("Lee");
+    w->RightGrid->setTextMatrix(1, 2, "Shingles");
+    w->mGridsAreDirty = true;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        desk->clearall();
+        QCOMPARE(boxes.asked().value(0).title, QStringLiteral("Save work order ?"));
+    }
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Lee"));
+    QVERIFY(Forms::find("frmPricePerSqCosting"));
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        desk->clearall();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find("frmPricePerSqCosting"));
+}
+
+void tst_frmPricePerSqCosting::workOrderPrints()
+{
+    Forms::get<TEGDESK>()->txtLname->setText("Lee");
+    frmPricePerSqCosting *w = open();
+    for (int r = 1; r < 29; ++r)
+        w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Item %1").arg(r));
+    const QSize size = w->size();
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
+    QCOMPARE(m_device->jobCount(), 1);
+    QVERIFY(m_device->transcript().contains("PICT "));
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Lee")); // filled at print time
+    QCOMPARE(w->GridWorkOrder->TextMatrix(28, 2), QStringLiteral("Item 28"));
+    QCOMPARE(w->size(), size);
+    QVERIFY(w->RightGrid->isVisible());
+    QVERIFY(!w->GridWorkOrder->isVisible());
+    QCOMPARE(w->lblMaterialDetailCost->Caption(), QStringLiteral(" Material List"));
+}
+
+void tst_frmPricePerSqCosting::workOrderSizes()
+{
+    frmPricePerSqCosting *w = open();
+    FlexGrid *g = w->GridWorkOrder;
+    g->setCols(5);
+    const int widths[] = {0, 1350, 7000, 0, 1400};
+    for (int c = 0; c < 5; ++c)
+        g->setColWidth(c, widths[c]);
+    w->AdjustGridWidth(g);
+    QVERIFY(qAbs(Width(g) - 9822) < TwipsPerPixel);
+    g->setRows(30);
+    for (int r = 0; r < 30; ++r)
+        g->setRowHeight(r, 240);
+    QCOMPARE(w->AdjustWorkOrderHeight(), 7424);
+}
+
+void tst_frmPricePerSqCosting::workOrderWithoutPrinter()
+{
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>(QList<RecordingPrinterDevice::FakePrinter>{}));
+    frmPricePerSqCosting *w = open();
+    ScriptedMessageBoxes boxes;
+    w->PrintRightGridWorkOrder();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No printer detected"));
+}
+
+QTEST_MAIN(tst_frmPricePerSqCosting)
+#include "tst_frmPricePerSqCosting.moc"
