@@ -95,36 +95,16 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
     cLeftGridClass &store = view.store;
     store.setSection(name);
     view.state.MAX_DATA_ROWS = view.grid.Rows();
-    bool ok = true;
-    int k = 0;
+    // One write of the file: Row1 to RowK in order, and nothing else in the section.
+    QList<std::pair<QString, QString>> keys;
     for (const QStringList &line : lines) {
         if (line.value(0).isEmpty())
             continue;
-        ++k;
-        store.setKey(QStringLiteral("Row") + QString::number(k));
-        store.setValue(ListRowText::join({line.value(0), line.value(1), line.value(2)}));
-        ok = ok && store.success();
+        QString text = ListRowText::join({line.value(0), line.value(1), line.value(2)});
+        text.remove(QChar(u'\0'));
+        keys.append({QStringLiteral("Row") + QString::number(keys.size() + 1), text});
     }
-    // Rows that moved up or went away leave their old keys behind.
-    const auto keys = privateprofile::GetPrivateProfileKeyValues(name, store.Path());
-    for (const auto &[key, value] : keys) {
-        const int n = rowNumber(key);
-        if (n > k || (n >= 1 && key.compare(QStringLiteral("Row") + QString::number(n), Qt::CaseInsensitive) != 0)) {
-            store.setKey(key);
-            store.DeleteKey();
-            ok = ok && store.success();
-        }
-    }
-    if (k == 0 && ok) {
-        // an empty list is still a list: its header stays in the file
-        store.setSection(name);
-        if (!store.Sections().split(QChar(u'\0')).contains(name.trimmed(), Qt::CaseInsensitive)) {
-            store.setKey(QStringLiteral("Row1"));
-            store.setValue(QStringLiteral("-"));
-            store.DeleteKey();
-            ok = store.success();
-        }
-    }
+    const bool ok = privateprofile::ReplacePrivateProfileSectionKeys(name, keys, store.Path());
     if (!ok)
         return false;
     view.changed = false;

@@ -441,4 +441,30 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
     return save(path, f, spliced(f, header->start, header->end, codepage::fromUnicode(u'[' + to + u']')));
 }
 
+bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
+                                      const QString &path)
+{
+    const QString s = trimBlanks(argument(section));
+    if (s.isEmpty() || path.isEmpty())
+        return false;
+    const Bytes f(path);
+    if (!f.readable)
+        return false;
+    QByteArray lines;
+    for (const auto &[key, value] : keys)
+        lines += codepage::fromUnicode(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
+    const std::optional<Line> header = findSection(f, s);
+    if (!header) {
+        QByteArray added = codepage::fromUnicode(u'[' + s + u']');
+        if (!lines.isEmpty())
+            added += kCrLf + lines.chopped(2);
+        return save(path, f, withLineAt(f, f.size, added));
+    }
+    const Line last = lastKeyLine(f, *header);
+    const qsizetype from = header->next;
+    const qsizetype to = last.start == header->start ? header->next : last.next;
+    const bool open = header->next == header->end; // a header at the end of the file without a line end
+    return save(path, f, spliced(f, from, to, (open && !lines.isEmpty() ? kCrLf : QByteArray()) + lines));
+}
+
 } // namespace privateprofile

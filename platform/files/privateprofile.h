@@ -51,4 +51,12 @@ QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &sec
 // or the file cannot be written.
 bool RenamePrivateProfileSection(const QString &oldName, const QString &newName, const QString &path);
 
+// Replaces every key of a section with the given keys, in order, in one write
+// of the file: the lines from the section's header to its last key give way
+// to the new key lines (a missing section is added at the end). The same
+// bytes as writing each key and removing the others, for a section of keys
+// only. CR and LF become blanks; a value ends at a NUL.
+bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
+                                      const QString &path);
+
 } // namespace privateprofile

@@ -235,7 +235,8 @@ void tst_cLeftGridClass::fields()
 }
 
 // Golden: lines without a material are dropped, the rest renumbered in
-// place, old keys removed; the rest of the file stays byte for byte.
+// place; the section then holds Row1 to RowK alone (a foreign key goes too);
+// the rest of the file stays byte for byte.
 void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
 {
     QByteArray file = "[Before]\r\nRow1=k\r\n[L]\r\n";
@@ -249,12 +250,12 @@ void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
     View v = view();
     QVERIFY(WritePriceListSection(v, QStringLiteral("L"), lines));
     QCOMPARE(fileBytes(m_path), QByteArray("[Before]\r\nRow1=k\r\n[L]\r\nRow1=A~\\%B~%1~%x\r\nRow2=C~%~%\r\n"
-                                           "Row3=D~%.95~%e\r\nNote=kept\r\n[After]\r\nRow1=z\r\n"));
+                                           "Row3=D~%.95~%e\r\n[After]\r\nRow1=z\r\n"));
     QCOMPARE(m_changed, false);
     QCOMPARE(m_notices, QStringList{"Price List Updated "});
     QCOMPARE(m_state.MAX_DATA_ROWS, 6);
     ReadPriceListSection(v, QStringLiteral("L"));
-    QCOMPARE(m_grid.Rows(), 5); // three rows and the kept note key
+    QCOMPARE(m_grid.Rows(), 4); // three rows and the heading
     QCOMPARE(row(m_grid, 1), (QStringList{"A~%B", "1", "x"}));
     QCOMPARE(row(m_grid, 3), (QStringList{"D", ".95", "e"}));
 }

@@ -12,6 +12,8 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/files/privateprofile.h"
+#include "platform/files/savefile.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/runtime/clock.h"
@@ -77,6 +79,7 @@ private slots:
     void closing();
     void clearAllAsksFirst();
     void workOrderPrints();
+    void saveTemplateBenchmark();
     void workOrderSizes();
     void workOrderWithoutPrinter();
 
@@ -433,6 +436,41 @@ void tst_frmPricePerSqCosting::workOrderPrints()
     QVERIFY(w->RightGrid->isVisible());
     QVERIFY(!w->GridWorkOrder->isVisible());
     QCOMPARE(w->lblMaterialDetailCost->Caption(), QStringLiteral(" Material List"));
+}
+
+// A list of 500 rows saved into a 40 KB PriceList.ini costs about one atomic
+// write of that file, not one per row.
+void tst_frmPricePerSqCosting::saveTemplateBenchmark()
+{
+    QByteArray file;
+    for (int s = 0; file.size() < 40 * 1024; ++s) {
+        file += "[List " + QByteArray::number(s) + "]\r\n";
+        for (int r = 1; r <= 20; ++r)
+            file += "Row" + QByteArray::number(r) + "=Material " + QByteArray::number(r) + "~%12.50~%each\r\n";
+    }
+    putFile(listFile(), file);
+    frmPricePerSqCosting *w = open();
+    w->LeftGrid->setRows(501);
+    for (int r = 1; r <= 500; ++r) {
+        w->LeftGrid->setTextMatrix(r, 1, QStringLiteral("Material number %1").arg(r));
+        w->LeftGrid->setTextMatrix(r, 2, QStringLiteral("4.25"));
+        w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("each"));
+    }
+    qint64 save = std::numeric_limits<qint64>::max(), atomic = save;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(w->SaveTemplate(QStringLiteral("List 1")));
+        save = std::min(save, t.nsecsElapsed());
+        const QByteArray bytes = fileBytes(listFile());
+        t.restart();
+        QVERIFY(savefile::writeWhole(listFile(), bytes));
+        atomic = std::min(atomic, t.nsecsElapsed());
+    }
+    const double ratio = double(save) / double(std::max<qint64>(atomic, 1));
+    qInfo("SaveTemplate 500 rows: %.3f ms; one atomic write: %.3f ms; ratio %.1f", save / 1e6, atomic / 1e6, ratio);
+    QVERIFY2(ratio < 20, qPrintable(QString::number(ratio)));
+    QCOMPARE(privateprofile::GetPrivateProfileKeyValues(QStringLiteral("List 1"), listFile()).size(), 500);
 }
 
 void tst_frmPricePerSqCosting::workOrderSizes()

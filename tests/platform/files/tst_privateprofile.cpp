@@ -41,6 +41,8 @@ private slots:
     void keyValuesEqualPerKeyReads();
     void sectionRenamedInPlace_data();
     void sectionRenamedInPlace();
+    void sectionKeysReplacedInOneWrite_data();
+    void sectionKeysReplacedInOneWrite();
 
 private:
     TempFolder m_dir;
@@ -361,6 +363,43 @@ void tst_privateprofile::sectionRenamedInPlace()
     QFile f(m_path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), after);
+}
+
+void tst_privateprofile::sectionKeysReplacedInOneWrite_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no file
+    QTest::addColumn<int>("keys");
+    QTest::newRow("fewer keys, section between others") << QByteArray("[A]\r\nx=1\r\n[L]\r\nRow1=a\r\nRow2=b\r\nRow3=c\r\n[C]\r\ny=2\r\n") << 2;
+    QTest::newRow("more keys") << QByteArray("[A]\r\nx=1\r\n[L]\r\nRow1=a\r\n\r\n[C]\r\n") << 3;
+    QTest::newRow("section last") << QByteArray("[A]\r\nx=1\r\n[ l ]\r\nRow1=a\r\n") << 2;
+    QTest::newRow("header without line end") << QByteArray("[A]\r\nx=1\r\n[L]") << 2;
+    QTest::newRow("section missing") << QByteArray("[A]\r\nx=1\r\n") << 2;
+    QTest::newRow("no file") << QByteArray("-") << 1;
+    QTest::newRow("no keys left") << QByteArray("[L]\r\nRow1=a\r\n[C]\r\n") << 0;
+}
+
+// One write gives the bytes of writing each key and removing the others.
+void tst_privateprofile::sectionKeysReplacedInOneWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, keys);
+    QList<std::pair<QString, QString>> values;
+    for (int k = 1; k <= keys; ++k)
+        values.append({QStringLiteral("Row%1").arg(k), QStringLiteral("v%1~%x").arg(k)});
+    const QString perKey = m_dir.filePath(QStringLiteral("perkey.ini"));
+    if (file != "-") {
+        putFile(m_path, file);
+        putFile(perKey, file);
+    }
+    for (const auto &[key, value] : values)
+        QVERIFY(WritePrivateProfileString(QStringLiteral("L"), key, value, perKey));
+    for (const auto &[key, value] : GetPrivateProfileKeyValues(QStringLiteral("L"), perKey))
+        if (key.mid(3).toInt() > keys)
+            QVERIFY(WritePrivateProfileString(QStringLiteral("L"), key, std::nullopt, perKey));
+    if (keys == 0 && !GetPrivateProfileSectionNames(4096, perKey).contains(QStringLiteral("L")))
+        QSKIP("no per-key form of an empty new section");
+    QVERIFY(ReplacePrivateProfileSectionKeys(QStringLiteral("L"), values, m_path));
+    QCOMPARE(fileBytes(m_path), fileBytes(perKey));
 }
 
 QTEST_GUILESS_MAIN(tst_privateprofile)
