@@ -165,7 +165,8 @@ void frmPricePerSqCosting::createControls()
     place(picTipBorder, 0, 0, 5235, 135);
     lblMsg = label(picBtmMsg, "lblMsg", QString());
     place(lblMsg, 300, 450, 4600, 300);
-    setFixedSize(twipsToPixels(12555), twipsToPixels(9480) - 60);
+    // The design height less the title bar: the material list's last row stays in view.
+    setFixedSize(twipsToPixels(12555), twipsToPixels(9480 - 300));
 }
 
 void frmPricePerSqCosting::createPrintControls()

@@ -159,6 +159,8 @@ void tst_frmPricePerSqCosting::openedByThePricingButton()
     QCOMPARE(w->RightGrid->Rows(), 29);
     QVERIFY(qAbs(Width(w->LeftGrid) - 5390) < TwipsPerPixel);
     QVERIFY(qAbs(Width(w->RightGrid) - 4790) < TwipsPerPixel);
+    // The last row of the material list stays in view.
+    QVERIFY(Top(w->RightGrid) + Height(w->RightGrid) <= pixelsToTwips(w->centralWidget()->height()));
     // Esc hides it and brings the estimate back.
     QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
