@@ -200,8 +200,8 @@ void frmPricePerSqCosting::cmdClearLeftGrid_Click()
 
 void frmPricePerSqCosting::cmdSaveGrid_Click()
 {
-    if (RetainGrid || IsAllMaterials(CboTemplates->Text()))
-        return; // "All Materials" is never written
+    if (RetainGrid)
+        return; // the "All Materials" view is never written; the name check refuses it typed
     if (txtLeftGrid->isVisible())
         ProcessLeftGrid(QStringLiteral("LostFocus"));
     if (CboTemplates->ListCount() == 2)

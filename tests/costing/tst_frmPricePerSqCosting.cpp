@@ -19,6 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "ui/ScriptedPrompts.h"
 
 #include <QtTest>
 
@@ -70,6 +71,9 @@ private slots:
     void cleanup();
     void openedByThePricingButton();
     void editAndSaveAList();
+    void renameKeepsThePlace();
+    void removalAndRefusedNames();
+    void switchingAsksAboutChanges();
     void transferTakesOutOfViewOnly();
     void transferNeedsAClickInColumnZero();
     void materialListEditorAndAltDelete();
@@ -209,6 +213,69 @@ void tst_frmPricePerSqCosting::editAndSaveAList()
                                "Row1=15# Felt~%18.50~%roll\r\n"));
     QCOMPARE(saved.size(), 210);
     QCOMPARE(w->lblMsg->Caption(), QStringLiteral("Pipe flashings-vents Saved "));
+    QVERIFY(!w->mPriceListChanged);
+}
+
+// A rename keeps the section's place, so the remembered position stays right.
+void tst_frmPricePerSqCosting::renameKeepsThePlace()
+{
+    frmPricePerSqCosting *w = open();
+    ScriptedPrompts prompts({QStringLiteral("Yes")});
+    w->CboTemplates->setText("  Vents  ");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(w->CboTemplates->List(0), QStringLiteral("Vents"));
+    QCOMPARE(w->CboTemplates->ListIndex(), 0);
+    QCOMPARE(fileBytes(listFile()), QByteArray(kList).replace("[Pipe flashings-vents]", "[Vents]"));
+    QVERIFY(Forms::tryUnload(w));
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").contains("[PriceList]\r\nPriceListIndex=0\r\n"));
+}
+
+void tst_frmPricePerSqCosting::removalAndRefusedNames()
+{
+    frmPricePerSqCosting *w = open();
+    for (const char *name : {"[x]", ";x", "all materials"}) {
+        ScriptedMessageBoxes boxes;
+        w->CboTemplates->setText(QString::fromLatin1(name));
+        w->cmdSaveGrid_Click();
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price list name"));
+        QCOMPARE(fileBytes(listFile()), kList);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    w->CboTemplates->setText("");
+    w->cmdSaveGrid_Click();
+    QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Confirm Section Removal"));
+    QCOMPARE(fileBytes(listFile()), QByteArray("[All Materials]\r\n[Felts]\r\nRow1=15# Felt~%18.50~%roll\r\n"));
+    QCOMPARE(w->CboTemplates->ListCount(), 2);
+    // "All Materials" is never written, closing questions included.
+    w->CboTemplates->setListIndex(0);
+    QVERIFY(w->RetainGrid);
+    w->cmdSaveGrid_Click();
+    QCOMPARE(fileBytes(listFile()), QByteArray("[All Materials]\r\n[Felts]\r\nRow1=15# Felt~%18.50~%roll\r\n"));
+}
+
+// Choosing another list after an edit asks first; Cancel keeps the edit.
+void tst_frmPricePerSqCosting::switchingAsksAboutChanges()
+{
+    frmPricePerSqCosting *w = open();
+    clickCell(w->LeftGrid, 1, 2);
+    type(w->txtLeftGrid, "9");
+    clickCell(w->LeftGrid, 2, 2);
+    QVERIFY(w->mPriceListChanged);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        w->CboTemplates->setListIndex(2);
+        QCOMPARE(boxes.asked().value(0).title, QStringLiteral("Save changes to your Price List ? "));
+    }
+    QCOMPARE(w->CboTemplates->ListIndex(), 0);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("9"));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        w->CboTemplates->setListIndex(2);
+    }
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 1), QStringLiteral("15# Felt"));
+    QVERIFY(fileBytes(listFile()).contains("Row1=1-1/2 Pipe flashing~%9~%each\r\n"));
     QVERIFY(!w->mPriceListChanged);
 }
 
