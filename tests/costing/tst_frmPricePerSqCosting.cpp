@@ -8,6 +8,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -79,6 +80,7 @@ private slots:
     void materialListEditorAndAltDelete();
     void importFromJobCost();
     void costingBlockSurvivesSaveAndReopen();
+    void jobSavedAndReopened();
     void closing_data();
     void closing();
     void clearAllAsksFirst();
@@ -411,6 +413,50 @@ void tst_frmPricePerSqCosting::costingBlockSurvivesSaveAndReopen()
     QCOMPARE(back->RightGrid->TextMatrix(2, 2), QStringLiteral("Ridge Cap"));
     QCOMPARE(back->RightGrid->TextMatrix(1, 4), QStringLiteral("750.00"));
     QCOMPARE(back->RightGrid->Rows(), 29);
+}
+
+// Through the estimate's own Save and Open: the list travels with the job.
+void tst_frmPricePerSqCosting::jobSavedAndReopened()
+{
+    basCostingBlock::InstallCostingBlockHooks();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->txtLname->setText("Lee");
+    desk->txtFname->setText("Ann");
+    desk->txtAddress->setText("12 Oak St");
+    desk->OptPerSqPricing->setValue(true);
+    QVERIFY(!gDetailPricingMode);
+    desk->cmdPricingMethod_Click();
+    auto *w = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(w && w->isVisible());
+    clickCell(w->LeftGrid, 6, 0);
+    clickCell(w->RightGrid, 2, 1);
+    QTest::keyClicks(w->txtRightGrid, "3");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QTest::keyClicks(w->txtRightGrid, "Drip edge");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QVERIFY(w->mGridsAreDirty);
+    QString file = QStringLiteral("Lee.bid");
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(desk->FileSave(file, false));
+    }
+    QVERIFY(!w->mGridsAreDirty);
+    QVERIFY(gDetailCostData.size() > 185);
+    const QString before = w->RightGrid->Clip();
+    QVERIFY(Forms::tryUnload(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find("frmPricePerSqCosting"));
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(desk->FileOpen(file));
+    }
+    auto *back = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(back);
+    QCOMPARE(back->RightGrid->TextMatrix(1, 2), QStringLiteral("Ridge vent 4ft"));
+    QCOMPARE(back->RightGrid->TextMatrix(2, 1), QStringLiteral("3"));
+    QCOMPARE(back->RightGrid->TextMatrix(2, 2), QStringLiteral("Drip edge"));
+    QVERIFY(!back->mGridsAreDirty);
 }
 
 void tst_frmPricePerSqCosting::closing_data()
