@@ -16,6 +16,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
+#include "ui/CTooltip.h"
 #include "ui/basWebConnection.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,7 @@ frmDetailCost::frmDetailCost(QWidget *parent) : QMainWindow(parent)
     wireControls();
     wireEditors();
     wirePriceList();
+    wireTips();
     Form_Load();
 }
 
@@ -82,8 +84,10 @@ void frmDetailCost::Form_Load()
     DisplayLaborGridTotalRows();
     for (PictureBox *box : {PicDetailCostUpDown, PicLaborUpDown, PicSubContractUpDown}) {
         box->setPicture(QPixmap(QStringLiteral(":/bitmap/111")));
-        box->setCursor(QCursor(QPixmap(QStringLiteral(":/cursor/101")), 5, 0));
+        if (box != PicLaborUpDown) // the labour arrow keeps the plain pointer
+            box->setCursor(QCursor(QPixmap(QStringLiteral(":/cursor/101")), 5, 0));
     }
+    PicPriceListUpDown->setCursor(QCursor(QPixmap(QStringLiteral(":/cursor/101")), 5, 0));
     LoadPriceListNames();
     mMaxHeight = work.height() - 160;
     gDetailPricingMode = true;

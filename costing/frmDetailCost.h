@@ -13,6 +13,7 @@
 
 class ClikpadButton;
 class ComboBox;
+class CTooltip;
 class FlexGrid;
 class Label;
 class PictureBox;
@@ -186,6 +187,8 @@ public:
     bool WritePriceListSection(const QString &name);
     bool DeletePriceListSection(const QString &name);
     static QString ReturnNonAlpha(const QString &s);
+    // The totals grid's tip for a cell; null leaves the tip as it was.
+    static QString JobCostTip(int row, int col);
     void BlankLeftGrid();
     void cmdSaveGrid_Click();
     void SaveLeftGrid();
@@ -262,6 +265,11 @@ protected:
 private:
     bool mLoading = false;
     bool mTipShown = false;
+    std::unique_ptr<CTooltip> mTooltip;
+    void wireTips();
+    void showArrowTip(PictureBox *box, const QString &text);
+    void removeTip();
+    void gridJobCostTotal_MouseMove();
     bool mCloseAccepted = false; // a close by code has had its questions
     int mLeftGridStartHeight = 0;
     int mRightGridStartHeight = 0;

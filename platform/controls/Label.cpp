@@ -4,6 +4,8 @@
 
 Label::Label(QWidget *parent, const QString &caption) : QLabel(caption, parent)
 {
+    // Captions show names the user typed: "<b>" is text, not markup.
+    setTextFormat(Qt::PlainText);
 }
 
 void Label::setCaption(const QString &caption)

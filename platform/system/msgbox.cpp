@@ -82,6 +82,8 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     for (MsgBoxResult r : buttons)
         box.addButton(standardButton(r));
     box.setDefaultButton(standardButton(defaultAnswer(style)));
+    // Prompts carry names the user typed: "<b>" is text, not markup.
+    box.setTextFormat(Qt::PlainText);
     if (style & MsgBoxStyle::vbMsgBoxHelpButton) {
         QPushButton *help = box.addButton(QMessageBox::Help);
         // Help opens the topic; the box stays until another button closes it.

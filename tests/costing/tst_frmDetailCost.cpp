@@ -3,6 +3,7 @@
 #include "costing/GridDataSegment.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
@@ -97,6 +98,9 @@ private slots:
     void priceClickTargetsTheSameRow();
     void addSquaresFromThePopupMarksAndFills();
     void leaveWritesOnlyWhereTheEditorOpened();
+    void jobCostTips_data();
+    void jobCostTips();
+    void arrowTipsComeAndGo();
     void benchmarkKeyOnLargeMaterialGrid();
 
 private:
@@ -738,6 +742,88 @@ void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
     QTest::keyClick(g, Qt::Key_Down);
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Shingles"));
     QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("Felt"));
+}
+
+void tst_frmDetailCost::jobCostTips_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("tip"); // "-" leaves the tip as it was
+    QTest::newRow("copy the price") << 7 << 1 << "Click to copy price to bottom row";
+    QTest::newRow("other label") << 3 << 1 << "";
+    QTest::newRow("worked out") << 0 << 2 << "System Maintained";
+    QTest::newRow("worked out, row 7") << 7 << 2 << "System Maintained";
+    QTest::newRow("optional price") << 8 << 2 << "Enter an optional price";
+    QTest::newRow("info, rows 5 and 6") << 6 << 3 << "";
+    QTest::newRow("info") << 4 << 3 << "Enter anything";
+    QTest::newRow("first column") << 4 << 0 << "-";
+    QTest::newRow("outside") << -1 << -1 << "-";
+}
+
+void tst_frmDetailCost::jobCostTips()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, tip);
+    const QString got = frmDetailCost::JobCostTip(row, col);
+    if (tip == QLatin1String("-"))
+        QVERIFY(got.isNull());
+    else
+        QCOMPARE(got, tip);
+}
+
+namespace {
+
+void moveOver(QWidget *w, QPoint at = {3, 3})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+// The tip windows on the arrow boxes; each shows itself once the mouse rests.
+QList<BalloonTip *> balloons()
+{
+    QList<BalloonTip *> tips;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *tip = qobject_cast<BalloonTip *>(top); tip && tip->tool()
+            && tip->tool()->objectName().endsWith(QLatin1String("UpDown")))
+            tips << tip;
+    return tips;
+}
+
+} // namespace
+
+void tst_frmDetailCost::arrowTipsComeAndGo()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    moveOver(w->PicLaborUpDown);
+    QVERIFY(balloons().isEmpty());
+    moveOver(w->PicDetailCostUpDown);
+    QCOMPARE(balloons().size(), 1);
+    QCOMPARE(balloons()[0]->title(), QStringLiteral("Information"));
+    QCOMPARE(balloons()[0]->text(), QStringLiteral("Select to expand detail cost grid"));
+    QCOMPARE(balloons()[0]->tool(), w->PicDetailCostUpDown);
+    // One tip at a time: it stays until the mouse reaches the toolbar.
+    moveOver(w->PicSubContractUpDown);
+    QCOMPARE(balloons().size(), 1);
+    QCOMPARE(balloons()[0]->text(), QStringLiteral("Select to expand detail cost grid"));
+    moveOver(w->PicToolBar);
+    QVERIFY(balloons().isEmpty());
+    moveOver(w->PicSubContractUpDown);
+    QCOMPARE(balloons()[0]->text(), QStringLiteral("Click to expand contract Misc/Other"));
+    moveOver(w->centralWidget());
+    QVERIFY(balloons().isEmpty());
+    // The totals grid's tip follows the cell under the pointer.
+    FlexGrid *g = w->gridJobCostTotal;
+    g->setRow(8);
+    g->setCol(2);
+    moveOver(g->viewport(), QPoint(twipsToPixels(g->CellLeft() + g->CellWidth() / 2),
+                                   twipsToPixels(g->CellTop() + g->CellHeight() / 2)));
+    QCOMPARE(g->ToolTipText(), QStringLiteral("Enter an optional price"));
 }
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()

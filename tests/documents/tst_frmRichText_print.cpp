@@ -5,10 +5,13 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
@@ -31,6 +34,7 @@ private slots:
     void printWhilePrintingIsIgnored();
     void failedCopyIsNotCountedAsPrinted();
     void refusedDocumentIsNeitherMarkedNorSaved();
+    void withoutAQueueOnePdfIsWritten();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -281,4 +285,42 @@ void tst_frmRichText_print::refusedDocumentIsNeitherMarkedNorSaved()
 }
 
 QTEST_MAIN(tst_frmRichText_print)
+void tst_frmRichText_print::withoutAQueueOnePdfIsWritten()
+{
+    // No printing system queue: "Print to PDF" is the only printer.
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
+        std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
+    QCOMPARE(Printers::Count(), 1);
+    setCopies("PrintInvoiceCopies=3");
+    gDocumentType = QStringLiteral("Invoice");
+    gDocumentOpen = true;
+    gDocNeedsSaving = true;
+    w->myrtf1->setText(kInvoice);
+    w->hide();
+    const QString out = gDataRoot + QStringLiteral("/Invoice.pdf");
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(out)});
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        w->pPrint();
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked()[0].file.fileName, QStringLiteral("Invoice.pdf"));
+        QFile pdf(out);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(boxes.asked()[0].prompt.startsWith(QLatin1String("1 Copy sent to your printer")));
+    }
+    QVERIFY(QFile::remove(out));
+    // Cancel in the file dialog: nothing written, asked or marked.
+    gDocNeedsSaving = true;
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+    ScriptedMessageBoxes boxes;
+    w->pPrint();
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(!gInvoicePrinted);
+    QVERIFY(!ticked(3));
+    QCOMPARE(gDocNeedsSaving, true);
+}
+
 #include "tst_frmRichText_print.moc"

@@ -48,6 +48,7 @@ private slots:
     void codeSetRaisesClickAndChange_data();
     void codeSetRaisesClickAndChange();
     void dropDownListTakesOnlyItsOwnTexts();
+    void labelCaptionsArePlainText();
     void userActionsRaiseClickAndChange();
     void keyAsciiCodes_data();
     void keyAsciiCodes();
@@ -598,6 +599,14 @@ void tst_controls::pictureBoxMouseInTwips()
     connect(box, &PictureBox::Click, [&] { log << "Click"; });
     QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     QCOMPARE(log, QStringList({"down 1 1 150 300", "up 1 150 300", "Click"}));
+}
+
+void tst_controls::labelCaptionsArePlainText()
+{
+    Label label;
+    label.setCaption(QStringLiteral("<b>Metal</b>"));
+    QCOMPARE(label.textFormat(), Qt::PlainText);
+    QCOMPARE(label.Caption(), QStringLiteral("<b>Metal</b>"));
 }
 
 QTEST_MAIN(tst_controls)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,6 +14,7 @@ class tst_msgbox : public QObject {
 private slots:
     void helpButtonOpensTheTopicAndKeepsTheBox();
     void scriptedBoxesRecordTheHelpTopic();
+    void promptsArePlainText();
     void inputBoxGivesTheTypedTextOrEmptyOnCancel();
     void scriptedInputBoxesAnswerAndRecord();
 };
@@ -39,6 +41,22 @@ void tst_msgbox::helpButtonOpensTheTopicAndKeepsTheBox()
     QCOMPARE(opened[0].first, QStringLiteral("/data/Tegwell.chm"));
     QCOMPARE(opened[0].second, 93);
     setMsgBoxHelpOpener({});
+}
+
+void tst_msgbox::promptsArePlainText()
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        shown = label->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MsgBox(QStringLiteral("Rename <b>Metal</b> ?"), MsgBoxStyle::vbOKOnly);
+    QCOMPARE(shown, QStringLiteral("Rename <b>Metal</b> ?"));
 }
 
 void tst_msgbox::scriptedBoxesRecordTheHelpTopic()
