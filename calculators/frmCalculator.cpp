@@ -22,7 +22,7 @@ frmCalculator *frmCalculator::Open(const CalculatorTarget &target, bool closeFir
         if (QWidget *open = Forms::find(QStringLiteral("frmCalculator")))
             Forms::unload(open);
     }
-    if (auto *open = static_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")))) {
+    if (auto *open = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")))) {
         // Load steps do not run again: the panel stays as it is.
         open->setTarget(target);
         open->setTransferState();
