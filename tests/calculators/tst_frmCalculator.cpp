@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
+#include "calculators/frmCalculatorPricePerSq.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -71,6 +72,7 @@ private slots:
     void routing();
     void openerReplacesTheTarget();
     void reopeningStartsFresh();
+    void pricePerSquareSendsTheDisplayUnchecked();
 };
 
 void tst_frmCalculator::init()
@@ -301,6 +303,25 @@ void tst_frmCalculator::reopeningStartsFresh()
     QCOMPARE(w->lblResult->text(), QStringLiteral("0."));
     QCOMPARE(w->lstTape->ListCount(), 0);
     QCOMPARE(w->engine.mMemory, 0.0);
+}
+
+void tst_frmCalculator::pricePerSquareSendsTheDisplayUnchecked()
+{
+    Receiver sheet(QStringLiteral("frmNewPricePerSq"));
+    auto *w = frmCalculatorPricePerSq::Open({QString(), QStringLiteral("GridTotalPrice"), 3, 2, false});
+    QApplication::setActiveWindow(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Multi-function Calculator"));
+    QVERIFY(w->cmdTransfer->isEnabled());
+    QTest::keyClicks(w->focusHolder, "2*12.5=");
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculatorPricePerSq")));
+    QCOMPARE(sheet.got, QStringList{"txtMaterialPrice(3,2)=25.00"});
+    // "0." goes as it is, and the window closes.
+    w = frmCalculatorPricePerSq::Open();
+    QApplication::setActiveWindow(w);
+    ctrl(w->focusHolder, Qt::Key_T);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculatorPricePerSq")));
+    QCOMPARE(sheet.got.last(), QStringLiteral("txtMaterialPrice(0,0)=0."));
 }
 
 QTEST_MAIN(tst_frmCalculator)
