@@ -43,6 +43,8 @@ public:
     // The grids changed since the job was opened or saved.
     bool mGridsAreDirty = false;
     QString mLastEditedGrid;
+    // The desk calculator aimed at the current cell of grid.
+    void openCalculatorOn(const QString &grid);
     QString mActiveGrid;
 
     // Toolbar and areas.
@@ -301,8 +303,6 @@ private:
     void txtRightGrid_KeyPress(int &KeyAscii);
     void txtRightGrid_Change();
     void txtRightGrid_DblClick();
-    // The desk calculator aimed at the current cell of grid.
-    void openCalculatorOn(const QString &grid);
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
     void txtRightGrid_MouseDown(int Button);
     void txtLabor_KeyDown(int &KeyCode, int Shift);
