@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/CalculatorReceiver.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/Currency.h"
@@ -28,7 +29,8 @@ struct View;
 // Misc/Other lines summed into the job-cost totals and the estimate's recap.
 // It is mostly hidden rather than unloaded, so that its grids keep the open
 // job's costing until the job is saved.
-class frmDetailCost : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState {
+class frmDetailCost : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState,
+                      public CalculatorReceiver {
     Q_OBJECT
 public:
     explicit frmDetailCost(QWidget *parent = nullptr);
@@ -42,6 +44,8 @@ public:
     // The grids changed since the job was opened or saved.
     bool mGridsAreDirty = false;
     QString mLastEditedGrid;
+    // The desk calculator aimed at the current cell of grid.
+    void openCalculatorOn(const QString &grid);
     QString mActiveGrid;
 
     // Toolbar and areas.
@@ -307,6 +311,7 @@ private:
     void txtRightGrid_KeyPress(int &KeyAscii);
     void txtRightGrid_Change();
     void txtRightGrid_DblClick();
+    bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
     void txtRightGrid_MouseDown(int Button);
     void txtLabor_KeyDown(int &KeyCode, int Shift);
     void txtLabor_KeyPress(int &KeyAscii);

@@ -248,7 +248,8 @@ void frmDetailCost::buildMenus()
     QAction *map = entry(view, "xxmnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M));
     QAction *weather = entry(view, "xxmnuWeather", QStringLiteral("Weather Report"), QKeySequence(Qt::CTRL | Qt::Key_W));
     QAction *book = entry(view, "xxmnuAddressBook", QStringLiteral("Address Book"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    entry(view, "xxmnuCalculator", QStringLiteral("Calculator"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction *calculator =
+        entry(view, "xxmnuCalculator", QStringLiteral("Calculator"), QKeySequence(Qt::CTRL | Qt::Key_C));
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("xxmnuHelp"));
     QAction *contents = entry(help, "xxmnuHelpContents", QStringLiteral("Help") + QString(54, u' ') + QStringLiteral("F1"));
@@ -268,6 +269,7 @@ void frmDetailCost::buildMenus()
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Click(1); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Click(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Click(5); });
+    connect(calculator, &QAction::triggered, this, [this] { openCalculatorOn(QString()); });
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
     connect(detailHelp, &QAction::triggered, this, [this] { cmdToolBar_Click(6); });
 

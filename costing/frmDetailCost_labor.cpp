@@ -219,6 +219,8 @@ void frmDetailCost::txtLabor_DblClick()
         MsgBox(QStringLiteral("This row is not a valid row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
         return;
     }
+    if (g->Col() == 3)
+        openCalculatorOn(QStringLiteral("LaborGrid"));
     CalcLaborRow();
     CalcLaborGridTotal();
     UpdateGridMainRecap();

@@ -301,7 +301,10 @@ void frmDetailCost::txtRightGrid_DblClick()
         MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
         return;
     }
-    // The calculator comes with its own issue; the cell is handed to it then.
+    if (col != 1 && col != 3)
+        return;
+    gRightGridEditByCalculator = true;
+    openCalculatorOn(QStringLiteral("RightGrid"));
 }
 
 void frmDetailCost::txtRightGrid_MouseDown(int Button)

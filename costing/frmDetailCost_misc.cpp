@@ -194,6 +194,8 @@ void frmDetailCost::txtSubcontract_DblClick()
         MsgBox(QStringLiteral("This row is not a Calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
         return;
     }
+    if (g->Col() == 3)
+        openCalculatorOn(QStringLiteral("SubContractGrid"));
     if (g->Col() == 2)
         mSubContractRow = g->Row();
     CalcSubContractTotal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/CalculatorReceiver.h"
 #include "platform/controls/controls.h"
 #include "platform/runtime/Currency.h"
 
@@ -24,7 +25,7 @@ class cInifile;
 // contractor's prices per square into a bid price per square for each roof
 // type. Loaded hidden with the estimate window and kept for the whole run;
 // closing it only hides it.
-class frmNewPricePerSq : public QWidget, public KeyPreviewForm {
+class frmNewPricePerSq : public QWidget, public KeyPreviewForm, public CalculatorReceiver {
     Q_OBJECT
 public:
     explicit frmNewPricePerSq(QWidget *parent = nullptr);
@@ -161,6 +162,7 @@ public:
     void DivideFelts();
     void ProcessGridFelts(const QString &action);
     void ProcessGridMaterial(const QString &action);
+    bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
     void UpdateOneMaterialColumn(int col);
     void UpdateLettersInColumns(int index);
     void LoadlettersFromSavedGrid();

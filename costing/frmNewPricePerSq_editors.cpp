@@ -2,6 +2,8 @@
 // grids, the worksheet's number filter and the copy buttons under the
 // total-price grid.
 #include "costing/frmNewPricePerSq.h"
+
+#include "calculators/frmCalculator.h"
 #include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/basErrorHandler.h"
@@ -180,17 +182,16 @@ void frmNewPricePerSq::txtTotPrice_Change()
         SquaresTimesPricePerSquare(GridTotalPrice->Col());
 }
 
-// The desk calculator has no way back into this grid: it gets this window
-// as its caller, so that it writes into no other window's grid.
+// The desk calculator has no way back into this grid: its Transfer writes
+// nothing for "GridTotalPrice".
 void frmNewPricePerSq::txtTotPrice_DblClick()
 {
-    if (QWidget *calculator = Forms::find(QStringLiteral("frmCalculator"))) {
-        calculator->setProperty("mRow", GridTotalPrice->Row());
-        calculator->setProperty("mCol", GridTotalPrice->Col());
-        calculator->setProperty("mGrid", QStringLiteral("GridTotalPrice"));
-        calculator->setProperty("mCallingForm", QStringLiteral("frmNewPricePerSq"));
-        calculator->show();
-    }
+    CalculatorTarget target;
+    target.mCallingForm = QStringLiteral("frmNewPricePerSq");
+    target.mGrid = QStringLiteral("GridTotalPrice");
+    target.mRow = qint16(GridTotalPrice->Row());
+    target.mCol = qint16(GridTotalPrice->Col());
+    frmCalculator::Open(target)->mPicTimesVisible = true;
 }
 
 // ---- labour, roof-removal and profit grids -------------------------------------

@@ -2,6 +2,8 @@
 // and its settings; its size, pictures and colours.
 #include "costing/frmNewPricePerSq.h"
 
+#include "calculators/frmCalculator.h"
+
 #include "app/App.h"
 #include "app/GetResolutation.h"
 #include "app/basErrorHandler.h"
@@ -141,13 +143,8 @@ void frmNewPricePerSq::cmdToolBar_Click(int Index)
         break;
     }
     case 5:
-        if (QWidget *calculator = Forms::find(QStringLiteral("frmCalculator"))) {
-            if (QWidget *transfer = calculator->findChild<QWidget *>(QStringLiteral("cmdTransfer")))
-                transfer->setVisible(false);
-            calculator->setProperty("mCallingForm", QString());
-            calculator->setProperty("mGrid", QString());
-            calculator->show();
-        }
+        // The toolbar's calculator has no cell to send a result to.
+        frmCalculator::Open()->cmdTransfer->setVisible(false);
         break;
     default:
         break;

@@ -2,6 +2,9 @@
 // square from roll prices, the felt chosen for each roof type, and the
 // material totals that reach the total-price grid.
 #include "costing/frmNewPricePerSq.h"
+
+#include "calculators/frmCalculatorPricePerSq.h"
+#include "estimate/TEGDESK.h"
 #include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/basErrorHandler.h"
@@ -330,11 +333,21 @@ void frmNewPricePerSq::txtMaterialPrice_LostFocus()
 
 void frmNewPricePerSq::txtMaterialPrice_DblClick()
 {
-    if (QWidget *calculator = Forms::find(QStringLiteral("frmCalculatorPricePerSq"))) {
-        calculator->setProperty("mRow", GridMaterial->Row());
-        calculator->setProperty("mCol", GridMaterial->Col());
-        calculator->setProperty("mPicTimesVisible", false);
-        calculator->setProperty("mGrid", QStringLiteral("GridTotalPrice"));
-        calculator->show();
-    }
+    CalculatorTarget target;
+    target.mGrid = QStringLiteral("GridTotalPrice");
+    target.mRow = qint16(GridMaterial->Row());
+    target.mCol = qint16(GridMaterial->Col());
+    frmCalculatorPricePerSq::Open(target);
+}
+
+bool frmNewPricePerSq::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
+{
+    (void)row, (void)col; // the cell under the editor now is the one written
+    if (grid != QLatin1String("txtMaterialPrice"))
+        return false;
+    txtMaterialPrice->setText(text);
+    ProcessGridMaterial(QStringLiteral("Enter"));
+    if (IsFormLoaded(QStringLiteral("TEGDESK")))
+        Forms::get<TEGDESK>()->TotalPrice();
+    return true;
 }

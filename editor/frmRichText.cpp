@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "calculators/frmCalculator.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -167,8 +168,8 @@ void frmRichText::buildWriterMenus()
 
     mnuCalc = addItem(insertMenu, action(this, "xxmnuInsertPic"), QStringLiteral("mnuCalc"),
                       QStringLiteral("Calculator"), QKeySequence(Qt::CTRL | Qt::Key_K));
-    // There is no calculator window to open yet.
-    mnuCalc->setEnabled(false);
+    // A fresh calculator with nowhere to send its result.
+    connect(mnuCalc, &QAction::triggered, this, [] { frmCalculator::Open({}, true); });
     xxmnuInsertDate = addItem(insertMenu, action(this, "xxmnuInsertPic"), QStringLiteral("xxmnuInsertDate"),
                               QStringLiteral("Calendar"), QKeySequence(Qt::CTRL | Qt::Key_F2));
     connect(xxmnuInsertDate, &QAction::triggered, this, [this] { cmdToolButton_Click(10); });

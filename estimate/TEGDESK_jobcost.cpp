@@ -2,6 +2,7 @@
 // material units and the price rows.
 #include "estimate/TEGDESK.h"
 
+#include "calculators/RoofPlan.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
@@ -440,8 +441,7 @@ void TEGDESK::showPricePerSquarePanel(int row)
 // The addition calculator for extras, once it is part of the program.
 void TEGDESK::showRoofPlanForExtras()
 {
-    if (QWidget *calculator = Forms::find(QStringLiteral("RoofPlan")))
-        calculator->show();
+    RoofPlan::Open();
 }
 
 // Enter in the material or description editor: store, then on to the next

@@ -1,6 +1,7 @@
 // The estimate window's menu entries and keys.
 #include "estimate/TEGDESK.h"
 
+#include "calculators/frmCalculator.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/DeploySettings.h"
@@ -103,11 +104,17 @@ void TEGDESK::xxmnuWishList_Click()
 void TEGDESK::xxmnuCalculator_Click()
 {
     gCalculatorQuickSquares = false;
+    CalculatorTarget target;
+    target.mFromTegdesk = true;
+    frmCalculator::Open(target, true);
 }
 
 void TEGDESK::xxmnuQuickSqs_Click()
 {
     gCalculatorQuickSquares = true;
+    CalculatorTarget target;
+    target.mFromTegdesk = true;
+    frmCalculator::Open(target);
 }
 
 void TEGDESK::xxmnuCheckForUpdates_Click()

@@ -3,6 +3,7 @@
 #include "WorksheetFixture.h"
 
 #include "app/cInifile.h"
+#include "calculators/frmCalculator.h"
 #include "costing/GridDataSegment.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -443,9 +444,6 @@ void tst_frmNewPricePerSq::ctrlCInATextBoxOnlyCopies()
 {
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
-    auto *calculator = new QWidget;
-    calculator->setObjectName(QStringLiteral("frmCalculator"));
-    Forms::registerForm(calculator);
     QApplication::clipboard()->clear();
     w->ckTax->setValue(1);
     typeInto(w->txtTaxRate, ".0825");
@@ -455,13 +453,15 @@ void tst_frmNewPricePerSq::ctrlCInATextBoxOnlyCopies()
     QTest::keyClick(w->txtTaxRate, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(".0825"));
     QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0825"));
-    QVERIFY(!calculator->isVisible());
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     QVERIFY(!w->mTaxRateTyped);
     // Elsewhere Ctrl+C opens the calculator, with nothing to write back.
     w->GridMaterial->setFocus();
     QTest::keyClick(w->GridMaterial, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(calculator->isVisible());
-    QCOMPARE(calculator->property("mCallingForm").toString(), QString());
+    auto *calculator = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
+    QVERIFY(calculator && calculator->isVisible());
+    QCOMPARE(calculator->mCallingForm, QString());
+    QVERIFY(calculator->cmdTransfer->isHidden());
     Forms::unload(calculator);
 }
 

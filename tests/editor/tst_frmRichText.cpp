@@ -159,7 +159,7 @@ void tst_frmRichText::menusAndBarsAsDesigned()
     QCOMPARE(item("xxmnuInsertDate")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     QCOMPARE(item("xxmnuUnderlineTyping")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F1));
     QCOMPARE(item("mnuAttributes(0)")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QVERIFY(!item("mnuCalc")->isEnabled());
+    QVERIFY(item("mnuCalc")->isEnabled());
     // No mail command until the mail window is there to take the document.
     QVERIFY(!item("xxMnuEmailDocument")->isEnabled());
     QVERIFY(!w->cmdToolButton[28]->isEnabled());

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// A window that a calculator's Transfer writes into. The calculator finds it
+// by window name; the window writes the text into its own cell and runs its
+// own follow-up steps there. False when the cell is not one of its grid's.
+class CalculatorReceiver {
+public:
+    virtual ~CalculatorReceiver() = default;
+    virtual bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) = 0;
+};
+
+// Where a calculator's result goes: the opener sets the whole of it at once,
+// so nothing of an earlier opening's target survives. Empty for none.
+struct CalculatorTarget {
+    QString mCallingForm;
+    QString mGrid;
+    qint16 mRow = 0;
+    qint16 mCol = 0;
+    bool mFromTegdesk = false;
+};

@@ -1,0 +1,103 @@
+#include "calculators/frmCalculator.h"
+
+#include "app/globals.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+
+namespace {
+const QStringList kReceivingGrids = {QStringLiteral("RightGrid"), QStringLiteral("LaborGrid"),
+                                     QStringLiteral("SubContractGrid")};
+} // namespace
+
+frmCalculator::frmCalculator() : CalculatorWindow(QStringLiteral("frmCalculator"))
+{
+    buildSquaresPanel();
+}
+
+frmCalculator *frmCalculator::Open(const CalculatorTarget &target, bool closeFirst)
+{
+    if (closeFirst) {
+        if (QWidget *open = Forms::find(QStringLiteral("frmCalculator")))
+            Forms::unload(open);
+    }
+    if (auto *open = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")))) {
+        // Load steps do not run again: the panel stays as it is.
+        open->setTarget(target);
+        open->setTransferState();
+        open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    auto *calc = new frmCalculator();
+    Forms::registerForm(calc);
+    calc->setTarget(target);
+    calc->Form_Load();
+    return calc;
+}
+
+void frmCalculator::setTarget(const CalculatorTarget &target)
+{
+    mCallingForm = target.mCallingForm;
+    mGrid = target.mGrid;
+    mRow = target.mRow;
+    mCol = target.mCol;
+    mFromTegdesk = target.mFromTegdesk;
+}
+
+void frmCalculator::setTransferState()
+{
+    // The menu openings name no grid: their Transfer has nowhere to go. The
+    // detail window's double clicks name it "Detail Cost" too, with a grid.
+    const bool menuOpening = (mCallingForm == QLatin1String("Detail Cost")
+                              || mCallingForm == QLatin1String("Per Sq Pricing"))
+                             && !kReceivingGrids.contains(mGrid);
+    cmdTransfer->setEnabled(!mFromTegdesk && !menuOpening);
+    cmdTransferTimes->setEnabled(!mFromTegdesk);
+}
+
+void frmCalculator::Form_Load()
+{
+    createTooltip();
+    if (gCalculatorQuickSquares) {
+        PicTimes->show();
+        PicAll->hide();
+        place(PicTimes, 0, Top(PicAll), Width(PicTimes), Height(PicTimes));
+        setWindowTitle(QStringLiteral(" Quick Squares"));
+        setFixedSize(twipsToPixels(Width(PicTimes)), twipsToPixels(Top(PicTimes) + Height(PicTimes) + 400));
+    } else {
+        PicAll->show();
+        PicTimes->hide();
+        setFixedSize(twipsToPixels(Width(PicAll)), twipsToPixels(Height(PicAll) + 400));
+    }
+    engine.mNumberFormat = QStringLiteral("#0.00");
+    FillPitch();
+    setTransferState();
+    centerOnScreen(this);
+    show();
+    if (!PicTimes->isHidden())
+        Txtimes1->setFocus(Qt::OtherFocusReason);
+    else
+        focusHolder->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCalculator::cmdTransfer_Click()
+{
+    if (CalculatorEngine::lenientValue(engine.display) == 0)
+        return;
+    QString window;
+    QString grid = mGrid;
+    if (mCallingForm == QLatin1String("frmPricePerSqCosting")) {
+        window = QStringLiteral("frmPricePerSqCosting");
+        grid = QStringLiteral("RightGrid");
+    } else if (kReceivingGrids.contains(mGrid)) {
+        window = QStringLiteral("frmDetailCost");
+    }
+    if (!window.isEmpty()) {
+        if (auto *receiver = dynamic_cast<CalculatorReceiver *>(Forms::find(window)))
+            receiver->receiveCalculatorResult(grid, mRow, mCol, engine.display);
+    }
+    close();
+}

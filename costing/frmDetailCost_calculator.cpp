@@ -1,0 +1,64 @@
+#include "costing/frmDetailCost.h"
+
+#include "calculators/frmCalculator.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+
+void frmDetailCost::openCalculatorOn(const QString &grid)
+{
+    CalculatorTarget target;
+    target.mCallingForm = QStringLiteral("Detail Cost");
+    target.mGrid = grid;
+    const FlexGrid *g = grid == QLatin1String("RightGrid")   ? RightGrid
+                        : grid == QLatin1String("LaborGrid") ? LaborGrid
+                        : grid.isEmpty()                     ? nullptr
+                                                             : GridSubContract;
+    if (g) {
+        target.mRow = qint16(g->Row());
+        target.mCol = qint16(g->Col());
+    }
+    frmCalculator::Open(target);
+}
+
+bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
+{
+    FlexGrid *g = grid == QLatin1String("RightGrid")         ? RightGrid
+                  : grid == QLatin1String("LaborGrid")       ? LaborGrid
+                  : grid == QLatin1String("SubContractGrid") ? GridSubContract
+                                                             : nullptr;
+    // The grid may have shrunk while the calculator was open.
+    if (!g || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
+        return false;
+    g->setTextMatrix(row, col, text);
+    mGridsAreDirty = true;
+    // The follow-ups work on the current cell: make it the one written.
+    if (g == RightGrid) {
+        mLastEditedGrid = QStringLiteral("Material Detail Cost");
+        txtRightGrid->setText(QString());
+        g->setRow(row);
+        g->setCol(col);
+        TotalRowInRightGrid();
+    } else if (g == LaborGrid) {
+        mLastEditedGrid = QStringLiteral("Labor");
+        g->setRow(row);
+        g->setCol(col);
+        CalcLaborRow();
+        if (col == 1) {
+            g->setCol(2);
+        } else if (col == 3 && row + 1 < g->Rows()) {
+            g->setCol(1);
+            g->setRow(row + 1);
+            ProcessLaborGrid(QStringLiteral("ClickKey"));
+            ProcessLaborGrid(QStringLiteral("Enter"));
+        }
+    } else {
+        mLastEditedGrid = QStringLiteral("Misc/Other");
+        if (row + 1 < g->Rows()) {
+            g->setCol(1);
+            g->setRow(row + 1);
+            ProcessSubContractGrid(QStringLiteral("ClickKey"), QString());
+            ProcessSubContractGrid(QStringLiteral("Enter"), QString());
+        }
+    }
+    return true;
+}

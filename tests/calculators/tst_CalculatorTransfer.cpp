@@ -1,0 +1,145 @@
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "calculators/frmCalculator.h"
+#include "costing/frmDetailCost.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+// The desk calculator's Transfer into the detail-cost window's grids.
+class tst_CalculatorTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void materialCellByDoubleClickTarget();
+    void laborFollowUpsActOnTheCellWritten();
+    void cellOutsideTheGridReceivesNothing();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    frmDetailCost *window();
+    frmCalculator *calculatorOn(frmDetailCost *w, const QString &grid, const QString &keys);
+};
+
+void tst_CalculatorTransfer::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = m_dir.path();
+    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    putFile(gMyPath + "/LaborData.dat", QByteArray());
+    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    gFirstRun = false;
+    gDetailPricingMode = true;
+    gAddSalesTax = false;
+    gAddPayRollTax = false;
+    gRightGridEditByCalculator = false;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+}
+
+void tst_CalculatorTransfer::cleanup()
+{
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
+        w->mGridsAreDirty = false;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+frmDetailCost *tst_CalculatorTransfer::window()
+{
+    frmDetailCost *w = Forms::get<frmDetailCost>();
+    w->show();
+    w->mGridsAreDirty = false;
+    w->mLastEditedGrid.clear();
+    return w;
+}
+
+frmCalculator *tst_CalculatorTransfer::calculatorOn(frmDetailCost *w, const QString &grid, const QString &keys)
+{
+    w->openCalculatorOn(grid);
+    auto *calc = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
+    if (calc)
+        QTest::keyClicks(calc->focusHolder, keys);
+    return calc;
+}
+
+void tst_CalculatorTransfer::materialCellByDoubleClickTarget()
+{
+    frmDetailCost *w = window();
+    FlexGrid *g = w->RightGrid;
+    g->setTextMatrix(3, 2, QStringLiteral("Nails"));
+    g->setTextMatrix(3, 3, QStringLiteral("10.00"));
+    g->setRow(3);
+    g->setCol(1);
+    frmCalculator *calc = calculatorOn(w, QStringLiteral("RightGrid"), "2*12.5=");
+    QVERIFY(calc);
+    QCOMPARE(calc->mCallingForm, QStringLiteral("Detail Cost"));
+    QVERIFY(calc->cmdTransfer->isEnabled());
+    // The user goes on working elsewhere in the grid meanwhile.
+    g->setRow(1);
+    g->setCol(3);
+    w->txtRightGrid->setText(QStringLiteral("typed"));
+    calc->cmdTransfer_Click();
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25.00"));
+    QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("250.00"));
+    QCOMPARE(g->TextMatrix(1, 1), QString());
+    QCOMPARE(w->txtRightGrid->Text(), QString());
+    QVERIFY(w->mGridsAreDirty);
+    QCOMPARE(w->mLastEditedGrid, QStringLiteral("Material Detail Cost"));
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+}
+
+void tst_CalculatorTransfer::laborFollowUpsActOnTheCellWritten()
+{
+    frmDetailCost *w = window();
+    FlexGrid *g = w->LaborGrid;
+    g->setTextMatrix(4, 1, QStringLiteral("2"));
+    g->setRow(4);
+    g->setCol(3);
+    frmCalculator *calc = calculatorOn(w, QStringLiteral("LaborGrid"), "25");
+    QVERIFY(calc);
+    g->setRow(6);
+    g->setCol(1);
+    calc->cmdTransfer_Click();
+    QCOMPARE(g->TextMatrix(4, 3), QStringLiteral("25."));
+    QCOMPARE(g->TextMatrix(4, 4), QStringLiteral("50"));
+    QCOMPARE(g->TextMatrix(6, 4), QString());
+    // The editor ran on (5, 1) and moved on from there.
+    QCOMPARE(g->Row(), 5);
+    QCOMPARE(g->Col(), 2);
+    QCOMPARE(w->mLastEditedGrid, QStringLiteral("Labor"));
+}
+
+void tst_CalculatorTransfer::cellOutsideTheGridReceivesNothing()
+{
+    frmDetailCost *w = window();
+    const QString before = w->RightGrid->TextMatrix(1, 1);
+    CalculatorTarget target;
+    target.mGrid = QStringLiteral("RightGrid");
+    target.mRow = 500;
+    target.mCol = 1;
+    frmCalculator *calc = frmCalculator::Open(target);
+    QTest::keyClicks(calc->focusHolder, "9");
+    calc->cmdTransfer_Click();
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+    QVERIFY(!w->mGridsAreDirty);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), before);
+}
+
+QTEST_MAIN(tst_CalculatorTransfer)
+#include "tst_CalculatorTransfer.moc"
