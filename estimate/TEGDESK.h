@@ -740,6 +740,10 @@ private:
     int formWidth() const;
     int formHeight() const;
     int menuBarTwips() const;
+    // The job-cost grid shows every row and whole totals above its legend.
+    void fitJobCostGrid(int designHeight);
+    void fitJobCostColumns();
+    void fitMainRecapGrid();
     void setFormSize(int widthTwips, int heightTwips);
     void placeNotice();
     void spreadCustomerBlock(int step);

@@ -130,6 +130,7 @@ void TEGDESK::OrderGrid()
         const int widths[] = {1, 1800, 1000, 740, 1360};
         for (int c = 0; c <= 4; ++c)
             Grid->setColWidth(c, widths[c]);
+        fitJobCostColumns();
         line = 60;
         paintEditableCells(kYellow);
     } catch (const AppError &e) {

@@ -17,7 +17,9 @@
 #include "platform/system/msgbox.h"
 #include "ui/basCenterForm.h"
 
+#include <QFontMetrics>
 #include <QMenuBar>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -94,8 +96,7 @@ void TEGDESK::FormSize()
         } else if (screen == QLatin1String("1280x1024")) {
             line = 70;
             setFormSize(12540, 10110);
-            place(Grid, Left(Grid), Top(Grid), Width(Grid), Grid->Rows() * Grid->RowHeight(Grid->Rows() - 1) + 60);
-            place(Picture2, Left(Picture2), Top(Picture2), Width(Picture2), Top(Grid) + Height(Grid));
+            fitJobCostGrid(Grid->Rows() * Grid->RowHeight(Grid->Rows() - 1) + 60);
         } else if (screen == QLatin1String("1524x864")) {
             line = 80;
             MakeFormWider();
@@ -185,4 +186,55 @@ void TEGDESK::spreadCustomerBlock(int s)
         shift(lblCustomerInfo[i], (i - 6) * s);
     for (int i = 14; i <= 19; ++i)
         shift(lblCustomerInfo[i], (i - 13) * s);
+}
+
+// The substitute fonts leave the grid's rows a pixel to spare; when the
+// design's height would run the last row under the legend, the rows give it up.
+void TEGDESK::fitJobCostGrid(int designHeight)
+{
+    const int border = 2 * Screen::toTwips(Grid->frameWidth());
+    const int rows = Grid->Rows();
+    const int room = Top(Label26) - 30 - Top(Grid);
+    int rowHeight = Grid->RowHeight(rows - 1);
+    const bool overLegend = designHeight > room;
+    if (overLegend && rows * rowHeight + border > room) {
+        const int least = (QFontMetrics(Grid->Font()).height() + 2) * Screen::TwipsPerPixel;
+        rowHeight = std::max(least, (room - border) / rows / Screen::TwipsPerPixel * Screen::TwipsPerPixel);
+        for (int r = 0; r < rows; ++r)
+            Grid->setRowHeight(r, rowHeight);
+        designHeight = std::min(designHeight, rows * rowHeight + border);
+    }
+    place(Grid, Left(Grid), Top(Grid), Width(Grid), designHeight);
+    // A grid that reached the legend keeps it in view below its last row.
+    const int legendBottom = Top(cmdExpandGrid) + Height(cmdExpandGrid) + 90;
+    const int gridBottom = Top(Grid) + Height(Grid);
+    place(Picture2, Left(Picture2), Top(Picture2), Width(Picture2),
+          overLegend && gridBottom <= Top(Label26) ? std::max(gridBottom, legendBottom) : gridBottom);
+}
+
+// Totals of twelve digits with their separators keep their leading digits:
+// the amounts' column takes what it needs from the grid's spare width.
+void TEGDESK::fitJobCostColumns()
+{
+    QFont bold = Grid->Font();
+    bold.setBold(true);
+    const int needed = Screen::toTwips(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 6);
+    int used = 0;
+    for (int c = 0; c < Grid->Cols(); ++c)
+        used += Grid->ColWidth(c);
+    const int spare = Width(Grid) - 2 * 30 - Screen::toTwips(20) - used;   // borders and a scroll bar
+    if (needed > Grid->ColWidth(2) && spare > 0)
+        Grid->setColWidth(2, Grid->ColWidth(2) + std::min(spare, needed - Grid->ColWidth(2)));
+}
+
+// The recap grid grows with its panel, so that "Optional Price" shows.
+void TEGDESK::fitMainRecapGrid()
+{
+    FlexGrid *g = gridMainRecap;
+    int rows = 2 * Screen::toTwips(g->frameWidth());
+    for (int r = 0; r < g->Rows(); ++r)
+        rows += g->RowHeight(r);
+    place(g, Left(g), Top(g), Width(g), std::max(Height(g), rows));
+    place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap), Width(PicGridMainRecap),
+          std::max(Height(PicGridMainRecap), Top(g) + Height(g) + 30));
 }

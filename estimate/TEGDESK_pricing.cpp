@@ -53,8 +53,7 @@ void TEGDESK::OptDetailCost_Click()
     WindowUpdateLock lock(this);
     if (QWidget *costing = Forms::find(QStringLiteral("frmPricePerSqCosting")))
         costing->hide();
-    place(Grid, Left(Grid), Top(Grid), Width(Grid), 2345);
-    place(Picture2, Left(Picture2), Top(Picture2), Width(Picture2), Top(Grid) + Height(Grid));
+    fitJobCostGrid(2345);
     OrderGridMainRecap();
     gridMainRecap->setTextMatrix(5, 3, percent(gProfitRate));
     gridMainRecap->setTextMatrix(6, 3, percent(gOverheadRate));
@@ -98,8 +97,7 @@ void TEGDESK::OptPerSqPricing_Click()
     Grid->setRow(8);
     Grid->setCol(3);
     Grid->setRows(16);
-    place(Grid, Left(Grid), Top(Grid), Width(Grid), Grid->Rows() * 248 + 180);
-    place(Picture2, Left(Picture2), Top(Picture2), Width(Picture2), Top(Grid) + Height(Grid));
+    fitJobCostGrid(Grid->Rows() * 248 + 180);
     cmdPricingMethod->setToolTipText(kPerSquareCaption);
     centreQuickBidTitle(QStringLiteral("Quick Bid or Extras"));
     cmdQuickBidExtras->setEnabled(true);
@@ -151,4 +149,5 @@ void TEGDESK::OrderGridMainRecap()
     for (int r = 1; r <= 8; ++r)
         height += g->RowHeight(r) + 3;
     place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap), Width(PicGridMainRecap), height);
+    fitMainRecapGrid();
 }

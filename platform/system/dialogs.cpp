@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPrintDialog>
@@ -157,13 +158,21 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
         const Answer a = g_script->next({Kind::Font, {}, {}, request, {}});
         return a.accepted ? std::optional<FontChoice>(a.font) : std::nullopt;
     }
-    QFontDialog dialog(toQFont(request.font), request.owner);
+    // The dialog lists the faces installed, not the design's names that stand
+    // for them: open on the face that draws the selection.
+    QFont initial = toQFont(request.font);
+    const QString face = QFontInfo(initial).family();
+    initial.setFamily(face);
+    QFontDialog dialog(initial, request.owner);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     QColor color = request.font.color;
     addColourButton(dialog, color);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return fromQFont(dialog.selectedFont(), color);
+    FontChoice chosen = fromQFont(dialog.selectedFont(), color);
+    if (chosen.name == face && !request.font.name.isEmpty())
+        chosen.name = request.font.name;
+    return chosen;
 }
 
 std::optional<PrintChoice> choosePrint(const PrintRequest &request)

@@ -170,8 +170,13 @@ void tst_TEGDESK_jobcost::gridLaidOut()
     QCOMPARE(column(g, 1, 9, 15),
              (QStringList{"Total Squares", "Bid price per square", "Bid Price", "Extras", "Total Bid $",
                           "Optional Price Per Sq", "Total Optional Price"}));
-    QCOMPARE((QList<int>{g->ColWidth(0), g->ColWidth(1), g->ColWidth(2), g->ColWidth(3), g->ColWidth(4)}),
-             (QList<int>{1, 1800, 1000, 740, 1360}));
+    QCOMPARE((QList<int>{g->ColWidth(0), g->ColWidth(1), g->ColWidth(3), g->ColWidth(4)}),
+             (QList<int>{1, 1800, 740, 1360}));
+    // The amounts' column holds a total of twelve digits, within the grid.
+    QFont bold = g->Font();
+    bold.setBold(true);
+    QVERIFY(g->ColWidth(2) >= 15 * (QFontMetrics(bold).horizontalAdvance("999,999,999,999.99") + 5));
+    QVERIFY(1 + 1800 + g->ColWidth(2) + 740 + 1360 <= Width(g));
     QCOMPARE(g->backColorAt(1, 1), kYellow);
     QCOMPARE(g->backColorAt(15, 4), kYellow);
     QCOMPARE(g->backColorAt(12, 2), kYellow);

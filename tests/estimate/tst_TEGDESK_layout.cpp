@@ -1,7 +1,9 @@
 #include "DeskFixture.h"
+#include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/screen.h"
@@ -22,6 +24,8 @@ private slots:
     void panelsComeBackWithinTheirLimits_data();
     void panelsComeBackWithinTheirLimits();
     void dragMovesThePanelWithTheMouse();
+    void noTextIsCut_data();
+    void noTextIsCut();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -159,6 +163,57 @@ void tst_TEGDESK_layout::dragMovesThePanelWithTheMouse()
     QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(panel->pos(), start + QPoint(30, 20));
     QCOMPARE(panel->cursor().shape(), Qt::SizeAllCursor);
+}
+
+void tst_TEGDESK_layout::noTextIsCut_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("perSquare");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080),
+                             QSize(1280, 1024)}) {
+        const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        QTest::newRow(name + " per square") << size << true;
+        QTest::newRow(name + " detail") << size << false;
+    }
+}
+
+// A real job typed in: every caption, box and grid cell shows its whole text.
+void tst_TEGDESK_layout::noTextIsCut()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, perSquare);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    const QList<QPair<const char *, QString>> typed{
+        {"txtFname", "Christopher"}, {"txtLname", "Vanderbilt"}, {"txtAddress", "1234 Maple Ave"},
+        {"txtCity", "Springfield"}, {"txtState", "MA"}, {"txtZip", "01103-4567"}, {"txtdate", "12/14/2026"},
+        {"txtphone", "617-555-0142"}, {"txtWPhone", "617-555-0199"}, {"txtCell", "617-555-0123"},
+        {"txtPager", "617-555-0100"}, {"txtFax", "617-555-0111"}, {"txtEmail", "jv@acme.com"}, {"txtCompany", "Acme Roofing"},
+        {"txtJobAddress", "1234 Maple Ave"},
+        {"txtJobCity", "Springfield"}, {"txtJobState", "MA"}, {"txtPlanNumber", "A-1024"}, {"txtLotNumber", "117"}};
+    for (const auto &[name, text] : typed)
+        if (auto *box = desk->findChild<QLineEdit *>(QLatin1String(name)))
+            box->setText(text);
+    if (perSquare)
+        desk->OptPerSqPricing->setValue(true);
+    else
+        desk->OptDetailCost->setValue(true);
+    for (int r = 9; r < desk->Grid->Rows(); ++r)
+        desk->Grid->setTextMatrix(r, 2, QStringLiteral("11,199,977,619.69"));
+    desk->show();
+    QCoreApplication::processEvents();
+    QStringList cut = TextRoom::cutTexts(desk);
+    // The design's own cuts: the two "Save by" options show only their round
+    // buttons, the labels beside them carry the captions; under detail
+    // pricing the job-cost grid is cut to its material rows and scrolls, the
+    // recap below standing for its price rows.
+    cut.removeIf([perSquare](const QString &entry) {
+        return entry.startsWith(QLatin1String("optLastName:")) || entry.startsWith(QLatin1String("optCompany:"))
+            || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
+    });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_TEGDESK_layout)

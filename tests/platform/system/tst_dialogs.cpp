@@ -24,6 +24,7 @@ private slots:
     void realFileDialogTakesCaptionsAndAnswers();
     void realColorDialogRunsPrepareHook();
     void realFontDialogAlsoPicksColour();
+    void realFontDialogOpensOnTheSelectionsFont();
 };
 
 void tst_dialogs::nameFiltersFromPipes_data()
@@ -162,6 +163,8 @@ void tst_dialogs::realFontDialogAlsoPicksColour()
         });
         colour->click();
         QFont f = d->currentFont();
+        // As a user picks "Bold Italic": the dialog's font names its style.
+        f.setStyleName(QString());
         f.setItalic(true);
         d->setCurrentFont(f);
         d->accept();
@@ -171,6 +174,24 @@ void tst_dialogs::realFontDialogAlsoPicksColour()
     QVERIFY(chosen->italic);
     QCOMPARE(chosen->size, 12.0);
     QCOMPARE(chosen->color, QColor(0, 128, 0));
+    // The design's name comes back for the face that stands in for it.
+    QCOMPARE(chosen->name, QString("Arial"));
+}
+
+void tst_dialogs::realFontDialogOpensOnTheSelectionsFont()
+{
+    FontRequest r;
+    r.font = {"Times New Roman", 14, false, false, false, false, QColor(Qt::black)};
+    QFont shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *d = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        shown = d->currentFont();
+        d->reject();
+    });
+    QVERIFY(!chooseFont(r));
+    QCOMPARE(shown.family(), QFontInfo(QFont("Times New Roman")).family());
+    QCOMPARE(shown.pointSizeF(), 14.0);
 }
 
 QTEST_MAIN(tst_dialogs)
