@@ -2,6 +2,7 @@
 // the wiring of their events.
 #include "costing/frmDetailCost.h"
 
+#include "costing/CostingControls.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -12,60 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-
-template<typename T>
-T *named(T *control, const QString &name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-FlexGrid *grid(QWidget *parent, const char *name)
-{
-    auto *g = named(new FlexGrid(parent), QLatin1String(name));
-    g->setFontName(QStringLiteral("Arial"));
-    return g;
-}
-
-TextBox *editor(QWidget *parent, const char *name)
-{
-    auto *t = named(new TextBox(parent), QLatin1String(name));
-    t->setVisible(false);
-    t->setFrame(false);
-    return t;
-}
-
-PictureBox *box(QWidget *parent, const char *name)
-{
-    return named(new PictureBox(parent), QLatin1String(name));
-}
-
-Label *label(QWidget *parent, const char *name, const QString &caption)
-{
-    return named(new Label(parent, caption), QLatin1String(name));
-}
-
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString())
-{
-    auto *b = named(new ClikpadButton(parent, caption), QLatin1String(name));
-    if (!tip.isEmpty())
-        b->setToolTipText(tip);
-    return b;
-}
-
-QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    return a;
-}
-
-} // namespace
+using namespace CostingControls;
 
 void frmDetailCost::createControls()
 {

@@ -2,6 +2,7 @@
 // compress arrows and the window height that follows from them.
 #include "costing/frmDetailCost.h"
 
+#include "costing/CostingControls.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -23,25 +24,6 @@ void keepSeparatorsOut(TextBox *t)
     }
 }
 
-// Right-button presses in an editor, for the quantity menu.
-class RightPress : public QObject {
-public:
-    RightPress(QObject *parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            m_handler();
-            return true;
-        }
-        if (event->type() == QEvent::ContextMenu)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
 
 } // namespace
 
@@ -124,14 +106,14 @@ void frmDetailCost::wireEditors()
         CalcJobCostTotal();
     });
 
-    txtRightGrid->installEventFilter(new RightPress(this, [this] { txtRightGrid_MouseDown(2); }));
-    txtLabor->installEventFilter(new RightPress(this, [this] {
+    txtRightGrid->installEventFilter(new CostingControls::RightPress(this, [this] { txtRightGrid_MouseDown(2); }));
+    txtLabor->installEventFilter(new CostingControls::RightPress(this, [this] {
         if (mLaborCol != 1)
             return;
         mActiveGrid = QStringLiteral("LaborGrid");
         TextBoxRightClickMenu(2, txtLabor);
     }));
-    txtSubcontract->installEventFilter(new RightPress(this, [this] {
+    txtSubcontract->installEventFilter(new CostingControls::RightPress(this, [this] {
         if (mSubContractCol != 1)
             return;
         mActiveGrid = QStringLiteral("MiscOtherGrid");

@@ -3,6 +3,7 @@
 #include "costing/frmPricePerSqCosting.h"
 
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -17,81 +18,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-namespace {
-
-template<typename T>
-T *named(T *control, const QString &name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-FlexGrid *grid(QWidget *parent, const char *name)
-{
-    auto *g = named(new FlexGrid(parent), QLatin1String(name));
-    g->setFontName(QStringLiteral("Arial"));
-    return g;
-}
-
-TextBox *editor(QWidget *parent, const char *name)
-{
-    auto *t = named(new TextBox(parent), QLatin1String(name));
-    t->setVisible(false);
-    t->setFrame(false);
-    return t;
-}
-
-PictureBox *box(QWidget *parent, const char *name)
-{
-    return named(new PictureBox(parent), QLatin1String(name));
-}
-
-Label *label(QWidget *parent, const char *name, const QString &caption)
-{
-    return named(new Label(parent, caption), QLatin1String(name));
-}
-
-ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString())
-{
-    auto *b = named(new ClikpadButton(parent, caption), QLatin1String(name));
-    if (!tip.isEmpty())
-        b->setToolTipText(tip);
-    return b;
-}
-
-QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {})
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    return a;
-}
-
-// Right-button presses in the units editor, for the quantity menu; the
-// editor's own context menu stays closed meanwhile.
-class RightPress : public QObject {
-public:
-    RightPress(QObject *parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            m_handler();
-            return true;
-        }
-        if (event->type() == QEvent::ContextMenu)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
-} // namespace
+using namespace CostingControls;
 
 void frmPricePerSqCosting::createControls()
 {

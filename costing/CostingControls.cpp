@@ -1,0 +1,81 @@
+#include "costing/CostingControls.h"
+
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace CostingControls {
+
+FlexGrid *grid(QWidget *parent, const char *name)
+{
+    auto *g = named(new FlexGrid(parent), QLatin1String(name));
+    g->setFontName(QStringLiteral("Arial"));
+    return g;
+}
+
+TextBox *editor(QWidget *parent, const char *name)
+{
+    auto *t = named(new TextBox(parent), QLatin1String(name));
+    t->setVisible(false);
+    t->setFrame(false);
+    return t;
+}
+
+PictureBox *box(QWidget *parent, const char *name)
+{
+    return named(new PictureBox(parent), QLatin1String(name));
+}
+
+Label *label(QWidget *parent, const char *name, const QString &caption)
+{
+    return named(new Label(parent, caption), QLatin1String(name));
+}
+
+ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
+{
+    auto *b = named(new ClikpadButton(parent, caption), QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTipText(tip);
+    return b;
+}
+
+QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut)
+{
+    QAction *a = entry(menu, name, caption);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    return a;
+}
+
+QAction *entry(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+RightPress::RightPress(QObject *parent, std::function<void()> handler)
+    : QObject(parent), m_handler(std::move(handler))
+{
+}
+
+bool RightPress::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        m_handler();
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace CostingControls

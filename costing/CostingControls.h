@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class ClikpadButton;
+class FlexGrid;
+class Label;
+class PictureBox;
+class QAction;
+class QKeySequence;
+class QMenu;
+class QWidget;
+class TextBox;
+
+// How the costing windows make their controls: named as the design names
+// them, grids in Arial, cell editors hidden and frameless.
+namespace CostingControls {
+
+template<typename T>
+T *named(T *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+FlexGrid *grid(QWidget *parent, const char *name);
+TextBox *editor(QWidget *parent, const char *name);
+PictureBox *box(QWidget *parent, const char *name);
+Label *label(QWidget *parent, const char *name, const QString &caption);
+ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString());
+QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
+QAction *entry(QMenu *menu, const char *name, const QString &caption);
+
+// Right-button presses in a cell editor, for the quantity menu; the editor's
+// own context menu stays closed meanwhile.
+class RightPress : public QObject {
+public:
+    RightPress(QObject *parent, std::function<void()> handler);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace CostingControls
