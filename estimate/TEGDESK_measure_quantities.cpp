@@ -184,7 +184,8 @@ void TEGDESK::UpdateArrayToClass()
     if (gMainFormInitializing)
         return;
     static const std::pair<int, int> columns[] = {{7, 14}, {0, 15}, {2, 17}, {4, 19}};
-    for (const auto &[column, code] : columns) {
+    for (const auto &pair : columns) {
+        const int column = pair.first, code = pair.second;
         Currency sum;
         step([&] { sum = mMeasurements.columnSum(column); });
         step([&] { UpdatecNumberClass(code, sum); });

@@ -147,8 +147,9 @@ void TEGDESK::buildMenus()
         {xxmnuLicenseAgreement, &TEGDESK::xxmnuLicenseAgreement_Click},
         {xxmnuQuickStart, &TEGDESK::xxmnuQuickStart_Click},
     };
-    for (const auto &[action, handler] : handlers)
-        connect(action, &QAction::triggered, this, [this, handler] { menuCommand(handler); });
+    for (const auto &entry : handlers)
+        connect(entry.first, &QAction::triggered, this,
+                [this, handler = entry.second] { menuCommand(handler); });
 }
 
 void TEGDESK::wireControls()

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ranges>
 
 // Starts the program in a portable layout inside a temporary folder.
 class tst_modText : public QObject {
@@ -147,9 +146,9 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
     auto *desk = static_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
     QVERIFY(desk && desk->isVisible());
     QCOMPARE(desk->CboTemplates->currentText(), QStringLiteral("35yr Certainteed with OSB"));
-    for (const QString &prompt : boxes.asked() | std::views::transform(&AskedBox::prompt))
-        QVERIFY2(!prompt.startsWith(QLatin1String("error #")) && !prompt.startsWith(QLatin1String("Error")),
-                 qPrintable(prompt));
+    for (const AskedBox &box : boxes.asked())
+        QVERIFY2(!box.prompt.startsWith(QLatin1String("error #")) && !box.prompt.startsWith(QLatin1String("Error")),
+                 qPrintable(box.prompt));
 
     QDateTime previous;
     for (const auto &file : basNewFileName::DefaultDataFiles()) {

@@ -119,7 +119,7 @@ void tst_smtp::plainSendDeliversToEveryRecipient()
     for (auto [signal, name] : {std::pair{&SmtpClient::connected, "connected"},
                                 {&SmtpClient::authenticated, "authenticated"},
                                 {&SmtpClient::closed, "closed"}})
-        connect(&client, signal, this, [note, name] { note(name); });
+        connect(&client, signal, this, [note, name = name] { note(name); });
     connect(&client, &SmtpClient::sending, this, [note] { note("sending"); });
     QSignalSpy finished(&client, &SmtpClient::finished);
 
