@@ -11,9 +11,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-// 10,000 contacts in all four categories: loading, filling the list for two
-// views, one search and one Save (an add), each next to a raw read of the
-// same file.
+// 10,000 contacts in all four categories: loading, opening the window,
+// filling the list for two views, one search and one Save (an add), each next
+// to a raw read of the same file.
 // A benchmark that reports its figures; it asserts none.
 class tst_AddressBookBenchmark : public QObject {
     Q_OBJECT
@@ -80,6 +80,12 @@ void tst_AddressBookBenchmark::tenThousandContacts()
 
     gSavingEstimate = false;
     gAddressBookView = 1;
+    // From nothing loaded to a shown window with its list filled, as a user
+    // opens the address book.
+    const qint64 open = microseconds([&] {
+        frmPhone *shown = frmPhone::ShowFrom(QStringLiteral("TEGDESK"));
+        QVERIFY(shown && shown->lstEmployee->ListCount() == 2500);
+    }, [] { Forms::unloadAll(); });
     frmPhone *w = frmPhone::Load();
     QVERIFY(w);
     const qint64 lastNames = microseconds([&] { w->LoadMyFile(); });
@@ -107,6 +113,7 @@ void tst_AddressBookBenchmark::tenThousandContacts()
     report("raw read of 8,690,000 bytes", raw);
     report("loading the records, every field", load);
     report("loading the records, the list's fields", loadNames);
+    report("opening the address book to a filled list", open);
     report("filling the list, last-name view", lastNames);
     report("filling the list, company view", companies);
     report("search, three-letter prefix", search);
