@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/CalculatorReceiver.h"
+#include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/Currency.h"
@@ -21,9 +22,6 @@ class PictureBox;
 class QAction;
 class QMenu;
 class TextBox;
-namespace PriceListSections {
-struct View;
-}
 
 // The window in which a job is priced in detail: materials, labour and
 // Misc/Other lines summed into the job-cost totals and the estimate's recap.
@@ -239,9 +237,6 @@ public:
     double RowsToAdd();
     static void AdjustGridWidth(FlexGrid *grid, QWidget *box = nullptr);
     void RestoreAfterWorkOrderPrint();
-    // The list as the file should hold it: the lines shown with the lines
-    // taken out by transfers back at their places.
-    QList<QStringList> priceListLines() const;
 
     bool queryUnloadByCode() override;
 
@@ -325,23 +320,12 @@ private:
     void loadList(FlexGrid *grid, const QString &fileName);
     bool askToSave(int UnloadMode);
 
-    // A line taken out of the view by a transfer, at its place in the list.
-    struct TakenLine {
-        int place; // 1-based line of the whole list
-        QStringList fields;
-    };
-    std::vector<TakenLine> mTakenLines;
+    PriceListSections::TakenLines mTakenLines;
     bool mSwitchingView = false; // the program changes the list shown
     int mLeftMouseRow = -1, mLeftMouseCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
-    int placeOfViewRow(int row) const;
-    void takeViewRow(int row);
-    void viewRowRemoved(int row);
     void selectListQuietly(int index);
-    bool refusedListName(const QString &name);
-    bool confirmReplace(const QString &name, int &existing);
-    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
-    void reportListNotSaved();
+    PriceListSections::ListNames listNames();
     void wirePriceList();
     void createPrintControls();
     QList<QWidget *> printOnlyControls() const;
@@ -350,7 +334,7 @@ private:
     // view put it back as it was rather than from the file.
     struct ListViewCopy {
         QList<QStringList> cells;
-        std::vector<TakenLine> taken;
+        PriceListSections::TakenLines taken;
         int index = -1, lastTemplate = -1, existing = 0, maxRows = 0, height = 0, col0 = 300, width = 0;
         bool retain = false, changed = false, saveEnabled = true, arrow = false;
         QString typed;

@@ -224,7 +224,7 @@ void frmDetailCost::txtLeftGrid_KeyDown(int &KeyCode, int Shift)
                 throw AppError(381, QStringLiteral("Invalid row"));
             mLeftEditRow = mLeftEditCol = -1;
             txtLeftGrid->setText(QString());
-            viewRowRemoved(row);
+            mTakenLines.viewRowRemoved(row);
             if (g->Rows() <= 2) {
                 g->setRows(1);
             } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
 
@@ -18,9 +19,6 @@ class PictureBox;
 class QAction;
 class QMenu;
 class TextBox;
-namespace PriceListSections {
-struct View;
-}
 
 // The window-level values of the per-square costing window: they outlive an
 // unload, as the next load sets only the values it names.
@@ -169,12 +167,7 @@ private:
     QString mCellTextAtOpen;
     int mRightEditRow = -1, mRightEditCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
-    // A line taken out of the view by a transfer, at its place in the list.
-    struct TakenLine {
-        int place;
-        QStringList fields;
-    };
-    std::vector<TakenLine> mTakenLines;
+    PriceListSections::TakenLines mTakenLines;
 
     void createControls();
     void createPrintControls();
@@ -192,13 +185,8 @@ private:
     void popupQuantity(int which);
     void notice(const QString &text);
     PriceListSections::View priceListView();
-    QList<QStringList> priceListLines() const;
-    int placeOfViewRow(int row) const;
-    void takeViewRow(int row);
-    void viewRowRemoved(int row);
     void selectListQuietly(int index);
-    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
-    bool refusedListName(const QString &name);
+    PriceListSections::ListNames listNames();
     bool askToKeepListEdits();
     bool askToClose(int UnloadMode, int &Cancel);
     int frameHeight() const;

@@ -408,7 +408,7 @@ void frmPricePerSqCosting::txtLeftGrid_KeyDown(int &KeyCode, int Shift)
         txtLeftGrid->hide();
         txtLeftGrid->setText(QString());
         mLeftEditRow = mLeftEditCol = -1;
-        viewRowRemoved(row);
+        mTakenLines.viewRowRemoved(row);
         g->RemoveItem(row);
         g->setRow(std::min(row, g->Rows() - 1));
         mPriceListChanged = true;

@@ -75,7 +75,7 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
     txtLeftGrid->hide();
     txtLeftGrid->setText(QString());
     mLeftEditRow = mLeftEditCol = -1;
-    takeViewRow(r);
+    mTakenLines.take(*LeftGrid, r);
     if (g->Rows() > 2)
         g->RemoveItem(r);
     else
