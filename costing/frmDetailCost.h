@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/CalculatorReceiver.h"
+#include "costing/CostingClose.h"
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
@@ -258,6 +259,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    CostingClose::Steps closeSteps();
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

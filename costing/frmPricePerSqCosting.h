@@ -1,5 +1,6 @@
 #pragma once
 
+#include "costing/CostingClose.h"
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/UnloadQuery.h"
@@ -154,6 +155,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    CostingClose::Steps closeSteps();
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
