@@ -2,9 +2,9 @@
 
 #include "calculators/CalculatorReceiver.h"
 #include "costing/CostingClose.h"
+#include "costing/CostingWindow.h"
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
-#include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/Currency.h"
 
 #include <QHash>
@@ -28,7 +28,7 @@ class TextBox;
 // Misc/Other lines summed into the job-cost totals and the estimate's recap.
 // It is mostly hidden rather than unloaded, so that its grids keep the open
 // job's costing until the job is saved.
-class frmDetailCost : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState,
+class frmDetailCost : public CostingWindow, public PriceListGridState,
                       public CalculatorReceiver {
     Q_OBJECT
 public:
@@ -260,8 +260,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     CostingClose::Steps closeSteps();
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void escapePressed() override;
 
 private:
     bool mLoading = false;
@@ -271,7 +270,6 @@ private:
     void showArrowTip(PictureBox *box, const QString &text);
     void removeTip();
     void gridJobCostTotal_MouseMove();
-    bool mCloseAccepted = false; // a close by code has had its questions
     int mLeftGridStartHeight = 0;
     int mRightGridStartHeight = 0;
     int mLaborGridStartHeight = 0, mLaborPanelStartTop = 0, mLaborPanelStartHeight = 0;

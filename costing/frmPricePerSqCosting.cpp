@@ -65,7 +65,7 @@ void frmPricePerSqCosting::setMetrics(const Metrics &m)
     metrics() = m;
 }
 
-frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : QMainWindow(parent)
+frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : CostingWindow(parent)
 {
     setObjectName(QStringLiteral("frmPricePerSqCosting"));
     setWindowTitle(QStringLiteral(" Price Per Square Pricing"));
@@ -262,17 +262,7 @@ void frmPricePerSqCosting::cmdToolBar_Event9(int Index)
     }
 }
 
-void frmPricePerSqCosting::keyPressEvent(QKeyEvent *event)
+void frmPricePerSqCosting::escapePressed()
 {
-    if (event->key() == Qt::Key_Escape) {
-        cmdToolBar_Event9(0);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void frmPricePerSqCosting::showEvent(QShowEvent *event)
-{
-    mCloseAccepted = false;
-    QMainWindow::showEvent(event);
+    cmdToolBar_Event9(0);
 }

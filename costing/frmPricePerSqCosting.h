@@ -1,9 +1,9 @@
 #pragma once
 
 #include "costing/CostingClose.h"
+#include "costing/CostingWindow.h"
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
-#include "platform/controls/UnloadQuery.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -37,7 +37,7 @@ struct PerSqCostingState {
 // job's material list, which is stored with the estimate and prints as the
 // work order. Mostly hidden rather than unloaded, so its list stays with the
 // open job.
-class frmPricePerSqCosting : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState {
+class frmPricePerSqCosting : public CostingWindow, public PriceListGridState {
     Q_OBJECT
 public:
     explicit frmPricePerSqCosting(QWidget *parent = nullptr);
@@ -156,12 +156,10 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     CostingClose::Steps closeSteps();
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void escapePressed() override;
 
 private:
     bool mLoading = false;
-    bool mCloseAccepted = false;
     bool mSwitchingView = false;
     bool mItemMovedByClick = false;
     bool mLeftClickByMouse = false; // only a click moves an item out of column 0
