@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <tuple>
 
 class ClikpadButton;
 class FlexGrid;
@@ -32,6 +33,13 @@ Label *label(QWidget *parent, const char *name, const QString &caption);
 ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString());
 QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
 QAction *entry(QMenu *menu, const char *name, const QString &caption);
+
+// The right-button menu of the units editors, off the bar: the menu and its
+// entries "Add Squares", "Add Hip Feet", "Add Top Ridge Feet", "Add Rake
+// Feet", "Add Eave Feet" and "Add Valley Feet"; a chosen entry calls chosen
+// with its index.
+using QuantityMenu = std::tuple<QMenu *, QAction *, QAction *, QAction *, QAction *, QAction *, QAction *>;
+QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen);
 
 // Right-button presses in a cell editor, for the quantity menu; the editor's
 // own context menu stays closed meanwhile.

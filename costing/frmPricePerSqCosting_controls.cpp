@@ -177,18 +177,8 @@ void frmPricePerSqCosting::buildMenus()
     connect(search, &QAction::triggered, this,
             [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplaySearch, quint32(0)); });
 
-    MiscPopUp = new QMenu(QStringLiteral("Misc Other menu"), this);
-    MiscPopUp->setObjectName(QStringLiteral("MiscPopUp"));
-    xxmscPopSqs = entry(MiscPopUp, "xxmscPopSqs", QStringLiteral("Add Squares"));
-    xxmscPopHip = entry(MiscPopUp, "xxmscPopHip", QStringLiteral("Add Hip Feet"));
-    xxmscPopTopRidge = entry(MiscPopUp, "xxmscPopTopRidge", QStringLiteral("Add Top Ridge Feet"));
-    xxmscPopRakes = entry(MiscPopUp, "xxmscPopRakes", QStringLiteral("Add Rake Feet"));
-    xxmscPopEaves = entry(MiscPopUp, "xxmscPopEaves", QStringLiteral("Add Eave Feet"));
-    xxmscPopValley = entry(MiscPopUp, "xxmscPopValley", QStringLiteral("Add Valley Feet"));
-    const QList<QAction *> pops{xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves,
-                                xxmscPopValley};
-    for (int k = 0; k < pops.size(); ++k)
-        connect(pops[k], &QAction::triggered, this, [this, k] { popupQuantity(k); });
+    std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
+        quantityMenu(this, [this](int k) { popupQuantity(k); });
 }
 
 void frmPricePerSqCosting::wireControls()
