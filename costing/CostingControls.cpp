@@ -61,6 +61,39 @@ QAction *entry(QMenu *menu, const char *name, const QString &caption)
     return a;
 }
 
+void headingColours(FlexGrid *g, int cols)
+{
+    for (int c = 0; c < cols; ++c) {
+        g->setRow(0);
+        g->setCol(c);
+        g->setCellBackColor(0xFF0000);
+        g->setCellForeColor(0xFFFFFF);
+        g->setCellFontBold(true);
+    }
+}
+
+int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &widths, const QList<int> &aligns,
+               bool centreCaptions)
+{
+    const int cols = int(captions.size());
+    int width = 0;
+    for (int c = 0; c < cols; ++c) {
+        g->setTextMatrix(0, c, captions[c]);
+        g->setColWidth(c, widths[c]);
+        g->setColAlignment(c, aligns[c]);
+        width += widths[c] + 7;
+    }
+    headingColours(g, cols);
+    if (centreCaptions) {
+        for (int c = 0; c < cols; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            g->setCellAlignment(FlexGridModel::CenterCenter);
+        }
+    }
+    return width;
+}
+
 QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen)
 {
     auto *menu = new QMenu(QStringLiteral("Misc Other menu"), window);

@@ -4,6 +4,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "costing/CostingPrint.h"
 #include "costing/PriceListSections.h"
 #include "platform/controls/ClikpadButton.h"
@@ -74,16 +75,6 @@ QString todayShort()
     return Format(Clock::today(), QStringLiteral("Short Date"));
 }
 
-void headingStyle(FlexGrid *g, int cols)
-{
-    for (int c = 0; c < cols; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-    }
-}
 
 // The grid as tall as all its rows.
 void fitRows(FlexGrid *g)
@@ -260,7 +251,7 @@ void frmDetailCost::orderPrintGrid()
         g->setRows(1);
         g->setCols(4);
         g->setFixedCols(0);
-        headingStyle(g, 4);
+        CostingControls::headingColours(g, 4);
         g->setTextMatrix(0, 1, QStringLiteral("           Material"));
         g->setTextMatrix(0, 2, QStringLiteral("  Price"));
         g->setTextMatrix(0, 3, QStringLiteral("  Description"));
@@ -420,7 +411,7 @@ void frmDetailCost::PrintRightGridWorkOrder()
         g->setColWidth(c, widths[c]);
     place(g, Left(LeftGrid), Top(lblWorkOrder) + Height(lblWorkOrder) - 20, Width(g), Height(g));
     AdjustGridWidth(g);
-    headingStyle(g, 5);
+    CostingControls::headingColours(g, 5);
     const int materialRows = RightGrid->Rows() - (gAddSalesTax ? 3 : 1);
     for (int r = 1; r < materialRows; ++r) {
         g->setTextMatrix(r, 1, RightGrid->TextMatrix(r, 1));

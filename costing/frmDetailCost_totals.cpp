@@ -3,6 +3,7 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingSteps.h"
 #include "costing/basGridToGrid.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/FlexGrid.h"
@@ -15,6 +16,8 @@
 using basGridToGrid::RoundCents;
 using basGridToGrid::TimesToCents;
 
+using CostingSteps::step;
+
 namespace {
 
 const QString kFixed = QStringLiteral("Fixed");
@@ -23,16 +26,6 @@ const QString kFixed = QStringLiteral("Fixed");
 Currency roundUpWhole(Currency value)
 {
     return -Int(-value);
-}
-
-// Runs a step of an editor; a step that fails is passed over.
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
 }
 
 } // namespace

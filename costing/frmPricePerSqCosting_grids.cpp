@@ -4,6 +4,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/PriceListSections.h"
 #include "costing/basGridToGrid.h"
@@ -30,16 +31,6 @@ QString cleanCell(QString text)
     return text;
 }
 
-void heading(FlexGrid *g, int cols)
-{
-    for (int c = 0; c < cols; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-    }
-}
 
 int fullHeight(const FlexGrid *g)
 {
@@ -66,7 +57,7 @@ void frmPricePerSqCosting::OrderRightGrid()
         g->setCol(c);
         g->setCellAlignment(FlexGridModel::CenterCenter);
     }
-    heading(g, 5);
+    CostingControls::headingColours(g, 5);
     place(g, Left(g), Top(g), 900 + 3800 + 90, fullHeight(g));
     g->setRow(g->Rows() - 1);
     g->setCol(0);
@@ -78,7 +69,7 @@ void frmPricePerSqCosting::orderleftGrid()
     g->setRows(29);
     g->setCols(4);
     g->setFixedCols(0); // a click in column 0 moves its line to the material list
-    heading(g, 4);
+    CostingControls::headingColours(g, 4);
     g->setTextMatrix(0, 1, QStringLiteral("           Material"));
     g->setTextMatrix(0, 2, QStringLiteral("  Price"));
     g->setTextMatrix(0, 3, QStringLiteral("  Description"));

@@ -4,6 +4,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingSteps.h"
 #include "costing/CostingPrint.h"
 #include "costing/PerSqRightGrid.h"
 #include "platform/controls/ClikpadButton.h"
@@ -20,6 +21,8 @@
 
 #include <QPointer>
 #include <cmath>
+
+using CostingSteps::step;
 
 namespace {
 
@@ -61,15 +64,6 @@ private:
     QSize m_min, m_max;
     QList<Place> m_places;
 };
-
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
 
 } // namespace
 
