@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculators/CalculatorReceiver.h"
 #include "costing/CostingClose.h"
 #include "costing/CostingWindow.h"
 #include "costing/PriceListSections.h"
@@ -37,11 +38,14 @@ struct PerSqCostingState {
 // job's material list, which is stored with the estimate and prints as the
 // work order. Mostly hidden rather than unloaded, so its list stays with the
 // open job.
-class frmPricePerSqCosting : public CostingWindow, public PriceListGridState {
+class frmPricePerSqCosting : public CostingWindow, public PriceListGridState, public CalculatorReceiver {
     Q_OBJECT
 public:
     explicit frmPricePerSqCosting(QWidget *parent = nullptr);
     ~frmPricePerSqCosting() override;
+
+    // The desk calculator's Transfer into the material list.
+    bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
 
     // The pop-up menu's chooser; tests replace it to pick an entry.
     using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;

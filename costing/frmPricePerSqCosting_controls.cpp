@@ -3,6 +3,7 @@
 #include "costing/frmPricePerSqCosting.h"
 
 #include "app/globals.h"
+#include "calculators/frmCalculator.h"
 #include "costing/CostingControls.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -169,8 +170,7 @@ void frmPricePerSqCosting::buildMenus()
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Event9(3); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Event9(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Event9(5); });
-    // The calculator window arrives with its own subsystem.
-    connect(calc, &QAction::triggered, this, [] {});
+    connect(calc, &QAction::triggered, this, [] { frmCalculator::Open({QStringLiteral("Per Sq Pricing")}); });
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
     connect(index, &QAction::triggered, this,
             [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayIndex, quint32(0)); });

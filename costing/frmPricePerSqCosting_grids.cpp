@@ -4,6 +4,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "calculators/frmCalculator.h"
 #include "costing/CostingControls.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/PriceListSections.h"
@@ -232,10 +233,23 @@ void frmPricePerSqCosting::txtRightGrid_DblClick()
         MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
         return;
     }
-    // The calculator window arrives with its own subsystem; the flag keeps
-    // this editor from writing over what it transfers.
-    if (col == 1 || col == 3)
-        gRightGridEditByCalculator = true;
+    if (col != 1 && col != 3)
+        return;
+    // The flag keeps this editor from writing over what the calculator sends.
+    gRightGridEditByCalculator = true;
+    frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(row), qint16(col)});
+}
+
+bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
+{
+    FlexGrid *g = RightGrid;
+    // The list may have shrunk while the calculator was open.
+    if (grid != QLatin1String("RightGrid") || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
+        return false;
+    g->setTextMatrix(row, col, text);
+    txtRightGrid->setText(QString());
+    mGridsAreDirty = true;
+    return true;
 }
 
 void frmPricePerSqCosting::txtRightGrid_MouseDown(int Button)
