@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "ui/HTMLHelp.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -69,7 +70,9 @@ frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : CostingWindow(pare
 {
     setObjectName(QStringLiteral("frmPricePerSqCosting"));
     setWindowTitle(QStringLiteral(" Price Per Square Pricing"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Without CustomizeWindowHint Qt adds the minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     createControls();
     createPrintControls();
     buildMenus();
@@ -217,6 +220,18 @@ void frmPricePerSqCosting::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::HelpContext, quint32(context));
     else
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, quint32(0));
+}
+
+void frmPricePerSqCosting::showHelpPane(bool search)
+{
+    if (!mHelp)
+        mHelp = std::make_unique<HTMLHelp>();
+    mHelp->setCHMFile(gHelpFile);
+    mHelp->setHHWindow(QString());
+    if (search)
+        mHelp->HHDisplaySearch(nullptr);
+    else
+        mHelp->HHDisplayIndex(nullptr);
 }
 
 void frmPricePerSqCosting::hideToEstimate()

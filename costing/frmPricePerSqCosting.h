@@ -16,6 +16,7 @@ class ClikpadButton;
 class ComboBox;
 class FlexGrid;
 class FlexGridModel;
+class HTMLHelp;
 class Label;
 class PictureBox;
 class QAction;
@@ -65,6 +66,7 @@ public:
     int &mMaxFormHeight = PerSqCostingState::instance().mMaxFormHeight;
     int &mLeftGridStartHeight = PerSqCostingState::instance().mLeftGridStartHeight;
     std::unique_ptr<cLeftGridClass> mPriceListIni;
+    std::unique_ptr<HTMLHelp> mHelp; // made by the first Index or Search and kept
     int mTemplateIndex = -1;
 
     PictureBox *PicToolBar;
@@ -99,6 +101,7 @@ public:
     void SetToolBarMapTips();
     void FillNamesAddresses();
     void GetHelp(int context);
+    void showHelpPane(bool search);
     void cmdToolBar_Event9(int Index);
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
@@ -138,6 +141,9 @@ public:
     void MakeLeftGridHeightMatchRows();
     void PicPriceListUpDown_Click();
     void CboTemplates_Click();
+    void CboTemplates_KeyDown(int &KeyCode, int Shift);
+    void CboTemplates_KeyPress(int &KeyAscii);
+    void CboTemplates_Change();
     void cmdRefreshPriceList_Click();
     void cmdSaveGrid_Click();
     void cmdClearLeftGrid_Click();

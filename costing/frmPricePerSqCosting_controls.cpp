@@ -172,10 +172,8 @@ void frmPricePerSqCosting::buildMenus()
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Event9(5); });
     connect(calc, &QAction::triggered, this, [] { frmCalculator::Open({QStringLiteral("Per Sq Pricing")}); });
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
-    connect(index, &QAction::triggered, this,
-            [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayIndex, quint32(0)); });
-    connect(search, &QAction::triggered, this,
-            [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplaySearch, quint32(0)); });
+    connect(index, &QAction::triggered, this, [this] { showHelpPane(false); });
+    connect(search, &QAction::triggered, this, [this] { showHelpPane(true); });
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
         quantityMenu(this, [this](int k) { popupQuantity(k); });
@@ -219,10 +217,9 @@ void frmPricePerSqCosting::wireControls()
     connect(PicPriceListUpDown, &PictureBox::Click, this, &frmPricePerSqCosting::PicPriceListUpDown_Click);
 
     connect(CboTemplates, &ComboBox::Click, this, &frmPricePerSqCosting::CboTemplates_Click);
-    connect(CboTemplates, &ComboBox::Change, this, [this] {
-        if (!mSwitchingView)
-            mSectionNamesChanged = true;
-    });
+    connect(CboTemplates, &ComboBox::Change, this, &frmPricePerSqCosting::CboTemplates_Change);
+    connect(CboTemplates, &ComboBox::KeyDown, this, &frmPricePerSqCosting::CboTemplates_KeyDown);
+    connect(CboTemplates, &ComboBox::KeyPress, this, &frmPricePerSqCosting::CboTemplates_KeyPress);
     connect(cmdRefreshPriceList, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdRefreshPriceList_Click);
     connect(cmdSaveGrid, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdSaveGrid_Click);
     connect(cmdClearLeftGrid, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdClearLeftGrid_Click);

@@ -43,25 +43,43 @@ int fullHeight(const FlexGrid *g)
 void frmPricePerSqCosting::OrderRightGrid()
 {
     FlexGrid *g = RightGrid;
-    g->setRows(29);
-    g->setCols(5);
-    g->setColAlignment(1, FlexGridModel::CenterCenter);
-    g->setColAlignment(3, FlexGridModel::CenterCenter);
-    g->setColAlignment(2, FlexGridModel::LeftBottom);
-    g->setTextMatrix(0, 1, QStringLiteral("Units"));
-    g->setTextMatrix(0, 2, QStringLiteral("Material"));
-    const int widths[] = {0, 900, 3800, 0, 0};
-    for (int c = 0; c < 5; ++c)
-        g->setColWidth(c, widths[c]);
-    for (int c = 1; c <= 2; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellAlignment(FlexGridModel::CenterCenter);
+    int line = 0;
+    try {
+        line = 10;
+        g->setRows(29);
+        line = 20;
+        g->setCols(5);
+        line = 30;
+        g->setColAlignment(1, FlexGridModel::CenterCenter);
+        line = 40;
+        g->setColAlignment(3, FlexGridModel::CenterCenter);
+        line = 50;
+        g->setColAlignment(2, FlexGridModel::LeftBottom);
+        line = 60;
+        g->setTextMatrix(0, 1, QStringLiteral("Units"));
+        line = 70;
+        g->setTextMatrix(0, 2, QStringLiteral("Material"));
+        line = 80;
+        const int widths[] = {0, 900, 3800, 0, 0};
+        for (int c = 0; c < 5; ++c)
+            g->setColWidth(c, widths[c]);
+        line = 130;
+        for (int c = 1; c <= 2; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            g->setCellAlignment(FlexGridModel::CenterCenter);
+        }
+        line = 190;
+        CostingControls::headingColours(g, 5);
+        line = 320;
+        place(g, Left(g), Top(g), 900 + 3800 + 90, fullHeight(g));
+        line = 340;
+        g->setRow(g->Rows() - 1);
+        line = 350;
+        g->setCol(0);
+    } catch (const AppError &e) {
+        MsgBox(PerSqRightGrid::LayoutErrorText(QStringLiteral("OrderRightGrid"), e.number(), e.description(), line));
     }
-    CostingControls::headingColours(g, 5);
-    place(g, Left(g), Top(g), 900 + 3800 + 90, fullHeight(g));
-    g->setRow(g->Rows() - 1);
-    g->setCol(0);
 }
 
 void frmPricePerSqCosting::orderleftGrid()
@@ -87,10 +105,19 @@ void frmPricePerSqCosting::orderleftGrid()
 
 void frmPricePerSqCosting::PositionGridLabels()
 {
-    place(lblMaterialPriceList, Left(LeftGrid), Top(lblMaterialPriceList), Width(LeftGrid) - 40,
-          Height(lblMaterialPriceList));
-    place(lblMaterialDetailCost, Left(RightGrid), Top(lblMaterialDetailCost), Width(RightGrid) - 40,
-          Height(lblMaterialDetailCost));
+    int line = 0;
+    try {
+        line = 10;
+        const int left = Left(LeftGrid);
+        line = 20;
+        place(lblMaterialPriceList, left, Top(lblMaterialPriceList), Width(LeftGrid) - 40, Height(lblMaterialPriceList));
+        line = 30;
+        const int width = Width(RightGrid) - 40;
+        line = 40;
+        place(lblMaterialDetailCost, Left(RightGrid), Top(lblMaterialDetailCost), width, Height(lblMaterialDetailCost));
+    } catch (const AppError &e) {
+        MsgBox(PerSqRightGrid::LayoutErrorText(QStringLiteral("PositionGridLabels"), e.number(), e.description(), line));
+    }
 }
 
 void frmPricePerSqCosting::openEditor(FlexGrid *grid, TextBox *editor, int widthLess)

@@ -162,6 +162,28 @@ void frmPricePerSqCosting::ClickLeftGrid()
         MakeLeftGridHeightMatchRows();
 }
 
+void frmPricePerSqCosting::CboTemplates_KeyDown(int &, int)
+{
+    mSectionNamesChanged = true;
+}
+
+void frmPricePerSqCosting::CboTemplates_KeyPress(int &KeyAscii)
+{
+    if (CboTemplates->Text() != PriceListSections::kAllMaterials) {
+        mSectionNamesChanged = true;
+        return;
+    }
+    KeyAscii = 0;
+    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
+           QStringLiteral("Section cannot be changed"));
+}
+
+void frmPricePerSqCosting::CboTemplates_Change()
+{
+    if (!RetainGrid)
+        cmdSaveGrid->setEnabled(true);
+}
+
 void frmPricePerSqCosting::cmdRefreshPriceList_Click()
 {
     // A typed name leaves no entry chosen: the list last loaded comes back.
