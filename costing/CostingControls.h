@@ -35,6 +35,10 @@ ClikpadButton *button(QWidget *parent, const char *name, const QString &caption,
 QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
 QAction *entry(QMenu *menu, const char *name, const QString &caption);
 
+// Twips a grid's frame takes beside its columns: a grid this much wider than
+// its columns shows them all without a horizontal scroll bar.
+constexpr int kGridFrame = 60;
+
 // White bold captions on blue in row 0, columns 0 to cols - 1; the current
 // cell is left at (0, cols - 1).
 void headingColours(FlexGrid *g, int cols);

@@ -64,9 +64,9 @@ void frmDetailCost::createControls()
     txtLeftGrid = editor(c, "txtLeftGrid");
 
     lblMaterialDetailCost = label(c, "lblMaterialDetailCost", QStringLiteral(" Material Detail Cost"));
-    place(lblMaterialDetailCost, 6390, 1050, 4875, 315);
+    place(lblMaterialDetailCost, 6390, 1050, 5000, 315);
     RightGrid = grid(c, "RightGrid");
-    place(RightGrid, 6390, 1350, 4845, 4395);
+    place(RightGrid, 6390, 1350, 4970, 4395);
     PicDetailCostUpDown = box(c, "PicDetailCostUpDown");
     place(PicDetailCostUpDown, 6450, 1110, 315, 225);
     cmdAddToMaterialList = button(c, "cmdAddToMaterialList", QStringLiteral("Add"));

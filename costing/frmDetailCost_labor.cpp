@@ -38,10 +38,10 @@ void frmDetailCost::OrderLaborGrid()
     g->setCols(5);
     const QStringList headings{QString(), QStringLiteral(" Units"), QStringLiteral("  Description"),
                                QStringLiteral(" Rate"), QStringLiteral("Total")};
-    const QList<int> widths{0, 580, 1760, 640, 860};
+    const QList<int> widths{0, 580, 1760, 600, 1065};
     const QList<int> aligns{FlexGridModel::General, FlexGridModel::LeftCenter, FlexGridModel::LeftCenter,
                             FlexGridModel::CenterCenter, FlexGridModel::LeftCenter};
-    const int width = CostingControls::headingRow(g, headings, widths, aligns);
+    const int width = CostingControls::headingRow(g, headings, widths, aligns) + CostingControls::kGridFrame;
     g->setTextMatrix(8, 3, QStringLiteral("Total"));
     g->setRow(1);
     g->setCol(0);

@@ -31,7 +31,7 @@ void frmDetailCost::OrderRightGrid()
     g->setCols(5);
     const QStringList headings{QString(), QStringLiteral(" Units"), QStringLiteral("         Material"),
                                QStringLiteral("  Price"), QStringLiteral("   Total")};
-    const QList<int> widths{0, 650, 2000, 840, 1300};
+    const QList<int> widths{0, 650, 2000, 840, 1380};
     const QList<int> aligns{FlexGridModel::General, FlexGridModel::CenterCenter, FlexGridModel::LeftBottom,
                             FlexGridModel::CenterCenter, FlexGridModel::CenterCenter};
     CostingControls::headingRow(g, headings, widths, aligns);

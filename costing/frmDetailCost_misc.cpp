@@ -36,10 +36,10 @@ void frmDetailCost::OrderSubContractGrid()
     g->setCols(5);
     const QStringList headings{QString(), QStringLiteral("Units"), QStringLiteral("Description"),
                                QStringLiteral("Rate"), QStringLiteral("Total")};
-    const QList<int> widths{0, 600, 1600, 700, 900};
+    const QList<int> widths{0, 540, 1600, 600, 1065};
     const QList<int> aligns{FlexGridModel::General, FlexGridModel::LeftCenter, FlexGridModel::LeftCenter,
                             FlexGridModel::CenterCenter, FlexGridModel::LeftCenter};
-    const int width = CostingControls::headingRow(g, headings, widths, aligns, true);
+    const int width = CostingControls::headingRow(g, headings, widths, aligns, true) + CostingControls::kGridFrame;
     g->setTextMatrix(8, 3, QStringLiteral("Total"));
     g->setRow(1);
     g->setCol(1);

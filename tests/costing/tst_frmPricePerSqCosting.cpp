@@ -22,6 +22,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QLineEdit>
@@ -95,6 +96,7 @@ private slots:
     void templateBoxKeys();
     void popupFreezesTheEditor();
     void helpMenusAndFrame();
+    void noTextIsCut();
 
 private:
     TempFolder m_dir;
@@ -709,6 +711,27 @@ void tst_frmPricePerSqCosting::helpMenusAndFrame()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowTitleHint);
     gHelpFile.clear();
+}
+
+// A full material list and a long price list at the design size: every
+// caption, button and cell shows its whole text.
+void tst_frmPricePerSqCosting::noTextIsCut()
+{
+    frmPricePerSqCosting *w = open();
+    for (int r = 1; r < w->RightGrid->Rows() - 1; ++r) {
+        w->RightGrid->setTextMatrix(r, 1, QStringLiteral("1,250"));
+        w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Timberline HDZ Weathered Wood shingles"));
+    }
+    for (int r = 1; r < w->LeftGrid->Rows(); ++r) {
+        w->LeftGrid->setTextMatrix(r, 1, QStringLiteral("Ice & water shield 36in x 66ft"));
+        w->LeftGrid->setTextMatrix(r, 2, QStringLiteral("1,234.56"));
+        w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("roll of 198 sq ft"));
+    }
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(w);
+    for (const QString &c : cut)
+        qWarning("%s", qPrintable(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)
