@@ -65,6 +65,8 @@ void frmDetailCost::createControls()
 
     lblMaterialDetailCost = label(c, "lblMaterialDetailCost", QStringLiteral(" Material Detail Cost"));
     place(lblMaterialDetailCost, 6390, 1050, 5000, 315);
+    // The caption starts right of the arrow that sits on the label.
+    lblMaterialDetailCost->setIndent(twipsToPixels(6450 + 315 - 6390));
     RightGrid = grid(c, "RightGrid");
     place(RightGrid, 6390, 1350, 4970, 4395);
     PicDetailCostUpDown = box(c, "PicDetailCostUpDown");

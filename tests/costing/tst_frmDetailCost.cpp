@@ -6,6 +6,7 @@
 #include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -895,6 +896,9 @@ void tst_frmDetailCost::noTextIsCut()
                  qPrintable(box->objectName()));
     QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
     QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
+    // The arrow on the material caption leaves the caption's text free.
+    QVERIFY(w->lblMaterialDetailCost->geometry().left() + w->lblMaterialDetailCost->indent()
+            >= w->PicDetailCostUpDown->geometry().right());
     // The panels hide the grids' right frames, never a column.
     for (FlexGrid *g : {w->LaborGrid, w->GridSubContract}) {
         int columns = 0;
