@@ -179,6 +179,16 @@ void TakenLines::viewRowRemoved(int row)
             --t.place;
 }
 
+bool TemplateKeyPress(const ComboBox &box, int &KeyAscii)
+{
+    if (box.Text() != kAllMaterials)
+        return true;
+    KeyAscii = 0;
+    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
+           QStringLiteral("Section cannot be changed"));
+    return false;
+}
+
 void ReportListNotSaved()
 {
     MsgBox(QStringLiteral("Your price list could not be saved to PriceList.ini.\r\n")

@@ -79,6 +79,10 @@ struct ListNames {
     std::function<void(const QString &)> firstList = {};
 };
 
+// A character typed in the template box while it shows "All Materials" is
+// refused with a box; false then, true when the character is taken.
+bool TemplateKeyPress(const ComboBox &box, int &KeyAscii);
+
 void ReportListNotSaved();
 // Names that would break the file's sections, or write into "All Materials",
 // are refused with a box.

@@ -311,13 +311,8 @@ void frmDetailCost::CboTemplates_KeyDown(int &, int)
 
 void frmDetailCost::CboTemplates_KeyPress(int &KeyAscii)
 {
-    if (CboTemplates->Text() != PriceListSections::kAllMaterials) {
+    if (PriceListSections::TemplateKeyPress(*CboTemplates, KeyAscii))
         mSectionNamesChanged = true;
-        return;
-    }
-    KeyAscii = 0;
-    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
-           QStringLiteral("Section cannot be changed"));
 }
 
 void frmDetailCost::cmdRefreshPriceList_Click()

@@ -169,13 +169,8 @@ void frmPricePerSqCosting::CboTemplates_KeyDown(int &, int)
 
 void frmPricePerSqCosting::CboTemplates_KeyPress(int &KeyAscii)
 {
-    if (CboTemplates->Text() != PriceListSections::kAllMaterials) {
+    if (PriceListSections::TemplateKeyPress(*CboTemplates, KeyAscii))
         mSectionNamesChanged = true;
-        return;
-    }
-    KeyAscii = 0;
-    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
-           QStringLiteral("Section cannot be changed"));
 }
 
 void frmPricePerSqCosting::CboTemplates_Change()
