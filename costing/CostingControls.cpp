@@ -61,6 +61,54 @@ QAction *entry(QMenu *menu, const char *name, const QString &caption)
     return a;
 }
 
+void headingColours(FlexGrid *g, int cols)
+{
+    for (int c = 0; c < cols; ++c) {
+        g->setRow(0);
+        g->setCol(c);
+        g->setCellBackColor(0xFF0000);
+        g->setCellForeColor(0xFFFFFF);
+        g->setCellFontBold(true);
+    }
+}
+
+int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &widths, const QList<int> &aligns,
+               bool centreCaptions)
+{
+    const int cols = int(captions.size());
+    int width = 0;
+    for (int c = 0; c < cols; ++c) {
+        g->setTextMatrix(0, c, captions[c]);
+        g->setColWidth(c, widths[c]);
+        g->setColAlignment(c, aligns[c]);
+        width += widths[c] + 7;
+    }
+    headingColours(g, cols);
+    if (centreCaptions) {
+        for (int c = 0; c < cols; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            g->setCellAlignment(FlexGridModel::CenterCenter);
+        }
+    }
+    return width;
+}
+
+QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen)
+{
+    auto *menu = new QMenu(QStringLiteral("Misc Other menu"), window);
+    menu->setObjectName(QStringLiteral("MiscPopUp"));
+    const std::pair<const char *, const char *> entries[] = {
+        {"xxmscPopSqs", "Add Squares"},     {"xxmscPopHip", "Add Hip Feet"},   {"xxmscPopTopRidge", "Add Top Ridge Feet"},
+        {"xxmscPopRakes", "Add Rake Feet"}, {"xxmscPopEaves", "Add Eave Feet"}, {"xxmscPopValley", "Add Valley Feet"}};
+    QAction *actions[6];
+    for (int k = 0; k < 6; ++k) {
+        actions[k] = entry(menu, entries[k].first, QLatin1String(entries[k].second));
+        QObject::connect(actions[k], &QAction::triggered, window, [chosen, k] { chosen(k); });
+    }
+    return {menu, actions[0], actions[1], actions[2], actions[3], actions[4], actions[5]};
+}
+
 RightPress::RightPress(QObject *parent, std::function<void()> handler)
     : QObject(parent), m_handler(std::move(handler))
 {

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <tuple>
 
 class ClikpadButton;
 class FlexGrid;
@@ -32,6 +34,26 @@ Label *label(QWidget *parent, const char *name, const QString &caption);
 ClikpadButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip = QString());
 QAction *entry(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut);
 QAction *entry(QMenu *menu, const char *name, const QString &caption);
+
+// Twips a grid's frame takes beside its columns: a grid this much wider than
+// its columns shows them all without a horizontal scroll bar.
+constexpr int kGridFrame = 60;
+
+// White bold captions on blue in row 0, columns 0 to cols - 1; the current
+// cell is left at (0, cols - 1).
+void headingColours(FlexGrid *g, int cols);
+// The heading row of a grid: each column's caption, width and alignment, in
+// the heading colours, captions centred when centreCaptions. Returns the
+// columns' widths plus 7 twips each.
+int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &widths, const QList<int> &aligns,
+               bool centreCaptions = false);
+
+// The right-button menu of the units editors, off the bar: the menu and its
+// entries "Add Squares", "Add Hip Feet", "Add Top Ridge Feet", "Add Rake
+// Feet", "Add Eave Feet" and "Add Valley Feet"; a chosen entry calls chosen
+// with its index.
+using QuantityMenu = std::tuple<QMenu *, QAction *, QAction *, QAction *, QAction *, QAction *, QAction *>;
+QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen);
 
 // Right-button presses in a cell editor, for the quantity menu; the editor's
 // own context menu stays closed meanwhile.

@@ -208,3 +208,14 @@ int WorkOrderHeight(int n, int rowHeight)
 }
 
 } // namespace PerSqRightGrid
+
+namespace PerSqRightGrid {
+
+QString LayoutErrorText(const QString &procedure, int number, const QString &description, int line)
+{
+    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" (") + description
+        + QStringLiteral(") in procedure ") + procedure + QStringLiteral(" of Form frmPricePerSqCosting, Line: ")
+        + QString::number(line);
+}
+
+} // namespace PerSqRightGrid

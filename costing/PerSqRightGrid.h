@@ -70,3 +70,10 @@ namespace PerSqRightGrid {
 // with an addition that grows less as the list grows.
 int WorkOrderHeight(int n, int rowHeight);
 } // namespace PerSqRightGrid
+
+namespace PerSqRightGrid {
+// The box of a layout step that failed at a numbered line: "Error ", the
+// number, " (", the description, ") in procedure ", the procedure, " of Form
+// frmPricePerSqCosting, Line: " and the line.
+QString LayoutErrorText(const QString &procedure, int number, const QString &description, int line);
+} // namespace PerSqRightGrid

@@ -5,15 +5,22 @@
 #include "costing/cLeftGridClass.h"
 #include "estimate/ListRowText.h"
 #include "options/basAutoBackUp.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "ui/frmMessTemplate.h"
+
+#include <algorithm>
 
 #include <QSet>
 
 namespace PriceListSections {
 
 namespace {
+
+constexpr int kHelpPriceList = 122;
 
 // A key's row number, 0 when the key is outside the scheme ("Row" and digits,
 // ending in a digit) or its number is out of reach.
@@ -127,6 +134,201 @@ bool DeletePriceListSection(View &view, const QString &name)
     view.store.setSection(name);
     view.store.DeleteSection();
     return view.store.success();
+}
+
+QList<QStringList> TakenLines::lines(const FlexGridModel &grid) const
+{
+    const QList<QStringList> shown = GridLines(grid);
+    QList<QStringList> lines;
+    int next = 0;
+    auto taken = m_lines.begin();
+    const int total = int(shown.size() + m_lines.size());
+    for (int place = 1; place <= total; ++place) {
+        if (taken != m_lines.end() && taken->place == place)
+            lines.append((taken++)->fields);
+        else if (next < shown.size())
+            lines.append(shown[next++]);
+    }
+    for (; taken != m_lines.end(); ++taken)
+        lines.append(taken->fields);
+    return lines;
+}
+
+int TakenLines::placeOfViewRow(int row) const
+{
+    int place = row;
+    for (const Line &t : m_lines)
+        if (t.place <= place)
+            ++place;
+    return place;
+}
+
+void TakenLines::take(const FlexGridModel &grid, int row)
+{
+    const int place = placeOfViewRow(row);
+    Line line{place, {grid.TextMatrix(row, 1), grid.TextMatrix(row, 2), grid.TextMatrix(row, 3)}};
+    auto at = std::find_if(m_lines.begin(), m_lines.end(), [&](const Line &t) { return t.place > place; });
+    m_lines.insert(at, line);
+}
+
+void TakenLines::viewRowRemoved(int row)
+{
+    const int place = placeOfViewRow(row);
+    for (Line &t : m_lines)
+        if (t.place > place)
+            --t.place;
+}
+
+bool TemplateKeyPress(const ComboBox &box, int &KeyAscii)
+{
+    if (box.Text() != kAllMaterials)
+        return true;
+    KeyAscii = 0;
+    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
+           QStringLiteral("Section cannot be changed"));
+    return false;
+}
+
+void ReportListNotSaved()
+{
+    MsgBox(QStringLiteral("Your price list could not be saved to PriceList.ini.\r\n")
+               + QStringLiteral("Check that the file can be written and try again."),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
+}
+
+bool RefusedListName(const QString &name)
+{
+    if (!name.contains(u'[') && !name.contains(u']') && !name.startsWith(u';') && !IsAllMaterials(name))
+        return false;
+    MsgBox(QStringLiteral("A price list name cannot hold \"[\" or \"]\", begin with \";\" or be \"All Materials\".\r\n")
+               + QStringLiteral("Type another name."),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
+    return true;
+}
+
+bool ConfirmReplace(const ComboBox &box, int skip, const QString &name, int &existing)
+{
+    existing = -1;
+    for (int k = 0; k < box.ListCount(); ++k)
+        if (k != skip && box.List(k).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            existing = k;
+    if (existing < 0)
+        return true;
+    return MsgBox(QStringLiteral("A price list named ") + name + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                  MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
+        == MsgBoxResult::Yes;
+}
+
+void SaveUnderNewName(ListNames &names, const QString &oldName, const QString &newName, bool rename)
+{
+    ComboBox &box = names.box;
+    int &current = names.current;
+    int existing = -1;
+    if (!ConfirmReplace(box, current, newName, existing))
+        return;
+    if (rename) {
+        if (existing >= 0) {
+            if (!names.remove(oldName)) {
+                ReportListNotSaved();
+                return;
+            }
+        } else if (!privateprofile::RenamePrivateProfileSection(oldName, newName, names.store.Path())) {
+            // a list that was never saved has no section to rename
+            names.store.setSection(oldName);
+            if (!names.store.IniSection().isEmpty()) {
+                ReportListNotSaved();
+                return;
+            }
+        }
+    }
+    if (!names.save(newName)) {
+        ReportListNotSaved();
+        return;
+    }
+    names.namesChanged = false;
+    int select = existing;
+    if (rename) {
+        if (existing >= 0) {
+            box.RemoveItem(current);
+            if (existing > current)
+                --select;
+            box.setList(select, newName);
+        } else {
+            box.setList(current, newName);
+            select = current;
+        }
+    } else if (existing >= 0) {
+        box.setList(existing, newName);
+    } else {
+        box.AddItem(newName);
+        select = box.ListCount() - 1;
+    }
+    box.setListIndex(select);
+}
+
+void RemoveList(ListNames &names, const QString &oldName)
+{
+    const MsgBoxResult a = MsgBox(QStringLiteral("Confirm Section Removal"),
+                                  MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbMsgBoxHelpButton,
+                                  QString(), gHelpFile, kHelpPriceList);
+    if (a != MsgBoxResult::Yes)
+        return;
+    if (!names.remove(oldName)) {
+        ReportListNotSaved();
+        return;
+    }
+    ComboBox &box = names.box;
+    int &current = names.current;
+    box.RemoveItem(current);
+    if (box.ListCount() == 0)
+        names.emptied();
+    else
+        box.setListIndex(std::min(current, box.ListCount() - 1));
+}
+
+void AskRenameOrNew(ListNames &names, const QString &oldName, const QString &newName)
+{
+    frmMessTemplate::mCalledFrom = QStringLiteral("Not Templates");
+    frmMessTemplate::gOldName = oldName;
+    frmMessTemplate::gNewName = newName;
+    frmMessTemplate::ShowModal();
+    // Closed by its frame: Cancel.
+    const QString answer = frmMessTemplate::Response().value_or(QStringLiteral("Cancel"));
+    if (answer == QLatin1String("Yes"))
+        SaveUnderNewName(names, oldName, newName, true);
+    else if (answer == QLatin1String("No"))
+        SaveUnderNewName(names, oldName, newName, false);
+}
+
+QString ShownName(const ListNames &names)
+{
+    return names.current >= 0 && names.current < names.box.ListCount() ? names.box.List(names.current).trimmed() : QString();
+}
+
+void SaveLeftGrid(ListNames &names)
+{
+    const QString oldName = ShownName(names);
+    const QString newName = names.box.Text().trimmed();
+    if (newName.isEmpty()) {
+        if (!oldName.isEmpty())
+            RemoveList(names, oldName);
+        return;
+    }
+    if (RefusedListName(newName))
+        return;
+    if (newName == oldName) {
+        if (!names.save(newName))
+            ReportListNotSaved();
+        return;
+    }
+    if (names.box.ListCount() == 0 || oldName.isEmpty()) {
+        if (names.firstList)
+            names.firstList(newName);
+        else
+            SaveUnderNewName(names, oldName, newName, false);
+        return;
+    }
+    AskRenameOrNew(names, oldName, newName);
 }
 
 } // namespace PriceListSections

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
+class ComboBox;
 class FlexGridModel;
 class cLeftGridClass;
 struct PriceListGridState;
@@ -41,5 +43,63 @@ void ReadPriceListSection(View &view, const QString &name);
 // a write failed.
 bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines);
 bool DeletePriceListSection(View &view, const QString &name);
+
+// Lines that transfers took out of the view. They keep their places in the
+// list, so a save writes them back where they were.
+class TakenLines {
+public:
+    void clear() { m_lines.clear(); }
+    bool empty() const { return m_lines.empty(); }
+    // The whole list: the view's rows with the taken lines merged back.
+    QList<QStringList> lines(const FlexGridModel &grid) const;
+    // The place in the whole list of a view row (1-based).
+    int placeOfViewRow(int row) const;
+    void take(const FlexGridModel &grid, int row);
+    // A view row was removed: the taken lines after it move up.
+    void viewRowRemoved(int row);
+
+private:
+    struct Line {
+        int place; // 1-based line of the whole list
+        QStringList fields;
+    };
+    std::vector<Line> m_lines; // ordered by place
+};
+
+// A window's box of list names and what its saves run.
+struct ListNames {
+    ComboBox &box;
+    int &current;       // the entry whose list the grid shows
+    bool &namesChanged; // names typed and not saved yet
+    cLeftGridClass &store;
+    std::function<bool(const QString &)> save;   // the shown list under a name
+    std::function<bool(const QString &)> remove; // a section of the file
+    std::function<void()> emptied;               // the last list was removed
+    // A name saved while no list was shown; empty: saved as a new list.
+    std::function<void(const QString &)> firstList = {};
+};
+
+// A character typed in the template box while it shows "All Materials" is
+// refused with a box; false then, true when the character is taken.
+bool TemplateKeyPress(const ComboBox &box, int &KeyAscii);
+
+void ReportListNotSaved();
+// Names that would break the file's sections, or write into "All Materials",
+// are refused with a box.
+bool RefusedListName(const QString &name);
+// Another entry than skip of that name (sections ignore case) may be replaced
+// on Yes; existing is its index, -1 for none.
+bool ConfirmReplace(const ComboBox &box, int skip, const QString &name, int &existing);
+// Rename (the section keeps its place in the file) or a new list.
+void SaveUnderNewName(ListNames &names, const QString &oldName, const QString &newName, bool rename);
+// The list last shown goes on Yes to "Confirm Section Removal".
+void RemoveList(ListNames &names, const QString &oldName);
+// The list shown under another name: rename, new list, or nothing.
+void AskRenameOrNew(ListNames &names, const QString &oldName, const QString &newName);
+// The name of the list shown, "" for none.
+QString ShownName(const ListNames &names);
+// Save of a box with several lists: an empty name removes the list shown, the
+// same name saves it, another name asks to rename or add.
+void SaveLeftGrid(ListNames &names);
 
 } // namespace PriceListSections

@@ -48,7 +48,7 @@ void frmDetailCost::setPopupChooser(PopupChooser chooser)
     popupChooser() = std::move(chooser);
 }
 
-frmDetailCost::frmDetailCost(QWidget *parent) : QMainWindow(parent)
+frmDetailCost::frmDetailCost(QWidget *parent) : CostingWindow(parent)
 {
     setObjectName(QStringLiteral("frmDetailCost"));
     setWindowTitle(QStringLiteral(" Detail Cost"));
@@ -233,19 +233,9 @@ void frmDetailCost::FillNamesAddresses()
             mine->setText(theirs->Text());
 }
 
-void frmDetailCost::keyPressEvent(QKeyEvent *event)
+void frmDetailCost::escapePressed()
 {
-    if (event->key() == Qt::Key_Escape) {
-        cmdToolBar_Click(0);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void frmDetailCost::showEvent(QShowEvent *event)
-{
-    mCloseAccepted = false;
-    QMainWindow::showEvent(event);
+    cmdToolBar_Click(0);
 }
 
 // The chosen pop-up entry, through the replaceable chooser.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "calculators/CalculatorReceiver.h"
+#include "costing/CostingClose.h"
+#include "costing/CostingWindow.h"
+#include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
-#include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/Currency.h"
 
 #include <QHash>
@@ -21,15 +23,12 @@ class PictureBox;
 class QAction;
 class QMenu;
 class TextBox;
-namespace PriceListSections {
-struct View;
-}
 
 // The window in which a job is priced in detail: materials, labour and
 // Misc/Other lines summed into the job-cost totals and the estimate's recap.
 // It is mostly hidden rather than unloaded, so that its grids keep the open
 // job's costing until the job is saved.
-class frmDetailCost : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState,
+class frmDetailCost : public CostingWindow, public PriceListGridState,
                       public CalculatorReceiver {
     Q_OBJECT
 public:
@@ -239,9 +238,6 @@ public:
     double RowsToAdd();
     static void AdjustGridWidth(FlexGrid *grid, QWidget *box = nullptr);
     void RestoreAfterWorkOrderPrint();
-    // The list as the file should hold it: the lines shown with the lines
-    // taken out by transfers back at their places.
-    QList<QStringList> priceListLines() const;
 
     bool queryUnloadByCode() override;
 
@@ -263,8 +259,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    CostingClose::Steps closeSteps();
+    void escapePressed() override;
 
 private:
     bool mLoading = false;
@@ -274,7 +270,6 @@ private:
     void showArrowTip(PictureBox *box, const QString &text);
     void removeTip();
     void gridJobCostTotal_MouseMove();
-    bool mCloseAccepted = false; // a close by code has had its questions
     int mLeftGridStartHeight = 0;
     int mRightGridStartHeight = 0;
     int mLaborGridStartHeight = 0, mLaborPanelStartTop = 0, mLaborPanelStartHeight = 0;
@@ -325,23 +320,12 @@ private:
     void loadList(FlexGrid *grid, const QString &fileName);
     bool askToSave(int UnloadMode);
 
-    // A line taken out of the view by a transfer, at its place in the list.
-    struct TakenLine {
-        int place; // 1-based line of the whole list
-        QStringList fields;
-    };
-    std::vector<TakenLine> mTakenLines;
+    PriceListSections::TakenLines mTakenLines;
     bool mSwitchingView = false; // the program changes the list shown
     int mLeftMouseRow = -1, mLeftMouseCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
-    int placeOfViewRow(int row) const;
-    void takeViewRow(int row);
-    void viewRowRemoved(int row);
     void selectListQuietly(int index);
-    bool refusedListName(const QString &name);
-    bool confirmReplace(const QString &name, int &existing);
-    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
-    void reportListNotSaved();
+    PriceListSections::ListNames listNames();
     void wirePriceList();
     void createPrintControls();
     QList<QWidget *> printOnlyControls() const;
@@ -350,7 +334,7 @@ private:
     // view put it back as it was rather than from the file.
     struct ListViewCopy {
         QList<QStringList> cells;
-        std::vector<TakenLine> taken;
+        PriceListSections::TakenLines taken;
         int index = -1, lastTemplate = -1, existing = 0, maxRows = 0, height = 0, col0 = 300, width = 0;
         bool retain = false, changed = false, saveEnabled = true, arrow = false;
         QString typed;

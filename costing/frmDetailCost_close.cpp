@@ -3,19 +3,18 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingClose.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 
 #include <QCloseEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
-constexpr int kFromUser = 0; // the window's close button or system menu
-constexpr int kFromCode = 1; // an unload by the program
+using CostingClose::kFromCode;
+using CostingClose::kFromUser;
 
 MsgBoxResult askSave(const QString &first, const QString &title)
 {
@@ -113,18 +112,17 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
         desk->Show();
 }
 
+CostingClose::Steps frmDetailCost::closeSteps()
+{
+    return {[this] { commitOpenEditor(); }, [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); },
+            [this] { Form_Unload(); }, mCloseAccepted};
+}
+
 bool frmDetailCost::queryUnloadByCode()
 {
     if (mCloseAccepted && !mGridsAreDirty)
         return true;
-    commitOpenEditor();
-    int cancel = 0;
-    Form_QueryUnload(cancel, kFromCode);
-    if (cancel)
-        return false;
-    Form_Unload();
-    mCloseAccepted = true;
-    return true;
+    return CostingClose::Ask(closeSteps(), kFromCode);
 }
 
 void frmDetailCost::closeEvent(QCloseEvent *event)
@@ -135,20 +133,6 @@ void frmDetailCost::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    commitOpenEditor();
-    int cancel = 0;
-    Form_QueryUnload(cancel, kFromUser);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    mCloseAccepted = true;
-    event->accept();
     // Closed by the user with no saved job: the window is unloaded.
-    QPointer<frmDetailCost> self(this);
-    QTimer::singleShot(0, [self] {
-        if (self)
-            Forms::unload(self);
-    });
+    CostingClose::CloseByUser(this, event, closeSteps());
 }

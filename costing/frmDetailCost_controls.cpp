@@ -64,9 +64,11 @@ void frmDetailCost::createControls()
     txtLeftGrid = editor(c, "txtLeftGrid");
 
     lblMaterialDetailCost = label(c, "lblMaterialDetailCost", QStringLiteral(" Material Detail Cost"));
-    place(lblMaterialDetailCost, 6390, 1050, 4875, 315);
+    place(lblMaterialDetailCost, 6390, 1050, 5000, 315);
+    // The caption starts right of the arrow that sits on the label.
+    lblMaterialDetailCost->setIndent(twipsToPixels(6450 + 315 - 6390));
     RightGrid = grid(c, "RightGrid");
-    place(RightGrid, 6390, 1350, 4845, 4395);
+    place(RightGrid, 6390, 1350, 4970, 4395);
     PicDetailCostUpDown = box(c, "PicDetailCostUpDown");
     place(PicDetailCostUpDown, 6450, 1110, 315, 225);
     cmdAddToMaterialList = button(c, "cmdAddToMaterialList", QStringLiteral("Add"));
@@ -221,19 +223,8 @@ void frmDetailCost::buildMenus()
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
     connect(detailHelp, &QAction::triggered, this, [this] { cmdToolBar_Click(6); });
 
-    // The right-button menu of the units editors, off the bar.
-    MiscPopUp = new QMenu(QStringLiteral("Misc Other menu"), this);
-    MiscPopUp->setObjectName(QStringLiteral("MiscPopUp"));
-    xxmscPopSqs = entry(MiscPopUp, "xxmscPopSqs", QStringLiteral("Add Squares"));
-    xxmscPopHip = entry(MiscPopUp, "xxmscPopHip", QStringLiteral("Add Hip Feet"));
-    xxmscPopTopRidge = entry(MiscPopUp, "xxmscPopTopRidge", QStringLiteral("Add Top Ridge Feet"));
-    xxmscPopRakes = entry(MiscPopUp, "xxmscPopRakes", QStringLiteral("Add Rake Feet"));
-    xxmscPopEaves = entry(MiscPopUp, "xxmscPopEaves", QStringLiteral("Add Eave Feet"));
-    xxmscPopValley = entry(MiscPopUp, "xxmscPopValley", QStringLiteral("Add Valley Feet"));
-    const QList<QAction *> pops{xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves,
-                                xxmscPopValley};
-    for (int k = 0; k < pops.size(); ++k)
-        connect(pops[k], &QAction::triggered, this, [this, k] { popupQuantity(k); });
+    std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
+        quantityMenu(this, [this](int k) { popupQuantity(k); });
 }
 
 void frmDetailCost::wireControls()

@@ -8,6 +8,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/CostingSteps.h"
 #include "costing/GridDataSegment.h"
 #include "estimate/GridClipFile.h"
 #include "options/basAutoBackUp.h"
@@ -18,6 +19,8 @@
 #include "platform/system/msgbox.h"
 
 #include <functional>
+
+using CostingSteps::step;
 
 namespace {
 
@@ -54,15 +57,6 @@ bool toBoolean(const QString &text)
     if (!IsNumeric(t))
         throw AppError(13, QStringLiteral("Type mismatch"));
     return CDbl(t) != 0;
-}
-
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
 }
 
 struct PanelPlace {

@@ -224,7 +224,7 @@ void frmDetailCost::txtLeftGrid_KeyDown(int &KeyCode, int Shift)
                 throw AppError(381, QStringLiteral("Invalid row"));
             mLeftEditRow = mLeftEditCol = -1;
             txtLeftGrid->setText(QString());
-            viewRowRemoved(row);
+            mTakenLines.viewRowRemoved(row);
             if (g->Rows() <= 2) {
                 g->setRows(1);
             } else {
@@ -311,13 +311,8 @@ void frmDetailCost::CboTemplates_KeyDown(int &, int)
 
 void frmDetailCost::CboTemplates_KeyPress(int &KeyAscii)
 {
-    if (CboTemplates->Text() != PriceListSections::kAllMaterials) {
+    if (PriceListSections::TemplateKeyPress(*CboTemplates, KeyAscii))
         mSectionNamesChanged = true;
-        return;
-    }
-    KeyAscii = 0;
-    MsgBox(QStringLiteral("(All Materials) cannot be changed"), MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation,
-           QStringLiteral("Section cannot be changed"));
 }
 
 void frmDetailCost::cmdRefreshPriceList_Click()

@@ -2,6 +2,8 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingControls.h"
+#include "costing/CostingSteps.h"
 #include "costing/basGridToGrid.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
@@ -14,18 +16,11 @@ using basGridToGrid::ProductPlain;
 using basGridToGrid::RoundCents;
 using basGridToGrid::TimesToCents;
 
+using CostingSteps::step;
+
 namespace {
 
 const QString kFixed = QStringLiteral("Fixed");
-
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
 
 } // namespace
 
@@ -36,19 +31,10 @@ void frmDetailCost::OrderRightGrid()
     g->setCols(5);
     const QStringList headings{QString(), QStringLiteral(" Units"), QStringLiteral("         Material"),
                                QStringLiteral("  Price"), QStringLiteral("   Total")};
-    const int widths[] = {0, 650, 2000, 840, 1300};
-    const int aligns[] = {FlexGridModel::General, FlexGridModel::CenterCenter, FlexGridModel::LeftBottom,
-                          FlexGridModel::CenterCenter, FlexGridModel::CenterCenter};
-    for (int c = 0; c < 5; ++c) {
-        g->setTextMatrix(0, c, headings[c]);
-        g->setColWidth(c, widths[c]);
-        g->setColAlignment(c, aligns[c]);
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-    }
+    const QList<int> widths{0, 650, 2000, 840, 1380};
+    const QList<int> aligns{FlexGridModel::General, FlexGridModel::CenterCenter, FlexGridModel::LeftBottom,
+                            FlexGridModel::CenterCenter, FlexGridModel::CenterCenter};
+    CostingControls::headingRow(g, headings, widths, aligns);
     if (!gAddSalesTax)
         g->setTextMatrix(17, 3, QStringLiteral("Total"));
 }

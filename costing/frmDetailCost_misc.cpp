@@ -3,6 +3,8 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingControls.h"
+#include "costing/CostingSteps.h"
 #include "costing/basGridToGrid.h"
 #include "costing/frmNewPricePerSq.h"
 #include "estimate/TEGDESK.h"
@@ -18,19 +20,12 @@
 
 using basGridToGrid::ProductFixed;
 
+using CostingSteps::step;
+
 namespace {
 
 const QString kFixed = QStringLiteral("Fixed");
 const QString kMisc = QStringLiteral("Misc/Other");
-
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
 
 } // namespace
 
@@ -41,22 +36,10 @@ void frmDetailCost::OrderSubContractGrid()
     g->setCols(5);
     const QStringList headings{QString(), QStringLiteral("Units"), QStringLiteral("Description"),
                                QStringLiteral("Rate"), QStringLiteral("Total")};
-    const int widths[] = {0, 600, 1600, 700, 900};
-    const int aligns[] = {FlexGridModel::General, FlexGridModel::LeftCenter, FlexGridModel::LeftCenter,
-                          FlexGridModel::CenterCenter, FlexGridModel::LeftCenter};
-    int width = 0;
-    for (int c = 0; c < 5; ++c) {
-        g->setTextMatrix(0, c, headings[c]);
-        g->setColWidth(c, widths[c]);
-        g->setColAlignment(c, aligns[c]);
-        width += widths[c] + 7;
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-        g->setCellAlignment(FlexGridModel::CenterCenter);
-    }
+    const QList<int> widths{0, 540, 1600, 600, 1065};
+    const QList<int> aligns{FlexGridModel::General, FlexGridModel::LeftCenter, FlexGridModel::LeftCenter,
+                            FlexGridModel::CenterCenter, FlexGridModel::LeftCenter};
+    const int width = CostingControls::headingRow(g, headings, widths, aligns, true) + CostingControls::kGridFrame;
     g->setTextMatrix(8, 3, QStringLiteral("Total"));
     g->setRow(1);
     g->setCol(1);

@@ -10,12 +10,10 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
-#include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
-#include "ui/frmMessTemplate.h"
 
 using PriceListSections::IsAllMaterials;
 
@@ -86,7 +84,7 @@ void frmDetailCost::ClickLeftGrid()
             if (txtLeftGrid->isVisible())
                 ProcessLeftGrid(QStringLiteral("LostFocus"));
             if (!WritePriceListSection(CboTemplates->List(mLastTemplateIndex).trimmed())) {
-                reportListNotSaved();
+                PriceListSections::ReportListNotSaved();
                 selectListQuietly(mLastTemplateIndex);
                 return;
             }
@@ -146,7 +144,7 @@ void frmDetailCost::ReadPriceListSection(const QString &name)
 bool frmDetailCost::WritePriceListSection(const QString &name)
 {
     PriceListSections::View view = priceListView();
-    return PriceListSections::WritePriceListSection(view, name, priceListLines());
+    return PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid));
 }
 
 bool frmDetailCost::DeletePriceListSection(const QString &name)
@@ -165,36 +163,18 @@ void frmDetailCost::BlankLeftGrid()
     PriceListSections::BlankLeftGrid(*LeftGrid);
 }
 
-void frmDetailCost::reportListNotSaved()
+PriceListSections::ListNames frmDetailCost::listNames()
 {
-    MsgBox(QStringLiteral("Your price list could not be saved to PriceList.ini.\r\n")
-               + QStringLiteral("Check that the file can be written and try again."),
-           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
-}
-
-// Names that would break the file's sections, or write into "All Materials".
-bool frmDetailCost::refusedListName(const QString &name)
-{
-    if (!name.contains(u'[') && !name.contains(u']') && !name.startsWith(u';') && !IsAllMaterials(name))
-        return false;
-    MsgBox(QStringLiteral("A price list name cannot hold \"[\" or \"]\", begin with \";\" or be \"All Materials\".\r\n")
-               + QStringLiteral("Type another name."),
-           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
-    return true;
-}
-
-// Another list of that name (sections ignore case) may be replaced on Yes.
-bool frmDetailCost::confirmReplace(const QString &name, int &existing)
-{
-    existing = -1;
-    for (int k = 0; k < CboTemplates->ListCount(); ++k)
-        if (k != mLastTemplateIndex && CboTemplates->List(k).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            existing = k;
-    if (existing < 0)
-        return true;
-    return MsgBox(QStringLiteral("A price list named ") + name + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-                  MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
-        == MsgBoxResult::Yes;
+    return PriceListSections::ListNames{*CboTemplates,
+                                        mLastTemplateIndex,
+                                        mSectionNamesChanged,
+                                        *mPriceListIni,
+                                        [this](const QString &name) { return WritePriceListSection(name); },
+                                        [this](const QString &name) { return DeletePriceListSection(name); },
+                                        [this] {
+                                            BlankLeftGrid();
+                                            mTakenLines.clear();
+                                        }};
 }
 
 void frmDetailCost::cmdSaveGrid_Click()
@@ -209,95 +189,15 @@ void frmDetailCost::cmdSaveGrid_Click()
         SaveLeftGrid();
 }
 
-// Rename (the section keeps its place in the file) or a new list.
-void frmDetailCost::saveUnderNewName(const QString &oldName, const QString &newName, bool rename)
-{
-    int existing = -1;
-    if (!confirmReplace(newName, existing))
-        return;
-    const QString path = mPriceListIni->Path();
-    if (rename) {
-        if (existing >= 0) {
-            if (!DeletePriceListSection(oldName)) {
-                reportListNotSaved();
-                return;
-            }
-        } else if (!privateprofile::RenamePrivateProfileSection(oldName, newName, path)) {
-            // a list that was never saved has no section to rename
-            mPriceListIni->setSection(oldName);
-            if (!mPriceListIni->IniSection().isEmpty()) {
-                reportListNotSaved();
-                return;
-            }
-        }
-    }
-    if (!WritePriceListSection(newName)) {
-        reportListNotSaved();
-        return;
-    }
-    mSectionNamesChanged = false;
-    int select = existing;
-    if (rename) {
-        if (existing >= 0) {
-            CboTemplates->RemoveItem(mLastTemplateIndex);
-            if (existing > mLastTemplateIndex)
-                --select;
-            CboTemplates->setList(select, newName);
-        } else {
-            CboTemplates->setList(mLastTemplateIndex, newName);
-            select = mLastTemplateIndex;
-        }
-    } else if (existing >= 0) {
-        CboTemplates->setList(existing, newName);
-    } else {
-        CboTemplates->AddItem(newName);
-        select = CboTemplates->ListCount() - 1;
-    }
-    CboTemplates->setListIndex(select);
-}
-
 void frmDetailCost::SaveLeftGrid()
 {
-    const QString oldName = mLastTemplateIndex >= 0 && mLastTemplateIndex < CboTemplates->ListCount()
-        ? CboTemplates->List(mLastTemplateIndex).trimmed()
-        : QString();
-    const QString newName = CboTemplates->Text().trimmed();
-    if (newName.isEmpty()) {
-        if (oldName.isEmpty())
-            return;
-        const MsgBoxResult a = MsgBox(QStringLiteral("Confirm Section Removal"),
-                                      MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbMsgBoxHelpButton,
-                                      QString(), gHelpFile, kHelpPriceList);
-        if (a != MsgBoxResult::Yes)
-            return;
-        if (!DeletePriceListSection(oldName)) {
-            reportListNotSaved();
-            return;
-        }
-        CboTemplates->RemoveItem(mLastTemplateIndex);
-        if (CboTemplates->ListCount() == 0) {
-            BlankLeftGrid();
-            mTakenLines.clear();
-        } else if (mLastTemplateIndex > CboTemplates->ListCount() - 1) {
-            CboTemplates->setListIndex(CboTemplates->ListCount() - 1);
-        } else {
-            CboTemplates->setListIndex(mLastTemplateIndex);
-        }
-        return;
-    }
-    if (refusedListName(newName))
-        return;
-    if (newName == oldName) {
-        if (!WritePriceListSection(newName))
-            reportListNotSaved();
-        return;
-    }
-    if (CboTemplates->ListCount() == 0 || oldName.isEmpty()) {
+    PriceListSections::ListNames names = listNames();
+    names.firstList = [this](const QString &newName) {
         int existing = -1;
-        if (!confirmReplace(newName, existing))
+        if (!PriceListSections::ConfirmReplace(*CboTemplates, mLastTemplateIndex, newName, existing))
             return;
         if (!WritePriceListSection(newName)) {
-            reportListNotSaved();
+            PriceListSections::ReportListNotSaved();
             return;
         }
         if (existing < 0) {
@@ -305,24 +205,14 @@ void frmDetailCost::SaveLeftGrid()
             existing = CboTemplates->ListCount() - 1;
         }
         CboTemplates->setListIndex(existing);
-        return;
-    }
-    frmMessTemplate::mCalledFrom = QStringLiteral("Not Templates");
-    frmMessTemplate::gOldName = oldName;
-    frmMessTemplate::gNewName = newName;
-    frmMessTemplate::ShowModal();
-    const QString answer = frmMessTemplate::Response().value_or(QStringLiteral("Cancel"));
-    if (answer == QLatin1String("Yes"))
-        saveUnderNewName(oldName, newName, true);
-    else if (answer == QLatin1String("No"))
-        saveUnderNewName(oldName, newName, false);
+    };
+    PriceListSections::SaveLeftGrid(names);
 }
 
 void frmDetailCost::SaveLeftGrid2()
 {
-    const QString oldName = mLastTemplateIndex >= 0 && mLastTemplateIndex < CboTemplates->ListCount()
-        ? CboTemplates->List(mLastTemplateIndex).trimmed()
-        : QString();
+    PriceListSections::ListNames names = listNames();
+    const QString oldName = PriceListSections::ShownName(names);
     const QString newName = CboTemplates->Text().trimmed();
     if (newName.isEmpty()) {
         MsgBox(QStringLiteral("You cannot delete this section, Type a new name"),
@@ -330,11 +220,11 @@ void frmDetailCost::SaveLeftGrid2()
                gHelpFile, kHelpPriceList);
         return;
     }
-    if (refusedListName(newName))
+    if (PriceListSections::RefusedListName(newName))
         return;
     if (newName == oldName || oldName.isEmpty()) {
         if (!WritePriceListSection(newName))
-            reportListNotSaved();
+            PriceListSections::ReportListNotSaved();
         return;
     }
     const MsgBoxResult a =
@@ -344,9 +234,9 @@ void frmDetailCost::SaveLeftGrid2()
                MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbMsgBoxHelpButton, QString(),
                gHelpFile, kHelpPriceList);
     if (a == MsgBoxResult::Yes)
-        saveUnderNewName(oldName, newName, true);
+        PriceListSections::SaveUnderNewName(names, oldName, newName, true);
     else if (a == MsgBoxResult::No)
-        saveUnderNewName(oldName, newName, false);
+        PriceListSections::SaveUnderNewName(names, oldName, newName, false);
 }
 
 void frmDetailCost::GetLastSavedIndex()
@@ -375,48 +265,4 @@ void frmDetailCost::ManageLeftGridArrow()
     PicPriceListUpDown->setPicture(QPixmap(QStringLiteral(":/bitmap/112")));
     PicPriceListUpDown->show();
     mLeftGridArrowExpands = true;
-}
-
-// The whole list: the view's rows with the taken lines merged back.
-QList<QStringList> frmDetailCost::priceListLines() const
-{
-    const QList<QStringList> shown = PriceListSections::GridLines(*LeftGrid);
-    QList<QStringList> lines;
-    int next = 0;
-    auto taken = mTakenLines.begin();
-    const int total = int(shown.size() + mTakenLines.size());
-    for (int place = 1; place <= total; ++place) {
-        if (taken != mTakenLines.end() && taken->place == place)
-            lines.append((taken++)->fields);
-        else if (next < shown.size())
-            lines.append(shown[next++]);
-    }
-    for (; taken != mTakenLines.end(); ++taken)
-        lines.append(taken->fields);
-    return lines;
-}
-
-int frmDetailCost::placeOfViewRow(int row) const
-{
-    int place = row;
-    for (const TakenLine &t : mTakenLines) // ordered by place
-        if (t.place <= place)
-            ++place;
-    return place;
-}
-
-void frmDetailCost::takeViewRow(int row)
-{
-    const int place = placeOfViewRow(row);
-    TakenLine line{place, {LeftGrid->TextMatrix(row, 1), LeftGrid->TextMatrix(row, 2), LeftGrid->TextMatrix(row, 3)}};
-    auto at = std::find_if(mTakenLines.begin(), mTakenLines.end(), [&](const TakenLine &t) { return t.place > place; });
-    mTakenLines.insert(at, line);
-}
-
-void frmDetailCost::viewRowRemoved(int row)
-{
-    const int place = placeOfViewRow(row);
-    for (TakenLine &t : mTakenLines)
-        if (t.place > place)
-            --t.place;
 }

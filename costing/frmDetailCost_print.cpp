@@ -4,6 +4,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingControls.h"
+#include "costing/CostingPrint.h"
 #include "costing/PriceListSections.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -12,7 +14,6 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/printer/Printers.h"
-#include "platform/printer/WindowImage.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
@@ -74,16 +75,6 @@ QString todayShort()
     return Format(Clock::today(), QStringLiteral("Short Date"));
 }
 
-void headingStyle(FlexGrid *g, int cols)
-{
-    for (int c = 0; c < cols; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-    }
-}
 
 // The grid as tall as all its rows.
 void fitRows(FlexGrid *g)
@@ -193,30 +184,7 @@ void frmDetailCost::showHeader()
 
 bool frmDetailCost::PrintFormx(const QString &jobName)
 {
-    if (Printers::Count() == 0) {
-        MsgBox(QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"),
-               MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("No printer detected"));
-        return false;
-    }
-    Printer &printer = Printers::Current();
-    try {
-        const QImage picture = WindowImage::CaptureForm(this);
-        PicPrint->setPicture(QPixmap::fromImage(picture));
-        printer.setDocName(jobName);
-        WindowImage::PrintPictureToFitPage(printer, picture);
-        printer.EndDoc();
-        PicPrint->setPicture(QPixmap());
-        return true;
-    } catch (const AppError &e) {
-        PicPrint->setPicture(QPixmap());
-        try {
-            printer.KillDoc();
-        } catch (const AppError &) {
-        }
-        if (e.number() != 32755) // a cancelled file choice is the user's own answer
-            ShowErrorBox(QStringLiteral("Sub PrintFormx"), QString::number(e.number()), e.description());
-        return false;
-    }
+    return CostingPrint::PrintFormx(this, PicPrint, jobName);
 }
 
 // The window grown, for the picture, to hold the given bottom edge.
@@ -283,7 +251,7 @@ void frmDetailCost::orderPrintGrid()
         g->setRows(1);
         g->setCols(4);
         g->setFixedCols(0);
-        headingStyle(g, 4);
+        CostingControls::headingColours(g, 4);
         g->setTextMatrix(0, 1, QStringLiteral("           Material"));
         g->setTextMatrix(0, 2, QStringLiteral("  Price"));
         g->setTextMatrix(0, 3, QStringLiteral("  Description"));
@@ -443,7 +411,7 @@ void frmDetailCost::PrintRightGridWorkOrder()
         g->setColWidth(c, widths[c]);
     place(g, Left(LeftGrid), Top(lblWorkOrder) + Height(lblWorkOrder) - 20, Width(g), Height(g));
     AdjustGridWidth(g);
-    headingStyle(g, 5);
+    CostingControls::headingColours(g, 5);
     const int materialRows = RightGrid->Rows() - (gAddSalesTax ? 3 : 1);
     for (int r = 1; r < materialRows; ++r) {
         g->setTextMatrix(r, 1, RightGrid->TextMatrix(r, 1));

@@ -3,6 +3,8 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingControls.h"
+#include "costing/CostingSteps.h"
 #include "costing/basGridToGrid.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/FlexGrid.h"
@@ -15,6 +17,8 @@
 using basGridToGrid::RoundCents;
 using basGridToGrid::TimesToCents;
 
+using CostingSteps::step;
+
 namespace {
 
 const QString kFixed = QStringLiteral("Fixed");
@@ -23,16 +27,6 @@ const QString kFixed = QStringLiteral("Fixed");
 Currency roundUpWhole(Currency value)
 {
     return -Int(-value);
-}
-
-// Runs a step of an editor; a step that fails is passed over.
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
 }
 
 } // namespace
@@ -54,7 +48,7 @@ void frmDetailCost::OrderJobCostTotal()
         g->setTextMatrix(r, 1, labels[r - 1]);
     g->setTextMatrix(5, 3, Format(gProfitRate, QStringLiteral("Percent")));
     g->setTextMatrix(6, 3, Format(gOverheadRate, QStringLiteral("Percent")));
-    const int widths[] = {0, 1260, 1050, 760};
+    const int widths[] = {0, 1260, 1380, 600};
     int width = 0;
     for (int c = 0; c < 4; ++c) {
         g->setColWidth(c, widths[c]);
@@ -68,6 +62,7 @@ void frmDetailCost::OrderJobCostTotal()
         g->setCellFontBold(true);
         g->setCellAlignment(FlexGridModel::CenterCenter);
     }
+    width += CostingControls::kGridFrame;
     place(g, Left(g), Top(g), width, Height(g));
     place(lblJobCostTotal, Left(lblJobCostTotal), Top(lblJobCostTotal), width, Height(lblJobCostTotal));
     g->setRow(7);

@@ -56,7 +56,7 @@ void frmDetailCost::TransferSelectedMaterial()
     RightGrid->raise();
     cmdSaveGrid->setEnabled(false);
     // Out of the view only: the list keeps the line for its next save.
-    takeViewRow(row);
+    mTakenLines.take(*LeftGrid, row);
     if (g->Rows() > 2)
         g->RemoveItem(row);
     else

@@ -144,7 +144,7 @@ void frmNewPricePerSq::createFrame()
                              "Enter your material prices", "Taxes, Overhead, Profit and Cleanup"};
     ClikpadButton **tabs[] = {&cmdTab1, &cmdTab2, &cmdTab3, &cmdTab4};
     for (int i = 0; i < 4; ++i) {
-        *tabs[i] = make<ClikpadButton>(picLeft, QStringLiteral("cmdTab%1").arg(i + 1), 90, tops[i], 1965, 915,
+        *tabs[i] = make<ClikpadButton>(picLeft, QStringLiteral("cmdTab%1").arg(i + 1), 90, tops[i], 2010, 915,
                                        QLatin1String(captions[i]));
         (*tabs[i])->setToolTipText(QLatin1String(tabTips[i]));
     }
@@ -229,7 +229,7 @@ void frmNewPricePerSq::createTab3()
     imgFelt = make<PictureBox>(picPrintMaterialPrices, QStringLiteral("imgFelt"), 150, 1200, 555, 1440);
     PicFelts = make<PictureBox>(picPrintMaterialPrices, QStringLiteral("PicFelts"), 840, 480, 7100, 3000);
     make<Label>(PicFelts, QStringLiteral("lblFeltTitle"), 60, 0, 3000, 255, QStringLiteral("Felt Prices"));
-    GridFelts = make<FlexGrid>(PicFelts, QStringLiteral("GridFelts"), 60, 270, 6780, 2480);
+    GridFelts = make<FlexGrid>(PicFelts, QStringLiteral("GridFelts"), 60, 270, 6840, 2480);
     txtFelt = make<TextBox>(PicFelts, QStringLiteral("txtFelt"), 0, 0, 1100, 240);
     imgMaterial = make<PictureBox>(picPrintMaterialPrices, QStringLiteral("imgMaterial"), 8130, 2220, 3000, 1605);
     PicMaterial = make<PictureBox>(picPrintMaterialPrices, QStringLiteral("PicMaterial"), 120, 3960, 11600, 3000);
@@ -365,7 +365,7 @@ void frmNewPricePerSq::LoadAllGrids()
             {8, 6, {1, 1800, 940, 940, 940, 1180}, 5, 2, 7, "Arial", kYellow},
             {10, 10, {1, 2200, 1105}, 9, 2, 9, "Arial", kYellow},
             {9, 10, {1, 2900, 1030}, 9, 2, 8, "Arial", kYellow},
-            {10, 7, {1, 1700, 1100, 1100, 1100, 1100, 600}, 6, 2, 9, nullptr, kYellow},
+            {10, 7, {1, 1760, 1100, 1100, 1100, 1100, 600}, 6, 2, 9, nullptr, kYellow},
         };
         FlexGrid *grids[] = {GridTotalPrice, GridLabor, GridRoofRemoval, GridMaterial, gridProfit, GridFelts};
         for (int g = 0; g < 6; ++g) {

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers the worksheet's editors share; included by its source files only.
 
+#include "costing/CostingSteps.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
 
@@ -18,14 +19,6 @@ inline QString cellText(const TextBox *box)
     return text;
 }
 
-// Runs each step on its own; a failing one is passed over.
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
+using CostingSteps::step;
 
 } // namespace WorksheetCells

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
@@ -54,6 +55,30 @@ TEGDESK *desk()
 }
 
 constexpr int kGrey = 235 + 256 * 235 + 65536 * 235;
+
+// The banner under the pitch box: a sunken panel with a plain roof outline,
+// drawn here rather than shipped as a picture.
+QPixmap roofBanner(QSize size)
+{
+    QPixmap banner(size.expandedTo(QSize(40, 20)));
+    banner.fill(QColor(244, 244, 240));
+    QPainter p(&banner);
+    const QRect r = banner.rect();
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(Qt::white);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(110, 110, 110), 1.5));
+    const int h = r.height() - 8, w = h * 2, x = r.center().x() - w / 2, y = r.top() + 4;
+    const QPointF roof[] = {{double(x), y + h * 0.55}, {x + w / 2.0, double(y)}, {double(x + w), y + h * 0.55}};
+    p.drawPolyline(roof, 3);
+    p.drawRect(QRectF(x + w * 0.18, y + h * 0.45, w * 0.64, h * 0.55));
+    p.drawRect(QRectF(x + w * 0.44, y + h * 0.68, w * 0.12, h * 0.32));
+    return banner;
+}
 
 } // namespace
 
@@ -393,12 +418,13 @@ void frmNewPricePerSq::LoadResources()
             toolbar = 127;
         picToolBar->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(toolbar)));
         const std::pair<PictureBox *, int> pictures[] = {
-            {Image1, 228},        {imgLabor, 234},    {imgFelt, 233},   {imgMaterial, 235}, {imgCalculator, 227},
+            {imgLabor, 234},    {imgFelt, 233},   {imgMaterial, 235}, {imgCalculator, 227},
             {imgMoney, 236},      {imgOverhead, 237}, {imgCleanup, 232}, {ImgTearoff, 238},
         };
         imgFelt->raise();
         for (const auto &[box, id] : pictures)
             box->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(id)));
+        Image1->setPicture(roofBanner(Image1->size()));
     } catch (const AppError &e) {
         reportLoad(QStringLiteral("Sub LoadResources"), QStringLiteral("Sub LoadResources"), 0, e.number(),
                    e.description());

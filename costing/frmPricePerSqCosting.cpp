@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "ui/HTMLHelp.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -65,11 +66,13 @@ void frmPricePerSqCosting::setMetrics(const Metrics &m)
     metrics() = m;
 }
 
-frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : QMainWindow(parent)
+frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : CostingWindow(parent)
 {
     setObjectName(QStringLiteral("frmPricePerSqCosting"));
     setWindowTitle(QStringLiteral(" Price Per Square Pricing"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Without CustomizeWindowHint Qt adds the minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     createControls();
     createPrintControls();
     buildMenus();
@@ -219,6 +222,18 @@ void frmPricePerSqCosting::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, quint32(0));
 }
 
+void frmPricePerSqCosting::showHelpPane(bool search)
+{
+    if (!mHelp)
+        mHelp = std::make_unique<HTMLHelp>();
+    mHelp->setCHMFile(gHelpFile);
+    mHelp->setHHWindow(QString());
+    if (search)
+        mHelp->HHDisplaySearch(nullptr);
+    else
+        mHelp->HHDisplayIndex(nullptr);
+}
+
 void frmPricePerSqCosting::hideToEstimate()
 {
     commitOpenEditor();
@@ -262,17 +277,7 @@ void frmPricePerSqCosting::cmdToolBar_Event9(int Index)
     }
 }
 
-void frmPricePerSqCosting::keyPressEvent(QKeyEvent *event)
+void frmPricePerSqCosting::escapePressed()
 {
-    if (event->key() == Qt::Key_Escape) {
-        cmdToolBar_Event9(0);
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
-}
-
-void frmPricePerSqCosting::showEvent(QShowEvent *event)
-{
-    mCloseAccepted = false;
-    QMainWindow::showEvent(event);
+    cmdToolBar_Event9(0);
 }

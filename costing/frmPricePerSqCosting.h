@@ -1,7 +1,10 @@
 #pragma once
 
+#include "calculators/CalculatorReceiver.h"
+#include "costing/CostingClose.h"
+#include "costing/CostingWindow.h"
+#include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
-#include "platform/controls/UnloadQuery.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -13,14 +16,12 @@ class ClikpadButton;
 class ComboBox;
 class FlexGrid;
 class FlexGridModel;
+class HTMLHelp;
 class Label;
 class PictureBox;
 class QAction;
 class QMenu;
 class TextBox;
-namespace PriceListSections {
-struct View;
-}
 
 // The window-level values of the per-square costing window: they outlive an
 // unload, as the next load sets only the values it names.
@@ -38,11 +39,14 @@ struct PerSqCostingState {
 // job's material list, which is stored with the estimate and prints as the
 // work order. Mostly hidden rather than unloaded, so its list stays with the
 // open job.
-class frmPricePerSqCosting : public QMainWindow, public Forms::UnloadQuery, public PriceListGridState {
+class frmPricePerSqCosting : public CostingWindow, public PriceListGridState, public CalculatorReceiver {
     Q_OBJECT
 public:
     explicit frmPricePerSqCosting(QWidget *parent = nullptr);
     ~frmPricePerSqCosting() override;
+
+    // The desk calculator's Transfer into the material list.
+    bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
 
     // The pop-up menu's chooser; tests replace it to pick an entry.
     using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;
@@ -62,6 +66,7 @@ public:
     int &mMaxFormHeight = PerSqCostingState::instance().mMaxFormHeight;
     int &mLeftGridStartHeight = PerSqCostingState::instance().mLeftGridStartHeight;
     std::unique_ptr<cLeftGridClass> mPriceListIni;
+    std::unique_ptr<HTMLHelp> mHelp; // made by the first Index or Search and kept
     int mTemplateIndex = -1;
 
     PictureBox *PicToolBar;
@@ -96,6 +101,7 @@ public:
     void SetToolBarMapTips();
     void FillNamesAddresses();
     void GetHelp(int context);
+    void showHelpPane(bool search);
     void cmdToolBar_Event9(int Index);
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
@@ -135,6 +141,9 @@ public:
     void MakeLeftGridHeightMatchRows();
     void PicPriceListUpDown_Click();
     void CboTemplates_Click();
+    void CboTemplates_KeyDown(int &KeyCode, int Shift);
+    void CboTemplates_KeyPress(int &KeyAscii);
+    void CboTemplates_Change();
     void cmdRefreshPriceList_Click();
     void cmdSaveGrid_Click();
     void cmdClearLeftGrid_Click();
@@ -156,12 +165,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    CostingClose::Steps closeSteps();
+    void escapePressed() override;
 
 private:
     bool mLoading = false;
-    bool mCloseAccepted = false;
     bool mSwitchingView = false;
     bool mItemMovedByClick = false;
     bool mLeftClickByMouse = false; // only a click moves an item out of column 0
@@ -169,12 +177,7 @@ private:
     QString mCellTextAtOpen;
     int mRightEditRow = -1, mRightEditCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
-    // A line taken out of the view by a transfer, at its place in the list.
-    struct TakenLine {
-        int place;
-        QStringList fields;
-    };
-    std::vector<TakenLine> mTakenLines;
+    PriceListSections::TakenLines mTakenLines;
 
     void createControls();
     void createPrintControls();
@@ -192,13 +195,8 @@ private:
     void popupQuantity(int which);
     void notice(const QString &text);
     PriceListSections::View priceListView();
-    QList<QStringList> priceListLines() const;
-    int placeOfViewRow(int row) const;
-    void takeViewRow(int row);
-    void viewRowRemoved(int row);
     void selectListQuietly(int index);
-    void saveUnderNewName(const QString &oldName, const QString &newName, bool rename);
-    bool refusedListName(const QString &name);
+    PriceListSections::ListNames listNames();
     bool askToKeepListEdits();
     bool askToClose(int UnloadMode, int &Cancel);
     int frameHeight() const;

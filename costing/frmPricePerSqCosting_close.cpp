@@ -4,6 +4,7 @@
 #include "costing/frmPricePerSqCosting.h"
 
 #include "app/globals.h"
+#include "costing/CostingClose.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/TextBox.h"
@@ -11,13 +12,11 @@
 #include "platform/system/msgbox.h"
 
 #include <QCloseEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
-constexpr int kFromUser = 0; // the window's close box or system menu
-constexpr int kFromCode = 1;
+using CostingClose::kFromCode;
+using CostingClose::kFromUser;
 
 MsgBoxResult ask(const QString &text, const QString &title)
 {
@@ -110,18 +109,17 @@ void frmPricePerSqCosting::Form_Unload()
     SaveIniSettings();
 }
 
+CostingClose::Steps frmPricePerSqCosting::closeSteps()
+{
+    return {[this] { commitOpenEditor(); }, [this](int &Cancel, int UnloadMode) { Form_QueryUnload(Cancel, UnloadMode); },
+            [this] { Form_Unload(); }, mCloseAccepted};
+}
+
 bool frmPricePerSqCosting::queryUnloadByCode()
 {
     if (mCloseAccepted)
         return true;
-    commitOpenEditor();
-    int cancel = 0;
-    Form_QueryUnload(cancel, kFromCode);
-    if (cancel)
-        return false;
-    Form_Unload();
-    mCloseAccepted = true;
-    return true;
+    return CostingClose::Ask(closeSteps(), kFromCode);
 }
 
 void frmPricePerSqCosting::closeEvent(QCloseEvent *event)
@@ -130,19 +128,5 @@ void frmPricePerSqCosting::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    commitOpenEditor();
-    int cancel = 0;
-    Form_QueryUnload(cancel, kFromUser);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    mCloseAccepted = true;
-    event->accept();
-    QPointer<frmPricePerSqCosting> self(this);
-    QTimer::singleShot(0, [self] {
-        if (self)
-            Forms::unload(self);
-    });
+    CostingClose::CloseByUser(this, event, closeSteps());
 }

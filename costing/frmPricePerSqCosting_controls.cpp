@@ -3,6 +3,7 @@
 #include "costing/frmPricePerSqCosting.h"
 
 #include "app/globals.h"
+#include "calculators/frmCalculator.h"
 #include "costing/CostingControls.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -169,26 +170,13 @@ void frmPricePerSqCosting::buildMenus()
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Event9(3); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Event9(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Event9(5); });
-    // The calculator window arrives with its own subsystem.
-    connect(calc, &QAction::triggered, this, [] {});
+    connect(calc, &QAction::triggered, this, [] { frmCalculator::Open({QStringLiteral("Per Sq Pricing")}); });
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
-    connect(index, &QAction::triggered, this,
-            [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayIndex, quint32(0)); });
-    connect(search, &QAction::triggered, this,
-            [this] { HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplaySearch, quint32(0)); });
+    connect(index, &QAction::triggered, this, [this] { showHelpPane(false); });
+    connect(search, &QAction::triggered, this, [this] { showHelpPane(true); });
 
-    MiscPopUp = new QMenu(QStringLiteral("Misc Other menu"), this);
-    MiscPopUp->setObjectName(QStringLiteral("MiscPopUp"));
-    xxmscPopSqs = entry(MiscPopUp, "xxmscPopSqs", QStringLiteral("Add Squares"));
-    xxmscPopHip = entry(MiscPopUp, "xxmscPopHip", QStringLiteral("Add Hip Feet"));
-    xxmscPopTopRidge = entry(MiscPopUp, "xxmscPopTopRidge", QStringLiteral("Add Top Ridge Feet"));
-    xxmscPopRakes = entry(MiscPopUp, "xxmscPopRakes", QStringLiteral("Add Rake Feet"));
-    xxmscPopEaves = entry(MiscPopUp, "xxmscPopEaves", QStringLiteral("Add Eave Feet"));
-    xxmscPopValley = entry(MiscPopUp, "xxmscPopValley", QStringLiteral("Add Valley Feet"));
-    const QList<QAction *> pops{xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves,
-                                xxmscPopValley};
-    for (int k = 0; k < pops.size(); ++k)
-        connect(pops[k], &QAction::triggered, this, [this, k] { popupQuantity(k); });
+    std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
+        quantityMenu(this, [this](int k) { popupQuantity(k); });
 }
 
 void frmPricePerSqCosting::wireControls()
@@ -229,10 +217,9 @@ void frmPricePerSqCosting::wireControls()
     connect(PicPriceListUpDown, &PictureBox::Click, this, &frmPricePerSqCosting::PicPriceListUpDown_Click);
 
     connect(CboTemplates, &ComboBox::Click, this, &frmPricePerSqCosting::CboTemplates_Click);
-    connect(CboTemplates, &ComboBox::Change, this, [this] {
-        if (!mSwitchingView)
-            mSectionNamesChanged = true;
-    });
+    connect(CboTemplates, &ComboBox::Change, this, &frmPricePerSqCosting::CboTemplates_Change);
+    connect(CboTemplates, &ComboBox::KeyDown, this, &frmPricePerSqCosting::CboTemplates_KeyDown);
+    connect(CboTemplates, &ComboBox::KeyPress, this, &frmPricePerSqCosting::CboTemplates_KeyPress);
     connect(cmdRefreshPriceList, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdRefreshPriceList_Click);
     connect(cmdSaveGrid, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdSaveGrid_Click);
     connect(cmdClearLeftGrid, &ClikpadButton::Click, this, &frmPricePerSqCosting::cmdClearLeftGrid_Click);

@@ -4,6 +4,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "calculators/frmCalculator.h"
+#include "costing/CostingControls.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/PriceListSections.h"
 #include "costing/basGridToGrid.h"
@@ -30,16 +32,6 @@ QString cleanCell(QString text)
     return text;
 }
 
-void heading(FlexGrid *g, int cols)
-{
-    for (int c = 0; c < cols; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellBackColor(0xFF0000);
-        g->setCellForeColor(0xFFFFFF);
-        g->setCellFontBold(true);
-    }
-}
 
 int fullHeight(const FlexGrid *g)
 {
@@ -51,25 +43,43 @@ int fullHeight(const FlexGrid *g)
 void frmPricePerSqCosting::OrderRightGrid()
 {
     FlexGrid *g = RightGrid;
-    g->setRows(29);
-    g->setCols(5);
-    g->setColAlignment(1, FlexGridModel::CenterCenter);
-    g->setColAlignment(3, FlexGridModel::CenterCenter);
-    g->setColAlignment(2, FlexGridModel::LeftBottom);
-    g->setTextMatrix(0, 1, QStringLiteral("Units"));
-    g->setTextMatrix(0, 2, QStringLiteral("Material"));
-    const int widths[] = {0, 900, 3800, 0, 0};
-    for (int c = 0; c < 5; ++c)
-        g->setColWidth(c, widths[c]);
-    for (int c = 1; c <= 2; ++c) {
-        g->setRow(0);
-        g->setCol(c);
-        g->setCellAlignment(FlexGridModel::CenterCenter);
+    int line = 0;
+    try {
+        line = 10;
+        g->setRows(29);
+        line = 20;
+        g->setCols(5);
+        line = 30;
+        g->setColAlignment(1, FlexGridModel::CenterCenter);
+        line = 40;
+        g->setColAlignment(3, FlexGridModel::CenterCenter);
+        line = 50;
+        g->setColAlignment(2, FlexGridModel::LeftBottom);
+        line = 60;
+        g->setTextMatrix(0, 1, QStringLiteral("Units"));
+        line = 70;
+        g->setTextMatrix(0, 2, QStringLiteral("Material"));
+        line = 80;
+        const int widths[] = {0, 900, 3800, 0, 0};
+        for (int c = 0; c < 5; ++c)
+            g->setColWidth(c, widths[c]);
+        line = 130;
+        for (int c = 1; c <= 2; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            g->setCellAlignment(FlexGridModel::CenterCenter);
+        }
+        line = 190;
+        CostingControls::headingColours(g, 5);
+        line = 320;
+        place(g, Left(g), Top(g), 900 + 3800 + 90, fullHeight(g));
+        line = 340;
+        g->setRow(g->Rows() - 1);
+        line = 350;
+        g->setCol(0);
+    } catch (const AppError &e) {
+        MsgBox(PerSqRightGrid::LayoutErrorText(QStringLiteral("OrderRightGrid"), e.number(), e.description(), line));
     }
-    heading(g, 5);
-    place(g, Left(g), Top(g), 900 + 3800 + 90, fullHeight(g));
-    g->setRow(g->Rows() - 1);
-    g->setCol(0);
 }
 
 void frmPricePerSqCosting::orderleftGrid()
@@ -78,7 +88,7 @@ void frmPricePerSqCosting::orderleftGrid()
     g->setRows(29);
     g->setCols(4);
     g->setFixedCols(0); // a click in column 0 moves its line to the material list
-    heading(g, 4);
+    CostingControls::headingColours(g, 4);
     g->setTextMatrix(0, 1, QStringLiteral("           Material"));
     g->setTextMatrix(0, 2, QStringLiteral("  Price"));
     g->setTextMatrix(0, 3, QStringLiteral("  Description"));
@@ -95,10 +105,19 @@ void frmPricePerSqCosting::orderleftGrid()
 
 void frmPricePerSqCosting::PositionGridLabels()
 {
-    place(lblMaterialPriceList, Left(LeftGrid), Top(lblMaterialPriceList), Width(LeftGrid) - 40,
-          Height(lblMaterialPriceList));
-    place(lblMaterialDetailCost, Left(RightGrid), Top(lblMaterialDetailCost), Width(RightGrid) - 40,
-          Height(lblMaterialDetailCost));
+    int line = 0;
+    try {
+        line = 10;
+        const int left = Left(LeftGrid);
+        line = 20;
+        place(lblMaterialPriceList, left, Top(lblMaterialPriceList), Width(LeftGrid) - 40, Height(lblMaterialPriceList));
+        line = 30;
+        const int width = Width(RightGrid) - 40;
+        line = 40;
+        place(lblMaterialDetailCost, Left(RightGrid), Top(lblMaterialDetailCost), width, Height(lblMaterialDetailCost));
+    } catch (const AppError &e) {
+        MsgBox(PerSqRightGrid::LayoutErrorText(QStringLiteral("PositionGridLabels"), e.number(), e.description(), line));
+    }
 }
 
 void frmPricePerSqCosting::openEditor(FlexGrid *grid, TextBox *editor, int widthLess)
@@ -241,10 +260,23 @@ void frmPricePerSqCosting::txtRightGrid_DblClick()
         MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
         return;
     }
-    // The calculator window arrives with its own subsystem; the flag keeps
-    // this editor from writing over what it transfers.
-    if (col == 1 || col == 3)
-        gRightGridEditByCalculator = true;
+    if (col != 1 && col != 3)
+        return;
+    // The flag keeps this editor from writing over what the calculator sends.
+    gRightGridEditByCalculator = true;
+    frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(row), qint16(col)});
+}
+
+bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
+{
+    FlexGrid *g = RightGrid;
+    // The list may have shrunk while the calculator was open.
+    if (grid != QLatin1String("RightGrid") || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
+        return false;
+    g->setTextMatrix(row, col, text);
+    txtRightGrid->setText(QString());
+    mGridsAreDirty = true;
+    return true;
 }
 
 void frmPricePerSqCosting::txtRightGrid_MouseDown(int Button)
@@ -408,7 +440,7 @@ void frmPricePerSqCosting::txtLeftGrid_KeyDown(int &KeyCode, int Shift)
         txtLeftGrid->hide();
         txtLeftGrid->setText(QString());
         mLeftEditRow = mLeftEditCol = -1;
-        viewRowRemoved(row);
+        mTakenLines.viewRowRemoved(row);
         g->RemoveItem(row);
         g->setRow(std::min(row, g->Rows() - 1));
         mPriceListChanged = true;

@@ -13,6 +13,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
@@ -75,7 +76,7 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
     txtLeftGrid->hide();
     txtLeftGrid->setText(QString());
     mLeftEditRow = mLeftEditCol = -1;
-    takeViewRow(r);
+    mTakenLines.take(*LeftGrid, r);
     if (g->Rows() > 2)
         g->RemoveItem(r);
     else
@@ -162,6 +163,8 @@ bool frmPricePerSqCosting::TextBoxRightClickMenu(int Button, TextBox *box)
     if (Button != 2)
         return false;
     try {
+        // The box is frozen and disabled, so its own edit menu stays shut.
+        const WindowUpdateLock lock(box);
         box->setEnabled(false);
         const QPoint at = box->mapToGlobal(QPoint(0, box->height()));
         QAction *chosen = popupChooser() ? popupChooser()(MiscPopUp, at) : MiscPopUp->exec(at);

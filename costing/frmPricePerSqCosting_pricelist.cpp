@@ -10,24 +10,15 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
-#include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
-#include "ui/frmMessTemplate.h"
 
 using PriceListSections::IsAllMaterials;
 
 namespace {
 
 constexpr int kHelpPriceList = 122;
-
-void reportListNotSaved()
-{
-    MsgBox(QStringLiteral("Your price list could not be saved to PriceList.ini.\r\n")
-               + QStringLiteral("Check that the file can be written and try again."),
-           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
-}
 
 } // namespace
 
@@ -67,7 +58,7 @@ void frmPricePerSqCosting::LoadTemplate(const QString &name)
 bool frmPricePerSqCosting::SaveTemplate(const QString &name)
 {
     PriceListSections::View view = priceListView();
-    if (!PriceListSections::WritePriceListSection(view, name, priceListLines()))
+    if (!PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid)))
         return false;
     mTakenLines.clear();
     notice(CboTemplates->Text() + QStringLiteral(" Saved "));
@@ -116,7 +107,7 @@ bool frmPricePerSqCosting::askToKeepListEdits()
         if (txtLeftGrid->isVisible())
             ProcessLeftGrid(QStringLiteral("LostFocus"));
         if (!SaveTemplate(CboTemplates->List(mTemplateIndex).trimmed())) {
-            reportListNotSaved();
+            PriceListSections::ReportListNotSaved();
             selectListQuietly(mTemplateIndex);
             return false;
         }
@@ -171,6 +162,23 @@ void frmPricePerSqCosting::ClickLeftGrid()
         MakeLeftGridHeightMatchRows();
 }
 
+void frmPricePerSqCosting::CboTemplates_KeyDown(int &, int)
+{
+    mSectionNamesChanged = true;
+}
+
+void frmPricePerSqCosting::CboTemplates_KeyPress(int &KeyAscii)
+{
+    if (PriceListSections::TemplateKeyPress(*CboTemplates, KeyAscii))
+        mSectionNamesChanged = true;
+}
+
+void frmPricePerSqCosting::CboTemplates_Change()
+{
+    if (!RetainGrid)
+        cmdSaveGrid->setEnabled(true);
+}
+
 void frmPricePerSqCosting::cmdRefreshPriceList_Click()
 {
     // A typed name leaves no entry chosen: the list last loaded comes back.
@@ -210,135 +218,30 @@ void frmPricePerSqCosting::cmdSaveGrid_Click()
         SaveLeftGrid();
 }
 
-// Names that would break the file's sections, or write into "All Materials".
-bool frmPricePerSqCosting::refusedListName(const QString &name)
+PriceListSections::ListNames frmPricePerSqCosting::listNames()
 {
-    if (!name.contains(u'[') && !name.contains(u']') && !name.startsWith(u';') && !IsAllMaterials(name))
-        return false;
-    MsgBox(QStringLiteral("A price list name cannot hold \"[\" or \"]\", begin with \";\" or be \"All Materials\".\r\n")
-               + QStringLiteral("Type another name."),
-           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
-    return true;
-}
-
-namespace {
-
-// Another list of that name (sections ignore case), to be replaced on Yes.
-bool confirmReplace(ComboBox *box, int skip, const QString &name, int &existing)
-{
-    existing = -1;
-    for (int k = 0; k < box->ListCount(); ++k)
-        if (k != skip && box->List(k).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            existing = k;
-    if (existing < 0)
-        return true;
-    return MsgBox(QStringLiteral("A price list named ") + name + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-                  MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2)
-        == MsgBoxResult::Yes;
-}
-
-} // namespace
-
-void frmPricePerSqCosting::saveUnderNewName(const QString &oldName, const QString &newName, bool rename)
-{
-    int existing = -1;
-    if (!confirmReplace(CboTemplates, mTemplateIndex, newName, existing))
-        return;
-    const QString path = mPriceListIni->Path();
-    if (rename) {
-        if (existing >= 0) {
-            if (!DeleteTemplate(oldName)) {
-                reportListNotSaved();
-                return;
-            }
-        } else if (!privateprofile::RenamePrivateProfileSection(oldName, newName, path)) {
-            mPriceListIni->setSection(oldName);
-            if (!mPriceListIni->IniSection().isEmpty()) {
-                reportListNotSaved();
-                return;
-            }
-        }
-    }
-    if (!SaveTemplate(newName)) {
-        reportListNotSaved();
-        return;
-    }
-    mSectionNamesChanged = false;
-    int select = existing;
-    if (rename) {
-        if (existing >= 0) {
-            CboTemplates->RemoveItem(mTemplateIndex);
-            if (existing > mTemplateIndex)
-                --select;
-            CboTemplates->setList(select, newName);
-        } else {
-            CboTemplates->setList(mTemplateIndex, newName);
-            select = mTemplateIndex;
-        }
-    } else if (existing >= 0) {
-        CboTemplates->setList(existing, newName);
-    } else {
-        CboTemplates->AddItem(newName);
-        select = CboTemplates->ListCount() - 1;
-    }
-    CboTemplates->setListIndex(select);
+    return PriceListSections::ListNames{*CboTemplates,
+                                        mTemplateIndex,
+                                        mSectionNamesChanged,
+                                        *mPriceListIni,
+                                        [this](const QString &name) { return SaveTemplate(name); },
+                                        [this](const QString &name) { return DeleteTemplate(name); },
+                                        [this] {
+                                            ClearLeftGridCells();
+                                            mTakenLines.clear();
+                                        }};
 }
 
 void frmPricePerSqCosting::SaveLeftGrid()
 {
-    const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
-        ? CboTemplates->List(mTemplateIndex).trimmed()
-        : QString();
-    const QString newName = CboTemplates->Text().trimmed();
-    if (newName.isEmpty()) {
-        if (oldName.isEmpty())
-            return;
-        const MsgBoxResult a = MsgBox(QStringLiteral("Confirm Section Removal"),
-                                      MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbMsgBoxHelpButton,
-                                      QString(), gHelpFile, kHelpPriceList);
-        if (a != MsgBoxResult::Yes)
-            return;
-        if (!DeleteTemplate(oldName)) {
-            reportListNotSaved();
-            return;
-        }
-        CboTemplates->RemoveItem(mTemplateIndex);
-        if (CboTemplates->ListCount() == 0) {
-            ClearLeftGridCells();
-            mTakenLines.clear();
-        } else {
-            CboTemplates->setListIndex(std::min(mTemplateIndex, CboTemplates->ListCount() - 1));
-        }
-        return;
-    }
-    if (refusedListName(newName))
-        return;
-    if (newName == oldName) {
-        if (!SaveTemplate(newName))
-            reportListNotSaved();
-        return;
-    }
-    if (CboTemplates->ListCount() == 0 || oldName.isEmpty()) {
-        saveUnderNewName(oldName, newName, false);
-        return;
-    }
-    frmMessTemplate::mCalledFrom = QStringLiteral("Not Templates");
-    frmMessTemplate::gOldName = oldName;
-    frmMessTemplate::gNewName = newName;
-    frmMessTemplate::ShowModal();
-    // Closed by its frame: Cancel.
-    const QString answer = frmMessTemplate::Response().value_or(QStringLiteral("Cancel"));
-    if (answer == QLatin1String("Yes"))
-        saveUnderNewName(oldName, newName, true);
-    else if (answer == QLatin1String("No"))
-        saveUnderNewName(oldName, newName, false);
+    PriceListSections::ListNames names = listNames();
+    PriceListSections::SaveLeftGrid(names);
 }
 
 void frmPricePerSqCosting::SaveLeftGrid2()
 {
-    const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
-        ? CboTemplates->List(mTemplateIndex).trimmed()
-        : QString();
+    PriceListSections::ListNames names = listNames();
+    const QString oldName = PriceListSections::ShownName(names);
     const QString newName = CboTemplates->Text().trimmed();
     if (newName.isEmpty()) {
         MsgBox(QStringLiteral("You cannot delete this section, Type a new name"),
@@ -346,11 +249,11 @@ void frmPricePerSqCosting::SaveLeftGrid2()
                kHelpPriceList);
         return;
     }
-    if (refusedListName(newName))
+    if (PriceListSections::RefusedListName(newName))
         return;
     if (newName == oldName) {
         if (!SaveTemplate(newName))
-            reportListNotSaved();
+            PriceListSections::ReportListNotSaved();
         return;
     }
     const MsgBoxResult a = MsgBox(QStringLiteral("Do you want to \r\n\t1) Rename the section from ") + oldName
@@ -359,48 +262,7 @@ void frmPricePerSqCosting::SaveLeftGrid2()
                                   MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbMsgBoxHelpButton,
                                   QString(), gHelpFile, kHelpPriceList);
     if (a == MsgBoxResult::Yes)
-        saveUnderNewName(oldName, newName, true);
+        PriceListSections::SaveUnderNewName(names, oldName, newName, true);
     else if (a == MsgBoxResult::No)
-        saveUnderNewName(oldName, newName, false);
-}
-
-// The list as the file should hold it: the lines shown, with the lines taken
-// out by transfers back at their places.
-QList<QStringList> frmPricePerSqCosting::priceListLines() const
-{
-    QList<QStringList> lines = PriceListSections::GridLines(*LeftGrid);
-    std::vector<TakenLine> taken = mTakenLines;
-    std::sort(taken.begin(), taken.end(), [](const TakenLine &a, const TakenLine &b) { return a.place < b.place; });
-    for (const TakenLine &t : taken)
-        lines.insert(std::clamp(t.place - 1, 0, int(lines.size())), t.fields);
-    return lines;
-}
-
-int frmPricePerSqCosting::placeOfViewRow(int row) const
-{
-    std::vector<int> places;
-    for (const TakenLine &t : mTakenLines)
-        places.push_back(t.place);
-    std::sort(places.begin(), places.end());
-    int view = 0;
-    for (int p = 1;; ++p) {
-        if (std::binary_search(places.begin(), places.end(), p))
-            continue;
-        if (++view == row)
-            return p;
-    }
-}
-
-void frmPricePerSqCosting::takeViewRow(int row)
-{
-    const int place = placeOfViewRow(row);
-    mTakenLines.push_back({place, {LeftGrid->TextMatrix(row, 1), LeftGrid->TextMatrix(row, 2), LeftGrid->TextMatrix(row, 3)}});
-}
-
-void frmPricePerSqCosting::viewRowRemoved(int row)
-{
-    const int place = placeOfViewRow(row);
-    for (TakenLine &t : mTakenLines)
-        if (t.place > place)
-            --t.place;
+        PriceListSections::SaveUnderNewName(names, oldName, newName, false);
 }

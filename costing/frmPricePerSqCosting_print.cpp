@@ -4,6 +4,8 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingSteps.h"
+#include "costing/CostingPrint.h"
 #include "costing/PerSqRightGrid.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -11,7 +13,6 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/printer/Printers.h"
-#include "platform/printer/WindowImage.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
@@ -20,6 +21,8 @@
 
 #include <QPointer>
 #include <cmath>
+
+using CostingSteps::step;
 
 namespace {
 
@@ -62,15 +65,6 @@ private:
     QList<Place> m_places;
 };
 
-template<typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const AppError &) {
-    }
-}
-
 } // namespace
 
 void frmPricePerSqCosting::AdjustGridWidth(FlexGrid *grid, QWidget *box)
@@ -92,27 +86,7 @@ int frmPricePerSqCosting::AdjustWorkOrderHeight()
 
 bool frmPricePerSqCosting::PrintFormx(const QString &jobName)
 {
-    if (Printers::Count() == 0) {
-        MsgBox(QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"),
-               MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("No printer detected"));
-        return false;
-    }
-    Printer &printer = Printers::Current();
-    try {
-        const QImage picture = WindowImage::CaptureForm(this);
-        PicPrint->setPicture(QPixmap::fromImage(picture));
-        printer.setDocName(jobName);
-        WindowImage::PrintPictureToFitPage(printer, picture);
-        printer.EndDoc();
-        PicPrint->setPicture(QPixmap());
-        return true;
-    } catch (const AppError &e) {
-        PicPrint->setPicture(QPixmap());
-        step([&] { printer.KillDoc(); });
-        if (e.number() != 32755) // a cancelled file choice is the user's own answer
-            ShowErrorBox(QStringLiteral("Sub PrintFormx"), QString::number(e.number()), e.description());
-        return false;
-    }
+    return CostingPrint::PrintFormx(this, PicPrint, jobName);
 }
 
 void frmPricePerSqCosting::RestoreAfterWorkOrderPrint()

@@ -2,17 +2,47 @@
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
 #include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
 
-// The desk calculator's Transfer into the detail-cost window's grids.
+namespace {
+
+// The editor opened on a cell of the grid by a user's click.
+void clickCell(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = 0; r < row; ++r)
+        y += g->RowHeight(r);
+    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
+    QTest::mouseMove(g->viewport(), at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ctrl(QWidget *w, Qt::Key key)
+{
+    QTest::keyPress(w, key, Qt::ControlModifier);
+    QTest::keyRelease(w, key, Qt::ControlModifier);
+}
+
+frmCalculator *openCalculator()
+{
+    return qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
+}
+
+} // namespace
+
+// The desk calculator's Transfer into the costing windows' grids.
 class tst_CalculatorTransfer : public QObject {
     Q_OBJECT
 private slots:
@@ -21,6 +51,8 @@ private slots:
     void materialCellByDoubleClickTarget();
     void laborFollowUpsActOnTheCellWritten();
     void cellOutsideTheGridReceivesNothing();
+    void perSquareMaterialListByDoubleClick();
+    void perSquareMenuOpeningHasNoTarget();
 
 private:
     TempFolder m_dir;
@@ -52,6 +84,7 @@ void tst_CalculatorTransfer::cleanup()
 {
     if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
         w->mGridsAreDirty = false;
+    PerSqCostingState::instance() = {};
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
         Forms::unloadAll();
@@ -139,6 +172,85 @@ void tst_CalculatorTransfer::cellOutsideTheGridReceivesNothing()
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     QVERIFY(!w->mGridsAreDirty);
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), before);
+}
+
+
+// The per-square material list's Units cell (3, 1), as a user reaches it: a
+// double click in the cell's editor opens the calculator on that cell.
+void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
+{
+    gDetailPricingMode = false;
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    FlexGrid *g = w->RightGrid;
+    g->setTextMatrix(3, 2, QStringLiteral("Drip edge"));
+    clickCell(g, 3, 1);
+    QVERIFY(w->txtRightGrid->isVisible());
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc);
+    QCOMPARE(calc->mCallingForm, QStringLiteral("frmPricePerSqCosting"));
+    QCOMPARE(calc->mGrid, QStringLiteral("RightGrid"));
+    QCOMPARE(calc->mRow, qint16(3));
+    QCOMPARE(calc->mCol, qint16(1));
+    QVERIFY(calc->cmdTransfer->isEnabled());
+    QTest::keyClicks(calc->focusHolder, "2*12.5=");
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25.00"));
+    QCOMPARE(g->TextMatrix(3, 4), QString()); // nothing is recomputed here
+    QCOMPARE(w->txtRightGrid->Text(), QString());
+    QVERIFY(w->mGridsAreDirty);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+    // Moving on copies nothing of the editor over the result.
+    clickCell(g, 4, 1);
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25.00"));
+
+    // Again there: a number typed and sent at once keeps its point.
+    clickCell(g, 3, 1);
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    calc = openCalculator();
+    QVERIFY(calc);
+    QTest::keyClicks(calc->focusHolder, "25");
+    ctrl(calc->focusHolder, Qt::Key_T);
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25."));
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+
+    // Sent before anything is typed ("0."): nothing happens, it stays open.
+    clickCell(g, 3, 1);
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    calc = openCalculator();
+    QVERIFY(calc);
+    ctrl(calc->focusHolder, Qt::Key_T);
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25."));
+    QVERIFY(IsFormLoaded(QStringLiteral("frmCalculator")));
+
+    // A description cell is no calculator cell.
+    calc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clickCell(g, 3, 2);
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Open calculator from Units column\r\nInvalid column for calculator"));
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+}
+
+void tst_CalculatorTransfer::perSquareMenuOpeningHasNoTarget()
+{
+    gDetailPricingMode = false;
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    const QString before = w->RightGrid->TextMatrix(1, 1);
+    w->findChild<QAction *>(QStringLiteral("xxmnuCalculator"))->trigger();
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc);
+    QCOMPARE(calc->mCallingForm, QStringLiteral("Per Sq Pricing"));
+    QVERIFY(!calc->cmdTransfer->isEnabled());
+    QTest::keyClicks(calc->focusHolder, "12.5");
+    ctrl(calc->focusHolder, Qt::Key_T);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), before);
+    QVERIFY(!w->mGridsAreDirty);
 }
 
 QTEST_MAIN(tst_CalculatorTransfer)

@@ -56,6 +56,11 @@ FlexGridModel priceLines(const QList<QPair<QString, QString>> &lines)
 class tst_PerSqRightGrid : public QObject {
     Q_OBJECT
 private slots:
+    void layoutErrorText()
+    {
+        QCOMPARE(PerSqRightGrid::LayoutErrorText(QStringLiteral("OrderRightGrid"), 380, QStringLiteral("Invalid property value"), 130),
+                 QStringLiteral("Error 380 (Invalid property value) in procedure OrderRightGrid of Form frmPricePerSqCosting, Line: 130"));
+    }
     void findEmptyRow_data()
     {
         QTest::addColumn<int>("lastFilled"); // 0: empty list

@@ -6,6 +6,7 @@
 #include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,6 +75,7 @@ const QByteArray kExampleSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTa
 class tst_frmDetailCost : public QObject {
     Q_OBJECT
 private slots:
+    void noTextIsCut();
     void init();
     void cleanup();
     void freshWindowBlockAndEmptyLists_data();
@@ -859,6 +862,54 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     qInfo("one key on 300 material rows: %.3f ms; one Clip read: %.3f ms", keyMs, clipMs);
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("1950.00"));
     QVERIFY(keyMs < 10.0 * 20); // a loaded build machine; the figure is reported
+}
+
+// Job totals of twelve digits, labour and other lines of 9,999 units at
+// 999.99, at the design size: every caption, button and cell shows its
+// whole text.
+void tst_frmDetailCost::noTextIsCut()
+{
+    frmDetailCost *w = window();
+    w->show();
+    const QString big = QStringLiteral("9,999,977,619.69");
+    for (int r = 1; r < w->RightGrid->Rows(); ++r) {
+        w->RightGrid->setTextMatrix(r, 1, QStringLiteral("1,250"));
+        w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Timberline HDZ shingles"));
+        w->RightGrid->setTextMatrix(r, 3, QStringLiteral("1,234.56"));
+        w->RightGrid->setTextMatrix(r, 4, big);
+    }
+    for (FlexGrid *g : {w->LaborGrid, w->GridSubContract})
+        for (int r = 1; r < g->Rows(); ++r) {
+            g->setTextMatrix(r, 1, QStringLiteral("1,250"));
+            g->setTextMatrix(r, 2, QStringLiteral("Tear off two layers"));
+            g->setTextMatrix(r, 3, QStringLiteral("999.99"));
+            g->setTextMatrix(r, 4, QStringLiteral("9,999,999.99"));
+        }
+    for (int r = 1; r < w->gridJobCostTotal->Rows(); ++r)
+        w->gridJobCostTotal->setTextMatrix(r, 2, big);
+    QCoreApplication::processEvents();
+    // The grids grown for their text stay within the window, side by side.
+    const QRect client = w->centralWidget()->rect();
+    for (QWidget *box : {static_cast<QWidget *>(w->RightGrid), static_cast<QWidget *>(w->gridJobCostTotal),
+                         static_cast<QWidget *>(w->PicSubContract), static_cast<QWidget *>(w->PicLabor)})
+        QVERIFY2(client.contains(QRect(box->mapTo(w->centralWidget(), QPoint(0, 0)), box->size())),
+                 qPrintable(box->objectName()));
+    QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
+    QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
+    // The arrow on the material caption leaves the caption's text free.
+    QVERIFY(w->lblMaterialDetailCost->geometry().left() + w->lblMaterialDetailCost->indent()
+            >= w->PicDetailCostUpDown->geometry().right());
+    // The panels hide the grids' right frames, never a column.
+    for (FlexGrid *g : {w->LaborGrid, w->GridSubContract}) {
+        int columns = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            columns += g->ColWidth(c);
+        QVERIFY2(twipsToPixels(columns) + 2 <= g->parentWidget()->width(), qPrintable(g->objectName()));
+    }
+    const QStringList cut = TextRoom::cutTexts(w);
+    for (const QString &c : cut)
+        qWarning("%s", qPrintable(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_frmDetailCost)

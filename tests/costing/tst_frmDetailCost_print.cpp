@@ -212,7 +212,7 @@ void tst_frmDetailCost_print::detailCostHoldsEveryRow()
     QVERIFY2(p.height * 15 >= gridBottom, qPrintable(QString::number(p.height)));
     QCOMPARE(qRound(p.dstWidth / p.dstHeight * 100), qRound(double(p.width) / p.height * 100));
     QCOMPARE(places(w), before);
-    QCOMPARE(w->RightGrid->ColWidth(4), 1300);
+    QCOMPARE(w->RightGrid->ColWidth(4), 1380);
 }
 
 void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()

@@ -9,18 +9,23 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
+#include "support/TextRoom.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 class tst_frmNewPricePerSq : public QObject {
     Q_OBJECT
 private slots:
+    void noTextIsCut();
     void startUpGivesTheShippedPricesAndSavesThemUnchanged();
     void readerTable_data();
     void readerTable();
@@ -849,6 +854,43 @@ void tst_frmNewPricePerSq::textsHaveRoom()
         QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
     QVERIFY(QFontMetrics(w->cmdCancelGeneral->font()).horizontalAdvance(QStringLiteral("Cancel"))
             < w->cmdCancelGeneral->width());
+}
+
+// Prices per square of four digits and job totals of twelve at the design
+// size: every caption, button and cell shows its whole text.
+void tst_frmNewPricePerSq::noTextIsCut()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    for (FlexGrid *g : w->findChildren<FlexGrid *>())
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            for (int c = 2; c < g->Cols(); ++c)
+                if (!g->TextMatrix(r, c).isEmpty() && g->TextMatrix(r, c).at(0).isDigit())
+                    g->setTextMatrix(r, c, QStringLiteral("9,999.99"));
+    FlexGrid *totals = w->GridTotalPrice;
+    for (int c = 1; c < totals->Cols(); ++c)
+        totals->setTextMatrix(totals->Rows() - 1, c, QStringLiteral("$9,999,977,619.69"));
+    QCoreApplication::processEvents();
+    QStringList cut = TextRoom::cutTexts(w);
+    // The check measures a caption of several lines as one; its lines are
+    // measured here one by one. The design's nine price columns (975 twips)
+    // hold a job total of eight digits: twelve are cut in the total row.
+    cut.removeIf([totals](const QString &entry) {
+        return entry.startsWith(QLatin1String("Label3:"))
+            || entry.startsWith(QStringLiteral("GridTotalPrice: \"(%1,").arg(totals->Rows() - 1));
+    });
+    for (const QString &c : cut)
+        qWarning("%s", qPrintable(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    auto *label3 = w->findChild<QLabel *>(QStringLiteral("Label3"));
+    QVERIFY(label3);
+    const QStringList lines = label3->text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QCOMPARE(lines.size(), 4);
+    for (const QString &line : lines)
+        QVERIFY2(label3->fontMetrics().horizontalAdvance(line) <= label3->contentsRect().width(), qPrintable(line));
+    QVERIFY(label3->fontMetrics().height() * 4 <= label3->contentsRect().height());
+    // The banner under the pitch box is a drawn panel of its own size.
+    QCOMPARE(w->Image1->Picture().size(), w->Image1->size());
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq)

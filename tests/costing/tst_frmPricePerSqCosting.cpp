@@ -11,17 +11,22 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/files/privateprofile.h"
 #include "platform/files/savefile.h"
+#include "platform/help/helpviewer.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 #include "ui/ScriptedPrompts.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
@@ -88,6 +93,10 @@ private slots:
     void saveTemplateBenchmark();
     void workOrderSizes();
     void workOrderWithoutPrinter();
+    void templateBoxKeys();
+    void popupFreezesTheEditor();
+    void helpMenusAndFrame();
+    void noTextIsCut();
 
 private:
     TempFolder m_dir;
@@ -614,6 +623,115 @@ void tst_frmPricePerSqCosting::workOrderWithoutPrinter()
     QCOMPARE(boxes.asked()[0].prompt,
              QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("No printer detected"));
+}
+
+// Typing in the template box marks the names changed; "All Materials" takes
+// no character.
+void tst_frmPricePerSqCosting::templateBoxKeys()
+{
+    frmPricePerSqCosting *w = open();
+    QLineEdit *edit = w->CboTemplates->lineEdit();
+    QVERIFY(edit);
+    QVERIFY(!w->mSectionNamesChanged);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, " 2");
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents 2"));
+    QVERIFY(w->mSectionNamesChanged);
+    QVERIFY(w->cmdSaveGrid->isEnabled());
+
+    w->mSectionNamesChanged = false;
+    w->CboTemplates->setListIndex(1);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("All Materials"));
+    QVERIFY(!w->cmdSaveGrid->isEnabled());
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, "s");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("(All Materials) cannot be changed"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Section cannot be changed"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbInformation);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("All Materials"));
+    QVERIFY(!w->cmdSaveGrid->isEnabled());
+}
+
+// The units editor's menu: the editor is frozen and disabled while it shows,
+// and both are undone after the chosen entry ran.
+void tst_frmPricePerSqCosting::popupFreezesTheEditor()
+{
+    frmPricePerSqCosting *w = open();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Grid->setTextMatrix(1, 2, QStringLiteral("24.3"));
+    QWidget *lockedMeanwhile = nullptr;
+    bool enabledMeanwhile = true;
+    frmPricePerSqCosting::setPopupChooser([&](QMenu *menu, const QPoint &) {
+        lockedMeanwhile = WindowUpdateLock::locked();
+        enabledMeanwhile = w->txtRightGrid->isEnabled();
+        return menu->findChild<QAction *>(QStringLiteral("xxmscPopSqs"));
+    });
+    clickCell(w->RightGrid, 1, 1);
+    QTest::mousePress(w->txtRightGrid, Qt::RightButton);
+    frmPricePerSqCosting::setPopupChooser({});
+    QCOMPARE(lockedMeanwhile, static_cast<QWidget *>(w->txtRightGrid));
+    QVERIFY(!enabledMeanwhile);
+    QCOMPARE(WindowUpdateLock::locked(), nullptr);
+    QVERIFY(w->txtRightGrid->isEnabled());
+    QVERIFY(w->txtRightGrid->updatesEnabled());
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
+    QVERIFY(w->mGridsAreDirty);
+}
+
+// Index and Search go through the program's help object with no calling
+// form; the topics go straight to the help file. The frame has no minimise
+// or maximise button.
+void tst_frmPricePerSqCosting::helpMenusAndFrame()
+{
+    gHelpFile = gMyPath + QStringLiteral("/Tegwell.chm");
+    putFile(gHelpFile, "help");
+    frmPricePerSqCosting *w = open();
+    RecordingHelpViewer viewer;
+    w->findChild<QAction *>(QStringLiteral("xxmnuHelpIndex"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("xxmnuSearchHelp"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("xxmnuhelpMain"))->trigger();
+    QTest::mouseClick(w->cmdToolBar[2], Qt::LeftButton);
+    QCOMPARE(viewer.calls().size(), 4);
+    QCOMPARE(viewer.calls()[0].command, HelpCommand::DisplayIndex);
+    QCOMPARE(viewer.calls()[0].owner, nullptr);
+    QCOMPARE(viewer.calls()[0].file, std::optional<QString>(gHelpFile));
+    QCOMPARE(viewer.calls()[1].command, HelpCommand::DisplaySearch);
+    QCOMPARE(viewer.calls()[1].owner, nullptr);
+    QCOMPARE(viewer.calls()[2].command, HelpCommand::DisplayToc);
+    QCOMPARE(viewer.calls()[2].owner, static_cast<QWidget *>(w));
+    QCOMPARE(viewer.calls()[3].command, HelpCommand::HelpContext);
+    QCOMPARE(std::get<quint32>(viewer.calls()[3].data), quint32(106));
+
+    const Qt::WindowFlags flags = w->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    gHelpFile.clear();
+}
+
+// A full material list and a long price list at the design size: every
+// caption, button and cell shows its whole text.
+void tst_frmPricePerSqCosting::noTextIsCut()
+{
+    frmPricePerSqCosting *w = open();
+    for (int r = 1; r < w->RightGrid->Rows() - 1; ++r) {
+        w->RightGrid->setTextMatrix(r, 1, QStringLiteral("1,250"));
+        w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Timberline HDZ Weathered Wood shingles"));
+    }
+    for (int r = 1; r < w->LeftGrid->Rows(); ++r) {
+        w->LeftGrid->setTextMatrix(r, 1, QStringLiteral("Ice & water shield 36in x 66ft"));
+        w->LeftGrid->setTextMatrix(r, 2, QStringLiteral("1,234.56"));
+        w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("roll of 198 sq ft"));
+    }
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(w);
+    for (const QString &c : cut)
+        qWarning("%s", qPrintable(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)

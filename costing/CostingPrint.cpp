@@ -1,0 +1,43 @@
+#include "costing/CostingPrint.h"
+
+#include "app/basErrorHandler.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/WindowImage.h"
+#include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace CostingPrint {
+
+bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
+{
+    if (Printers::Count() == 0) {
+        MsgBox(QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"),
+               MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("No printer detected"));
+        return false;
+    }
+    Printer &printer = Printers::Current();
+    try {
+        const QImage picture = WindowImage::CaptureForm(window);
+        picPrint->setPicture(QPixmap::fromImage(picture));
+        printer.setDocName(jobName);
+        WindowImage::PrintPictureToFitPage(printer, picture);
+        printer.EndDoc();
+        picPrint->setPicture(QPixmap());
+        return true;
+    } catch (const AppError &e) {
+        picPrint->setPicture(QPixmap());
+        try {
+            printer.KillDoc();
+        } catch (const AppError &) {
+        }
+        if (e.number() != 32755) // a cancelled file choice is the user's own answer
+            ShowErrorBox(QStringLiteral("Sub PrintFormx"), QString::number(e.number()), e.description());
+        return false;
+    }
+}
+
+} // namespace CostingPrint

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/controls/UnloadQuery.h"
+
+#include <QMainWindow>
+
+// What the two costing windows do alike as windows: Esc runs the window's
+// own Esc command, and each showing asks the closing questions afresh.
+class CostingWindow : public QMainWindow, public Forms::UnloadQuery {
+public:
+    using QMainWindow::QMainWindow;
+
+protected:
+    bool mCloseAccepted = false; // a close has had its questions
+    virtual void escapePressed() = 0;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+};
