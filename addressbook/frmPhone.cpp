@@ -117,8 +117,7 @@ void adjust(QWidget *w, int mx, int dx)
 } // namespace
 
 frmPhone::frmPhone(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmPhone"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -131,7 +130,7 @@ frmPhone::frmPhone(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QPalette().color(QPalette::Window));
     setPalette(pal);
-    setFixedSize(Screen::toPixels(DesignWidth), Screen::toPixels(DesignHeight));
+    setFixedBorder(this, QSize(Screen::toPixels(DesignWidth), Screen::toPixels(DesignHeight)));
     buildControls();
     connectHandlers();
     Form_Load();
