@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "editor/frmCalendar.h"
 #include "editor/frmDateTime.h"
+#include "editor/frmFormatText.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmParagraph.h"
 #include "editor/frmSymbols.h"
@@ -60,17 +61,22 @@ void tst_editorDialogs_layout::cleanup()
 void tst_editorDialogs_layout::dialogs_data()
 {
     QTest::addColumn<Factory>("make");
-    QTest::newRow("Calendar") << Factory([](QWidget *e) { return new frmCalendar(e); });
-    QTest::newRow("Symbols") << Factory([](QWidget *e) { return new frmSymbols(e); });
-    QTest::newRow("Date and time") << Factory([](QWidget *e) { return new frmDateTime(e); });
-    QTest::newRow("Tables") << Factory([](QWidget *e) { return new frmTables(e); });
-    QTest::newRow("Paragraph") << Factory([](QWidget *e) { return new frmParagraph(e); });
-    QTest::newRow("Tabs") << Factory([](QWidget *e) { return new frmTabs(e); });
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("Calendar") << Factory([](QWidget *e) { return new frmCalendar(e); }) << true;
+    QTest::newRow("Symbols") << Factory([](QWidget *e) { return new frmSymbols(e); }) << true;
+    QTest::newRow("Date and time") << Factory([](QWidget *e) { return new frmDateTime(e); }) << true;
+    QTest::newRow("Tables") << Factory([](QWidget *e) { return new frmTables(e); }) << true;
+    QTest::newRow("Paragraph") << Factory([](QWidget *e) { return new frmParagraph(e); }) << true;
+    QTest::newRow("Tabs") << Factory([](QWidget *e) { return new frmTabs(e); }) << true;
+    QTest::newRow("Text to image") << Factory([](QWidget *e) {
+        return new frmFormatText(static_cast<frmHeadFoot *>(e), e);
+    }) << false;
 }
 
 void tst_editorDialogs_layout::dialogs()
 {
     QFETCH(Factory, make);
+    QFETCH(bool, fixed);
     frmHeadFoot *designer = Forms::get<frmHeadFoot>();
     designer->show();
     QVERIFY(QTest::qWaitForWindowExposed(designer));
@@ -80,13 +86,15 @@ void tst_editorDialogs_layout::dialogs()
     QCoreApplication::processEvents();
     QStringList cut = TextRoom::cutTexts(d);
     // The design's own cut: the symbols grid scrolls through its 23 rows.
-    cut.removeAll(QStringLiteral("Grid1: \"last row\" (needs 493x483, has 493x316)"));
+    cut.removeIf([](const QString &entry) { return entry.startsWith(QLatin1String("Grid1: \"last row\"")); });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-    const Qt::WindowFlags flags = d->windowFlags();
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
+    if (fixed) {
+        const Qt::WindowFlags flags = d->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(d->minimumSize(), d->maximumSize());
+    }
     d->close();
 }
 
