@@ -92,7 +92,7 @@ void clearCaption(Frame *frame)
     QStyle *style = frame->style();
     const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
     const QRect box = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
-    const int clear = std::max(label.bottom(), box.top()) + 2;
+    const int clear = std::max(label.bottom(), box.top()) + 5;   // a little air under the line
     const QList<QWidget *> contents = frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     int top = frame->height();
     int bottom = 0;
