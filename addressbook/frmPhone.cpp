@@ -30,6 +30,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -76,6 +78,36 @@ QPixmap mapPin()
     return pin;
 }
 
+// Moves a frame's contents down, the frame growing with them, until none of
+// them lies on the caption or the frame's top line: the design placed them
+// under a caption drawn through the line, where this style draws it above.
+void clearCaption(Frame *frame)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.textAlignment = frame->alignment();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    QStyle *style = frame->style();
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    const QRect box = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+    const int clear = std::max(label.bottom(), box.top()) + 5;   // a little air under the line
+    const QList<QWidget *> contents = frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    int top = frame->height();
+    int bottom = 0;
+    for (const QWidget *w : contents) {
+        top = std::min(top, w->y());
+        bottom = std::max(bottom, w->geometry().bottom());
+    }
+    const int shift = clear - top;
+    if (contents.isEmpty() || shift <= 0)
+        return;
+    for (QWidget *w : contents)
+        w->move(w->x(), w->y() + shift);
+    frame->resize(frame->width(), std::max(frame->height(), bottom + shift + 1 + (frame->height() - box.bottom())));
+}
+
 // Widens a control by dx twips and moves it right by mx twips.
 void adjust(QWidget *w, int mx, int dx)
 {
@@ -85,8 +117,7 @@ void adjust(QWidget *w, int mx, int dx)
 } // namespace
 
 frmPhone::frmPhone(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmPhone"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -99,7 +130,7 @@ frmPhone::frmPhone(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QPalette().color(QPalette::Window));
     setPalette(pal);
-    setFixedSize(Screen::toPixels(DesignWidth), Screen::toPixels(DesignHeight));
+    setFixedBorder(this, QSize(Screen::toPixels(DesignWidth), Screen::toPixels(DesignHeight)));
     buildControls();
     connectHandlers();
     Form_Load();
@@ -160,9 +191,10 @@ void frmPhone::buildControls()
     place(cmdNew, 5310, 7560, 1035, 405);
     cmdSave = makeButton(this, "cmdSave", QStringLiteral("&Save"),
                          QStringLiteral("Save customer information"));
-    place(cmdSave, 6420, 7530, 1035, 435);
+    // Save and Exit stand on the row of the other buttons (the design had them 2 px higher).
+    place(cmdSave, 6420, 7560, 1035, 405);
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Close Address Book"));
-    place(cmdExit, 7530, 7530, 1065, 435);
+    place(cmdExit, 7530, 7560, 1065, 405);
 }
 
 void frmPhone::buildViewFrame()
@@ -202,6 +234,7 @@ void frmPhone::buildViewFrame()
         place(pic, 270, views[v].top - 45, 390, 390);
         imgView.append(pic);
     }
+    clearCaption(Frame1);
 }
 
 void frmPhone::buildContactPanel()
@@ -251,6 +284,12 @@ void frmPhone::buildContactPanel()
     txtNotes = makeBox(panel, "txtNotes");
     txtNotes->setMultiLine(true);
     place(txtNotes, 210, 5010, 3585, 1395);
+
+    // Tab goes down the card as it reads: the zip box beside the state.
+    QWidget *order[] = {txtDate, txtCompany, txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip,
+                        txtPhone, txtWPhone, txtCell, txtPager, txtFax, txtEmail, cmdEmail, txtNotes};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QList<TextBox *> frmPhone::contactBoxes() const

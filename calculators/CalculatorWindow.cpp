@@ -59,9 +59,9 @@ Label *label(QWidget *parent, const QString &name, const QString &caption, int l
 } // namespace
 
 CalculatorWindow::CalculatorWindow(const QString &name)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window)
 {
+    setFixedBorder(this, size(), true);   // the load sizes it to its panel
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Multi-function Calculator"));

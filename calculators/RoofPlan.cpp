@@ -35,13 +35,12 @@ ClikpadButton *button(QWidget *parent, const char *name, const QString &caption,
 } // namespace
 
 RoofPlan::RoofPlan()
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("RoofPlan"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("  Addition Calculator"));
-    setFixedSize(twipsToPixels(4380), twipsToPixels(3240));
+    setFixedBorder(this, QSize(twipsToPixels(4380), twipsToPixels(3240)), true);
     setBackColor(this, Qt::white);
     setFont(QFont(QStringLiteral("Arial"), 8));
     QFont f = font();

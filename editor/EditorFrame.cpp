@@ -11,12 +11,12 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
-#include "ui/basCenterForm.h"
 
 #include <QActionGroup>
 #include <QFontDatabase>
@@ -463,7 +463,9 @@ void EditorFrame::xxxmnuRulerOption_Click(int index)
 
 void EditorFrame::BeSureFormIsNotToTall()
 {
-    const int limit = Screen::workAreaTwips().height() - 160;
+    // The limit holds for the whole window: its title bar and borders count.
+    const QMargins frame = WindowFrame::margins(this);
+    const int limit = Screen::workAreaTwips().height() - 160 - pixelsToTwips(frame.top() + frame.bottom());
     if (Height(this) > limit)
         resize(width(), twipsToPixels(limit));
 }
@@ -473,8 +475,14 @@ void EditorFrame::FinishLoading()
     // Key preview: every control's key releases reach the window first.
     for (QWidget *child : findChildren<QWidget *>())
         child->installEventFilter(this);
-    BeSureFormIsNotToTall();
-    CenterForm(this);
+    // Centred with its frame, again once the window manager's frame is known.
+    WindowFrame::placeNowAndWhenFramed(this, [this] {
+        BeSureFormIsNotToTall();
+        const QRect area = Screen::toPixels(Screen::workAreaTwips());
+        const QSize outer = size().grownBy(WindowFrame::margins(this));
+        move(area.left() + (area.width() - outer.width()) / 2,
+             std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+    });
     Form_Resize();
 }
 

@@ -48,15 +48,33 @@ Label *link(QWidget *parent, const char *name, const QString &caption, const QSt
     l->setCursor(Qt::PointingHandCursor);
     return l;
 }
+// The weekday heading: each name of its caption stands centred over its
+// column of day cells, whatever the width of the font's blanks.
+class WeekdayHeading : public Label {
+public:
+    using Label::Label;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QStringList days = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (int i = 0; i < days.size(); ++i)
+            p.drawText(QRect(twipsToPixels(i * 450), 0, twipsToPixels(405), height()), Qt::AlignCenter, days[i]);
+    }
+};
+
 } // namespace
 
 frmCalendar::frmCalendar(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmCalendar"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Calendar"));
-    setFixedSize(twipsToPixels(3360), twipsToPixels(3690));
+    setFixedBorder(this, QSize(twipsToPixels(3360), twipsToPixels(3690)));
     setBackColor(this, Qt::white);
     setFont(QFont(QStringLiteral("Arial"), 8));
 
@@ -92,8 +110,10 @@ frmCalendar::frmCalendar(QWidget *parent)
     Label6->setAlignment(Qt::AlignCenter);
     Line1 = new Line(this, 120, 510, 3240, 510);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Label5 = label(this, QStringLiteral("Label5"), QStringLiteral(" Sun  Mon Tue  Wed Thu   Fri   Sat"), 120, 585,
-                   3135, 210);
+    // Over the day cells' columns: the heading starts where column 0 does.
+    Label5 = new WeekdayHeading(this, QStringLiteral(" Sun  Mon Tue  Wed Thu   Fri   Sat"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+    place(Label5, 120, 585, 3135, 210);
     Label5->setFont(heading);
     Label1 = QList<Label *>(CellCount + 1, nullptr);
     for (int i = 0; i <= CellCount; ++i) {

@@ -25,12 +25,12 @@ constexpr int vbKeyO = 79;
 } // namespace
 
 frmDateTime::frmDateTime(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmDateTime"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Insert Date and Time"));
-    setFixedSize(twipsToPixels(3975), twipsToPixels(4410));
+    setFixedBorder(this, QSize(twipsToPixels(3975), twipsToPixels(4410)));
     setKeyPreview(true);
 
     Label1 = new Label(this, QStringLiteral("Available Formats:"));

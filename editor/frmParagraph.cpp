@@ -36,13 +36,13 @@ double twipsPerUnit()
 } // namespace
 
 frmParagraph::frmParagraph(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmParagraph"));
     setWindowTitle(QStringLiteral("Paragraph Alignment"));
     setBackColor(this, Qt::white);
     setKeyPreview(true);
-    setFixedSize(twipsToPixels(3795), twipsToPixels(3030));
+    setFixedBorder(this, QSize(twipsToPixels(3795), twipsToPixels(3030)));
 
     Frame1 = new Frame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -30,12 +30,12 @@ Label *label(QWidget *parent, const QString &name, const QString &caption)
 } // namespace
 
 frmSymbols::frmSymbols(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmSymbols"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Insert Symbols and Characters"));
-    setFixedSize(twipsToPixels(7920), twipsToPixels(6270));
+    setFixedBorder(this, QSize(twipsToPixels(7920), twipsToPixels(6270)));
     setBackColor(this, Qt::white);
     setFont(QFont(QStringLiteral("Arial"), 9));
 
@@ -121,8 +121,11 @@ void frmSymbols::FillGrid()
     for (int r = 0; r < GridRows; ++r) {
         for (int c = 0; c < GridCols; ++c) {
             const int code = cellCode(r, c);
-            if (code <= 255)
-                Grid1->setTextMatrix(r, c, QString(QChar(codepage::byteToChar(static_cast<unsigned char>(code)))));
+            const QChar ch = code <= 255 ? QChar(codepage::byteToChar(static_cast<unsigned char>(code))) : QChar();
+            // Codes the code page leaves undefined, and the soft hyphen, have
+            // no glyph in any font: their cells stay empty rather than show a box.
+            if (code <= 255 && ch.isPrint())
+                Grid1->setTextMatrix(r, c, QString(ch));
         }
     }
 }
@@ -138,10 +141,11 @@ void frmSymbols::cboFont_Click()
 
 void frmSymbols::Grid1_Click()
 {
-    // An empty cell of the last row has nothing to insert.
+    // An empty cell (the last row's, or a code without a glyph) has nothing to insert.
     const int code = cellCode(Grid1->Row(), Grid1->Col());
-    cmdInsert->setEnabled(code <= 255);
-    if (code <= 255)
+    const bool filled = code <= 255 && !Grid1->Text().isEmpty();
+    cmdInsert->setEnabled(filled);
+    if (filled)
         lblKeyStroke->setCaption(KeyStroke(code));
 }
 

@@ -51,13 +51,13 @@ int wholeOf(double value)
 } // namespace
 
 frmTables::frmTables(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmTables"));
     setWindowTitle(QStringLiteral("Create Table"));
     setBackColor(this, Qt::white);
     setKeyPreview(true);
-    setFixedSize(twipsToPixels(3690), twipsToPixels(2940));
+    setFixedBorder(this, QSize(twipsToPixels(3690), twipsToPixels(2940)));
 
     Frame1 = new Frame(this, QStringLiteral("Table Setup"));
     Frame1->setObjectName(QStringLiteral("Frame1"));

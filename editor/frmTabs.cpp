@@ -37,11 +37,11 @@ ClikpadButton *button(QWidget *parent, const char *name, const QString &caption)
 } // namespace
 
 frmTabs::frmTabs(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmTabs"));
     setWindowTitle(QStringLiteral("Tabs"));
-    setFixedSize(twipsToPixels(3840), twipsToPixels(3360));
+    setFixedBorder(this, QSize(twipsToPixels(3840), twipsToPixels(3360)));
 
     Frame1 = new Frame(this, QStringLiteral("Tab stop positions"));
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -56,6 +56,19 @@ void centerOnScreen(QWidget *window)
     });
 }
 
+void setFixedBorder(QWidget *window, QSize size, bool minimizeButton)
+{
+    // Without the customize hint some window managers add the buttons a
+    // window of its type usually has.
+    Qt::WindowFlags flags = window->windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (minimizeButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    flags |= window->windowFlags() & Qt::WindowStaysOnTopHint;
+    window->setWindowFlags(flags);
+    window->setFixedSize(size);
+}
+
 QColor toQColor(int color)
 {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);

@@ -30,6 +30,10 @@ void setBackColor(QWidget *widget, const QColor &color);
 void setForeColor(QWidget *widget, const QColor &color);
 // A window whose start-up position is the centre of the screen.
 void centerOnScreen(QWidget *window);
+// The fixed single border of a dialog: its size fixed, a title bar whose only
+// buttons are close and, when asked, minimise. The window keeps its type and
+// staying on top; call before the window is first shown.
+void setFixedBorder(QWidget *window, QSize size, bool minimizeButton = false);
 
 // Mouse pointers: 0 default, 1 arrow, 5 size-all, 11 hourglass, 99 the custom icon.
 void setPointerShape(QWidget *widget, int pointer, const QCursor &icon);

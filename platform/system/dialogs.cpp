@@ -5,7 +5,11 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFontDialog>
+#include <QListView>
+#include <QRegularExpression>
+#include <QStringListModel>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLayout>
@@ -91,6 +95,28 @@ void addColourButton(QFontDialog &dialog, QColor &color)
     });
 }
 
+// Qt lists a family that several foundries make once per foundry ("Nimbus
+// Sans [urw]"); the user chooses families, so each is listed once, by its name.
+void listEachFamilyOnce(QFontDialog &dialog)
+{
+    const QList<QListView *> lists = dialog.findChildren<QListView *>();
+    auto *model = lists.isEmpty() ? nullptr : qobject_cast<QStringListModel *>(lists.first()->model());
+    if (!model)
+        return;
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    const QString current = lists.first()->currentIndex().data().toString().remove(foundry);
+    QStringList families;
+    for (QString family : model->stringList())
+        if (!families.contains(family.remove(foundry), Qt::CaseInsensitive))
+            families << family;
+    if (families == model->stringList())
+        return;
+    model->setStringList(families);
+    const int row = int(families.indexOf(current));
+    if (row >= 0)
+        lists.first()->setCurrentIndex(model->index(row));
+}
+
 QFont toQFont(const FontChoice &c)
 {
     QFont font(c.name);
@@ -167,6 +193,10 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     QColor color = request.font.color;
     addColourButton(dialog, color);
+    listEachFamilyOnce(dialog);
+    // A change of writing system lists the families afresh.
+    if (auto *systems = dialog.findChild<QComboBox *>())
+        QObject::connect(systems, &QComboBox::currentIndexChanged, &dialog, [&dialog] { listEachFamilyOnce(dialog); });
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     FontChoice chosen = fromQFont(dialog.selectedFont(), color);

@@ -31,6 +31,7 @@ private slots:
     void monthGrid_data();
     void monthGrid();
     void dayCellsStandInTheirPlaces();
+    void weekdaysStandOverTheirColumns();
     void todayIsMarkedOnlyInItsMonth();
     void dayClickTypesTheDate_data();
     void dayClickTypesTheDate();
@@ -158,6 +159,35 @@ void tst_frmCalendar::dayCellsStandInTheirPlaces()
     // The calendar stands in front of the writer that owns it.
     QCOMPARE(c->parentWidget(), writer);
     QVERIFY(c->isWindow() && c->isVisible());
+}
+
+// Each weekday name is drawn centred over its column of day cells.
+void tst_frmCalendar::weekdaysStandOverTheirColumns()
+{
+    frmCalendar *c = openFromWriter();
+    QCOMPARE(c->Label5->text(), QStringLiteral(" Sun  Mon Tue  Wed Thu   Fri   Sat"));
+    const QImage image = c->Label5->grab().toImage();
+    // Runs of columns with ink; a gap of three blank columns parts two names.
+    QList<QPair<int, int>> words;
+    int blank = 99;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) < 128;
+        if (ink && blank >= 3)
+            words.append({x, x});
+        else if (ink)
+            words.last().second = x;
+        blank = ink ? 0 : blank + 1;
+    }
+    QCOMPARE(words.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        const QRect cell = c->Label1[i + 1]->geometry();
+        const int cellCentre = cell.center().x() - c->Label5->x();
+        const int wordCentre = (words[i].first + words[i].second) / 2;
+        QVERIFY2(qAbs(wordCentre - cellCentre) <= 2, qPrintable(QStringLiteral("column %1: %2 against %3")
+                                                              .arg(i).arg(wordCentre).arg(cellCentre)));
+    }
 }
 
 void tst_frmCalendar::todayIsMarkedOnlyInItsMonth()

@@ -131,6 +131,11 @@ void tst_frmSymbols::loadingFillsTheCodePage()
         QCOMPARE(d->Grid1->TextMatrix(22, 3), QString(QChar(0xFF)));
         for (int c = 4; c < 10; ++c)
             QCOMPARE(d->Grid1->TextMatrix(22, c), QString());
+        // Only characters a font can draw: no empty boxes for the code
+        // page's undefined codes or the soft hyphen.
+        for (const int code : {127, 129, 141, 143, 144, 157, 173})
+            QCOMPARE(d->Grid1->TextMatrix((code - 32) / 10, (code - 32) % 10), QString());
+        QCOMPARE(d->Grid1->TextMatrix(12, 8), QString(QChar(0xA0)));   // 160, the fixed blank
     });
     QVERIFY(!IsFormLoaded(QStringLiteral("frmSymbols")));
 }
@@ -144,10 +149,11 @@ void tst_frmSymbols::keyStrokes_data()
     QTest::newRow("blank, 32") << 0 << 0 << " Alt+32 " << true;
     QTest::newRow("A, 65") << 3 << 3 << " Alt+65 " << true;
     QTest::newRow("tilde, 126") << 9 << 4 << " Alt+126 " << true;
-    QTest::newRow("127") << 9 << 5 << " Alt+0127 " << true;
+    QTest::newRow("euro, 128") << 9 << 6 << " Alt+0128 " << true;
     QTest::newRow("registered, 174") << 14 << 2 << " Alt+0174 " << true;
     QTest::newRow("255") << 22 << 3 << " Alt+0255 " << true;
     QTest::newRow("empty cell") << 22 << 4 << QString() << false;
+    QTest::newRow("127 has no glyph") << 9 << 5 << QString() << false;
 }
 
 void tst_frmSymbols::keyStrokes()

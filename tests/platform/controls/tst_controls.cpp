@@ -7,6 +7,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 
+#include <QDialog>
 #include <QtTest>
 #include <functional>
 
@@ -72,6 +73,7 @@ private slots:
     void oneWindowUpdateLockAtATime();
     void screenMousePointerZeroRemovesOverrides();
     void pictureBoxMouseInTwips();
+    void fixedBorderHasOnlyItsButtons();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -607,6 +609,31 @@ void tst_controls::labelCaptionsArePlainText()
     label.setCaption(QStringLiteral("<b>Metal</b>"));
     QCOMPARE(label.textFormat(), Qt::PlainText);
     QCOMPARE(label.Caption(), QStringLiteral("<b>Metal</b>"));
+}
+
+// A fixed dialog offers close (and minimise when asked), never maximise,
+// whatever flags it was made with.
+void tst_controls::fixedBorderHasOnlyItsButtons()
+{
+    for (const bool minimize : {false, true}) {
+        QWidget w(nullptr, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint);
+        setFixedBorder(&w, QSize(200, 100), minimize);
+        const Qt::WindowFlags f = w.windowFlags();
+        QCOMPARE(w.windowType(), Qt::Window);
+        QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(f.testFlag(Qt::WindowTitleHint));
+        QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(f.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(f.testFlag(Qt::WindowMinimizeButtonHint), minimize);
+        QVERIFY(f.testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(w.minimumSize(), QSize(200, 100));
+        QCOMPARE(w.maximumSize(), QSize(200, 100));
+    }
+    QDialog d(nullptr, Qt::Dialog);
+    setFixedBorder(&d, QSize(50, 50));
+    QCOMPARE(d.windowType(), Qt::Dialog);
+    QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 QTEST_MAIN(tst_controls)

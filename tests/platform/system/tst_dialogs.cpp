@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,7 @@ private slots:
     void realColorDialogRunsPrepareHook();
     void realFontDialogAlsoPicksColour();
     void realFontDialogOpensOnTheSelectionsFont();
+    void realFontDialogListsEachFamilyOnce();
 };
 
 void tst_dialogs::nameFiltersFromPipes_data()
@@ -192,6 +195,39 @@ void tst_dialogs::realFontDialogOpensOnTheSelectionsFont()
     QVERIFY(!chooseFont(r));
     QCOMPARE(shown.family(), QFontInfo(QFont("Times New Roman")).family());
     QCOMPARE(shown.pointSizeF(), 14.0);
+}
+
+// Families made by several foundries ("Nimbus Sans [urw]", "Nimbus Sans
+// [UKWN]") are listed once, by name, and a family so listed can be chosen.
+void tst_dialogs::realFontDialogListsEachFamilyOnce()
+{
+    FontRequest r;
+    r.font = {"Arial", 10, false, false, false, false, QColor(Qt::black)};
+    QStringList listed;
+    QString current;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QListView *families = d->findChildren<QListView *>().value(0);
+        QVERIFY(families);
+        for (int row = 0; row < families->model()->rowCount(); ++row)
+            listed << families->model()->index(row, 0).data().toString();
+        current = families->currentIndex().data().toString();
+        const int nimbus = int(listed.indexOf(QStringLiteral("Nimbus Sans")));
+        if (nimbus >= 0)
+            families->setCurrentIndex(families->model()->index(nimbus, 0));
+        d->accept();
+    });
+    const auto chosen = chooseFont(r);
+    QVERIFY(chosen);
+    QVERIFY(!listed.isEmpty());
+    for (const QString &family : listed) {
+        QVERIFY2(!family.endsWith(QLatin1Char(']')), qPrintable(family));
+        QCOMPARE(listed.count(family), 1);
+    }
+    QCOMPARE(current, QFontInfo(QFont("Arial")).family());
+    if (listed.contains(QStringLiteral("Nimbus Sans")))
+        QCOMPARE(chosen->name, QStringLiteral("Nimbus Sans"));
 }
 
 QTEST_MAIN(tst_dialogs)

@@ -1,0 +1,151 @@
+#include "app/globals.h"
+#include "calculators/RoofPlan.h"
+#include "calculators/frmCalculator.h"
+#include "calculators/frmCalculatorPricePerSq.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/keys.h"
+#include "platform/controls/screen.h"
+#include "support/TextRoom.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+namespace {
+
+void type(QWidget *w, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(w, Qt::Key_Return);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+// Every line of every list shows whole, beside the texts TextRoom checks.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut = TextRoom::cutTexts(window);
+    for (QListWidget *list : window->findChildren<QListWidget *>()) {
+        if (!list->isVisibleTo(window))
+            continue;
+        const int room = list->viewport()->width();
+        for (int i = 0; i < list->count(); ++i) {
+            const int need = list->fontMetrics().horizontalAdvance(list->item(i)->text()) + 6;
+            if (need > room)
+                cut << TextRoom::entry(list, list->item(i)->text(), QSize(need, 0), QSize(room, 0));
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+class tst_frmCalculator_layout : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tapeShowsLongFigures_data();
+    void tapeShowsLongFigures();
+    void quickSquaresShowLongFigures();
+    void pricePerSquareShowsLongFigures();
+    void additionCalculatorShowsLongFigures();
+    void framesHaveOnlyTheirButtons();
+};
+
+void tst_frmCalculator_layout::init()
+{
+    gCalculatorQuickSquares = false;
+    keys::setBeepHandler([] {});
+}
+
+void tst_frmCalculator_layout::cleanup()
+{
+    Forms::unloadAll();
+    keys::setBeepHandler({});
+}
+
+void tst_frmCalculator_layout::tapeShowsLongFigures_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("typical") << "12.5*4=";
+    QTest::newRow("twelve digits") << "123456789012.75*9=";
+    QTest::newRow("negative total") << "25-999999999999.99=";
+}
+
+// The display, the result box and the tape show whole figures of a job's size.
+void tst_frmCalculator_layout::tapeShowsLongFigures()
+{
+    QFETCH(QString, keys);
+    frmCalculator *w = frmCalculator::Open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    type(w->focusHolder, keys);
+    QCoreApplication::processEvents();
+    const QStringList cut = cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_frmCalculator_layout::quickSquaresShowLongFigures()
+{
+    gCalculatorQuickSquares = true;
+    frmCalculator *w = frmCalculator::Open({QString(), QString(), 0, 0, true});
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    type(w->Txtimes1, "32\n");
+    type(w->Txtimes2, "18.5\n");
+    type(w->Txtimes1, "1234.75");
+    type(w->Txtimes2, "987\n");
+    w->ckAddPitch->setValue(true);
+    w->cboPitch->setListIndex(w->cboPitch->ListCount() - 1);
+    type(w->Txtimes1, "1234.5");
+    type(w->Txtimes2, "678.25");
+    QCoreApplication::processEvents();
+    const QStringList cut = cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_frmCalculator_layout::pricePerSquareShowsLongFigures()
+{
+    frmCalculatorPricePerSq *w = frmCalculatorPricePerSq::Open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    type(w->focusHolder, "123456789012.75*9=");
+    QCoreApplication::processEvents();
+    const QStringList cut = cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_frmCalculator_layout::additionCalculatorShowsLongFigures()
+{
+    RoofPlan *w = RoofPlan::Open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    for (const char *entry : {"48.5", "12345.75", "999999.99"}) {
+        QTest::keyClicks(w->TextboxAdd, QLatin1String(entry));
+        QTest::keyClick(w->TextboxAdd, Qt::Key_Return);
+    }
+    QTest::keyClicks(w->TextboxAdd, QStringLiteral("123456.78"));
+    QCoreApplication::processEvents();
+    const QStringList cut = cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// Fixed borders: minimise and close, never maximise.
+void tst_frmCalculator_layout::framesHaveOnlyTheirButtons()
+{
+    QList<QWidget *> windows{frmCalculator::Open(), frmCalculatorPricePerSq::Open(), RoofPlan::Open()};
+    for (QWidget *w : windows) {
+        QVERIFY2(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), qPrintable(w->objectName()));
+        QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+    }
+}
+
+QTEST_MAIN(tst_frmCalculator_layout)
+#include "tst_frmCalculator_layout.moc"
