@@ -26,6 +26,8 @@ private slots:
     void dragMovesThePanelWithTheMouse();
     void noTextIsCut_data();
     void noTextIsCut();
+    void tabWalksTheBlockInDesignOrder();
+    void longEmailShowsItsStartOnceLeft();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -168,7 +170,7 @@ void tst_TEGDESK_layout::dragMovesThePanelWithTheMouse()
 void tst_TEGDESK_layout::noTextIsCut_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::addColumn<bool>("perSquare");
+    QTest::addColumn<bool>("perSquare");   // detail pricing saves by company
     for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080),
                              QSize(1280, 1024)}) {
         const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
@@ -183,6 +185,8 @@ void tst_TEGDESK_layout::noTextIsCut()
     QFETCH(QSize, screen);
     QFETCH(bool, perSquare);
     DeskFixture fixture;
+    // A start in company mode captions the address "Company Address".
+    gSaveByMode = perSquare ? 1 : 0;
     Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(desk->Started());
@@ -214,6 +218,62 @@ void tst_TEGDESK_layout::noTextIsCut()
             || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// Tab walks the customer block in its design order and then leaves it;
+// the job's state box and the e-mail button come at the window's end.
+void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    const QStringList expected{"txtFname", "txtLname", "txtAddress", "txtCity", "txtState", "txtZip", "txtdate",
+                               "txtphone", "txtWPhone", "txtCell", "txtPager", "txtFax", "txtEmail", "txtCompany",
+                               "txtJobAddress", "txtJobCity", "txtPlanNumber", "txtLotNumber", "txtNotes"};
+    desk->txtFname->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int i = 0; i <= expected.size(); ++i) {
+        QWidget *at = QApplication::focusWidget();
+        while (at && !at->parentWidget()->objectName().isEmpty() && at->objectName().isEmpty())
+            at = at->parentWidget();
+        walked << (at ? at->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(walked.mid(0, expected.size()), expected);
+    QCOMPARE(walked.last(), QStringLiteral("optLastName"));
+    // The two outside the sequence follow the window's other controls.
+    QStringList chain;
+    for (QWidget *w = desk->txtNotes->nextInFocusChain(); w != desk->txtNotes; w = w->nextInFocusChain())
+        chain << w->objectName();
+    QVERIFY(chain.indexOf(QStringLiteral("cmdPricingMethod")) < chain.indexOf(QStringLiteral("cmdEmail")));
+    QCOMPARE(chain.indexOf(QStringLiteral("txtJobState")), chain.indexOf(QStringLiteral("cmdEmail")) + 1);
+    QCOMPARE(desk->txtJobState->previousInFocusChain(), desk->cmdEmail);
+}
+
+static int caretX(QLineEdit *box)
+{
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+// A long address typed and left shows its start; nothing of it is lost.
+void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    const QString address = QStringLiteral("christopher.vanderbilt@acmeroofing.com");
+    desk->txtEmail->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(desk->txtEmail, address);
+    QVERIFY(caretX(desk->txtEmail) > desk->txtEmail->width() / 2);
+    QTest::keyClick(desk->txtEmail, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), desk->txtCompany);
+    QCOMPARE(desk->txtEmail->text(), address);
+    QCOMPARE(desk->txtEmail->cursorPosition(), 0);
+    QVERIFY(caretX(desk->txtEmail) < 8);
 }
 
 QTEST_MAIN(tst_TEGDESK_layout)
