@@ -2,6 +2,7 @@
 #include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
@@ -12,6 +13,7 @@
 #include "ui/basFadeMessagePic.h"
 
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_TEGDESK_layout : public QObject {
@@ -26,6 +28,8 @@ private slots:
     void dragMovesThePanelWithTheMouse();
     void noTextIsCut_data();
     void noTextIsCut();
+    void detailWindowsShowWholeAndApart_data();
+    void detailWindowsShowWholeAndApart();
     void tabWalksTheBlockInDesignOrder();
     void longEmailShowsItsStartOnceLeft();
 };
@@ -218,6 +222,75 @@ void tst_TEGDESK_layout::noTextIsCut()
             || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+static void typeEntry(TextBox *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void tst_TEGDESK_layout::detailWindowsShowWholeAndApart_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("pitchFirst");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080),
+                             QSize(1280, 1024)}) {
+        const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        QTest::newRow(name) << size << (size.width() % 2 == 0);
+    }
+}
+
+// A job's measurements typed, both details windows opened from the toolbar:
+// every title, row and total shows whole, and neither window covers the
+// other or the estimate window's menu bar.
+void tst_TEGDESK_layout::detailWindowsShowWholeAndApart()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, pitchFirst);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    ClikpadButton *first = pitchFirst ? desk->cmdViewMeasurments : desk->cmdViewNumberColumns;
+    ClikpadButton *second = pitchFirst ? desk->cmdViewNumberColumns : desk->cmdViewMeasurments;
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton);
+    auto *numbers = qobject_cast<QWidget *>(Forms::find(QStringLiteral("frmNumberDetails")));
+    QVERIFY(numbers);
+    // The numbers window grows with each entry and never cuts one.
+    auto entered = [numbers](TextBox *box, const QString &text) {
+        typeEntry(box, text);
+        QCoreApplication::processEvents();
+        const QStringList cut = TextRoom::cutTexts(numbers);
+        QVERIFY2(cut.isEmpty(), qPrintable(text + QLatin1Char(' ') + cut.join(QLatin1Char('\n'))));
+    };
+    desk->Txtimes1->setFocus();
+    for (const auto &[length, width] : {std::pair{"240", "85.5"}, {"32", "18.5"}, {"12.5", "10.8"}}) {
+        typeEntry(desk->Txtimes1, QLatin1String(length));
+        entered(desk->Txtimes2, QLatin1String(width));
+    }
+    for (int kind = 1; kind <= 5; ++kind) {
+        QTest::mouseClick(desk->CmdNext, Qt::LeftButton);
+        for (const char *n : {"118.5", "18.25", "14.25"})
+            entered(desk->TextboxAdd, QLatin1String(n));
+    }
+    auto *pitch = qobject_cast<QWidget *>(Forms::find(QStringLiteral("frmPitchDetails")));
+    QVERIFY(pitch && numbers && pitch->isVisible() && numbers->isVisible());
+    QCOMPARE(numbers->findChild<FlexGrid *>(QStringLiteral("g2"))->Rows(), 6);
+    for (QWidget *w : {pitch, numbers}) {
+        const QStringList cut = TextRoom::cutTexts(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        for (FlexGrid *g : w->findChildren<FlexGrid *>())
+            QVERIFY2(!g->horizontalScrollBar()->isVisible() && !g->verticalScrollBar()->isVisible(),
+                     qPrintable(g->objectName()));
+        QVERIFY(QRect(QPoint(0, 0), screen - QSize(0, 40)).contains(w->frameGeometry()));
+        const QRect menu(desk->menuBar()->mapToGlobal(QPoint(0, 0)), desk->menuBar()->size());
+        QVERIFY2(!w->frameGeometry().intersects(menu), qPrintable(w->objectName()));
+    }
+    QVERIFY2(!pitch->frameGeometry().intersects(numbers->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8").arg(pitch->x()).arg(pitch->y()).arg(pitch->width()).arg(pitch->height()).arg(numbers->x()).arg(numbers->y()).arg(numbers->width()).arg(numbers->height())));
 }
 
 // Tab walks the customer block in its design order and then leaves it;

@@ -3,6 +3,7 @@
 #include "platform/controls/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -85,7 +86,10 @@ inline void checkGrid(FlexGrid *g, QStringList &cut)
                 QFont f = g->Font();
                 f.setBold(g->FontBold() || g->boldAt(r, c));
                 const QFontMetrics fm(f);
-                const QSize need(fm.horizontalAdvance(text) + 5, fm.height());
+                const QSize need = g->WordWrap()
+                    ? fm.boundingRect(QRect(0, 0, std::max(1, w - 5), 100000), Qt::TextWordWrap, text).size()
+                        + QSize(5, 0)
+                    : QSize(fm.horizontalAdvance(text) + 5, fm.height());
                 if (need.width() > w || need.height() > h)
                     cut << entry(g, QStringLiteral("(%1,%2) %3").arg(r).arg(c).arg(text), need, QSize(w, h));
             }
