@@ -753,6 +753,9 @@ private:
     void panelMouseDown(QWidget *panel, int Button, float X, float Y);
     void panelMouseMove(QWidget *panel, int Button, float X, float Y);
     void panelMouseUp(QWidget *panel);
+    // Shows the Quick Bid or the Document Manager panel in front, stepped
+    // clear of the other one when that is shown where this one would lie.
+    void showPanelClear(QWidget *panel);
     // Shows a tip of this window's own controls: once, until the mouse
     // passes over a background area.
     void showTip(QWidget *control, const QString &title, const QString &text);

@@ -211,7 +211,14 @@ void tst_TEGDESK_layout::noTextIsCut()
     for (int r = 9; r < desk->Grid->Rows(); ++r)
         desk->Grid->setTextMatrix(r, 2, QStringLiteral("11,199,977,619.69"));
     desk->show();
+    // The two panels a user opens from the toolbar, in either order: shown
+    // whole and apart.
+    desk->cmdToolBar[perSquare ? 6 : 7]->click();
+    desk->cmdToolBar[perSquare ? 7 : 6]->click();
     QCoreApplication::processEvents();
+    QVERIFY(!desk->PicQuickBid->geometry().intersects(desk->PicCreateDocuments->geometry()));
+    for (QWidget *panel : {desk->PicQuickBid, desk->PicCreateDocuments})
+        QVERIFY2(desk->clientArea->rect().contains(panel->geometry()), qPrintable(panel->objectName()));
     QStringList cut = TextRoom::cutTexts(desk);
     // The design's own cuts: the two "Save by" options show only their round
     // buttons, the labels beside them carry the captions; under detail
