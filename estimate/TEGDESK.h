@@ -744,6 +744,8 @@ private:
     void fitJobCostGrid(int designHeight);
     void fitJobCostColumns();
     void fitMainRecapGrid();
+    // The pitch box and the pricing frame stand under the recap while it shows.
+    void placePricingRow();
     void setFormSize(int widthTwips, int heightTwips);
     void placeNotice();
     void spreadCustomerBlock(int step);

@@ -219,6 +219,16 @@ void tst_TEGDESK_layout::noTextIsCut()
     QVERIFY(!desk->PicQuickBid->geometry().intersects(desk->PicCreateDocuments->geometry()));
     for (QWidget *panel : {desk->PicQuickBid, desk->PicCreateDocuments})
         QVERIFY2(desk->clientArea->rect().contains(panel->geometry()), qPrintable(panel->objectName()));
+    // The recap leaves the pitch and the pricing choice in view. (At 1024x768
+    // the measurement panel's empty right margin reaches under it by design.)
+    for (QWidget *w : desk->clientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == desk->PicGridMainRecap || !w->isVisible() || w == desk->PicQuickBid || w == desk->PicCreateDocuments
+            || w == desk->Picture4)
+            continue;
+        QVERIFY2(!desk->PicGridMainRecap->isVisible() || !w->geometry().intersects(desk->PicGridMainRecap->geometry()),
+                 qPrintable(w->objectName()));
+        QVERIFY2(desk->clientArea->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
     QStringList cut = TextRoom::cutTexts(desk);
     // The design's own cuts: the two "Save by" options show only their round
     // buttons, the labels beside them carry the captions; under detail
