@@ -3,7 +3,9 @@
 
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -30,6 +32,7 @@ private slots:
     void noTextIsCut();
     void detailWindowsShowWholeAndApart_data();
     void detailWindowsShowWholeAndApart();
+    void cellInformationSketchKeepsOffItsTexts();
     void tabWalksTheBlockInDesignOrder();
     void longEmailShowsItsStartOnceLeft();
 };
@@ -308,6 +311,41 @@ void tst_TEGDESK_layout::detailWindowsShowWholeAndApart()
         QVERIFY2(!w->frameGeometry().intersects(menu), qPrintable(w->objectName()));
     }
     QVERIFY2(!pitch->frameGeometry().intersects(numbers->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8").arg(pitch->x()).arg(pitch->y()).arg(pitch->width()).arg(pitch->height()).arg(numbers->x()).arg(numbers->y()).arg(numbers->width()).arg(numbers->height())));
+}
+
+// The "+" opens the panel; a click on the ridge row's divisor paints the
+// sketch and writes the longest hint: no line crosses a text, none is cut.
+void tst_TEGDESK_layout::cellInformationSketchKeepsOffItsTexts()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->ckRidgeOnRakes->setValue(1);
+    QTest::mouseClick(desk->cmdExpandGrid, Qt::LeftButton);
+    PictureBox *panel = desk->PicFloatRoofPlan;
+    QVERIFY(panel->isVisible());
+    FlexGrid *g = desk->Grid;
+    const QPoint cell(Screen::toPixels(g->ColWidth(0) + g->ColWidth(1) + g->ColWidth(2) + g->ColWidth(3) / 2),
+                      Screen::toPixels(g->RowHeight(0) + g->RowHeight(1) + g->RowHeight(2) / 2));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(desk->lblRoofPlan->text().contains(QStringLiteral("Hips + Top Ridges + Rakes total feet")));
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(panel);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QList<Line *> lines = panel->findChildren<Line *>();
+    QCOMPARE(lines.size(), 23);
+    for (Line *l : lines) {
+        // Twips to pixels; a line's box is one pixel wide at least.
+        const QRect box = QRect(Screen::toPixels(std::min(l->X1(), l->X2())), Screen::toPixels(std::min(l->Y1(), l->Y2())),
+                                Screen::toPixels(std::abs(l->X2() - l->X1())) + 1,
+                                Screen::toPixels(std::abs(l->Y2() - l->Y1())) + 1);
+        QVERIFY2(panel->rect().contains(box), qPrintable(l->objectName()));
+        for (QLabel *text : panel->findChildren<QLabel *>())
+            QVERIFY2(!box.intersects(text->geometry()), qPrintable(l->objectName() + text->objectName()));
+    }
+    // The panel has an edge: its border pixels differ from its inside.
+    const QImage shot = panel->grab().toImage();
+    QVERIFY(shot.pixelColor(0, panel->height() / 2) != shot.pixelColor(3, panel->height() / 2));
 }
 
 // Tab walks the customer block in its design order and then leaves it;

@@ -38,7 +38,11 @@ inline void checkLabel(QLabel *l, QStringList &cut)
         return;
     const QString text = plain(l->text());
     const QFontMetrics fm = l->fontMetrics();
-    const QSize need(fm.horizontalAdvance(text), fm.height() * int(text.count(QLatin1Char('\n')) + 1));
+    // A caption of several lines needs the room of its widest line.
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+    const QSize need(widest, fm.height() * int(text.count(QLatin1Char('\n')) + 1));
     const QSize has = l->contentsRect().size() - QSize(2 * l->margin() + l->indent() * 0, 2 * l->margin());
     if (need.width() > has.width() || need.height() > has.height())
         cut << entry(l, text, need, has);
