@@ -9,8 +9,11 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWindow>
+#include <algorithm>
 
 DetailWindow::DetailWindow(const QString &section, double loadHeightFactor, int bottomMargin)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_section(section),
@@ -20,7 +23,8 @@ DetailWindow::DetailWindow(const QString &section, double loadHeightFactor, int 
 
 DetailWindow::~DetailWindow()
 {
-    if (!m_settingsRead)
+    // A window never shown keeps no place: the default is not the user's.
+    if (!m_settingsRead || !m_shown)
         return;
     try {
         FormUnloadSettings();
@@ -36,8 +40,86 @@ void DetailWindow::Show(QWidget *owner)
         setParent(owner, windowFlags());
         move(at);
     }
+    if (!m_placeSaved && !m_shown)
+        placeBeside(owner);
+    m_shown = true;
     show();
     raise();
+}
+
+namespace {
+
+// Where the owner's menu bar ends on the screen: nothing may open over it.
+int belowMenuBar(QWidget *owner)
+{
+    if (auto *main = qobject_cast<QMainWindow *>(owner); main && main->menuBar())
+        return main->menuBar()->mapToGlobal(QPoint(0, main->menuBar()->height())).y();
+    return owner->geometry().top();
+}
+
+} // namespace
+
+QList<QRect> DetailWindow::othersShown() const
+{
+    QList<QRect> shown;
+    if (QWidget *owner = parentWidget())
+        for (DetailWindow *w : owner->findChildren<DetailWindow *>(Qt::FindDirectChildrenOnly))
+            if (w != this && w->isVisible())
+                shown << w->frameGeometry();
+    return shown;
+}
+
+void DetailWindow::growTo(int widthPixels, int heightPixels)
+{
+    resize(widthPixels, heightPixels);
+    if (!m_autoPlaced || !isVisible() || !parentWidget())
+        return;
+    const QRect r = frameGeometry();
+    const QList<QRect> others = othersShown();
+    const bool clash = std::any_of(others.begin(), others.end(), [&r](const QRect &o) { return o.intersects(r); });
+    if (clash || !Screen::toPixels(Screen::workAreaTwips()).contains(r))
+        placeBeside(parentWidget());
+}
+
+// Right of the owner, left of it or below it where the screen has room;
+// otherwise over the owner's foot. Shown detail windows are stepped around.
+void DetailWindow::placeBeside(QWidget *owner)
+{
+    if (!owner)
+        return;
+    m_autoPlaced = true;
+    const QRect work = Screen::toPixels(Screen::workAreaTwips());
+    const QRect frame = owner->frameGeometry();
+    const int top = belowMenuBar(owner);
+    const QList<QRect> taken = othersShown();
+    auto clash = [&taken](const QRect &r) -> const QRect * {
+        for (const QRect &t : taken)
+            if (t.intersects(r))
+                return &t;
+        return nullptr;
+    };
+    // Steps down past the windows it meets; true when it ends on the screen.
+    auto settle = [&](QRect r) {
+        while (const QRect *t = clash(r))
+            r.moveTop(t->bottom() + 1);
+        if (!work.contains(r))
+            return false;
+        move(r.topLeft());
+        return true;
+    };
+    const QSize size = frameGeometry().size();
+    const QPoint outside[] = {{frame.right() + 1, frame.top()}, {frame.left() - size.width(), frame.top()},
+                              {frame.left(), frame.bottom() + 1}};
+    for (const QPoint &at : outside)
+        if (settle(QRect(at, size)))
+            return;
+    QRect r(QPoint(std::clamp(frame.right() - size.width(), work.left(), std::max(work.left(), work.right() - size.width())),
+                   std::min(frame.bottom(), work.bottom()) - size.height() + 1),
+            size);
+    while (const QRect *t = clash(r))
+        r.moveBottom(t->top() - 1);
+    r.moveTop(std::max(r.top(), top));
+    move(r.topLeft());
 }
 
 QString DetailWindow::settingsFile() const
@@ -59,14 +141,19 @@ void DetailWindow::FormStartSettings()
     ini.setPath(settingsFile());
     ini.setSection(m_section);
     // A saved place that is no number opens the window at the default place.
+    int saved = 0;
     auto read = [&](const char *key) {
         ini.setKey(QLatin1String(key));
-        ini.setDefault(QStringLiteral("1000"));
+        ini.setDefault(QString());
         const QString text = ini.value();
-        return IsNumeric(text) ? CDbl(text) : 1000.0;
+        if (!IsNumeric(text))
+            return 1000.0;
+        ++saved;
+        return CDbl(text);
     };
     double top = read("Top");
     double left = read("Left");
+    m_placeSaved = saved == 2;
     m_settingsRead = true;
     const double width = WidthTwips();
     const double height = HeightTwips();
@@ -113,8 +200,10 @@ bool DetailWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove) {
         auto *me = static_cast<QMouseEvent *>(event);
         // The system moves the window (X11; Wayland places windows itself).
-        if ((me->buttons() & Qt::LeftButton) && windowHandle())
+        if ((me->buttons() & Qt::LeftButton) && windowHandle()) {
+            m_autoPlaced = false;
             windowHandle()->startSystemMove();
+        }
     } else if (event->type() == QEvent::FocusOut && watched == m_panel) {
         PullBack();
     }

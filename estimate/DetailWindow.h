@@ -14,7 +14,9 @@ class DetailWindow : public QWidget {
 public:
     ~DetailWindow() override;
 
-    // Shows the window modeless, owned by the estimate window.
+    // Shows the window modeless, owned by the estimate window. Without a
+    // saved place it first opens beside the owner, clear of its menu bar and
+    // of the other detail windows.
     void Show(QWidget *owner);
 
     // Reads the saved place and keeps the window within the start bounds.
@@ -24,6 +26,10 @@ public:
     // Keeps at least half the window on the screen horizontally and its
     // bottom above the screen's foot.
     void PullBack();
+
+    // Resizes the window; one that opened at a place of its own choosing and
+    // would now run off the screen or over another detail window is placed anew.
+    void growTo(int widthPixels, int heightPixels);
 
     // Places in twips.
     int LeftTwips() const;
@@ -43,6 +49,11 @@ protected:
 
 private:
     QString m_section;
+    bool m_placeSaved = false;
+    bool m_shown = false;
+    bool m_autoPlaced = false;
+    void placeBeside(QWidget *owner);
+    QList<QRect> othersShown() const;
     double m_loadHeightFactor;
     int m_bottomMargin;
     bool m_settingsRead = false;

@@ -744,6 +744,8 @@ private:
     void fitJobCostGrid(int designHeight);
     void fitJobCostColumns();
     void fitMainRecapGrid();
+    // The pitch box and the pricing frame stand under the recap while it shows.
+    void placePricingRow();
     void setFormSize(int widthTwips, int heightTwips);
     void placeNotice();
     void spreadCustomerBlock(int step);
@@ -753,6 +755,9 @@ private:
     void panelMouseDown(QWidget *panel, int Button, float X, float Y);
     void panelMouseMove(QWidget *panel, int Button, float X, float Y);
     void panelMouseUp(QWidget *panel);
+    // Shows the Quick Bid or the Document Manager panel in front, stepped
+    // clear of the other one when that is shown where this one would lie.
+    void showPanelClear(QWidget *panel);
     // Shows a tip of this window's own controls: once, until the mouse
     // passes over a background area.
     void showTip(QWidget *control, const QString &title, const QString &text);

@@ -39,6 +39,8 @@ void paintBack(QWidget *w, const QColor &color)
 {
     if (auto *box = qobject_cast<PictureBox *>(w))
         box->setBackColor(fromQColor(color));
+    else if (auto *button = qobject_cast<ClikpadButton *>(w))
+        button->setBackColor(fromQColor(color));   // a button draws its own face
     else
         setBackColor(w, color);
 }

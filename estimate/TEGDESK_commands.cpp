@@ -85,14 +85,8 @@ void TEGDESK::cmdToolBar_Click(int Index)
             gClearedFieldValue = qint16(mMeasureMode);
             frmPhone::OpenFromEstimate(this);
             break;
-        case 6:
-            PicQuickBid->raise();
-            PicQuickBid->show();
-            break;
-        case 7:
-            PicCreateDocuments->raise();
-            PicCreateDocuments->show();
-            break;
+        case 6: showPanelClear(PicQuickBid); break;
+        case 7: showPanelClear(PicCreateDocuments); break;
         case 8: openDocumentWriter(); break;
         case 9: openDocumentDesigner(); break;
         case 10:

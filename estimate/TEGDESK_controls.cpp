@@ -255,7 +255,7 @@ void TEGDESK::createPanels()
                                              QStringLiteral("X"));
     DocGrid = make<FlexGrid>(PicCreateDocuments, QStringLiteral("DocGrid"), 60, 300, 5355, 1455);
     txtDocGrid = make<TextBox>(PicCreateDocuments, QStringLiteral("txtDocGrid"), 60, 300, 1140, 240);
-    ckKeepVisible = make<CheckBox>(PicCreateDocuments, QStringLiteral("ckKeepVisible"), 60, 1800, 2400, 255,
+    ckKeepVisible = make<CheckBox>(PicCreateDocuments, QStringLiteral("ckKeepVisible"), 60, 1800, 2400, 285,
                                    QStringLiteral("Show at start-up"));
 
     PicQuickBid = make<PictureBox>(clientArea, QStringLiteral("PicQuickBid"), 330, 6750, 4965, 4755);
@@ -312,12 +312,22 @@ void TEGDESK::createPanels()
     Label28 = make<Label>(PicFloatRoofPlan, QStringLiteral("Label28"), 60, 30, 3000, 240, QStringLiteral("Cell Information"));
     cmdCloseFloatRoofPlan = make<ClikpadButton>(PicFloatRoofPlan, QStringLiteral("cmdCloseFloatRoofPlan"), 4155, 30, 285,
                                                 255, QStringLiteral("X"));
-    lblRowTotals = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRowTotals"), 60, 360, 4380, 240,
+    // The texts stand above the sketch, which keeps the panel's foot, so no
+    // line runs through them.
+    Label25 = make<Label>(PicFloatRoofPlan, QStringLiteral("Label25"), 60, 330, 4380, 240,
+                          QStringLiteral("Click a Job Cost row for information"));
+    lblRowTotals = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRowTotals"), 60, 630, 4380, 240,
                                QStringLiteral("The Row Clicked Totals:"));
-    Label25 = make<Label>(PicFloatRoofPlan, QStringLiteral("Label25"), 60, 660, 4380, 1200);
-    lblRoofPlan = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRoofPlan"), 60, 1905, 4380, 1170);
-    for (QWidget *w : {Label25, lblRoofPlan})
-        static_cast<Label *>(w)->setWordWrap(true);
+    lblRoofPlan = make<Label>(PicFloatRoofPlan, QStringLiteral("lblRoofPlan"), 60, 900, 4380, 480,
+                              QStringLiteral("Click the Job Cost Grid "));
+    lblRoofPlan->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The panel's edge, under its controls.
+    auto *edge = new QFrame(PicFloatRoofPlan);
+    edge->setObjectName(QStringLiteral("PicFloatRoofPlanEdge"));
+    edge->setFrameShape(QFrame::Box);
+    edge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    place(edge, 0, 0, 4500, 3135);
+    edge->lower();
 
     Picture5 = make<PictureBox>(clientArea, QStringLiteral("Picture5"), 6000, 3000, 4500, 2400);
     Command2 = make<ClikpadButton>(Picture5, QStringLiteral("Command2"), 4155, 30, 285, 255, QStringLiteral("X"));

@@ -59,11 +59,20 @@ void TEGDESK::wireCustomerBlock()
     for (TextBox *box : customerBoxes()) {
         const bool filter = filtered.contains(box);
         connect(box, &TextBox::KeyPress, this, [this, filter](int &KeyAscii) { customerKeyPress(KeyAscii, filter); });
+        // A text longer than its box shows its start once left, not its tail.
+        connect(box, &TextBox::LostFocus, box, [box] { box->home(false); });
     }
-    // Tab walks the block in its own order; the job state box stands outside it.
+    // Tab walks the block in its own order and from the notes goes on down
+    // the window; the job state box and the e-mail button stand outside the
+    // sequence, at the window's end.
     const QList<TextBox *> boxes = customerBoxes();
     for (int i = 0; i + 2 < boxes.size(); ++i)
         setTabOrder(boxes[i], boxes[i + 1]);
+    QWidget *last = previousInFocusChain();
+    while (last != this && (!(last->focusPolicy() & Qt::TabFocus) || last == cmdEmail || last == txtJobState))
+        last = last->previousInFocusChain();
+    setTabOrder(last, cmdEmail);
+    setTabOrder(cmdEmail, txtJobState);
     txtdate->installEventFilter(this);
     connect(txtEmail, &TextBox::Validate, this, &TEGDESK::txtEmail_Validate);
     connect(cmdEmail, &ClikpadButton::Click, this, &TEGDESK::cmdEmail_Click);

@@ -238,3 +238,13 @@ void TEGDESK::fitMainRecapGrid()
     place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap), Width(PicGridMainRecap),
           std::max(Height(PicGridMainRecap), Top(g) + Height(g) + 30));
 }
+
+void TEGDESK::placePricingRow()
+{
+    // Their designed tops; the recap, when shown, pushes them below itself.
+    const int designTop = 7020;
+    const int top = !PicGridMainRecap->isHidden() ? Top(PicGridMainRecap) + Height(PicGridMainRecap) + 45 : designTop;
+    place(fraPricing, Left(fraPricing), top, Width(fraPricing), Height(fraPricing));
+    for (QWidget *w : std::initializer_list<QWidget *>{ckPitch, cboPitch})
+        place(w, Left(w), top + 75, Width(w), Height(w));
+}

@@ -40,11 +40,15 @@ const Segment kOutline[7] = {{140, 140, 1260, 140}, {1260, 140, 1260, 660},  {12
                              {860, 660, 860, 1060}, {540, 660, 540, 1060},   {540, 660, 140, 660},
                              {140, 660, 140, 140}};
 
-Line *drawLine(PictureBox *box, const Segment &s, const QString &name)
+// The sketch fills `area` of the box (twips); an empty area is the whole box.
+Line *drawLine(PictureBox *box, const Segment &s, const QString &name, QRect area = {})
 {
-    const double sx = qMax(1, Width(box)) / 1400.0;
-    const double sy = qMax(1, Height(box)) / 1200.0;
-    auto *l = new Line(box, int(s.x1 * sx), int(s.y1 * sy), int(s.x2 * sx), int(s.y2 * sy));
+    if (area.isEmpty())
+        area = QRect(0, 0, qMax(1, Width(box)), qMax(1, Height(box)));
+    const double sx = area.width() / 1400.0;
+    const double sy = area.height() / 1200.0;
+    auto *l = new Line(box, area.x() + int(s.x1 * sx), area.y() + int(s.y1 * sy), area.x() + int(s.x2 * sx),
+                       area.y() + int(s.y2 * sy));
     l->setObjectName(name);
     l->setBorderWidth(2);
     return l;
@@ -103,8 +107,13 @@ void TEGDESK::buildRoofPlan()
 void TEGDESK::buildFloatRoofPlan()
 {
     mFloatRoofLines.assign(48, nullptr);
+    // Under the panel's texts, in the proportions of the window's own sketch.
+    const int top = Top(lblRoofPlan) + Height(lblRoofPlan) + 30;
+    const int height = Height(PicFloatRoofPlan) - top - 60;
+    const int width = height * 1400 / 1200;
+    const QRect area((Width(PicFloatRoofPlan) - width) / 2, top, width, height);
     auto add = [&](int n, const Segment &s) {
-        mFloatRoofLines[n] = drawLine(PicFloatRoofPlan, s, QStringLiteral("Line%1").arg(n));
+        mFloatRoofLines[n] = drawLine(PicFloatRoofPlan, s, QStringLiteral("Line%1").arg(n), area);
     };
     for (int i = 0; i < 7; ++i)
         add(25 + i, kOutline[i]);

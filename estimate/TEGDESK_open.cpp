@@ -242,7 +242,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     mIsDirty = false;
     line = 270;
     if (Val(quickTotal) > 0)
-        PicQuickBid->show();
+        showPanelClear(PicQuickBid);
     line = 280;
     mLoading = false;
     if (gRoundUpMaterials)
@@ -434,7 +434,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
         pasteQuickGrid();
         GridQuick_Click();
         txtQuickBid->hide();
-        PicQuickBid->show();
+        showPanelClear(PicQuickBid);
     });
     orSkip([&] { loadCustomerBoxes(r); });
     orSkip([&] {

@@ -9,6 +9,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/screen.h"
 #include "platform/runtime/AppError.h"
 #include "ui/CTooltip.h"
 #include "ui/modComboBoxToolTips.h"
@@ -52,6 +53,30 @@ void TEGDESK::wirePanels()
                                                        OptDetailCost, OptPerSqPricing}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
+    }
+}
+
+void TEGDESK::showPanelClear(QWidget *panel)
+{
+    QWidget *other = panel == PicQuickBid ? PicCreateDocuments : PicQuickBid;
+    panel->raise();
+    panel->show();
+    if (!other->isVisible() || !panel->geometry().intersects(other->geometry()))
+        return;
+    // Below the other, above it (under the toolbar), right of it, left of it:
+    // the first place that lies wholly in the window.
+    const int gap = 60;
+    const QRect room(0, 0, Screen::toTwips(clientArea->width()), Screen::toTwips(clientArea->height()));
+    const int above = Top(other) - Height(panel) - gap;
+    const QPoint places[] = {{Left(panel), Top(other) + Height(other) + gap},
+                             {Left(panel), above >= Top(Picture7) + Height(Picture7) ? above : -room.height()},
+                             {Left(other) + Width(other) + gap, Top(panel)},
+                             {Left(other) - Width(panel) - gap, Top(panel)}};
+    for (const QPoint &at : places) {
+        if (room.contains(QRect(at, QSize(Width(panel), Height(panel))))) {
+            place(panel, at.x(), at.y(), Width(panel), Height(panel));
+            return;
+        }
     }
 }
 

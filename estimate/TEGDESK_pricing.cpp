@@ -91,6 +91,7 @@ void TEGDESK::OptPerSqPricing_Click()
         }
     }
     PicGridMainRecap->setVisible(false);
+    placePricingRow();
     OptDetailCost->setValue(false);
     gDetailPricingMode = false;
     OptPerSqPricing->setValue(true);
@@ -150,4 +151,5 @@ void TEGDESK::OrderGridMainRecap()
         height += g->RowHeight(r) + 3;
     place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap), Width(PicGridMainRecap), height);
     fitMainRecapGrid();
+    placePricingRow();
 }

@@ -10,6 +10,7 @@
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/screen.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -78,7 +79,12 @@ void TEGDESK::OrderQuickGrid()
         for (int c = 2; c <= 4; ++c)
             g->setColAlignment(c, FlexGridModel::CenterCenter);
         line = 60;
-        place(g, Left(g), Top(g), Width(g), g->Rows() * g->RowHeight(g->Rows() - 1) + 90);
+        // The grid is as wide as its columns, borders and a pixel for rounding, so
+        // the Total column shows whole.
+        int columns = 2 * Screen::toTwips(g->frameWidth()) + Screen::TwipsPerPixel;
+        for (int c = 0; c < g->Cols(); ++c)
+            columns += g->ColWidth(c);
+        place(g, Left(g), Top(g), std::max(Width(g), columns), g->Rows() * g->RowHeight(g->Rows() - 1) + 90);
         line = 70;
         g->setRow(0);
         g->setCol(0);
@@ -89,6 +95,9 @@ void TEGDESK::OrderQuickGrid()
         for (QWidget *button : {static_cast<QWidget *>(cmdClearQuickGrid), static_cast<QWidget *>(cmdSaveQuickGrid),
                                 static_cast<QWidget *>(cmdRefreshQuickGrid), static_cast<QWidget *>(cmdQuickBidExtras)})
             place(button, Left(button), buttonTop, Width(button), Height(button));
+        // The hide button keeps to the panel's right edge.
+        place(cmdHideQuickBid, Width(PicQuickBid) - Width(cmdHideQuickBid) - 60, Top(cmdHideQuickBid),
+              Width(cmdHideQuickBid), Height(cmdHideQuickBid));
         line = 100;
         lblQuickBid->move(twipsToPixels(Width(PicQuickBid) / 2 - Width(lblQuickBid) / 2), lblQuickBid->y());
     } catch (const AppError &e) {

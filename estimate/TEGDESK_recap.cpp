@@ -1,6 +1,7 @@
 // The hidden recap grids: the pitch-and-waste recap GridRecap and the number
 // columns g2, each copied into its detail window after every change.
 #include "estimate/TEGDESK.h"
+#include "estimate/frmNumberDetails.h"
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
@@ -373,7 +374,10 @@ void TEGDESK::ClipGridTofrmNumberDetails()
                 setBoldCentred(copy, copy->Rows() - 2, c, false);
         }
         line = 300;
-        details->resize(details->width(), twipsToPixels(Height(panel) + 10));
+        if (auto *numbers = qobject_cast<frmNumberDetails *>(details))
+            numbers->fitGridToRows();
+        else
+            details->resize(details->width(), twipsToPixels(Height(panel) + 10));
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), kModule, QStringLiteral("ClipGridTofrmNumberDetails"), line,
                     e.number(), e.description());

@@ -5,6 +5,9 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
+#include "platform/controls/screen.h"
+
+#include <algorithm>
 
 frmNumberDetails::frmNumberDetails() : DetailWindow(QStringLiteral("frmNumberDetails"), 1.5, 900)
 {
@@ -54,6 +57,7 @@ void frmNumberDetails::Form_Load()
 {
     orderGridNumberColumns();
     resize(width(), Screen::toPixels(Height(PicNumberColumns) + 10));
+    fitGridToRows();
     FormStartSettings();
 }
 
@@ -80,6 +84,23 @@ void frmNumberDetails::orderGridNumberColumns()
     }
     g2->setRow(1);
     g2->setCol(1);
+}
+
+void frmNumberDetails::fitGridToRows()
+{
+    // The borders, and a pixel for rounding twips to pixels.
+    const int border = 2 * Screen::toTwips(g2->frameWidth()) + Screen::TwipsPerPixel;
+    int rows = border;
+    for (int r = 0; r < g2->Rows(); ++r)
+        rows += g2->RowHeight(r);
+    int cols = border;
+    for (int c = 0; c < g2->Cols(); ++c)
+        cols += g2->ColWidth(c);
+    place(g2, Left(g2), Top(g2), std::max(Width(g2), cols), std::max(Height(g2), rows));
+    place(PicNumberColumns, Left(PicNumberColumns), Top(PicNumberColumns),
+          std::max(Width(PicNumberColumns), Left(g2) + Width(g2)),
+          std::max(Height(PicNumberColumns), Top(g2) + Height(g2) + 30));
+    growTo(Screen::toPixels(Width(PicNumberColumns)), Screen::toPixels(Height(PicNumberColumns) + 10));
 }
 
 void frmNumberDetails::cmdHideNumberColumns_Click()

@@ -19,6 +19,9 @@ public:
     ClikpadButton *cmdHideNumberColumns;
 
     void cmdHideNumberColumns_Click();
+    // Grows the grid to its rows and columns, and the panel and the window
+    // with it, so that no row or column needs a scroll bar.
+    void fitGridToRows();
 
 private:
     void Form_Load();

@@ -114,7 +114,11 @@ void frmPitchDetails::orderGridRecap()
     GridRecap->setCol(0);
 
     const int gridHeight = 260 * 7 + 230;
-    place(GridRecap, -30, 360, gridWidth, gridHeight);
+    // The titles take the two lines of their row; the grid's borders lie
+    // just outside the window (with a pixel for rounding), so every column shows without a scroll bar.
+    GridRecap->setWordWrap(true);
+    const int borders = 2 * Screen::toTwips(GridRecap->frameWidth()) + Screen::TwipsPerPixel;
+    place(GridRecap, -30, 360, gridWidth + borders, gridHeight);
     place(PicDisplayJCRecap, 0, 0, gridWidth, 360 + gridHeight - 60);
     place(cmdHidePicRecap, Width(PicDisplayJCRecap) - Width(cmdHidePicRecap) - 70, 30, 285, 255);
     resize(Screen::toPixels(gridWidth), Screen::toPixels(Height(PicDisplayJCRecap) + 20));

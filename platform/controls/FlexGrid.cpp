@@ -308,6 +308,12 @@ void FlexGrid::paintEvent(QPaintEvent *)
     }
 }
 
+void FlexGrid::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    viewport()->update();
+}
+
 void FlexGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
 {
     const bool fixed = isFixedCell(row, col);
@@ -331,7 +337,7 @@ void FlexGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
         font.setBold(FontBold() || boldAt(row, col));
         p.setFont(font);
         p.setPen(toQColor(foreColorAt(row, col)));
-        p.drawText(inner, int(qtAlignment(code)), text);
+        p.drawText(inner, int(qtAlignment(code)) | (m_wordWrap ? int(Qt::TextWordWrap) : 0), text);
     }
     p.restore();
     p.setPen(fixed ? QColor(Qt::black) : QColor(192, 192, 192));

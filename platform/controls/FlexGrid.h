@@ -42,6 +42,9 @@ public:
     QWidget *Container() const { return parentWidget(); }
     // The grid's font is the model's; it re-lays nothing but rows of default height.
     void setFont(const QFont &font);
+    // Cell text breaks between words onto the lines its row has room for.
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }
@@ -95,6 +98,7 @@ private:
     int m_mouseCol = -1;
     bool m_pressedOnCell = false;
     int m_mousePointer = 0;
+    bool m_wordWrap = false;
     QCursor m_mouseIcon;
 
     Bars bars() const;

@@ -124,6 +124,26 @@ private slots:
         QTest::mouseClick(n.cmdHideNumberColumns, Qt::LeftButton);
         QVERIFY(!n.isVisible());
     }
+
+    // A place the user left is where the window opens again; a window that was
+    // only loaded and filled, never shown, writes no place of its own.
+    void savedPlaceHoldsAndUnshownWritesNone()
+    {
+        saveFrame("frmNumberDetails", "1500", "3000");
+        QWidget owner;
+        owner.setGeometry(100, 100, 600, 400);
+        owner.show();
+        {
+            frmNumberDetails n;
+            n.Show(&owner);
+            QVERIFY(near(n.TopTwips(), 1500));
+            QVERIFY(near(n.LeftTwips(), 3000));
+            frmPitchDetails loadedOnly;
+        }
+        const QByteArray ini = fileBytes(m_dir.filePath("Appsettings.ini"));
+        QVERIFY2(!ini.contains("[frmPitchDetails]"), ini.constData());
+        QVERIFY2(ini.contains("[frmNumberDetails]\r\nTop=1500\r\nLeft=3000\r\n"), ini.constData());
+    }
 };
 
 QTEST_MAIN(tst_DetailWindows)

@@ -413,6 +413,15 @@ void tst_TEGDESK_commands::colourScheme()
     QCOMPARE(desk->PicNumberColumns->BackColor() == 82 + 256 * 128 + 65536 * 255, custom);
     QCOMPARE(!desk->PicFloatRoofPlan->Picture().isNull(), custom);
     QCOMPARE(desk->ckPitch->palette().color(QPalette::Window) == QColor(237, 237, 255), custom);
+    // What the user sees: the template Save button beside Roof Types takes the
+    // scheme's blue tint (the style shades its face), not the default grey.
+    if (!custom)
+        return;
+    desk->show();
+    const QImage shot = desk->grab().toImage();
+    const QColor face = shot.pixelColor(desk->cmdSaveGrid->mapTo(desk, QPoint(desk->cmdSaveGrid->width() - 5,
+                                                                             desk->cmdSaveGrid->height() / 2)));
+    QVERIFY2(face.blue() > face.red() + 4, qPrintable(face.name()));
 }
 
 void tst_TEGDESK_commands::tipShownOnceUntilTheMouseLeaves()

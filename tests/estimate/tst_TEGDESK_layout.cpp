@@ -2,7 +2,10 @@
 #include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Line.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -12,6 +15,7 @@
 #include "ui/basFadeMessagePic.h"
 
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_TEGDESK_layout : public QObject {
@@ -26,6 +30,11 @@ private slots:
     void dragMovesThePanelWithTheMouse();
     void noTextIsCut_data();
     void noTextIsCut();
+    void detailWindowsShowWholeAndApart_data();
+    void detailWindowsShowWholeAndApart();
+    void cellInformationSketchKeepsOffItsTexts();
+    void tabWalksTheBlockInDesignOrder();
+    void longEmailShowsItsStartOnceLeft();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -168,7 +177,7 @@ void tst_TEGDESK_layout::dragMovesThePanelWithTheMouse()
 void tst_TEGDESK_layout::noTextIsCut_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::addColumn<bool>("perSquare");
+    QTest::addColumn<bool>("perSquare");   // detail pricing saves by company
     for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080),
                              QSize(1280, 1024)}) {
         const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
@@ -183,6 +192,8 @@ void tst_TEGDESK_layout::noTextIsCut()
     QFETCH(QSize, screen);
     QFETCH(bool, perSquare);
     DeskFixture fixture;
+    // A start in company mode captions the address "Company Address".
+    gSaveByMode = perSquare ? 1 : 0;
     Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(desk->Started());
@@ -203,7 +214,24 @@ void tst_TEGDESK_layout::noTextIsCut()
     for (int r = 9; r < desk->Grid->Rows(); ++r)
         desk->Grid->setTextMatrix(r, 2, QStringLiteral("11,199,977,619.69"));
     desk->show();
+    // The two panels a user opens from the toolbar, in either order: shown
+    // whole and apart.
+    desk->cmdToolBar[perSquare ? 6 : 7]->click();
+    desk->cmdToolBar[perSquare ? 7 : 6]->click();
     QCoreApplication::processEvents();
+    QVERIFY(!desk->PicQuickBid->geometry().intersects(desk->PicCreateDocuments->geometry()));
+    for (QWidget *panel : {desk->PicQuickBid, desk->PicCreateDocuments})
+        QVERIFY2(desk->clientArea->rect().contains(panel->geometry()), qPrintable(panel->objectName()));
+    // The recap leaves the pitch and the pricing choice in view. (At 1024x768
+    // the measurement panel's empty right margin reaches under it by design.)
+    for (QWidget *w : desk->clientArea->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w == desk->PicGridMainRecap || !w->isVisible() || w == desk->PicQuickBid || w == desk->PicCreateDocuments
+            || w == desk->Picture4)
+            continue;
+        QVERIFY2(!desk->PicGridMainRecap->isVisible() || !w->geometry().intersects(desk->PicGridMainRecap->geometry()),
+                 qPrintable(w->objectName()));
+        QVERIFY2(desk->clientArea->rect().contains(w->geometry()), qPrintable(w->objectName()));
+    }
     QStringList cut = TextRoom::cutTexts(desk);
     // The design's own cuts: the two "Save by" options show only their round
     // buttons, the labels beside them carry the captions; under detail
@@ -214,6 +242,166 @@ void tst_TEGDESK_layout::noTextIsCut()
             || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+static void typeEntry(TextBox *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void tst_TEGDESK_layout::detailWindowsShowWholeAndApart_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("pitchFirst");
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1600, 900), QSize(1920, 1080),
+                             QSize(1280, 1024)}) {
+        const QByteArray name = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        QTest::newRow(name) << size << (size.width() % 2 == 0);
+    }
+}
+
+// A job's measurements typed, both details windows opened from the toolbar:
+// every title, row and total shows whole, and neither window covers the
+// other or the estimate window's menu bar.
+void tst_TEGDESK_layout::detailWindowsShowWholeAndApart()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, pitchFirst);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    ClikpadButton *first = pitchFirst ? desk->cmdViewMeasurments : desk->cmdViewNumberColumns;
+    ClikpadButton *second = pitchFirst ? desk->cmdViewNumberColumns : desk->cmdViewMeasurments;
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton);
+    auto *numbers = qobject_cast<QWidget *>(Forms::find(QStringLiteral("frmNumberDetails")));
+    QVERIFY(numbers);
+    // The numbers window grows with each entry and never cuts one.
+    auto entered = [numbers](TextBox *box, const QString &text) {
+        typeEntry(box, text);
+        QCoreApplication::processEvents();
+        const QStringList cut = TextRoom::cutTexts(numbers);
+        QVERIFY2(cut.isEmpty(), qPrintable(text + QLatin1Char(' ') + cut.join(QLatin1Char('\n'))));
+    };
+    desk->Txtimes1->setFocus();
+    for (const auto &[length, width] : {std::pair{"240", "85.5"}, {"32", "18.5"}, {"12.5", "10.8"}}) {
+        typeEntry(desk->Txtimes1, QLatin1String(length));
+        entered(desk->Txtimes2, QLatin1String(width));
+    }
+    for (int kind = 1; kind <= 5; ++kind) {
+        QTest::mouseClick(desk->CmdNext, Qt::LeftButton);
+        for (const char *n : {"118.5", "18.25", "14.25"})
+            entered(desk->TextboxAdd, QLatin1String(n));
+    }
+    auto *pitch = qobject_cast<QWidget *>(Forms::find(QStringLiteral("frmPitchDetails")));
+    QVERIFY(pitch && numbers && pitch->isVisible() && numbers->isVisible());
+    QCOMPARE(numbers->findChild<FlexGrid *>(QStringLiteral("g2"))->Rows(), 6);
+    for (QWidget *w : {pitch, numbers}) {
+        const QStringList cut = TextRoom::cutTexts(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        for (FlexGrid *g : w->findChildren<FlexGrid *>())
+            QVERIFY2(!g->horizontalScrollBar()->isVisible() && !g->verticalScrollBar()->isVisible(),
+                     qPrintable(g->objectName()));
+        QVERIFY(QRect(QPoint(0, 0), screen - QSize(0, 40)).contains(w->frameGeometry()));
+        const QRect menu(desk->menuBar()->mapToGlobal(QPoint(0, 0)), desk->menuBar()->size());
+        QVERIFY2(!w->frameGeometry().intersects(menu), qPrintable(w->objectName()));
+    }
+    QVERIFY2(!pitch->frameGeometry().intersects(numbers->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8").arg(pitch->x()).arg(pitch->y()).arg(pitch->width()).arg(pitch->height()).arg(numbers->x()).arg(numbers->y()).arg(numbers->width()).arg(numbers->height())));
+}
+
+// The "+" opens the panel; a click on the ridge row's divisor paints the
+// sketch and writes the longest hint: no line crosses a text, none is cut.
+void tst_TEGDESK_layout::cellInformationSketchKeepsOffItsTexts()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->ckRidgeOnRakes->setValue(1);
+    QTest::mouseClick(desk->cmdExpandGrid, Qt::LeftButton);
+    PictureBox *panel = desk->PicFloatRoofPlan;
+    QVERIFY(panel->isVisible());
+    FlexGrid *g = desk->Grid;
+    const QPoint cell(Screen::toPixels(g->ColWidth(0) + g->ColWidth(1) + g->ColWidth(2) + g->ColWidth(3) / 2),
+                      Screen::toPixels(g->RowHeight(0) + g->RowHeight(1) + g->RowHeight(2) / 2));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(desk->lblRoofPlan->text().contains(QStringLiteral("Hips + Top Ridges + Rakes total feet")));
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(panel);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QList<Line *> lines = panel->findChildren<Line *>();
+    QCOMPARE(lines.size(), 23);
+    for (Line *l : lines) {
+        // Twips to pixels; a line's box is one pixel wide at least.
+        const QRect box = QRect(Screen::toPixels(std::min(l->X1(), l->X2())), Screen::toPixels(std::min(l->Y1(), l->Y2())),
+                                Screen::toPixels(std::abs(l->X2() - l->X1())) + 1,
+                                Screen::toPixels(std::abs(l->Y2() - l->Y1())) + 1);
+        QVERIFY2(panel->rect().contains(box), qPrintable(l->objectName()));
+        for (QLabel *text : panel->findChildren<QLabel *>())
+            QVERIFY2(!box.intersects(text->geometry()), qPrintable(l->objectName() + text->objectName()));
+    }
+    // The panel has an edge: its border pixels differ from its inside.
+    const QImage shot = panel->grab().toImage();
+    QVERIFY(shot.pixelColor(0, panel->height() / 2) != shot.pixelColor(3, panel->height() / 2));
+}
+
+// Tab walks the customer block in its design order and then leaves it;
+// the job's state box and the e-mail button come at the window's end.
+void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    const QStringList expected{"txtFname", "txtLname", "txtAddress", "txtCity", "txtState", "txtZip", "txtdate",
+                               "txtphone", "txtWPhone", "txtCell", "txtPager", "txtFax", "txtEmail", "txtCompany",
+                               "txtJobAddress", "txtJobCity", "txtPlanNumber", "txtLotNumber", "txtNotes"};
+    desk->txtFname->setFocus(Qt::TabFocusReason);
+    QStringList walked;
+    for (int i = 0; i <= expected.size(); ++i) {
+        QWidget *at = QApplication::focusWidget();
+        while (at && !at->parentWidget()->objectName().isEmpty() && at->objectName().isEmpty())
+            at = at->parentWidget();
+        walked << (at ? at->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(walked.mid(0, expected.size()), expected);
+    QCOMPARE(walked.last(), QStringLiteral("optLastName"));
+    // The two outside the sequence follow the window's other controls.
+    QStringList chain;
+    for (QWidget *w = desk->txtNotes->nextInFocusChain(); w != desk->txtNotes; w = w->nextInFocusChain())
+        chain << w->objectName();
+    QVERIFY(chain.indexOf(QStringLiteral("cmdPricingMethod")) < chain.indexOf(QStringLiteral("cmdEmail")));
+    QCOMPARE(chain.indexOf(QStringLiteral("txtJobState")), chain.indexOf(QStringLiteral("cmdEmail")) + 1);
+    QCOMPARE(desk->txtJobState->previousInFocusChain(), desk->cmdEmail);
+}
+
+static int caretX(QLineEdit *box)
+{
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+
+// A long address typed and left shows its start; nothing of it is lost.
+void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk));
+    const QString address = QStringLiteral("christopher.vanderbilt@acmeroofing.com");
+    desk->txtEmail->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(desk->txtEmail, address);
+    QVERIFY(caretX(desk->txtEmail) > desk->txtEmail->width() / 2);
+    QTest::keyClick(desk->txtEmail, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), desk->txtCompany);
+    QCOMPARE(desk->txtEmail->text(), address);
+    QCOMPARE(desk->txtEmail->cursorPosition(), 0);
+    QVERIFY(caretX(desk->txtEmail) < 8);
 }
 
 QTEST_MAIN(tst_TEGDESK_layout)

@@ -3,6 +3,7 @@
 #include "platform/controls/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -37,7 +38,11 @@ inline void checkLabel(QLabel *l, QStringList &cut)
         return;
     const QString text = plain(l->text());
     const QFontMetrics fm = l->fontMetrics();
-    const QSize need(fm.horizontalAdvance(text), fm.height() * int(text.count(QLatin1Char('\n')) + 1));
+    // A caption of several lines needs the room of its widest line.
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+    const QSize need(widest, fm.height() * int(text.count(QLatin1Char('\n')) + 1));
     const QSize has = l->contentsRect().size() - QSize(2 * l->margin() + l->indent() * 0, 2 * l->margin());
     if (need.width() > has.width() || need.height() > has.height())
         cut << entry(l, text, need, has);
@@ -85,7 +90,10 @@ inline void checkGrid(FlexGrid *g, QStringList &cut)
                 QFont f = g->Font();
                 f.setBold(g->FontBold() || g->boldAt(r, c));
                 const QFontMetrics fm(f);
-                const QSize need(fm.horizontalAdvance(text) + 5, fm.height());
+                const QSize need = g->WordWrap()
+                    ? fm.boundingRect(QRect(0, 0, std::max(1, w - 5), 100000), Qt::TextWordWrap, text).size()
+                        + QSize(5, 0)
+                    : QSize(fm.horizontalAdvance(text) + 5, fm.height());
                 if (need.width() > w || need.height() > h)
                     cut << entry(g, QStringLiteral("(%1,%2) %3").arg(r).arg(c).arg(text), need, QSize(w, h));
             }

@@ -104,6 +104,7 @@ private slots:
     void setFocusOnHiddenGridIsError5();
     void drawsColoursPicturesAndHiddenColumns();
     void fontSetsTheDefaultRowHeight();
+    void wordWrapBreaksBetweenWords();
     void escapeGoesOnToTheDialog();
 };
 
@@ -455,6 +456,36 @@ void tst_FlexGrid::fontSetsTheDefaultRowHeight()
     g.setFontSize(9.75);
     QCOMPARE(g.RowHeight(0), 260);  // set heights stay
     QCOMPARE(g.RowHeight(1), 270);
+}
+
+// The ink of a two-word title in a narrow, tall cell: one line, or two with WordWrap.
+void tst_FlexGrid::wordWrapBreaksBetweenWords()
+{
+    FlexGrid g;
+    g.resize(200, 100);
+    g.setRows(2);
+    g.setCols(2);
+    g.setFixedCols(0);
+    g.setColWidth(0, 750);
+    g.setRowHeight(0, 600);
+    g.setTextMatrix(0, 0, "Pitch Amount");
+    g.setColAlignment(0, FlexGridModel::CenterCenter);
+    auto inkLines = [&g] {
+        const QImage shot = g.grab().toImage();
+        const QPoint origin = g.viewport()->pos();
+        int first = -1, last = -1;
+        for (int y = 1; y < 39; ++y)
+            for (int x = 2; x < 47; ++x)
+                if (shot.pixelColor(origin + QPoint(x, y)).lightness() < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+        return last - first;
+    };
+    QVERIFY(inkLines() < QFontMetrics(g.font()).height());
+    g.setWordWrap(true);
+    QVERIFY(inkLines() > QFontMetrics(g.font()).height());
+    QCOMPARE(g.TextMatrix(0, 0), QString("Pitch Amount"));
 }
 
 void tst_FlexGrid::escapeGoesOnToTheDialog()
