@@ -12,6 +12,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
@@ -444,7 +445,7 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     QCOMPARE(entries(), sorted);
-    QVERIFY2(ms < 1000, "loading took a second or more");
+    QVERIFY2(ms < timeLimitMs(1000), "loading took a second or more");
 }
 
 QTEST_MAIN(tst_frmRichText_sentences)

@@ -11,6 +11,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -151,7 +152,7 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
     }
     const qint64 ms = t.elapsed();
     qInfo("%s with a %d-character word: %lld ms", qPrintable(file), length, ms);
-    QVERIFY2(ms < 1000, "the file took a second or more");
+    QVERIFY2(ms < timeLimitMs(1000), "the file took a second or more");
     gDocWindowMayClose = true;
     Forms::unloadAll();
     gDocWindowMayClose = false;

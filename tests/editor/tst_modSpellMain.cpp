@@ -3,6 +3,7 @@
 #include "support/ErrorOf.h"
 #include "platform/runtime/codepage.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -217,7 +218,7 @@ void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
     QCOMPARE(read, qint64(32 * 1024 * 1024 + 10));
     QCOMPARE(gWordIndex->Count(), 1);
     QCOMPARE(bucket("valley"), QStringList{"valley"});
-    QVERIFY2(load < 1000 * 1000000LL, "a 32 MB line takes more than a second");
+    QVERIFY2(load < timeLimitMs(1000) * 1000000LL, "a 32 MB line takes more than a second");
 }
 
 QTEST_GUILESS_MAIN(tst_modSpellMain)

@@ -1,4 +1,5 @@
 #include "support/ErrorOf.h"
+#include "support/TimeLimit.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -604,7 +605,7 @@ void tst_RichTextBox::hiddenBoxesLayNothingOut()
     store.setTextRTF(rtf);
     const qint64 ms = t.elapsed();
     qInfo("a hidden box: a 1,000,000-character word stored, found, cut and stored again in %lld ms", ms);
-    QVERIFY2(ms < 1000, "a hidden box laid its text out");
+    QVERIFY2(ms < timeLimitMs(1000), "a hidden box laid its text out");
     QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
     // A line query lays the text out for as long as it asks.
     store.setText(QString(20000, u'A'));
@@ -639,14 +640,14 @@ void tst_RichTextBox::longWordsBreakAnywhere()
     QVERIFY(box.LineCount() > 100);
     const qint64 ms = t.elapsed();
     qInfo("a shown box: a 100,000-character word laid out in %lld ms", ms);
-    QVERIFY2(ms < 1000, "a long word took a second or more");
+    QVERIFY2(ms < timeLimitMs(1000), "a long word took a second or more");
     QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
     // Typing in it stays quick.
     box.setSelStart(50000);
     box.setFocus();
     t.restart();
     QTest::keyClicks(&box, QStringLiteral("shingle"));
-    QVERIFY2(t.elapsed() < 1000, "typing into a long word took a second or more");
+    QVERIFY2(t.elapsed() < timeLimitMs(1000), "typing into a long word took a second or more");
     // Once the long word is gone, lines break between words again.
     box.setSelStart(5);
     box.setSelLength(100007);
