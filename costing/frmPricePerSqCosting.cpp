@@ -224,14 +224,7 @@ void frmPricePerSqCosting::GetHelp(int context)
 
 void frmPricePerSqCosting::showHelpPane(bool search)
 {
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    mHelp->setHHWindow(QString());
-    if (search)
-        mHelp->HHDisplaySearch(nullptr);
-    else
-        mHelp->HHDisplayIndex(nullptr);
+    ShowHelpIndexOrSearch(mHelp, gHelpFile, search);
 }
 
 void frmPricePerSqCosting::hideToEstimate()

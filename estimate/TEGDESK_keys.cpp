@@ -180,14 +180,7 @@ void TEGDESK::xxmnuSearhHelp_Click()
 
 void TEGDESK::showHelpPage(bool search)
 {
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    mHelp->setHHWindow(QString());
-    if (search)
-        mHelp->HHDisplaySearch(nullptr);
-    else
-        mHelp->HHDisplayIndex(nullptr);
+    ShowHelpIndexOrSearch(mHelp, gHelpFile, search);
 }
 
 void TEGDESK::xxmnuAbout_Click()

@@ -283,3 +283,15 @@ void HTMLHelp::HHUnRegister(const QString &FileToUnRegister)
     HelpRegistration::remove(name);
     HHCheckRegistry(name);
 }
+
+void ShowHelpIndexOrSearch(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, bool search)
+{
+    if (!help)
+        help = std::make_unique<HTMLHelp>();
+    help->setCHMFile(helpFile);
+    help->setHHWindow(QString());
+    if (search)
+        help->HHDisplaySearch(nullptr);
+    else
+        help->HHDisplayIndex(nullptr);
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 // The help-file object a window keeps: it checks and resolves the help file,
@@ -115,3 +116,7 @@ private:
          m_HHPopupTextUnderline = false;
     quint32 m_HHWndHandle = 0;
 };
+
+// A window's Help > Index and Help > Search: the help object is made on first
+// use and kept by the window.
+void ShowHelpIndexOrSearch(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, bool search);
