@@ -11,6 +11,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/richtext/clipboard.h"
+#include "support/CalculatorTest.h"
 
 #include <QtTest>
 
@@ -26,16 +27,6 @@ public:
     }
     QStringList got;
 };
-
-void type(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(w, Qt::Key_Return);
-        else
-            QTest::keyClicks(w, QString(c));
-    }
-}
 
 frmCalculator *active(frmCalculator *w)
 {
@@ -77,14 +68,12 @@ private slots:
 
 void tst_frmCalculator::init()
 {
-    gCalculatorQuickSquares = false;
-    keys::setBeepHandler([] {});
+    startCalculatorTest();
 }
 
 void tst_frmCalculator::cleanup()
 {
-    Forms::unloadAll();
-    keys::setBeepHandler({});
+    endCalculatorTest();
 }
 
 void tst_frmCalculator::tapeByKeysAndButtons()

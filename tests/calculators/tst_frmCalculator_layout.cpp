@@ -9,22 +9,13 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/controls/screen.h"
+#include "support/CalculatorTest.h"
 #include "support/TextRoom.h"
 
 #include <QListWidget>
 #include <QtTest>
 
 namespace {
-
-void type(QWidget *w, const QString &text)
-{
-    for (QChar c : text) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(w, Qt::Key_Return);
-        else
-            QTest::keyClicks(w, QString(c));
-    }
-}
 
 // Every line of every list shows whole, beside the texts TextRoom checks.
 QStringList cutTexts(QWidget *window)
@@ -60,14 +51,12 @@ private slots:
 
 void tst_frmCalculator_layout::init()
 {
-    gCalculatorQuickSquares = false;
-    keys::setBeepHandler([] {});
+    startCalculatorTest();
 }
 
 void tst_frmCalculator_layout::cleanup()
 {
-    Forms::unloadAll();
-    keys::setBeepHandler({});
+    endCalculatorTest();
 }
 
 void tst_frmCalculator_layout::tapeShowsLongFigures_data()
