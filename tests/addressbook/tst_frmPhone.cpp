@@ -16,6 +16,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "platform/system/shell.h"
+#include "support/AddressBookFolder.h"
 #include "support/TempFiles.h"
 
 #include <QClipboard>
@@ -125,11 +126,7 @@ void tst_frmPhone::initTestCase()
 void tst_frmPhone::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gSavingEstimate = false;
-    gSaveByMode = 1;
-    gAddressBookView = 1;
+    useAddressBookFolder(m_dir.path());
     gAddressBookCaller.clear();
     gMapProvider = "Google";
     gDefaultCity = "Sacramento";

@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/system/net.h"
+#include "support/AddressBookFolder.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
 
@@ -32,11 +33,7 @@ private:
 void tst_frmPhone_layout::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gSavingEstimate = false;
-    gSaveByMode = 1;
-    gAddressBookView = 1;
+    useAddressBookFolder(m_dir.path());
     gAddressBookCaller.clear();
 }
 

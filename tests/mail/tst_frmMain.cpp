@@ -21,6 +21,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "estimate/DeskFixture.h"
+#include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
@@ -150,11 +151,7 @@ void tst_frmMain::initTestCase()
 void tst_frmMain::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gSavingEstimate = false;
-    gSaveByMode = 1;
-    gAddressBookView = 1;
+    useAddressBookFolder(m_dir.path());
     gDocumentType.clear();
     gEmailCallingForm = QStringLiteral("Tegdesk");
     m_keyring = std::make_unique<SecretStore::Fake>();
