@@ -10,23 +10,19 @@
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
 
 namespace {
 
-// The editor opened on a cell of the grid by a user's click.
-void clickCell(FlexGrid *g, int row, int col)
+// The editor opened on a cell of the grid by a user's click, the pointer
+// brought there first as a hand brings it.
+void pointAndClickCell(FlexGrid *g, int row, int col)
 {
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
-    QTest::mouseMove(g->viewport(), at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(g->viewport(), cellCentre(g, row, col));
+    clickCell(g, row, col);
 }
 
 void ctrl(QWidget *w, Qt::Key key)
@@ -184,7 +180,7 @@ void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
     w->show();
     FlexGrid *g = w->RightGrid;
     g->setTextMatrix(3, 2, QStringLiteral("Drip edge"));
-    clickCell(g, 3, 1);
+    pointAndClickCell(g, 3, 1);
     QVERIFY(w->txtRightGrid->isVisible());
     QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
     frmCalculator *calc = openCalculator();
@@ -202,11 +198,11 @@ void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
     QVERIFY(w->mGridsAreDirty);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     // Moving on copies nothing of the editor over the result.
-    clickCell(g, 4, 1);
+    pointAndClickCell(g, 4, 1);
     QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25.00"));
 
     // Again there: a number typed and sent at once keeps its point.
-    clickCell(g, 3, 1);
+    pointAndClickCell(g, 3, 1);
     QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
     calc = openCalculator();
     QVERIFY(calc);
@@ -216,7 +212,7 @@ void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
 
     // Sent before anything is typed ("0."): nothing happens, it stays open.
-    clickCell(g, 3, 1);
+    pointAndClickCell(g, 3, 1);
     QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
     calc = openCalculator();
     QVERIFY(calc);
@@ -227,7 +223,7 @@ void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
     // A description cell is no calculator cell.
     calc->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    clickCell(g, 3, 2);
+    pointAndClickCell(g, 3, 2);
     ScriptedMessageBoxes boxes({MsgBoxResult::OK});
     QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);

@@ -11,26 +11,12 @@
 #include "platform/controls/keys.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/GridClicks.h"
 
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
-
-QPoint cellCentre(FlexGrid *g, int row, int col)
-{
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
-}
-
-void clickCell(FlexGrid *g, int row, int col)
-{
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
-}
 
 QStringList amounts(FlexGrid *g)
 {

@@ -8,23 +8,13 @@
 #include "platform/controls/TextBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QtTest>
 
 namespace {
-
-void clickCell(FlexGrid *g, int row, int col)
-{
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                      QPoint(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)));
-}
 
 const char *const kTypes[] = {"Proposal", "Change Order", "Invoice", "Letter", "Certifaction"};
 

@@ -16,6 +16,7 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/GridClicks.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
 #include "ui/frmMessTemplate.h"
@@ -37,18 +38,6 @@ QStringList column(FlexGrid *g, int col, int from, int to)
     for (int r = from; r <= to; ++r)
         out << g->TextMatrix(r, col);
     return out;
-}
-
-// A click on a cell as the user makes it, for an unscrolled grid.
-void clickCell(FlexGrid *g, int row, int col)
-{
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A size in twips as a control shows it, in whole pixels.

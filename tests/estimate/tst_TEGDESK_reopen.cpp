@@ -23,6 +23,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
+#include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
@@ -69,18 +70,6 @@ private:
 };
 
 namespace {
-
-// A click on a cell as the user makes it, for an unscrolled grid.
-void clickCell(FlexGrid *g, int row, int col)
-{
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-}
 
 void type(QWidget *box, const QString &text)
 {
