@@ -200,6 +200,7 @@ void frmDetailCost::SaveLeftGrid()
             PriceListSections::ReportListNotSaved();
             return;
         }
+        mSectionNamesChanged = false; // the typed name is saved with its list
         if (existing < 0) {
             CboTemplates->AddItem(newName);
             existing = CboTemplates->ListCount() - 1;

@@ -86,6 +86,7 @@ private slots:
     void enterWalksTheLine();
     void altDeleteAndClearMarkTheList();
     void failedSaveIsReported();
+    void firstListSavedClosesWithoutAsking();
 
 private:
     TempFolder m_dir;
@@ -602,6 +603,34 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QVERIFY(Forms::find("frmDetailCost"));
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("19"));
+}
+
+// The first list of an empty file is saved under the name typed for it: the
+// close that follows has nothing left to ask.
+void tst_frmDetailCost_pricelist::firstListSavedClosesWithoutAsking()
+{
+    putFile(listFile(), QByteArray());
+    QPointer<frmDetailCost> w = open();
+    QApplication::setActiveWindow(w);
+    QCOMPARE(w->CboTemplates->ListCount(), 0);
+    clickCell(w->LeftGrid, 1, 1);
+    QTest::keyClicks(w->txtLeftGrid, "Drip edge");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    QTest::keyClicks(w->txtLeftGrid, "7.25");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    w->CboTemplates->setFocus();
+    QTest::keyClicks(w->CboTemplates, "Metals");
+    QVERIFY(w->mSectionNamesChanged);
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), QByteArray("[Metals]\r\nRow1=Drip edge~%7.25~%\r\n"));
+    QCOMPARE(w->CboTemplates->List(0), QStringLiteral("Metals"));
+    // The platform's close, as the title bar's close button sends it.
+    w->windowHandle()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!w || !w->isVisible());
 }
 
 QTEST_MAIN(tst_frmDetailCost_pricelist)
