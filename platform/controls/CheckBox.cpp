@@ -9,6 +9,9 @@
 
 CheckBox::CheckBox(QWidget *parent, const QString &caption) : QCheckBox(caption, parent), Control(this)
 {
+    // A back colour lies behind the caption, in the window's role; Qt's
+    // buttons would fill with the button face colour instead.
+    setBackgroundRole(QPalette::Window);
     connect(this, &QAbstractButton::clicked, this, &CheckBox::Click);
 }
 

@@ -5,6 +5,9 @@
 OptionButton::OptionButton(QWidget *parent, const QString &caption)
     : QRadioButton(caption, parent), Control(this)
 {
+    // A back colour lies behind the caption, in the window's role; Qt's
+    // buttons would fill with the button face colour instead.
+    setBackgroundRole(QPalette::Window);
     // Click runs when the option becomes selected, by the user or by code;
     // selecting it again raises nothing.
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {

@@ -5,6 +5,7 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
+#include "support/BackColour.h"
 
 #include <QAction>
 #include <QtTest>
@@ -422,6 +424,14 @@ void tst_TEGDESK_commands::colourScheme()
     const QColor face = shot.pixelColor(desk->cmdSaveGrid->mapTo(desk, QPoint(desk->cmdSaveGrid->width() - 5,
                                                                              desk->cmdSaveGrid->height() / 2)));
     QVERIFY2(face.blue() > face.red() + 4, qPrintable(face.name()));
+    // Check boxes, options, panels and the frame show the tint, not the
+    // style's button grey.
+    for (QWidget *w : std::initializer_list<QWidget *>{desk->ckRidgeOnRakes, desk->ckStarterOnRakes, desk->ckPitch,
+                                                       desk->OptDetailCost, desk->OptPerSqPricing, desk->fraPricing,
+                                                       desk->PicBidInformation, desk->PicPricingBy})
+        QVERIFY2(mostCommonColour(w) == QColor(237, 237, 255), qPrintable(w->objectName()));
+    for (QWidget *w : std::initializer_list<QWidget *>{desk->ckTearoff, desk->ckSheathing})
+        QVERIFY2(mostCommonColour(w) == QColor(235, 234, 219), qPrintable(w->objectName()));
 }
 
 void tst_TEGDESK_commands::tipShownOnceUntilTheMouseLeaves()

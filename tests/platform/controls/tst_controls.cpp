@@ -6,6 +6,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "support/BackColour.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -74,6 +75,7 @@ private slots:
     void screenMousePointerZeroRemovesOverrides();
     void pictureBoxMouseInTwips();
     void fixedBorderHasOnlyItsButtons();
+    void checkAndOptionShowTheirBackColor();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -634,6 +636,23 @@ void tst_controls::fixedBorderHasOnlyItsButtons()
     setFixedBorder(&d, QSize(50, 50));
     QCOMPARE(d.windowType(), Qt::Dialog);
     QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+}
+
+// A check box and an option button given a back colour paint it behind their
+// captions, as a label does.
+void tst_controls::checkAndOptionShowTheirBackColor()
+{
+    QWidget window;
+    window.resize(300, 120);
+    auto *check = new CheckBox(&window, QStringLiteral("Starter on Rakes"));
+    auto *option = new OptionButton(&window, QStringLiteral("Detail Cost"));
+    check->setGeometry(10, 10, 200, 21);
+    option->setGeometry(10, 50, 200, 21);
+    const QColor tint(237, 237, 255);
+    for (QWidget *w : std::initializer_list<QWidget *>{check, option}) {
+        setBackColor(w, tint);
+        QCOMPARE(mostCommonColour(w), tint);
+    }
 }
 
 QTEST_MAIN(tst_controls)

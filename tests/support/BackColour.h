@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QWidget>
+
+// The colour of most of a control's pixels as it paints itself: the back
+// colour the user sees behind its caption.
+inline QColor mostCommonColour(QWidget *w)
+{
+    const QImage shot = w->grab().toImage();
+    QHash<QRgb, int> count;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++count[shot.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
+}
