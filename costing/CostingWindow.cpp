@@ -2,6 +2,13 @@
 
 #include <QKeyEvent>
 
+CostingWindow::CostingWindow(QWidget *parent) : QMainWindow(parent)
+{
+    // Without CustomizeWindowHint Qt adds the minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+}
+
 void CostingWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {

@@ -4,11 +4,12 @@
 
 #include <QMainWindow>
 
-// What the two costing windows do alike as windows: Esc runs the window's
-// own Esc command, and each showing asks the closing questions afresh.
+// What the two costing windows do alike as windows: a fixed frame with a
+// close button only, Esc runs the window's own Esc command, and each showing
+// asks the closing questions afresh.
 class CostingWindow : public QMainWindow, public Forms::UnloadQuery {
 public:
-    using QMainWindow::QMainWindow;
+    explicit CostingWindow(QWidget *parent = nullptr);
 
 protected:
     bool mCloseAccepted = false; // a close has had its questions

@@ -70,9 +70,6 @@ frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : CostingWindow(pare
 {
     setObjectName(QStringLiteral("frmPricePerSqCosting"));
     setWindowTitle(QStringLiteral(" Price Per Square Pricing"));
-    // Without CustomizeWindowHint Qt adds the minimise and maximise buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
     createControls();
     createPrintControls();
     buildMenus();

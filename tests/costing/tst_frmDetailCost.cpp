@@ -105,6 +105,7 @@ private slots:
     void jobCostTips();
     void arrowTipsComeAndGo();
     void benchmarkKeyOnLargeMaterialGrid();
+    void frameHasOnlyItsCloseButton();
 
 private:
     TempFolder m_dir;
@@ -910,6 +911,23 @@ void tst_frmDetailCost::noTextIsCut()
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// One fixed layout whose height only the window itself changes: the frame
+// asks for a title and a close button, never minimise or maximise.
+void tst_frmDetailCost::frameHasOnlyItsCloseButton()
+{
+    emptyLists();
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const Qt::WindowFlags f = w->windowFlags();
+    QCOMPARE(w->windowType(), Qt::Window);
+    QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(f.testFlag(Qt::WindowTitleHint));
+    QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 QTEST_MAIN(tst_frmDetailCost)
