@@ -11,6 +11,7 @@
 #include "platform/controls/keys.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 
 #include <QScrollBar>
@@ -62,9 +63,7 @@ TEGDESK *tst_TEGDESK_docgrid::open()
 {
     m_fixture = std::make_unique<DeskFixture>();
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    if (!QTest::qWaitForWindowActive(desk))
+    if (!showActive(desk))
         qWarning("estimate window not active");
     desk->cmdToolBar_Click(7);
     return desk;

@@ -8,6 +8,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
@@ -79,9 +80,7 @@ TEGDESK *tst_TEGDESK_make::open()
             || file.name == QLatin1String("Sentences.dat"))
             basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    if (!QTest::qWaitForWindowActive(desk))
+    if (!showActive(desk))
         qWarning("estimate window not active");
     desk->ClearDocGrid();
     return desk;

@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "platform/runtime/clock.h"
+#include "support/ActiveWindow.h"
 
 #include <QAction>
 #include <QDialog>
@@ -188,9 +189,7 @@ void tst_TEGDESK::userTypesACustomerStartsAnotherAndCloses()
     gSaveByMode = 1;
     TEGDESK::setModalRunner([](QDialog *) {});
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(showActive(desk));
     ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::No});
     desk->txtFname->setFocus();
     QTest::keyClicks(desk->txtFname, QStringLiteral("John"));

@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
+#include "support/ActiveWindow.h"
 #include "support/BackColour.h"
 
 #include <QAction>
@@ -170,9 +171,7 @@ void tst_TEGDESK_commands::menuShortcutActsOnceAndWorksInTextBoxes()
 {
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(showActive(desk));
     int address = 0;
     connect(desk->xxmnuAddressBook, &QAction::triggered, [&] { ++address; });
     desk->txtCity->setFocus();

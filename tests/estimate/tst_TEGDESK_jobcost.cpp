@@ -16,6 +16,7 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
@@ -137,9 +138,7 @@ void tst_TEGDESK_jobcost::cleanup()
 TEGDESK *tst_TEGDESK_jobcost::open()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    if (!QTest::qWaitForWindowActive(desk))
+    if (!showActive(desk))
         qWarning("estimate window not active");
     return desk;
 }

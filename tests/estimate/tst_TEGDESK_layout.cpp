@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/ActiveWindow.h"
 #include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
@@ -271,9 +272,7 @@ void tst_TEGDESK_layout::detailWindowsShowWholeAndApart()
     DeskFixture fixture;
     Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(showActive(desk));
     ClikpadButton *first = pitchFirst ? desk->cmdViewMeasurments : desk->cmdViewNumberColumns;
     ClikpadButton *second = pitchFirst ? desk->cmdViewNumberColumns : desk->cmdViewMeasurments;
     QTest::mouseClick(first, Qt::LeftButton);
@@ -354,9 +353,7 @@ void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
 {
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(showActive(desk));
     const QStringList expected{"txtFname", "txtLname", "txtAddress", "txtCity", "txtState", "txtZip", "txtdate",
                                "txtphone", "txtWPhone", "txtCell", "txtPager", "txtFax", "txtEmail", "txtCompany",
                                "txtJobAddress", "txtJobCity", "txtPlanNumber", "txtLotNumber", "txtNotes"};
@@ -390,9 +387,7 @@ void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
 {
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(desk));
+    QVERIFY(showActive(desk));
     const QString address = QStringLiteral("christopher.vanderbilt@acmeroofing.com");
     desk->txtEmail->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(desk->txtEmail, address);
