@@ -10,6 +10,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
 
 #include <QAction>
@@ -101,9 +102,7 @@ void tst_frmHeadFoot_markers::init()
 
 void tst_frmHeadFoot_markers::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_screen.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
 
 #include <QFile>
@@ -106,9 +107,7 @@ void tst_frmHeadFoot_sections::init()
 
 void tst_frmHeadFoot_sections::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_clock.reset();
     m_screen.reset();
 }

@@ -13,6 +13,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/UnloadAll.h"
 
 #include <QtTest>
 #include <functional>
@@ -51,9 +52,7 @@ void tst_editorDialogs_layout::init()
 
 void tst_editorDialogs_layout::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_clock.reset();
     m_screen.reset();
 }

@@ -17,6 +17,7 @@
 #include "platform/files/volumes.h"
 #include "options/basAutoBackUp.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,9 +95,7 @@ void tst_frmCalendar::init()
 
 void tst_frmCalendar::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_clock.reset();
     m_screen.reset();
 }

@@ -12,6 +12,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QtTest>
 
@@ -72,9 +73,7 @@ void tst_frmDateTime::init()
 
 void tst_frmDateTime::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_clock.reset();
     m_screen.reset();
 }

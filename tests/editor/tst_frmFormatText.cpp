@@ -11,6 +11,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,9 +50,7 @@ void tst_frmFormatText::init()
 
 void tst_frmFormatText::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_screen.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/richtext/clipboard.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
 #include "capture/frmCaptureManual.h"
 #include "platform/controls/ClikpadButton.h"
@@ -100,9 +101,7 @@ void tst_frmHeadFoot::init()
 
 void tst_frmHeadFoot::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_screen.reset();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/UnloadAll.h"
 
 #include <QtTest>
 
@@ -34,9 +35,7 @@ void tst_frmHeadFoot_layout::init()
 
 void tst_frmHeadFoot_layout::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
 }
 
 void tst_frmHeadFoot_layout::fitsTheWorkAreaWithItsFrame_data()

@@ -13,6 +13,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -97,9 +98,7 @@ void tst_frmSymbols::init()
 
 void tst_frmSymbols::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     m_screen.reset();
 }
 

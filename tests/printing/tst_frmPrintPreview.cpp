@@ -16,6 +16,7 @@
 #include "printing/frmPrintPreview.h"
 #include "printing/modPrinter.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -105,9 +106,7 @@ void tst_frmPrintPreview::init()
 
 void tst_frmPrintPreview::cleanup()
 {
-    ScriptedMessageBoxes boxes({MsgBoxResult::No});
-    Forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    unloadAllAnsweringNo();
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
 }
 
