@@ -12,6 +12,33 @@
 
 namespace CostingPrint {
 
+WindowPlaces::WindowPlaces(QWidget *window, const QList<QWidget *> &printOnly)
+    : m_window(window), m_geometry(window->geometry()), m_min(window->minimumSize()), m_max(window->maximumSize())
+{
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        bool inPrintOnly = false;
+        for (QWidget *p : printOnly)
+            inPrintOnly = inPrintOnly || p == w || p->isAncestorOf(w);
+        m_places.append({w, w->geometry(), w->isHidden(), inPrintOnly});
+    }
+}
+
+WindowPlaces::~WindowPlaces()
+{
+    if (!m_window)
+        return;
+    m_window->setMinimumSize(m_min);
+    m_window->setMaximumSize(m_max);
+    m_window->setGeometry(m_geometry);
+    for (const Place &p : m_places) {
+        if (!p.widget)
+            continue;
+        if (!p.printOnly)
+            p.widget->setGeometry(p.geometry);
+        p.widget->setHidden(p.hidden);
+    }
+}
+
 bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
 {
     if (Printers::Count() == 0) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
 class PictureBox;
-class QWidget;
 
 // Printing a costing window as it stands: its picture scaled to one page.
 namespace CostingPrint {
@@ -12,5 +15,28 @@ namespace CostingPrint {
 // meanwhile in picPrint. False when no printer is there (said in a box) or
 // the print failed (reported; a cancelled file choice is not).
 bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName);
+
+// Every place, size and visibility of the window's controls, put back when
+// the printout ends, however it ends. The print-only controls keep their page
+// places while hidden.
+class WindowPlaces {
+public:
+    explicit WindowPlaces(QWidget *window, const QList<QWidget *> &printOnly = {});
+    ~WindowPlaces();
+    WindowPlaces(const WindowPlaces &) = delete;
+    WindowPlaces &operator=(const WindowPlaces &) = delete;
+
+private:
+    struct Place {
+        QPointer<QWidget> widget;
+        QRect geometry;
+        bool hidden;
+        bool printOnly;
+    };
+    QPointer<QWidget> m_window;
+    QRect m_geometry;
+    QSize m_min, m_max;
+    QList<Place> m_places;
+};
 
 } // namespace CostingPrint

@@ -20,55 +20,9 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
-#include <QPointer>
 #include <cmath>
 
 namespace {
-
-// Every place, size and visibility of the window's controls, put back when
-// the printout ends, however it ends.
-class WindowPlaces {
-public:
-    // The print-only controls keep their page places while hidden.
-    WindowPlaces(QWidget *window, const QList<QWidget *> &printOnly)
-        : m_window(window), m_size(window->size()), m_min(window->minimumSize()), m_max(window->maximumSize())
-    {
-        for (QWidget *w : window->findChildren<QWidget *>()) {
-            bool inPrintOnly = false;
-            for (QWidget *p : printOnly)
-                inPrintOnly = inPrintOnly || p == w || p->isAncestorOf(w);
-            m_places.append({w, w->geometry(), w->isHidden(), inPrintOnly});
-        }
-    }
-    ~WindowPlaces()
-    {
-        if (!m_window)
-            return;
-        m_window->setMinimumSize(m_min);
-        m_window->setMaximumSize(m_max);
-        m_window->resize(m_size);
-        for (const Place &p : m_places) {
-            if (!p.widget)
-                continue;
-            if (!p.printOnly)
-                p.widget->setGeometry(p.geometry);
-            p.widget->setHidden(p.hidden);
-        }
-    }
-    WindowPlaces(const WindowPlaces &) = delete;
-    WindowPlaces &operator=(const WindowPlaces &) = delete;
-
-private:
-    struct Place {
-        QPointer<QWidget> widget;
-        QRect geometry;
-        bool hidden;
-        bool printOnly;
-    };
-    QPointer<QWidget> m_window;
-    QSize m_size, m_min, m_max;
-    QList<Place> m_places;
-};
 
 QString todayShort()
 {
@@ -205,7 +159,7 @@ void frmDetailCost::PrintDetailCost()
         return;
     }
     commitOpenEditor();
-    const WindowPlaces places(this, printOnlyControls());
+    const CostingPrint::WindowPlaces places(this, printOnlyControls());
     const int col4 = RightGrid->ColWidth(4);
     RightGrid->setColWidth(4, col4 - 200);
     int width = 0;
@@ -301,7 +255,7 @@ void frmDetailCost::PrintPriceList()
     commitOpenEditor();
     const ListViewCopy copy = copyListView();
     {
-        const WindowPlaces places(this, printOnlyControls());
+        const CostingPrint::WindowPlaces places(this, printOnlyControls());
         showAllMaterials();
         ArrangeControlsForPriceListPrinting();
         PicPriceListUpDown->hide();
@@ -380,7 +334,7 @@ void frmDetailCost::PrintRightGridWorkOrder()
         return;
     }
     commitOpenEditor();
-    const WindowPlaces places(this, printOnlyControls());
+    const CostingPrint::WindowPlaces places(this, printOnlyControls());
     for (QWidget *w : std::initializer_list<QWidget *>{cmdAddToMaterialList, cmdClearRightGrid, LeftGrid, cmdTransfer,
                                                        PicButtons, PicPriceListUpDown, lblMaterialDetailCost, PicToolBar,
                                                        gridJobCostTotal, lblJobCostTotal, PicLabor, PicSubContract,

@@ -19,53 +19,9 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
-#include <QPointer>
 #include <cmath>
 
 using CostingSteps::step;
-
-namespace {
-
-// Every place, size and visibility of the window's controls, put back when
-// the print ends.
-class WindowPlaces {
-public:
-    explicit WindowPlaces(QWidget *window)
-        : m_window(window), m_geometry(window->geometry()), m_min(window->minimumSize()), m_max(window->maximumSize())
-    {
-        for (QWidget *w : window->findChildren<QWidget *>())
-            m_places.append({w, w->geometry(), w->isHidden()});
-    }
-    ~WindowPlaces()
-    {
-        if (!m_window)
-            return;
-        m_window->setMinimumSize(m_min);
-        m_window->setMaximumSize(m_max);
-        m_window->setGeometry(m_geometry);
-        for (const Place &p : m_places) {
-            if (!p.widget)
-                continue;
-            p.widget->setGeometry(p.geometry);
-            p.widget->setHidden(p.hidden);
-        }
-    }
-    WindowPlaces(const WindowPlaces &) = delete;
-    WindowPlaces &operator=(const WindowPlaces &) = delete;
-
-private:
-    struct Place {
-        QPointer<QWidget> widget;
-        QRect geometry;
-        bool hidden;
-    };
-    QPointer<QWidget> m_window;
-    QRect m_geometry;
-    QSize m_min, m_max;
-    QList<Place> m_places;
-};
-
-} // namespace
 
 void frmPricePerSqCosting::AdjustGridWidth(FlexGrid *grid, QWidget *box)
 {
@@ -107,7 +63,7 @@ void frmPricePerSqCosting::PrintRightGridWorkOrder()
     commitOpenEditor();
     FillNamesAddresses();
     {
-        const WindowPlaces places(this);
+        const CostingPrint::WindowPlaces places(this);
         for (QWidget *w : std::initializer_list<QWidget *>{LeftGrid, cmdTransfer, PicButtons, PicPriceListUpDown,
                                                            lblMaterialDetailCost, PicToolBar, RightGrid,
                                                            lblMaterialPriceList, txtRightGrid, txtLeftGrid,
