@@ -6,6 +6,9 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 
+#include "app/globals.h"
+#include "platform/system/msgbox.h"
+
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -124,6 +127,24 @@ bool RightPress::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ContextMenu)
         return true;
     return QObject::eventFilter(watched, event);
+}
+
+bool isCalculatorCell(FlexGrid *g, const QString &columnRefusal)
+{
+    const int row = g->Row(), col = g->Col();
+    const auto notACalculatorRow = [] {
+        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
+        return false;
+    };
+    if (gAddSalesTax && row >= g->Rows() - 3)
+        return notACalculatorRow();
+    if (col == 2) {
+        MsgBox(columnRefusal);
+        return false;
+    }
+    if (!gAddSalesTax && row >= g->Rows() - 1)
+        return notACalculatorRow();
+    return col == 1 || col == 3;
 }
 
 } // namespace CostingControls

@@ -55,6 +55,11 @@ int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &width
 using QuantityMenu = std::tuple<QMenu *, QAction *, QAction *, QAction *, QAction *, QAction *, QAction *>;
 QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen);
 
+// Whether the material list's current cell (Units or Price, not a total row)
+// may open the calculator; a box says why not, columnRefusal for the
+// Divisor column.
+bool isCalculatorCell(FlexGrid *g, const QString &columnRefusal);
+
 // Right-button presses in a cell editor, for the quantity menu; the editor's
 // own context menu stays closed meanwhile.
 class RightPress : public QObject {

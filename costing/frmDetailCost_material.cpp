@@ -273,21 +273,8 @@ void frmDetailCost::txtRightGrid_Change()
 
 void frmDetailCost::txtRightGrid_DblClick()
 {
-    FlexGrid *g = RightGrid;
-    const int row = g->Row(), col = g->Col();
-    if (gAddSalesTax && row >= g->Rows() - 3) {
-        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
-        return;
-    }
-    if (col == 2) {
-        MsgBox(QStringLiteral("Invalid column for calculator\r\nOpen calculator from Units or Price columns"));
-        return;
-    }
-    if (!gAddSalesTax && row >= g->Rows() - 1) {
-        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
-        return;
-    }
-    if (col != 1 && col != 3)
+    if (!CostingControls::isCalculatorCell(
+            RightGrid, QStringLiteral("Invalid column for calculator\r\nOpen calculator from Units or Price columns")))
         return;
     gRightGridEditByCalculator = true;
     openCalculatorOn(QStringLiteral("RightGrid"));

@@ -247,24 +247,13 @@ void frmPricePerSqCosting::txtRightGrid_KeyPress(int &KeyAscii)
 void frmPricePerSqCosting::txtRightGrid_DblClick()
 {
     FlexGrid *g = RightGrid;
-    const int row = g->Row(), col = g->Col();
-    if (gAddSalesTax && row >= g->Rows() - 3) {
-        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
-        return;
-    }
-    if (col == 2) {
-        MsgBox(QStringLiteral("Open calculator from Units column\r\nInvalid column for calculator"));
-        return;
-    }
-    if (!gAddSalesTax && row >= g->Rows() - 1) {
-        MsgBox(QStringLiteral("This row is not a calculator row"), MsgBoxStyle::vbOKOnly, QStringLiteral("Invalid row"));
-        return;
-    }
-    if (col != 1 && col != 3)
+    if (!CostingControls::isCalculatorCell(
+            g, QStringLiteral("Open calculator from Units column\r\nInvalid column for calculator")))
         return;
     // The flag keeps this editor from writing over what the calculator sends.
     gRightGridEditByCalculator = true;
-    frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(row), qint16(col)});
+    frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(g->Row()),
+                         qint16(g->Col())});
 }
 
 bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
