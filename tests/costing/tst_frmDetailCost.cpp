@@ -19,6 +19,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/GridClicks.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,22 +29,9 @@
 
 namespace {
 
-QPoint cellCentre(FlexGrid *g, int row, int col)
+void clickListCell(FlexGrid *g, int row, int col)
 {
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = g->TopRow(); r < row; ++r)
-        y += g->RowHeight(r);
-    if (g->TopRow() > 0)
-        y += g->RowHeight(0);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
-}
-
-void clickCell(FlexGrid *g, int row, int col)
-{
-    g->setTopRow(row > 8 ? row - 8 : 0);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
+    scrollAndClickCell(g, row, col, false);
 }
 
 QString whole(FlexGrid *g)
@@ -175,7 +163,7 @@ void tst_frmDetailCost::emptyLists()
 // A click on the cell, the text typed into the editor that opens, Enter.
 void tst_frmDetailCost::type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text)
 {
-    clickCell(g, row, col);
+    clickListCell(g, row, col);
     QVERIFY2(editor->isVisible(), qPrintable(QStringLiteral("no editor at %1,%2").arg(row).arg(col)));
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
@@ -213,7 +201,7 @@ void tst_frmDetailCost::typeExampleOne(frmDetailCost *w)
         QTest::keyClicks(w->txtSubcontract, mRates[r]);
         QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
     }
-    clickCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
+    clickListCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
 }
 
 void tst_frmDetailCost::freshWindowBlockAndEmptyLists_data()
@@ -674,7 +662,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
     }
     gImportedMaterialRows = 3;
     const int rows = g->Rows();
-    clickCell(g, 2, 2);
+    clickListCell(g, 2, 2);
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(boxes.asked().size(), 1);
@@ -692,7 +680,7 @@ void tst_frmDetailCost::priceClickTargetsTheSameRow()
     frmDetailCost *w = window();
     w->show();
     type(w->LaborGrid, w->txtLabor, 2, 1, "20");
-    clickCell(w->gridJobCostTotal, 1, 3); // the labour editor closes
+    clickListCell(w->gridJobCostTotal, 1, 3); // the labour editor closes
     w->mGridsAreDirty = false;
     w->OrderLaborPrices();
     w->GridLabor->setTextMatrix(3, 4, "25");
@@ -719,7 +707,7 @@ void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
     settings("[DetailCost]\r\nRoundUpMaterials=False\r\n");
     frmDetailCost *w = window();
     w->show();
-    clickCell(w->GridSubContract, 2, 1);
+    clickListCell(w->GridSubContract, 2, 1);
     frmDetailCost::setPopupChooser([](QMenu *menu, const QPoint &) {
         return menu->findChild<QAction *>("xxmscPopSqs");
     });
@@ -738,7 +726,7 @@ void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
     w->show();
     FlexGrid *g = w->RightGrid;
     g->setTextMatrix(3, 2, "Felt");
-    clickCell(g, 1, 2);
+    clickListCell(g, 1, 2);
     QTest::keyClicks(w->txtRightGrid, "Shingles");
     // A cursor key moves the grid's cell without opening the editor there.
     g->setFocus();

@@ -14,29 +14,15 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
+#include "support/GridClicks.h"
 
 #include <QtTest>
 
 namespace {
 
-QPoint cellCentre(FlexGrid *g, int row, int col)
+void clickListCell(FlexGrid *g, int row, int col)
 {
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = g->TopRow(); r < row; ++r)
-        y += g->RowHeight(r);
-    if (g->TopRow() > 0)
-        y += g->RowHeight(0);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
-}
-
-void clickCell(FlexGrid *g, int row, int col)
-{
-    g->setTopRow(row > 8 ? row - 8 : 0);
-    const QPoint at = cellCentre(g, row, col);
-    QTest::mouseMove(g->viewport(), at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    scrollAndClickCell(g, row, col, true);
 }
 
 QStringList line(FlexGrid *g, int r, int from = 1, int to = 3)
@@ -170,11 +156,11 @@ void tst_frmDetailCost_pricelist::editAndSaveFelts()
     pick(w, "Felts");
     QCOMPARE(w->LeftGrid->Rows(), 7);
     QVERIFY(w->cmdSaveGrid->isEnabled());
-    clickCell(w->LeftGrid, 3, 1);
+    clickListCell(w->LeftGrid, 3, 1);
     QVERIFY(w->txtLeftGrid->isVisible());
     QTest::mouseDClick(w->txtLeftGrid, Qt::LeftButton);
     QCOMPARE(line(w->LeftGrid, 3), (QStringList{"", "", ""}));
-    clickCell(w->LeftGrid, 5, 1);
+    clickListCell(w->LeftGrid, 5, 1);
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "Ice ~% water shield");
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
@@ -217,7 +203,7 @@ void tst_frmDetailCost_pricelist::allMaterialsIsReadOnly()
     QTest::mouseClick(w->PicPriceListUpDown, Qt::LeftButton);
     QCOMPARE(Height(w->LeftGrid), designHeight);
     const QByteArray before = fileBytes(listFile());
-    clickCell(w->LeftGrid, 2, 2);
+    clickListCell(w->LeftGrid, 2, 2);
     QVERIFY(!w->txtLeftGrid->isVisible());
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY(boxes.asked()[0].prompt.contains("The catagory: (All Materials) cannot be edited"));
@@ -371,7 +357,7 @@ void tst_frmDetailCost_pricelist::switchingAsksAboutChanges()
     QFETCH(bool, saved);
     frmDetailCost *w = open();
     pick(w, "Felts");
-    clickCell(w->LeftGrid, 1, 2);
+    clickListCell(w->LeftGrid, 1, 2);
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "19.99");
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
@@ -395,8 +381,8 @@ void tst_frmDetailCost_pricelist::transferTakesOutOfViewOnly()
     frmDetailCost *w = open();
     pick(w, "Felts");
     const QByteArray before = section(fileBytes(listFile()), "Felts");
-    clickCell(w->LeftGrid, 2, 0); // #30lb Felt
-    clickCell(w->LeftGrid, 3, 0); // Synthetic underlayment, now row 3
+    clickListCell(w->LeftGrid, 2, 0); // #30lb Felt
+    clickListCell(w->LeftGrid, 3, 0); // Synthetic underlayment, now row 3
     QCOMPARE(w->LeftGrid->Rows(), 5);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("#30lb Felt"));
     QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Synthetic underlayment"));
@@ -404,7 +390,7 @@ void tst_frmDetailCost_pricelist::transferTakesOutOfViewOnly()
     QVERIFY(!w->cmdSaveGrid->isEnabled());
     QVERIFY(w->mGridsAreDirty);
     // an edit, then Save: the taken lines are back at their places
-    clickCell(w->LeftGrid, 1, 2);
+    clickListCell(w->LeftGrid, 1, 2);
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "18");
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
@@ -433,7 +419,7 @@ void tst_frmDetailCost_pricelist::transferOpensARowAboveTheTail()
     }
     w->CalcRightGridTotal();
     pick(w, "Main materials");
-    clickCell(w->LeftGrid, 6, 0); // Ridge 58.00
+    clickListCell(w->LeftGrid, 6, 0); // Ridge 58.00
     QCOMPARE(g->Rows(), 19);
     QCOMPARE(line(g, 15, 1, 4), (QStringList{"1", "Ridge", "58", "58.00"}));
     QCOMPARE(g->TextMatrix(16, 3), QStringLiteral("Sub Total"));
@@ -450,15 +436,15 @@ void tst_frmDetailCost_pricelist::transferRefusals()
     w->LeftGrid->setRow(0);
     w->cmdTransfer_Click();
     QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("No Item Selected"));
-    clickCell(w->LeftGrid, 1, 0);
+    clickListCell(w->LeftGrid, 1, 0);
     w->RightGrid->setTextMatrix(1, 2, "#30lb Felt");
-    clickCell(w->LeftGrid, 1, 0); // now #30lb Felt, already listed: No
+    clickListCell(w->LeftGrid, 1, 0); // now #30lb Felt, already listed: No
     QCOMPARE(boxes.asked().value(1).title, QStringLiteral("Add duplicate item to material list?"));
     QCOMPARE(w->LeftGrid->TextMatrix(1, 1), QStringLiteral("#30lb Felt"));
     // the last line leaves the heading row only
     pick(w, "Pipe flashings-vents");
     w->LeftGrid->setRows(2);
-    clickCell(w->LeftGrid, 1, 0);
+    clickListCell(w->LeftGrid, 1, 0);
     QCOMPARE(w->LeftGrid->Rows(), 1);
 }
 
@@ -536,13 +522,13 @@ void tst_frmDetailCost_pricelist::enterWalksTheLine()
 {
     frmDetailCost *w = open();
     pick(w, "Felts");
-    clickCell(w->LeftGrid, 5, 3);
+    clickListCell(w->LeftGrid, 5, 3);
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
     QCOMPARE(w->LeftGrid->Row(), 6);
     QCOMPARE(w->LeftGrid->Col(), 1);
     QVERIFY(!w->txtLeftGrid->isVisible());
     QCOMPARE(w->LeftGrid->TextMatrix(6, 1), QStringLiteral("Fiberglass base sheet"));
-    clickCell(w->LeftGrid, 6, 3);
+    clickListCell(w->LeftGrid, 6, 3);
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
     QCOMPARE(w->LeftGrid->Rows(), 8);
     QCOMPARE(w->LeftGrid->Row(), 7);
@@ -563,7 +549,7 @@ void tst_frmDetailCost_pricelist::altDeleteAndClearMarkTheList()
     frmDetailCost *w = open();
     pick(w, "Felts");
     ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::OK, MsgBoxResult::Yes});
-    clickCell(w->LeftGrid, 2, 1);
+    clickListCell(w->LeftGrid, 2, 1);
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(boxes.asked().value(1).prompt, QStringLiteral("Cannot delete row"));
     QCOMPARE(w->LeftGrid->Rows(), 7);
@@ -585,7 +571,7 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
 {
     frmDetailCost *w = open();
     pick(w, "Felts");
-    clickCell(w->LeftGrid, 1, 2);
+    clickListCell(w->LeftGrid, 1, 2);
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "19");
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
@@ -613,7 +599,7 @@ void tst_frmDetailCost_pricelist::firstListSavedClosesWithoutAsking()
     QPointer<frmDetailCost> w = open();
     QApplication::setActiveWindow(w);
     QCOMPARE(w->CboTemplates->ListCount(), 0);
-    clickCell(w->LeftGrid, 1, 1);
+    clickListCell(w->LeftGrid, 1, 1);
     QTest::keyClicks(w->txtLeftGrid, "Drip edge");
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
     QTest::keyClicks(w->txtLeftGrid, "7.25");

@@ -24,6 +24,7 @@
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
 #include "ui/ScriptedPrompts.h"
+#include "support/GridClicks.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -31,24 +32,9 @@
 
 namespace {
 
-QPoint cellCentre(FlexGrid *g, int row, int col)
+void clickListCell(FlexGrid *g, int row, int col)
 {
-    int x = 0, y = 0;
-    for (int c = 0; c < col; ++c)
-        x += g->ColWidth(c);
-    for (int r = g->TopRow(); r < row; ++r)
-        y += g->RowHeight(r);
-    if (g->TopRow() > 0)
-        y += g->RowHeight(0);
-    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
-}
-
-void clickCell(FlexGrid *g, int row, int col)
-{
-    g->setTopRow(row > 8 ? row - 8 : 0);
-    const QPoint at = cellCentre(g, row, col);
-    QTest::mouseMove(g->viewport(), at);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    scrollAndClickCell(g, row, col, true);
 }
 
 void type(TextBox *t, const QString &text)
@@ -190,7 +176,7 @@ void tst_frmPricePerSqCosting::editAndSaveAList()
     QCOMPARE(kList.size(), 281);
     frmPricePerSqCosting *w = open();
     for (int k = 0; k < 3; ++k) {
-        clickCell(w->LeftGrid, 2, 1);
+        clickListCell(w->LeftGrid, 2, 1);
         QVERIFY(w->txtLeftGrid->isVisible());
         ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
         QTest::keyClick(w->txtLeftGrid, Qt::Key_Delete, Qt::AltModifier);
@@ -199,9 +185,9 @@ void tst_frmPricePerSqCosting::editAndSaveAList()
     }
     QCOMPARE(w->LeftGrid->Rows(), 4);
     QVERIFY(w->mPriceListChanged);
-    clickCell(w->LeftGrid, 2, 2);
+    clickListCell(w->LeftGrid, 2, 2);
     type(w->txtLeftGrid, "13.4x0"); // the letter is refused
-    clickCell(w->LeftGrid, 3, 3);
+    clickListCell(w->LeftGrid, 3, 3);
     QCOMPARE(w->LeftGrid->TextMatrix(2, 2), QStringLiteral("13.40"));
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return); // past the last row: a new one
     QCOMPARE(w->LeftGrid->Rows(), 5);
@@ -270,9 +256,9 @@ void tst_frmPricePerSqCosting::removalAndRefusedNames()
 void tst_frmPricePerSqCosting::switchingAsksAboutChanges()
 {
     frmPricePerSqCosting *w = open();
-    clickCell(w->LeftGrid, 1, 2);
+    clickListCell(w->LeftGrid, 1, 2);
     type(w->txtLeftGrid, "9");
-    clickCell(w->LeftGrid, 2, 2);
+    clickListCell(w->LeftGrid, 2, 2);
     QVERIFY(w->mPriceListChanged);
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
@@ -294,7 +280,7 @@ void tst_frmPricePerSqCosting::switchingAsksAboutChanges()
 void tst_frmPricePerSqCosting::transferTakesOutOfViewOnly()
 {
     frmPricePerSqCosting *w = open();
-    clickCell(w->LeftGrid, 5, 0);
+    clickListCell(w->LeftGrid, 5, 0);
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("1"));
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Roof vent"));
     QCOMPARE(w->LeftGrid->Rows(), 6);
@@ -303,14 +289,14 @@ void tst_frmPricePerSqCosting::transferTakesOutOfViewOnly()
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::No});
         w->CboTemplates->setListIndex(0); // the list again, Roof vent back in view
-        clickCell(w->LeftGrid, 5, 0);
+        clickListCell(w->LeftGrid, 5, 0);
         QCOMPARE(boxes.asked().size(), 1);
         QCOMPARE(boxes.asked()[0].title, QStringLiteral("Add duplicate item to material list?"));
         QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());
     }
-    clickCell(w->LeftGrid, 1, 0);
+    clickListCell(w->LeftGrid, 1, 0);
     QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("1-1/2 Pipe flashing"));
-    clickCell(w->LeftGrid, 1, 2);
+    clickListCell(w->LeftGrid, 1, 2);
     type(w->txtLeftGrid, "4.50");
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
     QVERIFY(fileBytes(listFile()).startsWith("[Pipe flashings-vents]\r\n"
@@ -323,7 +309,7 @@ void tst_frmPricePerSqCosting::transferTakesOutOfViewOnly()
 void tst_frmPricePerSqCosting::transferNeedsAClickInColumnZero()
 {
     frmPricePerSqCosting *w = open();
-    clickCell(w->LeftGrid, 5, 0);
+    clickListCell(w->LeftGrid, 5, 0);
     QCOMPARE(w->LeftGrid->Rows(), 6);
     w->LeftGrid->setRow(2);
     w->ProcessLeftGrid(QStringLiteral("ClickKey"));
@@ -341,7 +327,7 @@ void tst_frmPricePerSqCosting::transferNeedsAClickInColumnZero()
 void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
 {
     frmPricePerSqCosting *w = open();
-    clickCell(w->RightGrid, 1, 1);
+    clickListCell(w->RightGrid, 1, 1);
     QVERIFY(w->txtRightGrid->isVisible());
     QTest::keyClicks(w->txtRightGrid, "2a5"); // letters are refused in Units
     QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
@@ -355,7 +341,7 @@ void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
     QVERIFY(w->mGridsAreDirty);
     // Alt+Delete removes the row whatever the tax setting, and marks the list.
     w->mGridsAreDirty = false;
-    clickCell(w->RightGrid, 1, 1);
+    clickListCell(w->RightGrid, 1, 1);
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
     QCOMPARE(w->RightGrid->Rows(), 28);
@@ -363,7 +349,7 @@ void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
     QVERIFY(w->mGridsAreDirty);
     // A click on the description of the last row appends a row.
     const int rows = w->RightGrid->Rows();
-    clickCell(w->RightGrid, rows - 1, 2);
+    clickListCell(w->RightGrid, rows - 1, 2);
     QCOMPARE(w->RightGrid->Rows(), rows + 1);
     QCOMPARE(w->RightGrid->Row(), rows);
 }
@@ -381,7 +367,7 @@ void tst_frmPricePerSqCosting::importFromJobCost()
     w->RightGrid->setTextMatrix(1, 1, "1");
     w->RightGrid->setTextMatrix(1, 2, "Drip edge");
     // An edit on screen is not lost by the import.
-    clickCell(w->LeftGrid, 1, 3);
+    clickListCell(w->LeftGrid, 1, 3);
     type(w->txtLeftGrid, "per square");
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
@@ -438,8 +424,8 @@ void tst_frmPricePerSqCosting::jobSavedAndReopened()
     desk->cmdPricingMethod_Click();
     auto *w = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
     QVERIFY(w && w->isVisible());
-    clickCell(w->LeftGrid, 6, 0);
-    clickCell(w->RightGrid, 2, 1);
+    clickListCell(w->LeftGrid, 6, 0);
+    clickListCell(w->RightGrid, 2, 1);
     QTest::keyClicks(w->txtRightGrid, "3");
     QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
     QTest::keyClicks(w->txtRightGrid, "Drip edge");
@@ -669,7 +655,7 @@ void tst_frmPricePerSqCosting::popupFreezesTheEditor()
         enabledMeanwhile = w->txtRightGrid->isEnabled();
         return menu->findChild<QAction *>(QStringLiteral("xxmscPopSqs"));
     });
-    clickCell(w->RightGrid, 1, 1);
+    clickListCell(w->RightGrid, 1, 1);
     QTest::mousePress(w->txtRightGrid, Qt::RightButton);
     frmPricePerSqCosting::setPopupChooser({});
     QCOMPARE(lockedMeanwhile, static_cast<QWidget *>(w->txtRightGrid));

@@ -21,3 +21,29 @@ inline void clickCell(FlexGrid *g, int row, int col)
 {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, row, col));
 }
+
+// The centre of a cell in the viewport of a grid that may be scrolled; its
+// heading row stays above the scrolled rows.
+inline QPoint scrolledCellCentre(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = g->TopRow(); r < row; ++r)
+        y += g->RowHeight(r);
+    if (g->TopRow() > 0)
+        y += g->RowHeight(0);
+    return {twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2)};
+}
+
+// Scrolls a long list so that the row shows, as the user does, then clicks
+// the cell; pointFirst moves the pointer there before the click, which the
+// windows' mouse-move handlers see.
+inline void scrollAndClickCell(FlexGrid *g, int row, int col, bool pointFirst)
+{
+    g->setTopRow(row > 8 ? row - 8 : 0);
+    const QPoint at = scrolledCellCentre(g, row, col);
+    if (pointFirst)
+        QTest::mouseMove(g->viewport(), at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+}
