@@ -314,19 +314,23 @@ void frmDetailCost::popupQuantity(int which)
         CalcRightGridTotal();
     } else if (mActiveGrid == QLatin1String("LaborGrid")) {
         FlexGrid *g = LaborGrid;
-        if (g->Row() < 1 || g->Row() >= FirstLaborTotalRow() || g->Col() != 1)
+        if (g->Row() < 1 || g->Row() >= FirstLaborTotalRow() || (which == 0 && g->Col() != 1))
             return;
-        txtLabor->setText(text);
+        // Into the cell itself: the menu took the focus, and the editor with
+        // it; opening it again over the cell carries the value on as typed.
+        g->setTextMatrix(g->Row(), 1, text);
         markDirty(QStringLiteral("Labor"));
+        ProcessLaborGrid(QStringLiteral("ClickKey"));
         ProcessLaborGrid(QStringLiteral("Enter"));
         UpdateGridMainRecap();
     } else if (mActiveGrid == QLatin1String("MiscOtherGrid")) {
         FlexGrid *g = GridSubContract;
-        if (g->Row() < 1 || g->Row() >= g->Rows() - 1)
+        if (g->Row() < 1 || g->Row() >= g->Rows() - 1 || (which == 0 && g->Col() != 1))
             return;
-        txtSubcontract->setText(text);
-        markDirty(kMisc);
         const int row = g->Row();
+        g->setTextMatrix(row, 1, text);
+        markDirty(kMisc);
+        ProcessSubContractGrid(QStringLiteral("ClickKey"));
         ProcessSubContractGrid(QStringLiteral("Enter"));
         mSubContractRow = row;
         CalcSubContractTotal();
