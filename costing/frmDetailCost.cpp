@@ -4,6 +4,7 @@
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "options/frmOptions.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -17,6 +18,7 @@
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
 #include "ui/CTooltip.h"
+#include "ui/HTMLHelp.h"
 #include "ui/basWebConnection.h"
 
 #include <QKeyEvent>
@@ -166,15 +168,10 @@ void frmDetailCost::cmdToolBar_Click(int Index)
         else
             noConnection(gMapProvider, QStringLiteral("maps"));
         break;
-    case 2: {
-        // The options window names its caller to return to it.
-        QWidget *options = Forms::find(QStringLiteral("frmOptions"));
-        if (options) {
-            options->setProperty("mCallingForm", QStringLiteral("frmDetailCost"));
-            options->show();
-        }
+    case 2:
+        frmOptions::state().mCallingForm = QStringLiteral("frmDetailCost");
+        showOptions();
         break;
-    }
     case 3:
         FillNamesAddresses();
         PrintRightGridWorkOrder();
@@ -194,6 +191,13 @@ void frmDetailCost::cmdToolBar_Click(int Index)
     default:
         break;
     }
+}
+
+void frmDetailCost::showOptions()
+{
+    frmOptions *options = Forms::get<frmOptions>();
+    options->show();
+    options->raise();
 }
 
 void frmDetailCost::GetHelp(int context)

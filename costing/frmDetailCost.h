@@ -18,6 +18,7 @@ class ClikpadButton;
 class ComboBox;
 class CTooltip;
 class FlexGrid;
+class HTMLHelp;
 class Label;
 class PictureBox;
 class QAction;
@@ -266,6 +267,8 @@ private:
     bool mLoading = false;
     bool mTipShown = false;
     std::unique_ptr<CTooltip> mTooltip;
+    std::unique_ptr<HTMLHelp> mHelp; // made by the first Index or Search and kept
+    void showOptions();
     void wireTips();
     void showArrowTip(PictureBox *box, const QString &text);
     void removeTip();

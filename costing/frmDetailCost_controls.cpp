@@ -9,6 +9,8 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "app/globals.h"
+#include "ui/HTMLHelp.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -192,7 +194,7 @@ void frmDetailCost::buildMenus()
         entry(print, "xxmnuPrintPriceList", QStringLiteral("Print Price List"), QKeySequence(Qt::CTRL | Qt::Key_L));
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("xxmnuTools"));
-    entry(tools, "xxmnuOptions", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction *options = entry(tools, "xxmnuOptions", QStringLiteral("Options"), QKeySequence(Qt::CTRL | Qt::Key_O));
     QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("xxmnuView"));
     QAction *map = entry(view, "xxmnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -203,8 +205,8 @@ void frmDetailCost::buildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("xxmnuHelp"));
     QAction *contents = entry(help, "xxmnuHelpContents", QStringLiteral("Help") + QString(54, u' ') + QStringLiteral("F1"));
-    entry(help, "xxmnuHelpIndex", QStringLiteral("Help Index"));
-    entry(help, "xxmnuSearchHelp", QStringLiteral("Search Help"));
+    QAction *index = entry(help, "xxmnuHelpIndex", QStringLiteral("Help Index"));
+    QAction *search = entry(help, "xxmnuSearchHelp", QStringLiteral("Search Help"));
     QAction *detailHelp =
         entry(help, "xxmnuHelpDetailCost", QStringLiteral("Help Detail Costing"), QKeySequence(Qt::CTRL | Qt::Key_H));
 
@@ -216,6 +218,9 @@ void frmDetailCost::buildMenus()
     connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
     connect(detailCost, &QAction::triggered, this, [this] { PrintDetailCost(); });
     connect(priceList, &QAction::triggered, this, [this] { PrintPriceList(); });
+    connect(options, &QAction::triggered, this, [this] { showOptions(); });
+    connect(index, &QAction::triggered, this, [this] { ShowHelpIndexOrSearch(mHelp, gHelpFile, false); });
+    connect(search, &QAction::triggered, this, [this] { ShowHelpIndexOrSearch(mHelp, gHelpFile, true); });
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Click(1); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Click(4); });
     connect(book, &QAction::triggered, this, [this] { cmdToolBar_Click(5); });

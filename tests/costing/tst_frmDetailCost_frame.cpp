@@ -29,6 +29,8 @@ private slots:
     void cleanup();
     void quantityMenuFillsEveryGrid_data();
     void quantityMenuFillsEveryGrid();
+    void optionsOpenFromButtonAndMenu();
+    void helpMenusReachTheHelpFile();
 
 private:
     TempFolder m_dir;
@@ -129,6 +131,57 @@ void tst_frmDetailCost_frame::quantityMenuFillsEveryGrid()
     QVERIFY(w->mGridsAreDirty);
     // The editor is still at work in the grid: typing goes on in a cell.
     QVERIFY(editor->isVisible());
+}
+
+// The button names the window as the caller; the menu opens the options
+// window without naming one.
+void tst_frmDetailCost_frame::optionsOpenFromButtonAndMenu()
+{
+    frmDetailCost *w = window();
+    QVERIFY(showActive(w));
+    frmOptions::state().mCallingForm.clear();
+    QVERIFY(!Forms::find(QStringLiteral("frmOptions")));
+    QTest::mouseClick(w->cmdToolBar[2], Qt::LeftButton);
+    QWidget *options = Forms::find(QStringLiteral("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    QCOMPARE(frmOptions::state().mCallingForm, QStringLiteral("frmDetailCost"));
+    Forms::unload(options);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!Forms::find(QStringLiteral("frmOptions")));
+
+    frmOptions::state().mCallingForm.clear();
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
+    options = Forms::find(QStringLiteral("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    QCOMPARE(frmOptions::state().mCallingForm, QString());
+}
+
+// Index and Search go through the window's help object with no calling
+// window; the topics go straight to the help file.
+void tst_frmDetailCost_frame::helpMenusReachTheHelpFile()
+{
+    gHelpFile = gMyPath + QStringLiteral("/Tegwell.chm");
+    putFile(gHelpFile, "help");
+    frmDetailCost *w = window();
+    QVERIFY(showActive(w));
+    RecordingHelpViewer viewer;
+    w->findChild<QAction *>(QStringLiteral("xxmnuHelpIndex"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("xxmnuSearchHelp"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("xxmnuHelpContents"))->trigger();
+    QTest::keyClick(w, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(viewer.calls().size(), 4);
+    QCOMPARE(viewer.calls()[0].command, HelpCommand::DisplayIndex);
+    QCOMPARE(viewer.calls()[0].owner, nullptr);
+    QCOMPARE(viewer.calls()[0].file, std::optional<QString>(gHelpFile));
+    QCOMPARE(viewer.calls()[1].command, HelpCommand::DisplaySearch);
+    QCOMPARE(viewer.calls()[1].owner, nullptr);
+    QCOMPARE(viewer.calls()[1].file, std::optional<QString>(gHelpFile));
+    QCOMPARE(viewer.calls()[2].command, HelpCommand::DisplayToc);
+    QCOMPARE(viewer.calls()[2].owner, static_cast<QWidget *>(w));
+    QCOMPARE(viewer.calls()[3].command, HelpCommand::HelpContext);
+    QCOMPARE(std::get<quint32>(viewer.calls()[3].data), quint32(120));
+    gHelpFile.clear();
 }
 
 QTEST_MAIN(tst_frmDetailCost_frame)
