@@ -193,6 +193,10 @@ public:
     static QString ReturnNonAlpha(const QString &s);
     // The totals grid's tip for a cell; null leaves the tip as it was.
     static QString JobCostTip(int row, int col);
+    // The other grids' tips for a cell, below the first row of their tails.
+    static QString MaterialTip(int row, int col, int limit, bool salesTax);
+    static QString LaborTip(int row, int col, int limit);
+    static QString MiscTip(int row, int col, int totalRow);
     void BlankLeftGrid();
     void cmdSaveGrid_Click();
     void SaveLeftGrid();

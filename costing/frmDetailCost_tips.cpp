@@ -1,5 +1,5 @@
 // The window's help: balloon tips on the arrow boxes, removed when the mouse
-// reaches the background or the toolbar, and the totals grid's cell tips.
+// reaches the background or the toolbar, and the grids' cell tips.
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
@@ -47,6 +47,18 @@ void frmDetailCost::wireTips()
     background->setMouseTracking(true);
     background->installEventFilter(new BackgroundMoves(this, [this] { removeTip(); }));
     connect(gridJobCostTotal, &FlexGrid::MouseMove, this, &frmDetailCost::gridJobCostTotal_MouseMove);
+    const auto cellTips = [this](FlexGrid *g, std::function<QString(int, int)> tip) {
+        connect(g, &FlexGrid::MouseMove, this, [g, tip] {
+            if (!gToolTipsOn)
+                return;
+            const QString text = tip(g->MouseRow(), g->MouseCol());
+            if (!text.isNull())
+                g->setToolTipText(text);
+        });
+    };
+    cellTips(RightGrid, [this](int row, int col) { return MaterialTip(row, col, FirstTotalRow(), gAddSalesTax); });
+    cellTips(LaborGrid, [this](int row, int col) { return LaborTip(row, col, FirstLaborTotalRow()); });
+    cellTips(GridSubContract, [this](int row, int col) { return MiscTip(row, col, GridSubContract->Rows() - 1); });
 }
 
 void frmDetailCost::showArrowTip(PictureBox *box, const QString &text)
@@ -78,6 +90,58 @@ QString frmDetailCost::JobCostTip(int row, int col)
         return row == 5 || row == 6 ? QStringLiteral("") : QStringLiteral("Enter anything");
     default:
         return {}; // the tip stays as it was
+    }
+}
+
+QString frmDetailCost::MaterialTip(int row, int col, int limit, bool salesTax)
+{
+    if (row < 0 || row >= limit)
+        return {};
+    switch (col) {
+    case 1:
+        return salesTax ? QStringLiteral("Double Click for Calculator") : QStringLiteral("Enter units");
+    case 2:
+        return QStringLiteral("Enter material descriptions");
+    case 3:
+        return QStringLiteral("Enter your price per unit");
+    case 4:
+        return QStringLiteral("System maintained");
+    default:
+        return {};
+    }
+}
+
+QString frmDetailCost::LaborTip(int row, int col, int limit)
+{
+    if (row < 0 || row >= limit)
+        return {};
+    switch (col) {
+    case 1:
+        return QStringLiteral("Double-click to enter squares or Right-Click for menu");
+    case 2:
+        return QStringLiteral("Enter labor descriptions");
+    case 3:
+        return QStringLiteral("Enter your labor price per unit");
+    case 4:
+        return QStringLiteral("System maintained");
+    default:
+        return {};
+    }
+}
+
+QString frmDetailCost::MiscTip(int row, int col, int totalRow)
+{
+    if (row < 1 || row >= totalRow)
+        return {};
+    switch (col) {
+    case 1:
+        return QStringLiteral("Double-click to enter squares or Right-Click for menu");
+    case 2:
+        return QStringLiteral("Enter a description");
+    case 3:
+        return QStringLiteral("Enter your Price per unit");
+    default:
+        return {};
     }
 }
 

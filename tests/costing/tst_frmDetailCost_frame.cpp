@@ -30,6 +30,8 @@ private slots:
     void quantityMenuFillsEveryGrid_data();
     void quantityMenuFillsEveryGrid();
     void optionsOpenFromButtonAndMenu();
+    void cellTipsFollowTheMouse_data();
+    void cellTipsFollowTheMouse();
     void helpMenusReachTheHelpFile();
 
 private:
@@ -131,6 +133,75 @@ void tst_frmDetailCost_frame::quantityMenuFillsEveryGrid()
     QVERIFY(w->mGridsAreDirty);
     // The editor is still at work in the grid: typing goes on in a cell.
     QVERIFY(editor->isVisible());
+}
+
+// The pointer over a cell, as the grid sees a mouse move.
+void moveOver(FlexGrid *g, int row, int col)
+{
+    QPoint at = cellCentre(g, row, col);
+    if (row > 8) {
+        g->setTopRow(row - 8);
+        at = scrolledCellCentre(g, row, col);
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), g->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &move);
+}
+
+void tst_frmDetailCost_frame::cellTipsFollowTheMouse_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("tax");
+    QTest::addColumn<int>("row"); // below 0: counted from the last row
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("tip"); // "-": the tip is left as it was
+    const QString squares = QStringLiteral("Double-click to enter squares or Right-Click for menu");
+    QTest::newRow("material units, sales tax") << "RightGrid" << true << 1 << 1 << "Double Click for Calculator";
+    QTest::newRow("material units, no tax") << "RightGrid" << false << 1 << 1 << "Enter units";
+    QTest::newRow("material heading") << "RightGrid" << true << 0 << 2 << "Enter material descriptions";
+    QTest::newRow("material price") << "RightGrid" << true << 3 << 3 << "Enter your price per unit";
+    QTest::newRow("material total") << "RightGrid" << true << 2 << 4 << "System maintained";
+    QTest::newRow("material last line, tax") << "RightGrid" << true << -4 << 2 << "Enter material descriptions";
+    QTest::newRow("material tail, tax") << "RightGrid" << true << -3 << 2 << "-";
+    QTest::newRow("material line above Total") << "RightGrid" << false << -2 << 3 << "Enter your price per unit";
+    QTest::newRow("material Total") << "RightGrid" << false << -1 << 3 << "-";
+    QTest::newRow("labour units") << "LaborGrid" << true << 1 << 1 << squares;
+    QTest::newRow("labour description") << "LaborGrid" << true << 2 << 2 << "Enter labor descriptions";
+    QTest::newRow("labour rate") << "LaborGrid" << false << 2 << 3 << "Enter your labor price per unit";
+    QTest::newRow("labour total") << "LaborGrid" << true << 2 << 4 << "System maintained";
+    QTest::newRow("labour tail, payroll tax") << "LaborGrid" << true << -3 << 2 << "-";
+    QTest::newRow("labour line above Total") << "LaborGrid" << false << -2 << 2 << "Enter labor descriptions";
+    QTest::newRow("misc units") << "GridSubContract" << true << 1 << 1 << squares;
+    QTest::newRow("misc description") << "GridSubContract" << true << 4 << 2 << "Enter a description";
+    QTest::newRow("misc rate") << "GridSubContract" << true << -2 << 3 << "Enter your Price per unit";
+    QTest::newRow("misc total column") << "GridSubContract" << true << 2 << 4 << "-";
+    QTest::newRow("misc total row") << "GridSubContract" << true << -1 << 2 << "-";
+}
+
+void tst_frmDetailCost_frame::cellTipsFollowTheMouse()
+{
+    QFETCH(QString, grid);
+    QFETCH(bool, tax);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, tip);
+    settings(tax ? "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\nAddPayRollTax=True\r\n"
+                   "PayRollTaxAmount=0.45\r\n"
+                 : "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\n");
+    frmDetailCost *w = window();
+    w->show();
+    auto *g = w->findChild<FlexGrid *>(grid);
+    if (row < 0)
+        row += g->Rows();
+    g->setToolTipText(QStringLiteral("as it was"));
+    gToolTipsOn = false;
+    moveOver(g, row, col);
+    QCOMPARE(g->ToolTipText(), QStringLiteral("as it was"));
+    gToolTipsOn = true;
+    moveOver(g, row, col);
+    QCOMPARE(g->MouseRow(), row);
+    QCOMPARE(g->MouseCol(), col);
+    QCOMPARE(g->ToolTipText(), tip == QLatin1String("-") ? QStringLiteral("as it was") : tip);
 }
 
 // The button names the window as the caller; the menu opens the options
