@@ -208,20 +208,26 @@ void frmDetailCost::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, quint32(0));
 }
 
+// Naming modes other than by last name (1) and by company (0) leave both alone.
 void frmDetailCost::SetToolBarMapTips()
 {
+    if (gSaveByMode != 0 && gSaveByMode != 1)
+        return;
     TEGDESK *desk = Forms::get<TEGDESK>();
     const bool byName = gSaveByMode == 1;
     const QString who = byName ? desk->txtLname->Text() : desk->txtCompany->Text();
-    if (who.trimmed().isEmpty()) {
-        setWindowTitle(QStringLiteral("Detail Cost"));
-    } else if (byName) {
-        setWindowTitle(desk->txtFname->Text() + u' ' + desk->txtLname->Text() + QStringLiteral(", ")
-                       + desk->txtAddress->Text() + QStringLiteral(", ") + desk->txtCity->Text());
-    } else {
-        setWindowTitle(desk->txtCompany->Text() + QStringLiteral(", ") + desk->txtJobAddress->Text());
+    QString title = QStringLiteral("Detail Cost");
+    QString tip = QStringLiteral("Open ") + gMapProvider + QStringLiteral(" maps");
+    if (!who.isEmpty() && byName) {
+        const QString where = desk->txtAddress->Text() + QStringLiteral(", ") + desk->txtCity->Text();
+        title = desk->txtFname->Text() + u' ' + who + QStringLiteral(",  ") + where;
+        tip = QStringLiteral("Get a map to:\r\n") + where;
+    } else if (!who.isEmpty()) {
+        title = who + QStringLiteral(",  ") + desk->txtJobAddress->Text();
+        tip = QStringLiteral("Get a map to:\r\n") + desk->txtJobAddress->Text();
     }
-    basMapWeather::SetToolBarMapCaptions();
+    setWindowTitle(title);
+    cmdToolBar[1]->setToolTipText(tip);
 }
 
 void frmDetailCost::FillNamesAddresses()

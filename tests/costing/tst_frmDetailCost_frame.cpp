@@ -33,6 +33,8 @@ private slots:
     void cellTipsFollowTheMouse_data();
     void cellTipsFollowTheMouse();
     void helpMenusReachTheHelpFile();
+    void titleAndMapTipFollowTheNamingMode_data();
+    void titleAndMapTipFollowTheNamingMode();
 
 private:
     TempFolder m_dir;
@@ -253,6 +255,48 @@ void tst_frmDetailCost_frame::helpMenusReachTheHelpFile()
     QCOMPARE(viewer.calls()[3].command, HelpCommand::HelpContext);
     QCOMPARE(std::get<quint32>(viewer.calls()[3].data), quint32(120));
     gHelpFile.clear();
+}
+
+void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("by name") << 1 << "Smith" << "" << "Ann Smith,  12 Oak St, Fresno"
+                             << "Get a map to:\r\n12 Oak St, Fresno";
+    QTest::newRow("by name, none") << 1 << "" << "Acme" << "Detail Cost" << "Open Mapquest maps";
+    QTest::newRow("by company") << 0 << "Smith" << "Acme Roofing" << "Acme Roofing,  9 Elm Rd"
+                                << "Get a map to:\r\n9 Elm Rd";
+    QTest::newRow("by company, none") << 0 << "Smith" << "" << "Detail Cost" << "Open Mapquest maps";
+    QTest::newRow("other mode") << 2 << "Smith" << "Acme" << "as it was" << "as it was";
+}
+
+// The title and the map button's tip from the estimate's customer or job.
+void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, last);
+    QFETCH(QString, company);
+    QFETCH(QString, title);
+    QFETCH(QString, tip);
+    gMapProvider = QStringLiteral("Mapquest");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtFname->setText("Ann");
+    desk->txtLname->setText(last);
+    desk->txtAddress->setText("12 Oak St");
+    desk->txtCity->setText("Fresno");
+    desk->txtCompany->setText(company);
+    desk->txtJobAddress->setText("9 Elm Rd");
+    frmDetailCost *w = window();
+    w->setWindowTitle(QStringLiteral("as it was"));
+    w->cmdToolBar[1]->setToolTipText(QStringLiteral("as it was"));
+    gSaveByMode = mode;
+    w->SetToolBarMapTips();
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->cmdToolBar[1]->ToolTipText(), tip);
+    gSaveByMode = 1;
 }
 
 QTEST_MAIN(tst_frmDetailCost_frame)
