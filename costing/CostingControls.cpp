@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "platform/system/msgbox.h"
 
+#include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -110,6 +111,48 @@ QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chose
         QObject::connect(actions[k], &QAction::triggered, window, [chosen, k] { chosen(k); });
     }
     return {menu, actions[0], actions[1], actions[2], actions[3], actions[4], actions[5]};
+}
+
+namespace {
+
+class RaisedFrame : public QFrame {
+public:
+    explicit RaisedFrame(QWidget *panel) : QFrame(panel)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(2);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(panel->rect());
+        lower();
+        panel->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setGeometry(static_cast<QWidget *>(watched)->rect());
+        return QFrame::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void raisedBorder(PictureBox *panel)
+{
+    new RaisedFrame(panel);
+}
+
+void fitPanelToGrid(PictureBox *panel, FlexGrid *grid, int margin)
+{
+    int width = kGridFrame, height = kGridFrame;
+    for (int c = 0; c < grid->Cols(); ++c)
+        width += grid->ColWidth(c);
+    for (int r = 0; r < grid->Rows(); ++r)
+        height += grid->RowHeight(r);
+    // Whole pixels, rounded up, or the last twips of a column would be cut.
+    width = (width + 14) / 15 * 15;
+    height = (height + 14) / 15 * 15;
+    place(grid, Left(grid), Top(grid), width, height);
+    place(panel, Left(panel), Top(panel), Left(grid) + width + margin, Top(grid) + height + margin);
 }
 
 RightPress::RightPress(QObject *parent, std::function<void()> handler)

@@ -39,6 +39,13 @@ QAction *entry(QMenu *menu, const char *name, const QString &caption);
 // its columns shows them all without a horizontal scroll bar.
 constexpr int kGridFrame = 60;
 
+// A pop-up panel's raised border, drawn under its controls and following its
+// size; the mouse still reaches the panel.
+void raisedBorder(PictureBox *panel);
+// Sizes a grid to show all its rows and columns, left and top kept, and the
+// panel that holds it to a margin round it.
+void fitPanelToGrid(PictureBox *panel, FlexGrid *grid, int margin);
+
 // White bold captions on blue in row 0, columns 0 to cols - 1; the current
 // cell is left at (0, cols - 1).
 void headingColours(FlexGrid *g, int cols);

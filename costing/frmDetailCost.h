@@ -308,6 +308,7 @@ private:
     void PicSubContractUpDown_Click();
     void popupQuantity(int which);
     void openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess);
+    void fitPopUp(PictureBox *panel, FlexGrid *grid, ClikpadButton *close);
     void writeTail(FlexGrid *grid, bool taxOn, Currency rate, bool material);
     void txtRightGrid_KeyDown(int &KeyCode, int Shift);
     void txtRightGrid_KeyPress(int &KeyAscii);

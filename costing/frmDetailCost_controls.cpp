@@ -111,6 +111,14 @@ void frmDetailCost::createControls()
     place(cmdViewLabor, 3450, 0, 400, 255);
     txtLabor = editor(PicLabor, "txtLabor");
 
+    // The room below a grid's last row reads as empty grid, so that its
+    // lower frame line shows.
+    for (FlexGrid *g : {gridJobCostTotal, GridSubContract, LaborGrid}) {
+        QPalette pal = g->palette();
+        pal.setColor(QPalette::Dark, Qt::white);
+        g->setPalette(pal);
+    }
+
     picMain = box(c, "picMain");
     picMain->setVisible(false);
     PicCompany = box(c, "PicCompany");
@@ -122,60 +130,66 @@ void frmDetailCost::createControls()
     place(box(picBtmMsg, "picTipBorder"), 0, 0, 5235, 135); // the notice's strip
     lblMsg = label(picBtmMsg, "lblMsg", QString());
     place(lblMsg, 600, 600, 4500, 300);
-    setFixedSize(twipsToPixels(11730), twipsToPixels(9150));
+    setFixedSize(twipsToPixels(11730), twipsToPixels(9255));
 }
 
+// The pop-up panels at their design places, raised, each with its caption
+// and its close button at the top right.
 void frmDetailCost::createPanels()
 {
     QWidget *c = centralWidget();
     PicSaveLabor = box(c, "PicSaveLabor");
-    place(PicSaveLabor, 6000, 5910, 2400, 1500);
+    place(PicSaveLabor, 3660, 4470, 1425, 2325);
     PicSaveLabor->setVisible(false);
-    place(label(PicSaveLabor, "Label4", QStringLiteral("Labor")), 90, 60, 1200, 255);
-    place(label(PicSaveLabor, "Label8", QStringLiteral("Description- Rate")), 90, 330, 1800, 255);
+    place(label(PicSaveLabor, "Label4", QStringLiteral("Labor")), 90, 90, 900, 255);
+    place(label(PicSaveLabor, "Label8", QStringLiteral("Description- Rate")), 90, 420, 1290, 255);
     cmdaborSave = button(PicSaveLabor, "cmdaborSave", QStringLiteral("Save"),
                          QStringLiteral("Save changes to labor for future use"));
-    place(cmdaborSave, 90, 660, 1000, 330);
+    place(cmdaborSave, 90, 810, 1245, 330);
     Clikpad4 = button(PicSaveLabor, "Clikpad4", QStringLiteral("X"), QStringLiteral("Close"));
-    place(Clikpad4, 1980, 45, 330, 300);
+    place(Clikpad4, 1425 - 45 - 330, 45, 330, 300);
     cmdAddLabor = button(PicSaveLabor, "cmdAddLabor", QStringLiteral("Add labor"), QStringLiteral("Open labor prices"));
-    place(cmdAddLabor, 1170, 660, 1100, 330);
+    place(cmdAddLabor, 90, 1290, 1245, 330);
     cmdOSB = button(PicSaveLabor, "cmdOSB", QStringLiteral("Add OSB"), QStringLiteral("Add OSB units"));
-    place(cmdOSB, 90, 1050, 1000, 330);
+    place(cmdOSB, 90, 1770, 1245, 330);
 
     picLaborPrices = box(c, "picLaborPrices");
-    place(picLaborPrices, 330, 3870, 11000, 2700);
+    place(picLaborPrices, 90, 3990, 11175, 2055);
     picLaborPrices->setVisible(false);
-    place(label(picLaborPrices, "Label12", QStringLiteral("Install roofing per square")), 90, 60, 4000, 255);
-    place(label(picLaborPrices, "Label7", QStringLiteral("(Click a number to add to labor Rate column)")), 4200, 60,
+    place(label(picLaborPrices, "Label12", QStringLiteral("Install roofing per square")), 90, 90, 4000, 255);
+    place(label(picLaborPrices, "Label7", QStringLiteral("(Click a number to add to labor Rate column)")), 4200, 90,
           5000, 255);
     GridLabor = grid(picLaborPrices, "GridLabor");
-    place(GridLabor, 90, 360, 10800, 2100);
+    place(GridLabor, 45, 390, 11085, 1620);
     cmdUnloadPiclaborPrices = button(picLaborPrices, "cmdUnloadPiclaborPrices", QStringLiteral("X"),
                                      QStringLiteral("Close labor"));
-    place(cmdUnloadPiclaborPrices, 10560, 30, 330, 300);
+    place(cmdUnloadPiclaborPrices, 11175 - 45 - 330, 45, 330, 300);
 
     PicSaveMiscOther = box(c, "PicSaveMiscOther");
-    place(PicSaveMiscOther, 2190, 5880, 2400, 1200);
+    place(PicSaveMiscOther, 2190, 5880, 1425, 1545);
     PicSaveMiscOther->setVisible(false);
+    place(label(PicSaveMiscOther, "lblSaveMiscOther", QStringLiteral("Misc/Other")), 90, 90, 900, 255);
     cmdMiscSave = button(PicSaveMiscOther, "cmdMiscSave", QStringLiteral("Save"),
                          QStringLiteral("Save changes for future use"));
-    place(cmdMiscSave, 90, 420, 1000, 330);
+    place(cmdMiscSave, 90, 480, 1245, 330);
     cmdHideQuickBid = button(PicSaveMiscOther, "cmdHideQuickBid", QStringLiteral("X"), QStringLiteral("Close"));
-    place(cmdHideQuickBid, 1980, 45, 330, 300);
+    place(cmdHideQuickBid, 1425 - 45 - 330, 45, 330, 300);
     cmdRoofRemoval = button(PicSaveMiscOther, "cmdRoofRemoval", QStringLiteral("Roof removal"),
                             QStringLiteral("Open roof removal prices"));
-    place(cmdRoofRemoval, 1170, 420, 1150, 330);
+    place(cmdRoofRemoval, 90, 960, 1245, 330);
 
     PicTearOff = box(c, "PicTearOff");
-    place(PicTearOff, 3540, 3960, 7200, 2400);
+    place(PicTearOff, -660, 1770, 5865, 2100);
     PicTearOff->setVisible(false);
-    place(label(PicTearOff, "lblTearOff", QStringLiteral("Roof Removal Prices")), 90, 60, 3000, 255);
-    place(label(PicTearOff, "lblTearOffHint", QStringLiteral("(Click numbers to copy prices)")), 3200, 60, 3000, 255);
+    place(label(PicTearOff, "lblTearOff", QStringLiteral("Roof Removal Prices")), 90, 90, 2200, 255);
+    place(label(PicTearOff, "lblTearOffHint", QStringLiteral("(Click numbers to copy prices)")), 2340, 90, 3000, 255);
     GridRoofRemoval = grid(PicTearOff, "GridRoofRemoval");
-    place(GridRoofRemoval, 90, 360, 6800, 1950);
+    place(GridRoofRemoval, 45, 390, 5775, 1665);
     cmdUnloadtearOff = button(PicTearOff, "cmdUnloadtearOff", QStringLiteral("X"), QStringLiteral("Close Roof Removal"));
-    place(cmdUnloadtearOff, 6800, 30, 330, 300);
+    place(cmdUnloadtearOff, 5865 - 45 - 330, 45, 330, 300);
+
+    for (PictureBox *panel : {PicSaveLabor, picLaborPrices, PicSaveMiscOther, PicTearOff})
+        raisedBorder(panel);
 }
 
 void frmDetailCost::buildMenus()
@@ -227,6 +241,9 @@ void frmDetailCost::buildMenus()
     connect(calculator, &QAction::triggered, this, [this] { openCalculatorOn(QString()); });
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
     connect(detailHelp, &QAction::triggered, this, [this] { cmdToolBar_Click(6); });
+
+    // The client area keeps its design height under the menu bar.
+    setFixedHeight(twipsToPixels(9255) + menuBar()->sizeHint().height());
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
         quantityMenu(this, [this](int k) { popupQuantity(k); });

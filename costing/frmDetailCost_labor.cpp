@@ -225,9 +225,7 @@ void frmDetailCost::OrderLaborPrices()
         g->setCol(1);
         g->setCellAlignment(FlexGridModel::LeftCenter);
     }
-    // Its design height, and 100 twips more, every time it is laid out.
-    place(g, Left(g), Top(g), Width(g), 2100 + 100);
-    place(picLaborPrices, Left(picLaborPrices), Top(picLaborPrices), Width(picLaborPrices), 2700 + 100);
+    fitPopUp(picLaborPrices, g, cmdUnloadPiclaborPrices);
 }
 
 // The worksheet's grid of that name, read whole; empty while it has none.

@@ -3,6 +3,7 @@
 #include "costing/frmDetailCost.h"
 
 #include "costing/CostingControls.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
@@ -38,6 +39,14 @@ void frmDetailCost::openEditor(FlexGrid *grid, TextBox *editor, int widthLess, i
     editor->setVisible(true);
     if (isVisible())
         editor->setFocus();
+}
+
+// A pop-up panel fitted round its grid, so that no column is cut and no grey
+// shows below the last row; the close button stays at its top right.
+void frmDetailCost::fitPopUp(PictureBox *panel, FlexGrid *grid, ClikpadButton *close)
+{
+    CostingControls::fitPanelToGrid(panel, grid, 45);
+    place(close, Width(panel) - 45 - Width(close), Top(close), Width(close), Height(close));
 }
 
 void frmDetailCost::markDirty(const QString &grid)
@@ -183,7 +192,7 @@ void frmDetailCost::AdjustSubContractGrid()
     FlexGrid *g = GridSubContract;
     const int height = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
     place(g, Left(g), Top(g), Width(g), height);
-    place(PicSubContract, Left(PicSubContract), Top(PicSubContract), Width(PicSubContract), height + 285);
+    place(PicSubContract, Left(PicSubContract), Top(PicSubContract), Width(PicSubContract), height + 230);
     const int needed = Top(PicSubContract) + Height(PicSubContract) + (Height(this) - Height(centralWidget())) + 250;
     if (needed > mStartHeight) {
         mMiscExpanded = true;

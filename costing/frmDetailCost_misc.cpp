@@ -226,6 +226,7 @@ void frmDetailCost::OrderGridRoofRemoval()
         g->setCol(1);
         g->setCellAlignment(FlexGridModel::LeftCenter);
     }
+    fitPopUp(PicTearOff, g, cmdUnloadtearOff);
 }
 
 void frmDetailCost::cmdRoofRemoval_Click()

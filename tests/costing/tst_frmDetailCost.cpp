@@ -545,7 +545,7 @@ void tst_frmDetailCost::panelsComeBackInsideTheWindow()
     settings("[ScreenPositions]\r\nPicSaveLaborLeft=-90000\r\nPicSaveLaborTop=abc\r\nPicTearOffLeft=700\r\n");
     frmDetailCost *w = window();
     QCOMPARE(Left(w->PicSaveLabor), 300 - Width(w->PicSaveLabor));
-    QCOMPARE(Top(w->PicSaveLabor), 5910);
+    QCOMPARE(Top(w->PicSaveLabor), 4470); // unreadable: the design place
     QCOMPARE(Left(w->PicTearOff), 705); // 700 twips to whole pixels
     QCOMPARE(Left(w->PicSaveMiscOther), 2190);
     // The unload writes the places; the file keeps what it had for the rest.

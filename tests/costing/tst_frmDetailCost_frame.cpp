@@ -18,6 +18,7 @@
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -35,6 +36,11 @@ private slots:
     void helpMenusReachTheHelpFile();
     void titleAndMapTipFollowTheNamingMode_data();
     void titleAndMapTipFollowTheNamingMode();
+    void popUpPanelsLeaveTheirCellsInSight_data();
+    void popUpPanelsLeaveTheirCellsInSight();
+    void bottomGridsEndAboveTheWindowEdge();
+    void unreadablePlacesKeepTheDesignPlaces();
+    void anAddedMiscLineFitsThePanelToItsGrid();
 
 private:
     TempFolder m_dir;
@@ -297,6 +303,128 @@ void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode()
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->cmdToolBar[1]->ToolTipText(), tip);
     gSaveByMode = 1;
+}
+
+namespace {
+
+// A control's rectangle in the window's client area, in pixels.
+QRect inClient(frmDetailCost *w, QWidget *control)
+{
+    return QRect(control->mapTo(w->centralWidget(), QPoint(0, 0)), control->size());
+}
+
+QRect cellInClient(frmDetailCost *w, FlexGrid *g, int row, int col)
+{
+    g->setRow(row);
+    g->setCol(col);
+    const QPoint at = g->mapTo(w->centralWidget(), QPoint(twipsToPixels(g->CellLeft()), twipsToPixels(g->CellTop())));
+    return QRect(at, QSize(twipsToPixels(g->CellWidth()), twipsToPixels(g->CellHeight())));
+}
+
+} // namespace
+
+void tst_frmDetailCost_frame::popUpPanelsLeaveTheirCellsInSight_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("served"); // the grid whose cells the panel works on
+    QTest::addColumn<QString>("grid");   // the panel's own grid, shown whole
+    QTest::newRow("labour options") << "cmdViewLabor" << "PicSaveLabor" << "Labor" << "LaborGrid" << "";
+    QTest::newRow("labour prices") << "cmdAddLabor" << "picLaborPrices" << "Install roofing per square"
+                                   << "LaborGrid" << "GridLabor";
+    QTest::newRow("misc options") << "cmdMisc" << "PicSaveMiscOther" << "Misc/Other" << "GridSubContract" << "";
+    QTest::newRow("roof removal") << "cmdRoofRemoval" << "PicTearOff" << "Roof Removal Prices" << "GridSubContract"
+                                  << "GridRoofRemoval";
+}
+
+// Each pop-up panel at its first place: raised, captioned, its grid whole,
+// and the cells it serves, the grids' captions and the Add button in sight.
+void tst_frmDetailCost_frame::popUpPanelsLeaveTheirCellsInSight()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, panel);
+    QFETCH(QString, caption);
+    QFETCH(QString, served);
+    QFETCH(QString, grid);
+    frmDetailCost *w = window();
+    w->show();
+    if (opener == QLatin1String("cmdAddLabor") || opener == QLatin1String("cmdRoofRemoval"))
+        QTest::mouseClick(w->findChild<ClikpadButton *>(opener == QLatin1String("cmdAddLabor") ? "cmdViewLabor"
+                                                                                               : "cmdMisc"),
+                          Qt::LeftButton);
+    QTest::mouseClick(w->findChild<ClikpadButton *>(opener), Qt::LeftButton);
+    auto *p = w->findChild<PictureBox *>(panel);
+    QVERIFY(p->isVisible());
+    auto *border = p->findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(border && border->frameShadow() == QFrame::Raised && border->geometry() == p->rect());
+    bool captioned = false;
+    for (Label *l : p->findChildren<Label *>())
+        captioned = captioned || (l->text() == caption && l->isVisible() && l->y() < twipsToPixels(300));
+    QVERIFY(captioned);
+    const QRect area = inClient(w, p);
+    QVERIFY(w->centralWidget()->rect().contains(area));
+    const QStringList cut = TextRoom::cutTexts(p);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    if (!grid.isEmpty()) {
+        auto *g = p->findChild<FlexGrid *>(grid);
+        QVERIFY(!g->HasVerticalScrollbar());
+        QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(p->rect().contains(g->geometry()));
+        int rows = 0;
+        for (int r = 0; r < g->Rows(); ++r)
+            rows += g->RowHeight(r);
+        QVERIFY(twipsToPixels(Height(g) - rows) <= 6); // no grey room below the last row
+    }
+    auto *target = w->findChild<FlexGrid *>(served);
+    for (int col = 1; col <= 3; ++col)
+        QVERIFY2(!area.intersects(cellInClient(w, target, 1, col)), qPrintable(QString::number(col)));
+    for (Label *kept : {w->lblJobCostTotal, w->lblLabor, w->findChild<Label *>("lblSubContract")}) {
+        const QRect text(kept->mapTo(w->centralWidget(), QPoint(0, 0)),
+                         QSize(kept->fontMetrics().horizontalAdvance(kept->text()), kept->height()));
+        QVERIFY2(!area.intersects(text), qPrintable(kept->objectName()));
+    }
+    if (panel == QLatin1String("PicTearOff"))
+        QVERIFY(!area.intersects(inClient(w, w->cmdAddToMaterialList)));
+}
+
+// The three bottom grids keep their lower frame lines inside the window.
+void tst_frmDetailCost_frame::bottomGridsEndAboveTheWindowEdge()
+{
+    frmDetailCost *w = window();
+    w->show();
+    QCoreApplication::processEvents();
+    const int bottom = w->centralWidget()->height();
+    for (FlexGrid *g : {w->gridJobCostTotal, w->GridSubContract, w->LaborGrid}) {
+        const QRect r = inClient(w, g);
+        QVERIFY2(r.bottom() + twipsToPixels(200) < bottom, qPrintable(g->objectName()));
+        QVERIFY2(g->parentWidget()->rect().contains(g->geometry().adjusted(0, 0, -g->width() / 2, 0)),
+                 qPrintable(g->objectName()));
+    }
+}
+
+// A place that cannot be read leaves a panel at its design place.
+void tst_frmDetailCost_frame::unreadablePlacesKeepTheDesignPlaces()
+{
+    settings("[ScreenPositions]\r\nPicTearOffLeft=abc\r\nPicPicTearOffTop=x\r\nPicSaveMiscOtherLeft=?\r\n");
+    frmDetailCost *w = window();
+    QCOMPARE(QRect(Left(w->PicTearOff), Top(w->PicTearOff), Width(w->PicTearOff), Height(w->PicTearOff)),
+             QRect(-660, 1770, 5865, 2100));
+    QCOMPARE(Left(w->PicSaveMiscOther), 2190);
+}
+
+// A click on the Misc/Other total row adds a line; the panel then stands
+// 230 twips taller than its grid.
+void tst_frmDetailCost_frame::anAddedMiscLineFitsThePanelToItsGrid()
+{
+    frmDetailCost *w = window();
+    w->show();
+    FlexGrid *g = w->GridSubContract;
+    const int rows = g->Rows();
+    clickCell(g, rows - 1, 2);
+    QCOMPARE(g->Rows(), rows + 1);
+    QCOMPARE(Height(g), g->RowHeight(g->Rows() - 1) * g->Rows() + 90);
+    QVERIFY(qAbs(Height(w->PicSubContract) - (Height(g) + 230)) < 15); // whole pixels
 }
 
 QTEST_MAIN(tst_frmDetailCost_frame)
