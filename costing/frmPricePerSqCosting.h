@@ -174,6 +174,12 @@ private:
     bool mItemMovedByClick = false;
     bool mLeftClickByMouse = false; // only a click moves an item out of column 0
     bool mLeftGridCompressed = false, mLeftGridExpanded = false;
+    // The window height, frame included, that keeps the whole material list
+    // in view; 0 until the arrow or a transfer into a long list sets it.
+    int mMaterialListFormHeight = 0;
+    int formHeight() const;
+    void setFormHeight(int height);
+    void raiseFormHeightTo(int height);
     QString mCellTextAtOpen;
     int mRightEditRow = -1, mRightEditCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;

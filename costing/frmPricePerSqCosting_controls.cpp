@@ -204,12 +204,13 @@ void frmPricePerSqCosting::wireControls()
     connect(LeftGrid, &FlexGrid::Click, this, &frmPricePerSqCosting::LeftGrid_Click);
     connect(LeftGrid, &FlexGrid::LeaveCell, this, [this] { ProcessLeftGrid(QStringLiteral("LeaveCell")); });
     connect(LeftGrid, &FlexGrid::MouseMove, this, [this](int, int, int, int) {
-        if (!gToolTipsOn)
-            return;
-        if (LeftGrid->MouseCol() == 0)
-            LeftGrid->setToolTipText(QStringLiteral("Click to move this item to your material list"));
-        else
-            LeftGrid->setToolTipText(QString());
+        static const QStringList tips{QStringLiteral("Click to move row information to Material List"),
+                                      QStringLiteral("Enter the name of your material"),
+                                      QStringLiteral("Enter your price per unit"),
+                                      QStringLiteral("Enter a Description for your material")};
+        const int col = LeftGrid->MouseCol();
+        if (gToolTipsOn && col >= 0 && col < tips.size())
+            LeftGrid->setToolTipText(tips[col]);
     });
     connect(txtLeftGrid, &TextBox::LostFocus, this, [this] { ProcessLeftGrid(QStringLiteral("LostFocus")); });
     connect(txtLeftGrid, &TextBox::KeyDown, this, &frmPricePerSqCosting::txtLeftGrid_KeyDown);

@@ -448,7 +448,9 @@ void frmPricePerSqCosting::txtLeftGrid_KeyPress(int &KeyAscii)
 {
     if (PriceListSections::IsAllMaterials(CboTemplates->Text())) {
         KeyAscii = 0;
-        MsgBox(QStringLiteral("Catagory cannot be changed"));
+        MsgBox(QStringLiteral("The items in \"All Materials\" cannot be changed or edited.\r\n"
+                              "Select another catagory to make changes"),
+               MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical, QStringLiteral("Catagory cannot be changed"));
         return;
     }
     if (LeftGrid->Col() == 2)
@@ -457,9 +459,35 @@ void frmPricePerSqCosting::txtLeftGrid_KeyPress(int &KeyAscii)
         mPriceListChanged = true;
 }
 
+// Never lower than the material list needs, so that a long list stays in view.
 void frmPricePerSqCosting::CompressLeftGrid()
 {
-    place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), mLeftGridStartHeight);
+    try {
+        const int start = mStartFormHeight + frameHeight();
+        setFormHeight(mMaterialListFormHeight > start ? mMaterialListFormHeight : start);
+        place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), mLeftGridStartHeight);
+    } catch (const AppError &e) {
+        ShowErrorBox(QStringLiteral("Sub CompressLeftGrids"), QString::number(e.number()), e.description());
+    }
+}
+
+int frmPricePerSqCosting::formHeight() const
+{
+    return Height(this) + frameHeight();
+}
+
+// A window height as the sizing counts it, frame included, within the
+// largest height the screen allows.
+void frmPricePerSqCosting::setFormHeight(int height)
+{
+    height = std::min(height, std::max(mMaxFormHeight, mStartFormHeight + frameHeight()));
+    setFixedHeight(twipsToPixels(height - frameHeight()));
+}
+
+void frmPricePerSqCosting::raiseFormHeightTo(int height)
+{
+    if (formHeight() < height)
+        setFormHeight(height);
 }
 
 void frmPricePerSqCosting::MakeLeftGridHeightMatchRows()
@@ -479,13 +507,20 @@ void frmPricePerSqCosting::PicPriceListUpDown_Click()
             mLeftGridCompressed = false;
             mLeftGridExpanded = true;
             PicPriceListUpDown->setToolTip(QStringLiteral("Compress Grid"));
+            LeftGrid->setCol(0);
+            LeftGrid->setRow(0);
         } else {
             CompressLeftGrid();
             PicPriceListUpDown->setPicture(QPixmap(QStringLiteral(":/bitmap/112")));
             mLeftGridExpanded = false;
             mLeftGridCompressed = true;
             PicPriceListUpDown->setToolTip(QStringLiteral("Expand Grid"));
+            ZOrder(LeftGrid, 1);
+            raiseFormHeightTo(mMaterialListFormHeight);
         }
+        mMaterialListFormHeight =
+            Top(lblMaterialDetailCost) + Height(lblMaterialDetailCost) + Height(RightGrid) + 1000;
+        raiseFormHeightTo(mMaterialListFormHeight);
     } catch (const AppError &e) {
         ShowErrorBox(QStringLiteral("Sub PicPriceListUpDown_Click"), QString::number(e.number()), e.description());
     }

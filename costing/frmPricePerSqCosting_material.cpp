@@ -84,6 +84,8 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
     if (g->Rows() <= 18)
         PicPriceListUpDown->hide();
     SizeGridsandForm();
+    if (RightGrid->Rows() >= 30)
+        mMaterialListFormHeight = Top(RightGrid) + Height(RightGrid) + Height(lblMaterialDetailCost) + 350;
 }
 
 void frmPricePerSqCosting::AddMaterialListRow(const QString &units, const QString &material)

@@ -83,6 +83,10 @@ private slots:
     void popupFreezesTheEditor();
     void helpMenusAndFrame();
     void noTextIsCut();
+    void priceListTips_data();
+    void priceListTips();
+    void allMaterialsRefusesTyping();
+    void compressingKeepsTheMaterialListInView();
 
 private:
     TempFolder m_dir;
@@ -121,6 +125,7 @@ void tst_frmPricePerSqCosting::init()
 void tst_frmPricePerSqCosting::cleanup()
 {
     PerSqCostingState::instance() = {};
+    frmPricePerSqCosting::setMetrics({});
     if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
         d->setJobFileDirtyFlags(false, false);
     {
@@ -718,6 +723,94 @@ void tst_frmPricePerSqCosting::noTextIsCut()
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_frmPricePerSqCosting::priceListTips_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("move") << 0 << "Click to move row information to Material List";
+    QTest::newRow("name") << 1 << "Enter the name of your material";
+    QTest::newRow("price") << 2 << "Enter your price per unit";
+    QTest::newRow("description") << 3 << "Enter a Description for your material";
+}
+
+// The tip follows the column under the pointer while tips are on.
+void tst_frmPricePerSqCosting::priceListTips()
+{
+    QFETCH(int, col);
+    QFETCH(QString, tip);
+    frmPricePerSqCosting *w = open();
+    FlexGrid *g = w->LeftGrid;
+    const auto moveTo = [g](int column) {
+        const QPoint at = cellCentre(g, 2, column);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), g->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &move);
+    };
+    g->setToolTipText(QStringLiteral("as it was"));
+    gToolTipsOn = false;
+    moveTo(col);
+    QCOMPARE(g->ToolTipText(), QStringLiteral("as it was"));
+    gToolTipsOn = true;
+    moveTo(col);
+    QCOMPARE(g->MouseCol(), col);
+    QCOMPARE(g->ToolTipText(), tip);
+}
+
+// A key typed on "All Materials" is dropped with the critical box.
+void tst_frmPricePerSqCosting::allMaterialsRefusesTyping()
+{
+    frmPricePerSqCosting *w = open();
+    w->CboTemplates->setListIndex(w->CboTemplates->findText(QStringLiteral("All Materials")));
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("All Materials"));
+    clickListCell(w->LeftGrid, 2, 1);
+    const QString before = w->LeftGrid->TextMatrix(2, 1);
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->txtLeftGrid, "x");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("The items in \"All Materials\" cannot be changed or edited.\r\n"
+                                                     "Select another catagory to make changes"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Catagory cannot be changed"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbCritical);
+    QVERIFY(!w->txtLeftGrid->Text().contains(u'x'));
+    QCOMPARE(w->LeftGrid->TextMatrix(2, 1), before);
+}
+
+// The price list's arrow: compressing brings the window back to its start
+// height, but never lower than a long material list needs.
+void tst_frmPricePerSqCosting::compressingKeepsTheMaterialListInView()
+{
+    frmPricePerSqCosting::setMetrics({30000, 30000, -1});
+    QByteArray list = "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    putFile(listFile(), list);
+    frmPricePerSqCosting *w = open();
+    QCOMPARE(w->LeftGrid->Rows(), 71);
+    QVERIFY(w->PicPriceListUpDown->isVisible());
+    const int start = w->height();
+    const auto arrow = [w] { QTest::mouseClick(w->PicPriceListUpDown, Qt::LeftButton); };
+    arrow();
+    QVERIFY(w->height() > start);
+    QCOMPARE(w->PicPriceListUpDown->toolTip(), QStringLiteral("Compress Grid"));
+    arrow();
+    QCOMPARE(w->height(), start);
+    QCOMPARE(w->PicPriceListUpDown->toolTip(), QStringLiteral("Expand Grid"));
+
+    // Thirty items into the material list, then the arrow twice.
+    for (int k = 0; k < 30; ++k)
+        clickListCell(w->LeftGrid, 1, 0);
+    QVERIFY(w->RightGrid->Rows() >= 31);
+    QVERIFY(w->PicPriceListUpDown->isVisible());
+    arrow();
+    arrow();
+    QCOMPARE(w->PicPriceListUpDown->toolTip(), QStringLiteral("Expand Grid"));
+    const QRect list_(w->RightGrid->mapTo(w->centralWidget(), QPoint(0, 0)), w->RightGrid->size());
+    QVERIFY(w->height() > start);
+    QVERIFY(list_.bottom() < w->centralWidget()->height());
+    QVERIFY(!w->RightGrid->HasVerticalScrollbar());
+    QCOMPARE(w->RightGrid->TextMatrix(30, 2), QStringLiteral("Item 30"));
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)
