@@ -230,17 +230,28 @@ void frmDetailCost::SetToolBarMapTips()
     cmdToolBar[1]->setToolTipText(tip);
 }
 
+// By last name the customer's boxes, otherwise the company's; the other set
+// keeps what it had.
 void frmDetailCost::FillNamesAddresses()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
-    const std::pair<TextBox *, TextBox *> fields[] = {
-        {txtFname, desk->txtFname},         {txtLname, desk->txtLname},         {txtAddress, desk->txtAddress},
-        {txtCity, desk->txtCity},           {txtState, desk->txtState},         {txtZip, desk->txtZip},
-        {txtCompany, desk->txtCompany},     {txtJobAddress, desk->txtJobAddress}, {txtJobCity, desk->txtJobCity},
-        {txtPlanNumber, desk->txtPlanNumber}, {txtLotNumber, desk->txtLotNumber}};
-    for (const auto &[mine, theirs] : fields)
-        if (mine && theirs)
-            mine->setText(theirs->Text());
+    const std::pair<TextBox *, TextBox *> byName[] = {{txtFname, desk->txtFname}, {txtLname, desk->txtLname},
+                                                      {txtAddress, desk->txtAddress}, {txtCity, desk->txtCity},
+                                                      {txtState, desk->txtState}, {txtZip, desk->txtZip}};
+    const std::pair<TextBox *, TextBox *> byCompany[] = {{txtCompany, desk->txtCompany},
+                                                         {txtJobAddress, desk->txtJobAddress},
+                                                         {txtJobCity, desk->txtJobCity},
+                                                         {txtPlanNumber, desk->txtPlanNumber},
+                                                         {txtLotNumber, desk->txtLotNumber}};
+    const auto copy = [](const auto &fields) {
+        for (const auto &[mine, theirs] : fields)
+            if (mine && theirs)
+                mine->setText(theirs->Text());
+    };
+    if (gSaveByMode == 1)
+        copy(byName);
+    else
+        copy(byCompany);
 }
 
 void frmDetailCost::escapePressed()

@@ -270,16 +270,18 @@ void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode_data()
     QTest::addColumn<QString>("company");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("nameHeader"); // the print header filled: customer or company
     QTest::newRow("by name") << 1 << "Smith" << "" << "Ann Smith,  12 Oak St, Fresno"
-                             << "Get a map to:\r\n12 Oak St, Fresno";
-    QTest::newRow("by name, none") << 1 << "" << "Acme" << "Detail Cost" << "Open Mapquest maps";
+                             << "Get a map to:\r\n12 Oak St, Fresno" << true;
+    QTest::newRow("by name, none") << 1 << "" << "Acme" << "Detail Cost" << "Open Mapquest maps" << true;
     QTest::newRow("by company") << 0 << "Smith" << "Acme Roofing" << "Acme Roofing,  9 Elm Rd"
-                                << "Get a map to:\r\n9 Elm Rd";
-    QTest::newRow("by company, none") << 0 << "Smith" << "" << "Detail Cost" << "Open Mapquest maps";
-    QTest::newRow("other mode") << 2 << "Smith" << "Acme" << "as it was" << "as it was";
+                                << "Get a map to:\r\n9 Elm Rd" << false;
+    QTest::newRow("by company, none") << 0 << "Smith" << "" << "Detail Cost" << "Open Mapquest maps" << false;
+    QTest::newRow("other mode") << 2 << "Smith" << "Acme" << "as it was" << "as it was" << false;
 }
 
-// The title and the map button's tip from the estimate's customer or job.
+// The title, the map button's tip and the print header from the estimate's
+// customer or job.
 void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode()
 {
     QFETCH(int, mode);
@@ -287,6 +289,7 @@ void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode()
     QFETCH(QString, company);
     QFETCH(QString, title);
     QFETCH(QString, tip);
+    QFETCH(bool, nameHeader);
     gMapProvider = QStringLiteral("Mapquest");
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->txtFname->setText("Ann");
@@ -302,6 +305,11 @@ void tst_frmDetailCost_frame::titleAndMapTipFollowTheNamingMode()
     w->SetToolBarMapTips();
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->cmdToolBar[1]->ToolTipText(), tip);
+    w->txtLname->setText(QStringLiteral("old"));
+    w->txtCompany->setText(QStringLiteral("old"));
+    w->FillNamesAddresses();
+    QCOMPARE(w->txtLname->Text(), nameHeader ? last : QStringLiteral("old"));
+    QCOMPARE(w->txtCompany->Text(), nameHeader ? QStringLiteral("old") : company);
     gSaveByMode = 1;
 }
 
