@@ -482,6 +482,11 @@ void frmPricePerSqCosting::setFormHeight(int height)
 {
     height = std::min(height, std::max(mMaxFormHeight, mStartFormHeight + frameHeight()));
     setFixedHeight(twipsToPixels(height - frameHeight()));
+    // A window that grew keeps its bottom on the screen.
+    const QRect work = Screen::workAreaTwips();
+    const int bottom = twipsToPixels(work.top() + work.height());
+    if (frameGeometry().bottom() >= bottom)
+        move(x(), std::max(twipsToPixels(work.top()), bottom - frameGeometry().height()));
 }
 
 void frmPricePerSqCosting::raiseFormHeightTo(int height)
