@@ -538,13 +538,17 @@ void SmtpClient::send(const MailMessage &message)
     if (m_settings.security != Security::Plain && !sslAvailable())
         return fail(TlsFailed, tr("Failed to load SSL library!"));
     m_socket = new QSslSocket;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    // Naming certificates ends the on-demand loading of the system's own.
-    if (!m_settings.caCertificates.isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
-                              + m_settings.caCertificates);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(tls);
+    // A plain connection never reads the system's certificates, which holds
+    // the window a good while.
+    if (m_settings.security != Security::Plain) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        // Naming certificates ends the on-demand loading of the system's own.
+        if (!m_settings.caCertificates.isEmpty())
+            tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                  + m_settings.caCertificates);
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        m_socket->setSslConfiguration(tls);
+    }
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
     connect(m_socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
     connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
