@@ -90,6 +90,7 @@ private slots:
     void streamGivesTheRenderedMessageDotStuffed();
     void namesReadAsTheyWereTyped();
     void stalledServerNeverLooksDone();
+    void attachmentCutShortFailsTheSend();
 
 private:
     static SmtpClient::Settings scriptedPeerSettings(quint16 port);
@@ -180,11 +181,16 @@ void tst_smtp::loginIsAccepted()
     client.setSettings(s);
     QSignalSpy authenticated(&client, &SmtpClient::authenticated);
 
-    QVERIFY2(client.sendAndWait(sample(), 120000), qPrintable(client.lastErrorText()));
+    // Larger than what waits in the socket at a time: the encrypted
+    // connection is fed in pieces too.
+    MailMessage m = sample();
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(1 << 20, 'b')});
+    QVERIFY2(client.sendAndWait(m, 120000), qPrintable(client.lastErrorText()));
     QCOMPARE(authenticated.size(), 1);
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails.first()["login"].toString(), s.user);
+    QCOMPARE(mails.first()["parts"].toArray().last()["size"].toInt(), 1 << 20);
 }
 
 void tst_smtp::failuresEndTheSendCleanly_data()
@@ -561,6 +567,35 @@ void tst_smtp::stalledServerNeverLooksDone()
     QVERIFY(!progress.isEmpty());
     for (const auto &[sent, total] : progress)
         QVERIFY(sent < total);
+}
+
+// The file shrank after it was chosen: nothing is delivered with a short
+// attachment, and the failure says why.
+void tst_smtp::attachmentCutShortFailsTheSend()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::Plain));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.pdf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(1 << 20, 'p')) == (1 << 20));
+    f.close();
+    MailMessage m = sample();
+    MailAttachment a;
+    QVERIFY(MailAttachment::fromFile(path, &a));
+    m.attachments.append(a);
+    QVERIFY(f.resize(1000));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = SmtpClient::Security::Plain;
+    client.setSettings(s);
+    QVERIFY(!client.sendAndWait(m, 120000));
+    QCOMPARE(client.lastError(), SmtpClient::AttachmentUnreadable);
+    QVERIFY(client.lastErrorText().contains(path));
+    QTest::qWait(100);
+    QVERIFY(server.mails().isEmpty());
 }
 
 QTEST_MAIN(tst_smtp)
