@@ -17,7 +17,6 @@
 #include <vector>
 
 #include <QHash>
-#include <QSet>
 
 namespace PriceListSections {
 
@@ -50,8 +49,8 @@ void putFields(FlexGridModel &grid, int row, const QString &value)
 
 // Places one section's keys, MAX_DATA_ROWS of them at most, below
 // ExistingRows: its "Row" keys in the order of their numbers (file order
-// among equal numbers), each on the next line. A name that comes again reads
-// as its first, so it is placed once. Returns the keys outside the scheme.
+// among equal numbers), each on the next line. Returns the keys outside the
+// scheme.
 QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
 {
     PriceListGridState &st = view.state;
@@ -61,14 +60,12 @@ QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
     };
     std::vector<Row> rows;
     QStringList outside;
-    QSet<QString> names;
     for (const auto &[key, value] : keys) {
         const qint64 n = rowNumber(key);
         if (n < 1)
             outside.append(key);
-        else if (!names.contains(key.toCaseFolded()))
+        else
             rows.push_back({n, &value});
-        names.insert(key.toCaseFolded());
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
     const int offset = st.RetainGrid ? st.ExistingRows : 0;

@@ -79,14 +79,14 @@ void cLeftGridClass::EnumerateCurrentSectionValues(KeyValues &keys, int &count) 
 {
     if (m_owner)
         m_owner->MAX_DATA_ROWS = 0;
-    keys = privateprofile::GetPrivateProfileKeyValues(Section(), Path());
+    keys = privateprofile::GetPrivateProfileKeyValues(Section(), Path(), privateprofile::Values::OfEachLine);
     count = int(keys.size());
     sizeGrid(count);
 }
 
 QList<std::pair<QString, cLeftGridClass::KeyValues>> cLeftGridClass::AllSectionValues() const
 {
-    return privateprofile::GetPrivateProfileAllKeyValues(Path());
+    return privateprofile::GetPrivateProfileAllKeyValues(Path(), privateprofile::Values::OfEachLine);
 }
 
 bool cLeftGridClass::DeleteKeys(const QList<std::pair<QString, QStringList>> &keys)

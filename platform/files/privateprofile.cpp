@@ -403,7 +403,8 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
     return save(path, f, withKey(f, s, k, argument(*value)));
 }
 
-QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path)
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,
+                                                              Values values)
 {
     QList<std::pair<QString, QString>> out;
     const Bytes f(path);
@@ -417,6 +418,10 @@ QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &sec
         if (l.kind != Kind::Key)
             return true;
         const QString name = f.text(l.nameFrom, l.nameTo);
+        if (values == Values::OfEachLine) {
+            out.append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
+            return true;
+        }
         const QString folded = name.toCaseFolded();
         auto it = first.constFind(folded);
         if (it == first.constEnd())
@@ -427,7 +432,7 @@ QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &sec
     return out;
 }
 
-QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path)
+QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path, Values values)
 {
     QList<std::pair<QString, KeyValues>> out;
     const Bytes f(path);
@@ -453,6 +458,10 @@ QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString
         if (!keys || l.kind != Kind::Key)
             continue;
         const QString name = f.text(l.nameFrom, l.nameTo);
+        if (values == Values::OfEachLine) {
+            keys->append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
+            continue;
+        }
         const QString folded = name.toCaseFolded();
         auto it = first.constFind(folded);
         if (it == first.constEnd())

@@ -43,15 +43,20 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const std::optional<QString> &value, const QString &path);
 
-// A section's keys in file order, each with the value that a read of that key
-// gives (the first of equal names wins), in one pass and uncut.
-QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path);
+// Which value a key of a listing carries: the one a read of its name gives
+// (the first of equal names wins), or the one on its own line.
+enum class Values { AsRead, OfEachLine };
+
+// A section's keys in file order, each with its value, in one pass and uncut.
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,
+                                                              Values values = Values::AsRead);
 
 // Every section's keys, as GetPrivateProfileKeyValues gives them for its
 // name, in one pass of the file: sections in file order, each name once (a
 // later section of the same name is one that no read reaches).
 using KeyValues = QList<std::pair<QString, QString>>;
-QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path);
+QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path,
+                                                                   Values values = Values::AsRead);
 
 // Removes keys of several sections in one write of the file: in the first
 // section of each name, every key line of a listed name goes, as removing

@@ -63,6 +63,14 @@ QString displayName(QString name)
     return out;
 }
 
+// A quoted string of RFC 5322: backslashes and double quotes escaped.
+QString quotedString(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 // A display name as a header carries it: plain words as they are, other
 // ASCII as one quoted string, anything else as encoded words (which a
 // reader decodes and never shows quoted).
@@ -74,12 +82,7 @@ QByteArray headerName(const QString &name)
     bool plain = true;
     for (QChar c : name)
         plain = plain && !specials.contains(c);
-    if (plain)
-        return name.toLatin1();
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return '"' + quoted.toLatin1() + '"';
+    return plain ? name.toLatin1() : quotedString(name).toLatin1();
 }
 
 // The bare address of "Name <address>" or of a plain address; a display
@@ -253,10 +256,7 @@ QString MailMessage::mailbox(const QString &name, const QString &address)
     const QString n = name.trimmed();
     if (n.isEmpty())
         return address;
-    QString quoted = n;
-    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + quoted + QStringLiteral("\" <") + address.trimmed() + QLatin1Char('>');
+    return quotedString(n) + QStringLiteral(" <") + address.trimmed() + QLatin1Char('>');
 }
 
 void MailMessage::setText(const QString &text)
@@ -328,12 +328,19 @@ namespace {
 
 using Segments = QList<MailSegment>;
 
+MailSegment textSegment(const QByteArray &text)
+{
+    MailSegment s;
+    s.text = text;
+    return s;
+}
+
 void appendText(Segments &out, const QByteArray &text)
 {
     if (!out.isEmpty() && !out.last().base64)
         out.last().text += text;
     else
-        out.append(MailSegment{text});
+        out.append(textSegment(text));
 }
 
 void appendAll(Segments &out, const Segments &more)
@@ -353,16 +360,16 @@ Segments textEntity(const MailPart &part)
     const bool encode = needsEncoding(body);
     if (encode)
         body = Mime::quotedPrintable(body);
-    return {MailSegment{"Content-Type: " + part.contentType.toLatin1() + "; charset=utf-8\r\n"
+    return {textSegment("Content-Type: " + part.contentType.toLatin1() + "; charset=utf-8\r\n"
                         + QByteArray("Content-Transfer-Encoding: ")
-                        + (encode ? "quoted-printable" : "7bit") + "\r\n\r\n" + body}};
+                        + (encode ? "quoted-printable" : "7bit") + "\r\n\r\n" + body)};
 }
 
 Segments multipart(const char *subtype, const QList<Segments> &entities)
 {
     const QByteArray boundary = MailIds::nextBoundary();
-    Segments out{MailSegment{QByteArray("Content-Type: multipart/") + subtype + "; boundary=\""
-                             + boundary + "\"\r\n\r\n"}};
+    Segments out{textSegment(QByteArray("Content-Type: multipart/") + subtype + "; boundary=\""
+                             + boundary + "\"\r\n\r\n")};
     for (const Segments &e : entities) {
         appendText(out, "--" + boundary + "\r\n");
         appendAll(out, e);
@@ -376,7 +383,7 @@ Segments multipart(const char *subtype, const QList<Segments> &entities)
 Segments base64Entity(const QByteArray &headers, MailSegment body)
 {
     body.base64 = true;
-    return {MailSegment{headers}, body};
+    return {textSegment(headers), body};
 }
 
 Segments imageEntity(const MailInlineImage &image)
@@ -440,7 +447,7 @@ QList<MailSegment> MailMessage::segments() const
             mixed.append(attachmentEntity(file));
         entity = multipart("mixed", mixed);
     }
-    Segments out{MailSegment{head}};
+    Segments out{textSegment(head)};
     appendAll(out, entity);
     return out;
 }

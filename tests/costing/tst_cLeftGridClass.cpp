@@ -220,21 +220,23 @@ void tst_cLeftGridClass::keyRules()
     QCOMPARE(ReturnNonAlpha(QStringLiteral("Row")), QString());
 }
 
-// A hand-edited list whose numbers skip and stand out of order: every item
-// is shown in the order of its number, and a save keeps every one.
+// A hand-edited list whose numbers skip, repeat and stand out of order:
+// every item is shown in the order of its number, and a save keeps every one.
 void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
 {
     putFile(m_path, "[Gap]\r\nRow1=a~%1~%x\r\nRow5=e~%5~%x\r\nRow2=b~%2~%x\r\nrow12=f~%6~%x\r\n"
-                    "Row04=d~%4~%x\r\nRow0=zero\r\nRow99999999999999999999=z~%9~%x\r\n[Next]\r\nRow1=n\r\n");
+                    "Row04=d~%4~%x\r\nRow0=zero\r\nRow99999999999999999999=z~%9~%x\r\nROW2=c~%3~%x\r\n"
+                    "[Next]\r\nRow1=n\r\n");
     View v = view();
     ReadPriceListSection(v, QStringLiteral("Gap"));
-    QCOMPARE(m_grid.Rows(), 8);
-    const QStringList materials{"a", "b", "d", "e", "f", "z", ""};
-    for (int r = 1; r < 8; ++r)
+    QCOMPARE(m_grid.Rows(), 9);
+    const QStringList materials{"a", "b", "c", "d", "e", "f", "z", ""};
+    for (int r = 1; r < 9; ++r)
         QCOMPARE(m_grid.TextMatrix(r, 1), materials[r - 1]);
     QVERIFY(WritePriceListSection(v, QStringLiteral("Gap"), m_taken.lines(m_grid)));
-    QCOMPARE(fileBytes(m_path), QByteArray("[Gap]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%x\r\nRow3=d~%4~%x\r\n"
-                                           "Row4=e~%5~%x\r\nRow5=f~%6~%x\r\nRow6=z~%9~%x\r\n[Next]\r\nRow1=n\r\n"));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Gap]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%x\r\nRow3=c~%3~%x\r\n"
+                                           "Row4=d~%4~%x\r\nRow5=e~%5~%x\r\nRow6=f~%6~%x\r\nRow7=z~%9~%x\r\n"
+                                           "[Next]\r\nRow1=n\r\n"));
 }
 
 // 2,000 keys outside the scheme were removed one write of the file each.

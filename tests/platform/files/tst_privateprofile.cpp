@@ -336,6 +336,10 @@ void tst_privateprofile::keyValuesEqualPerKeyReads()
     QCOMPARE(names, (QStringList{"Row1", "row1", "Row2", "Row3"}));
     QCOMPARE(pairs[1].second, QStringLiteral("q")); // the first of equal names wins
     QCOMPARE(pairs[3].second.size(), 400);
+    const auto lines = GetPrivateProfileKeyValues(QStringLiteral("A"), m_path, Values::OfEachLine);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], (std::pair<QString, QString>{"row1", "second"}));
+    QCOMPARE(lines[2].second, pairs[2].second);
     QVERIFY(GetPrivateProfileKeyValues(QStringLiteral("none"), m_path).isEmpty());
 }
 
@@ -411,9 +415,13 @@ void tst_privateprofile::allSectionsEqualPerSectionReads()
                     "[ B ]\r\n[a]\r\nlater=1\r\n[C]\r\nz=\"2\"");
     const auto all = GetPrivateProfileAllKeyValues(m_path);
     QStringList names;
-    for (const auto &[name, keys] : all) {
+    const auto lines = GetPrivateProfileAllKeyValues(m_path, Values::OfEachLine);
+    QCOMPARE(lines.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString &name = all[i].first;
         names << name;
-        QCOMPARE(keys, GetPrivateProfileKeyValues(name, m_path));
+        QCOMPARE(all[i].second, GetPrivateProfileKeyValues(name, m_path));
+        QCOMPARE(lines[i].second, GetPrivateProfileKeyValues(name, m_path, Values::OfEachLine));
     }
     QCOMPARE(names, (QStringList{"A", "B", "C"}));
     QCOMPARE(all[0].second.size(), 2);

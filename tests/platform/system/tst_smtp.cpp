@@ -184,7 +184,7 @@ void tst_smtp::loginIsAccepted()
     // Larger than what waits in the socket at a time: the encrypted
     // connection is fed in pieces too.
     MailMessage m = sample();
-    m.attachments.append({QStringLiteral("big.bin"), QByteArray(1 << 20, 'b')});
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(1 << 20, 'b'), {}, 0});
     QVERIFY2(client.sendAndWait(m, 120000), qPrintable(client.lastErrorText()));
     QCOMPARE(authenticated.size(), 1);
     const QList<QJsonObject> mails = server.mails();
@@ -366,8 +366,8 @@ void tst_smtp::multipartRenderIsByteExact()
     m.setHtml(QStringLiteral("<p>Hi \u201cthere\u201d</p><img src=\"cid:image1\">"));
     m.inlineImages.append({QStringLiteral("image1"), "image/png", QStringLiteral("Tmp.png"),
                            QByteArray("\x89PNG fake", 9)});
-    m.attachments.append({QStringLiteral("Dach.rtf"), QByteArray("{\\rtf1 Dach}")});
-    m.attachments.append({QStringLiteral("N\u00e9e.rtf"), QByteArray(60, 'n')});
+    m.attachments.append({QStringLiteral("Dach.rtf"), QByteArray("{\\rtf1 Dach}"), {}, 0});
+    m.attachments.append({QStringLiteral("N\u00e9e.rtf"), QByteArray(60, 'n'), {}, 0});
 
     QFile golden(QStringLiteral(TEGWELL_FIXTURES "/mail/multipart.eml"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
@@ -388,7 +388,7 @@ void tst_smtp::sendingReportsProgress()
     connect(&client, &SmtpClient::sending, this,
             [&progress](qint64 sent, qint64 total) { progress.append({sent, total}); });
     MailMessage m = sample();
-    m.attachments.append({QStringLiteral("big.bin"), QByteArray(300000, 'b')});
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(300000, 'b'), {}, 0});
     QVERIFY(client.sendAndWait(m, 120000));
     QVERIFY(progress.size() >= 2);
     const qint64 total = progress.first().second;
@@ -489,7 +489,7 @@ void tst_smtp::streamGivesTheRenderedMessageDotStuffed()
         QByteArray bytes(qAbs(sizes[k]), '\0');
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = char((i * 7 + k) % 251);
-        MailAttachment a{QStringLiteral("f%1.bin").arg(k), bytes};
+        MailAttachment a{QStringLiteral("f%1.bin").arg(k), bytes, {}, 0};
         if (sizes[k] < 0) {
             const QString path = dir.filePath(a.fileName);
             QFile f(path);
