@@ -33,6 +33,7 @@ bool skipped(char16_t c) { return c == u'-' || c == u'\''; }
 // only the order of marks can depend on a neighbour, and the base drops
 // marks, so the pieces give the same base as the whole run.
 constexpr qsizetype kPiece = 256;
+constexpr qsizetype kKeyLength = 4096;
 
 void appendPiece(QList<quint32> &base, QList<quint32> &accents, QStringView piece)
 {
@@ -59,14 +60,18 @@ void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
     }
 }
 
-// One weight per character that counts: its class, then its value.
+// One weight per character that counts: its class, then its value. Only
+// the first kKeyLength characters count: no list needs more to place a
+// sentence, and a key of a whole 100 MB line would take gigabytes.
 Key weights(const QString &text)
 {
     Key k;
-    k.base.reserve(text.size());
-    k.accents.reserve(text.size());
     const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
+    qsizetype n = std::min(text.size(), kKeyLength);
+    if (n < text.size() && QChar::isHighSurrogate(p[n - 1]))
+        ++n;
+    k.base.reserve(n);
+    k.accents.reserve(n);
     for (qsizetype i = 0; i < n;) {
         if (p[i] < 0x80) {
             if (!skipped(p[i])) {

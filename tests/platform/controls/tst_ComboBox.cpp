@@ -121,6 +121,9 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns_data()
     QTest::newRow("long accented run, tie") << accents << plain << 1;
     QTest::newRow("long run, same text") << accents + "ü" << accents + "Ü" << 0;
     const QString pair = QStringLiteral("\U0001D400"); // a letter outside the 16-bit range
+    QTest::newRow("alike in the first 4,096 characters")
+        << QString(4096, u'x') + "a" << QString(4096, u'X') + "b" << 0;
+    QTest::newRow("differ within the first 4,096") << QString(4095, u'x') + "b" << QString(4095, u'x') + "a" << 1;
     QTest::newRow("surrogate pair at a piece's end")
         << QString(255, u'é') + pair + "b" << QString(255, u'e') + pair + "a" << 1;
 }
@@ -150,6 +153,8 @@ void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
     combo.AddItem(sentence);
     QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
     QCOMPARE(texts(combo), QStringList({sentence, QStringLiteral("Remove solar")}));
+    // what the list keeps of it stays small
+    QVERIFY(listcollation::key(sentence).base.size() <= 4096);
 }
 
 QTEST_MAIN(tst_ComboBox)
