@@ -13,8 +13,10 @@
 #include "ui/frmMessTemplate.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
-#include <QSet>
+#include <QHash>
 
 namespace PriceListSections {
 
@@ -23,15 +25,60 @@ namespace {
 constexpr int kHelpPriceList = 122;
 
 // A key's row number, 0 when the key is outside the scheme ("Row" and digits,
-// ending in a digit) or its number is out of reach.
-int rowNumber(const QString &key)
+// ending in a digit, with a number above 0). Numbers too long to count sort
+// after every other.
+qint64 rowNumber(const QString &key)
 {
     if (!key.left(3).toUpper().startsWith(QLatin1String("ROW")) || key.isEmpty() || !key.back().isDigit())
         return 0;
     const QString digits = ReturnNonAlpha(key);
-    if (digits.size() > 9)
-        return 0;
-    return digits.toInt();
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits[lead] == u'0')
+        ++lead;
+    if (digits.size() - lead > 18)
+        return std::numeric_limits<qint64>::max();
+    return digits.mid(lead).toLongLong();
+}
+
+void putFields(FlexGridModel &grid, int row, const QString &value)
+{
+    const QStringList fields = ListRowText::split(value);
+    for (int c = 0; c < 3; ++c)
+        grid.setTextMatrix(row, c + 1, c < fields.size() ? fields[c] : QString());
+}
+
+// Places one section's keys, MAX_DATA_ROWS of them at most, below
+// ExistingRows: its "Row" keys in the order of their numbers (file order
+// among equal numbers), each on the next line. Returns the keys outside the
+// scheme.
+QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
+{
+    PriceListGridState &st = view.state;
+    struct Row {
+        qint64 number;
+        const QString *value;
+    };
+    std::vector<Row> rows;
+    QStringList outside;
+    for (const auto &[key, value] : keys) {
+        const qint64 n = rowNumber(key);
+        if (n < 1)
+            outside.append(key);
+        else
+            rows.push_back({n, &value});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
+    const int offset = st.RetainGrid ? st.ExistingRows : 0;
+    const qsizetype shown = std::min<qsizetype>(qsizetype(rows.size()), st.MAX_DATA_ROWS);
+    for (qsizetype i = 0; i < shown; ++i)
+        putFields(view.grid, offset + int(i) + 1, *rows[i].value);
+    if (!st.RetainGrid && view.outOfView) {
+        for (qsizetype i = shown; i < qsizetype(rows.size()); ++i)
+            view.outOfView->keep(st.MAX_DATA_ROWS + int(i - shown) + 1, ListRowText::split(*rows[i].value));
+    }
+    if (st.RetainGrid)
+        st.ExistingRows += st.MAX_DATA_ROWS;
+    return outside;
 }
 
 } // namespace
@@ -67,30 +114,50 @@ QList<QStringList> GridLines(const FlexGridModel &grid)
 
 void ReadPriceListSection(View &view, const QString &name)
 {
-    PriceListGridState &st = view.state;
-    if (!st.RetainGrid)
+    if (!view.state.RetainGrid) {
         BlankLeftGrid(view.grid);
+        if (view.outOfView)
+            view.outOfView->clear();
+    }
     view.store.setSection(name);
-    QList<std::pair<QString, QString>> keys;
+    cLeftGridClass::KeyValues keys;
     int count = 0;
     view.store.EnumerateCurrentSectionValues(keys, count);
-    const bool capped = count > st.MAX_DATA_ROWS;
-    const int offset = st.RetainGrid ? st.ExistingRows : 0;
-    for (const auto &[key, value] : keys) {
-        const int n = rowNumber(key);
-        if (n > st.MAX_DATA_ROWS && capped)
-            continue; // beyond what a list may hold: left in the file, not shown
-        if (n < 1 || n > st.MAX_DATA_ROWS) {
-            view.store.setKey(key);
-            view.store.DeleteKey();
-            continue;
-        }
-        const QStringList fields = ListRowText::split(value);
-        for (int c = 0; c < 3; ++c)
-            view.grid.setTextMatrix(n + offset, c + 1, c < fields.size() ? fields[c] : QString());
+    const QStringList outside = placeSection(view, keys);
+    if (!outside.isEmpty())
+        view.store.DeleteKeys({{name, outside}});
+    view.grid.setRow(0);
+    view.grid.setCol(0);
+}
+
+void ReadPriceListSections(View &view, const QStringList &names)
+{
+    PriceListGridState &st = view.state;
+    const QList<std::pair<QString, cLeftGridClass::KeyValues>> all = view.store.AllSectionValues();
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        at.insert(all[i].first.toCaseFolded(), i);
+    std::vector<const cLeftGridClass::KeyValues *> lists;
+    static const cLeftGridClass::KeyValues none;
+    qint64 total = st.ExistingRows;
+    for (const QString &name : names) {
+        const auto it = at.constFind(name.trimmed().toCaseFolded());
+        lists.push_back(it == at.constEnd() ? &none : &all[*it].second);
+        total += std::min<qsizetype>(lists.back()->size(), cLeftGridClass::kMaxLines);
     }
-    if (st.RetainGrid)
-        st.ExistingRows += st.MAX_DATA_ROWS;
+    // The grid grows once, to what every list's enumeration would give it.
+    if (total > st.ExistingRows && total < std::numeric_limits<int>::max())
+        view.grid.setRows(int(total) + 1);
+    QList<std::pair<QString, QStringList>> removals;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        view.store.setSection(names[k]);
+        st.MAX_DATA_ROWS = int(std::min<qsizetype>(lists[k]->size(), cLeftGridClass::kMaxLines));
+        const QStringList outside = placeSection(view, *lists[k]);
+        if (!outside.isEmpty())
+            removals.append({names[k], outside});
+    }
+    if (!removals.isEmpty())
+        view.store.DeleteKeys(removals);
     view.grid.setRow(0);
     view.grid.setCol(0);
 }

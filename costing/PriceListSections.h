@@ -16,12 +16,17 @@ struct PriceListGridState;
 // costing windows run this code on their own grid, store and flags.
 namespace PriceListSections {
 
+class TakenLines;
+
 struct View {
     FlexGridModel &grid;
     cLeftGridClass &store;
     PriceListGridState &state;
     bool &changed;                                // the list has unsaved changes
     std::function<void(const QString &)> notice; // the window's bottom notice
+    // Where a list's rows beyond what the grid may hold are kept, so that a
+    // save writes them back.
+    TakenLines *outOfView = nullptr;
 };
 
 // The list that "All Materials" shows; nothing is written to it.
@@ -36,8 +41,13 @@ void BlankLeftGrid(FlexGridModel &grid);
 QList<QStringList> GridLines(const FlexGridModel &grid);
 
 // Loads a section into the grid: below ExistingRows when RetainGrid is set,
-// otherwise over a blanked grid. Keys outside the scheme are removed.
+// otherwise over a blanked grid. Every "Row" key with a number fills the
+// next line, in the order of the numbers, gaps and all; keys outside the
+// scheme are removed, in one write of the file.
 void ReadPriceListSection(View &view, const QString &name);
+// The "All Materials" view: the sections of these names one below the other,
+// read in one pass of the file; keys outside the scheme go in one write.
+void ReadPriceListSections(View &view, const QStringList &names);
 // Stores the lines with a material as Row1 to RowK of the section and removes
 // the other row keys. False, with the changed flag kept and no notice, when
 // a write failed.
@@ -55,6 +65,8 @@ public:
     // The place in the whole list of a view row (1-based).
     int placeOfViewRow(int row) const;
     void take(const FlexGridModel &grid, int row);
+    // A line that never was in view, at a place after every line kept so far.
+    void keep(int place, const QStringList &fields) { m_lines.push_back({place, fields}); }
     // A view row was removed: the taken lines after it move up.
     void viewRowRemoved(int row);
 

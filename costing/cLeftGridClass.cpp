@@ -75,11 +75,21 @@ void cLeftGridClass::EnumerateAllSections(QStringList &names, int &count) const
     count = int(names.size());
 }
 
-void cLeftGridClass::EnumerateCurrentSectionValues(QList<std::pair<QString, QString>> &keys, int &count) const
+void cLeftGridClass::EnumerateCurrentSectionValues(KeyValues &keys, int &count) const
 {
     if (m_owner)
         m_owner->MAX_DATA_ROWS = 0;
-    keys = privateprofile::GetPrivateProfileKeyValues(Section(), Path());
+    keys = privateprofile::GetPrivateProfileKeyValues(Section(), Path(), privateprofile::Values::OfEachLine);
     count = int(keys.size());
     sizeGrid(count);
+}
+
+QList<std::pair<QString, cLeftGridClass::KeyValues>> cLeftGridClass::AllSectionValues() const
+{
+    return privateprofile::GetPrivateProfileAllKeyValues(Path(), privateprofile::Values::OfEachLine);
+}
+
+bool cLeftGridClass::DeleteKeys(const QList<std::pair<QString, QStringList>> &keys)
+{
+    return privateprofile::RemovePrivateProfileKeys(keys, Path());
 }

@@ -36,8 +36,14 @@ public:
 
     void EnumerateCurrentSection(QStringList &names, int &count) const;
     void EnumerateAllSections(QStringList &names, int &count) const;
-    // The enumeration with each key's value, read in one pass of the file.
-    void EnumerateCurrentSectionValues(QList<std::pair<QString, QString>> &keys, int &count) const;
+    // The enumeration with each key line's own value, read in one pass of
+    // the file: a name that comes twice gives both lines' values.
+    using KeyValues = QList<std::pair<QString, QString>>;
+    void EnumerateCurrentSectionValues(KeyValues &keys, int &count) const;
+    // Every section with its keys and values, in one pass of the file.
+    QList<std::pair<QString, KeyValues>> AllSectionValues() const;
+    // Removes keys of several sections in one write of the file.
+    bool DeleteKeys(const QList<std::pair<QString, QStringList>> &keys);
 
 private:
     PriceListGridState *m_owner = nullptr;

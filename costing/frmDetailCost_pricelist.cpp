@@ -30,7 +30,8 @@ PriceListSections::View frmDetailCost::priceListView()
                                            ShowNoticePicture(this, picBtmMsg, text, true);
                                        } catch (const AppError &) {
                                        }
-                                   }};
+                                   },
+                                   &mTakenLines};
 }
 
 void frmDetailCost::LoadPriceListNames()
@@ -106,9 +107,13 @@ void frmDetailCost::ClickLeftGrid()
         else
             BlankLeftGrid();
     } else {
+        QStringList names;
         for (int k = 0; k < CboTemplates->ListCount(); ++k)
             if (CboTemplates->List(k) != PriceListSections::kAllMaterials)
-                ReadPriceListSection(CboTemplates->List(k));
+                names.append(CboTemplates->List(k));
+        PriceListSections::View view = priceListView();
+        PriceListSections::ReadPriceListSections(view, names);
+        txtLeftGrid->setText(QString());
     }
     if (LeftGrid->Rows() > 18) {
         PicPriceListUpDown->setPicture(QPixmap(QStringLiteral(":/bitmap/111")));

@@ -33,7 +33,7 @@ void frmPricePerSqCosting::notice(const QString &text)
 PriceListSections::View frmPricePerSqCosting::priceListView()
 {
     // The section layer's own notice is not this window's: SaveTemplate says it.
-    return PriceListSections::View{*LeftGrid, *mPriceListIni, *this, mPriceListChanged, {}};
+    return PriceListSections::View{*LeftGrid, *mPriceListIni, *this, mPriceListChanged, {}, &mTakenLines};
 }
 
 void frmPricePerSqCosting::LoadTemplateNames()
@@ -137,9 +137,13 @@ void frmPricePerSqCosting::ClickLeftGrid()
     mTakenLines.clear();
     try {
         if (all) {
+            QStringList names;
             for (int k = 0; k < CboTemplates->ListCount(); ++k)
                 if (!IsAllMaterials(CboTemplates->List(k)))
-                    LoadTemplate(CboTemplates->List(k));
+                    names.append(CboTemplates->List(k));
+            PriceListSections::View view = priceListView();
+            PriceListSections::ReadPriceListSections(view, names);
+            txtLeftGrid->setText(QString());
         } else {
             mTemplateIndex = CboTemplates->ListIndex();
             if (mTemplateIndex >= 0)

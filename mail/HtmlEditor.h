@@ -24,7 +24,8 @@ public:
 
     // What lies between <body...> and </body> of the document's HTML.
     QString bodyHtml() const;
-    QString bodyText() const { return toPlainText(); }
+    // The plain text, with nothing where a picture stands.
+    QString bodyText() const { return toPlainText().remove(QChar::ObjectReplacementCharacter); }
 
     // Inserts the picture file at the caret, leaving the caret after it.
     // False when the file is not a picture.

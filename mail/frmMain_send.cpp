@@ -197,11 +197,14 @@ bool frmMain::prepareMessage()
     m_oSmtp->setSettings(s);
 
     MailMessage message;
-    message.from = txtFromEmail->Text().trimmed();
+    // The sender's name from the panel, unless the address box names one.
+    const QString sender = txtFromEmail->Text().trimmed();
+    message.from = sender.contains(QLatin1Char('<')) ? sender : MailMessage::mailbox(txtFromName->Text(), sender);
     message.replyTo = txtReplyTo->Text().trimmed();
     message.subject = txtSubject->Text();
-    // Every listed file is read now: a missing one stops the send before
-    // any address receives a message without it.
+    // Every listed file is opened now: a missing one stops the send before
+    // any address receives a message without it. The bytes are read as they
+    // are sent.
     for (qsizetype i = 0; i + 1 < mAttachmentList.size(); ++i) {
         MailAttachment file;
         if (!MailAttachment::fromFile(mAttachmentList.at(i), &file)) {

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace listcollation {
 
 namespace {
@@ -26,12 +28,16 @@ quint32 asciiWeight(char16_t c)
 
 bool skipped(char16_t c) { return c == u'-' || c == u'\''; }
 
-// Other characters go through folding (and, for the base, decomposition)
-// a run at a time: ASCII never combines with what follows it, so cutting
-// the text at ASCII characters changes neither result.
-void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
+// Decomposition takes time growing with the square of a long run, so a run
+// is decomposed a piece at a time. Each character decomposes on its own;
+// only the order of marks can depend on a neighbour, and the base drops
+// marks, so the pieces give the same base as the whole run.
+constexpr qsizetype kPiece = 256;
+constexpr qsizetype kKeyLength = 4096;
+
+void appendPiece(QList<quint32> &base, QList<quint32> &accents, QStringView piece)
 {
-    const QString folded = run.toString().toCaseFolded();
+    const QString folded = piece.toString().toCaseFolded();
     for (QChar ch : folded)
         if (!skipped(ch.unicode()))
             accents.append(weight(ch));
@@ -40,14 +46,32 @@ void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
             base.append(weight(ch));
 }
 
-// One weight per character that counts: its class, then its value.
+// Other characters go through folding (and, for the base, decomposition):
+// ASCII never combines with what follows it, so cutting the text at ASCII
+// characters changes neither result; a piece never splits a surrogate pair.
+void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
+{
+    for (qsizetype from = 0; from < run.size();) {
+        qsizetype to = std::min(from + kPiece, run.size());
+        if (to < run.size() && run[to - 1].isHighSurrogate())
+            ++to;
+        appendPiece(base, accents, run.mid(from, to - from));
+        from = to;
+    }
+}
+
+// One weight per character that counts: its class, then its value. Only
+// the first kKeyLength characters count: no list needs more to place a
+// sentence, and a key of a whole 100 MB line would take gigabytes.
 Key weights(const QString &text)
 {
     Key k;
-    k.base.reserve(text.size());
-    k.accents.reserve(text.size());
     const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
+    qsizetype n = std::min(text.size(), kKeyLength);
+    if (n < text.size() && QChar::isHighSurrogate(p[n - 1]))
+        ++n;
+    k.base.reserve(n);
+    k.accents.reserve(n);
     for (qsizetype i = 0; i < n;) {
         if (p[i] < 0x80) {
             if (!skipped(p[i])) {

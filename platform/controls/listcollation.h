@@ -12,7 +12,9 @@ namespace listcollation {
 int compare(const QString &a, const QString &b);
 
 // A text's place in the order, worked out once: a list compares the keys of
-// its entries instead of normalising both texts at every comparison.
+// its entries instead of normalising both texts at every comparison. Texts
+// alike in their first 4,096 characters compare equal (a list keeps them in
+// the order they came).
 struct Key {
     QList<quint32> base;    // accents dropped
     QList<quint32> accents; // breaks ties of the base

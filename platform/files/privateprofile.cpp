@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -402,7 +403,8 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
     return save(path, f, withKey(f, s, k, argument(*value)));
 }
 
-QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path)
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,
+                                                              Values values)
 {
     QList<std::pair<QString, QString>> out;
     const Bytes f(path);
@@ -416,6 +418,10 @@ QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &sec
         if (l.kind != Kind::Key)
             return true;
         const QString name = f.text(l.nameFrom, l.nameTo);
+        if (values == Values::OfEachLine) {
+            out.append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
+            return true;
+        }
         const QString folded = name.toCaseFolded();
         auto it = first.constFind(folded);
         if (it == first.constEnd())
@@ -424,6 +430,95 @@ QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &sec
         return true;
     });
     return out;
+}
+
+QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path, Values values)
+{
+    QList<std::pair<QString, KeyValues>> out;
+    const Bytes f(path);
+    if (!f.readable)
+        return out;
+    QHash<QString, QString> first; // of the section being read: folded name -> value
+    QSet<QString> seen;
+    KeyValues *keys = nullptr;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (l.kind == Kind::Header) {
+            const QString name = f.text(l.nameFrom, l.nameTo);
+            keys = nullptr;
+            if (name.isEmpty() || seen.contains(name.toCaseFolded()))
+                continue;
+            seen.insert(name.toCaseFolded());
+            out.append({name, {}});
+            keys = &out.last().second;
+            first.clear();
+            continue;
+        }
+        if (!keys || l.kind != Kind::Key)
+            continue;
+        const QString name = f.text(l.nameFrom, l.nameTo);
+        if (values == Values::OfEachLine) {
+            keys->append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
+            continue;
+        }
+        const QString folded = name.toCaseFolded();
+        auto it = first.constFind(folded);
+        if (it == first.constEnd())
+            it = first.insert(folded, unquoted(f.text(l.valueFrom, l.valueTo)));
+        keys->append({name, *it});
+    }
+    return out;
+}
+
+bool RemovePrivateProfileKeys(const QList<std::pair<QString, QStringList>> &keys, const QString &path)
+{
+    QHash<QString, QSet<QString>> removed; // folded section -> folded key names
+    for (const auto &[section, names] : keys) {
+        const QString s = trimBlanks(argument(section));
+        for (const QString &k : names) {
+            const QString key = trimBlanks(argument(k));
+            if (!s.isEmpty() && !key.isEmpty())
+                removed[s.toCaseFolded()].insert(key.toCaseFolded());
+        }
+    }
+    if (removed.isEmpty())
+        return true;
+    if (path.isEmpty())
+        return false;
+    const Bytes f(path);
+    if (!f.readable)
+        return false;
+    if (!f.exists)
+        return true;
+    QByteArray out;
+    out.reserve(f.size);
+    QSet<QString> seen;
+    const QSet<QString> *inSection = nullptr;
+    qsizetype kept = 0; // bytes from here on are copied unless a line goes
+    bool any = false;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (l.kind == Kind::Header) {
+            const QString name = f.text(l.nameFrom, l.nameTo).toCaseFolded();
+            const bool firstOfName = !seen.contains(name);
+            seen.insert(name);
+            const auto it = removed.constFind(name);
+            inSection = firstOfName && it != removed.constEnd() ? &*it : nullptr;
+            continue;
+        }
+        if (!inSection || l.kind != Kind::Key
+            || !inSection->contains(f.text(l.nameFrom, l.nameTo).toCaseFolded()))
+            continue;
+        out.append(f.data + kept, l.start - kept);
+        kept = l.next;
+        any = true;
+    }
+    if (!any)
+        return true;
+    out.append(f.data + kept, f.size - kept);
+    return save(path, f, out);
 }
 
 bool RenamePrivateProfileSection(const QString &oldName, const QString &newName, const QString &path)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <optional>
 
@@ -42,9 +43,25 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const std::optional<QString> &value, const QString &path);
 
-// A section's keys in file order, each with the value that a read of that key
-// gives (the first of equal names wins), in one pass and uncut.
-QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path);
+// Which value a key of a listing carries: the one a read of its name gives
+// (the first of equal names wins), or the one on its own line.
+enum class Values { AsRead, OfEachLine };
+
+// A section's keys in file order, each with its value, in one pass and uncut.
+QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,
+                                                              Values values = Values::AsRead);
+
+// Every section's keys, as GetPrivateProfileKeyValues gives them for its
+// name, in one pass of the file: sections in file order, each name once (a
+// later section of the same name is one that no read reaches).
+using KeyValues = QList<std::pair<QString, QString>>;
+QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString &path,
+                                                                   Values values = Values::AsRead);
+
+// Removes keys of several sections in one write of the file: in the first
+// section of each name, every key line of a listed name goes, as removing
+// each name until none is left would. True when nothing needed removing.
+bool RemovePrivateProfileKeys(const QList<std::pair<QString, QStringList>> &keys, const QString &path);
 
 // Renames the first section called oldName where it stands, keeping its keys
 // and its place in the file. False when it is missing, the new name is empty

@@ -32,10 +32,57 @@ bool isPlainAscii(const QString &text)
     return true;
 }
 
-bool hasBreakOrNul(const QString &text)
+bool hasBreak(const QString &text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'))
-           || text.contains(QChar(0));
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// A control character other than a tab; the first one, or -1.
+int controlCharacter(const QString &text)
+{
+    for (QChar c : text) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+            return c.unicode();
+    }
+    return -1;
+}
+
+// What a display name holds: the text between one pair of enclosing double
+// quotes, with its backslash escapes read.
+QString displayName(QString name)
+{
+    name = name.trimmed();
+    if (name.size() < 2 || !name.startsWith(QLatin1Char('"')) || !name.endsWith(QLatin1Char('"')))
+        return name;
+    QString out;
+    for (qsizetype i = 1; i + 1 < name.size(); ++i) {
+        if (name.at(i) == QLatin1Char('\\') && i + 2 < name.size())
+            ++i;
+        out += name.at(i);
+    }
+    return out;
+}
+
+// A quoted string of RFC 5322: backslashes and double quotes escaped.
+QString quotedString(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A display name as a header carries it: plain words as they are, other
+// ASCII as one quoted string, anything else as encoded words (which a
+// reader decodes and never shows quoted).
+QByteArray headerName(const QString &name)
+{
+    if (!isPlainAscii(name))
+        return Mime::encodeHeader(name);
+    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    bool plain = true;
+    for (QChar c : name)
+        plain = plain && !specials.contains(c);
+    return plain ? name.toLatin1() : quotedString(name).toLatin1();
 }
 
 // The bare address of "Name <address>" or of a plain address; a display
@@ -54,8 +101,10 @@ QByteArray headerAddress(const QString &address)
     const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
     if (open <= 0)
         return bareAddress(address);
-    const QString name = address.left(open).trimmed();
-    return Mime::encodeHeader(name) + " <" + bareAddress(address) + '>';
+    const QString name = displayName(oneLine(address.left(open)));
+    if (name.isEmpty())
+        return '<' + bareAddress(address) + '>';
+    return headerName(name) + " <" + bareAddress(address) + '>';
 }
 
 QByteArray withCrLf(const QString &text)
@@ -96,18 +145,6 @@ QByteArray ehloName()
             return QByteArrayLiteral("localhost");
     }
     return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
-}
-
-// SMTP data: a line starting with "." gets one more, and the data ends
-// with the lone-dot line.
-QByteArray dotStuffed(QByteArray data)
-{
-    if (data.startsWith('.'))
-        data.prepend('.');
-    data.replace("\r\n.", "\r\n..");
-    if (!data.endsWith("\r\n"))
-        data.append("\r\n");
-    return data + ".\r\n";
 }
 
 } // namespace
@@ -208,8 +245,18 @@ bool MailAttachment::fromFile(const QString &path, MailAttachment *out)
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         return false;
     out->fileName = QFileInfo(path).fileName();
-    out->data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    out->data.clear();
+    out->path = path;
+    out->size = f.size();
+    return true;
+}
+
+QString MailMessage::mailbox(const QString &name, const QString &address)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty())
+        return address;
+    return quotedString(n) + QStringLiteral(" <") + address.trimmed() + QLatin1Char('>');
 }
 
 void MailMessage::setText(const QString &text)
@@ -262,9 +309,13 @@ QString MailMessage::headerProblem() const
     QStringList values{from, replyTo, subject};
     values += to;
     for (const QString &v : std::as_const(values)) {
-        if (hasBreakOrNul(v))
-            return QObject::tr("An address or the subject holds a line break: %1")
-                .arg(oneLine(v).remove(QChar(0)));
+        const QString shown = oneLine(v).remove(QChar(0));
+        if (hasBreak(v))
+            return QObject::tr("An address or the subject holds a line break: %1").arg(shown);
+        const int control = controlCharacter(v);
+        if (control >= 0)
+            return QObject::tr("An address or the subject holds a control character (U+%1): %2")
+                .arg(QString::number(control, 16).toUpper().rightJustified(4, QLatin1Char('0')), shown);
     }
     for (const QString &r : to) {
         if (bareAddress(r).isEmpty())
@@ -275,83 +326,147 @@ QString MailMessage::headerProblem() const
 
 namespace {
 
+using Segments = QList<MailSegment>;
+
+MailSegment textSegment(const QByteArray &text)
+{
+    MailSegment s;
+    s.text = text;
+    return s;
+}
+
+void appendText(Segments &out, const QByteArray &text)
+{
+    if (!out.isEmpty() && !out.last().base64)
+        out.last().text += text;
+    else
+        out.append(textSegment(text));
+}
+
+void appendAll(Segments &out, const Segments &more)
+{
+    for (const MailSegment &s : more) {
+        if (s.base64)
+            out.append(s);
+        else
+            appendText(out, s.text);
+    }
+}
+
 // A text part: its headers and its body, 7bit when it can be.
-QByteArray textEntity(const MailPart &part)
+Segments textEntity(const MailPart &part)
 {
     QByteArray body = withCrLf(part.text);
     const bool encode = needsEncoding(body);
     if (encode)
         body = Mime::quotedPrintable(body);
-    return "Content-Type: " + part.contentType.toLatin1() + "; charset=utf-8\r\n"
-           + QByteArray("Content-Transfer-Encoding: ") + (encode ? "quoted-printable" : "7bit")
-           + "\r\n\r\n" + body;
+    return {textSegment("Content-Type: " + part.contentType.toLatin1() + "; charset=utf-8\r\n"
+                        + QByteArray("Content-Transfer-Encoding: ")
+                        + (encode ? "quoted-printable" : "7bit") + "\r\n\r\n" + body)};
 }
 
-QByteArray multipart(const char *subtype, const QList<QByteArray> &entities)
+Segments multipart(const char *subtype, const QList<Segments> &entities)
 {
     const QByteArray boundary = MailIds::nextBoundary();
-    QByteArray out = QByteArray("Content-Type: multipart/") + subtype + "; boundary=\""
-                     + boundary + "\"\r\n\r\n";
-    for (const QByteArray &e : entities)
-        out += "--" + boundary + "\r\n" + e + "\r\n";
-    return out + "--" + boundary + "--\r\n";
+    Segments out{textSegment(QByteArray("Content-Type: multipart/") + subtype + "; boundary=\""
+                             + boundary + "\"\r\n\r\n")};
+    for (const Segments &e : entities) {
+        appendText(out, "--" + boundary + "\r\n");
+        appendAll(out, e);
+        appendText(out, "\r\n");
+    }
+    appendText(out, "--" + boundary + "--\r\n");
+    return out;
 }
 
-QByteArray imageEntity(const MailInlineImage &image)
+// The headers of a base64 part and its body, encoded as it is sent.
+Segments base64Entity(const QByteArray &headers, MailSegment body)
 {
-    return "Content-Type: " + image.contentType + "; " + Mime::parameter("name", image.fileName)
-           + "\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <"
-           + oneLine(image.contentId).toLatin1() + ">\r\nContent-Disposition: inline; "
-           + Mime::parameter("filename", image.fileName) + "\r\n\r\n"
-           + Mime::base64Lines(image.data);
+    body.base64 = true;
+    return {textSegment(headers), body};
 }
 
-QByteArray attachmentEntity(const MailAttachment &file)
+Segments imageEntity(const MailInlineImage &image)
 {
-    return "Content-Type: application/octet-stream; " + Mime::parameter("name", file.fileName)
-           + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
-           + Mime::parameter("filename", file.fileName) + "\r\n\r\n"
-           + Mime::base64Lines(file.data);
+    MailSegment body;
+    body.data = image.data;
+    body.size = image.data.size();
+    return base64Entity("Content-Type: " + image.contentType + "; " + Mime::parameter("name", image.fileName)
+                            + "\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <"
+                            + oneLine(image.contentId).toLatin1() + ">\r\nContent-Disposition: inline; "
+                            + Mime::parameter("filename", image.fileName) + "\r\n\r\n",
+                        body);
+}
+
+Segments attachmentEntity(const MailAttachment &file)
+{
+    MailSegment body;
+    body.data = file.data;
+    body.path = file.path;
+    body.size = file.path.isEmpty() ? file.data.size() : file.size;
+    return base64Entity("Content-Type: application/octet-stream; " + Mime::parameter("name", file.fileName)
+                            + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; "
+                            + Mime::parameter("filename", file.fileName) + "\r\n\r\n",
+                        body);
 }
 
 } // namespace
 
-QByteArray MailMessage::render() const
+QList<MailSegment> MailMessage::segments() const
 {
     QList<QByteArray> recipients;
     for (const QString &r : to)
         recipients.append(headerAddress(r));
 
-    QByteArray out;
-    out += "From: " + headerAddress(from) + "\r\n";
-    out += "To: " + recipients.join(", ") + "\r\n";
+    QByteArray head;
+    head += "From: " + headerAddress(from) + "\r\n";
+    head += "To: " + recipients.join(", ") + "\r\n";
     if (!bareAddress(replyTo).isEmpty())
-        out += "Reply-To: " + headerAddress(replyTo) + "\r\n";
-    out += "Subject: " + Mime::encodeHeader(subject) + "\r\n";
-    out += "Date: " + Mime::dateHeader(Clock::now()) + "\r\n";
-    out += "Message-ID: <" + MailIds::nextUnique() + '@' + domainOf(bareAddress(from)) + ">\r\n";
-    out += "MIME-Version: 1.0\r\n";
+        head += "Reply-To: " + headerAddress(replyTo) + "\r\n";
+    head += "Subject: " + Mime::encodeHeader(subject) + "\r\n";
+    head += "Date: " + Mime::dateHeader(Clock::now()) + "\r\n";
+    head += "Message-ID: <" + MailIds::nextUnique() + '@' + domainOf(bareAddress(from)) + ">\r\n";
+    head += "MIME-Version: 1.0\r\n";
 
     // Innermost first: the alternatives, the pictures they show, the files.
     const QString htmlText = html();
-    QByteArray entity = textEntity(MailPart{QStringLiteral("text/plain"), text()});
+    Segments entity = textEntity(MailPart{QStringLiteral("text/plain"), text()});
     if (!htmlText.isNull()) {
         entity = multipart("alternative", {entity,
                                            textEntity({QStringLiteral("text/html"), htmlText})});
     }
     if (!inlineImages.isEmpty()) {
-        QList<QByteArray> related{entity};
+        QList<Segments> related{entity};
         for (const MailInlineImage &image : inlineImages)
             related.append(imageEntity(image));
         entity = multipart("related", related);
     }
     if (!attachments.isEmpty()) {
-        QList<QByteArray> mixed{entity};
+        QList<Segments> mixed{entity};
         for (const MailAttachment &file : attachments)
             mixed.append(attachmentEntity(file));
         entity = multipart("mixed", mixed);
     }
-    return out + entity;
+    Segments out{textSegment(head)};
+    appendAll(out, entity);
+    return out;
+}
+
+QByteArray MailMessage::render() const
+{
+    QByteArray out;
+    for (const MailSegment &s : segments()) {
+        if (!s.base64) {
+            out += s.text;
+        } else if (s.path.isEmpty()) {
+            out += Mime::base64Lines(s.data);
+        } else {
+            QFile f(s.path);
+            if (f.open(QIODevice::ReadOnly))
+                out += Mime::base64Lines(f.read(s.size));
+        }
+    }
+    return out;
 }
 
 namespace MailIds {
@@ -418,7 +533,8 @@ void SmtpClient::send(const MailMessage &message)
     const QString problem = message.headerProblem();
     if (!problem.isEmpty())
         return fail(ProtocolError, problem);
-    m_data = dotStuffed(message.render());
+    m_stream = std::make_unique<MailStream>(message.segments());
+    m_total = m_stream->size();
     m_bodyWritten = 0;
     if (m_settings.host.trimmed().isEmpty())
         return fail(ConnectionFailed, tr("No mail server was given."));
@@ -429,13 +545,17 @@ void SmtpClient::send(const MailMessage &message)
     if (m_settings.security != Security::Plain && !sslAvailable())
         return fail(TlsFailed, tr("Failed to load SSL library!"));
     m_socket = new QSslSocket;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    // Naming certificates ends the on-demand loading of the system's own.
-    if (!m_settings.caCertificates.isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
-                              + m_settings.caCertificates);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_socket->setSslConfiguration(tls);
+    // A plain connection never reads the system's certificates, which holds
+    // the window a good while.
+    if (m_settings.security != Security::Plain) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        // Naming certificates ends the on-demand loading of the system's own.
+        if (!m_settings.caCertificates.isEmpty())
+            tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                  + m_settings.caCertificates);
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        m_socket->setSslConfiguration(tls);
+    }
     connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
     connect(m_socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
     connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
@@ -611,12 +731,12 @@ void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
             return fail(Refused, reply);
         m_state = State::Body;
         m_timer.start(m_settings.timeoutMs);
-        emit sending(0, m_data.size());
-        m_socket->write(m_data);
-        return;
+        emit sending(0, m_total);
+        return pump();
     case State::Body:
         if (code != 250)
             return fail(Refused, reply);
+        emit sending(m_total, m_total);
         return sendCommand("QUIT", State::Quit);
     case State::Quit:
         return finish(true);
@@ -665,10 +785,25 @@ void SmtpClient::startAuth()
 
 void SmtpClient::onBodyWritten(qint64 bytes)
 {
-    if (m_state != State::Body || m_bodyWritten >= m_data.size())
+    if (m_state != State::Body)
         return;
-    m_bodyWritten = qMin<qint64>(m_data.size(), m_bodyWritten + bytes);
-    emit sending(m_bodyWritten, m_data.size());
+    // The last byte counts when the server has taken the message.
+    const qint64 before = m_bodyWritten;
+    m_bodyWritten = qMin<qint64>(m_total - 1, m_bodyWritten + bytes);
+    if (m_bodyWritten > before)
+        emit sending(m_bodyWritten, m_total);
+    pump();
+}
+
+void SmtpClient::pump()
+{
+    while (m_state == State::Body && m_socket && m_stream && !m_stream->atEnd()
+           && m_socket->bytesToWrite() < kQueued) {
+        const QByteArray piece = m_stream->next(kPiece);
+        if (!m_stream->errorText().isEmpty())
+            return fail(AttachmentUnreadable, m_stream->errorText());
+        m_socket->write(piece);
+    }
 }
 
 bool SmtpClient::sslAvailable()
@@ -714,6 +849,7 @@ void SmtpClient::finish(bool ok)
 {
     m_timer.stop();
     m_state = State::Idle;
+    m_stream.reset();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();

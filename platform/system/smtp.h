@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "platform/system/MailStream.h"
+
 class QSslSocket;
 
 #include <functional>
+#include <memory>
 
 // One text part of a mail: "text/plain" or "text/html".
 struct MailPart {
@@ -27,11 +30,15 @@ struct MailInlineImage {
     QByteArray data;
 };
 
-// A file sent along, by its bare name.
+// A file sent along, by its bare name: its bytes, or the file at path, read
+// while the message goes out.
 struct MailAttachment {
     QString fileName;
     QByteArray data;
-    // Reads the file; false (and nothing set) when it cannot be read.
+    QString path;
+    qint64 size = 0;    // of the file at path
+    // Names the file and takes its size without reading it; false (and
+    // nothing set) when it cannot be opened for reading.
     static bool fromFile(const QString &path, MailAttachment *out);
 };
 
@@ -54,9 +61,14 @@ public:
     // not yet dot-stuffed. The date comes from platform/clock, boundaries
     // and the Message-ID from MailIds.
     QByteArray render() const;
+    // The same message in pieces, attachments read only as they are sent.
+    QList<MailSegment> segments() const;
     // Why the message cannot be sent as it stands (a header value with a
-    // line break or NUL, no sender or recipient); empty when it can.
+    // line break or another control character, no sender or recipient);
+    // empty when it can.
     QString headerProblem() const;
+    // "Name" <address>, or the address alone when the name is blank.
+    static QString mailbox(const QString &name, const QString &address);
 };
 
 // Sources of the multipart boundaries and the Message-ID's unique part.
@@ -107,6 +119,7 @@ public:
         Refused,
         ProtocolError,
         Aborted,
+        AttachmentUnreadable,
     };
 
     struct Settings {
@@ -141,7 +154,8 @@ public:
 signals:
     void connected();
     void authenticated();
-    // The message's bytes handed to the server so far, of total.
+    // The message's bytes handed to the server so far, of total; all of
+    // them only once the server has accepted the message.
     void sending(qint64 sent, qint64 total);
     void error(int code, const QString &text);
     void closed();
@@ -157,6 +171,10 @@ private:
     // client bounds it.
     static constexpr qsizetype kMaxReplyBytes = 64 * 1024;
     static constexpr qsizetype kMaxReplyLines = 1000;
+    // The message is handed over in pieces of this size, while less than
+    // kQueued bytes wait in the socket.
+    static constexpr qint64 kPiece = 64 * 1024;
+    static constexpr qint64 kQueued = 256 * 1024;
 
     void restartWait();
     void clearReply();
@@ -167,6 +185,9 @@ private:
     void onSocketError();
     void onTimeout();
     void onBodyWritten(qint64 bytes);
+    // Hands the server the next pieces of the message while little waits
+    // to be written, so that no step holds the window for long.
+    void pump();
     void sendCommand(const QByteArray &command, State next);
     void afterEhlo(const QList<QByteArray> &lines);
     void startAuth();
@@ -186,7 +207,8 @@ private:
     QByteArray m_envelopeFrom;
     QList<QByteArray> m_recipients;
     int m_nextRecipient = 0;
-    QByteArray m_data;
+    std::unique_ptr<MailStream> m_stream;
+    qint64 m_total = 0;
     qint64 m_bodyWritten = 0;
     Error m_lastError = NoError;
     QString m_lastErrorText;

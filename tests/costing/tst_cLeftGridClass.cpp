@@ -5,6 +5,7 @@
 #include "platform/files/privateprofile.h"
 #include "platform/files/volumes.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -35,6 +36,9 @@ private slots:
     void enumerationSizesTheOwnersGrid_data();
     void enumerationSizesTheOwnersGrid();
     void keyRules();
+    void rowsWithGapsAreAllShownAndKept();
+    void outsideKeysGoInOneWrite();
+    void allMaterialsReadsTheFileOnce();
     void fields_data();
     void fields();
     void writeStoresRowsWithoutGaps();
@@ -53,9 +57,10 @@ private:
     bool m_changed = false;
     QStringList m_notices;
     std::unique_ptr<cLeftGridClass> m_store;
+    TakenLines m_taken;
     View view()
     {
-        return View{m_grid, *m_store, m_state, m_changed, [this](const QString &t) { m_notices << t; }};
+        return View{m_grid, *m_store, m_state, m_changed, [this](const QString &t) { m_notices << t; }, &m_taken};
     }
 };
 
@@ -68,6 +73,7 @@ void tst_cLeftGridClass::init()
     m_grid.setCols(4);
     m_changed = true;
     m_notices.clear();
+    m_taken.clear();
     m_store = std::make_unique<cLeftGridClass>(&m_state, &m_grid);
     m_store->setPath(m_path);
 }
@@ -196,7 +202,8 @@ void tst_cLeftGridClass::enumerationSizesTheOwnersGrid()
     QCOMPARE(m_grid.Rows(), rows);
 }
 
-// Keys outside the scheme are removed on reading; the others fill their rows.
+// Keys outside the scheme are removed on reading; the others fill the lines
+// in the order of their numbers, a number past the key count too.
 void tst_cLeftGridClass::keyRules()
 {
     putFile(m_path, "[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nPrice=5\r\nRowA=c\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n");
@@ -205,11 +212,84 @@ void tst_cLeftGridClass::keyRules()
     QCOMPARE(m_grid.Rows(), 6); // five keys + the heading row
     QCOMPARE(row(m_grid, 1), (QStringList{"a", "1", "x"}));
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
-    for (int r = 3; r < 6; ++r)
+    QCOMPARE(row(m_grid, 3), (QStringList{"d", "", ""}));
+    for (int r = 4; r < 6; ++r)
         QCOMPARE(row(m_grid, r), (QStringList{"", "", ""}));
-    QCOMPARE(fileBytes(m_path), QByteArray("[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\n[Next]\r\nRow1=z\r\n"));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n"));
     QCOMPARE(ReturnNonAlpha(QStringLiteral("R1o2w3")), QStringLiteral("123"));
     QCOMPARE(ReturnNonAlpha(QStringLiteral("Row")), QString());
+}
+
+// A hand-edited list whose numbers skip, repeat and stand out of order:
+// every item is shown in the order of its number, and a save keeps every one.
+void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
+{
+    putFile(m_path, "[Gap]\r\nRow1=a~%1~%x\r\nRow5=e~%5~%x\r\nRow2=b~%2~%x\r\nrow12=f~%6~%x\r\n"
+                    "Row04=d~%4~%x\r\nRow0=zero\r\nRow99999999999999999999=z~%9~%x\r\nROW2=c~%3~%x\r\n"
+                    "[Next]\r\nRow1=n\r\n");
+    View v = view();
+    ReadPriceListSection(v, QStringLiteral("Gap"));
+    QCOMPARE(m_grid.Rows(), 9);
+    const QStringList materials{"a", "b", "c", "d", "e", "f", "z", ""};
+    for (int r = 1; r < 9; ++r)
+        QCOMPARE(m_grid.TextMatrix(r, 1), materials[r - 1]);
+    QVERIFY(WritePriceListSection(v, QStringLiteral("Gap"), m_taken.lines(m_grid)));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Gap]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%x\r\nRow3=c~%3~%x\r\n"
+                                           "Row4=d~%4~%x\r\nRow5=e~%5~%x\r\nRow6=f~%6~%x\r\nRow7=z~%9~%x\r\n"
+                                           "[Next]\r\nRow1=n\r\n"));
+}
+
+// 2,000 keys outside the scheme were removed one write of the file each.
+void tst_cLeftGridClass::outsideKeysGoInOneWrite()
+{
+    QByteArray file = "[Junk]\r\nRow1=a~%1~%x\r\n";
+    for (int k = 0; k < 2000; ++k)
+        file += "Item" + QByteArray::number(k) + "=x\r\nitem" + QByteArray::number(k) + "=again\r\n";
+    file += "Row2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n";
+    putFile(m_path, file);
+    View v = view();
+    QElapsedTimer t;
+    t.start();
+    ReadPriceListSection(v, QStringLiteral("junk"));
+    QVERIFY2(t.elapsed() < timeLimitMs(500), qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
+    QCOMPARE(fileBytes(m_path), QByteArray("[Junk]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n"));
+}
+
+// 16,000 lists of one line each took 9 s when each list read the whole file.
+void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
+{
+    QByteArray file = "[All Materials]\r\n";
+    QByteArray cleaned = file;
+    QStringList names;
+    for (int s = 1; s <= 16000; ++s) {
+        names << QStringLiteral("List %1").arg(s);
+        const QByteArray list = "[List " + QByteArray::number(s) + "]\r\nRow1=m" + QByteArray::number(s) + "~%1~%d\r\n";
+        cleaned += list;
+        file += list + (s == 3 || s == 5 ? "Junk=1\r\n" : "");
+    }
+    const QByteArray unread = "[List 8]\r\nNote=x\r\nRow2=b~%2~%y\r\n";
+    file += unread;
+    cleaned += unread;
+    names << QStringLiteral("Missing") << QStringLiteral("list 8");
+    putFile(m_path, file);
+    m_state.RetainGrid = true;
+    View v = view();
+    QElapsedTimer t;
+    t.start();
+    ReadPriceListSections(v, names);
+    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    // lists 3 and 5 count their removed key as a line, as one list read does
+    QCOMPARE(m_state.ExistingRows, 16003);
+    QCOMPARE(m_grid.Rows(), 16004);
+    QCOMPARE(m_grid.TextMatrix(3, 1), QStringLiteral("m3"));
+    QCOMPARE(m_grid.TextMatrix(4, 1), QString());
+    QCOMPARE(m_grid.TextMatrix(9, 1), QStringLiteral("m7"));
+    QCOMPARE(m_grid.TextMatrix(16002, 1), QStringLiteral("m16000"));
+    QCOMPARE(m_grid.TextMatrix(16003, 1), QStringLiteral("m8")); // "list 8" is the first List 8
+    // the keys outside the scheme went, in one write; a later section of a
+    // name already read is not a list
+    QCOMPARE(fileBytes(m_path), cleaned);
 }
 
 void tst_cLeftGridClass::fields_data()
@@ -301,6 +381,10 @@ void tst_cLeftGridClass::oversizedListIsBounded()
     QCOMPARE(m_state.MAX_DATA_ROWS, cLeftGridClass::kMaxLines);
     QCOMPARE(m_grid.Rows(), cLeftGridClass::kMaxLines + 1);
     QCOMPARE(fileBytes(m_path), file);
+    // a save keeps the lines that were not shown, after the shown ones
+    m_grid.setTextMatrix(1, 1, QStringLiteral("first"));
+    QVERIFY(WritePriceListSection(v, QStringLiteral("Big"), m_taken.lines(m_grid)));
+    QCOMPARE(fileBytes(m_path), QByteArray(file).replace("Row1=m~", "Row1=first~"));
 }
 
 // The copy names the file as it is spelt on disk.

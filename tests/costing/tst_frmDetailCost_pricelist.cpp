@@ -13,9 +13,11 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -54,6 +56,8 @@ private slots:
     void cleanup();
     void editAndSaveFelts();
     void allMaterialsIsReadOnly();
+    void listWithAGapKeepsEveryItem();
+    void allMaterialsOfManyListsIsQuick();
     void rememberedIndex_data();
     void rememberedIndex();
     void renameKeepsThePlace();
@@ -213,6 +217,44 @@ void tst_frmDetailCost_pricelist::allMaterialsIsReadOnly()
     w->cmdSaveGrid_Click();
     QCOMPARE(w->LeftGrid->TextMatrix(2, 1), QStringLiteral("2-1/2 Pipe vent"));
     QCOMPARE(fileBytes(listFile()), before);
+}
+
+// A hand-edited list whose numbers skip: every item shows, in the order of
+// its number, and an edit saved keeps them all.
+void tst_frmDetailCost_pricelist::listWithAGapKeepsEveryItem()
+{
+    putFile(listFile(), "[All Materials]\r\n[Vents]\r\nRow1=Roof vent~%12.80~%each\r\nRow2=Ridge vent~%9.95~%piece\r\n"
+                        "Row9=Boot~%3~%each\r\nRow5=Turbine~%40~%each\r\n");
+    frmDetailCost *w = open();
+    pick(w, "Vents");
+    QCOMPARE(w->LeftGrid->Rows(), 5);
+    for (auto [r, material] : {std::pair{1, "Roof vent"}, {2, "Ridge vent"}, {3, "Turbine"}, {4, "Boot"}})
+        QCOMPARE(w->LeftGrid->TextMatrix(r, 1), QString::fromLatin1(material));
+    clickListCell(w->LeftGrid, 4, 2);
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "3.50");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), QByteArray("[All Materials]\r\n[Vents]\r\nRow1=Roof vent~%12.80~%each\r\n"
+                                               "Row2=Ridge vent~%9.95~%piece\r\nRow3=Turbine~%40~%each\r\n"
+                                               "Row4=Boot~%3.50~%each\r\n"));
+}
+
+// 8,000 lists of one line took seconds: each list read the whole file again.
+void tst_frmDetailCost_pricelist::allMaterialsOfManyListsIsQuick()
+{
+    QByteArray file = "[All Materials]\r\n";
+    for (int s = 1; s <= 8000; ++s)
+        file += "[List " + QByteArray::number(s) + "]\r\nRow1=Material " + QByteArray::number(s) + "~%1.00~%each\r\n";
+    putFile(listFile(), file);
+    frmDetailCost *w = open("[PriceList]\r\nPriceListIndex=1\r\n");
+    QElapsedTimer t;
+    t.start();
+    pick(w, "All Materials");
+    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(w->LeftGrid->Rows(), 8001);
+    QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
+    QCOMPARE(fileBytes(listFile()), file);
 }
 
 void tst_frmDetailCost_pricelist::rememberedIndex_data()

@@ -23,9 +23,11 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QtTest>
@@ -63,6 +65,8 @@ private slots:
     void cleanup();
     void openedByThePricingButton();
     void editAndSaveAList();
+    void listWithAGapKeepsEveryItem();
+    void allMaterialsOfManyListsIsQuick();
     void renameKeepsThePlace();
     void removalAndRefusedNames();
     void switchingAsksAboutChanges();
@@ -216,6 +220,43 @@ void tst_frmPricePerSqCosting::editAndSaveAList()
     QCOMPARE(saved.size(), 210);
     QCOMPARE(w->lblMsg->Caption(), QStringLiteral("Pipe flashings-vents Saved "));
     QVERIFY(!w->mPriceListChanged);
+}
+
+// A hand-edited list whose numbers skip: every item shows, in the order of
+// its number, and an edit saved keeps them all.
+void tst_frmPricePerSqCosting::listWithAGapKeepsEveryItem()
+{
+    putFile(listFile(), "[Vents]\r\nRow1=Roof vent~%12.80~%each\r\nRow2=Ridge vent~%9.95~%piece\r\n"
+                        "Row7=Boot~%3~%each\r\nRow4=Turbine~%40~%each\r\n[All Materials]\r\n");
+    frmPricePerSqCosting *w = open();
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Vents"));
+    QCOMPARE(w->LeftGrid->Rows(), 5);
+    for (auto [r, material] : {std::pair{1, "Roof vent"}, {2, "Ridge vent"}, {3, "Turbine"}, {4, "Boot"}})
+        QCOMPARE(w->LeftGrid->TextMatrix(r, 1), QString::fromLatin1(material));
+    clickListCell(w->LeftGrid, 4, 2);
+    type(w->txtLeftGrid, "3.50");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), QByteArray("[Vents]\r\nRow1=Roof vent~%12.80~%each\r\nRow2=Ridge vent~%9.95~%piece\r\n"
+                                               "Row3=Turbine~%40~%each\r\nRow4=Boot~%3.50~%each\r\n[All Materials]\r\n"));
+}
+
+// 8,000 lists of one line took seconds: each list read the whole file again.
+void tst_frmPricePerSqCosting::allMaterialsOfManyListsIsQuick()
+{
+    QByteArray file = "[All Materials]\r\n";
+    for (int s = 1; s <= 8000; ++s)
+        file += "[List " + QByteArray::number(s) + "]\r\nRow1=Material " + QByteArray::number(s) + "~%1.00~%each\r\n";
+    putFile(listFile(), file);
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=1\r\n");
+    frmPricePerSqCosting *w = open();
+    QElapsedTimer t;
+    t.start();
+    w->CboTemplates->setListIndex(0);
+    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(w->LeftGrid->Rows(), 8001);
+    QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
+    QCOMPARE(fileBytes(listFile()), file);
 }
 
 // A rename keeps the section's place, so the remembered position stays right.

@@ -417,8 +417,11 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("longest");
-    QTest::newRow("17 lines, one of 2,000,050") << 17 << 2000050;
-    QTest::newRow("767 lines, one of 244,000") << 767 << 244000;
+    QTest::addColumn<char>("letter");
+    QTest::newRow("17 lines, one of 2,000,050") << 17 << 2000050 << 'e';
+    QTest::newRow("767 lines, one of 244,000") << 767 << 244000 << 'e';
+    // accented letters are decomposed for the order: that took seconds
+    QTest::newRow("17 lines, one of 400,000 accented") << 17 << 400000 << '\xe9';
 }
 
 // Each entry's place in the sorted list is worked out once. Reports its figures.
@@ -426,10 +429,11 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
 {
     QFETCH(int, lines);
     QFETCH(int, longest);
+    QFETCH(char, letter);
     QByteArray file;
     for (int i = 0; i < lines; ++i) {
         if (i == lines / 2)
-            file += "Flashing " + QByteArray(longest - 9, 'e') + "\r\n";
+            file += "Flashing " + QByteArray(longest - 9, letter) + "\r\n";
         else
             file += "Sentence " + QByteArray::number((i * 7919) % lines) + " about the roof.\r\n";
     }

@@ -25,7 +25,9 @@
 #include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
+#include "support/TimeLimit.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProgressBar>
@@ -33,6 +35,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -45,6 +49,8 @@ public:
     QList<int> silent;
     int connections = 0;
     int mails = 0;
+    bool stall = false;      // the whole message is taken and never answered
+    bool stalled = false;
 
     ScriptedPeer()
     {
@@ -62,6 +68,9 @@ public:
                     if (*data) {
                         if (line == ".\r\n") {
                             *data = false;
+                            stalled = stall;
+                            if (stall)
+                                return;
                             ++mails;
                             s->write("250 queued\r\n");
                         }
@@ -86,6 +95,38 @@ public:
 private:
     QTcpServer m_server;
 };
+
+long statusKiB(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The resident size now, with the peak reset to it where the kernel allows.
+long startMemoryMeasure()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+    return statusKiB("VmRSS:");
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+long peakMemoryKiB()
+{
+    return statusKiB("VmHWM:");
+}
 
 QString iniSection(const QString &path)
 {
@@ -126,6 +167,9 @@ private slots:
     void unusableServerAddressFails_data();
     void unusableServerAddressFails();
     void missingAttachmentStopsBeforeSending();
+    void mailReadsAsAReaderShowsIt();
+    void stalledServerShowsSendingStill();
+    void largeAttachmentKeepsTheWindowServed();
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
     void openedFromTheEstimateWindow();
@@ -633,6 +677,108 @@ void tst_frmMain::missingAttachmentStopsBeforeSending()
     QVERIFY(!w->IsSending());
     QTest::qWait(50);
     QCOMPARE(peer.connections, 0);
+}
+
+// The sender's name, a recipient's name with a comma and an accent, and a
+// picture in the text, as a mail library reads them.
+void tst_frmMain::mailReadsAsAReaderShowsIt()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(SmtpTestServer::Mode::Plain));
+    frmMain *w = open();
+    configure(w, server.port(), false);
+    w->txtFromName->setText(QStringLiteral("Jürgen Roofer"));
+    w->txtTo->setText(QStringLiteral("\"Müller, J\" <m@x.example>"));
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    w->mfName = m_dir.filePath(QStringLiteral("Tmp.bmp"));
+    QVERIFY(red.save(w->mfName));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Hi "));
+    w->InsertImage();
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("!"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 120000);
+    const QJsonObject mail = server.mails().value(0);
+    QCOMPARE(mail["from_names"].toArray().toVariantList(), QVariantList{"Jürgen Roofer"});
+    QCOMPARE(mail["from_addresses"].toArray().toVariantList(), QVariantList{"me@example.test"});
+    QCOMPARE(mail["to_names"].toArray().toVariantList(), QVariantList{"Müller, J"});
+    QCOMPARE(mail["to_addresses"].toArray().toVariantList(), QVariantList{"m@x.example"});
+    QString plain;
+    for (const QJsonValue &part : mail["parts"].toArray())
+        if (part["type"].toString() == QLatin1String("text/plain"))
+            plain = part["text"].toString();
+    QCOMPARE(plain.trimmed(), QStringLiteral("Hi !"));
+}
+
+// Everything handed over and no answer yet: the window says it is sending,
+// not that it is disconnecting.
+void tst_frmMain::stalledServerShowsSendingStill()
+{
+    ScriptedPeer peer;
+    peer.stall = true;
+    frmMain *w = open();
+    QPointer<frmMain> alive(w);
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.stalled, 60000);
+    QTest::qWait(50);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Sending...."));
+    QVERIFY(w->pgBar->value() < w->pgBar->maximum());
+    click(w->cmdCancel);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 60000);
+}
+
+// A 20 MB attachment froze the window for most of a second and took memory
+// many times its size.
+void tst_frmMain::largeAttachmentKeepsTheWindowServed()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(SmtpTestServer::Mode::Plain));
+    const QString path = m_dir.filePath(QStringLiteral("Survey.bin"));
+    QByteArray bytes(20 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    putFile(path, bytes);
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    bytes = QByteArray();
+    frmMain *w = open();
+    configure(w, server.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    w->mAttachmentName = path;
+    w->AddAttachment();
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+
+    // The window's thread works between two ticks of a timer: counted in its
+    // own processor time, so a busy machine does not count as a frozen window.
+    QSet<int> shown;
+    double longest = 0;
+    double lastTick = threadCpuMs();
+    QTimer ui;
+    connect(&ui, &QTimer::timeout, this, [&] {
+        const double now = threadCpuMs();
+        longest = qMax(longest, now - lastTick);
+        lastTick = now;
+        if (w->pgBar->isVisible())
+            shown.insert(w->pgBar->value());
+    });
+    const long before = startMemoryMeasure();
+    lastTick = threadCpuMs();
+    ui.start(5);
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 300000);
+    ui.stop();
+    const long grown = peakMemoryKiB() - before;
+    qInfo("longest stretch %.1f ms, memory grown %ld KiB", longest, grown);
+    QVERIFY2(longest < timeLimitMs(100), qPrintable(QStringLiteral("%1 ms").arg(longest)));
+    QVERIFY2(grown < 2 * (20 << 10), qPrintable(QStringLiteral("%1 KiB").arg(grown)));
+    QVERIFY2(shown.size() > 10, qPrintable(QString::number(shown.size())));
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
+    const QJsonArray parts = server.mails().value(0)["parts"].toArray();
+    QCOMPARE(parts.last()["filename"].toString(), QStringLiteral("Survey.bin"));
+    QCOMPARE(parts.last()["size"].toInt(), 20 << 20);
+    QCOMPARE(parts.last()["sha256"].toString().toLatin1(), digest);
 }
 
 void tst_frmMain::ctrlCCopiesInABoxAndCancelsElsewhere()

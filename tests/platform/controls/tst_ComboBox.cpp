@@ -1,5 +1,8 @@
 #include "platform/controls/ComboBox.h"
 
+#include "support/TimeLimit.h"
+
+#include <QElapsedTimer>
 #include <QtTest>
 
 class tst_ComboBox : public QObject {
@@ -10,6 +13,7 @@ private slots:
     void typedTextOfASortedComboPicksNothing();
     void collationOfAccentsCaseAndSigns_data();
     void collationOfAccentsCaseAndSigns();
+    void longAccentedEntryIsPlacedInLinearTime();
 };
 
 namespace {
@@ -110,6 +114,18 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns_data()
     QTest::newRow("digits before letters") << "1 pack" << "a" << -1;
     QTest::newRow("blanks before digits") << " x" << "1" << -1;
     QTest::newRow("accent mid-word, longer") << "naïves" << "naive" << 1;
+    // Long runs are worked out a piece at a time; the order is the same.
+    const QString accents(1000, u'é');
+    const QString plain(1000, u'e');
+    QTest::newRow("long accented run, base") << accents + "z" << plain + "s" << 1;
+    QTest::newRow("long accented run, tie") << accents << plain << 1;
+    QTest::newRow("long run, same text") << accents + "ü" << accents + "Ü" << 0;
+    const QString pair = QStringLiteral("\U0001D400"); // a letter outside the 16-bit range
+    QTest::newRow("alike in the first 4,096 characters")
+        << QString(4096, u'x') + "a" << QString(4096, u'X') + "b" << 0;
+    QTest::newRow("differ within the first 4,096") << QString(4095, u'x') + "b" << QString(4095, u'x') + "a" << 1;
+    QTest::newRow("surrogate pair at a piece's end")
+        << QString(255, u'é') + pair + "b" << QString(255, u'e') + pair + "a" << 1;
 }
 
 // The keys a sorted box keeps and the plain comparison agree.
@@ -122,6 +138,23 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns()
     QCOMPARE(sign(listcollation::compare(a, b)), order);
     QCOMPARE(sign(listcollation::compare(listcollation::key(a), listcollation::key(b))), order);
     QCOMPARE(sign(listcollation::compare(b, a)), -order);
+}
+
+// A sentence of 200,000 accented letters took seconds to find its place;
+// twice as many show the growth plainly.
+void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
+{
+    ComboBox combo;
+    combo.setSorted(true);
+    combo.AddItem(QStringLiteral("Remove solar"));
+    const QString sentence = QString(400000, u'é');
+    QElapsedTimer t;
+    t.start();
+    combo.AddItem(sentence);
+    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(texts(combo), QStringList({sentence, QStringLiteral("Remove solar")}));
+    // what the list keeps of it stays small
+    QVERIFY(listcollation::key(sentence).base.size() <= 4096);
 }
 
 QTEST_MAIN(tst_ComboBox)

@@ -43,6 +43,9 @@ private slots:
     void sectionRenamedInPlace();
     void sectionKeysReplacedInOneWrite_data();
     void sectionKeysReplacedInOneWrite();
+    void allSectionsEqualPerSectionReads();
+    void keysRemovedInOneWrite_data();
+    void keysRemovedInOneWrite();
 
 private:
     TempFolder m_dir;
@@ -333,6 +336,10 @@ void tst_privateprofile::keyValuesEqualPerKeyReads()
     QCOMPARE(names, (QStringList{"Row1", "row1", "Row2", "Row3"}));
     QCOMPARE(pairs[1].second, QStringLiteral("q")); // the first of equal names wins
     QCOMPARE(pairs[3].second.size(), 400);
+    const auto lines = GetPrivateProfileKeyValues(QStringLiteral("A"), m_path, Values::OfEachLine);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], (std::pair<QString, QString>{"row1", "second"}));
+    QCOMPARE(lines[2].second, pairs[2].second);
     QVERIFY(GetPrivateProfileKeyValues(QStringLiteral("none"), m_path).isEmpty());
 }
 
@@ -399,6 +406,58 @@ void tst_privateprofile::sectionKeysReplacedInOneWrite()
     if (keys == 0 && !GetPrivateProfileSectionNames(4096, perKey).contains(QStringLiteral("L")))
         QSKIP("no per-key form of an empty new section");
     QVERIFY(ReplacePrivateProfileSectionKeys(QStringLiteral("L"), values, m_path));
+    QCOMPARE(fileBytes(m_path), fileBytes(perKey));
+}
+
+void tst_privateprofile::allSectionsEqualPerSectionReads()
+{
+    putFile(m_path, "top=0\r\n[A]\r\nRow1 = 'q' \r\n;c=1\r\nline\r\nrow1=second\r\n[]\r\nx=1\r\n"
+                    "[ B ]\r\n[a]\r\nlater=1\r\n[C]\r\nz=\"2\"");
+    const auto all = GetPrivateProfileAllKeyValues(m_path);
+    QStringList names;
+    const auto lines = GetPrivateProfileAllKeyValues(m_path, Values::OfEachLine);
+    QCOMPARE(lines.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString &name = all[i].first;
+        names << name;
+        QCOMPARE(all[i].second, GetPrivateProfileKeyValues(name, m_path));
+        QCOMPARE(lines[i].second, GetPrivateProfileKeyValues(name, m_path, Values::OfEachLine));
+    }
+    QCOMPARE(names, (QStringList{"A", "B", "C"}));
+    QCOMPARE(all[0].second.size(), 2);
+    QVERIFY(GetPrivateProfileAllKeyValues(m_dir.filePath(QStringLiteral("missing.ini"))).isEmpty());
+}
+
+void tst_privateprofile::keysRemovedInOneWrite_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file = "[A]\r\nx=1\r\nJunk=1\r\n;Junk=c\r\njunk=2\r\nkeep\r\ny=2\r\n[B]\r\nold=3\r\n"
+                            "[C]\r\nJunk=4\r\n[a]\r\nJunk=5\r\n[B]\r\nold=6";
+    QTest::newRow("several sections") << file
+                                      << QByteArray("[A]\r\nx=1\r\n;Junk=c\r\nkeep\r\ny=2\r\n[B]\r\n"
+                                                    "[C]\r\nJunk=4\r\n[a]\r\nJunk=5\r\n[B]\r\nold=6");
+    QTest::newRow("last line without line end") << QByteArray("[A]\r\nx=1\r\nold=2") << QByteArray("[A]\r\nx=1\r\n");
+    QTest::newRow("nothing to remove") << QByteArray("[A]\r\nx=1\r\n") << QByteArray("[A]\r\nx=1\r\n");
+}
+
+// One write gives the bytes of removing each name until none is left.
+void tst_privateprofile::keysRemovedInOneWrite()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, after);
+    const QList<std::pair<QString, QStringList>> removed{{QStringLiteral("a"), {QStringLiteral("junk"), QStringLiteral("OLD")}},
+                                                         {QStringLiteral(" B "), {QStringLiteral("old")}},
+                                                         {QStringLiteral("Missing"), {QStringLiteral("x")}}};
+    const QString perKey = m_dir.filePath(QStringLiteral("perkey.ini"));
+    putFile(m_path, file);
+    putFile(perKey, file);
+    for (const auto &[section, keys] : removed)
+        for (const QString &key : keys)
+            while (!GetPrivateProfileString(section, key, QStringLiteral("\x01"), 64, perKey).startsWith(u'\x01'))
+                QVERIFY(WritePrivateProfileString(section, key, std::nullopt, perKey));
+    QVERIFY(RemovePrivateProfileKeys(removed, m_path));
+    QCOMPARE(fileBytes(m_path), after);
     QCOMPARE(fileBytes(m_path), fileBytes(perKey));
 }
 

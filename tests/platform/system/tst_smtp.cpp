@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -85,6 +86,11 @@ private slots:
     void sendingReportsProgress();
     void unsafeMessagesFailBeforeConnecting_data();
     void unsafeMessagesFailBeforeConnecting();
+    void streamGivesTheRenderedMessageDotStuffed_data();
+    void streamGivesTheRenderedMessageDotStuffed();
+    void namesReadAsTheyWereTyped();
+    void stalledServerNeverLooksDone();
+    void attachmentCutShortFailsTheSend();
 
 private:
     static SmtpClient::Settings scriptedPeerSettings(quint16 port);
@@ -175,11 +181,16 @@ void tst_smtp::loginIsAccepted()
     client.setSettings(s);
     QSignalSpy authenticated(&client, &SmtpClient::authenticated);
 
-    QVERIFY2(client.sendAndWait(sample(), 120000), qPrintable(client.lastErrorText()));
+    // Larger than what waits in the socket at a time: the encrypted
+    // connection is fed in pieces too.
+    MailMessage m = sample();
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(1 << 20, 'b'), {}, 0});
+    QVERIFY2(client.sendAndWait(m, 120000), qPrintable(client.lastErrorText()));
     QCOMPARE(authenticated.size(), 1);
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails.first()["login"].toString(), s.user);
+    QCOMPARE(mails.first()["parts"].toArray().last()["size"].toInt(), 1 << 20);
 }
 
 void tst_smtp::failuresEndTheSendCleanly_data()
@@ -355,8 +366,8 @@ void tst_smtp::multipartRenderIsByteExact()
     m.setHtml(QStringLiteral("<p>Hi \u201cthere\u201d</p><img src=\"cid:image1\">"));
     m.inlineImages.append({QStringLiteral("image1"), "image/png", QStringLiteral("Tmp.png"),
                            QByteArray("\x89PNG fake", 9)});
-    m.attachments.append({QStringLiteral("Dach.rtf"), QByteArray("{\\rtf1 Dach}")});
-    m.attachments.append({QStringLiteral("N\u00e9e.rtf"), QByteArray(60, 'n')});
+    m.attachments.append({QStringLiteral("Dach.rtf"), QByteArray("{\\rtf1 Dach}"), {}, 0});
+    m.attachments.append({QStringLiteral("N\u00e9e.rtf"), QByteArray(60, 'n'), {}, 0});
 
     QFile golden(QStringLiteral(TEGWELL_FIXTURES "/mail/multipart.eml"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
@@ -377,7 +388,7 @@ void tst_smtp::sendingReportsProgress()
     connect(&client, &SmtpClient::sending, this,
             [&progress](qint64 sent, qint64 total) { progress.append({sent, total}); });
     MailMessage m = sample();
-    m.attachments.append({QStringLiteral("big.bin"), QByteArray(300000, 'b')});
+    m.attachments.append({QStringLiteral("big.bin"), QByteArray(300000, 'b'), {}, 0});
     QVERIFY(client.sendAndWait(m, 120000));
     QVERIFY(progress.size() >= 2);
     const qint64 total = progress.first().second;
@@ -395,13 +406,19 @@ void tst_smtp::unsafeMessagesFailBeforeConnecting_data()
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::newRow("LF in address") << "a@example.test\nRCPT TO:<b@x>" << "" << "s" << "h" << 25;
-    QTest::newRow("CR in reply-to") << "a@example.test" << "r@x\rBcc: c@x" << "s" << "h" << 25;
+    QTest::addColumn<QString>("says");
+    const QString lineBreak = QStringLiteral("holds a line break");
+    const QString nul = QStringLiteral("holds a control character (U+0000)");
+    QTest::newRow("LF in address") << "a@example.test\nRCPT TO:<b@x>" << "" << "s" << "h" << 25 << lineBreak;
+    QTest::newRow("CR in reply-to") << "a@example.test" << "r@x\rBcc: c@x" << "s" << "h" << 25 << lineBreak;
     QTest::newRow("NUL in subject") << "a@example.test" << "" << QString("s") + QChar(0) << "h"
-                                    << 25;
-    QTest::newRow("no server") << "a@example.test" << "" << "s" << "  " << 25;
-    QTest::newRow("port 0") << "a@example.test" << "" << "s" << "h" << 0;
-    QTest::newRow("port 65536") << "a@example.test" << "" << "s" << "h" << 65536;
+                                    << 25 << nul;
+    QTest::newRow("NUL in address") << QString("a@example.test") + QChar(0) + "b" << "" << "s" << "h" << 25 << nul;
+    QTest::newRow("escape in address") << "a@example\x1b.test" << "" << "s" << "h" << 25
+                                       << "holds a control character (U+001B)";
+    QTest::newRow("no server") << "a@example.test" << "" << "s" << "  " << 25 << "No mail server";
+    QTest::newRow("port 0") << "a@example.test" << "" << "s" << "h" << 0 << "port 0";
+    QTest::newRow("port 65536") << "a@example.test" << "" << "s" << "h" << 65536 << "port 65536";
 }
 
 void tst_smtp::unsafeMessagesFailBeforeConnecting()
@@ -411,6 +428,7 @@ void tst_smtp::unsafeMessagesFailBeforeConnecting()
     QFETCH(QString, subject);
     QFETCH(QString, host);
     QFETCH(int, port);
+    QFETCH(QString, says);
     SmtpClient client;
     SmtpClient::Settings s;
     s.host = host;
@@ -426,10 +444,158 @@ void tst_smtp::unsafeMessagesFailBeforeConnecting()
     client.send(m);
     QVERIFY(!client.isBusy());
     QCOMPARE(errors.size(), 1);
-    QVERIFY(!errors.at(0).at(1).toString().isEmpty());
+    QVERIFY2(errors.at(0).at(1).toString().contains(says), qPrintable(errors.at(0).at(1).toString()));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(connected.size(), 0);
+}
+
+namespace {
+
+QByteArray dotStuffed(QByteArray data)
+{
+    if (data.startsWith('.'))
+        data.prepend('.');
+    data.replace("\r\n.", "\r\n..");
+    if (!data.endsWith("\r\n"))
+        data.append("\r\n");
+    return data + ".\r\n";
+}
+
+} // namespace
+
+void tst_smtp::streamGivesTheRenderedMessageDotStuffed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("sizes"); // attachments; below 0: from a file
+    QTest::addColumn<int>("piece");
+    QTest::newRow("dots, no attachment") << ".first\r\n..second\r\nno end" << QList<int>{} << 7;
+    QTest::newRow("line sizes") << "x" << QList<int>{0, 1, 56, 57, 58, 1000} << 100;
+    QTest::newRow("files") << "." << QList<int>{-3000, 5, -1} << 1;
+    QTest::newRow("large pieces") << "y" << QList<int>{-200000} << 64 * 1024;
+}
+
+// The pieces make the whole message as one render and one stuffing would.
+void tst_smtp::streamGivesTheRenderedMessageDotStuffed()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, piece);
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(10, 0, 0), QTimeZone(3600)));
+    QTemporaryDir dir;
+    MailMessage m = sample();
+    m.setText(text);
+    for (int k = 0; k < sizes.size(); ++k) {
+        QByteArray bytes(qAbs(sizes[k]), '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7 + k) % 251);
+        MailAttachment a{QStringLiteral("f%1.bin").arg(k), bytes, {}, 0};
+        if (sizes[k] < 0) {
+            const QString path = dir.filePath(a.fileName);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            f.close();
+            QVERIFY(MailAttachment::fromFile(path, &a));
+            QVERIFY(a.data.isEmpty());
+        }
+        m.attachments.append(a);
+    }
+    QByteArray expected;
+    {
+        MailIds::FixedMailIds ids;
+        expected = dotStuffed(m.render());
+    }
+    MailIds::FixedMailIds ids;
+    MailStream stream(m.segments());
+    QCOMPARE(stream.size(), expected.size());
+    QByteArray got;
+    while (!stream.atEnd()) {
+        const QByteArray next = stream.next(piece);
+        QVERIFY(next.size() <= qMax(piece, 78) * 2);
+        got += next;
+    }
+    QVERIFY(stream.errorText().isEmpty());
+    QCOMPARE(got, expected);
+}
+
+// Names with commas, quotes and accents reach a mail reader as typed.
+void tst_smtp::namesReadAsTheyWereTyped()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::Plain));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = SmtpClient::Security::Plain;
+    client.setSettings(s);
+    MailMessage m = sample();
+    m.from = MailMessage::mailbox(QStringLiteral("Jürgen \"JR\" Roofer"), QStringLiteral("me@example.test"));
+    m.to = {QStringLiteral("\"Müller, J\" <m@example.test>"), QStringLiteral("Doe, J <j@example.test>"),
+            QStringLiteral("\"Say \\\"hi\\\"\" <h@example.test>"), QStringLiteral("Plain Name <p@example.test>"),
+            QStringLiteral("<b@example.test>")};
+    QVERIFY2(client.sendAndWait(m, 120000), qPrintable(client.lastErrorText()));
+    const QJsonObject mail = server.mails().value(0);
+    QCOMPARE(mail["from_names"].toArray().toVariantList(), QVariantList{"Jürgen \"JR\" Roofer"});
+    QCOMPARE(mail["from_addresses"].toArray().toVariantList(), QVariantList{"me@example.test"});
+    QCOMPARE(mail["to_names"].toArray().toVariantList(),
+             QVariantList({"Müller, J", "Doe, J", "Say \"hi\"", "Plain Name", ""}));
+    QCOMPARE(mail["to_addresses"].toArray().toVariantList(),
+             QVariantList({"m@example.test", "j@example.test", "h@example.test", "p@example.test", "b@example.test"}));
+}
+
+// A server that takes the whole message and then says nothing has not
+// accepted it: the client never reports the last byte as sent.
+void tst_smtp::stalledServerNeverLooksDone()
+{
+    ScriptedPeer peer;
+    peer.answers["EHLO"] = [](QTcpSocket *s) { s->write("250 peer\r\n"); };
+    peer.answers["MAIL"] = [](QTcpSocket *s) { s->write("250 ok\r\n"); };
+    peer.answers["RCPT"] = [](QTcpSocket *s) { s->write("250 ok\r\n"); };
+    peer.answers["DATA"] = [](QTcpSocket *s) { s->write("354 go on\r\n"); };
+    SmtpClient client;
+    SmtpClient::Settings s = scriptedPeerSettings(peer.port());
+    s.security = SmtpClient::Security::Plain;
+    s.timeoutMs = 500;
+    client.setSettings(s);
+    QList<QPair<qint64, qint64>> progress;
+    connect(&client, &SmtpClient::sending, this,
+            [&progress](qint64 sent, qint64 total) { progress.append({sent, total}); });
+    QVERIFY(!client.sendAndWait(sample(), 60000));
+    QCOMPARE(client.lastError(), SmtpClient::TimedOut);
+    QVERIFY(peer.commands.contains("."));     // the whole message arrived
+    QVERIFY(!progress.isEmpty());
+    for (const auto &[sent, total] : progress)
+        QVERIFY(sent < total);
+}
+
+// The file shrank after it was chosen: nothing is delivered with a short
+// attachment, and the failure says why.
+void tst_smtp::attachmentCutShortFailsTheSend()
+{
+    SmtpTestServer server;
+    QVERIFY(server.start(Mode::Plain));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.pdf"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(1 << 20, 'p')) == (1 << 20));
+    f.close();
+    MailMessage m = sample();
+    MailAttachment a;
+    QVERIFY(MailAttachment::fromFile(path, &a));
+    m.attachments.append(a);
+    QVERIFY(f.resize(1000));
+    SmtpClient client;
+    SmtpClient::Settings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.security = SmtpClient::Security::Plain;
+    client.setSettings(s);
+    QVERIFY(!client.sendAndWait(m, 120000));
+    QCOMPARE(client.lastError(), SmtpClient::AttachmentUnreadable);
+    QVERIFY(client.lastErrorText().contains(path));
+    QTest::qWait(100);
+    QVERIFY(server.mails().isEmpty());
 }
 
 QTEST_MAIN(tst_smtp)
