@@ -14,6 +14,9 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 
+#include <QEvent>
+#include <QResizeEvent>
+
 namespace {
 constexpr int kLeftWidth = 2205;
 constexpr int kBottomHeight = 795;
@@ -114,6 +117,9 @@ void frmOptions::buildFrame()
     cmdCancel = button(picBottom, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 10170, 150, 1425);
     backuper = new Backuper(picBottom);
     place(backuper, 240, 180, 360, 435);
+    // The copying control's "B" look is for the window's designer; at run
+    // time it works unseen.
+    backuper->hide();
     picBtmMsg = picture(picBottom, QStringLiteral("picBtmMsg"), 840, 120, 5000, 555);
     picBtmMsg->hide();
     buildTab1(picTab[1]);
@@ -122,6 +128,41 @@ void frmOptions::buildFrame()
     buildTab4(picTab[4]);
     buildTab5(picTab[5]);
     buildTab6(picTab[6]);
+    clearEmptyPictures();
+}
+
+namespace {
+
+// A picture box without a picture shows nothing of itself: the frame it lies
+// on shows through, so no pale box stands where a picture is missing.
+class EmptyPictureFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<PictureBox *>(watched);
+        return event->type() == QEvent::Paint && box && box->Picture().isNull();
+    }
+};
+
+} // namespace
+
+void frmOptions::clearEmptyPictures()
+{
+    auto *filter = new EmptyPictureFilter(this);
+    for (PictureBox *box : {Picture1, Picture2, Picture3, Picture4, imgGoogle, imgYahoo, imgMapquest, imgGoogleWeather,
+                            imgYahooWeather, imgWeatherBug, imgBigFlash, imgPrinter, imgCopy1, imgcopy2, imgCopy3})
+        box->installEventFilter(filter);
+}
+
+// The left and bottom panels are docked to their edges of the window.
+void frmOptions::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(picLeft, 0, 0, Width(picLeft), pixelsToTwips(height()));
+    place(picBottom, 0, pixelsToTwips(height()) - Height(picBottom), pixelsToTwips(width()), Height(picBottom));
 }
 
 void frmOptions::buildTab1(QWidget *p)
