@@ -258,6 +258,13 @@ void tst_TEGDESK_layout::noTextIsCut()
             || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The caption over the single entry box, for each lineal measurement.
+    for (OptionButton *kind : {desk->OptHip, desk->OptRidge, desk->OptRake, desk->OptEave, desk->OptValley}) {
+        kind->setValue(true);
+        QStringList captionCut;
+        TextRoom::checkLabel(desk->LblEnter, captionCut);
+        QVERIFY2(captionCut.isEmpty(), qPrintable(captionCut.join(QLatin1Char('\n'))));
+    }
 }
 
 static void typeEntry(TextBox *box, const QString &text)
