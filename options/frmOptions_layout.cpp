@@ -14,7 +14,10 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QResizeEvent>
 
 namespace {
@@ -73,6 +76,46 @@ ClikpadButton *button(QWidget *p, const QString &name, const QString &caption, i
     place(b, left, top, width, height);
     return b;
 }
+
+// The backup report's lines "label   : number" keep their own text; drawn
+// with the label at the left and the colon in one column, they line up in
+// any font, not only in the one whose blanks the texts were padded for.
+class ReportColumns : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QStringList labels()
+    {
+        return {QStringLiteral("Bid Files Copied"), QStringLiteral("Data Files Copied"), QStringLiteral("Copy Errors"),
+                QStringLiteral("Not overwritten"), QStringLiteral("File")};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data().toString();
+        const int colon = text.indexOf(QLatin1Char(':'));
+        if (colon < 0 || !labels().contains(text.left(colon).trimmed())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        int column = 0;
+        for (const QString &label : labels())
+            column = std::max(column, opt.fontMetrics.horizontalAdvance(label));
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text.left(colon).trimmed());
+        painter->drawText(r.adjusted(column + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral(": ") + text.mid(colon + 1).trimmed());
+        painter->restore();
+    }
+};
 
 PictureBox *picture(QWidget *p, const QString &name, int left, int top, int width, int height)
 {
@@ -321,6 +364,7 @@ void frmOptions::buildTab5(QWidget *p)
         QStringLiteral("Overwrite changed files "), QStringLiteral("cmdRestoreDataFiles"), QStringLiteral("lblRestoreData"),
         chkOverwriteIfChangeRestoreData, cmdRestoreDataFiles, lblRestoreData);
     Log = named(new ListBox(p), QStringLiteral("Log"));
+    Log->setItemDelegate(new ReportColumns(Log));
     place(Log, 240, 5760, 5400, 2640);
     Log->hide();
     imgBigFlash = picture(p, QStringLiteral("imgBigFlash"), 7800, 6000, 1200, 1200);
