@@ -387,6 +387,12 @@ void LoadCameraPosition(QWidget &camera)
     skipOnFailure([&] { setPosition(camera, Top(&camera), s.real("Left", QStringLiteral("500"))); });
 }
 
+bool HasCameraPosition()
+{
+    Section s("CameraPosition");
+    return !s.read("Top", QString()).isEmpty() && !s.read("Left", QString()).isEmpty();
+}
+
 void SaveCameraPosition(QWidget &camera)
 {
     Section s("CameraPosition");

@@ -27,6 +27,8 @@ void SaveEditorOptionsMyrtf1();
 void LoadPrintOptions();
 void SavePrintOptions();
 void LoadCameraPosition(QWidget &camera);
+// True once a place has been saved for the capture button.
+bool HasCameraPosition();
 void SaveCameraPosition(QWidget &camera);
 bool IsFileReadable(const QString &path);
 

@@ -19,4 +19,6 @@ struct CalculatorTarget {
     qint16 mRow = 0;
     qint16 mCol = 0;
     bool mFromTegdesk = false;
+    // The cell Transfer fills, in the words its window shows; empty for none.
+    QString mCellName;
 };

@@ -186,6 +186,9 @@ void CalculatorWindow::buildKeypad()
                           QStringLiteral("Copy the total to your clipboard"), 1740, 3960, 2100, 435);
     cmdExit = button(PicAll, QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStringLiteral("Close and exit"),
                      3960, 3960, 1425, 435);
+    // Names the cell Transfer fills, under the buttons, when an opener gives one.
+    lblTarget = label(PicAll, QStringLiteral("lblTarget"), QString(), 120, 4455, 5265, 255);
+    lblTarget->hide();
     connect(cmdTransfer, &ClikpadButton::Click, this, [this] { cmdTransfer_Click(); });
     connect(cmdClipboard, &ClikpadButton::Click, this, &CalculatorWindow::cmdClipboard_Click);
     connect(cmdExit, &ClikpadButton::Click, this, &CalculatorWindow::cmdExit_Click);
@@ -193,7 +196,12 @@ void CalculatorWindow::buildKeypad()
 
 void CalculatorWindow::connectTape()
 {
-    engine.onTapeAppend = [this](const QString &line) { lstTape->AddItem(line); };
+    // Lines stand right-aligned, as on an adding machine's tape, so that the
+    // figures line up whatever the operator before them.
+    engine.onTapeAppend = [this](const QString &line) {
+        lstTape->AddItem(line);
+        lstTape->item(lstTape->count() - 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    };
     engine.onTapeRemoveFirst = [this] { lstTape->RemoveItem(0); };
     engine.onTapeClear = [this] { lstTape->Clear(); };
 }

@@ -37,6 +37,7 @@ public:
     Label *lblResult;
     Label *lblOperator;
     Label *lblMemory;
+    Label *lblTarget;
     ListBox *lstTape;
     TextBox *txtResult;
     QList<ClikpadButton *> cmdNumber;

@@ -66,11 +66,12 @@ void frmCalculator::Form_Load()
         PicAll->hide();
         place(PicTimes, 0, Top(PicAll), Width(PicTimes), Height(PicTimes));
         setWindowTitle(QStringLiteral(" Quick Squares"));
-        setFixedSize(twipsToPixels(Width(PicTimes)), twipsToPixels(Top(PicTimes) + Height(PicTimes) + 400));
+        // The window is as high as its panel: no grey band below the buttons.
+        setFixedSize(twipsToPixels(Width(PicTimes)), twipsToPixels(Top(PicTimes) + Height(PicTimes)));
     } else {
         PicAll->show();
         PicTimes->hide();
-        setFixedSize(twipsToPixels(Width(PicAll)), twipsToPixels(Height(PicAll) + 400));
+        setFixedSize(twipsToPixels(Width(PicAll)), twipsToPixels(Height(PicAll)));
     }
     engine.mNumberFormat = QStringLiteral("#0.00");
     FillPitch();

@@ -1,6 +1,7 @@
 #include "calculators/frmCalculatorPricePerSq.h"
 
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/forms.h"
 
@@ -19,6 +20,7 @@ frmCalculatorPricePerSq *frmCalculatorPricePerSq::Open(const CalculatorTarget &t
     calc->mCol = target.mCol;
     calc->mFromTegdesk = target.mFromTegdesk;
     calc->mPicTimesVisible = false;
+    calc->showTarget(target.mCellName);
     if (fresh) {
         calc->Form_Load();
     } else {
@@ -34,12 +36,24 @@ void frmCalculatorPricePerSq::Form_Load()
 {
     createTooltip();
     PicAll->show();
-    setFixedSize(twipsToPixels(Width(PicAll)), twipsToPixels(Height(PicAll) + 400));
     cmdTransfer->setEnabled(!mFromTegdesk);
     engine.mNumberFormat = QStringLiteral("#0.00");
     centerOnScreen(this);
     show();
     focusHolder->setFocus(Qt::OtherFocusReason);
+}
+
+// The title is the desk calculator's; a line under the buttons says which
+// cell Transfer fills. The window is as high as its panel.
+void frmCalculatorPricePerSq::showTarget(const QString &cellName)
+{
+    // A label retyped long ends in "..."; its tip holds the whole line.
+    const QString line = cellName.isEmpty() ? QString() : QStringLiteral("Transfer to: ") + cellName;
+    lblTarget->setText(lblTarget->fontMetrics().elidedText(line, Qt::ElideRight, lblTarget->contentsRect().width()));
+    lblTarget->setToolTip(line);
+    lblTarget->setVisible(!cellName.isEmpty());
+    place(PicAll, 0, 0, Width(PicAll), cellName.isEmpty() ? Top(cmdExit) + Height(cmdExit) + 150 : Top(lblTarget) + Height(lblTarget) + 90);
+    setFixedSize(twipsToPixels(Width(PicAll)), twipsToPixels(Height(PicAll)));
 }
 
 // The worksheet takes the display as it stands, "." and "0." included, into

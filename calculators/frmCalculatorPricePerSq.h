@@ -15,4 +15,5 @@ public:
 
 private:
     void Form_Load();
+    void showTarget(const QString &cellName);
 };

@@ -13,7 +13,8 @@ frmCaptureManual::frmCaptureManual(const QImage &frozen, QWidget *owner)
       m_frozen(frozen)
 {
     setObjectName(QStringLiteral("frmCaptureManual"));
-    setWindowTitle(QStringLiteral("Form1"));
+    // The title names the window wherever the desktop lists it.
+    setWindowTitle(QStringLiteral("Select the region to capture"));
     setCursor(Qt::CrossCursor);
     setModal(true);
     setGeometry(0, 0, frozen.width(), frozen.height());
@@ -31,10 +32,32 @@ int frmCaptureManual::toPixels(float twips)
     return int(std::lround(twips / kTwipsPerPixel));
 }
 
+QString frmCaptureManual::instruction()
+{
+    return QStringLiteral("Drag over the part of the screen to capture. Esc cancels.");
+}
+
+// The instruction on a dark band at the top middle; it lies over the frozen
+// copy only, the capture being taken from the live screen.
+QRect frmCaptureManual::instructionRect() const
+{
+    const QFontMetrics fm(font());
+    const QSize size(fm.horizontalAdvance(instruction()) + 24, fm.height() + 12);
+    return QRect(QPoint((width() - size.width()) / 2, 12), size);
+}
+
 void frmCaptureManual::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_frozen);
+    const QRect band = instructionRect();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 190));
+    p.drawRoundedRect(band, 6, 6);
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, instruction());
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (!m_outline)
         return;
     // Inverted dotted outline: visible on any picture, and the frozen copy

@@ -17,6 +17,10 @@ public:
     int frmCRTCaptureWidth() const { return m_captureWidth; }
     int frmCRTCaptureHeight() const { return m_captureHeight; }
 
+    // The one line that tells the user what to do, and where it stands.
+    static QString instruction();
+    QRect instructionRect() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

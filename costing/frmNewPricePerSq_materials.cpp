@@ -337,6 +337,9 @@ void frmNewPricePerSq::txtMaterialPrice_DblClick()
     target.mGrid = QStringLiteral("GridTotalPrice");
     target.mRow = qint16(GridMaterial->Row());
     target.mCol = qint16(GridMaterial->Col());
+    // The roof type over the column and the row's label.
+    target.mCellName = GridMaterial->TextMatrix(1, GridMaterial->Col()).trimmed() + QStringLiteral(", ")
+        + GridMaterial->TextMatrix(GridMaterial->Row(), 1).trimmed();
     frmCalculatorPricePerSq::Open(target);
 }
 

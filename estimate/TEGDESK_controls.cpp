@@ -171,7 +171,7 @@ void TEGDESK::createMeasurementEntry()
                                        QStringLiteral("0"));
         options[i].total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    LblEnter = make<Label>(Frame1, QStringLiteral("LblEnter"), 60, 2520, 720, 225, QStringLiteral("Enter"));
+    LblEnter = make<Label>(Frame1, QStringLiteral("LblEnter"), 60, 2520, 780, 225, QStringLiteral("Enter"));
     lblRoofArea = make<Label>(Frame1, QStringLiteral("lblRoofArea"), 840, 2520, 1515, 225);
     TextboxAdd = make<TextBox>(Frame1, QStringLiteral("TextboxAdd"), 60, 2745, 2295, 315);
     Txtimes1 = make<TextBox>(Frame1, QStringLiteral("Txtimes1"), 60, 2745, 1035, 315);

@@ -87,7 +87,7 @@ void TEGDESK::xxmnuFloatCamera_Click()
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
         show();
     }
-    Forms::get<frmCamera>()->OpenFromTegdesk();
+    Forms::get<frmCamera>()->OpenFromTegdesk(this);
 }
 void TEGDESK::xxmnuOptions_Click()
 {

@@ -14,11 +14,13 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbformat.h"
 #include "platform/system/msgbox.h"
 #include "ui/basCenterForm.h"
 
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QStyle>
 #include <algorithm>
 #include <functional>
 
@@ -28,6 +30,34 @@ namespace {
 void shift(QWidget *w, int dLeft, int dTop = 0, int dWidth = 0, int dHeight = 0)
 {
     place(w, Left(w) + dLeft, Top(w) + dTop, Width(w) + dWidth, Height(w) + dHeight);
+}
+
+// The room, in twips, of the widest amount the money type can show in the
+// grid's font, bold or not.
+int widestAmount(const FlexGrid *g)
+{
+    QFont bold = g->Font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int widest = 0;
+    for (const Currency c : {Currency::max(), Currency::fromRaw(-Currency::max().raw())})
+        widest = std::max(widest, fm.horizontalAdvance(Format(c, QStringLiteral("Currency"))));
+    return Screen::toTwips(widest + 6);
+}
+
+// The amounts' column takes the room of the widest amount and the last
+// column the rest of the grid's inside, so no grey band shows at its right.
+void fillGridWidth(FlexGrid *g, int amounts, int last)
+{
+    g->setColWidth(amounts, std::max(g->ColWidth(amounts), widestAmount(g)));
+    const int extent = Screen::toTwips(g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
+    const int inside = Width(g) - 2 * Screen::toTwips(g->frameWidth()) - (g->HasVerticalScrollbar() ? extent : 0);
+    int others = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        if (c != last)
+            others += g->ColWidth(c);
+    if (inside - others > 0)
+        g->setColWidth(last, inside - others);
 }
 
 } // namespace
@@ -205,6 +235,7 @@ void TEGDESK::fitJobCostGrid(int designHeight)
         designHeight = std::min(designHeight, rows * rowHeight + border);
     }
     place(Grid, Left(Grid), Top(Grid), Width(Grid), designHeight);
+    fitJobCostColumns();
     // A grid that reached the legend keeps it in view below its last row.
     const int legendBottom = Top(cmdExpandGrid) + Height(cmdExpandGrid) + 90;
     const int gridBottom = Top(Grid) + Height(Grid);
@@ -212,19 +243,11 @@ void TEGDESK::fitJobCostGrid(int designHeight)
           overLegend && gridBottom <= Top(Label26) ? std::max(gridBottom, legendBottom) : gridBottom);
 }
 
-// Totals of twelve digits with their separators keep their leading digits:
-// the amounts' column takes what it needs from the grid's spare width.
+// The price lines show the largest amounts whole; the description column
+// fills the rest of the grid.
 void TEGDESK::fitJobCostColumns()
 {
-    QFont bold = Grid->Font();
-    bold.setBold(true);
-    const int needed = Screen::toTwips(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 6);
-    int used = 0;
-    for (int c = 0; c < Grid->Cols(); ++c)
-        used += Grid->ColWidth(c);
-    const int spare = Width(Grid) - 2 * 30 - Screen::toTwips(20) - used;   // borders and a scroll bar
-    if (needed > Grid->ColWidth(2) && spare > 0)
-        Grid->setColWidth(2, Grid->ColWidth(2) + std::min(spare, needed - Grid->ColWidth(2)));
+    fillGridWidth(Grid, 2, 4);
 }
 
 // The recap grid grows with its panel, so that "Optional Price" shows.
@@ -235,6 +258,7 @@ void TEGDESK::fitMainRecapGrid()
     for (int r = 0; r < g->Rows(); ++r)
         rows += g->RowHeight(r);
     place(g, Left(g), Top(g), Width(g), std::max(Height(g), rows));
+    fillGridWidth(g, 2, 3);
     place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap), Width(PicGridMainRecap),
           std::max(Height(PicGridMainRecap), Top(g) + Height(g) + 30));
 }

@@ -4,6 +4,7 @@
 #include "app/mBasVistaPaths.h"
 #include "capture/Grabpane.h"
 #include "mail/frmMain.h"
+#include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
@@ -11,6 +12,7 @@
 #include "platform/richtext/clipboard.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -75,13 +77,44 @@ void frmCamera::OpenFromEmail(frmMain *email)
     bringToTop();
 }
 
-void frmCamera::OpenFromTegdesk()
+void frmCamera::OpenFromTegdesk(QWidget *opener)
 {
     mOpenedFromTegdesk = true;
     OpenedFromEmail = false;
-    ModIniSettings::LoadCameraPosition(*this);
+    if (ModIniSettings::HasCameraPosition())
+        ModIniSettings::LoadCameraPosition(*this);
+    else
+        besideOpener(opener ? opener : Forms::find(QStringLiteral("TEGDESK")));
     show();
     bringToTop();
+}
+
+// Until the user has placed it, the button stands at the top right of the
+// window that opened it, not in the screen's corner.
+void frmCamera::besideOpener(QWidget *opener)
+{
+    if (!opener || !opener->isVisible()) {
+        ModIniSettings::LoadCameraPosition(*this);
+        return;
+    }
+    const QRect inside(opener->mapToGlobal(QPoint(0, 0)), opener->size());
+    move(inside.right() - width() - 24, inside.top() + 48);
+}
+
+BalloonTip *frmCamera::notice() const
+{
+    return mNotice.data();
+}
+
+// One line on the button says what became of the picture.
+void frmCamera::confirmCapture(const QString &where)
+{
+    delete mNotice.data();
+    mNotice = new BalloonTip(Clikpad1, true, false);
+    mNotice->setTitle(1, QStringLiteral("Picture taken"));
+    mNotice->setText(where);
+    mNotice->setVisibleTime(5000);
+    mNotice->popup(Clikpad1->mapToGlobal(Clikpad1->rect().center()));
 }
 
 void frmCamera::showEvent(QShowEvent *event)
@@ -104,6 +137,7 @@ void frmCamera::ClipboardCapture()
         return;
     Clipboard::Clear();
     Clipboard::SetData(picture);
+    confirmCapture(QStringLiteral("It is on the clipboard: paste it where you want it."));
 }
 
 void frmCamera::Clikpad1_Click()
@@ -132,6 +166,7 @@ void frmCamera::Clikpad1_Click()
     if (email->isMinimized())
         email->showNormal();
     bringToTop();
+    confirmCapture(QStringLiteral("It is in your e-mail, saved as ") + QDir::toNativeSeparators(file) + QStringLiteral("."));
 }
 
 void frmCamera::Clikpad2_Click()

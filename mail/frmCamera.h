@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class BalloonTip;
 class ClikpadButton;
 class Grabpane;
 class frmMain;
@@ -18,7 +20,7 @@ public:
 
     // The openers: each sets its own flag and clears the other's.
     void OpenFromEmail(frmMain *email);
-    void OpenFromTegdesk();
+    void OpenFromTegdesk(QWidget *opener = nullptr);
 
     bool OpenedFromEmail = false;
     bool mOpenedFromTegdesk = false;
@@ -36,6 +38,8 @@ public:
     void Clikpad2_Click();
     void ClipboardCapture();
     void ClampToScreen();
+    // The tip that said what became of the last picture; null before one.
+    BalloonTip *notice() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,5 +50,8 @@ protected:
 private:
     void Form_Unload();
     void bringToTop();
+    void besideOpener(QWidget *opener);
+    void confirmCapture(const QString &where);
     bool m_dragging = false;
+    QPointer<BalloonTip> mNotice;
 };

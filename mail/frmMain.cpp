@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -204,10 +205,10 @@ void frmMain::buildDestination()
     imgWebConnection = new PictureBox(PicTop);
     imgWebConnection->setObjectName(QStringLiteral("imgWebConnection"));
     place(imgWebConnection, 11700, 60, 540, 540);
-    makeLabel(PicTop, QStringLiteral("Subject"), 8700, 780, 1500);
+    lblSubject = makeLabel(PicTop, QStringLiteral("Subject"), 8700, 780, 1500);
     txtSubject = makeBox(PicTop, "txtSubject");
     place(txtSubject, 8700, 1020, 3885, 315);
-    makeLabel(PicTop, QStringLiteral("Attachments"), 8700, 1440, 1500);
+    lblAttachments = makeLabel(PicTop, QStringLiteral("Attachments"), 8700, 1440, 1500);
     txtAttach = makeBox(PicTop, "txtAttach");
     // Only what Browse and a mailed document add is sent.
     txtAttach->setLocked(true);
@@ -228,6 +229,12 @@ void frmMain::buildSmtpPanel()
     PicSMTP->setAutoFillBackground(true);
     place(PicSMTP, 8350, 30, kPanelWidth, kPanelHeight);
     PicSMTP->hide();
+    // A raised edge sets the panel apart from what it slides over.
+    mSmtpBorder = new QFrame(PicSMTP);
+    mSmtpBorder->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    mSmtpBorder->setLineWidth(2);
+    mSmtpBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mSmtpBorder->setGeometry(PicSMTP->rect());
     makeLabel(PicSMTP, QStringLiteral("Server"), 120, 90, 1500);
     textServer = makeBox(PicSMTP, "textServer");
     place(textServer, 120, 330, 3990, 315);
@@ -251,9 +258,10 @@ void frmMain::buildSmtpPanel()
     txtStarttlis = makeBox(PicSMTP, "txtStarttlis");
     place(txtStarttlis, 2580, 2130, 450, 315);
     makeLabel(PicSMTP, QStringLiteral("(0 or 1)"), 3090, 2160, 900);
-    cmdHidePic = makeButton(PicSMTP, "cmdHidePic", QStringLiteral("x"),
+    // A button of the window's usual size, captioned as its tip reads.
+    cmdHidePic = makeButton(PicSMTP, "cmdHidePic", QStringLiteral("Hide"),
                             QStringLiteral("Hide Window"));
-    place(cmdHidePic, 3870, 2520, 300, 300);
+    place(cmdHidePic, 3030, 2490, 1080, 345);
 }
 
 void frmMain::buildToolbar()
@@ -362,7 +370,7 @@ void frmMain::Form_Load()
         line = 30;
         LoadSettingValues();
         line = 40;
-        place(PicSMTP, 8350, 30, Width(PicSMTP), Height(PicSMTP));
+        placeSmtpPanel();
         line = 50;
         if (!gDocumentType.isEmpty())
             txtSubject->setText(QStringLiteral("Your ") + gDocumentType);
@@ -649,6 +657,13 @@ void frmMain::Form_Unload()
     mAttachmentName.clear();
 }
 
+// The panel lies over the whole Destination frame, never over part of its
+// boxes or of the subject and attachments; its own button hides it.
+void frmMain::placeSmtpPanel()
+{
+    place(PicSMTP, Left(Frame2), Top(Frame2), Width(PicSMTP), Height(PicSMTP));
+}
+
 void frmMain::FitEditor()
 {
     place(htmlEditor, Left(htmlEditor), Top(htmlEditor), Width(htmlEditor),
@@ -662,8 +677,12 @@ void frmMain::FormSize()
         const QString screen = GetScreenResolution();
         auto setWidth = [this](int twips) { resize(twipsToPixels(twips), height()); };
         auto setHeight = [this](int twips) { resize(width(), twipsToPixels(twips)); };
-        auto moveFrame = [this] { place(Frame2, Left(Frame2) + 200, Top(Frame2), Width(Frame2),
-                                        Height(Frame2)); };
+        // The subject column moves with the frame, which would else lie over its left edge.
+        auto moveFrame = [this] {
+            for (QWidget *w : std::initializer_list<QWidget *>{Frame2, ckCcToSender, lblSubject, txtSubject,
+                                                               lblAttachments, txtAttach, cmdBrowse, cmdClear})
+                place(w, Left(w) + 200, Top(w), Width(w), Height(w));
+        };
         line = 10;
         if (screen == QLatin1String("640x480")) {
             MsgBox(QStringLiteral("Tegwell requires a minimum screen resolution of 800x600, best at "
@@ -708,6 +727,10 @@ void frmMain::FormSize()
         // Both bars span the window whatever width it took.
         place(PicTop, 0, 0, pixelsToTwips(width()), Height(PicTop));
         place(picBottom, 0, pixelsToTwips(height()) - 915, pixelsToTwips(width()), 915);
+        // The editor keeps the same margin on both sides, not a band of background at its right.
+        place(htmlEditor, Left(htmlEditor), Top(htmlEditor), pixelsToTwips(width()) - 2 * Left(htmlEditor),
+              Height(htmlEditor));
+        placeSmtpPanel();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("frmMain"), QStringLiteral("FormSize"),
                     line, e.number(), e.description());

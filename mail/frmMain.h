@@ -1,5 +1,7 @@
 #pragma once
 
+class QFrame;
+
 #include "addressbook/CustomerRecord.h"
 #include "platform/controls/controls.h"
 #include "platform/system/smtp.h"
@@ -54,11 +56,14 @@ public:
     ClikpadButton *cmdSMTP;
     CheckBox *ckCcToSender;
     PictureBox *imgWebConnection;
+    Label *lblSubject;
     TextBox *txtSubject;
+    Label *lblAttachments;
     TextBox *txtAttach;
     ClikpadButton *cmdBrowse;
     ClikpadButton *cmdClear;
     PictureBox *PicSMTP;
+    QFrame *mSmtpBorder = nullptr;
     TextBox *textServer;
     CheckBox *chkAuth;
     TextBox *textUser;
@@ -189,6 +194,7 @@ public:
         QString text;
     };
     QList<Tip> Tips() const;
+    void placeSmtpPanel();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -17,6 +17,34 @@
 #include "ui/CTooltip.h"
 
 #include <QFileInfo>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Entries longer than the list end in "..." within its width, instead of
+// running under a horizontal scroll bar; their tip holds the whole text.
+class ListWidthDelegate : public QStyledItemDelegate {
+public:
+    explicit ListWidthDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), m_list->viewport()->width()));
+        return size;
+    }
+
+private:
+    QListWidget *m_list;
+};
+
+void showWholeTextsAsTips(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setToolTip(list->item(i)->text());
+}
+
+} // namespace
 
 void frmMain::buildAddressList()
 {
@@ -50,6 +78,10 @@ void frmMain::buildAddressList()
     lstEmployee->setSorted(true);
     lstEmployee->setToolTip(QStringLiteral("Double click to copy to destination"));
     place(lstEmployee, 120, 1980, 2760, 1380);
+    lstEmployee->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstEmployee->setTextElideMode(Qt::ElideRight);
+    lstEmployee->setResizeMode(QListView::Adjust);
+    lstEmployee->setItemDelegate(new ListWidthDelegate(lstEmployee));
     cmdEdit = new ClikpadButton(PicTop, QStringLiteral("Copy"));
     cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
     cmdEdit->setTipTitle(QStringLiteral("Information"));
@@ -58,7 +90,7 @@ void frmMain::buildAddressList()
     place(cmdEdit, 2970, 1620, 1110, 345);
     Picture3 = new PictureBox(PicTop);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    place(Picture3, 2970, 2040, 1170, 1020);
+    place(Picture3, 2970, 2040, 1170, 1140);
     Label5 = new Label(Picture3, QStringLiteral("Add to:"));
     Label5->setObjectName(QStringLiteral("Label5"));
     place(Label5, 0, 0, 1170, 255);
@@ -69,12 +101,13 @@ void frmMain::buildAddressList()
     } targets[] = {{&optToEmail, "optToEmail", "To Email"},
                    {&optToCCEmail, "optToCCEmail", "Cc Email"},
                    {&optToBccEmail, "optToBccEmail", "Bcc Email"}};
+    // Each option as high as its round button and caption need.
     int top = 255;
     for (const auto &t : targets) {
         *t.option = new OptionButton(Picture3, QLatin1String(t.caption));
         (*t.option)->setObjectName(QLatin1String(t.name));
-        place(*t.option, 0, top, 1170, 255);
-        top += 255;
+        place(*t.option, 0, top, 1170, 285);
+        top += 285;
     }
     optToEmail->setValue(true);
 }
@@ -128,6 +161,7 @@ void frmMain::LoadMyFile()
     }
     lstEmployee->Clear();
     lstEmployee->AddItems(rows);
+    showWholeTextsAsTips(lstEmployee);
 }
 
 void frmMain::AddtoList(qint32 recordNumber)
@@ -139,6 +173,7 @@ void frmMain::AddtoList(qint32 recordNumber)
         return;
     lstEmployee->AddItem(frmPhone::RowText(record, m_view));
     lstEmployee->setItemData(lstEmployee->NewIndex(), recordNumber);
+    showWholeTextsAsTips(lstEmployee);
 }
 
 void frmMain::txtFind_Change()

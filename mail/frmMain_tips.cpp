@@ -2,6 +2,8 @@
 // reaches a control and re-armed when it crosses the window's background.
 #include "mail/frmMain.h"
 
+#include <QFrame>
+
 #include "app/globals.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/Frame.h"
@@ -89,6 +91,8 @@ QList<QWidget *> frmMain::backgrounds() const
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == PicSMTP && event->type() == QEvent::Resize && mSmtpBorder)
+        mSmtpBorder->setGeometry(PicSMTP->rect());
     if (event->type() == QEvent::MouseMove) {
         if (backgrounds().contains(static_cast<QWidget *>(watched))) {
             mTipShown = false;

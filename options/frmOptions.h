@@ -136,8 +136,10 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void clearEmptyPictures();
     State &st;
     bool mLoading = false;
     QString mCurrentTab;

@@ -14,6 +14,12 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QResizeEvent>
+
 namespace {
 constexpr int kLeftWidth = 2205;
 constexpr int kBottomHeight = 795;
@@ -71,6 +77,46 @@ ClikpadButton *button(QWidget *p, const QString &name, const QString &caption, i
     return b;
 }
 
+// The backup report's lines "label   : number" keep their own text; drawn
+// with the label at the left and the colon in one column, they line up in
+// any font, not only in the one whose blanks the texts were padded for.
+class ReportColumns : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QStringList labels()
+    {
+        return {QStringLiteral("Bid Files Copied"), QStringLiteral("Data Files Copied"), QStringLiteral("Copy Errors"),
+                QStringLiteral("Not overwritten"), QStringLiteral("File")};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data().toString();
+        const int colon = text.indexOf(QLatin1Char(':'));
+        if (colon < 0 || !labels().contains(text.left(colon).trimmed())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget *view = option.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        int column = 0;
+        for (const QString &label : labels())
+            column = std::max(column, opt.fontMetrics.horizontalAdvance(label));
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text.left(colon).trimmed());
+        painter->drawText(r.adjusted(column + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral(": ") + text.mid(colon + 1).trimmed());
+        painter->restore();
+    }
+};
+
 PictureBox *picture(QWidget *p, const QString &name, int left, int top, int width, int height)
 {
     auto *b = named(new PictureBox(p), name);
@@ -114,6 +160,9 @@ void frmOptions::buildFrame()
     cmdCancel = button(picBottom, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 10170, 150, 1425);
     backuper = new Backuper(picBottom);
     place(backuper, 240, 180, 360, 435);
+    // The copying control's "B" look is for the window's designer; at run
+    // time it works unseen.
+    backuper->hide();
     picBtmMsg = picture(picBottom, QStringLiteral("picBtmMsg"), 840, 120, 5000, 555);
     picBtmMsg->hide();
     buildTab1(picTab[1]);
@@ -122,6 +171,41 @@ void frmOptions::buildFrame()
     buildTab4(picTab[4]);
     buildTab5(picTab[5]);
     buildTab6(picTab[6]);
+    clearEmptyPictures();
+}
+
+namespace {
+
+// A picture box without a picture shows nothing of itself: the frame it lies
+// on shows through, so no pale box stands where a picture is missing.
+class EmptyPictureFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<PictureBox *>(watched);
+        return event->type() == QEvent::Paint && box && box->Picture().isNull();
+    }
+};
+
+} // namespace
+
+void frmOptions::clearEmptyPictures()
+{
+    auto *filter = new EmptyPictureFilter(this);
+    for (PictureBox *box : {Picture1, Picture2, Picture3, Picture4, imgGoogle, imgYahoo, imgMapquest, imgGoogleWeather,
+                            imgYahooWeather, imgWeatherBug, imgBigFlash, imgPrinter, imgCopy1, imgcopy2, imgCopy3})
+        box->installEventFilter(filter);
+}
+
+// The left and bottom panels are docked to their edges of the window.
+void frmOptions::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(picLeft, 0, 0, Width(picLeft), pixelsToTwips(height()));
+    place(picBottom, 0, pixelsToTwips(height()) - Height(picBottom), pixelsToTwips(width()), Height(picBottom));
 }
 
 void frmOptions::buildTab1(QWidget *p)
@@ -280,6 +364,7 @@ void frmOptions::buildTab5(QWidget *p)
         QStringLiteral("Overwrite changed files "), QStringLiteral("cmdRestoreDataFiles"), QStringLiteral("lblRestoreData"),
         chkOverwriteIfChangeRestoreData, cmdRestoreDataFiles, lblRestoreData);
     Log = named(new ListBox(p), QStringLiteral("Log"));
+    Log->setItemDelegate(new ReportColumns(Log));
     place(Log, 240, 5760, 5400, 2640);
     Log->hide();
     imgBigFlash = picture(p, QStringLiteral("imgBigFlash"), 7800, 6000, 1200, 1200);

@@ -155,7 +155,11 @@ RichTextBox *frmPrintPreview::previewedBox() const { return mEditor ? mEditor->b
 void frmPrintPreview::Form_Load()
 {
     setScreenMousePointer(11);
-    setWindowTitle(QLatin1Char(' ') + FileNameFromPath(gEditorFileName) + QStringLiteral(" Print Preview"));
+    // A document not yet saved is named by its kind, as its print job is.
+    QString name = FileNameFromPath(gEditorFileName);
+    if ((name.isEmpty() || name == QLatin1String("Untitled")) && !gDocumentType.trimmed().isEmpty())
+        name = gDocumentType.trimmed();
+    setWindowTitle(QLatin1Char(' ') + (name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(" Print Preview"));
     gPrintFromPreview = false;
     RichTextBox *box = previewedBox();
     if (!box) {

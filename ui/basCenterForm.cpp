@@ -3,6 +3,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 
 #include <QWidget>
@@ -11,10 +12,11 @@
 namespace basCenterForm {
 
 namespace {
-// The window's outer size (with its frame), in twips.
+// The window's outer size (with its frame), in twips. The frame counts even
+// before the window manager has framed the window.
 QSize outerTwips(const QWidget *frm)
 {
-    const QSize s = frm->frameGeometry().size();
+    const QSize s = frm->size().grownBy(WindowFrame::margins(frm));
     return {Screen::toTwips(s.width()), Screen::toTwips(s.height())};
 }
 } // namespace
@@ -42,10 +44,11 @@ void CenterForm(QWidget *frm)
 
 void CenterFormFullHeight(QWidget *frm)
 {
+    // The title bar and borders share the work area's height with the client area.
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
-    const int frameHeight = frm->frameGeometry().height() - frm->height();
-    frm->resize(frm->width(), area.height() - frameHeight);
-    const int left = area.left() + (area.width() - frm->frameGeometry().width()) / 2;
+    const QMargins frame = WindowFrame::margins(frm);
+    frm->resize(frm->width(), area.height() - frame.top() - frame.bottom());
+    const int left = area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2;
     frm->move(left, area.top());
 }
 

@@ -4,7 +4,10 @@
 #include "calculators/frmCalculatorPricePerSq.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
@@ -47,6 +50,10 @@ private slots:
     void pricePerSquareShowsLongFigures();
     void additionCalculatorShowsLongFigures();
     void framesHaveOnlyTheirButtons();
+    void windowsEndWithTheirPanels();
+    void tapeFiguresLineUpAtTheRight();
+    void pricePerSquareNamesTheCellItFills_data();
+    void pricePerSquareNamesTheCellItFills();
 };
 
 void tst_frmCalculator_layout::init()
@@ -134,6 +141,59 @@ void tst_frmCalculator_layout::framesHaveOnlyTheirButtons()
         QVERIFY(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QCOMPARE(w->minimumSize(), w->maximumSize());
     }
+}
+
+// No empty band below the Transfer, Copy and Exit row.
+void tst_frmCalculator_layout::windowsEndWithTheirPanels()
+{
+    const auto endsWith = [](QWidget *panel) {
+        QVERIFY2(panel->isVisibleTo(panel->window()), qPrintable(panel->objectName()));
+        QCOMPARE(panel->window()->height(), panel->geometry().bottom() + 1);
+    };
+    endsWith(frmCalculator::Open()->PicAll);
+    endsWith(frmCalculatorPricePerSq::Open()->PicAll);
+    Forms::unloadAll();
+    gCalculatorQuickSquares = true;
+    endsWith(frmCalculator::Open({QString(), QString(), 0, 0, true})->PicTimes);
+}
+
+// A line without an operator and one with it end at the same place.
+void tst_frmCalculator_layout::tapeFiguresLineUpAtTheRight()
+{
+    frmCalculator *w = frmCalculator::Open();
+    type(w->focusHolder, "123456789.01*1000=");
+    QCOMPARE(w->lstTape->List(0), QStringLiteral(" 123456789.01"));
+    QCOMPARE(w->lstTape->List(1), QStringLiteral("x 1000.00"));
+    for (int i = 0; i < w->lstTape->count(); ++i)
+        QVERIFY(w->lstTape->item(i)->textAlignment() & Qt::AlignRight);
+}
+
+void tst_frmCalculator_layout::pricePerSquareNamesTheCellItFills_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("shipped") << "Metal, Field Materials" << "Transfer to: Metal, Field Materials";
+    QTest::newRow("retyped long") << "Hvy Shake, " + QString(80, QLatin1Char('W')) << "";
+}
+
+// The title stays the desk calculator's; a line under the buttons names the cell.
+void tst_frmCalculator_layout::pricePerSquareNamesTheCellItFills()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, shown);
+    CalculatorTarget target;
+    target.mCellName = cell;
+    frmCalculatorPricePerSq *w = frmCalculatorPricePerSq::Open(target);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Multi-function Calculator"));
+    QVERIFY(w->lblTarget->isVisible());
+    if (!shown.isEmpty())
+        QCOMPARE(w->lblTarget->text(), shown);
+    QCOMPARE(w->lblTarget->toolTip(), QStringLiteral("Transfer to: ") + cell);
+    QVERIFY(w->lblTarget->geometry().top() > w->cmdExit->geometry().bottom());
+    QCOMPARE(w->height(), w->PicAll->geometry().bottom() + 1);
+    const QStringList cut = cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_frmCalculator_layout)

@@ -290,6 +290,14 @@ void tst_Grabpane::manualSelection()
     g.setFilename(dir.filePath("region.bmp"));
     whenSelectorShows([&](frmCaptureManual *w) {
         QCOMPARE(w->size(), QSize(1024, 768));
+        // Titled, and one line over the frozen screen says what to do.
+        QCOMPARE(w->windowTitle(), QStringLiteral("Select the region to capture"));
+        QVERIFY(frmCaptureManual::instruction().contains(QStringLiteral("Esc")));
+        const QRect band = w->instructionRect();
+        QVERIFY(w->rect().contains(band));
+        QVERIFY(band.width() > w->fontMetrics().horizontalAdvance(frmCaptureManual::instruction()));
+        QVERIFY(w->grab().toImage().pixel(band.left() + 4, band.center().y())
+                != screen.pixelAt(band.left() + 4, band.center().y()));
         drag(w, from, to);
     });
     const QImage shot = g.CaptureRegionManual();

@@ -891,6 +891,11 @@ void tst_frmNewPricePerSq::noTextIsCut()
     QVERIFY(label3->fontMetrics().height() * 4 <= label3->contentsRect().height());
     // The banner under the pitch box is a drawn panel of its own size.
     QCOMPARE(w->Image1->Picture().size(), w->Image1->size());
+    // The felt and material pictures fill their places with no box round them.
+    for (PictureBox *box : {w->imgFelt, w->imgMaterial}) {
+        QCOMPARE(box->Picture().size(), box->size());
+        QCOMPARE(box->Picture().toImage().pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq)

@@ -158,13 +158,14 @@ void tst_TEGDESK_jobcost::gridLaidOut()
     QCOMPARE(column(g, 1, 9, 15),
              (QStringList{"Total Squares", "Bid price per square", "Bid Price", "Extras", "Total Bid $",
                           "Optional Price Per Sq", "Total Optional Price"}));
-    QCOMPARE((QList<int>{g->ColWidth(0), g->ColWidth(1), g->ColWidth(3), g->ColWidth(4)}),
-             (QList<int>{1, 1800, 740, 1360}));
-    // The amounts' column holds a total of twelve digits, within the grid.
+    QCOMPARE((QList<int>{g->ColWidth(0), g->ColWidth(1), g->ColWidth(3)}), (QList<int>{1, 1800, 740}));
+    // The amounts' column holds the largest amount; the description column
+    // keeps at least its design width and fills the rest of the grid.
     QFont bold = g->Font();
     bold.setBold(true);
-    QVERIFY(g->ColWidth(2) >= 15 * (QFontMetrics(bold).horizontalAdvance("999,999,999,999.99") + 5));
-    QVERIFY(1 + 1800 + g->ColWidth(2) + 740 + 1360 <= Width(g));
+    QVERIFY(g->ColWidth(2) >= 15 * (QFontMetrics(bold).horizontalAdvance("($922,337,203,685,477.58)") + 5));
+    QVERIFY(g->ColWidth(4) >= 1360);
+    QVERIFY(1 + 1800 + g->ColWidth(2) + 740 + g->ColWidth(4) <= Width(g));
     QCOMPARE(g->backColorAt(1, 1), kYellow);
     QCOMPARE(g->backColorAt(15, 4), kYellow);
     QCOMPARE(g->backColorAt(12, 2), kYellow);

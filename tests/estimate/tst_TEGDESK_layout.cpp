@@ -12,6 +12,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/vbformat.h"
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
 
@@ -212,8 +213,12 @@ void tst_TEGDESK_layout::noTextIsCut()
         desk->OptPerSqPricing->setValue(true);
     else
         desk->OptDetailCost->setValue(true);
+    // The largest amounts the money type holds, either sign.
+    const QString largest = Format(Currency::fromRaw(-Currency::max().raw()), QStringLiteral("Currency"));
+    for (int r = 1; !perSquare && r < desk->gridMainRecap->Rows(); ++r)
+        desk->gridMainRecap->setTextMatrix(r, 2, largest);
     for (int r = 9; r < desk->Grid->Rows(); ++r)
-        desk->Grid->setTextMatrix(r, 2, QStringLiteral("11,199,977,619.69"));
+        desk->Grid->setTextMatrix(r, 2, r % 2 ? largest : Format(Currency::max(), QStringLiteral("Currency")));
     desk->show();
     // The two panels a user opens from the toolbar, in either order: shown
     // whole and apart.
@@ -233,6 +238,16 @@ void tst_TEGDESK_layout::noTextIsCut()
                  qPrintable(w->objectName()));
         QVERIFY2(desk->clientArea->rect().contains(w->geometry()), qPrintable(w->objectName()));
     }
+    // The columns fill each grid: no grey band at the right.
+    for (FlexGrid *g : {desk->Grid, desk->gridMainRecap}) {
+        if (!g->isVisible())
+            continue;
+        int columns = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            columns += g->ColWidth(c) / Screen::TwipsPerPixel;
+        QVERIFY2(columns >= g->viewport()->width() - 1 && columns <= g->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(g->objectName()).arg(columns).arg(g->viewport()->width())));
+    }
     QStringList cut = TextRoom::cutTexts(desk);
     // The design's own cuts: the two "Save by" options show only their round
     // buttons, the labels beside them carry the captions; under detail
@@ -243,6 +258,13 @@ void tst_TEGDESK_layout::noTextIsCut()
             || (!perSquare && entry.startsWith(QLatin1String("Grid: \"last row")));
     });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The caption over the single entry box, for each lineal measurement.
+    for (OptionButton *kind : {desk->OptHip, desk->OptRidge, desk->OptRake, desk->OptEave, desk->OptValley}) {
+        kind->setValue(true);
+        QStringList captionCut;
+        TextRoom::checkLabel(desk->LblEnter, captionCut);
+        QVERIFY2(captionCut.isEmpty(), qPrintable(captionCut.join(QLatin1Char('\n'))));
+    }
 }
 
 static void typeEntry(TextBox *box, const QString &text)

@@ -5,6 +5,7 @@
 #include "mail/HtmlEditor.h"
 #include "mail/frmCamera.h"
 #include "mail/frmMain.h"
+#include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/forms.h"
 #include "platform/files/folders.h"
@@ -57,6 +58,7 @@ private slots:
     void capturesGoIntoTheMessageNumbered();
     void cancelledCaptureInsertsNothing();
     void fromTheEstimateCapturesToTheClipboard();
+    void firstOpenStandsAtItsOpener();
 
 private:
     TempFolder m_dir;
@@ -105,6 +107,9 @@ void tst_frmCamera::capturesGoIntoTheMessageNumbered()
         QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
         QCOMPARE(email->mfName, folder + QLatin1Char('/') + QLatin1String(name));
         QCOMPARE(QImage(email->mfName).size(), QSize(30, 20));
+        // The button says where the picture went.
+        QVERIFY(camera->notice() && camera->notice()->isVisible());
+        QVERIFY(camera->notice()->text().contains(QDir::toNativeSeparators(email->mfName)));
     }
     QList<MailInlineImage> images;
     email->htmlEditor->sendableBodyHtml(&images);
@@ -125,6 +130,7 @@ void tst_frmCamera::cancelledCaptureInsertsNothing()
     whenSelectorShows(false);
     QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
     QCOMPARE(frmCamera::captureCount(), 0);
+    QVERIFY(!camera->notice());
     QVERIFY(email->mfName.isEmpty());
     QList<MailInlineImage> images;
     email->htmlEditor->sendableBodyHtml(&images);
@@ -143,6 +149,7 @@ void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()
     QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
     QCOMPARE(frmCamera::captureCount(), 0);
+    QVERIFY(camera->notice() && camera->notice()->text().contains(QStringLiteral("clipboard")));
 
     camera->move(-40, -25);
     camera->ClampToScreen();
@@ -152,6 +159,25 @@ void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()
     const QString ini = QString::fromLatin1(fileBytes(m_dir.filePath("Appsettings.ini")));
     QVERIFY(ini.contains(QStringLiteral("[CameraPosition]")));
     QVERIFY(ini.contains(QStringLiteral("Top=450")));
+}
+
+// Never placed by the user, the button stands at the top right inside the
+// window that opened it; once placed, where the user left it.
+void tst_frmCamera::firstOpenStandsAtItsOpener()
+{
+    QWidget opener;
+    opener.setGeometry(300, 200, 800, 600);
+    opener.show();
+    auto *camera = Forms::get<frmCamera>();
+    camera->OpenFromTegdesk(&opener);
+    const QRect button = camera->geometry();
+    QVERIFY2(opener.geometry().contains(button), qPrintable(QStringLiteral("%1,%2").arg(button.x()).arg(button.y())));
+    QVERIFY(button.right() > opener.geometry().center().x());
+    QVERIFY(button.top() < opener.geometry().center().y());
+    camera->move(420, 333);
+    camera->close();
+    Forms::get<frmCamera>()->OpenFromTegdesk(&opener);
+    QCOMPARE(Forms::get<frmCamera>()->pos(), QPoint(420, 333));
 }
 
 QTEST_MAIN(tst_frmCamera)

@@ -8,11 +8,13 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
@@ -25,6 +27,7 @@
 #include "support/CaptionRoom.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 #include "support/TimeLimit.h"
 
 #include <QCryptographicHash>
@@ -178,6 +181,8 @@ private slots:
     void viewSwitchBenchmark();
     void layoutByScreen_data();
     void layoutByScreen();
+    void fitsTheScreenAndCutsNothing_data();
+    void fitsTheScreenAndCutsNothing();
 
 private:
     TempFolder m_dir;
@@ -951,6 +956,72 @@ void tst_frmMain::layoutByScreen()
     }
     QVERIFY(w);
     QCOMPARE(Width(w), width);
+}
+
+void tst_frmMain::fitsTheScreenAndCutsNothing_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+// Names as long as Customer.dat keeps, the SMTP panel open: the window and
+// its frame stay on the work area and every caption, box and entry shows whole.
+void tst_frmMain::fitsTheScreenAndCutsNothing()
+{
+    QFETCH(QSize, screen);
+    const QRect area(0, 0, screen.width(), screen.height() - 40);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    const QMargins frame(4, 28, 4, 4);
+    WindowFrame::FakeFrame framed(frame);
+    CustomerRecord longest = CustomerRecord::blank();
+    longest.Category = QStringLiteral("L");
+    longest.LastName = QString(25, QLatin1Char('W'));
+    longest.FirstName = QString(20, QLatin1Char('W'));
+    longest.Street = QString(45, QLatin1Char('W'));
+    CustomerRecord shortest = longest;
+    shortest.LastName = QStringLiteral("Ng");
+    shortest.FirstName = QStringLiteral("Al");
+    shortest.Street = QStringLiteral("1 Elm");
+    putFile(CustomerFile::DefaultPath(), longest.encode() + shortest.encode());
+    gSaveByMode = 1;
+    frmMain *w = open();
+    QVERIFY(w);
+    QVERIFY2(area.contains(QRect(w->pos(), w->size().grownBy(frame))),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+    w->txtSubject->setText(QStringLiteral("Your Proposal"));
+    w->cmdSMTP_Click();
+    while (w->Timer2->isActive())
+        w->Timer2_Timer();
+    w->textServer->setText(QStringLiteral("smtp.springfield-roofing.example"));
+    QCoreApplication::processEvents();
+
+    const QStringList cut = TextRoom::cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The panel lies over the whole Destination frame and over nothing else,
+    // inside a raised edge.
+    const QRect panel = w->PicSMTP->geometry();
+    QVERIFY(panel.adjusted(-1, -1, 1, 1).contains(w->Frame2->geometry()));
+    for (QWidget *other : w->PicTop->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != w->PicSMTP && other != w->Frame2 && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(panel), qPrintable(other->objectName()));
+    }
+    QVERIFY(w->PicTop->rect().contains(panel));
+    auto *edge = w->PicSMTP->findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(edge && edge->frameShadow() == QFrame::Raised && edge->geometry() == w->PicSMTP->rect());
+    QVERIFY(w->cmdHidePic->height() >= 20);
+    // A long entry ends within the list, its tip holding the whole text.
+    ListBox *list = w->lstEmployee;
+    QCOMPARE(list->count(), 2);
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+    for (int i = 0; i < list->count(); ++i) {
+        QVERIFY(list->visualItemRect(list->item(i)).width() <= list->viewport()->width());
+        QCOMPARE(list->item(i)->toolTip(), list->item(i)->text());
+    }
+    // The editor keeps the same margin on both sides.
+    const QRect editor = w->htmlEditor->geometry();
+    QVERIFY(qAbs(editor.left() - (w->width() - 1 - editor.right())) <= 1);
 }
 
 QTEST_MAIN(tst_frmMain)

@@ -17,6 +17,10 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 
 #include <QtTest>
 
@@ -45,6 +49,8 @@ private slots:
     void helpFollowsTheTab();
     void progressBarRange();
     void layoutBySize();
+    void everyTopicFitsTheScreenWhole_data();
+    void everyTopicFitsTheScreenWhole();
     void fontListRule();
     void fromTheEstimateWindow();
     void profitSavesBeforeTheRecapIsLaidOut();
@@ -486,6 +492,57 @@ void tst_frmOptions::layoutBySize()
     QCOMPARE(Height(child<QWidget>(w, "cmdTab4")), 1065);
     QCOMPARE(Width(child<QWidget>(w, "picLeft")), 2205);
     QCOMPARE(child<QWidget>(w, "Backuper")->size(), QSize(24, 29));
+}
+
+void tst_frmOptions::everyTopicFitsTheScreenWhole_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+// On every topic: the window with its frame on the work area, Help, Save and
+// Cancel in view, no caption cut, and no box drawn where a picture is missing.
+void tst_frmOptions::everyTopicFitsTheScreenWhole()
+{
+    QFETCH(QSize, screen);
+    const QRect area(0, 0, screen.width(), screen.height() - 40);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    const QMargins frame(4, 28, 4, 4);
+    WindowFrame::FakeFrame framed(frame);
+    frmOptions *w = open();
+    QVERIFY2(area.contains(QRect(w->pos(), w->size().grownBy(frame))),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+    auto *bottom = child<QWidget>(w, "picBottom");
+    QCOMPARE(bottom->geometry().bottom(), w->height() - 1);
+    QVERIFY(!child<QWidget>(w, "Backuper")->isVisibleTo(w));
+    for (int k = 1; k <= 6; ++k) {
+        w->ManagePics(QStringLiteral("picTab%1").arg(k));
+        QCoreApplication::processEvents();
+        auto *tab = child<QWidget>(w, QStringLiteral("picTab%1").arg(k));
+        QVERIFY(!tab->geometry().intersects(bottom->geometry()));
+        for (const char *name : {"cmdHelp", "cmdSave", "cmdCancel"}) {
+            QWidget *button = child<QWidget>(w, name);
+            QVERIFY2(w->rect().contains(QRect(button->mapTo(w, QPoint(0, 0)), button->size())), name);
+        }
+        const QStringList cut = TextRoom::cutTexts(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // An empty picture box lets its frame show through.
+        for (PictureBox *box : tab->findChildren<PictureBox *>()) {
+            if (!box->isVisibleTo(w) || !box->Picture().isNull() || !box->findChildren<QWidget *>().isEmpty())
+                continue;
+            const QImage shown = box->parentWidget()->grab().toImage();
+            const QRect r = box->geometry();
+            const QRgb middle = shown.pixel(r.center());
+            bool blends = false;
+            for (const QPoint beside : {QPoint(r.left() - 3, r.center().y()), QPoint(r.right() + 3, r.center().y()),
+                                        QPoint(r.center().x(), r.top() - 3), QPoint(r.center().x(), r.bottom() + 3)})
+                blends = blends || (shown.rect().contains(beside) && shown.pixel(beside) == middle);
+            QVERIFY2(blends,
+                     qPrintable(box->objectName()));
+        }
+    }
 }
 
 void tst_frmOptions::fontListRule()

@@ -226,6 +226,24 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
     QVERIFY(!gOptionsBackupRunning);
     QVERIFY(w->findChild<ListBox *>("Log")->isVisible());
     QVERIFY(!w->findChild<QWidget *>("picProgressBar")->isVisible());
+    // The three one-digit counts stand in one column, in the list's own font.
+    auto *list = w->findChild<ListBox *>("Log");
+    w->ManagePics(QStringLiteral("picTab5"));
+    QCoreApplication::processEvents();
+    const QImage shown = list->viewport()->grab().toImage();
+    QList<int> ends;
+    for (int row = 1; row <= 3; ++row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        int end = -1;
+        const QRgb paper = shown.pixel(r.right() - 1, r.top());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right() && x < shown.width(); ++x)
+                if (shown.pixel(x, y) != paper)
+                    end = std::max(end, x);
+        ends << end;
+    }
+    QVERIFY2(ends[0] > 0 && ends[0] == ends[1] && ends[1] == ends[2],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(ends[0]).arg(ends[1]).arg(ends[2])));
 }
 
 void tst_frmOptionsBackup::emailedDocumentsFollowTheDataFiles()

@@ -27,6 +27,8 @@
 class tst_frmPrintPreview : public QObject {
     Q_OBJECT
 private slots:
+    void captionNamesTheDocument_data();
+    void captionNamesTheDocument();
     void init();
     void cleanup();
     void picturesAndScrollRanges();
@@ -108,6 +110,29 @@ void tst_frmPrintPreview::cleanup()
 {
     unloadAllAnsweringNo();
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+}
+
+void tst_frmPrintPreview::captionNamesTheDocument_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("saved") << "/home/dana/Jobs/Smith.rtf" << "Proposal" << " Smith.rtf Print Preview";
+    QTest::newRow("made, not saved") << "Untitled" << "Proposal " << " Proposal Print Preview";
+    QTest::newRow("no name at all") << "Untitled" << "" << " Untitled Print Preview";
+    QTest::newRow("no file") << "" << "" << " Untitled Print Preview";
+}
+
+void tst_frmPrintPreview::captionNamesTheDocument()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    gEditorFileName = file;
+    gDocumentType = type;
+    frmPrintPreview w(m_editor);
+    QCOMPARE(w.windowTitle(), caption);
+    gDocumentType.clear();
 }
 
 void tst_frmPrintPreview::picturesAndScrollRanges()
