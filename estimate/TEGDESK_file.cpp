@@ -35,6 +35,12 @@ void TEGDESK::saveCostingBlock(bool detail)
         jobFileHooks().saveCostingBlock(detail);
 }
 
+void TEGDESK::costingBlockWritten(bool detail)
+{
+    if (jobFileHooks().costingBlockWritten)
+        jobFileHooks().costingBlockWritten(detail);
+}
+
 void TEGDESK::processCostingBlock(bool detail)
 {
     if (jobFileHooks().processCostingBlock)

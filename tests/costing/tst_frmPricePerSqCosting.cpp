@@ -110,6 +110,8 @@ void tst_frmPricePerSqCosting::init()
     gAutoFlashDataUpdates = false;
     gRoundUpMaterials = true;
     gAddSalesTax = false;
+    gDetailCostData.clear();
+    gJobKeepsCostingSettings = false;
     PerSqCostingState::instance() = {};
     PerSqRightGrid::gPerSqRightGridResult = 0;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
@@ -394,6 +396,8 @@ void tst_frmPricePerSqCosting::costingBlockSurvivesSaveAndReopen()
     w->RightGrid->setTextMatrix(2, 1, "1");
     w->RightGrid->setTextMatrix(2, 2, "Ridge Cap");
     TEGDESK::jobFileHooks().saveCostingBlock(false);
+    QVERIFY(w->mGridsAreDirty); // until the file holds it
+    TEGDESK::jobFileHooks().costingBlockWritten(false);
     QCOMPARE(gDetailCostData.size(), 213);
     QVERIFY(gDetailCostData.startsWith("000185||DATASTART:\tUnits\tMaterial\t\t\r\t25\tShingles\t30\t750.00\r"));
     QVERIFY(!w->mGridsAreDirty);
