@@ -70,6 +70,7 @@ private slots:
     void transferNeedsAClickInColumnZero();
     void materialListEditorAndAltDelete();
     void importFromJobCost();
+    void importThatOnlyMovesRowsIsAChange();
     void costingBlockSurvivesSaveAndReopen();
     void jobSavedAndReopened();
     void closing_data();
@@ -354,6 +355,32 @@ void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
     clickListCell(w->RightGrid, rows - 1, 2);
     QCOMPARE(w->RightGrid->Rows(), rows + 1);
     QCOMPARE(w->RightGrid->Row(), rows);
+}
+
+// An import that finds nothing to add still empties its own rows and moves
+// the user's rows up: the list has changed, and New then asks about it.
+void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
+{
+    putFile(listFile(), "[Shingles]\r\nRow1=Shingles~%30~%sq\r\n[All Materials]\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Grid->setTextMatrix(1, 1, "Shingles");
+    desk->Grid->setTextMatrix(1, 2, "24.3");
+    frmPricePerSqCosting *w = open();
+    w->RightGrid->setTextMatrix(1, 1, "1");
+    w->RightGrid->setTextMatrix(1, 2, "Drip edge");
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Drip edge"));
+    w->mGridsAreDirty = false; // as a save leaves it
+    desk->Grid->setTextMatrix(1, 1, "Tile");
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Drip edge"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());
+    QVERIFY(w->mGridsAreDirty);
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    desk->cmdToolBar_Click(1); // New
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save work order ?"));
 }
 
 void tst_frmPricePerSqCosting::importFromJobCost()
