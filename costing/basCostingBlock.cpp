@@ -64,10 +64,12 @@ void ProcessCostingBlock(bool detail)
     gDetailCostDataIsDetail = detail;
     // A window that loads now reads the job's block itself.
     if (!detail) {
-        if (auto *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting"))
+        frmPricePerSqCosting *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting");
+        if (w)
             w->ProcessGrids();
         else
-            Forms::get<frmPricePerSqCosting>();
+            w = Forms::get<frmPricePerSqCosting>();
+        w->mGridsAreDirty = false;
         return;
     }
     frmDetailCost *w = loaded<frmDetailCost>("frmDetailCost");

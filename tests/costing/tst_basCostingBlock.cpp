@@ -126,6 +126,7 @@ private slots:
     void refusedCostingStopsNew();
     void failedSaveKeepsTheChangeMark();
     void closedWindowReopensWithTheJob();
+    void declinedListLeavesTheNextJobUnchanged();
 
 private:
     TempFolder m_dir;
@@ -484,6 +485,39 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QVERIFY(d);
     QCOMPARE(whole(d->RightGrid), material);
     QVERIFY(!d->mGridsAreDirty);
+}
+
+static int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
+{
+    int n = 0;
+    for (const AskedBox &b : boxes.asked())
+        n += b.title == title;
+    return n;
+}
+
+// No to "Save work order ?" drops the list with its window: the next job's
+// list starts unchanged and New asks nothing about it.
+void tst_basCostingBlock::declinedListLeavesTheNextJobUnchanged()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    QVERIFY(pricePerSquare(w));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        menu(w, "xxmnuNew");
+        QCOMPARE(countTitled(boxes, "Save work order ?"), 1);
+    }
+    QVERIFY(!IsFormLoaded("frmPricePerSqCosting"));
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *list = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->RightGrid->TextMatrix(1, 2), QString());
+    QVERIFY(!list->mGridsAreDirty);
+    list->cmdToolBar[0]->click();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    menu(w, "xxmnuNew");
+    QCOMPARE(countTitled(boxes, "Save work order ?"), 0);
 }
 
 QTEST_MAIN(tst_basCostingBlock)
