@@ -31,6 +31,7 @@ private slots:
     void sameLengthEditCountsAsAChange();
     void exitAsksAsTheCloseBoxDoes_data();
     void exitAsksAsTheCloseBoxDoes();
+    void estimateExitAsksAboutTheWritersEdit();
     void storedDocumentsKeepTheWriterLoaded();
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
@@ -240,6 +241,28 @@ void tst_frmRichText_window::exitAsksAsTheCloseBoxDoes()
     QCOMPARE(gDocChanged, changedAfter);
     QCOMPARE(QFile::exists(m_dir.filePath(QStringLiteral("Dana Roofing 2 Oak Ave.bid"))),
              answer == int(MsgBoxResult::Yes));
+}
+
+// The estimate's File > Exit with an edited document in the writer asks
+// about it once; Cancel keeps both windows and the edit.
+void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    open();
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+    gDocumentOpen = true;
+    gDocTextChanged = true;
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    desk->findChild<QAction *>(QStringLiteral("xxmnuExit"))->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save Document Changes ?"));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(desk->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QStringLiteral("thanks")));
+    QVERIFY(gDocChanged);
 }
 
 void tst_frmRichText_window::sameLengthEditCountsAsAChange()
