@@ -379,6 +379,7 @@ void frmPhone::Form_Load()
     tickView(gSavingEstimate ? gSaveByMode : gAddressBookView);
     if (!gSavingEstimate)
         FormSize();
+    markContactStored();
 }
 
 // Ticks the option of a view and loads its list once, whatever rule the
@@ -597,8 +598,45 @@ void frmPhone::cmdExit_Click()
 void frmPhone::closeEvent(QCloseEvent *event)
 {
     // Not the dialog's own handling, which would reject() and so close again.
+    if (!askToSaveContact()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
+}
+
+QStringList frmPhone::contactTexts() const
+{
+    QStringList texts;
+    for (TextBox *box : contactBoxes())
+        texts << box->Text();
+    return texts;
+}
+
+bool frmPhone::contactEdited() const
+{
+    if (txtLastName->Text().trimmed().isEmpty() && txtCompany->Text().trimmed().isEmpty())
+        return false;
+    return contactTexts() != mStoredContact;
+}
+
+// Exit and the close box ask once about a typed contact; false keeps the
+// window open (Cancel, or a save that did not write it).
+bool frmPhone::askToSaveContact()
+{
+    if (!contactEdited())
+        return true;
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("The contact in the Address Book has changed.    \r\nDo you want to save changes? "),
+               MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbInformation, QStringLiteral("Save changes to Address Book ?"));
+    if (answer == MsgBoxResult::Cancel)
+        return false;
+    if (answer == MsgBoxResult::Yes) {
+        cmdSave_Click();
+        return !contactEdited();
+    }
+    return true;
 }
 
 void frmPhone::Form_Unload()

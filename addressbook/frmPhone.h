@@ -162,6 +162,13 @@ private:
     void tickView(int view);
     int view() const { return gAddressBookView; }
     QList<TextBox *> contactBoxes() const;
+    // The contact boxes as last shown from the file or written to it.
+    QStringList mStoredContact;
+    QStringList contactTexts() const;
+    void markContactStored() { mStoredContact = contactTexts(); }
+    // Typed changes that Save would keep and the file does not hold yet.
+    bool contactEdited() const;
+    bool askToSaveContact();
     void symbolFilter_KeyPress(int &KeyAscii);
     void txtPhone_KeyPress(int &KeyAscii);
     void insertIntoEstimate();

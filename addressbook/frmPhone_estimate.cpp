@@ -31,8 +31,9 @@ bool askNameChange(TEGDESK *desk)
                MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("Name Change ?"));
     if (answer == MsgBoxResult::Cancel)
         return false;
+    // A costing window that refuses to close stops the insert.
     if (answer == MsgBoxResult::No)
-        desk->clearall();
+        return desk->clearall();
     return true;
 }
 

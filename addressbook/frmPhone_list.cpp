@@ -110,6 +110,7 @@ void frmPhone::ClearTextBoxes()
 {
     for (TextBox *box : contactBoxes())
         box->setText(QString());
+    markContactStored();
 }
 
 void frmPhone::sFormActivate()
@@ -177,6 +178,7 @@ void frmPhone::DisplayData()
     const QList<TextBox *> boxes = contactBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(fields[i].trimmed());
+    markContactStored();
 }
 
 void frmPhone::SaveData()
@@ -217,6 +219,7 @@ void frmPhone::ActionToPerform()
             mRecord = CustomerRecord::blank();
             SaveData();
             WriteRecord();
+            markContactStored();
             line = 20;
             const int before = lstEmployee->ListCount();
             AddtoList(mRecordNumber);
@@ -236,6 +239,7 @@ void frmPhone::ActionToPerform()
             line = 40;
             SaveData();
             WriteRecord();
+            markContactStored();
             lstEmployee->RemoveItem(row);
             AddtoList(mRecordNumber);
             lstEmployee->setListIndex(-1);

@@ -142,6 +142,12 @@ inline bool gCertificationMade = false;
 inline bool gDocNeedsSaving = false;
 inline bool gParagraphsChanged = false;
 inline QString gDetailCostData;
+// Which pricing mode's window the job's costing block belongs to; the block
+// is the job's until a window of that mode writes it again.
+inline bool gDetailCostDataIsDetail = false;
+// The open job's own tax, profit, overhead and rounding settings outlast the
+// detail-cost window's defaults when that window loads (set by an open).
+inline bool gJobKeepsCostingSettings = false;
 inline bool gDocWindowMayClose = false;
 inline bool gSaveCancelled = false;
 inline bool gDownloadInProgress = false;

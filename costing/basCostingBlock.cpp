@@ -1,5 +1,6 @@
 #include "costing/basCostingBlock.h"
 
+#include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
@@ -7,37 +8,107 @@
 
 namespace basCostingBlock {
 
+namespace {
+
+template <typename W> W *loaded(const char *name)
+{
+    return qobject_cast<W *>(Forms::find(QLatin1String(name)));
+}
+
+template <typename W> void takeBlock(W *w, bool detail)
+{
+    w->commitOpenEditor();
+    w->SaveGridData();
+    gDetailCostDataIsDetail = detail;
+}
+
+} // namespace
+
+// A material list's block of 185 characters or fewer holds no list.
+bool JobHoldsBlock(bool detail)
+{
+    if (gDetailCostDataIsDetail != detail)
+        return false;
+    return detail ? !gDetailCostData.isEmpty() : gDetailCostData.size() > 185;
+}
+
 void SaveCostingBlock(bool detail)
 {
     if (!detail) {
-        frmPricePerSqCosting *w = Forms::get<frmPricePerSqCosting>();
-        w->commitOpenEditor();
-        w->SaveGridData();
-        w->mGridsAreDirty = false;
+        if (auto *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting"))
+            return takeBlock(w, false);
+        if (!JobHoldsBlock(false))
+            takeBlock(Forms::get<frmPricePerSqCosting>(), false);
         return;
     }
+    if (auto *w = loaded<frmDetailCost>("frmDetailCost"))
+        return takeBlock(w, true);
     // A job priced in detail whose window was never opened saves the fresh layout.
-    frmDetailCost *w = Forms::get<frmDetailCost>();
-    w->commitOpenEditor();
-    w->SaveGridData();
-    w->mGridsAreDirty = false;
+    if (!JobHoldsBlock(true))
+        takeBlock(Forms::get<frmDetailCost>(), true);
+}
+
+void CostingBlockWritten(bool detail)
+{
+    if (!detail) {
+        if (auto *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting"))
+            w->mGridsAreDirty = false;
+        return;
+    }
+    if (auto *w = loaded<frmDetailCost>("frmDetailCost"))
+        w->mGridsAreDirty = false;
 }
 
 void ProcessCostingBlock(bool detail)
 {
+    gDetailCostDataIsDetail = detail;
+    // A window that loads now reads the job's block itself.
     if (!detail) {
-        Forms::get<frmPricePerSqCosting>()->ProcessGrids();
+        frmPricePerSqCosting *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting");
+        if (w)
+            w->ProcessGrids();
+        else
+            w = Forms::get<frmPricePerSqCosting>();
+        w->mGridsAreDirty = false;
         return;
     }
-    frmDetailCost *w = Forms::get<frmDetailCost>();
-    w->ProcessGrids();
+    frmDetailCost *w = loaded<frmDetailCost>("frmDetailCost");
+    if (w)
+        w->ProcessGrids();
+    else
+        w = Forms::get<frmDetailCost>();
     w->mGridsAreDirty = false;
 }
 
 void UpdateGridMainRecap()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost"))))
+    if (auto *w = loaded<frmDetailCost>("frmDetailCost"))
         w->UpdateGridMainRecap();
+}
+
+CostingSettings CostingSettings::current()
+{
+    return {gAddSalesTax,  gSalesTaxAmount,  gAddPayRollTax,     gPayRollTaxAmount,
+            gProfitRate,   gOverheadRate,    gRoundUpMaterials,  gRoundUpBidPrice};
+}
+
+void CostingSettings::apply() const
+{
+    gAddSalesTax = addSalesTax;
+    gSalesTaxAmount = salesTaxAmount;
+    gAddPayRollTax = addPayRollTax;
+    gPayRollTaxAmount = payRollTaxAmount;
+    gProfitRate = profitRate;
+    gOverheadRate = overheadRate;
+    gRoundUpMaterials = roundUpMaterials;
+    gRoundUpBidPrice = roundUpBidPrice;
+}
+
+std::optional<CostingSettings> JobSettings()
+{
+    if (!gJobKeepsCostingSettings)
+        return std::nullopt;
+    return CostingSettings::current();
 }
 
 void InstallCostingBlockHooks()
@@ -45,6 +116,8 @@ void InstallCostingBlockHooks()
     TEGDESK::JobFileHooks &hooks = TEGDESK::jobFileHooks();
     if (!hooks.saveCostingBlock)
         hooks.saveCostingBlock = SaveCostingBlock;
+    if (!hooks.costingBlockWritten)
+        hooks.costingBlockWritten = CostingBlockWritten;
     if (!hooks.processCostingBlock)
         hooks.processCostingBlock = ProcessCostingBlock;
     if (!hooks.updateGridMainRecap)

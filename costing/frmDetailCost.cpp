@@ -3,6 +3,7 @@
 
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
 #include "options/frmOptions.h"
 #include "platform/controls/ClikpadButton.h"
@@ -74,7 +75,10 @@ void frmDetailCost::Form_Load()
     gCostingFormName = QStringLiteral("frmDetailCost");
     mPriceListIni = std::make_unique<cLeftGridClass>(this, LeftGrid);
     mPriceListIni->setPath(gMyPath + QStringLiteral("/PriceList.ini"));
+    const std::optional<basCostingBlock::CostingSettings> jobSettings = basCostingBlock::JobSettings();
     LoadSettings();
+    if (jobSettings)
+        jobSettings->apply();
     LoadGrids();
     PositionGridLabels();
     // Step 10: top of the screen, centred across it.
@@ -109,6 +113,9 @@ void frmDetailCost::Form_Load()
     ManageLeftGridArrow();
     if (RightGrid->TextMatrix(RightGrid->Rows() - 2, 3).contains(QStringLiteral("Tax")))
         AdjustRightGridForTax();
+    // The job's costing, when it holds one, is what the window shows.
+    if (basCostingBlock::JobHoldsBlock(true))
+        ProcessGrids();
     gImportedMaterialRows = 0;
     mGridsAreDirty = false;
 }

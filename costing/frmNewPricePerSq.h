@@ -83,6 +83,9 @@ public:
     // Set by the estimate window while it asks at the end of the run: the
     // answers then show no window.
     bool mClosingRun = false;
+    // A No to a close question dropped typed prices: the worksheet is read
+    // again from its file, so that it shows what is stored.
+    bool mDiscardedChanges = false;
     std::unique_ptr<cInifile> mIniFile;
     std::unique_ptr<CTooltip> mTip;
 
@@ -230,6 +233,7 @@ private:
     void wireEditors();
     void openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int widthLess = 0, int heightLess = 0);
     void hideBalloonsAndShowDesk();
+    static void reloadFromFile();
     QList<FlexGrid *> fileGrids() const;
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,

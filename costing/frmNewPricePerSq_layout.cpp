@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -327,6 +328,7 @@ void frmNewPricePerSq::cmdCancelGeneral_Click()
 void frmNewPricePerSq::closeEvent(QCloseEvent *event)
 {
     bool cancel = false;
+    mDiscardedChanges = false;
     Form_QueryUnload(cancel);
     if (!cancel)
         Form_Unload(cancel);
@@ -334,6 +336,22 @@ void frmNewPricePerSq::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+    // Hidden after a No (a refusal keeps it shown): once this event is over,
+    // the window is loaded again from the file.
+    if (mDiscardedChanges && !isVisible() && !mClosingRun)
+        QTimer::singleShot(0, &frmNewPricePerSq::reloadFromFile);
+}
+
+void frmNewPricePerSq::reloadFromFile()
+{
+    auto *old = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    if (!old || old->isVisible())
+        return;
+    old->FormUnloadSettings(); // its own settings are no price of the file
+    Forms::unload(old);
+    frmNewPricePerSq *fresh = Forms::get<frmNewPricePerSq>();
+    if (Forms::find(QStringLiteral("TEGDESK")))
+        fresh->ClipGrid();
 }
 
 void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
@@ -366,6 +384,7 @@ void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
             }
             if (answer == MsgBoxResult::No) {
                 *questions[q].flag = false;
+                mDiscardedChanges = true;
                 if (!Cancel)
                     hideBalloonsAndShowDesk();
                 continue;

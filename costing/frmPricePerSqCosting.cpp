@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "ui/HTMLHelp.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -119,6 +120,9 @@ void frmPricePerSqCosting::Form_Load()
         RightGrid->setRow(RightGrid->Rows() - 1);
         line = 300;
         GetLastSavedIndex();
+        // The job's material list, when it holds one, is what the window shows.
+        if (basCostingBlock::JobHoldsBlock(false))
+            ProcessGrids();
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("Error %1 (%2) in procedure Form_Load of Form frmPricePerSqCosting").arg(e.number()).arg(e.description())
                + QStringLiteral("Line :%1").arg(line));

@@ -98,6 +98,9 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
             Cancel = 1;
             desk->Show();
             return;
+        } else {
+            // The list goes with the window: the next one starts unchanged.
+            mGridsAreDirty = false;
         }
     }
     if (byUser)

@@ -35,6 +35,16 @@ void reportFailure(const QString &where, const AppError &e)
     ShowErrorBox(where, QString::number(e.number()), e.description());
 }
 
+// Every cell of the list, so that any change to it shows.
+QStringList wholeList(const FlexGrid &g)
+{
+    QStringList cells;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+    return cells;
+}
+
 } // namespace
 
 void frmPricePerSqCosting::setPopupChooser(PopupChooser chooser)
@@ -155,8 +165,9 @@ void frmPricePerSqCosting::loadFromJobCost()
     TEGDESK *desk = Forms::get<TEGDESK>();
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
-    if (PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
-                                      PerSqRightGrid::gPerSqRightGridResult))
+    const QStringList before = wholeList(*RightGrid);
+    PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials, PerSqRightGrid::gPerSqRightGridResult);
+    if (wholeList(*RightGrid) != before)
         mGridsAreDirty = true;
 }
 

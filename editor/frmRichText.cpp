@@ -157,8 +157,13 @@ void frmRichText::buildWriterMenus()
     rewire(this, mainForm, [this] { cmdToolButton_Click(0); });
     action(this, "xxxmnuPrintPreview")->setText(QStringLiteral("Print preview"));
     action(this, "xxxmnuSend")->setText(QStringLiteral("Local Email"));
-    // Exit only hides: the document and its flags wait for the way back.
+    // Exit asks what the close box asks, then only hides: the window stays
+    // loaded for the way back. A refusal keeps it in front.
     rewire(this, action(this, "xxxmnuExit"), [this] {
+        bool refused = false;
+        Form_QueryUnload(refused, m_unloadMode);
+        if (refused && isVisible())
+            return;
         hide();
         showEstimateWindow();
     });

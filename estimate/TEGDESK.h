@@ -371,8 +371,9 @@ public:
     void FormUnloadSettings();
 
     // ---- Clearing and colours
-    void cmdClearAll_Click();
-    void clearall();
+    bool cmdClearAll_Click();
+    // False when a costing window's questions refused: nothing was cleared.
+    bool clearall();
     void clearcustomerinfo();
     void ClearCustomerInfoOnly();
     void ColorStuff();
@@ -551,7 +552,8 @@ public:
     // The costing windows and the update window answer through hooks their
     // subsystems install; with none, the costing text passes through as read.
     struct JobFileHooks {
-        std::function<void(bool detail)> saveCostingBlock;    // builds gDetailCostData, clears mGridsAreDirty
+        std::function<void(bool detail)> saveCostingBlock;    // builds gDetailCostData
+        std::function<void(bool detail)> costingBlockWritten; // the file holds it: clears mGridsAreDirty
         std::function<void(bool detail)> processCostingBlock; // spreads gDetailCostData over the grids
         std::function<void()> updateGridMainRecap;
         std::function<void(bool visible)> downloadWindow;     // frmDownLoad shown or hidden
@@ -780,7 +782,7 @@ private:
     bool requiredFieldsFilled();
     void markRequiredFields();
     void focusRequiredField();
-    void clearEstimate();
+    bool clearEstimate();
     void newEstimate();
     void openEstimate();
     void printEstimate();
@@ -846,6 +848,7 @@ private:
     void saveByFromContents(qint16 stored);
     void loadMeasureStrings(const basRtfRandom::SharedBidFields &r);
     void saveCostingBlock(bool detail);
+    void costingBlockWritten(bool detail);
     void processCostingBlock(bool detail);
     void updateGridMainRecap();
     void showDownloadWindow(bool visible);

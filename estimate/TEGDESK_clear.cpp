@@ -61,9 +61,9 @@ void unloadIfLoaded(const char *name)
 
 } // namespace
 
-void TEGDESK::cmdClearAll_Click()
+bool TEGDESK::cmdClearAll_Click()
 {
-    clearall();
+    return clearall();
 }
 
 QList<OptionButton *> TEGDESK::measureOptions() const
@@ -71,13 +71,13 @@ QList<OptionButton *> TEGDESK::measureOptions() const
     return {OptField, OptHip, OptRidge, OptRake, OptEave, OptValley};
 }
 
-void TEGDESK::clearall()
+bool TEGDESK::clearall()
 {
     // The detail costing's own questions come first; a refusal keeps everything.
     if (!Forms::tryUnload(Forms::find(QStringLiteral("frmDetailCost"))))
-        return;
+        return false;
     if (!Forms::tryUnload(Forms::find(QStringLiteral("frmPricePerSqCosting"))))
-        return;
+        return false;
     int line = 0;
     try {
         line = 10;
@@ -140,6 +140,9 @@ void TEGDESK::clearall()
         line = 180;
         unloadIfLoaded("frmDetailCost");
         unloadIfLoaded("frmPricePerSqCosting");
+        // The costing went with its windows; the next job starts without it.
+        gDetailCostData.clear();
+        gJobKeepsCostingSettings = false;
         line = 190;
         gSavedBidLoaded = false;
         line = 200;
@@ -157,6 +160,7 @@ void TEGDESK::clearall()
                     e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral(" Sub clearall"), line);
     }
+    return true;
 }
 
 // The customer boxes both customer-clearing routines empty, in their order.

@@ -174,9 +174,10 @@ void TEGDESK::markRequiredFields()
     }
 }
 
-void TEGDESK::clearEstimate()
+bool TEGDESK::clearEstimate()
 {
-    cmdClearAll_Click();
+    if (!cmdClearAll_Click())
+        return false;
     clearcustomerinfo();
     ClearDocGrid();
     if (QWidget *writer = Forms::find(QStringLiteral("frmRichText")))
@@ -188,6 +189,7 @@ void TEGDESK::clearEstimate()
     // No job is open any more: a later save must not take its file for this one's.
     mJobFilePath.clear();
     setWindowTitle(App::Title());
+    return true;
 }
 
 // Saves when the user says so; false when the command must stop here.
@@ -208,9 +210,8 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 void TEGDESK::newEstimate()
 {
     if (!mIsDirty) {
-        if (!askToSaveJobCostGrid())
+        if (!askToSaveJobCostGrid() || !clearEstimate())
             return;
-        clearEstimate();
         markRequiredFields();
         focusRequiredField();
         cmdClearAll_Click();
@@ -225,7 +226,8 @@ void TEGDESK::newEstimate()
         return;
     case SaveAnswer::Saved:
         mIsDirty = false;
-        clearEstimate();
+        if (!clearEstimate())
+            return;
         markRequiredFields();
         if (gSaveByMode == 0)
             txtAddress->setFocus();
@@ -233,7 +235,8 @@ void TEGDESK::newEstimate()
             txtFname->setFocus();
         return;
     case SaveAnswer::No:
-        clearEstimate();
+        if (!clearEstimate())
+            return;
         txtdate->setText(Format(Clock::today(), QStringLiteral("m/d/yyyy")));
         markRequiredFields();
         return;

@@ -8,6 +8,7 @@
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
+#include "editor/frmRichText.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
@@ -33,6 +34,12 @@ void TEGDESK::saveCostingBlock(bool detail)
 {
     if (jobFileHooks().saveCostingBlock)
         jobFileHooks().saveCostingBlock(detail);
+}
+
+void TEGDESK::costingBlockWritten(bool detail)
+{
+    if (jobFileHooks().costingBlockWritten)
+        jobFileHooks().costingBlockWritten(detail);
 }
 
 void TEGDESK::processCostingBlock(bool detail)
@@ -116,6 +123,17 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
             if (refused) {
                 Cancel = true;
                 mUnLoadPPS = false;
+                return;
+            }
+        }
+        // An edited document in the writer is asked about as its close box
+        // asks; the end of the run would otherwise drop it unasked.
+        auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+        if (writer && (gDocChanged || gDocNeedsSaving || gDocTextChanged)) {
+            bool refused = false;
+            writer->Form_QueryUnload(refused, 1);
+            if (refused && writer->isVisible()) {
+                Cancel = true;
                 return;
             }
         }

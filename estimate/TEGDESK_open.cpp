@@ -116,10 +116,13 @@ bool TEGDESK::FileOpen(const QString &FileName)
     }
     try {
         line = 30;
-        clearEstimate();
+        // A costing window that refuses to close keeps the open job whole.
+        if (!clearEstimate())
+            return false;
         gQuickGridText = quick;
         if (current) {
             gDetailCostData = costing;
+            gDetailCostDataIsDetail = record.DetailPricingMode;
             loadRecord(record, documents, line);
         } else {
             OpenOldFile(oldRecord, documents);
@@ -172,8 +175,16 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     gDetailPricingMode = r.DetailPricingMode;
     // The writer stores the sales-tax switch for a detail job only; a job
     // priced per square keeps the settings file's switch.
-    if (r.DetailPricingMode)
+    if (r.DetailPricingMode) {
         gAddSalesTax = r.AddSalesTax;
+        gSalesTaxAmount = r.SalesTaxAmount;
+        gAddPayRollTax = r.AddPayRollTax;
+        gPayRollTaxAmount = r.PayRollTaxAmount;
+        gProfitRate = r.ProfitRate;
+        gOverheadRate = r.OverheadRate;
+    }
+    // The job's settings win over the detail-cost window's when it loads.
+    gJobKeepsCostingSettings = r.DetailPricingMode;
     gRoundUpMaterials = r.RoundUpMaterials;
     gRoundUpBidPrice = r.RoundUpBidPrice;
     // A template the list no longer holds is passed over.
@@ -224,11 +235,6 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     }
     line = 250;
     if (gDetailPricingMode) {
-        gSalesTaxAmount = r.SalesTaxAmount;
-        gAddPayRollTax = r.AddPayRollTax;
-        gPayRollTaxAmount = r.PayRollTaxAmount;
-        gProfitRate = r.ProfitRate;
-        gOverheadRate = r.OverheadRate;
         updateGridMainRecap();
         OptDetailCost->setValue(true);
     } else {

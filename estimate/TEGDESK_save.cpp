@@ -381,9 +381,6 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         fillJobCostFields(record);
         line = 110;
         fillDocumentFields(record);
-        line = 120;
-        gDocNeedsSaving = false;
-        gDocumentOpen = false;
         line = 130;
         fillSettingsFields(record);
         line = 150;
@@ -391,6 +388,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             MyFile = gDataRoot + QLatin1Char('/') + MyFile;
         line = 160;
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        // Change marks go only once the file holds the job.
+        costingBlockWritten(gDetailPricingMode);
+        gDocNeedsSaving = false;
+        gDocumentOpen = false;
         mJobFilePath = MyFile;
         showJobCaption(gSaveByMode != 0);
         line = 170;

@@ -21,6 +21,8 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QWindow>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CustomerRecord)
@@ -103,6 +105,8 @@ private slots:
     void ctrlShortcutsActOnRelease();
     void closingShowsTheOpener_data();
     void closingShowsTheOpener();
+    void editedContactIsAskedAboutOnClose_data();
+    void editedContactIsAskedAboutOnClose();
     void closingCopiesTheSettingsToTheFlashDrive();
     void estimateCommandShowsItsSaveByView();
     void sendEmailGoesThroughTheHook();
@@ -560,6 +564,59 @@ void tst_frmPhone::closingShowsTheOpener()
         if (shown != QLatin1String(name))
             QVERIFY(!Forms::find(name)->isVisible());
     QCOMPARE(gAddressBookCaller, QString());
+}
+
+void tst_frmPhone::editedContactIsAskedAboutOnClose_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<int>("answer");
+    const std::pair<const char *, MsgBoxResult> answers[] = {
+        {"Cancel", MsgBoxResult::Cancel}, {"No", MsgBoxResult::No}, {"Yes", MsgBoxResult::Yes}};
+    for (bool box : {false, true})
+        for (const auto &[name, a] : answers)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(box ? "close box" : "Exit", name))) << box << int(a);
+}
+
+// A contact typed over and not saved is asked about once by Exit and by the
+// close box; an untouched one closes without a word.
+void tst_frmPhone::editedContactIsAskedAboutOnClose()
+{
+    QFETCH(bool, byCloseBox);
+    QFETCH(int, answer);
+    writeFile(sampleBook());
+    const QByteArray before = fileBytes(CustomerFile::DefaultPath());
+    QPointer<frmPhone> w = open();
+    QVERIFY(w);
+    QTest::keyClicks(w->txtFind, "bri");
+    click(w->cmdEdit);
+    {
+        ScriptedMessageBoxes none;
+        w->close(); // shown, not typed over
+        QVERIFY(none.asked().isEmpty());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = open();
+    QTest::keyClicks(w->txtFind, "bri");
+    click(w->cmdEdit);
+    QTest::keyClicks(w->txtPhone, "555-0101");
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    if (byCloseBox)
+        w->windowHandle()->close();
+    else
+        click(w->cmdExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Address Book ?"));
+    const bool cancelled = answer == int(MsgBoxResult::Cancel);
+    QCOMPARE(IsFormLoaded("frmPhone"), cancelled);
+    if (cancelled) {
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->txtPhone->Text(), QStringLiteral("555-0101"));
+    }
+    if (answer == int(MsgBoxResult::Yes))
+        QCOMPARE(CustomerFile().Read(3).Phone.trimmed(), QStringLiteral("555-0101"));
+    else
+        QCOMPARE(fileBytes(CustomerFile::DefaultPath()), before);
 }
 
 void tst_frmPhone::closingCopiesTheSettingsToTheFlashDrive()

@@ -123,6 +123,7 @@ void tst_frmDetailCost::init()
     gAutoFlashDataUpdates = false;
     gAutoFlashBidUpdates = false;
     gDetailCostData.clear();
+    gJobKeepsCostingSettings = false;
     gProfitRate = Currency();
     gOverheadRate = Currency();
     gSalesTaxAmount = Currency();

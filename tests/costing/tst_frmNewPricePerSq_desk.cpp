@@ -25,6 +25,7 @@ private slots:
     void userOpensTypesSavesPrintsAndLeaves();
     void noPrinterShowsTheProgramsBox();
     void endOfRunAsksAboutTheWorksheet();
+    void discardedPriceIsGoneWhenReopened();
 };
 
 namespace {
@@ -194,6 +195,47 @@ void tst_frmNewPricePerSq_desk::endOfRunAsksAboutTheWorksheet()
     const QByteArray settings = f.bytes("Appsettings.ini");
     QVERIFY(settings.contains("[Price Per Square]\r\nTaxYaNa=0\r\n"));
     QVERIFY(settings.contains("OSBPrice=10\r\n"));
+}
+
+// Closed with No to its question, the worksheet opens again with the stored
+// price, and the estimate's copy of the table follows the file too.
+void tst_frmNewPricePerSq_desk::discardedPriceIsGoneWhenReopened()
+{
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w->isVisible());
+    QApplication::setActiveWindow(w);
+    auto table = [](FlexGrid *g) {
+        QList<QStringList> rows;
+        for (int r = 0; r < g->Rows(); ++r)
+            rows << row(g, r);
+        return rows;
+    };
+    const QList<QStringList> stored = table(w->GridTotalPrice);
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QVERIFY(table(w->GridTotalPrice) != stored);
+    QVERIFY(w->mTotalPriceDirty);
+    h.boxes.push(MsgBoxResult::No);
+    w->close();
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QVERIFY(h.boxes.asked()[0].prompt.contains(QStringLiteral("Total Price Per Square")));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+    desk->cmdToolBar[13]->click();
+    w = sheet();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(table(w->GridTotalPrice), stored);
+    for (int r = 0; r <= 9; ++r) // the estimate's copy is the stored table too
+        QCOMPARE(row(desk->GridTotalPrice, r, 0, 10), row(w->GridTotalPrice, r, 0, 10));
+    QVERIFY(!w->mTotalPriceDirty);
+    QCOMPARE(h.boxes.asked().size(), 1);
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq_desk)

@@ -74,6 +74,7 @@ private slots:
     void transferNeedsAClickInColumnZero();
     void materialListEditorAndAltDelete();
     void importFromJobCost();
+    void importThatOnlyMovesRowsIsAChange();
     void costingBlockSurvivesSaveAndReopen();
     void jobSavedAndReopened();
     void closing_data();
@@ -118,6 +119,8 @@ void tst_frmPricePerSqCosting::init()
     gAutoFlashDataUpdates = false;
     gRoundUpMaterials = true;
     gAddSalesTax = false;
+    gDetailCostData.clear();
+    gJobKeepsCostingSettings = false;
     PerSqCostingState::instance() = {};
     PerSqRightGrid::gPerSqRightGridResult = 0;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
@@ -400,6 +403,32 @@ void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
     QCOMPARE(w->RightGrid->Row(), rows);
 }
 
+// An import that finds nothing to add still empties its own rows and moves
+// the user's rows up: the list has changed, and New then asks about it.
+void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
+{
+    putFile(listFile(), "[Shingles]\r\nRow1=Shingles~%30~%sq\r\n[All Materials]\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Grid->setTextMatrix(1, 1, "Shingles");
+    desk->Grid->setTextMatrix(1, 2, "24.3");
+    frmPricePerSqCosting *w = open();
+    w->RightGrid->setTextMatrix(1, 1, "1");
+    w->RightGrid->setTextMatrix(1, 2, "Drip edge");
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Drip edge"));
+    w->mGridsAreDirty = false; // as a save leaves it
+    desk->Grid->setTextMatrix(1, 1, "Tile");
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Drip edge"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());
+    QVERIFY(w->mGridsAreDirty);
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    desk->cmdToolBar_Click(1); // New
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save work order ?"));
+}
+
 void tst_frmPricePerSqCosting::importFromJobCost()
 {
     putFile(listFile(), "[Shingles]\r\nRow1=  shingles  ~%30~%sq\r\nRow2=Ridge cap~%52.5~%\r\n[All Materials]\r\n");
@@ -440,6 +469,8 @@ void tst_frmPricePerSqCosting::costingBlockSurvivesSaveAndReopen()
     w->RightGrid->setTextMatrix(2, 1, "1");
     w->RightGrid->setTextMatrix(2, 2, "Ridge Cap");
     TEGDESK::jobFileHooks().saveCostingBlock(false);
+    QVERIFY(w->mGridsAreDirty); // until the file holds it
+    TEGDESK::jobFileHooks().costingBlockWritten(false);
     QCOMPARE(gDetailCostData.size(), 213);
     QVERIFY(gDetailCostData.startsWith("000185||DATASTART:\tUnits\tMaterial\t\t\r\t25\tShingles\t30\t750.00\r"));
     QVERIFY(!w->mGridsAreDirty);

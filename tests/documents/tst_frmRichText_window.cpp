@@ -15,6 +15,8 @@
 #include "support/TempFiles.h"
 #include "ui/CTooltip.h"
 
+#include <QAction>
+#include <QFile>
 #include <QPointer>
 #include <QtTest>
 
@@ -27,6 +29,9 @@ private slots:
     void closeLadder_data();
     void closeLadder();
     void sameLengthEditCountsAsAChange();
+    void exitAsksAsTheCloseBoxDoes_data();
+    void exitAsksAsTheCloseBoxDoes();
+    void estimateExitAsksAboutTheWritersEdit();
     void storedDocumentsKeepTheWriterLoaded();
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
@@ -196,6 +201,68 @@ void tst_frmRichText_window::closeLadder()
         QCOMPARE(w->isVisible(), visible);
     QCOMPARE(gDocNeedsSaving, needsSavingAfter);
     QCOMPARE(gDocChanged, changedAfter);
+}
+
+void tst_frmRichText_window::exitAsksAsTheCloseBoxDoes_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("changedAfter");
+    QTest::newRow("Cancel") << int(MsgBoxResult::Cancel) << true << true;
+    QTest::newRow("No") << int(MsgBoxResult::No) << false << false;
+    QTest::newRow("Yes") << int(MsgBoxResult::Yes) << false << false;
+}
+
+// File > Exit on an edited, stored Proposal asks once, as the close box does;
+// Yes saves the job with the edit, and the writer stays loaded for the way back.
+void tst_frmRichText_window::exitAsksAsTheCloseBoxDoes()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, visible);
+    QFETCH(bool, changedAfter);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gSaveByMode = 0;
+    gDataRoot = m_dir.path();
+    desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+    desk->txtAddress->setText(QStringLiteral("1 Main St"));
+    desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    open();
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+    gDocumentOpen = true;
+    gDocTextChanged = true;
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK});
+    w->findChild<QAction *>(QStringLiteral("xxxmnuExit"))->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save Document Changes ?"));
+    QVERIFY(w);
+    QCOMPARE(w->isVisible(), visible);
+    QCOMPARE(gDocChanged, changedAfter);
+    QCOMPARE(QFile::exists(m_dir.filePath(QStringLiteral("Dana Roofing 2 Oak Ave.bid"))),
+             answer == int(MsgBoxResult::Yes));
+}
+
+// The estimate's File > Exit with an edited document in the writer asks
+// about it once; Cancel keeps both windows and the edit.
+void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    open();
+    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+    gDocumentOpen = true;
+    gDocTextChanged = true;
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    desk->findChild<QAction *>(QStringLiteral("xxmnuExit"))->trigger();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save Document Changes ?"));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(desk->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QStringLiteral("thanks")));
+    QVERIFY(gDocChanged);
 }
 
 void tst_frmRichText_window::sameLengthEditCountsAsAChange()

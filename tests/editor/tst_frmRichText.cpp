@@ -171,10 +171,15 @@ void tst_frmRichText::menusAndBarsAsDesigned()
     for (int index : {13, 14, 15, 17, 18})
         QVERIFY(!w->cmdToolButton[index]);
     QCOMPARE(w->windowTitle(), QStringLiteral(" Tegwell"));
-    // Exit only hides: the document waits.
+    // Exit asks what the close box asks, then only hides: the document waits.
     QTest::keyClicks(box(), QStringLiteral("Kept"));
     QPointer<frmRichText> guard(w);
-    item("xxxmnuExit")->trigger();
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        item("xxxmnuExit")->trigger();
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save as a New Paragraph?"));
+    }
     QVERIFY(guard && !w->isVisible());
     QCOMPARE(box()->Text(), QStringLiteral("Kept"));
 }

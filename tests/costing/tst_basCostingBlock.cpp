@@ -1,0 +1,524 @@
+// The job's costing block as the user meets it: a job priced either way is
+// saved, closed by every path and reopened in a fresh run, and shows what was
+// saved; no costing window that is not loaded writes over it.
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "costing/PerSqRightGrid.h"
+#include "costing/basCostingBlock.h"
+#include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/cNumber.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
+#include "support/TempFiles.h"
+#include "support/UnloadAll.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kTaxOn = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\nAddPayRollTax=False\r\n"
+                          "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n";
+const QByteArray kTaxOff = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\n"
+                           "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=True\r\n";
+
+QString whole(FlexGrid *g)
+{
+    g->setRow(0);
+    g->setCol(0);
+    g->setRowSel(g->Rows() - 1);
+    g->setColSel(g->Cols() - 1);
+    const QString text = g->Clip();
+    g->setRowSel(0);
+    g->setColSel(0);
+    return text;
+}
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
+    return out;
+}
+
+// The job file can no longer be written: a folder holding a file stands in
+// its place (permissions do not stop every user).
+void blockJobFile(const QString &path)
+{
+    QFile::remove(path);
+    QDir().mkpath(path);
+    putFile(path + "/keep", "x");
+}
+
+void enter(QWidget *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void menu(QWidget *window, const char *name)
+{
+    auto *action = window->findChild<QAction *>(QLatin1String(name));
+    QVERIFY2(action, name);
+    action->trigger();
+}
+
+// Everything a user reads of the job: the estimate window's boxes, grids,
+// lists and totals, and the grids of the costing window of its pricing.
+QStringList shown(TEGDESK *desk, QWidget *costing)
+{
+    QStringList out;
+    for (TextBox *t : desk->findChildren<TextBox *>())
+        if (t->objectName().startsWith(QLatin1String("txt")) && t->objectName() != QLatin1String("txtColTwo"))
+            out << t->objectName() + '=' + t->Text();
+    auto rows = [&](FlexGrid *g) {
+        const QStringList lines = whole(g).split(u'\r');
+        for (int r = 0; r < lines.size(); ++r)
+            out << QStringLiteral("%1(%2)=%3").arg(g->objectName()).arg(r).arg(lines[r]);
+    };
+    for (FlexGrid *g : {desk->Grid, desk->gridMainRecap})
+        rows(g);
+    // The running total and its list follow the kind chosen, not the job.
+    for (Label *l : {desk->LabelField, desk->LabelHip})
+        out << l->objectName() + '=' + l->Caption();
+    out << "detailPricing=" + QString::number(gDetailPricingMode);
+    // A job priced per square stores no tax switch.
+    if (gDetailPricingMode)
+        out << "tax=" + QString::number(gAddSalesTax) << "roundUpBid=" + QString::number(gRoundUpBidPrice);
+    QList<FlexGrid *> grids = costing->findChildren<FlexGrid *>();
+    std::sort(grids.begin(), grids.end(), [](FlexGrid *a, FlexGrid *b) { return a->objectName() < b->objectName(); });
+    for (FlexGrid *g : grids)
+        if (g->objectName() != QLatin1String("LeftGrid"))
+            rows(g);
+    return out;
+}
+
+} // namespace
+
+class tst_basCostingBlock : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void jobComesBackAfterEveryClose_data();
+    void jobComesBackAfterEveryClose();
+    void openedJobKeepsItsSettings();
+    void refusedCostingStopsNew_data();
+    void refusedCostingStopsNew();
+    void failedSaveKeepsTheChangeMark();
+    void closedWindowReopensWithTheJob();
+    void declinedListLeavesTheNextJobUnchanged();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    QString root() const { return m_dir.path(); }
+    QString jobFile() const { return root() + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
+    TEGDESK *desk();
+    void freshRun();
+    void typeMeasuresAndCustomer(TEGDESK *w);
+    frmDetailCost *priceInDetail(TEGDESK *w);
+    frmPricePerSqCosting *pricePerSquare(TEGDESK *w);
+    void typeListLine(frmPricePerSqCosting *c, int row, const QString &units, const QString &name,
+                      const QString &price);
+};
+
+void tst_basCostingBlock::init()
+{
+    QVERIFY(m_dir.reset());
+    gDataRoot = root();
+    gMyPath = root() + QStringLiteral("/AppFolder");
+    QDir().mkpath(gMyPath);
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (QStringList{"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}.contains(file.name))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    putFile(gMyPath + "/LaborData.dat", QByteArray());
+    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    putFile(gMyPath + "/Appsettings.ini", kTaxOn);
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    freshRun();
+    basCostingBlock::InstallCostingBlockHooks();
+}
+
+void tst_basCostingBlock::cleanup()
+{
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
+        w->mGridsAreDirty = false;
+    PerSqCostingState::instance() = {};
+    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        d->mIsDirty = false;
+    unloadAllAnsweringNo();
+    TEGDESK::jobFileHooks() = {};
+    m_clock.reset();
+}
+
+// What a new run of the program starts from: no window, no job, the
+// settings the start reads.
+void tst_basCostingBlock::freshRun()
+{
+    unloadAllAnsweringNo();
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gSavedBidLoaded = false;
+    gAutoFlashBidUpdates = gAutoFlashDataUpdates = false;
+    gToolTipsOn = false;
+    gDetailCostData.clear();
+    gDetailCostDataIsDetail = false;
+    gJobKeepsCostingSettings = false;
+    gQuickGridText.clear();
+    gAddSalesTax = gAddPayRollTax = false;
+    gSalesTaxAmount = gPayRollTaxAmount = gProfitRate = gOverheadRate = Currency();
+    gRoundUpMaterials = true;
+    gRoundUpBidPrice = gRoundUpSquares = false;
+    gPriceListChanged = false;
+    PerSqCostingState::instance() = {};
+    PerSqRightGrid::gPerSqRightGridResult = 0;
+}
+
+TEGDESK *tst_basCostingBlock::desk()
+{
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!w->isVisible() && !showActive(w))
+        qWarning("estimate window not active");
+    return w;
+}
+
+void tst_basCostingBlock::typeMeasuresAndCustomer(TEGDESK *w)
+{
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    QTest::keyClicks(w->txtCity, "Bend");
+    w->OptField->setValue(true);
+    for (const auto &[length, width] : {std::pair{"44.5", "26"}, std::pair{"30", "18.5"}}) {
+        enter(w->Txtimes1, length);
+        enter(w->Txtimes2, width);
+    }
+    QTest::mouseClick(w->CmdNext, Qt::LeftButton); // Hip
+    enter(w->TextboxAdd, "34.5");
+    clickCell(w->Grid, 10, 2); // bid price per square
+    QVERIFY(w->txtColTwo->isVisible());
+    enter(w->txtColTwo, "385");
+}
+
+// Detail Pricing, Go; one line each of material, labour and Misc/Other; Back.
+frmDetailCost *tst_basCostingBlock::priceInDetail(TEGDESK *w)
+{
+    w->OptDetailCost->setValue(true);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    if (!d)
+        return nullptr;
+    showActive(d);
+    scrollAndClickCell(d->RightGrid, 1, 1, false);
+    enter(d->txtRightGrid, "26");
+    enter(d->txtRightGrid, "Shingles");
+    enter(d->txtRightGrid, "32.50");
+    scrollAndClickCell(d->LaborGrid, 1, 1, false);
+    enter(d->txtLabor, "26");
+    enter(d->txtLabor, "Install roofing");
+    enter(d->txtLabor, "18");
+    scrollAndClickCell(d->GridSubContract, 1, 1, false);
+    enter(d->txtSubcontract, "1");
+    scrollAndClickCell(d->GridSubContract, 1, 2, false);
+    enter(d->txtSubcontract, "Permit");
+    enter(d->txtSubcontract, "185");
+    scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+    d->cmdToolBar[0]->click(); // Back
+    return d;
+}
+
+void tst_basCostingBlock::typeListLine(frmPricePerSqCosting *c, int row, const QString &units, const QString &name,
+                                       const QString &price)
+{
+    scrollAndClickCell(c->RightGrid, row, 1, false);
+    QVERIFY(c->txtRightGrid->isVisible());
+    enter(c->txtRightGrid, units);
+    enter(c->txtRightGrid, name);
+    enter(c->txtRightGrid, price);
+}
+
+// Per Square, Go; two lines of the material list; Back.
+frmPricePerSqCosting *tst_basCostingBlock::pricePerSquare(TEGDESK *w)
+{
+    w->OptPerSqPricing->setValue(true);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *c = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    if (!c)
+        return nullptr;
+    showActive(c);
+    typeListLine(c, 1, "26", "Shingles", "32.50");
+    typeListLine(c, 2, "3", "Ridge cap", "58");
+    c->cmdToolBar[0]->click(); // Back
+    return c;
+}
+
+void tst_basCostingBlock::jobComesBackAfterEveryClose_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("path");
+    for (bool detail : {true, false})
+        for (const char *path : {"File Exit", "close box", "File New", "File Open"})
+            QTest::newRow(qPrintable(QString(detail ? "detail, " : "per square, ") + path)) << detail << QString(path);
+}
+
+// Every close asks "Save work order ?" about the material list: in a detail
+// job the list typed before the job went over to detail pricing (the job
+// does not keep it), in a per-square job a line typed after the save. Yes
+// saves the job as it holds it.
+void tst_basCostingBlock::jobComesBackAfterEveryClose()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, path);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    typeMeasuresAndCustomer(w);
+    frmPricePerSqCosting *list = pricePerSquare(w);
+    QVERIFY(list);
+    QWidget *costing = list;
+    if (detail) {
+        costing = priceInDetail(w);
+        QVERIFY(costing);
+    }
+    QCOMPARE(gDetailPricingMode, detail);
+    menu(w, "xxmnuSave");
+    QVERIFY(QFile::exists(jobFile()));
+    const QByteArray saved = fileBytes(jobFile());
+    if (detail) {
+        QVERIFY(saved.contains(utf16("Install roofing")));
+        QCOMPARE(qobject_cast<frmDetailCost *>(costing)->gridJobCostTotal->TextMatrix(7, 2),
+                 w->gridMainRecap->TextMatrix(7, 2));
+    } else {
+        QVERIFY(saved.contains(utf16("Ridge cap")));
+        QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        typeListLine(list, 3, "9", "Drip edge", "7");
+        list->cmdToolBar[0]->click();
+    }
+    QVERIFY(list->mGridsAreDirty);
+    const QStringList before = shown(w, costing);
+
+    ScriptedMessageBoxes yes({MsgBoxResult::Yes, MsgBoxResult::Yes, MsgBoxResult::Yes});
+    const QString other = root() + "/Other.bid";
+    QFile::copy(jobFile(), other);
+    if (path == QLatin1String("File Exit")) {
+        menu(w, "xxmnuExit");
+    } else if (path == QLatin1String("close box")) {
+        w->windowHandle()->close();
+    } else if (path == QLatin1String("File New")) {
+        menu(w, "xxmnuNew");
+    } else {
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(other)});
+        menu(w, "xxmnuOpen");
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(yes.asked().size(), 1);
+    QCOMPARE(yes.asked()[0].title, QStringLiteral("Save work order ?"));
+    // Yes saved the job as it holds it: a detail job has not one figure changed.
+    if (detail)
+        QCOMPARE(fileBytes(jobFile()), saved);
+    else
+        QVERIFY(fileBytes(jobFile()).contains(utf16("Drip edge")));
+
+    freshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QWidget *back = Forms::find(detail ? "frmDetailCost" : "frmPricePerSqCosting");
+    QVERIFY(back);
+    const QStringList after = shown(w, back);
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+        QCOMPARE(after[i], before[i]);
+    QCOMPARE(after.size(), before.size());
+}
+
+// A job saved with sales tax on and "round up bid price" off opens so, what
+// ever the program's own settings say now.
+void tst_basCostingBlock::openedJobKeepsItsSettings()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    QVERIFY(d);
+    const int tax = d->FirstTotalRow() + 1;
+    QCOMPARE(d->RightGrid->TextMatrix(tax, 2), QStringLiteral("    Tax Rate: 7.25%"));
+    const QString total = w->gridMainRecap->TextMatrix(7, 2);
+    menu(w, "xxmnuSave");
+
+    putFile(gMyPath + "/Appsettings.ini", kTaxOff);
+    freshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QVERIFY(gAddSalesTax);
+    QVERIFY(!gRoundUpBidPrice);
+    QCOMPARE(gSalesTaxAmount, CCur(QStringLiteral("0.0725")));
+    d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(d);
+    QCOMPARE(d->RightGrid->TextMatrix(tax, 2), QStringLiteral("    Tax Rate: 7.25%"));
+    QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), total);
+    // A change in the grid computes with the job's settings.
+    scrollAndClickCell(d->LaborGrid, 2, 1, false);
+    enter(d->txtLabor, "1");
+    enter(d->txtLabor, "Cleanup");
+    enter(d->txtLabor, "10");
+    QCOMPARE(d->RightGrid->TextMatrix(tax, 2), QStringLiteral("    Tax Rate: 7.25%"));
+    QVERIFY(gAddSalesTax);
+
+    // A new job takes the program's settings again.
+    d->mGridsAreDirty = false;
+    menu(w, "xxmnuNew");
+    QVERIFY(!IsFormLoaded("frmDetailCost"));
+    w->OptDetailCost->setValue(true);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(!gAddSalesTax);
+    QVERIFY(gRoundUpBidPrice);
+}
+
+void tst_basCostingBlock::refusedCostingStopsNew_data()
+{
+    QTest::addColumn<bool>("readOnly"); // Yes, and the save fails
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Cancel") << false << int(MsgBoxResult::Cancel);
+    QTest::newRow("Yes, save fails") << true << int(MsgBoxResult::Yes);
+}
+
+// New, Open and Exit stop at the detail costing's refusal: nothing is
+// cleared and its question is asked once.
+void tst_basCostingBlock::refusedCostingStopsNew()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, answer);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    QVERIFY(d);
+    menu(w, "xxmnuSave");
+    scrollAndClickCell(d->LaborGrid, 2, 1, false);
+    enter(d->txtLabor, "4");
+    d->cmdToolBar[0]->click();
+    QVERIFY(d->mGridsAreDirty);
+    const QStringList before = shown(w, d);
+    const QString other = root() + "/Other.bid";
+    QVERIFY(QFile::copy(jobFile(), other));
+    if (readOnly)
+        blockJobFile(jobFile());
+    for (const char *command : {"xxmnuNew", "xxmnuOpen", "xxmnuExit"}) {
+        ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK, MsgBoxResult::OK, MsgBoxResult::OK});
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(other)});
+        menu(w, command);
+        QCoreApplication::processEvents();
+        int costingQuestions = 0;
+        for (const AskedBox &b : boxes.asked())
+            costingQuestions += b.title == QLatin1String("Save changes to Labor ?");
+        QVERIFY2(costingQuestions == 1, command);
+        QVERIFY2(IsFormLoaded("frmDetailCost"), command);
+        QVERIFY2(w->isVisible(), command);
+        QCOMPARE(shown(w, d), before);
+    }
+}
+
+// A save that cannot write the file leaves the costing edit marked, so
+// closing still asks.
+void tst_basCostingBlock::failedSaveKeepsTheChangeMark()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    QVERIFY(d);
+    menu(w, "xxmnuSave");
+    scrollAndClickCell(d->LaborGrid, 2, 1, false);
+    enter(d->txtLabor, "4");
+    d->cmdToolBar[0]->click();
+    blockJobFile(jobFile());
+    menu(w, "xxmnuSave");
+    QVERIFY(QFileInfo(jobFile()).isDir());
+    QVERIFY(d->mGridsAreDirty);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    menu(w, "xxmnuExit");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Labor ?"));
+    QVERIFY(IsFormLoaded("frmDetailCost"));
+}
+
+// A detail-cost window closed (and unloaded) while a new job is open comes
+// back showing the job's saved costing, not a blank layout; the job's file
+// is not written over with one.
+void tst_basCostingBlock::closedWindowReopensWithTheJob()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    QVERIFY(d);
+    menu(w, "xxmnuSave");
+    const QByteArray saved = fileBytes(jobFile());
+    const QString material = whole(d->RightGrid);
+    QVERIFY(Forms::tryUnload(d));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmDetailCost"));
+    menu(w, "xxmnuSave");
+    QCOMPARE(fileBytes(jobFile()), saved);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(d);
+    QCOMPARE(whole(d->RightGrid), material);
+    QVERIFY(!d->mGridsAreDirty);
+}
+
+static int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
+{
+    int n = 0;
+    for (const AskedBox &b : boxes.asked())
+        n += b.title == title;
+    return n;
+}
+
+// No to "Save work order ?" drops the list with its window: the next job's
+// list starts unchanged and New asks nothing about it.
+void tst_basCostingBlock::declinedListLeavesTheNextJobUnchanged()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    QVERIFY(pricePerSquare(w));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        menu(w, "xxmnuNew");
+        QCOMPARE(countTitled(boxes, "Save work order ?"), 1);
+    }
+    QVERIFY(!IsFormLoaded("frmPricePerSqCosting"));
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *list = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->RightGrid->TextMatrix(1, 2), QString());
+    QVERIFY(!list->mGridsAreDirty);
+    list->cmdToolBar[0]->click();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    menu(w, "xxmnuNew");
+    QCOMPARE(countTitled(boxes, "Save work order ?"), 0);
+}
+
+QTEST_MAIN(tst_basCostingBlock)
+#include "tst_basCostingBlock.moc"
