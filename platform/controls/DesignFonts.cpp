@@ -50,7 +50,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) && watched->isWidgetType()) {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) && watched->isWidgetType()
+            && !QCoreApplication::closingDown()) {
             auto *w = static_cast<QWidget *>(watched);
             const QFont font = w->font();
             if (isSansSerifDesign(font.family())) {

@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
@@ -16,7 +17,9 @@
 #include "support/TempFiles.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -75,6 +78,39 @@ Picture printed(const RecordingPrinterDevice &device)
     return p;
 }
 
+// What a window's picture lacks or holds in excess, read while the window
+// stands as photographed: its menu bar, a scroll bar, a grid row or column
+// scrolled or cut away, or a grid cut by the box it sits in.
+QStringList pictureFaults(QMainWindow *window, const QImage &picture)
+{
+    QStringList faults;
+    QWidget *client = window->centralWidget();
+    if (picture.size() / picture.devicePixelRatio() != client->size())
+        faults << QStringLiteral("picture %1x%2, client area %3x%4")
+                      .arg(picture.width()).arg(picture.height()).arg(client->width()).arg(client->height());
+    for (QScrollBar *bar : client->findChildren<QScrollBar *>())
+        if (bar->isVisible())
+            faults << QStringLiteral("scroll bar on ") + bar->parentWidget()->parentWidget()->objectName();
+    for (FlexGrid *g : client->findChildren<FlexGrid *>()) {
+        if (!g->isVisible())
+            continue;
+        int width = 0, height = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            width += g->ColWidth(c);
+        for (int r = 0; r < g->Rows(); ++r)
+            height += g->RowHeight(r);
+        const QSize room = g->viewport()->size() * 15;
+        if (g->TopRow() != g->FixedRows() || g->LeftCol() != g->FixedCols() || width > room.width() + 15
+            || height > room.height() + 15)
+            faults << QStringLiteral("%1 shows %2x%3 of %4x%5 twips")
+                          .arg(g->objectName()).arg(room.width()).arg(room.height()).arg(width).arg(height);
+        for (QWidget *w = g; w != client; w = w->parentWidget())
+            if (!w->parentWidget()->rect().contains(w->geometry()))
+                faults << g->objectName() + QStringLiteral(" cut by ") + w->parentWidget()->objectName();
+    }
+    return faults;
+}
+
 const QByteArray kTaxSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n";
 
 } // namespace
@@ -96,7 +132,12 @@ private:
     std::unique_ptr<Clock::FixedClock> m_clock;
     std::shared_ptr<RecordingPrinterDevice> m_device;
     frmDetailCost *open(const QByteArray &settings = {});
+    // Checks each picture printed from the window as it is drawn.
+    void watchPictures(frmDetailCost *w);
+    QStringList m_faults;
+    int m_pictures = 0;
     void materials(frmDetailCost *w, int count);
+    void fullLabourAndMisc(frmDetailCost *w);
 };
 
 void tst_frmDetailCost_print::init()
@@ -145,6 +186,17 @@ frmDetailCost *tst_frmDetailCost_print::open(const QByteArray &settings)
     return w;
 }
 
+void tst_frmDetailCost_print::watchPictures(frmDetailCost *w)
+{
+    QVERIFY(w->menuWidget() && w->menuWidget()->isVisible());
+    m_faults.clear();
+    m_pictures = 0;
+    m_device->setPictureObserver([this, w](const QImage &picture) {
+        ++m_pictures;
+        m_faults += pictureFaults(w, picture);
+    });
+}
+
 void tst_frmDetailCost_print::materials(frmDetailCost *w, int count)
 {
     FlexGrid *g = w->RightGrid;
@@ -157,6 +209,29 @@ void tst_frmDetailCost_print::materials(frmDetailCost *w, int count)
         g->setTextMatrix(r, 4, QString::number(r) + ".00");
     }
     w->CalcRightGridTotal();
+}
+
+// As many labour and other-cost rows as a large job takes, with large sums.
+void tst_frmDetailCost_print::fullLabourAndMisc(frmDetailCost *w)
+{
+    FlexGrid *g = w->LaborGrid;
+    while (w->FirstLaborTotalRow() <= 12)
+        g->setRows(g->Rows() + 1), w->DisplayLaborGridTotalRows();
+    for (int r = 1; r <= 12; ++r) {
+        g->setTextMatrix(r, 1, QStringLiteral("1,250"));
+        g->setTextMatrix(r, 2, QStringLiteral("Tear off and haul away layer %1").arg(r));
+        g->setTextMatrix(r, 3, QStringLiteral("85.00"));
+        g->setTextMatrix(r, 4, QStringLiteral("106,250.00"));
+    }
+    w->CalcLaborGridTotal();
+    FlexGrid *m = w->GridSubContract;
+    m->setRows(std::max(m->Rows(), 9));
+    for (int r = 1; r < m->Rows() - 1; ++r) {
+        m->setTextMatrix(r, 1, QStringLiteral("1"));
+        m->setTextMatrix(r, 2, QStringLiteral("Dumpster and permit %1").arg(r));
+        m->setTextMatrix(r, 3, QStringLiteral("1,185.00"));
+        m->setTextMatrix(r, 4, QStringLiteral("1,185.00"));
+    }
 }
 
 void tst_frmDetailCost_print::workOrder_data()
@@ -177,9 +252,12 @@ void tst_frmDetailCost_print::workOrder()
     materials(w, count);
     Forms::get<TEGDESK>()->txtLname->setText("Smith");
     const QStringList before = places(w);
+    watchPictures(w);
     ScriptedMessageBoxes boxes;
     w->cmdToolBar_Click(3);
     QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
     const Picture p = printed(*m_device);
     QVERIFY(p.width > 0);
     QCOMPARE(qRound(p.dstWidth / p.dstHeight * 100), qRound(double(p.width) / p.height * 100));
@@ -204,8 +282,12 @@ void tst_frmDetailCost_print::detailCostHoldsEveryRow()
 {
     frmDetailCost *w = open(kTaxSettings);
     materials(w, 60);
+    fullLabourAndMisc(w);
     const QStringList before = places(w);
+    watchPictures(w);
     w->PrintDetailCost();
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
     const Picture p = printed(*m_device);
     const int gridBottom = Top(w->lblMaterialDetailCost) + Height(w->lblMaterialDetailCost)
         + w->RightGrid->RowHeight(1) * w->RightGrid->Rows();
@@ -226,7 +308,18 @@ void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
     QAction *menu = w->findChild<QAction *>("xxmnuPrintPriceList");
     QVERIFY(menu);
     QCOMPARE(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    watchPictures(w);
+    bool clearShown = true;
+    m_device->setPictureObserver([&](const QImage &picture) {
+        ++m_pictures;
+        m_faults += pictureFaults(w, picture);
+        clearShown = w->cmdClearRightGrid->isVisible();
+    });
     menu->trigger();
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
+    QVERIFY(!clearShown);
+    QVERIFY(w->cmdClearRightGrid->isVisible());
     const Picture p = printed(*m_device);
     // 62 lines: 46 in the first column, 16 in the second
     QCOMPARE(w->PrintGrid->Rows(), 17);
