@@ -41,6 +41,7 @@ private slots:
     void pageTranscript();
     void printFromTheEstimateWindow();
     void withoutAPrinterToPdf();
+    void jobCostCopiedCellByCell();
     void filledJobReadsBackFromPdf_data();
     void filledJobReadsBackFromPdf();
     void chooserFromTheMenuSendsTheNextSheet();
@@ -320,6 +321,21 @@ void tst_frmPrinting::withoutAPrinterToPdf()
     desk->cmdToolBar_Click(4);   // called off: nothing written, nothing said
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// A tab or a line break in a cell moves no other cell: the totals stay.
+void tst_frmPrinting::jobCostCopiedCellByCell()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    fillJob(desk);
+    desk->Grid->setTextMatrix(2, 4, QStringLiteral("bundle\r\n3 per sq"));
+    desk->Grid->setTextMatrix(4, 1, QStringLiteral("Felt\t15lb"));
+    frmPrinting sheet(*desk);
+    sheet.firstloadsub();
+    for (int r = 1; r <= 15; ++r)
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(sheet.Grid.model.TextMatrix(r, c), desk->Grid->TextMatrix(r, c));
+    QCOMPARE(sheet.Grid.model.TextMatrix(13, 2), QStringLiteral("$5,172.55"));
 }
 
 void tst_frmPrinting::filledJobReadsBackFromPdf_data()
