@@ -19,6 +19,7 @@
 #include "platform/help/helpviewer.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "support/WindowPicture.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
@@ -537,7 +538,17 @@ void tst_frmPricePerSqCosting::workOrderPrints()
     for (int r = 1; r < 29; ++r)
         w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Item %1").arg(r));
     const QSize size = w->size();
+    QVERIFY(w->menuWidget() && w->menuWidget()->isVisible());
+    QStringList faults;
+    int pictures = 0;
+    m_device->setPictureObserver([&](const QImage &picture) {
+        ++pictures;
+        faults += pictureFaults(w, picture);
+    });
     QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
+    m_device->setPictureObserver({});
+    QCOMPARE(pictures, 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     QCOMPARE(m_device->jobCount(), 1);
     QVERIFY(m_device->transcript().contains("PICT "));
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Lee")); // filled at print time
