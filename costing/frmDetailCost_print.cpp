@@ -21,6 +21,7 @@
 #include "platform/system/msgbox.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,27 @@ void showWhole(FlexGrid *g, QWidget *box = nullptr)
     if (box)
         place(box, Left(box), Top(box), std::max(Width(box), Left(g) + Width(g) + 60),
               std::max(Height(box), Top(g) + Height(g) + 60));
+}
+
+// Everything shown moved down under the header, so that it covers no grid's
+// headings; the picture grows by as much.
+void clearHeader(QWidget *client, QWidget *header)
+{
+    const QList<QWidget *> shown = [&] {
+        QList<QWidget *> list;
+        for (QWidget *w : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != header && !w->isHidden())
+                list.append(w);
+        return list;
+    }();
+    int top = std::numeric_limits<int>::max();
+    for (QWidget *w : shown)
+        top = std::min(top, Top(w));
+    const int shift = Top(header) + Height(header) + 60 - top;
+    if (shown.isEmpty() || shift <= 0)
+        return;
+    for (QWidget *w : shown)
+        place(w, Left(w), Top(w) + shift, Width(w), Height(w));
 }
 
 // The window grown, for the picture, to hold the given right edge.
@@ -218,6 +240,7 @@ void frmDetailCost::PrintDetailCost()
           Width(PicSubContract), Height(PicSubContract));
     place(PicLabor, std::max(Left(PicLabor), Left(PicSubContract) + Width(PicSubContract) + 120), Top(PicLabor),
           Width(PicLabor), Height(PicLabor));
+    clearHeader(centralWidget(), gSaveByMode == 1 ? picMain : PicCompany);
     // Every row and column is on the page: the picture grows with the lists.
     growToWidth(this, Left(PicLabor) + Width(PicLabor));
     growTo(this, qMax(Top(RightGrid) + Height(RightGrid),

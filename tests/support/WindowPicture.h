@@ -36,9 +36,17 @@ inline QStringList pictureFaults(QMainWindow *window, const QImage &picture)
             || height > room.height() + 15)
             faults << QStringLiteral("%1 shows %2x%3 of %4x%5 twips")
                           .arg(g->objectName()).arg(room.width()).arg(room.height()).arg(width).arg(height);
-        for (QWidget *w = g; w != client; w = w->parentWidget())
-            if (!w->parentWidget()->rect().contains(w->geometry()))
-                faults << g->objectName() + QStringLiteral(" cut by ") + w->parentWidget()->objectName();
+        for (QWidget *w = g; w != client; w = w->parentWidget()) {
+            QWidget *parent = w->parentWidget();
+            if (!parent->rect().contains(w->geometry()))
+                faults << g->objectName() + QStringLiteral(" cut by ") + parent->objectName();
+            // Later siblings stand in front.
+            const QObjectList siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i)
+                if (auto *front = qobject_cast<QWidget *>(siblings[i]);
+                    front && front->isVisible() && front->geometry().intersects(w->geometry()))
+                    faults << g->objectName() + QStringLiteral(" covered by ") + front->objectName();
+        }
     }
     return faults;
 }
