@@ -92,6 +92,8 @@ void install()
     g_installed = true;
     for (const Substitute &s : kSubstitutes)
         registerFace(s);
+    // Consulted only where the bitmap face is refused (an outline-only font).
+    QFont::insertSubstitution(QLatin1String(kBitmapFace), QLatin1String(kOutlineStandIn));
     QFont::insertSubstitution(QLatin1String(kBitmapSameDesign), QLatin1String(kOutlineStandIn));
     QGuiApplication::setFont(defaultFont());
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
