@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QtTest>
 
@@ -45,6 +47,7 @@ private slots:
     void paperTakesTheOutlineFace();
     void captionsDrawEveryGlyph_data();
     void captionsDrawEveryGlyph();
+    void messageBoxDrawsEveryGlyph();
 };
 
 void tst_DesignFonts::designFacesDrawnByTheirSubstitutes_data()
@@ -166,6 +169,24 @@ void tst_DesignFonts::captionsDrawEveryGlyph()
                                 .arg(w->metaObject()->className())
                                 .arg(ink.width()).arg(ink.height()).arg(glyphs.width()).arg(designHeight)));
     }
+}
+
+// The drawn message box: its prompt's ink spans the prompt's glyphs and its
+// button holds its whole caption.
+void tst_DesignFonts::messageBoxDrawsEveryGlyph()
+{
+    const QString prompt = QStringLiteral("You must select a document from the drop down list");
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tegwell"), prompt, QMessageBox::Ok);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    const QRect ink = inkOf(label, 1.0).toRect();
+    const double glyphs = QFontMetricsF(DesignFonts::drawable(label->font(), label)).tightBoundingRect(prompt).width();
+    QVERIFY2(std::abs(ink.width() - glyphs) <= 2, qPrintable(QStringLiteral("ink %1, glyphs %2").arg(ink.width()).arg(glyphs)));
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    QCOMPARE(ok->text().remove(QLatin1Char('&')), QStringLiteral("OK"));
+    QVERIFY(ok->fontMetrics().horizontalAdvance(QStringLiteral("OK")) < ok->width() - 8);
 }
 
 QTEST_MAIN(tst_DesignFonts)
