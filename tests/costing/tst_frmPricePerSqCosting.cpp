@@ -19,6 +19,7 @@
 #include "platform/help/helpviewer.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "support/GlyphInk.h"
 #include "support/WindowPicture.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -77,6 +78,7 @@ private slots:
     void closing();
     void clearAllAsksFirst();
     void workOrderPrints();
+    void everyCaptionDrawsEveryGlyph();
     void saveTemplateBenchmark();
     void workOrderSizes();
     void workOrderWithoutPrinter();
@@ -557,6 +559,19 @@ void tst_frmPricePerSqCosting::workOrderPrints()
     QVERIFY(w->RightGrid->isVisible());
     QVERIFY(!w->GridWorkOrder->isVisible());
     QCOMPARE(w->lblMaterialDetailCost->Caption(), QStringLiteral(" Material List"));
+}
+
+// The grids' headings show every letter.
+void tst_frmPricePerSqCosting::everyCaptionDrawsEveryGlyph()
+{
+    frmPricePerSqCosting *w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QString why;
+    for (FlexGrid *g : {w->LeftGrid, w->RightGrid})
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->ColWidth(c) > 60 && !g->TextMatrix(0, c).trimmed().isEmpty())
+                cellDrawsEveryGlyph(g, 0, c, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 // A list of 500 rows saved into a 40 KB PriceList.ini costs about one atomic
