@@ -1,6 +1,7 @@
 #include "costing/CostingPrint.h"
 
 #include "app/basErrorHandler.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/WindowImage.h"
@@ -19,7 +20,8 @@ WindowPlaces::WindowPlaces(QWidget *window, const QList<QWidget *> &printOnly)
         bool inPrintOnly = false;
         for (QWidget *p : printOnly)
             inPrintOnly = inPrintOnly || p == w || p->isAncestorOf(w);
-        m_places.append({w, w->geometry(), w->isHidden(), inPrintOnly});
+        auto *grid = qobject_cast<FlexGrid *>(w);
+        m_places.append({w, w->geometry(), w->isHidden(), inPrintOnly, grid ? grid->ScrollBars() : 0});
     }
 }
 
@@ -33,6 +35,8 @@ WindowPlaces::~WindowPlaces()
     for (const Place &p : m_places) {
         if (!p.widget)
             continue;
+        if (auto *grid = qobject_cast<FlexGrid *>(p.widget.data()))
+            grid->setScrollBars(p.scrollBars);
         if (!p.printOnly)
             p.widget->setGeometry(p.geometry);
         p.widget->setHidden(p.hidden);

@@ -16,7 +16,7 @@ namespace CostingPrint {
 // the print failed (reported; a cancelled file choice is not).
 bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName);
 
-// Every place, size and visibility of the window's controls, put back when
+// Every place, size, visibility and grid scroll bar of the window's controls, put back when
 // the printout ends, however it ends. The print-only controls keep their page
 // places while hidden.
 class WindowPlaces {
@@ -32,6 +32,7 @@ private:
         QRect geometry;
         bool hidden;
         bool printOnly;
+        int scrollBars; // grids only
     };
     QPointer<QWidget> m_window;
     QRect m_geometry;

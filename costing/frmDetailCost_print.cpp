@@ -21,6 +21,7 @@
 #include "platform/system/msgbox.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,10 +31,51 @@ QString todayShort()
 }
 
 
-// The grid as tall as all its rows.
-void fitRows(FlexGrid *g)
+// The grid without scroll bars and with room for every row and column, its
+// box grown to hold it: a picture shows nothing that is scrolled away.
+void showWhole(FlexGrid *g, QWidget *box = nullptr)
 {
-    place(g, Left(g), Top(g), Width(g), g->RowHeight(g->Rows() - 1) * g->Rows() + 90);
+    g->setScrollBars(0);
+    int width = 2 * pixelsToTwips(g->frameWidth()) + 15, height = width;
+    for (int c = 0; c < g->Cols(); ++c)
+        width += g->ColWidth(c);
+    for (int r = 0; r < g->Rows(); ++r)
+        height += g->RowHeight(r);
+    place(g, Left(g), Top(g), std::max(Width(g), width), std::max(Height(g), height));
+    g->setTopRow(g->FixedRows());
+    g->setLeftCol(g->FixedCols());
+    if (box)
+        place(box, Left(box), Top(box), std::max(Width(box), Left(g) + Width(g) + 60),
+              std::max(Height(box), Top(g) + Height(g) + 60));
+}
+
+// Everything shown moved down under the header, so that it covers no grid's
+// headings; the picture grows by as much.
+void clearHeader(QWidget *client, QWidget *header)
+{
+    const QList<QWidget *> shown = [&] {
+        QList<QWidget *> list;
+        for (QWidget *w : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != header && !w->isHidden())
+                list.append(w);
+        return list;
+    }();
+    int top = std::numeric_limits<int>::max();
+    for (QWidget *w : shown)
+        top = std::min(top, Top(w));
+    const int shift = Top(header) + Height(header) + 60 - top;
+    if (shown.isEmpty() || shift <= 0)
+        return;
+    for (QWidget *w : shown)
+        place(w, Left(w), Top(w) + shift, Width(w), Height(w));
+}
+
+// The window grown, for the picture, to hold the given right edge.
+void growToWidth(QMainWindow *window, int rightTwips)
+{
+    const int client = pixelsToTwips(window->centralWidget()->width());
+    if (rightTwips + 120 > client)
+        window->setFixedWidth(window->width() + twipsToPixels(rightTwips + 120 - client));
 }
 
 } // namespace
@@ -190,10 +232,19 @@ void frmDetailCost::PrintDetailCost()
     place(PicLabor, Left(gridJobCostTotal) + Width(gridJobCostTotal) + 400, Top(lblJobCostTotal), Width(PicLabor),
           Height(PicLabor));
     setFixedWidth(this->width() + twipsToPixels(700));
-    fitRows(RightGrid);
-    RightGrid->setTopRow(0);
-    // Every material row is on the page: the picture grows with the list.
-    growTo(this, qMax(Top(RightGrid) + Height(RightGrid), Top(PicSubContract) + Height(PicSubContract)));
+    showWhole(RightGrid);
+    showWhole(gridJobCostTotal);
+    showWhole(LaborGrid, PicLabor);
+    showWhole(GridSubContract, PicSubContract);
+    place(PicSubContract, Left(PicSubContract), Top(gridJobCostTotal) + Height(gridJobCostTotal) + 100,
+          Width(PicSubContract), Height(PicSubContract));
+    place(PicLabor, std::max(Left(PicLabor), Left(PicSubContract) + Width(PicSubContract) + 120), Top(PicLabor),
+          Width(PicLabor), Height(PicLabor));
+    clearHeader(centralWidget(), gSaveByMode == 1 ? picMain : PicCompany);
+    // Every row and column is on the page: the picture grows with the lists.
+    growToWidth(this, Left(PicLabor) + Width(PicLabor));
+    growTo(this, qMax(Top(RightGrid) + Height(RightGrid),
+                      qMax(Top(PicSubContract) + Height(PicSubContract), Top(PicLabor) + Height(PicLabor))));
     PrintFormx(QStringLiteral("Detail Cost"));
     RightGrid->setColWidth(4, col4);
 }
@@ -256,6 +307,7 @@ void frmDetailCost::PrintPriceList()
     const ListViewCopy copy = copyListView();
     {
         const CostingPrint::WindowPlaces places(this, printOnlyControls());
+        cmdClearRightGrid->hide();
         showAllMaterials();
         ArrangeControlsForPriceListPrinting();
         PicPriceListUpDown->hide();
@@ -280,7 +332,7 @@ void frmDetailCost::PrintPriceList()
                 for (int c = 1; c <= 3; ++c)
                     PrintGrid->setTextMatrix(j - kFirstColumn + 1, c, LeftGrid->TextMatrix(j, c));
             }
-            fitRows(PrintGrid);
+            showWhole(PrintGrid);
             PrintGrid->show();
             PrintGrid->raise();
             LeftGrid->setRows(kFirstColumn);
@@ -288,8 +340,7 @@ void frmDetailCost::PrintPriceList()
         }
         place(lblPrintTitle, centre - Width(lblPrintTitle) / 2, Top(lblPrintTitle), Width(lblPrintTitle),
               Height(lblPrintTitle));
-        fitRows(LeftGrid);
-        LeftGrid->setTopRow(0);
+        showWhole(LeftGrid);
         LeftGrid->raise();
         // Every line is on the page: the picture grows with the list.
         growTo(this, qMax(bottom, Top(LeftGrid) + Height(LeftGrid)));

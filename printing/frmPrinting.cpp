@@ -14,6 +14,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -290,16 +291,13 @@ void frmPrinting::CopyGrid(FlexGrid &from, int fromRow, SheetGrid &to)
     FlexGridModel &page = to.model;
     if (from.Rows() <= fromRow || from.Cols() < 2 || page.Rows() < 2 || page.Cols() < 2)
         return;
-    from.setRow(fromRow);
-    from.setCol(1);
-    from.setRowSel(from.Rows() - 1);
-    from.setColSel(from.Cols() - 1);
-    const QString block = from.Clip();
-    page.setRow(1);
-    page.setCol(1);
-    page.setRowSel(page.Rows() - 1);
-    page.setColSel(page.Cols() - 1);
-    page.setClip(block);
+    // Cell by cell: a tab or line break in a cell's text must not move the
+    // cells after it, as it would in a clip of the block.
+    const int rows = std::min(from.Rows() - fromRow, page.Rows() - 1);
+    const int cols = std::min(from.Cols(), page.Cols());
+    for (int r = 0; r < rows; ++r)
+        for (int c = 1; c < cols; ++c)
+            page.setTextMatrix(1 + r, c, from.TextMatrix(fromRow + r, c));
     from.setRow(0);
     from.setCol(0);
     page.setRow(0);

@@ -1,9 +1,10 @@
 #include "DesignFonts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QWidget>
 
 namespace DesignFonts {
 namespace {
@@ -23,7 +24,45 @@ const Substitute kSubstitutes[] = {
     {"Times New Roman", nullptr, "Liberation Serif"},
 };
 
+const char *const kBitmapFace = "MS Sans Serif";
+const char *const kBitmapSameDesign = "Microsoft Sans Serif";
+const char *const kOutlineStandIn = "Liberation Sans";
+// The stand-in's size against the design's for the same widths (least
+// squares over the printable ASCII advances of the strike).
+constexpr double kOutlineScale = 0.972;
+// Pixels per em the bitmap face's one strike draws.
+constexpr int kStrikeEm = 11;
+
 bool g_installed = false;
+
+bool isSansSerifDesign(const QString &family)
+{
+    return family.compare(QLatin1String(kBitmapFace), Qt::CaseInsensitive) == 0
+        || family.compare(QLatin1String(kBitmapSameDesign), Qt::CaseInsensitive) == 0;
+}
+
+// Moves a widget drawn in the bitmap face at a size it lacks to the
+// outline stand-in, whenever its font is set or it is first shown.
+class StrikeGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::Polish || event->type() == QEvent::FontChange) && watched->isWidgetType()
+            && !QCoreApplication::closingDown()) {
+            auto *w = static_cast<QWidget *>(watched);
+            const QFont font = w->font();
+            if (isSansSerifDesign(font.family())) {
+                const QFont whole = drawable(font, w);
+                if (whole != font)
+                    w->setFont(whole);
+            }
+        }
+        return false;
+    }
+};
 
 void registerFace(const Substitute &s)
 {
@@ -34,7 +73,14 @@ void registerFace(const Substitute &s)
     if (face != design && QFontDatabase::hasFamily(face))
         QFont::insertSubstitution(design, face);
     if (s.wineFile && !QFontDatabase::hasFamily(face))
-        QFont::insertSubstitution(design, QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(design, QLatin1String(kOutlineStandIn));
+}
+
+bool isBitmap(const QFont &font)
+{
+    const QFontInfo info(font);
+    return info.family().compare(QLatin1String(kBitmapFace), Qt::CaseInsensitive) == 0
+        && !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
 }
 
 } // namespace
@@ -46,7 +92,12 @@ void install()
     g_installed = true;
     for (const Substitute &s : kSubstitutes)
         registerFace(s);
+    // Consulted only where the bitmap face is refused (an outline-only font).
+    QFont::insertSubstitution(QLatin1String(kBitmapFace), QLatin1String(kOutlineStandIn));
+    QFont::insertSubstitution(QLatin1String(kBitmapSameDesign), QLatin1String(kOutlineStandIn));
     QGuiApplication::setFont(defaultFont());
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        qApp->installEventFilter(new StrikeGuard(qApp));
 }
 
 QString substituteOf(const QString &family)
@@ -59,6 +110,34 @@ QFont defaultFont()
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(8.25);
     return f;
+}
+
+QFont scalable(const QFont &font)
+{
+    QFont out = font;
+    if (isSansSerifDesign(font.family())) {
+        out.setFamily(QLatin1String(kOutlineStandIn));
+        if (font.pointSizeF() > 0)
+            out.setPointSizeF(font.pointSizeF() * kOutlineScale);
+        else if (font.pixelSize() > 0)
+            out.setPixelSize(std::max(1, qRound(font.pixelSize() * kOutlineScale)));
+    }
+    out.setStyleStrategy(QFont::StyleStrategy(out.styleStrategy() | QFont::ForceOutline));
+    return out;
+}
+
+QFont drawable(const QFont &font, const QPaintDevice *device)
+{
+    if (!isSansSerifDesign(font.family()) || (font.styleStrategy() & QFont::ForceOutline))
+        return font;
+    if (!isBitmap(font))
+        return scalable(font);
+    const double dpi = device ? device->logicalDpiY() : 96.0;
+    const double ratio = device ? device->devicePixelRatioF() : 1.0;
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
+    if (qRound(pixels) == kStrikeEm && qFuzzyCompare(ratio, 1.0))
+        return font;
+    return scalable(font);
 }
 
 } // namespace DesignFonts

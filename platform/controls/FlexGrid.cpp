@@ -1,5 +1,6 @@
 #include "platform/controls/FlexGrid.h"
 
+#include "platform/controls/DesignFonts.h"
 #include "platform/runtime/AppError.h"
 #include "platform/controls/keys.h"
 
@@ -335,7 +336,7 @@ void FlexGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
             code = looksNumeric(text) ? RightCenter : LeftCenter;
         QFont font = Font();
         font.setBold(FontBold() || boldAt(row, col));
-        p.setFont(font);
+        p.setFont(DesignFonts::drawable(font, p.device()));
         p.setPen(toQColor(foreColorAt(row, col)));
         p.drawText(inner, int(qtAlignment(code)) | (m_wordWrap ? int(Qt::TextWordWrap) : 0), text);
     }

@@ -1,5 +1,7 @@
 #include "platform/printer/PrinterDevice.h"
 
+#include "platform/controls/DesignFonts.h"
+
 QFont PrinterFont::toQFont() const
 {
     QFont f(name);
@@ -9,7 +11,8 @@ QFont PrinterFont::toQFont() const
     f.setUnderline(underline);
     f.setStrikeOut(strikethru);
     f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+    // A bitmap face embeds in a PDF without metrics and its text is lost.
+    return DesignFonts::scalable(f);
 }
 
 QString PrinterErr::description(int number)

@@ -35,7 +35,8 @@ struct PrinterFont {
     bool underline = false;
     bool strikethru = false;
 
-    // Hinting is off so that widths scale linearly from measuring to paper.
+    // Hinting is off so that widths scale linearly from measuring to paper;
+    // the face is an outline one (see DesignFonts::scalable).
     QFont toQFont() const;
     bool operator==(const PrinterFont &) const = default;
 };

@@ -248,6 +248,8 @@ void RecordingPrinterDevice::drawPicture(const QRectF &target, const QImage &ima
             .arg(image.width())
             .arg(image.height())
             .arg(digest(image)));
+    if (m_pictureObserver)
+        m_pictureObserver(image);
 }
 
 void RecordingPrinterDevice::drawWith(const QString &note, const PageDrawing &draw)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/printer/PrinterDevice.h"
 
 #include <QStringList>
@@ -29,6 +31,9 @@ public:
     // Measure with the font engine instead of the fixed widths.
     void setRealMetrics(bool on) { m_realMetrics = on; }
     void clear();
+    // Called with each picture as it is drawn, while its window still stands
+    // as it was photographed.
+    void setPictureObserver(std::function<void(const QImage &)> observer) { m_pictureObserver = std::move(observer); }
 
     static FakePrinter fake(const QString &name, const QString &driver = QStringLiteral("winspool"),
                             const QString &port = QStringLiteral("USB001"));
@@ -66,6 +71,7 @@ private:
     void closeJob(const QString &lastLine);
 
     QList<FakePrinter> m_printers;
+    std::function<void(const QImage &)> m_pictureObserver;
     int m_default;
     QStringList m_jobs;        // finished jobs, each a block of lines, and preview lines
     int m_ended = 0;           // jobs among them

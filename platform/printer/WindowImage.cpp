@@ -3,6 +3,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/controls/screen.h"
 
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -16,6 +17,16 @@ constexpr int Twips = 1;
 constexpr int HiMetric = 8;
 constexpr double TwipsPerPixel = Screen::TwipsPerPixel;
 
+// The client area: the window less its menu bar, which the frame owns.
+QRect clientRect(QWidget *window)
+{
+    QRect client = window->rect();
+    if (auto *main = qobject_cast<QMainWindow *>(window))
+        if (QWidget *menu = main->menuWidget(); menu && !menu->isHidden())
+            client.setTop(menu->geometry().bottom() + 1);
+    return client;
+}
+
 } // namespace
 
 QImage capture(QWidget *window, const QRect &part)
@@ -27,7 +38,7 @@ QImage capture(QWidget *window, const QRect &part)
 
 QImage capture(QWidget *window)
 {
-    return window ? capture(window, window->rect()) : QImage();
+    return window ? capture(window, clientRect(window)) : QImage();
 }
 
 QSizeF himetricSize(const QImage &picture)
@@ -41,7 +52,7 @@ QImage CaptureWindowImage(QWidget *window, bool clientOnly, int left, int top, i
         return QImage();
     QRect part(left, top, width, height);
     if (clientOnly || !window->isWindow())
-        return capture(window, part);
+        return capture(window, part.translated(clientRect(window).topLeft()));
     // The frame is drawn by the window manager: only the client area inside the
     // rectangle has pixels of the window's own.
     const QPoint clientCorner = window->geometry().topLeft() - window->frameGeometry().topLeft();
@@ -59,7 +70,7 @@ QImage CaptureWindowImage(QWidget *window, bool clientOnly, int left, int top, i
 
 QImage CaptureForm(QWidget *form)
 {
-    return form ? CaptureWindowImage(form, true, 0, 0, form->width(), form->height()) : QImage();
+    return form ? capture(form) : QImage();
 }
 
 void PrintPictureToFitPage(Printer &printer, const QImage &picture)

@@ -1,5 +1,6 @@
 #include "platform/richtext/RichTextPager.h"
 
+#include "platform/controls/DesignFonts.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPositions.h"
 #include "platform/richtext/RtfTextDocument.h"
@@ -23,6 +24,7 @@ RichTextPager::RichTextPager(const QTextDocument *source, int widthTwips)
     m_device.setDotsPerMeterX(int(kDpi / 0.0254 + 0.5));
     m_device.setDotsPerMeterY(int(kDpi / 0.0254 + 0.5));
     hideEditingOutlines();
+    outlineFaces();
     m_doc->setUseDesignMetrics(true);
     m_doc->setDocumentMargin(0);
     m_doc->documentLayout()->setPaintDevice(&m_device);
@@ -47,6 +49,31 @@ void RichTextPager::hideEditingOutlines()
         QTextTableFormat f = t->format();
         f.setBorder(0);
         t->setFormat(f);
+    }
+}
+
+void RichTextPager::outlineFaces()
+{
+    m_doc->setDefaultFont(DesignFonts::scalable(m_doc->defaultFont()));
+    QList<std::pair<int, int>> runs;
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextFragment f = it.fragment(); f.isValid())
+                runs.append({f.position(), f.length()});
+    for (const auto &[position, length] : runs) {
+        QTextCursor c(m_doc.get());
+        c.setPosition(position);
+        c.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat format = c.charFormat();
+        const QFont outline = DesignFonts::scalable(format.font());
+        if (outline.family() == format.font().family())
+            continue;   // already an outline face
+        QTextCharFormat change;
+        change.setFontFamilies(QStringList{outline.family()});
+        if (outline.pointSizeF() > 0)
+            change.setFontPointSize(outline.pointSizeF());
+        change.setFontStyleStrategy(outline.styleStrategy());
+        c.mergeCharFormat(change);
     }
 }
 

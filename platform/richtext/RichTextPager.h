@@ -53,6 +53,8 @@ private:
     QList<Unit> m_units;
 
     void hideEditingOutlines();
+    // Text in a bitmap face takes its outline stand-in: paper has no strike.
+    void outlineFaces();
     void buildUnits();
     // [first, last) units placed from unit `first`
     int placeFrom(int first, double height) const;

@@ -17,6 +17,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/GlyphInk.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
 #include "support/GridClicks.h"
@@ -64,6 +65,7 @@ class tst_frmDetailCost : public QObject {
     Q_OBJECT
 private slots:
     void noTextIsCut();
+    void everyCaptionDrawsEveryGlyph();
     void init();
     void cleanup();
     void freshWindowBlockAndEmptyLists_data();
@@ -131,6 +133,24 @@ void tst_frmDetailCost::init()
     gPriceListChanged = false;
     gRightGridEditByCalculator = false;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+}
+
+// The grids' headings and row captions show every letter.
+void tst_frmDetailCost::everyCaptionDrawsEveryGlyph()
+{
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QString why;
+    for (FlexGrid *g : {w->LeftGrid, w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal}) {
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->ColWidth(c) > 60 && !g->TextMatrix(0, c).trimmed().isEmpty())
+                cellDrawsEveryGlyph(g, 0, c, &why);
+    }
+    for (int r = 1; r < w->gridJobCostTotal->Rows(); ++r)
+        if (!w->gridJobCostTotal->TextMatrix(r, 1).trimmed().isEmpty())
+            cellDrawsEveryGlyph(w->gridJobCostTotal, r, 1, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 void tst_frmDetailCost::cleanup()

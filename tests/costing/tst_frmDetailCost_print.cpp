@@ -2,6 +2,7 @@
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
@@ -14,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "support/WindowPicture.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -96,7 +98,12 @@ private:
     std::unique_ptr<Clock::FixedClock> m_clock;
     std::shared_ptr<RecordingPrinterDevice> m_device;
     frmDetailCost *open(const QByteArray &settings = {});
+    // Checks each picture printed from the window as it is drawn.
+    void watchPictures(frmDetailCost *w);
+    QStringList m_faults;
+    int m_pictures = 0;
     void materials(frmDetailCost *w, int count);
+    void fullLabourAndMisc(frmDetailCost *w);
 };
 
 void tst_frmDetailCost_print::init()
@@ -145,6 +152,17 @@ frmDetailCost *tst_frmDetailCost_print::open(const QByteArray &settings)
     return w;
 }
 
+void tst_frmDetailCost_print::watchPictures(frmDetailCost *w)
+{
+    QVERIFY(w->menuWidget() && w->menuWidget()->isVisible());
+    m_faults.clear();
+    m_pictures = 0;
+    m_device->setPictureObserver([this, w](const QImage &picture) {
+        ++m_pictures;
+        m_faults += pictureFaults(w, picture);
+    });
+}
+
 void tst_frmDetailCost_print::materials(frmDetailCost *w, int count)
 {
     FlexGrid *g = w->RightGrid;
@@ -157,6 +175,29 @@ void tst_frmDetailCost_print::materials(frmDetailCost *w, int count)
         g->setTextMatrix(r, 4, QString::number(r) + ".00");
     }
     w->CalcRightGridTotal();
+}
+
+// As many labour and other-cost rows as a large job takes, with large sums.
+void tst_frmDetailCost_print::fullLabourAndMisc(frmDetailCost *w)
+{
+    FlexGrid *g = w->LaborGrid;
+    while (w->FirstLaborTotalRow() <= 12)
+        g->setRows(g->Rows() + 1), w->DisplayLaborGridTotalRows();
+    for (int r = 1; r <= 12; ++r) {
+        g->setTextMatrix(r, 1, QStringLiteral("1,250"));
+        g->setTextMatrix(r, 2, QStringLiteral("Tear off and haul away layer %1").arg(r));
+        g->setTextMatrix(r, 3, QStringLiteral("85.00"));
+        g->setTextMatrix(r, 4, QStringLiteral("106,250.00"));
+    }
+    w->CalcLaborGridTotal();
+    FlexGrid *m = w->GridSubContract;
+    m->setRows(std::max(m->Rows(), 9));
+    for (int r = 1; r < m->Rows() - 1; ++r) {
+        m->setTextMatrix(r, 1, QStringLiteral("1"));
+        m->setTextMatrix(r, 2, QStringLiteral("Dumpster and permit %1").arg(r));
+        m->setTextMatrix(r, 3, QStringLiteral("1,185.00"));
+        m->setTextMatrix(r, 4, QStringLiteral("1,185.00"));
+    }
 }
 
 void tst_frmDetailCost_print::workOrder_data()
@@ -177,9 +218,12 @@ void tst_frmDetailCost_print::workOrder()
     materials(w, count);
     Forms::get<TEGDESK>()->txtLname->setText("Smith");
     const QStringList before = places(w);
+    watchPictures(w);
     ScriptedMessageBoxes boxes;
     w->cmdToolBar_Click(3);
     QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
     const Picture p = printed(*m_device);
     QVERIFY(p.width > 0);
     QCOMPARE(qRound(p.dstWidth / p.dstHeight * 100), qRound(double(p.width) / p.height * 100));
@@ -204,8 +248,12 @@ void tst_frmDetailCost_print::detailCostHoldsEveryRow()
 {
     frmDetailCost *w = open(kTaxSettings);
     materials(w, 60);
+    fullLabourAndMisc(w);
     const QStringList before = places(w);
+    watchPictures(w);
     w->PrintDetailCost();
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
     const Picture p = printed(*m_device);
     const int gridBottom = Top(w->lblMaterialDetailCost) + Height(w->lblMaterialDetailCost)
         + w->RightGrid->RowHeight(1) * w->RightGrid->Rows();
@@ -226,7 +274,18 @@ void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
     QAction *menu = w->findChild<QAction *>("xxmnuPrintPriceList");
     QVERIFY(menu);
     QCOMPARE(menu->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    watchPictures(w);
+    bool clearShown = true;
+    m_device->setPictureObserver([&](const QImage &picture) {
+        ++m_pictures;
+        m_faults += pictureFaults(w, picture);
+        clearShown = w->cmdClearRightGrid->isVisible();
+    });
     menu->trigger();
+    QCOMPARE(m_pictures, 1);
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1String("; "))));
+    QVERIFY(!clearShown);
+    QVERIFY(w->cmdClearRightGrid->isVisible());
     const Picture p = printed(*m_device);
     // 62 lines: 46 in the first column, 16 in the second
     QCOMPARE(w->PrintGrid->Rows(), 17);

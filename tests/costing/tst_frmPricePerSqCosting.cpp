@@ -19,6 +19,8 @@
 #include "platform/help/helpviewer.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "support/GlyphInk.h"
+#include "support/WindowPicture.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
@@ -81,6 +83,7 @@ private slots:
     void closing();
     void clearAllAsksFirst();
     void workOrderPrints();
+    void everyCaptionDrawsEveryGlyph();
     void saveTemplateBenchmark();
     void workOrderSizes();
     void workOrderWithoutPrinter();
@@ -614,7 +617,17 @@ void tst_frmPricePerSqCosting::workOrderPrints()
     for (int r = 1; r < 29; ++r)
         w->RightGrid->setTextMatrix(r, 2, QStringLiteral("Item %1").arg(r));
     const QSize size = w->size();
+    QVERIFY(w->menuWidget() && w->menuWidget()->isVisible());
+    QStringList faults;
+    int pictures = 0;
+    m_device->setPictureObserver([&](const QImage &picture) {
+        ++pictures;
+        faults += pictureFaults(w, picture);
+    });
     QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
+    m_device->setPictureObserver({});
+    QCOMPARE(pictures, 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
     QCOMPARE(m_device->jobCount(), 1);
     QVERIFY(m_device->transcript().contains("PICT "));
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Lee")); // filled at print time
@@ -623,6 +636,19 @@ void tst_frmPricePerSqCosting::workOrderPrints()
     QVERIFY(w->RightGrid->isVisible());
     QVERIFY(!w->GridWorkOrder->isVisible());
     QCOMPARE(w->lblMaterialDetailCost->Caption(), QStringLiteral(" Material List"));
+}
+
+// The grids' headings show every letter.
+void tst_frmPricePerSqCosting::everyCaptionDrawsEveryGlyph()
+{
+    frmPricePerSqCosting *w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QString why;
+    for (FlexGrid *g : {w->LeftGrid, w->RightGrid})
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->ColWidth(c) > 60 && !g->TextMatrix(0, c).trimmed().isEmpty())
+                cellDrawsEveryGlyph(g, 0, c, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 // A list of 500 rows saved into a 40 KB PriceList.ini costs about one atomic

@@ -12,6 +12,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/GlyphInk.h"
 #include "support/GridClicks.h"
 
 #include <QScrollBar>
@@ -31,6 +32,7 @@ class tst_TEGDESK_docgrid : public QObject {
 private slots:
     void cleanup();
     void gridLaidOut();
+    void everyCaptionDrawsEveryGlyph();
     void pictures();
     void clearingResetsTheDocuments();
     void formatToCurrency_data();
@@ -97,6 +99,18 @@ void tst_TEGDESK_docgrid::gridLaidOut()
     QCOMPARE(g->TextMatrix(4, 1), QStringLiteral("na"));
     QCOMPARE(g->TextMatrix(5, 1), QStringLiteral("na"));
     QVERIFY(!desk->txtDocGrid->isVisible());
+}
+
+void tst_TEGDESK_docgrid::everyCaptionDrawsEveryGlyph()
+{
+    TEGDESK *desk = open();
+    FlexGrid *g = desk->DocGrid;
+    QString why;
+    for (int c = 0; c < g->Cols(); ++c)
+        cellDrawsEveryGlyph(g, 0, c, &why);
+    for (int r = 1; r < g->Rows(); ++r)
+        cellDrawsEveryGlyph(g, r, 0, &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 void tst_TEGDESK_docgrid::pictures()

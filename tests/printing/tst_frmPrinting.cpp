@@ -1,5 +1,8 @@
 #include "estimate/DeskFixture.h"
 
+#include "estimate/cNumber.h"
+#include "platform/controls/ComboBox.h"
+
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -14,6 +17,7 @@
 #include "platform/system/msgbox.h"
 #include "printing/frmPrinting.h"
 #include "printing/frmPrnSet.h"
+#include "support/PdfText.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
@@ -37,6 +41,9 @@ private slots:
     void pageTranscript();
     void printFromTheEstimateWindow();
     void withoutAPrinterToPdf();
+    void jobCostCopiedCellByCell();
+    void filledJobReadsBackFromPdf_data();
+    void filledJobReadsBackFromPdf();
     void chooserFromTheMenuSendsTheNextSheet();
 
 private:
@@ -55,6 +62,72 @@ double fixedWidth(const PrinterFont &font, const QString &text)
     for (QChar c : text)
         w += std::nearbyint(c == QLatin1Char(' ') ? font.size * 5 : font.size * 10);
     return w;
+}
+
+// A priced job in every grid the sheet copies: job cost, pitch and waste,
+// documents, quick bid, number details and (detail pricing) the cost totals.
+void fillJob(TEGDESK *desk)
+{
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("12 Elm St"));
+    desk->txtCity->setText(QStringLiteral("Dayton"));
+    desk->txtphone->setText(QStringLiteral("937-555-0142"));
+    desk->txtNotes->setText(QStringLiteral("Skylight stays"));
+    desk->CboTemplates->setListIndex(desk->CboTemplates->findText(QStringLiteral("35yr Certainteed with OSB")));
+    cNumber &n = *desk->mNumbers;
+    n.setSquares(Currency::fromInt(2450));
+    n.setHip(Currency::fromInt(52));
+    n.setTopRidge(Currency::fromInt(36));
+    n.setGable(Currency::fromInt(64));
+    n.setEave(Currency::fromInt(110));
+    n.setValley(Currency::fromInt(22));
+    desk->mTotalWasteSq = Currency::fromText(QStringLiteral("1.232"));
+    n.settotsquares(Currency::fromText(QStringLiteral("30.882")));
+    desk->RefreshJobCostGrid();
+    desk->Grid->setTextMatrix(10, 2, QStringLiteral("185"));
+    desk->Grid->setTextMatrix(12, 2, QStringLiteral("412.5"));
+    desk->Grid->setTextMatrix(14, 2, QStringLiteral("205.50"));
+    desk->TotalPrice();
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 10; ++c)
+            desk->GridRecap->setTextMatrix(r, c, QString::number(r * 10 + c) + QStringLiteral(".25"));
+    desk->DocGrid->setTextMatrix(1, 1, QStringLiteral("$6,126.00"));
+    desk->DocGrid->setTextMatrix(1, 2, QStringLiteral("5/12/2011"));
+    desk->DocGrid->setTextMatrix(2, 1, QStringLiteral("$350.00"));
+    const QStringList quick[] = {{"Tear off", "42.00", "31", "1,302.00"}, {"Vent boots", "18.50", "3", "55.50"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            desk->GridQuick->setTextMatrix(r + 1, c + 1, quick[r][c]);
+    desk->GridQuick->setTextMatrix(16, 4, QStringLiteral("1,357.50"));
+    desk->UpdateColumnGrid(1, QStringLiteral("24.50"), QStringLiteral("24.50"));
+    desk->UpdateColumnGrid(1, QStringLiteral("6.42"), QStringLiteral("30.92"));
+    desk->UpdateColumnGrid(4, QStringLiteral("64.00"), QStringLiteral("64.00"));
+    const char *const prices[] = {"$2,731.18", "$1,650.00", "$120.00", "$4,501.18", "$675.18", "$450.12",
+                                  "$5,626.48", "$310.00"};
+    if (!gDetailPricingMode)
+        return;
+    desk->OrderGridMainRecap();
+    for (int r = 1; r <= 8; ++r)
+        desk->gridMainRecap->setTextMatrix(r, 2, QLatin1String(prices[r - 1]));
+}
+
+// Every line of every visible label and grid cell of the sheet, as printed.
+QStringList sheetTexts(frmPrinting &sheet)
+{
+    QStringList texts;
+    for (frmPrinting::SheetLabel *l : sheet.labels())
+        if (l->visible && (!l->container || static_cast<const frmPrinting::Panel *>(l->container)->visible))
+            texts += printedLines(l->caption);
+    for (frmPrinting::SheetGrid *g : sheet.grids()) {
+        if (!g->visible || (g->container && !static_cast<const frmPrinting::Panel *>(g->container)->visible))
+            continue;
+        for (int r = 0; r < g->model.Rows(); ++r)
+            for (int c = 0; c < g->model.Cols(); ++c)
+                if (g->model.ColWidth(c) > 60)
+                    texts += printedLines(g->model.TextMatrix(r, c));
+    }
+    return texts;
 }
 
 QPoint at(const frmPrinting::SheetGrid &g)
@@ -248,6 +321,60 @@ void tst_frmPrinting::withoutAPrinterToPdf()
     desk->cmdToolBar_Click(4);   // called off: nothing written, nothing said
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// A tab or a line break in a cell moves no other cell: the totals stay.
+void tst_frmPrinting::jobCostCopiedCellByCell()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    fillJob(desk);
+    desk->Grid->setTextMatrix(2, 4, QStringLiteral("bundle\r\n3 per sq"));
+    desk->Grid->setTextMatrix(4, 1, QStringLiteral("Felt\t15lb"));
+    frmPrinting sheet(*desk);
+    sheet.firstloadsub();
+    for (int r = 1; r <= 15; ++r)
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(sheet.Grid.model.TextMatrix(r, c), desk->Grid->TextMatrix(r, c));
+    QCOMPARE(sheet.Grid.model.TextMatrix(13, 2), QStringLiteral("$5,172.55"));
+}
+
+void tst_frmPrinting::filledJobReadsBackFromPdf_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("detail pricing") << true;
+    QTest::newRow("per square") << false;
+}
+
+// Printed as a contractor prints, to "Print to PDF", and read back as a
+// reader reads it: every text of the page, in a face that embeds whole.
+void tst_frmPrinting::filledJobReadsBackFromPdf()
+{
+    QFETCH(bool, detail);
+    frmPrinting::setMeasure(m_measure);   // the page's own widths, as on paper
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    const QString pdf = dir.filePath(QStringLiteral("Estimate.pdf"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    auto *desk = Forms::get<TEGDESK>();
+    gDetailPricingMode = detail;
+    fillJob(desk);
+    ScriptedMessageBoxes boxes;
+    desk->cmdToolBar_Click(4);
+    QVERIFY(boxes.asked().isEmpty());
+    const PdfReadBack back = pdfText(pdf);
+    QVERIFY(back.ran);
+    QCOMPARE(back.errors, QString());
+    frmPrinting sheet(*desk);
+    sheet.Form_Load();
+    QStringList wanted = sheetTexts(sheet);
+    QVERIFY(wanted.size() > 150);
+    if (!detail)   // the job cost through Total Bid, as the estimate shows it
+        for (int r = 1; r <= 13; ++r)
+            wanted += printedLines(desk->Grid->TextMatrix(r, 2));
+    QVERIFY(wanted.contains(QStringLiteral("$5,626.48")) || !detail);
+    QVERIFY(wanted.contains(QStringLiteral("$6,126.00")));
+    const QStringList missing = missingFrom(back.text, wanted);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(" | ")) + QStringLiteral("\n") + back.text));
 }
 
 void tst_frmPrinting::chooserFromTheMenuSendsTheNextSheet()

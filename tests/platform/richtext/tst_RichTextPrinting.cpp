@@ -95,6 +95,7 @@ class tst_RichTextPrinting : public QObject {
 private slots:
     void initTestCase();
     void printedPagesArePreviewPages();
+    void bitmapFaceTextPrintsWhole();
     void recordedJobHasOnePagePerCall();
     void previewPicturesBreakAsThePrinterDoes();
 
@@ -138,6 +139,24 @@ void tst_RichTextPrinting::printedPagesArePreviewPages()
                                                         QString::number(breakPage + 1), path, "-"}));
     QVERIFY(!broken.isEmpty());
     QCOMPARE(broken.first(), QString("Para090"));
+}
+
+// Text a user set in "MS Sans Serif", a bitmap face, reaches the PDF whole.
+void tst_RichTextPrinting::bitmapFaceTextPrintsWhole()
+{
+    RichTextBox box;
+    box.setTextRTF(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 MS Sans Serif;}}\\f0\\fs17 "
+                                  "Bid price per square 185.00\\par Total Bid $5,172.55\\par}"));
+    const QString path = m_dir.filePath("sans.pdf");
+    Printer printer(std::make_shared<PdfPrinterDevice>(path), 0);
+    QRect rc;
+    QCOMPARE(printBox(box, printer, rc), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    QVERIFY2(text.contains("Bid price per square 185.00") && text.contains("Total Bid $5,172.55"), qPrintable(text));
 }
 
 void tst_RichTextPrinting::recordedJobHasOnePagePerCall()
