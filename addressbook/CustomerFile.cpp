@@ -108,6 +108,21 @@ QList<CustomerRecord> CustomerFile::ReadAll(bool namesOnly) const
     return records;
 }
 
+QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
+{
+    const QByteArray bytes = readBytes();
+    const int count = RecordCountFor(bytes.size());
+    QList<CustomerRecord> records;
+    records.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const char *data = bytes.constData() + qsizetype(n) * Size;
+        const qsizetype available = bytes.size() - qsizetype(n) * Size;
+        CustomerRecord marks = CustomerRecord::decodeCategory(data, available);
+        records.append(marks.Category == category ? CustomerRecord::decodeNames(data, available) : std::move(marks));
+    }
+    return records;
+}
+
 CustomerRecord CustomerFile::Read(int recordNumber) const
 {
     const QByteArray bytes = readBytes();

@@ -87,6 +87,14 @@ CustomerRecord CustomerRecord::decodeNames(const char *data, qsizetype available
     return r;
 }
 
+CustomerRecord CustomerRecord::decodeCategory(const char *data, qsizetype available)
+{
+    CustomerRecord r;
+    r.Deleted = field(data, available, 213, 1);
+    r.Category = cutAtZero(field(data, available, 629, 1));
+    return r;
+}
+
 CustomerRecord CustomerRecord::decode(const char *data, qsizetype available)
 {
     // Fields are read straight from the bytes; only a short record is copied

@@ -51,6 +51,8 @@ struct CustomerRecord {
     // Only what a list needs: names, street, company, category and the
     // deleted mark; every other field stays empty.
     static CustomerRecord decodeNames(const char *data, qsizetype available);
+    // Only the category and the deleted mark.
+    static CustomerRecord decodeCategory(const char *data, qsizetype available);
 
     bool isDeleted() const { return Deleted == QLatin1String("Y"); }
 };

@@ -66,7 +66,7 @@ void frmPhone::LoadMyFile()
     try {
         CustomerFile file;
         file.EnsureExists();
-        mRecords = file.ReadAll(true);
+        mRecords = file.ReadNames(CategoryOf(view()));
     } catch (const AppError &e) {
         mRecords.clear();
         reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
@@ -200,7 +200,7 @@ void frmPhone::WriteRecord()
         if (mRecords.size() == mRecordNumber - 1)
             mRecords.append(mRecord);
         else
-            mRecords = file.ReadAll(true);
+            mRecords = file.ReadNames(CategoryOf(view()));
         return;
     }
     file.Write(mRecordNumber, mRecord);

@@ -79,6 +79,8 @@ void tst_AddressBookBenchmark::tenThousandContacts()
                                      [&] { records.clear(); });
     QCOMPARE(records.size(), 10000);
     loadNames = microseconds([&] { records = CustomerFile().ReadAll(true); }, [&] { records.clear(); });
+    const qint64 loadView = microseconds([&] { records = CustomerFile().ReadNames(QStringLiteral("L")); },
+                                         [&] { records.clear(); });
 
     gSavingEstimate = false;
     gAddressBookView = 1;
@@ -126,6 +128,7 @@ void tst_AddressBookBenchmark::tenThousandContacts()
     report("atomic write of 8,690,000 bytes", write);
     report("loading the records, every field", load);
     report("loading the records, the list's fields", loadNames);
+    report("loading the records, the last-name list's", loadView);
     report("opening the address book to 7,000 names", open);
     report("filling the list, last-name view (7,000)", lastNames);
     report("filling the list, company view (1,000)", companies);
