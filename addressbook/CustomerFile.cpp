@@ -117,8 +117,7 @@ QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
     for (int n = 0; n < count; ++n) {
         const char *data = bytes.constData() + qsizetype(n) * Size;
         const qsizetype available = bytes.size() - qsizetype(n) * Size;
-        CustomerRecord marks = CustomerRecord::decodeCategory(data, available);
-        records.append(marks.Category == category ? CustomerRecord::decodeNames(data, available) : std::move(marks));
+        CustomerRecord::decodeForList(records.emplaceBack(), category, data, available);
     }
     return records;
 }

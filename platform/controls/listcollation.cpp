@@ -40,15 +40,27 @@ void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
             base.append(weight(ch));
 }
 
-// One weight per character that counts: its class, then its value.
+// One weight per character that counts: its class, then its value. An ASCII
+// text (nearly every entry) is weighed straight into lists of its length.
 Key weights(const QString &text)
 {
     Key k;
-    k.base.reserve(text.size());
-    k.accents.reserve(text.size());
     const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
+    k.base.resize(n);
+    quint32 *out = k.base.data();
+    qsizetype i = 0;
+    for (; i < n && p[i] < 0x80; ++i) {
+        if (!skipped(p[i]))
+            *out++ = asciiWeight(p[i]);
+    }
+    k.base.resize(out - k.base.data());
+    if (i == n) {
+        k.accents = k.base;
+        return k;
+    }
+    k.accents = k.base;
+    while (i < n) {
         if (p[i] < 0x80) {
             if (!skipped(p[i])) {
                 const quint32 w = asciiWeight(p[i]);
