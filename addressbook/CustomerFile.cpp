@@ -19,14 +19,25 @@ namespace {
 
 constexpr int Size = CustomerRecord::Size;
 
-QByteArray readWhole(const QString &path)
+// With room for spare more bytes, so that appending to a large file does not
+// copy it once more.
+QByteArray readWhole(const QString &path, qsizetype spare = 0)
 {
     if (!FileExists(path))
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
-    return f.readAll();
+    if (spare == 0)
+        return f.readAll();
+    QByteArray bytes;
+    bytes.reserve(f.size() + spare);
+    bytes.resize(f.size());
+    const qint64 got = f.read(bytes.data(), bytes.size());
+    if (got < 0)
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    bytes.resize(got);
+    return bytes;
 }
 
 // The first bytes of a file and its length: enough to tell its layout.
@@ -108,6 +119,30 @@ QList<CustomerRecord> CustomerFile::ReadAll(bool namesOnly) const
     return records;
 }
 
+// Read a block of records at a time: a list needs a few fields of each, and
+// a copy of the whole file would be fresh memory at every opening.
+QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
+{
+    if (!FileExists(m_path))
+        return {};
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    const int count = RecordCountFor(f.size());
+    QList<CustomerRecord> records;
+    records.reserve(count);
+    constexpr int Block = 64;
+    QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
+    while (records.size() < count) {
+        const qint64 got = f.read(block.data(), block.size());
+        if (got <= 0)
+            break;
+        for (qint64 at = 0; at < got && records.size() < count; at += Size)
+            CustomerRecord::decodeForList(records.emplaceBack(), category, block.constData() + at, got - at);
+    }
+    return records;
+}
+
 CustomerRecord CustomerFile::Read(int recordNumber) const
 {
     const QByteArray bytes = readBytes();
@@ -123,7 +158,7 @@ void CustomerFile::EnsureExists() const
 
 int CustomerFile::Add(const CustomerRecord &record) const
 {
-    QByteArray bytes = readBytes();
+    QByteArray bytes = readWhole(m_path, 2 * Size);
     const int count = RecordCountFor(bytes.size());
     if (count == std::numeric_limits<qint32>::max())
         Raise(ErrNo::BadRecordNumber);

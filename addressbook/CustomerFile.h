@@ -27,6 +27,10 @@ public:
     // With namesOnly, each record holds only what a list needs
     // (CustomerRecord::decodeNames).
     QList<CustomerRecord> ReadAll(bool namesOnly = false) const;
+    // Every record in file order for the list of one category: records of
+    // that category hold what the list needs (CustomerRecord::decodeNames),
+    // the others only their category and deleted mark.
+    QList<CustomerRecord> ReadNames(const QString &category) const;
     // Error 63 when the record number is outside the file.
     CustomerRecord Read(int recordNumber) const;
 

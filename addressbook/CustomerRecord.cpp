@@ -75,16 +75,34 @@ QString field(const char *data, qsizetype available, int offset, int width)
 
 } // namespace
 
-CustomerRecord CustomerRecord::decodeNames(const char *data, qsizetype available)
+namespace {
+
+void decodeListNames(CustomerRecord &r, const char *data, qsizetype available)
 {
-    CustomerRecord r;
     r.LastName = cutAtZero(field(data, available, 13, 25));
     r.FirstName = cutAtZero(field(data, available, 38, 20));
     r.Street = cutAtZero(field(data, available, 58, 45));
-    r.Deleted = field(data, available, 213, 1);
     r.Company = cutAtZero(field(data, available, 604, 25));
+}
+
+} // namespace
+
+CustomerRecord CustomerRecord::decodeNames(const char *data, qsizetype available)
+{
+    CustomerRecord r;
+    decodeListNames(r, data, available);
+    r.Deleted = field(data, available, 213, 1);
     r.Category = cutAtZero(field(data, available, 629, 1));
     return r;
+}
+
+void CustomerRecord::decodeForList(CustomerRecord &into, const QString &category, const char *data,
+                                   qsizetype available)
+{
+    into.Deleted = field(data, available, 213, 1);
+    into.Category = cutAtZero(field(data, available, 629, 1));
+    if (into.Category == category)
+        decodeListNames(into, data, available);
 }
 
 CustomerRecord CustomerRecord::decode(const char *data, qsizetype available)

@@ -51,6 +51,10 @@ struct CustomerRecord {
     // Only what a list needs: names, street, company, category and the
     // deleted mark; every other field stays empty.
     static CustomerRecord decodeNames(const char *data, qsizetype available);
+    // Into a blank record: the category and the deleted mark, and what a
+    // list needs only when the category is the one given.
+    static void decodeForList(CustomerRecord &into, const QString &category, const char *data,
+                              qsizetype available);
 
     bool isDeleted() const { return Deleted == QLatin1String("Y"); }
 };

@@ -161,6 +161,13 @@ void frmPhone::buildControls()
     lstEmployee = new ListBox(this);
     lstEmployee->setObjectName(QStringLiteral("lstEmployee"));
     lstEmployee->setSorted(true);
+    // Every row is one line in one font: the list lays out thousands of rows
+    // from the first one's height instead of measuring each row at every
+    // fill, add and selection. As in a plain list box, a row longer than the
+    // list is cut at its right edge.
+    lstEmployee->setUniformItemSizes(true);
+    lstEmployee->setTextElideMode(Qt::ElideNone);
+    lstEmployee->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     place(lstEmployee, 330, 1320, 3135, 3000);
 
     buildViewFrame();

@@ -30,24 +30,35 @@ bool byCompany(int view)
 
 QString frmPhone::CategoryOf(int view)
 {
-    static const char *letters[] = {"C", "L", "S", "P"};
-    return view >= 0 && view <= 3 ? QLatin1String(letters[view]) : QString();
+    static const QString letters[] = {QStringLiteral("C"), QStringLiteral("L"), QStringLiteral("S"),
+                                      QStringLiteral("P")};
+    return view >= 0 && view <= 3 ? letters[view] : QString();
 }
 
 bool frmPhone::Listed(const CustomerRecord &record, int view)
 {
-    if (record.isDeleted() || CategoryOf(view).isEmpty() || record.Category != CategoryOf(view))
+    const QString category = CategoryOf(view);
+    if (record.isDeleted() || category.isEmpty() || record.Category != category)
         return false;
     return !(byCompany(view) ? record.Company : record.LastName).trimmed().isEmpty();
 }
 
+// Built in one string: the list fills thousands of rows at a time.
 QString frmPhone::RowText(const CustomerRecord &record, int view)
 {
-    if (byCompany(view))
-        return record.Company.trimmed() + QStringLiteral(", ") + record.Street.trimmed();
-    return (record.LastName.trimmed() + QLatin1Char(' ') + record.FirstName.trimmed() + QStringLiteral(", ")
-            + record.Street)
-        .trimmed();
+    QString row;
+    if (byCompany(view)) {
+        const QStringView company = QStringView(record.Company).trimmed();
+        const QStringView street = QStringView(record.Street).trimmed();
+        row.reserve(company.size() + 2 + street.size());
+        row.append(company).append(QLatin1String(", ")).append(street);
+        return row;
+    }
+    const QStringView last = QStringView(record.LastName).trimmed();
+    const QStringView first = QStringView(record.FirstName).trimmed();
+    row.reserve(last.size() + 1 + first.size() + 2 + record.Street.size());
+    row.append(last).append(QLatin1Char(' ')).append(first).append(QLatin1String(", ")).append(record.Street);
+    return std::move(row).trimmed();
 }
 
 void frmPhone::optView_Click(int view)
@@ -66,7 +77,7 @@ void frmPhone::LoadMyFile()
     try {
         CustomerFile file;
         file.EnsureExists();
-        mRecords = file.ReadAll(true);
+        mRecords = file.ReadNames(CategoryOf(view()));
     } catch (const AppError &e) {
         mRecords.clear();
         reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
@@ -202,7 +213,7 @@ void frmPhone::WriteRecord()
         if (mRecords.size() == mRecordNumber - 1)
             mRecords.append(mRecord);
         else
-            mRecords = file.ReadAll(true);
+            mRecords = file.ReadNames(CategoryOf(view()));
         return;
     }
     file.Write(mRecordNumber, mRecord);

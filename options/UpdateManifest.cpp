@@ -1,11 +1,12 @@
 #include "options/UpdateManifest.h"
 
+#include "options/SignatureModule.h"
+#include "platform/system/LazyModule.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryFile>
-
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cerrno>
@@ -131,17 +132,15 @@ bool VerifySignature(const QByteArray &message, const QByteArray &signatureText,
     const QByteArray signature = decodeBase64(signatureText);
     if (signature.size() != 64)
         return failWith(reason, QStringLiteral("The manifest's signature is not valid."));
-    EVP_PKEY *pkey = EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                                 reinterpret_cast<const unsigned char *>(key.constData()), 32);
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    const bool good = pkey && ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, pkey) == 1
-                      && EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
-                                          size_t(signature.size()),
-                                          reinterpret_cast<const unsigned char *>(message.constData()),
-                                          size_t(message.size()))
-                             == 1;
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(pkey);
+    QString loadError;
+    const auto verify = reinterpret_cast<SignatureModule::VerifyFunction>(
+        LazyModule::resolve(SignatureModule::Name, SignatureModule::VerifySymbol, &loadError));
+    if (!verify)
+        return failWith(reason, QStringLiteral("The signature check could not be loaded: %1").arg(loadError));
+    const bool good = verify(reinterpret_cast<const unsigned char *>(key.constData()),
+                             reinterpret_cast<const unsigned char *>(signature.constData()),
+                             reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
+                      == 1;
     return good || failWith(reason, QStringLiteral("The manifest's signature does not match the update key."));
 }
 

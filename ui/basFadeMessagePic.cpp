@@ -7,6 +7,7 @@
 #include "ui/basGradientNew.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QWidget>
@@ -24,6 +25,26 @@ QWidget *control(QWidget *window, const QString &name)
     }
     Raise(730, QStringLiteral("Control '%1' not found").arg(name));
 }
+
+// The information icon comes from the icon theme, whose first look-up scans
+// the theme's folders: it is fetched when the notice is first shown, not when
+// a window that may never show one is made (the price-per-square window is
+// made hidden at start-up).
+class IconOnFirstShow : public QObject {
+public:
+    explicit IconOnFirstShow(QLabel *icon) : QObject(icon) { icon->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *icon = static_cast<QLabel *>(watched);
+            icon->removeEventFilter(this);
+            icon->setPixmap(icon->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 void remember(QWidget *window, QWidget *panel)
 {
@@ -107,7 +128,7 @@ QWidget *makeNoticePanel(QWidget *window, int left, int top, int width, int heig
     place(strip, 0, 0, width, stripHeight);
 
     auto *icon = new QLabel(panel);
-    icon->setPixmap(panel->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+    new IconOnFirstShow(icon);
     place(icon, 120, stripHeight + 90, 360, 360);
     auto *title = new QLabel(QStringLiteral("Information"), panel);
     QFont bold(QStringLiteral("Arial"));

@@ -39,19 +39,24 @@ int systemColor(int index)
     return c.red() + 256 * c.green() + 65536 * c.blue();
 }
 
-// Draws a one-pixel line from a up to but not including b.
+// Draws a one-pixel line from a up to but not including b. Most of a line
+// lies outside the picture; pixels inside are written straight into it.
 void drawLine(QImage &image, QPoint a, QPoint b, QRgb rgb)
 {
     const int dx = std::abs(b.x() - a.x());
     const int dy = -std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
     const int sy = a.y() < b.y() ? 1 : -1;
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *const pixels = reinterpret_cast<QRgb *>(image.bits());
     int err = dx + dy;
     int x = a.x();
     int y = a.y();
     while (x != b.x() || y != b.y()) {
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-            image.setPixel(x, y, rgb);
+        if (unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height))
+            pixels[y * stride + x] = rgb;
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x += sx; }
         if (e2 <= dx) { err += dx; y += sy; }

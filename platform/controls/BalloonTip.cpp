@@ -51,17 +51,21 @@ BalloonTip::~BalloonTip()
         m_tool->removeEventFilter(this);
 }
 
+// A hidden tip is laid out when it pops up: windows set dozens of tips while
+// they are made, and measuring each then costs the start.
 void BalloonTip::setText(const QString &text)
 {
     m_text = text;
-    relayout();
+    if (isVisible())
+        relayout();
 }
 
 void BalloonTip::setTitle(int icon, const QString &title)
 {
     m_icon = icon;
     m_title = title;
-    relayout();
+    if (isVisible())
+        relayout();
 }
 
 void BalloonTip::setTextColor(const QColor &color)

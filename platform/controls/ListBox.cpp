@@ -95,8 +95,11 @@ void ListBox::AddItems(const QList<std::pair<QString, int>> &items)
     m_settingIndex = true;
     clear();
     addItems(texts);
+    // Item data is not shown: the model need not tell the view of each one.
+    const bool blocked = model()->blockSignals(true);
     for (int i = 0; i < all.size(); ++i)
         item(i)->setData(Qt::UserRole, all[order[i]].second);
+    model()->blockSignals(blocked);
     m_settingIndex = false;
     setUpdatesEnabled(updates);
 }

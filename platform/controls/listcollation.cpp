@@ -62,7 +62,8 @@ void appendRun(QList<quint32> &base, QList<quint32> &accents, QStringView run)
 
 // One weight per character that counts: its class, then its value. Only
 // the first kKeyLength characters count: no list needs more to place a
-// sentence, and a key of a whole 100 MB line would take gigabytes.
+// sentence, and a key of a whole 100 MB line would take gigabytes. An ASCII
+// text (nearly every entry) is weighed straight into lists of its length.
 Key weights(const QString &text)
 {
     Key k;
@@ -70,9 +71,18 @@ Key weights(const QString &text)
     qsizetype n = std::min(text.size(), kKeyLength);
     if (n < text.size() && QChar::isHighSurrogate(p[n - 1]))
         ++n;
-    k.base.reserve(n);
-    k.accents.reserve(n);
-    for (qsizetype i = 0; i < n;) {
+    k.base.resize(n);
+    quint32 *out = k.base.data();
+    qsizetype i = 0;
+    for (; i < n && p[i] < 0x80; ++i) {
+        if (!skipped(p[i]))
+            *out++ = asciiWeight(p[i]);
+    }
+    k.base.resize(out - k.base.data());
+    k.accents = k.base;
+    if (i == n)
+        return k;
+    while (i < n) {
         if (p[i] < 0x80) {
             if (!skipped(p[i])) {
                 const quint32 w = asciiWeight(p[i]);

@@ -1,55 +1,25 @@
 #include "platform/system/SecretStore.h"
 
-#include <qt6keychain/keychain.h>
+#include "platform/system/KeyringModule.h"
+#include "platform/system/LazyModule.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QObject>
 
 namespace {
 
-const QString kService = QStringLiteral("Tegwell");
 QString g_lastError;
 
-// Any refusal (no keyring, a locked one, access denied) means the secret
-// cannot be kept there: the caller keeps it for the run instead.
-SecretStore::Result resultOf(QKeychain::Error error)
+// The keyring's code is loaded with the first secret asked for.
+SecretStore::Result runInModule(KeyringModule::Op op, const QString &key, QString *secret, int waitMs)
 {
-    switch (error) {
-    case QKeychain::NoError:
-        return SecretStore::Result::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretStore::Result::NotFound;
-    default:
+    QString loadError;
+    const auto run = reinterpret_cast<KeyringModule::RunFunction>(
+        LazyModule::resolve(KeyringModule::Name, KeyringModule::RunSymbol, &loadError));
+    if (!run) {
+        g_lastError = QObject::tr("The system keyring could not be reached: %1").arg(loadError);
         return SecretStore::Result::Unavailable;
     }
-}
-
-// Runs a job and waits for it at most waitMs; a keyring that does not
-// answer in time counts as unavailable.
-SecretStore::Result run(QKeychain::Job &job, int waitMs)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job.start();
-    if (!done) {
-        limit.start(waitMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!done) {
-        g_lastError = QObject::tr("The system keyring did not answer.");
-        return SecretStore::Result::Unavailable;
-    }
-    g_lastError = job.error() == QKeychain::NoError ? QString() : job.errorString();
-    return resultOf(job.error());
+    return run(op, key, secret, waitMs, &g_lastError);
 }
 
 } // namespace
@@ -84,28 +54,19 @@ QString SecretStore::lastErrorText()
 
 SecretStore::Result SecretStore::Keyring::read(const QString &key, QString *secret)
 {
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(key);
-    const Result r = run(job, m_waitMs);
-    if (r == Result::Ok)
-        *secret = job.textData();
-    return r;
+    return runInModule(KeyringModule::Op::Read, key, secret, m_waitMs);
 }
 
 SecretStore::Result SecretStore::Keyring::write(const QString &key, const QString &secret)
 {
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(key);
-    job.setTextData(secret);
-    return run(job, m_waitMs);
+    QString text = secret;
+    return runInModule(KeyringModule::Op::Write, key, &text, m_waitMs);
 }
 
 SecretStore::Result SecretStore::Keyring::remove(const QString &key)
 {
-    QKeychain::DeletePasswordJob job(kService);
-    job.setKey(key);
-    const Result r = run(job, m_waitMs);
-    return r == Result::NotFound ? Result::Ok : r;
+    QString none;
+    return runInModule(KeyringModule::Op::Remove, key, &none, m_waitMs);
 }
 
 SecretStore::Fake::Fake() : m_previous(current())

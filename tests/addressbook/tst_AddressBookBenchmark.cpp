@@ -5,15 +5,19 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/savefile.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 
-// 10,000 contacts in all four categories: loading, opening the window,
-// filling the list for two views, one search and one Save (an add), each next
-// to a raw read of the same file.
+#include <sys/resource.h>
+
+// 10,000 contacts, 7,000 of them in the last-name view and 1,000 in each of
+// the other three: loading, opening the window, filling the list for two
+// views, one search and one Save (an add), each next to a raw read of the
+// same file.
 // A benchmark that reports its figures; it asserts none.
 class tst_AddressBookBenchmark : public QObject {
     Q_OBJECT
@@ -31,21 +35,38 @@ QString word(QRandomGenerator &rng, int length)
     return w;
 }
 
+// Wall time, and the processor time of the process: on a busy machine the
+// wall time also counts the waits for a processor.
+struct Timing {
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+
+qint64 cpuMicroseconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+}
+
 // The median of three runs: the machine is shared, and a first run also
 // pays for warming the allocator.
-qint64 microseconds(const std::function<void()> &work, const std::function<void()> &setup = {})
+Timing microseconds(const std::function<void()> &work, const std::function<void()> &setup = {})
 {
-    qint64 runs[3];
-    for (qint64 &run : runs) {
+    qint64 walls[3], cpus[3];
+    for (int i = 0; i < 3; ++i) {
         if (setup)
             setup();
         QElapsedTimer t;
+        const qint64 cpu = cpuMicroseconds();
         t.start();
         work();
-        run = t.nsecsElapsed() / 1000;
+        walls[i] = t.nsecsElapsed() / 1000;
+        cpus[i] = cpuMicroseconds() - cpu;
     }
-    std::sort(std::begin(runs), std::end(runs));
-    return runs[1];
+    std::sort(std::begin(walls), std::end(walls));
+    std::sort(std::begin(cpus), std::end(cpus));
+    return {walls[1], cpus[1]};
 }
 
 } // namespace
@@ -57,10 +78,10 @@ void tst_AddressBookBenchmark::tenThousandContacts()
     gMyPath = dir.path();
     QRandomGenerator rng(17);
     QByteArray bytes;
-    const char *categories[] = {"C", "L", "S", "P"};
+    const char *categories[] = {"L", "L", "L", "L", "L", "L", "L", "C", "S", "P"};
     for (int i = 0; i < 10000; ++i) {
         CustomerRecord r = CustomerRecord::blank();
-        r.Category = categories[i % 4];
+        r.Category = categories[i % 10];
         r.LastName = word(rng, 7);
         r.FirstName = word(rng, 5);
         r.Street = QString::number(i) + " " + word(rng, 6) + " St";
@@ -69,55 +90,77 @@ void tst_AddressBookBenchmark::tenThousandContacts()
     }
     putFile(CustomerFile::DefaultPath(), bytes);
 
-    qint64 loadNames = 0;
-    CustomerFile().ReadAll();   // warms the allocator and the file cache
-    const qint64 raw = microseconds([] { QVERIFY(fileBytes(CustomerFile::DefaultPath()).size() == 8690000); });
-    QList<CustomerRecord> records;
-    const qint64 load = microseconds([&] { records = CustomerFile().ReadAll(); },
-                                     [&] { records.clear(); });
-    QCOMPARE(records.size(), 10000);
-    loadNames = microseconds([&] { records = CustomerFile().ReadAll(true); }, [&] { records.clear(); });
+    fileBytes(CustomerFile::DefaultPath());   // warms the file cache
+    const Timing raw = microseconds([] { QVERIFY(fileBytes(CustomerFile::DefaultPath()).size() == 8690000); });
 
     gSavingEstimate = false;
     gAddressBookView = 1;
     // From nothing loaded to a shown window with its list filled, as a user
-    // opens the address book.
-    const qint64 open = microseconds([&] {
+    // opens the address book: first, before the loads below have churned
+    // through the heap with 40,000 records, as in a running program.
+    const Timing open = microseconds([&] {
         frmPhone *shown = frmPhone::ShowFrom(QStringLiteral("TEGDESK"));
-        QVERIFY(shown && shown->lstEmployee->ListCount() == 2500);
+        QVERIFY(shown && shown->lstEmployee->ListCount() == 7000);
     }, [] { Forms::unloadAll(); });
+    Forms::unloadAll();
+
+    QList<CustomerRecord> records;
+    const Timing load = microseconds([&] { records = CustomerFile().ReadAll(); },
+                                     [&] { records.clear(); });
+    QCOMPARE(records.size(), 10000);
+    const Timing loadNames = microseconds([&] { records = CustomerFile().ReadAll(true); }, [&] { records.clear(); });
+    const Timing loadView = microseconds([&] { records = CustomerFile().ReadNames(QStringLiteral("L")); },
+                                         [&] { records.clear(); });
+    records.clear();
+
     frmPhone *w = frmPhone::Load();
     QVERIFY(w);
-    const qint64 lastNames = microseconds([&] { w->LoadMyFile(); });
-    QCOMPARE(w->lstEmployee->ListCount(), 2500);
+    const Timing lastNames = microseconds([&] { w->LoadMyFile(); });
+    QCOMPARE(w->lstEmployee->ListCount(), 7000);
     w->optCompany->setValue(true);
     w->optView_Click(0);
-    const qint64 companies = microseconds([&] { w->LoadMyFile(); });
-    QCOMPARE(w->lstEmployee->ListCount(), 2500);
-    const QString prefix = w->lstEmployee->List(2000).left(3);
-    const qint64 search = microseconds([&] { w->txtFind->setText(prefix); },
+    const Timing companies = microseconds([&] { w->LoadMyFile(); });
+    QCOMPARE(w->lstEmployee->ListCount(), 1000);
+    w->optLastName->setValue(true);
+    w->optView_Click(1);
+    QCOMPARE(w->lstEmployee->ListCount(), 7000);
+    const QString prefix = w->lstEmployee->List(5000).left(3);
+    const Timing search = microseconds([&] { w->txtFind->setText(prefix); },
                                        [&] { w->txtFind->setText(QString()); });
     QVERIFY(w->lstEmployee->ListIndex() >= 0);
+    // An add keeps the atomic write of the whole file: that is its floor.
+    const QString copy = dir.filePath(QStringLiteral("copy.dat"));
+    const Timing write = microseconds([&] { savefile::writeWholeOrRaise(copy, bytes); });
     int added = 0;
-    const qint64 save = microseconds([&] {
+    const Timing save = microseconds([&] {
         w->cmdNew_click();
-        w->txtCompany->setText(QStringLiteral("Benchmark Roofing %1").arg(++added));
+        w->txtLastName->setText(QStringLiteral("Benchmark%1").arg(++added));
+        w->txtFirstName->setText(QStringLiteral("Ann"));
+        w->txtStreet->setText(QStringLiteral("1 Main St"));
         w->cmdSave_Click();
     });
     QCOMPARE(CustomerFile().RecordCount(), 10003);
+    QCOMPARE(w->lstEmployee->ListCount(), 7003);
+    QCOMPARE(w->lstEmployee->Text(), QStringLiteral("Benchmark3 Ann, 1 Main St"));
     Forms::unloadAll();
 
-    auto report = [raw](const char *what, qint64 us) {
-        qInfo("%-40s %8.2f ms  %6.1f x raw read", what, us / 1000.0, raw ? double(us) / raw : 0.0);
+    auto report = [&raw](const char *what, const Timing &t) {
+        qInfo("%-44s %8.2f ms (cpu %7.2f)  %6.1f x raw read", what, t.wall / 1000.0, t.cpu / 1000.0,
+              raw.wall ? double(t.wall) / raw.wall : 0.0);
     };
     report("raw read of 8,690,000 bytes", raw);
+    report("atomic write of 8,690,000 bytes", write);
     report("loading the records, every field", load);
     report("loading the records, the list's fields", loadNames);
-    report("opening the address book to a filled list", open);
-    report("filling the list, last-name view", lastNames);
-    report("filling the list, company view", companies);
+    report("loading the records, the last-name list's", loadView);
+    report("opening the address book to 7,000 names", open);
+    report("filling the list, last-name view (7,000)", lastNames);
+    report("filling the list, company view (1,000)", companies);
     report("search, three-letter prefix", search);
     report("Save (add) at 10,000 contacts", save);
+    qInfo("goal under 50 ms: opening %.1f ms (cpu %.1f), add %.1f ms (cpu %.1f); add's floor, read and atomic "
+          "write: %.1f ms",
+          open.wall / 1000.0, open.cpu / 1000.0, save.wall / 1000.0, save.cpu / 1000.0, (raw.wall + write.wall) / 1000.0);
 }
 
 QTEST_MAIN(tst_AddressBookBenchmark)

@@ -19,6 +19,7 @@ private slots:
     void addWritesAfterTheLastRecord();
     void updateAndDeleteChangeOnlyTheirRecord();
     void readAllRoundsAndPadsAShortRecord();
+    void readNamesDecodesOnlyItsCategory();
     void badRecordNumbersAreRefused();
     void failedWriteLeavesTheFileWhole();
     void everyWriteIsCopiedToTheFlashDrive();
@@ -175,6 +176,28 @@ void tst_CustomerFile::readAllRoundsAndPadsAShortRecord()
     putFile(path(), fileOf(3).left(2 * 869 + 434));
     QCOMPARE(CustomerFile(path()).ReadAll().size(), 2);
     QCOMPARE(CustomerFile(m_dir.filePath("missing.dat")).ReadAll().size(), 0);
+}
+
+// A list of one category: its records keep their names, the others only
+// what tells they are not listed; numbering stays the file's.
+void tst_CustomerFile::readNamesDecodesOnlyItsCategory()
+{
+    QByteArray bytes = fileOf(4);
+    put(bytes, 869 + 629, "C");
+    put(bytes, 869 + 604, "Acme Roofing");
+    put(bytes, 3 * 869 + 213, "Y");
+    putFile(path(), bytes.left(3 * 869 + 700));
+    const QList<CustomerRecord> names = CustomerFile(path()).ReadNames("L");
+    QCOMPARE(names.size(), 4);
+    QCOMPARE(names[0].LastName.trimmed(), QString("A"));
+    QCOMPARE(names[0].Category, QString("L"));
+    QCOMPARE(names[1].Category, QString("C"));
+    QCOMPARE(names[1].Company, QString());
+    QCOMPARE(names[1].LastName, QString());
+    QCOMPARE(names[3].LastName.trimmed(), QString("D"));
+    QVERIFY(names[3].isDeleted());
+    QCOMPARE(CustomerFile(path()).ReadNames("C")[1].Company.trimmed(), QString("Acme Roofing"));
+    QCOMPARE(CustomerFile(path()).ReadNames("C")[0].LastName, QString());
 }
 
 void tst_CustomerFile::badRecordNumbersAreRefused()

@@ -24,6 +24,7 @@ private slots:
     void cleanup();
     void firstStartFillsAnEmptyDataFolder();
     void laterStartKeepsEverythingAndSkipsTheGuide();
+    void startLoadsNeitherKeyringNorCrypto();
     void autoCheckForUpdates_data();
     void autoCheckForUpdates();
     void startThingsUpCreatesAndConfiguresTheComponents();
@@ -187,6 +188,34 @@ void tst_modText::laterStartKeepsEverythingAndSkipsTheGuide()
     QCOMPARE(desk->CboTemplates->ListIndex(), 2);
     QCOMPARE(bytesOf(data() + QStringLiteral("/Appsettings.ini")),
              QByteArray("[Options]\r\nAutoCheckForUpdates=False\r\n"));
+}
+
+// The libraries mapped into this process whose names contain a part.
+static QStringList mapped(const char *part)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QByteArray path = line.mid(line.indexOf('/'));
+        if (line.contains('/') && path.contains(part) && !found.contains(QString::fromLocal8Bit(path)))
+            found << QString::fromLocal8Bit(path);
+    }
+    return found;
+}
+
+// The keyring (with D-Bus) and libcrypto wait for their first use: the start
+// to the estimate window maps neither.
+void tst_modText::startLoadsNeitherKeyringNorCrypto()
+{
+    writeSettings("[Options]\r\nAutoCheckForUpdates=False\r\n");
+    ScriptedMessageBoxes boxes;
+    TEGDESK::setModalRunner([](QDialog *) {});
+    QVERIFY(Main());
+    QCoreApplication::processEvents();
+    QCOMPARE(mapped("keychain"), QStringList());
+    QCOMPARE(mapped("libcrypto"), QStringList());
 }
 
 void tst_modText::autoCheckForUpdates_data()

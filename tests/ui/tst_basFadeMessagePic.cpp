@@ -14,6 +14,7 @@ class tst_basFadeMessagePic : public QObject {
 private slots:
     void init();
     void bottomRight();
+    void informationIconComesWithTheFirstNotice();
     void middle();
     void secondNoticeStartsFromRemembered();
     void anotherWindowForgets();
@@ -65,6 +66,24 @@ void tst_basFadeMessagePic::bottomRight()
     QCOMPARE(record().windowName, QString("TEGDESK"));
     QCOMPARE(record().left, 4140);
     QCOMPARE(record().top, 60);
+}
+
+// The icon is fetched from the icon theme only when a notice first shows.
+void tst_basFadeMessagePic::informationIconComesWithTheFirstNotice()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    QWidget *panel = nullptr;
+    QWidget *w = makeWindow("TEGDESK", &panel);
+    QLabel *icon = nullptr;
+    for (QLabel *l : panel->findChildren<QLabel *>()) {
+        if (l->objectName().isEmpty() && l->text().isEmpty())
+            icon = l;
+    }
+    QVERIFY(icon);
+    QVERIFY(icon->pixmap().isNull());
+    ShowNoticePicture(w, panel, "Smith Has been saved", true);
+    QCOMPARE(icon->pixmap().size(), QSize(24, 24));
+    QVERIFY(icon->pixmap().toImage().pixelColor(12, 12).alpha() > 0);
 }
 
 void tst_basFadeMessagePic::middle()

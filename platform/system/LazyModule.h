@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFunctionPointer>
+#include <QString>
+
+// Code the first window does not need is kept in modules beside the core
+// library and loaded when it is first used, so that the start does not map
+// and relocate it: the keyring (with its D-Bus client) when a secret is first
+// read or kept, the update's signature check when an update is checked.
+namespace LazyModule {
+
+// The C function `symbol` of module `name` (lib<name>.so in the core
+// library's folder); nullptr, with the loader's words in *error, when the
+// module or the function is missing. A loaded module stays loaded.
+QFunctionPointer resolve(const char *name, const char *symbol, QString *error = nullptr);
+
+// True when the module has been loaded by this run.
+bool isLoaded(const char *name);
+
+} // namespace LazyModule
