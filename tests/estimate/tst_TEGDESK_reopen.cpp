@@ -51,7 +51,7 @@ private slots:
     void storedSaveByModeHolds();
     void newJobDoesNotReplaceTheLastOne();
     void captionFollowsTheOpenJob();
-    void reopenedRowsFollowTheElements();
+    void reopenedListsKeepEveryEntry();
     void foreignFilesAreRefused_data();
     void foreignFilesAreRefused();
     void tooLongNumberIsToldOnce();
@@ -373,7 +373,7 @@ void tst_TEGDESK_reopen::captionFollowsTheOpenJob()
     QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Ruiz 2 Ash Ct"));
 }
 
-void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
+void tst_TEGDESK_reopen::reopenedListsKeepEveryEntry()
 {
     BidRecord r;
     r.LayoutMark = QStringLiteral("10");
@@ -389,16 +389,20 @@ void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
     QVERIFY(w->FileOpen(path));
-    const MeasurementTable &t = w->mMeasurements;
-    QCOMPARE(t.cell(0, 4).text, QStringLiteral("16.4"));
-    QVERIFY(t.cell(1, 4).isEmpty());
-    QCOMPARE(t.cell(2, 4).text, QStringLiteral("16.4"));
+    // 44.5 x 26 + 30 x 18.5 + 12.25 x 10: the pair with a zero is left out,
+    // the pairs after it count.
+    QCOMPARE(w->mNumbers->RoofTotSqFt(), CCur(QStringLiteral("1834.5")));
+    QCOMPARE(w->mMeasurements.pairs().size(), 3);
+    QCOMPARE(w->mMeasurements.columnText(MeasurementTable::LengthCol), QStringLiteral("44.5,30,12.25,"));
     QCOMPARE(w->LabelValley->Caption(), QStringLiteral("32.80"));
-    QCOMPARE(t.cell(0, MeasurementTable::LengthCol).number, 44.5);
-    QCOMPARE(t.cell(1, MeasurementTable::WidthCol).number, 18.5);
-    QVERIFY(t.cell(2, MeasurementTable::LengthCol).isEmpty());
-    QCOMPARE(t.cell(3, MeasurementTable::LengthCol).number, 12.25);
-    QCOMPARE(t.cell(3, MeasurementTable::AreaCol).number, 122.5);
+    QCOMPARE(w->mMeasurements.columnSum(4), CCur(QStringLiteral("32.8")));
+    // What the user reads when recalling each list.
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    QCOMPARE(w->ListBoxdetail->ListCount(), 3);
+    QCOMPARE(w->ListBoxdetail->List(2), QStringLiteral("12.25 x 10 = 122.5"));
+    QCOMPARE(w->Labeltotal->Caption(), QStringLiteral("1834.5"));
+    QTest::mouseClick(w->OptValley, Qt::LeftButton);
+    QCOMPARE(w->ListBoxdetail->ListCount(), 2);
 }
 
 void tst_TEGDESK_reopen::foreignFilesAreRefused_data()
