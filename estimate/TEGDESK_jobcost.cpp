@@ -848,8 +848,10 @@ void TEGDESK::RefreshJobCostGrid()
     step([&] { const Currency v = gRakeLength; n.setGable({}); n.setGable(v); });
     step([&] { const Currency v = n.Eave(); n.setEave({}); n.setEave(v); });
     step([&] { const Currency v = gValleyLength; n.setValley({}); n.setValley(v); });
-    // Row 1: the field material, squares with the waste.
+    // Row 1: the field material, squares with the waste of the lengths
+    // just given.
     step([&] {
+        WasteSquaresFromLengths();
         if (gRoofArea != Currency())
             g->setTextMatrix(1, 2, Format(n.Squares() + mTotalWasteSq, QStringLiteral("Fixed")));
     });

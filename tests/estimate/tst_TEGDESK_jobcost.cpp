@@ -121,6 +121,8 @@ void tst_TEGDESK_jobcost::init()
             basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     gFirstRun = false;
     gRoundUpMaterials = gRoundUpBidPrice = gRoundUpSquares = false;
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+    gValleyWaste = gHipWaste = gRakeWaste = Currency();
     gToolTipsOn = true;
     for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
                               &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
@@ -217,7 +219,9 @@ void giveMeasurements(TEGDESK *desk)
     n.setGable(Currency::fromInt(64));
     n.setEave(Currency::fromInt(110));
     n.setValley(Currency::fromInt(22));
-    desk->mTotalWasteSq = Currency::fromText(QStringLiteral("1.232"));
+    // A square of waste per 20 feet of valley: 1.232 squares at 6/12.
+    gAddForValleyWaste = true;
+    gValleyWaste = Currency::fromInt(20);
     n.settotsquares(Currency::fromText(QStringLiteral("30.882")));
 }
 
@@ -300,9 +304,10 @@ void tst_TEGDESK_jobcost::zeroDivisorsEmptyUnits()
     desk->RefreshJobCostGrid();
     QCOMPARE(desk->Grid->TextMatrix(row, 3), divisorAfter);
     QCOMPARE(desk->Grid->TextMatrix(row, 2).isEmpty(), divisorAfter != QLatin1String("10ft"));
-    // The rest still ran: total squares worked out again (squares and waste;
-    // this template counts no ridge or starter squares).
-    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("25.73"));
+    // The rest still ran: total squares worked out again (squares and the
+    // unpitched valley's waste; this template counts no ridge or starter
+    // squares).
+    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("25.60"));
 }
 
 void tst_TEGDESK_jobcost::priceRowsReachTheMeasurementObject()
