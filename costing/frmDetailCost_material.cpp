@@ -181,10 +181,12 @@ void frmDetailCost::ProcessRightGrid(const QString &action)
         if (g->Col() == 4 || g->Col() == 0)
             return;
         g->raise();
-        openEditor(g, t, 0, 5);
-        t->setAlignment(IsNumeric(t->Text()) ? Qt::AlignRight : Qt::AlignLeft);
+        // The live total reads the tie: it names the new cell before the
+        // editor shows it.
         mRightEditRow = g->Row();
         mRightEditCol = g->Col();
+        openEditor(g, t, 0, 5);
+        t->setAlignment(IsNumeric(t->Text()) ? Qt::AlignRight : Qt::AlignLeft);
     } else if (action == QLatin1String("LeaveCell")) {
         if (gRightGridEditByCalculator)
             return;

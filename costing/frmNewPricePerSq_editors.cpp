@@ -27,7 +27,7 @@ void frmNewPricePerSq::openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int wi
     place(box, Left(grid) + grid->CellLeft() - 20, Top(grid) + grid->CellTop() - 10, grid->CellWidth() - widthLess,
           grid->CellHeight() - heightLess);
     tie = {grid->Row(), grid->Col()};
-    box->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    box->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     box->show();
     box->raise();
     if (isVisible())

@@ -236,7 +236,7 @@ void TEGDESK::ClearUnitsWithoutDivisor()
 void TEGDESK::placeEditor(FlexGrid *grid, TextBox *editor, int left, int top, int width, int height)
 {
     place(editor, left, top, width, height);
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
     editor->setVisible(true);
     editor->raise();
@@ -274,7 +274,7 @@ void TEGDESK::emptyEditor(TextBox *editor)
 // The editor now shows the cell it is over, as if laid over it afresh.
 void TEGDESK::reloadEditor(TextBox *editor, FlexGrid *grid)
 {
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/controls/TextBox.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -31,6 +32,19 @@ void TextBox::setText(const QString &text)
     // The caret starts at the beginning, as the original's does.
     setCursorPosition(0);
     emit Change();
+}
+
+void TextBox::setCellText(const QString &text)
+{
+    if (m_lines) {
+        m_settingLines = true;
+        m_lines->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        m_settingLines = false;
+        m_lines->selectAll();
+        return;
+    }
+    QLineEdit::setText(text);
+    selectAll();
 }
 
 int TextBox::SelStart() const
@@ -85,9 +99,27 @@ void TextBox::keyReleaseEvent(QKeyEvent *event)
     keyReleased(event);
 }
 
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!m_selectOnEntry || m_lines)
+        return;
+    // The press that gave the focus also places the caret: select after it.
+    if (event->reason() == Qt::MouseFocusReason)
+        m_selectOnRelease = true;
+    else
+        selectAll();
+}
+
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnRelease) {
+        m_selectOnRelease = false;
+        // A drag that chose part of the text keeps its choice.
+        if (!hasSelectedText())
+            selectAll();
+    }
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }

@@ -443,14 +443,14 @@ void tst_TEGDESK_jobcost::keyboardMovesLeaveCellsAlone()
     TEGDESK *desk = open();
     FlexGrid *g = desk->Grid;
     const QStringList materials = column(g, 1, 1, 8);
-    // The description editor opens on the cell's text without selecting it,
-    // so typing goes in front of what the cell held.
+    // The description editor opens on the cell's text selected, so typing
+    // replaces what the cell held.
     const QString before = g->TextMatrix(2, 4);
     clickCell(g, 2, 4);
     QCOMPARE(desk->txtColFour->Text(), before);
     QTest::keyClicks(desk->txtColFour, QStringLiteral("per "));
     clickCell(g, 5, 2); // no editor here: the grid keeps the focus
-    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per ") + before);
+    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per "));
     const QStringList descriptions = column(g, 4, 1, 8);
     QTest::keyClick(g, Qt::Key_Left);
     QTest::keyClick(g, Qt::Key_Up);

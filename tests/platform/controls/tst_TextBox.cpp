@@ -9,6 +9,10 @@ private slots:
     void multiLineTextEndsLinesWithCrLf();
     void multiLineTypingRunsKeyRulesAndChange();
     void doubleClickRaisesDblClick();
+    void cellTextIsReplacedByTyping_data();
+    void cellTextIsReplacedByTyping();
+    void selectOnEntryReplacesTheShownValue_data();
+    void selectOnEntryReplacesTheShownValue();
 };
 
 namespace {
@@ -83,6 +87,74 @@ void tst_TextBox::doubleClickRaisesDblClick()
     QTest::mouseDClick(single, Qt::RightButton);
     QCOMPARE(singleClicks, 1);
     QCOMPARE(single->Text(), QStringLiteral("two words"));
+}
+
+// An editor opened on a cell: typing replaces the value; End or a click
+// in the box edits in place; opening is no edit.
+void tst_TextBox::cellTextIsReplacedByTyping_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed over") << "" << "20" << "20";
+    QTest::newRow("End, then typed") << "End" << "0" << "150";
+    QTest::newRow("click, then typed") << "click" << "9" << "159";
+}
+void tst_TextBox::cellTextIsReplacedByTyping()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QWidget form;
+    auto *editor = new TextBox(&form);
+    editor->setGeometry(10, 10, 200, 24);
+    QVERIFY(activate(form));
+    int changes = 0;
+    connect(editor, &TextBox::Change, [&] { ++changes; });
+    editor->setCellText("15");
+    editor->setFocus();
+    QCOMPARE(changes, 0);
+    QCOMPARE(editor->SelLength(), 2);
+    if (before == "End")
+        QTest::keyClick(editor, Qt::Key_End);
+    else if (before == "click")
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 4, editor->height() / 2));
+    QTest::keyClicks(editor, typed);
+    QTEST(editor->Text(), "shown");
+    QVERIFY(changes > 0);
+}
+
+void tst_TextBox::selectOnEntryReplacesTheShownValue_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("code") << "code";
+}
+void tst_TextBox::selectOnEntryReplacesTheShownValue()
+{
+    QFETCH(QString, entry);
+    QWidget form;
+    auto *first = new TextBox(&form);
+    first->setGeometry(10, 10, 100, 24);
+    auto *box = new TextBox(&form);
+    box->setGeometry(10, 50, 100, 24);
+    box->setText("1");
+    box->setSelectOnEntry(true);
+    QVERIFY(activate(form));
+    first->setFocus();
+    if (entry == "click")
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    else if (entry == "Tab")
+        QTest::keyClick(first, Qt::Key_Tab);
+    else
+        box->setFocus();
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, "2");
+    QCOMPARE(box->Text(), QString("2"));
+    // Once in the box, a click places the caret.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QTest::keyClicks(box, "5");
+    QCOMPARE(box->Text(), QString("25"));
 }
 
 QTEST_MAIN(tst_TextBox)
