@@ -15,6 +15,7 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
 
 #include <QClipboard>
@@ -50,6 +51,8 @@ private slots:
     void numbersOnly();
     void enterWalks_data();
     void enterWalks();
+    void typingReplacesTheCell_data();
+    void typingReplacesTheCell();
     void arrowKeysOverAClosedEditorChangeNoCell();
     void totalPriceLeaveKeepsLostFocusEmptying();
     void freeColumnIsTotalledOnEveryCommit();
@@ -575,6 +578,43 @@ void tst_frmNewPricePerSq::enterWalks()
     QCOMPARE(g->TextMatrix(row, col), typed);
     QVERIFY(box->isVisible());
     QCOMPARE(box->Text(), g->TextMatrix(nextRow, nextCol));
+}
+
+// A clicked cell's value is replaced by the digits typed, in every grid.
+void tst_frmNewPricePerSq::typingReplacesTheCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("labour") << "GridLabor" << 3 << 10;
+    QTest::newRow("removal") << "GridRoofRemoval" << 2 << 5;
+    QTest::newRow("profit") << "gridProfit" << 2 << 4;
+    QTest::newRow("total price") << "GridTotalPrice" << 3 << 10;
+    QTest::newRow("material") << "GridMaterial" << 2 << 3;
+    QTest::newRow("felt") << "GridFelts" << 3 << 4;
+}
+
+void tst_frmNewPricePerSq::typingReplacesTheCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    auto *g = w->findChild<FlexGrid *>(grid);
+    const QString tab = grid == "GridTotalPrice" ? "picTab1"
+        : grid == "gridProfit"                   ? "picTab4"
+        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
+                                                 : "picTab2";
+    w->ManagePics(tab);
+    g->setTextMatrix(row, col, QStringLiteral("7"));
+    clickCell(g, row, col);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(box->Text(), QStringLiteral("7"));
+    QTest::keyClicks(box, QStringLiteral("21"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
 }
 
 void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()

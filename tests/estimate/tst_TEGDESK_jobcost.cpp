@@ -15,6 +15,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
@@ -98,6 +99,8 @@ private slots:
     void checkRowsSizesToTheLongestRun();
     void quickBidStartsWithTheSavedList();
     void quickBidWalkSaveAndCopy();
+    void typingReplacesTheCell_data();
+    void typingReplacesTheCell();
     void quickBidKeyboardMovesKeepCells();
     void quickBidFailedSaveKeepsChanges();
     void unitsAfterOpeningAJob();
@@ -915,6 +918,38 @@ void tst_TEGDESK_jobcost::quickBidWalkSaveAndCopy()
     QCOMPARE(g->TextMatrix(8, 1), QString());
     desk->cmdSaveQuickGrid_Click();
     QCOMPARE(fileBytes(path), shipped);
+}
+
+// A clicked cell's value is replaced by what is typed, in each of the
+// window's grids.
+void tst_TEGDESK_jobcost::typingReplacesTheCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("job cost material") << "Grid" << 2 << 1;
+    QTest::newRow("job cost divisor") << "Grid" << 3 << 3;
+    QTest::newRow("job cost price per square") << "Grid" << 10 << 2;
+    QTest::newRow("quick bid units") << "GridQuick" << 1 << 3;
+    QTest::newRow("quick bid price") << "GridQuick" << 2 << 2;
+}
+void tst_TEGDESK_jobcost::typingReplacesTheCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    TEGDESK *desk = open();
+    desk->PicQuickBid->setVisible(true);
+    auto *g = desk->findChild<FlexGrid *>(grid);
+    g->setTextMatrix(row, col, QStringLiteral("7"));
+    clickCell(g, row, col);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(box->Text(), QStringLiteral("7"));
+    QTest::keyClicks(box, QStringLiteral("21"));
+    QCOMPARE(box->Text(), QStringLiteral("21"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
 }
 
 // Keys that move through the grid with the editor closed store nothing.
