@@ -182,10 +182,17 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box)
         keys::Beep();
         return;
     }
-    if (k == '-' && box && !box->text().isEmpty())
+    // A typed key replaces the selection: only what stays outside it counts.
+    QString kept;
+    if (box) {
+        kept = box->text();
+        if (box->hasSelectedText())
+            kept.remove(box->selectionStart(), box->selectedText().size());
+    }
+    if (k == '-' && !kept.isEmpty())
         KeyAscii = 0;
     // A second point would make the cell's number end at it.
-    if (k == '.' && box && box->text().contains(u'.') && !box->selectedText().contains(u'.'))
+    if (k == '.' && kept.contains(u'.'))
         KeyAscii = 0;
 }
 

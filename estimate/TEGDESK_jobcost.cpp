@@ -683,10 +683,12 @@ void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
             keys::Beep();
             return;
         }
-        if (box->Text().contains(u'.')) {
+        // A typed key replaces the selection: only what stays outside it counts.
+        const QString kept = box->Text().left(box->SelStart()) + box->Text().mid(box->SelStart() + box->SelLength());
+        if (kept.contains(u'.')) {
             if (KeyAscii == 46)
                 KeyAscii = 0;
-        } else if (!box->Text().isEmpty() && KeyAscii == 45) {
+        } else if (!kept.isEmpty() && KeyAscii == 45) {
             KeyAscii = 0;
         }
     } catch (const AppError &e) {

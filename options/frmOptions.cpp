@@ -399,8 +399,16 @@ void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
         keys::Beep();
         return;
     }
-    if (KeyAscii == 46 && box->Text().contains(QLatin1Char('.')))
+    // A typed key replaces the selection: only a point kept outside it counts.
+    if (KeyAscii == 46 && frmOptions::keptText(box).contains(QLatin1Char('.')))
         KeyAscii = 0;
+}
+
+QString frmOptions::keptText(const TextBox *box)
+{
+    const QString text = box->Text();
+    const int start = box->SelStart();
+    return text.left(start) + text.mid(start + box->SelLength());
 }
 
 bool frmOptions::DirExists(const QString &path)

@@ -199,7 +199,7 @@ void frmOptions::wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, b
 
 void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
-    if (KeyAscii == '.' && !box->Text().startsWith(QLatin1Char('.')))
+    if (KeyAscii == '.' && !keptText(box).startsWith(QLatin1Char('.')))
         return;
     numbersOnly(KeyAscii, box);
     if (KeyAscii != 0)
