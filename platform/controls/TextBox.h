@@ -72,5 +72,7 @@ private:
     bool m_settingLines = false;
     bool m_selectOnEntry = false;
     bool m_selectOnRelease = false;
+    QString m_keptLines;
     void setLinesText(const QString &text);
+    void refuseLongerLines();
 };

@@ -46,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void typedJobReopensExactly();
+    void longTextsAreKeptAsShown();
     void saveFilesTheCustomerOnce_data();
     void saveFilesTheCustomerOnce();
     void storedSaveByModeHolds();
@@ -253,6 +254,53 @@ void tst_TEGDESK_reopen::typedJobReopensExactly()
     QCOMPARE(contacts.size(), 1);
     QCOMPARE(contacts[0].LastName.trimmed(), QStringLiteral("Delgado"));
     QCOMPARE(contacts[0].Phone.trimmed(), QStringLiteral("541-555-0188"));
+}
+
+// Every box the job file keeps in a fixed field takes only what the field
+// holds: a long name typed is what the caption, the save and the reopened
+// job show.
+void tst_TEGDESK_reopen::longTextsAreKeptAsShown()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    const std::pair<TextBox *, int> widths[] = {
+        {w->txtLname, 25}, {w->txtFname, 20},   {w->txtAddress, 45},    {w->txtCity, 20},      {w->txtState, 3},
+        {w->txtZip, 12},   {w->txtphone, 20},   {w->txtWPhone, 20},     {w->txtNotes, 250},    {w->txtCell, 20},
+        {w->txtPager, 20}, {w->txtEmail, 35},   {w->txtLotNumber, 5},   {w->txtPlanNumber, 10}, {w->txtFax, 20},
+        {w->txtCompany, 25}, {w->txtJobAddress, 50}, {w->txtJobCity, 25}, {w->txtJobState, 3}};
+    QStringList typed;
+    for (const auto &[box, width] : widths) {
+        const QString text = QString(width + 2, QLatin1Char('a' + typed.size() % 26));
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->Text(), text.left(width));
+        typed << box->Text();
+    }
+    clickCell(w->Grid, 2, 1);
+    QVERIFY(w->txtOne->isVisible());
+    QTest::keyClicks(w->txtOne, QStringLiteral("Ridge cap 30 year laminated"));
+    QCOMPARE(w->txtOne->Text().size(), 20);
+    typed << w->txtOne->Text();
+    clickCell(w->Grid, 3, 1);
+    w->mnuSave();
+    const QStringList jobs = QDir(root()).entryList({QStringLiteral("*.bid")});
+    QCOMPARE(jobs.size(), 1);
+    const QString path = root() + QLatin1Char('/') + jobs[0];
+    QVERIFY(jobs[0].startsWith(w->txtLname->Text()));
+
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    const TextBox *reopened[] = {w->txtLname, w->txtFname, w->txtAddress, w->txtCity, w->txtState, w->txtZip,
+                                 w->txtphone, w->txtWPhone, w->txtNotes, w->txtCell, w->txtPager, w->txtEmail,
+                                 w->txtLotNumber, w->txtPlanNumber, w->txtFax, w->txtCompany, w->txtJobAddress,
+                                 w->txtJobCity, w->txtJobState};
+    QStringList after;
+    for (const TextBox *box : reopened)
+        after << box->Text();
+    after << w->Grid->TextMatrix(2, 1);
+    QCOMPARE(after, typed);
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 // ---- The address book ------------------------------------------------------
