@@ -251,6 +251,7 @@ void frmDetailCost::txtRightGrid_KeyPress(int &KeyAscii)
     const int col = RightGrid->Col();
     if (col == 1 || col == 3 || col == 4)
         numbersOnly(KeyAscii, txtRightGrid);
+    unitsOrPriceKey(KeyAscii, txtRightGrid, *RightGrid, RightGrid->Row(), col, 1, FirstTotalRow() - 1);
     if (KeyAscii != 0 && KeyAscii != 13)
         markDirty(QStringLiteral("Material Detail Cost"));
     gRightGridEditByCalculator = false;

@@ -17,6 +17,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 using WorksheetCells::cellText;
 using WorksheetCells::step;
@@ -61,6 +62,7 @@ void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
             KeyAscii = 0;
             keys::Beep();
         }
+        NumberLimit::keyFits(KeyAscii, box);
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }

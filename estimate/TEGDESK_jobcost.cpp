@@ -22,6 +22,9 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QImage>
@@ -691,6 +694,7 @@ void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
         } else if (!kept.isEmpty() && KeyAscii == 45) {
             KeyAscii = 0;
         }
+        NumberLimit::keyFits(KeyAscii, box);
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }
@@ -790,7 +794,14 @@ void TEGDESK::TotalPrice()
 {
     if (mStartingUp)
         return;
-    const JobCostCells::RoundUp roundUp = [](double value) { return RoundUpWhole(value); };
+    // Whole dollars over the whole range of money: a bid above what a Long
+    // holds is still shown.
+    const JobCostCells::RoundUp roundUp = [](double value) -> qint64 {
+        const double up = -std::floor(-value);
+        if (!NumberLimit::holds(up))
+            throw AppError(6, QStringLiteral("Overflow"));
+        return qint64(up);
+    };
     const auto totals = JobCostCells::totalPrice(*Grid, gRoundUpBidPrice ? roundUp : nullptr);
     if (totals.GrandTotal)
         mNumbers->setGrandTotal(*totals.GrandTotal);

@@ -18,6 +18,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
+#include "ui/NumberLimit.h"
 #include "support/TextRoom.h"
 #include "support/GridClicks.h"
 
@@ -96,6 +97,7 @@ private slots:
     void frameHasOnlyItsCloseButton();
     void typingReplacesTheCell_data();
     void typingReplacesTheCell();
+    void numberTooLargeIsRefusedOnce();
 
 private:
     TempFolder m_dir;
@@ -871,6 +873,33 @@ void tst_frmDetailCost::typingReplacesTheCell()
     QVERIFY(g->Row() != row || g->Col() != col);
     QCOMPARE(editor->Text(), g->TextMatrix(g->Row(), g->Col()));
     QTEST(column(w->gridJobCostTotal, 2, 1, 3).join('|'), "jobMaterial");
+}
+
+// Digits that would make a units count or a total too large for money are
+// refused with one message; the totals count the number the cell shows.
+void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
+{
+    settings(kExampleSettings);
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+    ScriptedMessageBoxes boxes;
+    // Gutters at 4.00: fourteen nines make the largest total money holds.
+    type(w->GridSubContract, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    FlexGrid *g = w->GridSubContract;
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("99999999999999.00"));
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 4), QStringLiteral("400000000000131.00"));
+    // A units count alone too large for money is refused the same way.
+    type(w->LaborGrid, w->txtLabor, 1, 1, QString(20, QLatin1Char('8')));
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(Val(w->LaborGrid->TextMatrix(1, 4)) == Val(w->LaborGrid->TextMatrix(1, 1)) * 18);
 }
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
