@@ -62,7 +62,11 @@ void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
             KeyAscii = 0;
             keys::Beep();
         }
-        NumberLimit::keyFits(KeyAscii, box);
+        // The worksheet multiplies its numbers by one another (squares by a
+        // price per square) and adds the columns up: below ten million
+        // each, every total stays within money.
+        constexpr double kWorksheetMost = 1e7;
+        NumberLimit::keyFits(KeyAscii, box, [](double v) { return v / kWorksheetMost * NumberLimit::kMost; });
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }

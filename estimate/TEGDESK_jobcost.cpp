@@ -525,6 +525,15 @@ void TEGDESK::txtColTwo_KeyPress(int &KeyAscii)
 {
     try {
         numbersOnly(KeyAscii, txtColTwo);
+        // The price rows are priced by the total squares, and the squares by
+        // the larger price: each product, with the extras, must be held.
+        const int row = Grid->Row();
+        const double extras = std::fabs(number(Grid->TextMatrix(12, 2)));
+        const double by = row == 9 ? qMax(std::fabs(number(Grid->TextMatrix(10, 2))),
+                                          std::fabs(number(Grid->TextMatrix(14, 2))))
+            : row == 10 || row == 14 ? std::fabs(number(Grid->TextMatrix(9, 2)))
+                                     : 0;
+        NumberLimit::keyFits(KeyAscii, txtColTwo, [&](double v) { return std::fabs(v) * by + extras; });
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColTwo_KeyPress "), e);
     }

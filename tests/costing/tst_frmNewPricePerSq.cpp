@@ -17,6 +17,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
+#include "ui/NumberLimit.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -53,6 +54,7 @@ private slots:
     void enterWalks();
     void typingReplacesTheCell_data();
     void typingReplacesTheCell();
+    void numberTooLargeIsRefusedOnce();
     void arrowKeysOverAClosedEditorChangeNoCell();
     void totalPriceLeaveKeepsLostFocusEmptying();
     void freeColumnIsTotalledOnEveryCommit();
@@ -615,6 +617,27 @@ void tst_frmNewPricePerSq::typingReplacesTheCell()
     QTest::keyClicks(box, QStringLiteral("21"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+}
+
+// A price past what the worksheet's totals can hold is refused with one
+// message; the boxes and the estimate work with the number shown.
+void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTearoff->setValue(1);
+    w->ckSheathing->setValue(1);
+    typeInto(w->txtOSBPrice, QString(20, QLatin1Char('9')));
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message());
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("9999999"));
+    // Squares typed into the total-price grid: the same rule.
+    clickCell(w->GridTotalPrice, 9, 3);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QTest::keyClicks(box, QString(20, QLatin1Char('7')));
+    QCOMPARE(f.boxes.asked().size(), 2);
+    QCOMPARE(box->Text(), QStringLiteral("7777777"));
 }
 
 void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()

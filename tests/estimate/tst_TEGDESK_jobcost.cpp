@@ -17,6 +17,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -101,6 +104,7 @@ private slots:
     void quickBidWalkSaveAndCopy();
     void typingReplacesTheCell_data();
     void typingReplacesTheCell();
+    void largePricesAreHeldOrRefused();
     void quickBidKeyboardMovesKeepCells();
     void quickBidFailedSaveKeepsChanges();
     void unitsAfterOpeningAJob();
@@ -950,6 +954,35 @@ void tst_TEGDESK_jobcost::typingReplacesTheCell()
     QCOMPARE(box->Text(), QStringLiteral("21"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+}
+
+// An optional price per square past what a Long holds still prices the job;
+// a price whose total money cannot hold is refused with one message.
+void tst_TEGDESK_jobcost::largePricesAreHeldOrRefused()
+{
+    TEGDESK *desk = open();
+    gRoundUpBidPrice = true;
+    FlexGrid *g = desk->Grid;
+    ScriptedMessageBoxes boxes;
+    desk->OptField->setValue(true);
+    for (const auto &[box, text] : {std::pair{desk->Txtimes1, "50"}, std::pair{desk->Txtimes2, "60"}}) {
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    const double squares = Val(g->TextMatrix(9, 2));
+    QVERIFY(squares >= 30);
+    clickCell(g, 14, 2);
+    QTest::keyClicks(desk->txtColTwo, QStringLiteral("5125000000"));
+    QTest::keyClick(desk->txtColTwo, Qt::Key_Return);
+    const auto amount = [](QString text) { return Val(text.remove('$').remove(',')); };
+    QCOMPARE(amount(g->TextMatrix(15, 2)), std::ceil(squares * 5125000000.0 + Val(g->TextMatrix(12, 2))));
+    QCOMPARE(boxes.asked().size(), 0);
+    clickCell(g, 10, 2);
+    QTest::keyClicks(desk->txtColTwo, QString(20, QLatin1Char('9')));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    QTest::keyClick(desk->txtColTwo, Qt::Key_Return);
+    QCOMPARE(amount(g->TextMatrix(11, 2)), std::ceil(Val(g->TextMatrix(10, 2)) * squares));
 }
 
 // Keys that move through the grid with the editor closed store nothing.
