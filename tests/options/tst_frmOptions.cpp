@@ -17,6 +17,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/TempFiles.h"
+#include "ui/NumberLimit.h"
 
 #include <QtTest>
 
@@ -35,6 +36,7 @@ private slots:
     void copiesBoxes();
     void clickedNumberIsTypedOver_data();
     void clickedNumberIsTypedOver();
+    void numberTooLargeIsRefusedOnce();
     void copiesSaveAWholeNumberFromOneToThree();
     void wasteQuestions_data();
     void wasteQuestions();
@@ -292,6 +294,21 @@ void tst_frmOptions::clickedNumberIsTypedOver()
     child<ClikpadButton>(w, "cmdSave")->setFocus();
     QCoreApplication::processEvents();
     QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_frmOptions::numberTooLargeIsRefusedOnce()
+{
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    w->ManagePics("picTab4");
+    auto *box = child<TextBox>(w, "txtOverHead");
+    box->setText(QString());
+    QTest::keyClicks(box, QString(20, QLatin1Char('9')));
+    // The rate is shown as a percentage too: that figure must be held.
+    QCOMPARE(box->Text(), QString(12, QLatin1Char('9')));
+    QCOMPARE(child<Label>(w, "lbOverHead")->Caption(), QString(12, QLatin1Char('9')) + "00 %");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
 }
 
 void tst_frmOptions::copiesSaveAWholeNumberFromOneToThree()

@@ -1,5 +1,6 @@
 #include "platform/controls/TextBox.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -13,6 +14,7 @@ private slots:
     void cellTextIsReplacedByTyping();
     void selectOnEntryReplacesTheShownValue_data();
     void selectOnEntryReplacesTheShownValue();
+    void multiLineKeepsToMaxLength();
 };
 
 namespace {
@@ -155,6 +157,30 @@ void tst_TextBox::selectOnEntryReplacesTheShownValue()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
     QTest::keyClicks(box, "5");
     QCOMPARE(box->Text(), QString("25"));
+}
+
+// A multi-line box refuses what would pass its MaxLength, a line break
+// counting as the two characters it is saved as; text set from code is cut.
+void tst_TextBox::multiLineKeepsToMaxLength()
+{
+    QWidget form;
+    auto *box = new TextBox(&form);
+    box->setGeometry(10, 10, 200, 80);
+    box->setMultiLine(true);
+    box->setMaxLength(6);
+    QVERIFY(activate(form));
+    box->setFocus();
+    QWidget *lines = QApplication::focusWidget();
+    QVERIFY(lines);
+    QTest::keyClicks(lines, "abcd");
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, "efg");
+    QCOMPARE(box->Text(), QString("abcd\r\n"));
+    QTest::keyClick(lines, Qt::Key_Backspace);
+    QTest::keyClicks(lines, "ef");
+    QCOMPARE(box->Text(), QString("abcdef"));
+    box->setText("123456789");
+    QCOMPARE(box->Text(), QString("123456"));
 }
 
 QTEST_MAIN(tst_TextBox)
