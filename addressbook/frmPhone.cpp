@@ -292,6 +292,15 @@ void frmPhone::buildContactPanel()
     txtNotes->setMultiLine(true);
     place(txtNotes, 210, 5010, 3585, 1395);
 
+    // Each box takes no more than its field in Customer.dat holds, so what is
+    // shown is what is saved.
+    const std::pair<TextBox *, int> widths[] = {
+        {txtDate, 10},  {txtCompany, 25}, {txtLastName, 25}, {txtFirstName, 20}, {txtStreet, 45},
+        {txtCity, 25},  {txtState, 3},    {txtZip, 12},      {txtPhone, 35},     {txtWPhone, 35},
+        {txtCell, 35},  {txtPager, 35},   {txtFax, 35},      {txtEmail, 35},     {txtNotes, 250}};
+    for (const auto &[box, width] : widths)
+        box->setMaxLength(width);
+
     // Tab goes down the card as it reads: the zip box beside the state.
     QWidget *order[] = {txtDate, txtCompany, txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip,
                         txtPhone, txtWPhone, txtCell, txtPager, txtFax, txtEmail, cmdEmail, txtNotes};

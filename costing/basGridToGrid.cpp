@@ -7,8 +7,11 @@
 #include "platform/controls/FlexGridModel.h"
 #include "platform/controls/keys.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace basGridToGrid {
@@ -109,7 +112,14 @@ void checkCol(const FlexGridModel &grid, int col)
 
 Currency CellValue(const QString &text)
 {
+    // A plain number is read exactly: a large amount read through a double
+    // would lose its cents.
+    static const QRegularExpression plain(QStringLiteral("^\\s*(-?)(\\d{0,15})(?:\\.(\\d{0,4}))?\\s*$"));
     try {
+        const QRegularExpressionMatch m = plain.match(text);
+        if (m.hasMatch() && m.capturedLength(2) + m.capturedLength(3) > 0)
+            return Currency::fromDecimal(m.capturedLength(1) > 0, (m.captured(2) + m.captured(3)).toLatin1(),
+                                         -int(m.capturedLength(3)));
         return Currency::fromDouble(Val(text));
     } catch (const AppError &) {
         return Currency();
@@ -182,11 +192,35 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box)
         keys::Beep();
         return;
     }
-    if (k == '-' && box && !box->text().isEmpty())
+    // A typed key replaces the selection: only what stays outside it counts.
+    QString kept;
+    if (box) {
+        kept = box->text();
+        if (box->hasSelectedText())
+            kept.remove(box->selectionStart(), box->selectedText().size());
+    }
+    if (k == '-' && !kept.isEmpty())
         KeyAscii = 0;
     // A second point would make the cell's number end at it.
-    if (k == '.' && box && box->text().contains(u'.') && !box->selectedText().contains(u'.'))
+    if (k == '.' && kept.contains(u'.'))
         KeyAscii = 0;
+    NumberLimit::keyFits(KeyAscii, box);
+}
+
+void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &grid, int row, int col, int first,
+                     int last)
+{
+    if ((col != 1 && col != 3) || row < first || row > last)
+        return;
+    double others = 0;
+    for (int r = first; r <= last; ++r)
+        if (r != row)
+            others += std::fabs(Val(grid.TextMatrix(r, 4)));
+    const double factor = Val(grid.TextMatrix(row, col == 1 ? 3 : 1));
+    NumberLimit::keyFits(KeyAscii, box, [&](double value) {
+        const double total = value * factor;
+        return NumberLimit::holds(total) ? others + std::fabs(total) : total;
+    });
 }
 
 int FindRowAfterLastEntry(const FlexGridModel &grid, int col, bool taxRows)

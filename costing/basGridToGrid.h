@@ -56,8 +56,15 @@ int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel 
 
 // The key filter of the number cells: digits, one ".", a "-" into an empty
 // box, Backspace and Enter. A refused key becomes 0; all but a late "-"
-// or a second "." beep.
+// or a second "." beep. A digit that makes a number too large to hold is
+// refused with the shared message.
 void numbersOnly(int &KeyAscii, const QLineEdit *box);
+// The units-and-price cells of a list (units in column 1, price in 3, the
+// row's total in 4, item rows first to last): lets a digit typed into row,
+// col through only when the row's total and the list's total it makes are
+// held.
+void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &grid, int row, int col, int first,
+                     int last);
 
 } // namespace basGridToGrid
 
@@ -68,4 +75,5 @@ using basGridToGrid::IsTextInGridColumn;
 using basGridToGrid::GridColumnCalc;
 using basGridToGrid::InsertGridRow;
 using basGridToGrid::numbersOnly;
+using basGridToGrid::unitsOrPriceKey;
 using basGridToGrid::RoundNumberUp;

@@ -174,6 +174,7 @@ void frmDetailCost::txtLabor_KeyPress(int &KeyAscii)
     const int col = LaborGrid->Col();
     if (col == 1 || col == 3 || col == 4)
         numbersOnly(KeyAscii, txtLabor);
+    unitsOrPriceKey(KeyAscii, txtLabor, *LaborGrid, LaborGrid->Row(), col, 1, FirstLaborTotalRow() - 1);
     if (KeyAscii != 0 && KeyAscii != 13)
         markDirty(kLabor);
 }

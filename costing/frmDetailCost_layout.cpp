@@ -34,7 +34,7 @@ void frmDetailCost::openEditor(FlexGrid *grid, TextBox *editor, int widthLess, i
     const int top = Top(grid) + grid->CellTop() - 10;
     place(editor, left, top, grid->CellWidth() - widthLess, grid->CellHeight() - heightLess);
     setBackColor(editor, QColor(224, 224, 224));
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     editor->raise();
     editor->setVisible(true);
     if (isVisible())

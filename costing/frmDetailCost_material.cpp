@@ -181,10 +181,12 @@ void frmDetailCost::ProcessRightGrid(const QString &action)
         if (g->Col() == 4 || g->Col() == 0)
             return;
         g->raise();
-        openEditor(g, t, 0, 5);
-        t->setAlignment(IsNumeric(t->Text()) ? Qt::AlignRight : Qt::AlignLeft);
+        // The live total reads the tie: it names the new cell before the
+        // editor shows it.
         mRightEditRow = g->Row();
         mRightEditCol = g->Col();
+        openEditor(g, t, 0, 5);
+        t->setAlignment(IsNumeric(t->Text()) ? Qt::AlignRight : Qt::AlignLeft);
     } else if (action == QLatin1String("LeaveCell")) {
         if (gRightGridEditByCalculator)
             return;
@@ -249,6 +251,7 @@ void frmDetailCost::txtRightGrid_KeyPress(int &KeyAscii)
     const int col = RightGrid->Col();
     if (col == 1 || col == 3 || col == 4)
         numbersOnly(KeyAscii, txtRightGrid);
+    unitsOrPriceKey(KeyAscii, txtRightGrid, *RightGrid, RightGrid->Row(), col, 1, FirstTotalRow() - 1);
     if (KeyAscii != 0 && KeyAscii != 13)
         markDirty(QStringLiteral("Material Detail Cost"));
     gRightGridEditByCalculator = false;

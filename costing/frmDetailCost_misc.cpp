@@ -156,6 +156,8 @@ void frmDetailCost::txtSubcontract_KeyPress(int &KeyAscii)
     const int col = GridSubContract->Col();
     if (col == 1 || col == 3)
         numbersOnly(KeyAscii, txtSubcontract);
+    unitsOrPriceKey(KeyAscii, txtSubcontract, *GridSubContract, GridSubContract->Row(), col, 1,
+                    GridSubContract->Rows() - 2);
     if (KeyAscii != 0 && KeyAscii != 13)
         markDirty(kMisc);
 }

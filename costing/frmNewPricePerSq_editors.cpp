@@ -17,6 +17,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 using WorksheetCells::cellText;
 using WorksheetCells::step;
@@ -27,7 +28,7 @@ void frmNewPricePerSq::openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int wi
     place(box, Left(grid) + grid->CellLeft() - 20, Top(grid) + grid->CellTop() - 10, grid->CellWidth() - widthLess,
           grid->CellHeight() - heightLess);
     tie = {grid->Row(), grid->Col()};
-    box->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    box->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     box->show();
     box->raise();
     if (isVisible())
@@ -61,6 +62,11 @@ void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
             KeyAscii = 0;
             keys::Beep();
         }
+        // The worksheet multiplies its numbers by one another (squares by a
+        // price per square) and adds the columns up: below ten million
+        // each, every total stays within money.
+        constexpr double kWorksheetMost = 1e7;
+        NumberLimit::keyFits(KeyAscii, box, [](double v) { return v / kWorksheetMost * NumberLimit::kMost; });
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }

@@ -125,7 +125,7 @@ void frmPricePerSqCosting::openEditor(FlexGrid *grid, TextBox *editor, int width
     place(editor, Left(grid) + grid->CellLeft() - 20, Top(grid) + grid->CellTop() - 10, grid->CellWidth() - widthLess,
           grid->CellHeight() - 10);
     setBackColor(editor, QColor(224, 224, 224));
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     editor->raise();
     editor->setVisible(true);
     if (isVisible())

@@ -22,8 +22,8 @@ QString fixedOrEmpty(double value);
 // A cell's text re-formatted "Fixed"; empty or non-numeric text unchanged.
 QString reformatFixed(const QString &text);
 
-// RoundUpWhole of the estimate window: the smallest whole number not below.
-using RoundUp = qint32 (*)(double);
+// The smallest whole number not below, over the whole range of money.
+using RoundUp = qint64 (*)(double);
 
 // The totals the price rows hand to the measurement object. A step that
 // failed leaves its total unset, and the caller's value stands.

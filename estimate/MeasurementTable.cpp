@@ -229,11 +229,13 @@ QList<MeasurementTable::Entry> MeasurementTable::parseLineal(const QString &save
 {
     QList<Entry> out;
     const QStringList elements = saved.split(QLatin1Char(','));
-    // The last row stays free for the list's end.
-    for (int k = 0; k < elements.size() && k < Rows - 1; ++k) {
+    // Skipped elements leave no gap: a list ends at its first empty row, so
+    // a gap would drop every entry after it. The last row stays free for the
+    // list's end.
+    for (int k = 0; k < elements.size() && out.size() < Rows - 1; ++k) {
         const Currency v = valueOf(elements[k]);
         if (v != Currency())
-            out.append({elements[k], v, k});
+            out.append({elements[k], v, int(out.size())});
     }
     return out;
 }
@@ -243,7 +245,7 @@ QList<MeasurePair> MeasurementTable::parsePairs(const QString &lengths, const QS
     const QStringList l = lengths.split(QLatin1Char(','));
     const QStringList w = widths.split(QLatin1Char(','));
     QList<MeasurePair> out;
-    for (int i = 0; i < qMin(l.size(), w.size()) && i < Rows; ++i) {
+    for (int i = 0; i < qMin(l.size(), w.size()) && out.size() < Rows; ++i) {
         const Currency len = valueOf(l[i]);
         const Currency wid = valueOf(w[i]);
         if (len == Currency() || wid == Currency())
@@ -252,7 +254,8 @@ QList<MeasurePair> MeasurementTable::parsePairs(const QString &lengths, const QS
         p.length = Val(l[i]);
         p.width = Val(w[i]);
         p.area = p.length * p.width;
-        p.row = i;
+        // Next row, as for lineal entries: a gap would end the list there.
+        p.row = int(out.size());
         out.append(p);
     }
     return out;

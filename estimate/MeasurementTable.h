@@ -27,7 +27,7 @@ struct MeasurePair {
     double length = 0;
     double width = 0;
     double area = 0;
-    int row = -1;   // a reopened pair keeps its element's row; -1: next row
+    int row = -1;   // -1: the pair's place in its list
 };
 
 // The measurements of every kind while another kind is selected: 51 rows by
@@ -77,8 +77,8 @@ public:
     static QString linealText(const QStringList &items);
     static QString numbersText(const QList<double> &values);
 
-    // Reading saved texts back: an entry keeps the row of its element; an
-    // element whose value is 0 leaves its row empty.
+    // Reading saved texts back: entries fill rows from 0 in order; an
+    // element whose value is 0 is skipped and leaves no empty row.
     // Values too large for a currency fail with error 6.
     struct Entry {
         QString text;

@@ -655,6 +655,8 @@ public:
     void AddForHipWaste();
     void AddForRakeWaste();
     void AddAllWaste();
+    // The three waste values and their sum from the lengths as they stand.
+    void WasteSquaresFromLengths();
     void CalculateTotalSquares();
     Currency RoundUpsquares(Currency total);
     void DetermineIfNumbersEntered();

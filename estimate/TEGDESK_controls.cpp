@@ -124,6 +124,15 @@ void TEGDESK::createCustomerBlock()
     txtPlanNumber = box("txtPlanNumber", 2, 4);
     txtLotNumber = box("txtLotNumber", 2, 5);
     txtNotes = box("txtNotes", 2, 6);
+    // Each box takes no more than its field in the job file holds, so what
+    // is shown is what is saved.
+    const std::pair<TextBox *, int> widths[] = {
+        {txtLname, 25}, {txtFname, 20},   {txtAddress, 45},  {txtCity, 20},     {txtState, 3},
+        {txtZip, 12},   {txtphone, 20},   {txtWPhone, 20},   {txtNotes, 250},   {txtCell, 20},
+        {txtPager, 20}, {txtEmail, 35},   {txtdate, 15},     {txtLotNumber, 5}, {txtPlanNumber, 10},
+        {txtFax, 20},   {txtCompany, 25}, {txtJobAddress, 50}, {txtJobCity, 25}, {txtJobState, 3}};
+    for (const auto &[b, width] : widths)
+        b->setMaxLength(width);
     for (int i = 0; i <= 6; ++i)
         label(i, 0, i);
     for (int i = 7; i <= 12; ++i)
@@ -221,6 +230,9 @@ void TEGDESK::createJobCostPanel()
     txtColTwo = make<TextBox>(Picture2, QStringLiteral("txtColTwo"), 60, 420, 900, 225);
     txtColThree = make<TextBox>(Picture2, QStringLiteral("txtColThree"), 60, 420, 900, 225);
     txtColFour = make<TextBox>(Picture2, QStringLiteral("txtColFour"), 60, 420, 1800, 225);
+    // The job file keeps 20 characters of a material or description cell.
+    txtOne->setMaxLength(20);
+    txtColFour->setMaxLength(20);
     Label17 = make<Label>(Picture2, QStringLiteral("Label17"), 60, 4125, 225, 225);
     Label26 = make<Label>(Picture2, QStringLiteral("Label26"), 345, 4125, 1800, 225, QStringLiteral("Cells you can edit"));
     lblJobCost = make<Label>(Picture2, QStringLiteral("lblJobCost"), 2400, 4125, 2400, 225, QStringLiteral("Job Cost"));

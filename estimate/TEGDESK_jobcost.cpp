@@ -22,6 +22,9 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QImage>
@@ -236,7 +239,7 @@ void TEGDESK::ClearUnitsWithoutDivisor()
 void TEGDESK::placeEditor(FlexGrid *grid, TextBox *editor, int left, int top, int width, int height)
 {
     place(editor, left, top, width, height);
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
     editor->setVisible(true);
     editor->raise();
@@ -274,7 +277,7 @@ void TEGDESK::emptyEditor(TextBox *editor)
 // The editor now shows the cell it is over, as if laid over it afresh.
 void TEGDESK::reloadEditor(TextBox *editor, FlexGrid *grid)
 {
-    editor->setText(grid->TextMatrix(grid->Row(), grid->Col()));
+    editor->setCellText(grid->TextMatrix(grid->Row(), grid->Col()));
     mEditorCells[editor] = {grid, grid->Row(), grid->Col()};
 }
 
@@ -522,6 +525,15 @@ void TEGDESK::txtColTwo_KeyPress(int &KeyAscii)
 {
     try {
         numbersOnly(KeyAscii, txtColTwo);
+        // The price rows are priced by the total squares, and the squares by
+        // the larger price: each product, with the extras, must be held.
+        const int row = Grid->Row();
+        const double extras = std::fabs(number(Grid->TextMatrix(12, 2)));
+        const double by = row == 9 ? qMax(std::fabs(number(Grid->TextMatrix(10, 2))),
+                                          std::fabs(number(Grid->TextMatrix(14, 2))))
+            : row == 10 || row == 14 ? std::fabs(number(Grid->TextMatrix(9, 2)))
+                                     : 0;
+        NumberLimit::keyFits(KeyAscii, txtColTwo, [&](double v) { return std::fabs(v) * by + extras; });
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColTwo_KeyPress "), e);
     }
@@ -683,12 +695,15 @@ void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
             keys::Beep();
             return;
         }
-        if (box->Text().contains(u'.')) {
+        // A typed key replaces the selection: only what stays outside it counts.
+        const QString kept = box->Text().left(box->SelStart()) + box->Text().mid(box->SelStart() + box->SelLength());
+        if (kept.contains(u'.')) {
             if (KeyAscii == 46)
                 KeyAscii = 0;
-        } else if (!box->Text().isEmpty() && KeyAscii == 45) {
+        } else if (!kept.isEmpty() && KeyAscii == 45) {
             KeyAscii = 0;
         }
+        NumberLimit::keyFits(KeyAscii, box);
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }
@@ -788,7 +803,14 @@ void TEGDESK::TotalPrice()
 {
     if (mStartingUp)
         return;
-    const JobCostCells::RoundUp roundUp = [](double value) { return RoundUpWhole(value); };
+    // Whole dollars over the whole range of money: a bid above what a Long
+    // holds is still shown.
+    const JobCostCells::RoundUp roundUp = [](double value) -> qint64 {
+        const double up = -std::floor(-value);
+        if (!NumberLimit::holds(up))
+            throw AppError(6, QStringLiteral("Overflow"));
+        return qint64(up);
+    };
     const auto totals = JobCostCells::totalPrice(*Grid, gRoundUpBidPrice ? roundUp : nullptr);
     if (totals.GrandTotal)
         mNumbers->setGrandTotal(*totals.GrandTotal);
@@ -848,8 +870,10 @@ void TEGDESK::RefreshJobCostGrid()
     step([&] { const Currency v = gRakeLength; n.setGable({}); n.setGable(v); });
     step([&] { const Currency v = n.Eave(); n.setEave({}); n.setEave(v); });
     step([&] { const Currency v = gValleyLength; n.setValley({}); n.setValley(v); });
-    // Row 1: the field material, squares with the waste.
+    // Row 1: the field material, squares with the waste of the lengths
+    // just given.
     step([&] {
+        WasteSquaresFromLengths();
         if (gRoofArea != Currency())
             g->setTextMatrix(1, 2, Format(n.Squares() + mTotalWasteSq, QStringLiteral("Fixed")));
     });

@@ -301,14 +301,19 @@ void TEGDESK::AddForRakeWaste()
     mRakeWasteSq = mNumbers->Gable() > zero && gRakeWaste > zero ? mNumbers->Gable() / gRakeWaste : zero;
 }
 
-void TEGDESK::AddAllWaste()
+void TEGDESK::WasteSquaresFromLengths()
 {
-    if (!mNumbers)
-        return;
     AddForValleyWaste();
     AddForHipWaste();
     AddForRakeWaste();
     mTotalWasteSq = mValleyWasteSq + mHipWasteSq + mRakeWasteSq;
+}
+
+void TEGDESK::AddAllWaste()
+{
+    if (!mNumbers)
+        return;
+    WasteSquaresFromLengths();
     Grid->setTextMatrix(1, UnitsCol, Format(mNumbers->Squares() + mTotalWasteSq, Fixed));
     if (Val(Grid->TextMatrix(1, UnitsCol)) == 0)
         Grid->setTextMatrix(1, UnitsCol, QString());
@@ -334,6 +339,9 @@ void TEGDESK::CalculateTotalSquares()
         const Currency ridgeSquares = squaresOf(ridgeFactor, 2);
         const Currency starterSquares = squaresOf(starterFactor, 3);
         line = 30;
+        // A pitch or option change may have moved the lengths since the
+        // waste was last worked out.
+        WasteSquaresFromLengths();
         Currency total = mNumbers->Squares() + ridgeSquares + starterSquares + mTotalWasteSq;
         line = 40;
         if (gRoundUpSquares)

@@ -20,6 +20,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "ui/NumberLimit.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
@@ -389,6 +390,7 @@ void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
         KeyAscii = 0;
     else if (KeyAscii == 45 && box->Text().size() < 5)
         KeyAscii = 0;
+    NumberLimit::keyFits(KeyAscii, box);
 }
 
 void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
@@ -399,8 +401,17 @@ void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
         keys::Beep();
         return;
     }
-    if (KeyAscii == 46 && box->Text().contains(QLatin1Char('.')))
+    // A typed key replaces the selection: only a point kept outside it counts.
+    if (KeyAscii == 46 && frmOptions::keptText(box).contains(QLatin1Char('.')))
         KeyAscii = 0;
+    NumberLimit::keyFits(KeyAscii, box);
+}
+
+QString frmOptions::keptText(const TextBox *box)
+{
+    const QString text = box->Text();
+    const int start = box->SelStart();
+    return text.left(start) + text.mid(start + box->SelLength());
 }
 
 bool frmOptions::DirExists(const QString &path)

@@ -72,6 +72,8 @@ public:
     void GetHelp(int context);
     static int CenterLabel(const QWidget *label, const QWidget *panel);
     void numbersOnly(int &KeyAscii, TextBox *box);
+    // The box's text without its selection: what stays when a key is typed.
+    static QString keptText(const TextBox *box);
     void CheckKeys(int &KeyAscii, TextBox *box);
     static bool DirExists(const QString &path);
     static bool FolderExists(const QString &path) { return DirExists(path); }

@@ -9,6 +9,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
+#include "ui/NumberLimit.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbformat.h"
@@ -54,6 +55,17 @@ Currency currencyOf(const TextBox *box)
 QString percentText(double rate)
 {
     return CStr(CCur(rate * 100));
+}
+
+// A box's rate times 100, read exactly where the box holds a plain number:
+// a large rate read through a double shows digits it does not have.
+QString percentOf(const TextBox *box)
+{
+    try {
+        return CStr(Currency::fromText(box->Text().trimmed()) * Currency::fromInt(100));
+    } catch (const AppError &) {
+        return percentText(valueOf(box));
+    }
 }
 
 bool ticked(const CheckBox *box)
@@ -199,7 +211,7 @@ void frmOptions::wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, b
 
 void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
-    if (KeyAscii == '.' && !box->Text().startsWith(QLatin1Char('.')))
+    if (KeyAscii == '.' && !keptText(box).startsWith(QLatin1Char('.')))
         return;
     numbersOnly(KeyAscii, box);
     if (KeyAscii != 0)
@@ -389,6 +401,8 @@ void frmOptions::ckPayrollTax_Click()
 void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
     CheckKeys(KeyAscii, box);
+    // The rate is shown as a percentage beside the box.
+    NumberLimit::keyFits(KeyAscii, box, [](double rate) { return rate * 100; });
     if (KeyAscii != 0)
         mark = true;
 }
@@ -396,7 +410,7 @@ void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 void frmOptions::showRate(Label *label, TextBox *box, bool visible)
 {
     if (visible)
-        label->setCaption(percentText(valueOf(box)) + QStringLiteral(" %"));
+        label->setCaption(percentOf(box) + QStringLiteral(" %"));
     label->setVisible(visible);
 }
 

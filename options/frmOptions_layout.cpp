@@ -47,6 +47,15 @@ TextBox *textBox(QWidget *p, const QString &name, int left, int top, int width)
     return t;
 }
 
+// A box that holds one number: entering it selects the number, so typing
+// replaces it instead of joining it.
+TextBox *numberBox(QWidget *p, const QString &name, int left, int top, int width)
+{
+    TextBox *t = textBox(p, name, left, top, width);
+    t->setSelectOnEntry(true);
+    return t;
+}
+
 Frame *frame(QWidget *p, const QString &caption, int left, int top, int width, int height)
 {
     auto *f = new Frame(p, caption);
@@ -249,7 +258,7 @@ void frmOptions::buildTab2(QWidget *p)
     auto row = [&](const QString &ckName, const QString &caption, const QString &txtName, const QString &note,
                    int top, CheckBox *&ck, TextBox *&txt) {
         ck = check(waste, ckName, caption, 240, top, 1200);
-        txt = textBox(waste, txtName, 1560, top - 15, 900);
+        txt = numberBox(waste, txtName, 1560, top - 15, 900);
         label(waste, note, 240, top + 400, 4000);
     };
     row(QStringLiteral("ckValleyWaste"), QStringLiteral("Valleys"), QStringLiteral("txtValleyWaste"),
@@ -307,7 +316,7 @@ void frmOptions::buildTab4(QWidget *p)
     auto rateRow = [&](QWidget *f, const QString &caption, const QString &boxName, const QString &percentName,
                        int top, TextBox *&box, Label *&percent) {
         label(f, caption, 240, top + 30, 1900);
-        box = textBox(f, boxName, 2200, top, 1200);
+        box = numberBox(f, boxName, 2200, top, 1200);
         percent = named(label(f, QString(), 3520, top + 30, 1300), percentName);
         percent->hide();
     };
@@ -403,7 +412,7 @@ void frmOptions::buildTab6(QWidget *p)
     for (int k = 0; k < 5; ++k) {
         Label *l = label(copies, QString::fromLatin1(captions[k]), 240, 960 + 420 * k, 1500);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        *boxes[k] = textBox(copies, QString::fromLatin1(names[k]), 1860, 930 + 420 * k, 500);
+        *boxes[k] = numberBox(copies, QString::fromLatin1(names[k]), 1860, 930 + 420 * k, 500);
     }
     imgPrinter = picture(copies, QStringLiteral("imgPrinter"), 2600, 960, 600, 600);
     imgCopy1 = picture(copies, QStringLiteral("imgCopy1"), 2600, 1700, 400, 400);

@@ -1,9 +1,11 @@
 #include "platform/controls/TextBox.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
@@ -31,6 +33,19 @@ void TextBox::setText(const QString &text)
     // The caret starts at the beginning, as the original's does.
     setCursorPosition(0);
     emit Change();
+}
+
+void TextBox::setCellText(const QString &text)
+{
+    if (m_lines) {
+        m_settingLines = true;
+        m_lines->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        m_settingLines = false;
+        m_lines->selectAll();
+        return;
+    }
+    QLineEdit::setText(text);
+    selectAll();
 }
 
 int TextBox::SelStart() const
@@ -85,9 +100,27 @@ void TextBox::keyReleaseEvent(QKeyEvent *event)
     keyReleased(event);
 }
 
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!m_selectOnEntry || m_lines)
+        return;
+    // The press that gave the focus also places the caret: select after it.
+    if (event->reason() == Qt::MouseFocusReason)
+        m_selectOnRelease = true;
+    else
+        selectAll();
+}
+
 void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnRelease) {
+        m_selectOnRelease = false;
+        // A drag that chose part of the text keeps its choice.
+        if (!hasSelectedText())
+            selectAll();
+    }
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }
@@ -121,16 +154,38 @@ void TextBox::setMultiLine(bool on)
     m_lines->installEventFilter(this);
     m_lines->viewport()->installEventFilter(this);
     setFocusProxy(m_lines);
+    m_keptLines = kept;
     connect(m_lines, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingLines && MaxLength() > 0 && Text().size() > MaxLength()) {
+            refuseLongerLines();
+            return;
+        }
+        m_keptLines = m_lines->toPlainText();
         if (!m_settingLines)
             emit Change();
     });
     m_lines->show();
 }
 
+// Typing or pasting past MaxLength is refused whole, as a one-line box
+// refuses it; a line break counts as the two characters it is saved as.
+void TextBox::refuseLongerLines()
+{
+    const int grown = int(m_lines->toPlainText().size() - m_keptLines.size());
+    const int caret = qMax(0, m_lines->textCursor().position() - grown);
+    m_settingLines = true;
+    m_lines->setPlainText(m_keptLines);
+    m_settingLines = false;
+    QTextCursor c = m_lines->textCursor();
+    c.setPosition(qMin(caret, int(m_keptLines.size())));
+    m_lines->setTextCursor(c);
+}
+
 void TextBox::setLinesText(const QString &text)
 {
     QString lines = text;
+    if (MaxLength() > 0)
+        lines.truncate(MaxLength());
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (lines == m_lines->toPlainText())
         return;

@@ -26,6 +26,15 @@ public:
     int MaxLength() const;
     void setMaxLength(int length);
 
+    // An in-place editor opening on a cell: the cell's text, set without a
+    // Change (opening is no edit) and all selected, so typing replaces it;
+    // a click or End still edits in place.
+    void setCellText(const QString &text);
+    // A box entered by a click, Tab or code shows its text selected, so
+    // typing replaces it; a second click places the caret.
+    bool SelectOnEntry() const { return m_selectOnEntry; }
+    void setSelectOnEntry(bool on) { m_selectOnEntry = on; }
+
     // A multi-line box shows and edits several lines; its Text ends each
     // line with CR LF.
     bool MultiLine() const { return m_lines != nullptr; }
@@ -50,6 +59,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,5 +70,9 @@ protected:
 private:
     QPlainTextEdit *m_lines = nullptr;
     bool m_settingLines = false;
+    bool m_selectOnEntry = false;
+    bool m_selectOnRelease = false;
+    QString m_keptLines;
     void setLinesText(const QString &text);
+    void refuseLongerLines();
 };

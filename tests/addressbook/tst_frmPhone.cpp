@@ -96,6 +96,7 @@ private slots:
     void saveLookup_data();
     void saveLookup();
     void userEditsSavesAddsAndDeletes();
+    void longTextsAreKeptAsShown();
     void viewsChangeOnlyTheListShown();
     void commandsWithoutARowSayWhy();
     void failedWriteIsReportedAndListKept();
@@ -335,6 +336,38 @@ void tst_frmPhone::userEditsSavesAddsAndDeletes()
     QCOMPARE(w->lstEmployee->ListIndex(), -1);
     QCOMPARE(w->txtLastName->Text(), QString());
     QCOMPARE(gAddressBookAction, QString("A"));
+}
+
+// Each box takes only what its field in Customer.dat holds: what is shown
+// is what is saved, notes with their line breaks included.
+void tst_frmPhone::longTextsAreKeptAsShown()
+{
+    writeFile(sampleBook());
+    frmPhone *w = open();
+    QVERIFY(w);
+    click(w->cmdNew);
+    const std::pair<TextBox *, int> widths[] = {
+        {w->txtCompany, 25}, {w->txtLastName, 25}, {w->txtFirstName, 20}, {w->txtStreet, 45}, {w->txtCity, 25},
+        {w->txtState, 3},    {w->txtZip, 12},      {w->txtPhone, 21},     {w->txtWPhone, 35}, {w->txtCell, 35},
+        {w->txtPager, 35},   {w->txtFax, 35},      {w->txtEmail, 35}};
+    // The home phone keeps its own shorter limit of 21 typed characters.
+    const QList<TextBox *> phones{w->txtPhone, w->txtWPhone, w->txtCell, w->txtPager, w->txtFax};
+    for (const auto &[box, width] : widths) {
+        QTest::keyClicks(box, QString(width + 3, QLatin1Char(phones.contains(box) ? '5' : 'k')));
+        QVERIFY2(box->Text().size() == width, qPrintable(box->objectName() + ": " + box->Text()));
+    }
+    w->txtNotes->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QString(240, QLatin1Char('n')));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QString(20, QLatin1Char('m')));
+    const QString notes = QString(240, QLatin1Char('n')) + "\r\n" + QString(8, QLatin1Char('m'));
+    QCOMPARE(w->txtNotes->Text(), notes);
+    click(w->cmdSave);
+    const CustomerRecord stored = CustomerFile().Read(CustomerFile().RecordCount());
+    QCOMPARE(stored.LastName, w->txtLastName->Text());
+    QCOMPARE(stored.Street, w->txtStreet->Text());
+    QCOMPARE(stored.Email, w->txtEmail->Text());
+    QCOMPARE(stored.Notes, notes);
 }
 
 void tst_frmPhone::viewsChangeOnlyTheListShown()

@@ -113,6 +113,10 @@ private slots:
         QTest::newRow("second point") << "1.2" << int('.') << false << false;
         QTest::newRow("backspace") << "1.2" << 8 << true << false;
         QTest::newRow("enter") << "" << 13 << true << false;
+        // [text]: the whole text is selected, and the key replaces it.
+        QTest::newRow("minus over a selected value") << "[15]" << int('-') << true << false;
+        QTest::newRow("point over a selected value") << "[1.5]" << int('.') << true << false;
+        QTest::newRow("point beside a selected part") << "1.[5]" << int('.') << false << false;
     }
     void numbersOnly()
     {
@@ -122,7 +126,10 @@ private slots:
         QFETCH(bool, beep);
         int beeps = 0;
         const auto old = keys::setBeepHandler([&] { ++beeps; });
-        QLineEdit box(text);
+        const int from = text.indexOf('['), to = text.indexOf(']');
+        QLineEdit box(QString(text).remove('[').remove(']'));
+        if (from >= 0)
+            box.setSelection(from, to - from - 1);
         int k = key;
         basGridToGrid::numbersOnly(k, &box);
         keys::setBeepHandler(old);

@@ -19,6 +19,7 @@
 #include "platform/system/msgbox.h"
 #include "support/GlyphInk.h"
 #include "support/TempFiles.h"
+#include "ui/NumberLimit.h"
 #include "support/TextRoom.h"
 #include "support/GridClicks.h"
 
@@ -96,6 +97,9 @@ private slots:
     void arrowTipsComeAndGo();
     void benchmarkKeyOnLargeMaterialGrid();
     void frameHasOnlyItsCloseButton();
+    void typingReplacesTheCell_data();
+    void typingReplacesTheCell();
+    void numberTooLargeIsRefusedOnce();
 
 private:
     TempFolder m_dir;
@@ -839,6 +843,86 @@ void tst_frmDetailCost::arrowTipsComeAndGo()
     QCOMPARE(g->ToolTipText(), QStringLiteral("Enter an optional price"));
 }
 
+// A cell clicked and typed over holds what was typed; Enter prices the row
+// it left and the totals, then moves on. The material's name starts with a
+// number, which must never be read as the units.
+void tst_frmDetailCost::typingReplacesTheCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("rowTotal");
+    QTest::addColumn<QString>("jobMaterial"); // Material, Labor, Misc/Other
+    QTest::newRow("material units") << "RightGrid" << 1 << 1 << "20" << "20" << "650.00"
+                                    << "959.49|971.50|615.00";
+    QTest::newRow("material price") << "RightGrid" << 1 << 3 << "30" << "30" << "780.00"
+                                    << "1098.92|971.50|615.00";
+    QTest::newRow("labour units") << "LaborGrid" << 1 << 1 << "12" << "12" << "216.00"
+                                  << "1168.63|606.10|615.00";
+    QTest::newRow("labour rate") << "LaborGrid" << 1 << 3 << "20" << "20" << "520.00"
+                                 << "1168.63|1046.90|615.00";
+    QTest::newRow("misc units") << "GridSubContract" << 2 << 1 << "20" << "20.00" << "80.00"
+                                << "1168.63|971.50|215.00";
+    QTest::newRow("misc rate") << "GridSubContract" << 2 << 3 << "5" << "5.00" << "600.00"
+                               << "1168.63|971.50|735.00";
+}
+void tst_frmDetailCost::typingReplacesTheCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    settings(kExampleSettings);
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+    w->RightGrid->setTextMatrix(1, 2, QStringLiteral("35yr Certainteed"));
+    FlexGrid *g = w->findChild<FlexGrid *>(grid);
+    TextBox *editor = grid == "RightGrid" ? w->txtRightGrid : grid == "LaborGrid" ? w->txtLabor : w->txtSubcontract;
+    QVERIFY(g && editor);
+    type(g, editor, row, col, typed);
+    QTEST(g->TextMatrix(row, col), "cell");
+    QTEST(g->TextMatrix(row, 4), "rowTotal");
+    // The editor moved on and shows the next cell's own text.
+    QVERIFY(g->Row() != row || g->Col() != col);
+    QCOMPARE(editor->Text(), g->TextMatrix(g->Row(), g->Col()));
+    QTEST(column(w->gridJobCostTotal, 2, 1, 3).join('|'), "jobMaterial");
+}
+
+// Digits that would make a units count or a total too large for money are
+// refused with one message; the totals count the number the cell shows.
+void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
+{
+    settings(kExampleSettings);
+    emptyLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+    ScriptedMessageBoxes boxes;
+    // Gutters at 4.00: fourteen nines make the largest total money holds.
+    type(w->GridSubContract, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    FlexGrid *g = w->GridSubContract;
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("99999999999999.00"));
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 4), QStringLiteral("400000000000131.00"));
+    // A units count alone too large for money is refused the same way.
+    type(w->LaborGrid, w->txtLabor, 1, 1, QString(20, QLatin1Char('8')));
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(Val(w->LaborGrid->TextMatrix(1, 4)) == Val(w->LaborGrid->TextMatrix(1, 1)) * 18);
+}
+
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
 {
     emptyLists();
@@ -859,6 +943,7 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     g->setRow(150);
     g->setCol(1);
     w->RightGrid_Click();
+    QTest::keyClick(w->txtRightGrid, Qt::Key_End); // edit the units in place
     QElapsedTimer clipTimer;
     clipTimer.start();
     for (int i = 0; i < 50; ++i)

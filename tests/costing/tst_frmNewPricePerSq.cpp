@@ -15,7 +15,9 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
+#include "ui/NumberLimit.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -50,6 +52,9 @@ private slots:
     void numbersOnly();
     void enterWalks_data();
     void enterWalks();
+    void typingReplacesTheCell_data();
+    void typingReplacesTheCell();
+    void numberTooLargeIsRefusedOnce();
     void arrowKeysOverAClosedEditorChangeNoCell();
     void totalPriceLeaveKeepsLostFocusEmptying();
     void freeColumnIsTotalledOnEveryCommit();
@@ -575,6 +580,64 @@ void tst_frmNewPricePerSq::enterWalks()
     QCOMPARE(g->TextMatrix(row, col), typed);
     QVERIFY(box->isVisible());
     QCOMPARE(box->Text(), g->TextMatrix(nextRow, nextCol));
+}
+
+// A clicked cell's value is replaced by the digits typed, in every grid.
+void tst_frmNewPricePerSq::typingReplacesTheCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("labour") << "GridLabor" << 3 << 10;
+    QTest::newRow("removal") << "GridRoofRemoval" << 2 << 5;
+    QTest::newRow("profit") << "gridProfit" << 2 << 4;
+    QTest::newRow("total price") << "GridTotalPrice" << 3 << 10;
+    QTest::newRow("material") << "GridMaterial" << 2 << 3;
+    QTest::newRow("felt") << "GridFelts" << 3 << 4;
+}
+
+void tst_frmNewPricePerSq::typingReplacesTheCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    auto *g = w->findChild<FlexGrid *>(grid);
+    const QString tab = grid == "GridTotalPrice" ? "picTab1"
+        : grid == "gridProfit"                   ? "picTab4"
+        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
+                                                 : "picTab2";
+    w->ManagePics(tab);
+    g->setTextMatrix(row, col, QStringLiteral("7"));
+    clickCell(g, row, col);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(box->Text(), QStringLiteral("7"));
+    QTest::keyClicks(box, QStringLiteral("21"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+}
+
+// A price past what the worksheet's totals can hold is refused with one
+// message; the boxes and the estimate work with the number shown.
+void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
+{
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTearoff->setValue(1);
+    w->ckSheathing->setValue(1);
+    typeInto(w->txtOSBPrice, QString(20, QLatin1Char('9')));
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message());
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("9999999"));
+    // Squares typed into the total-price grid: the same rule.
+    clickCell(w->GridTotalPrice, 9, 3);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QTest::keyClicks(box, QString(20, QLatin1Char('7')));
+    QCOMPARE(f.boxes.asked().size(), 2);
+    QCOMPARE(box->Text(), QStringLiteral("7777777"));
 }
 
 void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()

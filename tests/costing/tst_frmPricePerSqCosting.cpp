@@ -75,6 +75,7 @@ private slots:
     void transferTakesOutOfViewOnly();
     void transferNeedsAClickInColumnZero();
     void materialListEditorAndAltDelete();
+    void typingReplacesTheCell();
     void importFromJobCost();
     void importThatOnlyMovesRowsIsAChange();
     void costingBlockSurvivesSaveAndReopen();
@@ -430,6 +431,24 @@ void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
     desk->cmdToolBar_Click(1); // New
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save work order ?"));
+}
+
+// A clicked cell's value is replaced by what is typed; End edits in place.
+void tst_frmPricePerSqCosting::typingReplacesTheCell()
+{
+    frmPricePerSqCosting *w = open();
+    w->RightGrid->setTextMatrix(1, 1, QStringLiteral("15"));
+    w->RightGrid->setTextMatrix(1, 2, QStringLiteral("35yr Certainteed"));
+    clickListCell(w->RightGrid, 1, 1);
+    QTest::keyClicks(w->txtRightGrid, "20");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("20"));
+    QCOMPARE(w->RightGrid->Col(), 2);
+    QCOMPARE(w->txtRightGrid->Text(), QStringLiteral("35yr Certainteed"));
+    QTest::keyClick(w->txtRightGrid, Qt::Key_End);
+    QTest::keyClicks(w->txtRightGrid, " shingles");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("35yr Certainteed shingles"));
 }
 
 void tst_frmPricePerSqCosting::importFromJobCost()

@@ -9,12 +9,12 @@
 
 namespace {
 
-qint32 ceilWhole(double value)
+qint64 ceilWhole(double value)
 {
     const double r = -std::floor(-value);
-    if (r > 2147483647.0 || r < -2147483648.0)
+    if (r > 922337203685477.0 || r < -922337203685477.0)
         throw AppError(ErrNo::Overflow, QStringLiteral("Overflow"));
-    return qint32(r);
+    return qint64(r);
 }
 
 Currency cur(const char *text)

@@ -65,14 +65,14 @@ private slots:
         QCOMPARE(t.columnSum(7), CCur(600));
     }
 
-    // Reopening keeps each entry in its element's row: a zero or empty
-    // element leaves its row empty.
+    // Reopening fills rows from 0: a zero or empty element leaves no gap
+    // that would end the list.
     void readersKeepRows_data()
     {
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QStringList>("entries"); // text@row
         QTest::newRow("with marker") << "10,12.5,," << QStringList{"10@0", "12.5@1"};
-        QTest::newRow("zero between") << "10,0,,4" << QStringList{"10@0", "4@3"};
+        QTest::newRow("zero between") << "10,0,,4" << QStringList{"10@0", "4@1"};
         QTest::newRow("marker alone") << "," << QStringList{};
         QTest::newRow("empty") << "" << QStringList{};
         QTest::newRow("leading blanks and text") << " 7x,abc" << QStringList{" 7x@0"};
@@ -103,11 +103,11 @@ private slots:
         QCOMPARE(p.size(), 2);
         QCOMPARE(p[1].length, 12.5);
         QCOMPARE(p[1].area, 135.0);
-        QCOMPARE(p[1].row, 2);
+        QCOMPARE(p[1].row, 1);
         MeasurementTable t;
         t.storePairs(p);
-        QVERIFY(t.cell(1, MeasurementTable::LengthCol).isEmpty());
-        QCOMPARE(t.cell(2, MeasurementTable::AreaCol).number, 135.0);
+        QCOMPARE(t.cell(1, MeasurementTable::AreaCol).number, 135.0);
+        QCOMPARE(t.pairs().size(), 2);
     }
 
     // Whatever a job's texts hold, nothing lands outside the table.

@@ -15,7 +15,9 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
@@ -28,6 +30,8 @@
 #include <QLineEdit>
 
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -98,6 +102,9 @@ private slots:
     void checkRowsSizesToTheLongestRun();
     void quickBidStartsWithTheSavedList();
     void quickBidWalkSaveAndCopy();
+    void typingReplacesTheCell_data();
+    void typingReplacesTheCell();
+    void largePricesAreHeldOrRefused();
     void quickBidKeyboardMovesKeepCells();
     void quickBidFailedSaveKeepsChanges();
     void unitsAfterOpeningAJob();
@@ -121,6 +128,8 @@ void tst_TEGDESK_jobcost::init()
             basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     gFirstRun = false;
     gRoundUpMaterials = gRoundUpBidPrice = gRoundUpSquares = false;
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+    gValleyWaste = gHipWaste = gRakeWaste = Currency();
     gToolTipsOn = true;
     for (Currency *measure : {&gRoofArea, &gRoofAreaPitched, &gHipLength, &gHipLengthPitched, &gRakeLength,
                               &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched})
@@ -218,7 +227,9 @@ void giveMeasurements(TEGDESK *desk)
     n.setGable(Currency::fromInt(64));
     n.setEave(Currency::fromInt(110));
     n.setValley(Currency::fromInt(22));
-    desk->mTotalWasteSq = Currency::fromText(QStringLiteral("1.232"));
+    // A square of waste per 20 feet of valley: 1.232 squares at 6/12.
+    gAddForValleyWaste = true;
+    gValleyWaste = Currency::fromInt(20);
     n.settotsquares(Currency::fromText(QStringLiteral("30.882")));
 }
 
@@ -301,9 +312,10 @@ void tst_TEGDESK_jobcost::zeroDivisorsEmptyUnits()
     desk->RefreshJobCostGrid();
     QCOMPARE(desk->Grid->TextMatrix(row, 3), divisorAfter);
     QCOMPARE(desk->Grid->TextMatrix(row, 2).isEmpty(), divisorAfter != QLatin1String("10ft"));
-    // The rest still ran: total squares worked out again (squares and waste;
-    // this template counts no ridge or starter squares).
-    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("25.73"));
+    // The rest still ran: total squares worked out again (squares and the
+    // unpitched valley's waste; this template counts no ridge or starter
+    // squares).
+    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("25.60"));
 }
 
 void tst_TEGDESK_jobcost::priceRowsReachTheMeasurementObject()
@@ -439,14 +451,14 @@ void tst_TEGDESK_jobcost::keyboardMovesLeaveCellsAlone()
     TEGDESK *desk = open();
     FlexGrid *g = desk->Grid;
     const QStringList materials = column(g, 1, 1, 8);
-    // The description editor opens on the cell's text without selecting it,
-    // so typing goes in front of what the cell held.
+    // The description editor opens on the cell's text selected, so typing
+    // replaces what the cell held.
     const QString before = g->TextMatrix(2, 4);
     clickCell(g, 2, 4);
     QCOMPARE(desk->txtColFour->Text(), before);
     QTest::keyClicks(desk->txtColFour, QStringLiteral("per "));
     clickCell(g, 5, 2); // no editor here: the grid keeps the focus
-    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per ") + before);
+    QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("per "));
     const QStringList descriptions = column(g, 4, 1, 8);
     QTest::keyClick(g, Qt::Key_Left);
     QTest::keyClick(g, Qt::Key_Up);
@@ -911,6 +923,67 @@ void tst_TEGDESK_jobcost::quickBidWalkSaveAndCopy()
     QCOMPARE(g->TextMatrix(8, 1), QString());
     desk->cmdSaveQuickGrid_Click();
     QCOMPARE(fileBytes(path), shipped);
+}
+
+// A clicked cell's value is replaced by what is typed, in each of the
+// window's grids.
+void tst_TEGDESK_jobcost::typingReplacesTheCell_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("job cost material") << "Grid" << 2 << 1;
+    QTest::newRow("job cost divisor") << "Grid" << 3 << 3;
+    QTest::newRow("job cost price per square") << "Grid" << 10 << 2;
+    QTest::newRow("quick bid units") << "GridQuick" << 1 << 3;
+    QTest::newRow("quick bid price") << "GridQuick" << 2 << 2;
+}
+void tst_TEGDESK_jobcost::typingReplacesTheCell()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    TEGDESK *desk = open();
+    desk->PicQuickBid->setVisible(true);
+    auto *g = desk->findChild<FlexGrid *>(grid);
+    g->setTextMatrix(row, col, QStringLiteral("7"));
+    clickCell(g, row, col);
+    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    QCOMPARE(box->Text(), QStringLiteral("7"));
+    QTest::keyClicks(box, QStringLiteral("21"));
+    QCOMPARE(box->Text(), QStringLiteral("21"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+}
+
+// An optional price per square past what a Long holds still prices the job;
+// a price whose total money cannot hold is refused with one message.
+void tst_TEGDESK_jobcost::largePricesAreHeldOrRefused()
+{
+    TEGDESK *desk = open();
+    gRoundUpBidPrice = true;
+    FlexGrid *g = desk->Grid;
+    ScriptedMessageBoxes boxes;
+    desk->OptField->setValue(true);
+    for (const auto &[box, text] : {std::pair{desk->Txtimes1, "50"}, std::pair{desk->Txtimes2, "60"}}) {
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    const double squares = Val(g->TextMatrix(9, 2));
+    QVERIFY(squares >= 30);
+    clickCell(g, 14, 2);
+    QTest::keyClicks(desk->txtColTwo, QStringLiteral("5125000000"));
+    QTest::keyClick(desk->txtColTwo, Qt::Key_Return);
+    const auto amount = [](QString text) { return Val(text.remove('$').remove(',')); };
+    QCOMPARE(amount(g->TextMatrix(15, 2)), std::ceil(squares * 5125000000.0 + Val(g->TextMatrix(12, 2))));
+    QCOMPARE(boxes.asked().size(), 0);
+    clickCell(g, 10, 2);
+    QTest::keyClicks(desk->txtColTwo, QString(20, QLatin1Char('9')));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    QTest::keyClick(desk->txtColTwo, Qt::Key_Return);
+    QCOMPARE(amount(g->TextMatrix(11, 2)), std::ceil(Val(g->TextMatrix(10, 2)) * squares));
 }
 
 // Keys that move through the grid with the editor closed store nothing.

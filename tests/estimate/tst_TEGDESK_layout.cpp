@@ -410,7 +410,9 @@ void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
-    const QString address = QStringLiteral("christopher.vanderbilt@acmeroofing.com");
+    // As long as the job file keeps.
+    const QString address = QStringLiteral("christopher.vanderbilt@acmeroof.com");
+    QCOMPARE(address.size(), 35);
     desk->txtEmail->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(desk->txtEmail, address);
     QVERIFY(caretX(desk->txtEmail) > desk->txtEmail->width() / 2);

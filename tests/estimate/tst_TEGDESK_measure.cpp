@@ -559,6 +559,43 @@ private slots:
         QCOMPARE(d->lblPitch->Caption(), QStringLiteral("Roof Pitch: 6/12"));
     }
 
+    // Waste follows the pitched lengths on every path that changes the
+    // pitch: the total squares never keep the waste of the pitch before.
+    void pitchChangeRecomputesWaste_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("tick, then choose") << "tick-choose";
+        QTest::newRow("choose, then tick") << "choose-tick";
+        QTest::newRow("untick") << "untick";
+    }
+    void pitchChangeRecomputesWaste()
+    {
+        QFETCH(QString, path);
+        gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = true;
+        gValleyWaste = cur("40");
+        gHipWaste = cur("60");
+        gRakeWaste = cur("80");
+        gRoundUpSquares = true;
+        enterJobA();
+        const int eight = d->cboPitch->findText(QStringLiteral("8/12 Pitch"));
+        if (path == QLatin1String("tick-choose")) {
+            QTest::mouseClick(d->ckPitch, Qt::LeftButton);
+            d->cboPitch->setListIndex(eight);
+        } else {
+            d->cboPitch->setListIndex(eight);
+            QTest::mouseClick(d->ckPitch, Qt::LeftButton);
+            if (path == QLatin1String("untick"))
+                QTest::mouseClick(d->ckPitch, Qt::LeftButton);
+        }
+        const cNumber &n = *d->mNumbers;
+        const Currency waste = n.Valley() / gValleyWaste + n.Hip() / gHipWaste + n.Gable() / gRakeWaste;
+        QCOMPARE(d->mTotalWasteSq, waste);
+        const Currency total = d->RoundUpsquares(n.Squares() + waste);
+        QCOMPARE(n.totsquares().toString(), total.toString());
+        QCOMPARE(units(9), Format(total, QStringLiteral("Fixed")));
+        QCOMPARE(units(1), Format(n.Squares() + waste, QStringLiteral("Fixed")));
+    }
+
     void putSums_data()
     {
         QTest::addColumn<int>("mode");

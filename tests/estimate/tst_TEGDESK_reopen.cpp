@@ -46,12 +46,13 @@ private slots:
     void init();
     void cleanup();
     void typedJobReopensExactly();
+    void longTextsAreKeptAsShown();
     void saveFilesTheCustomerOnce_data();
     void saveFilesTheCustomerOnce();
     void storedSaveByModeHolds();
     void newJobDoesNotReplaceTheLastOne();
     void captionFollowsTheOpenJob();
-    void reopenedRowsFollowTheElements();
+    void reopenedListsKeepEveryEntry();
     void foreignFilesAreRefused_data();
     void foreignFilesAreRefused();
     void tooLongNumberIsToldOnce();
@@ -255,6 +256,53 @@ void tst_TEGDESK_reopen::typedJobReopensExactly()
     QCOMPARE(contacts[0].Phone.trimmed(), QStringLiteral("541-555-0188"));
 }
 
+// Every box the job file keeps in a fixed field takes only what the field
+// holds: a long name typed is what the caption, the save and the reopened
+// job show.
+void tst_TEGDESK_reopen::longTextsAreKeptAsShown()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    const std::pair<TextBox *, int> widths[] = {
+        {w->txtLname, 25}, {w->txtFname, 20},   {w->txtAddress, 45},    {w->txtCity, 20},      {w->txtState, 3},
+        {w->txtZip, 12},   {w->txtphone, 20},   {w->txtWPhone, 20},     {w->txtNotes, 250},    {w->txtCell, 20},
+        {w->txtPager, 20}, {w->txtEmail, 35},   {w->txtLotNumber, 5},   {w->txtPlanNumber, 10}, {w->txtFax, 20},
+        {w->txtCompany, 25}, {w->txtJobAddress, 50}, {w->txtJobCity, 25}, {w->txtJobState, 3}};
+    QStringList typed;
+    for (const auto &[box, width] : widths) {
+        const QString text = QString(width + 2, QLatin1Char('a' + typed.size() % 26));
+        QTest::keyClicks(box, text);
+        QCOMPARE(box->Text(), text.left(width));
+        typed << box->Text();
+    }
+    clickCell(w->Grid, 2, 1);
+    QVERIFY(w->txtOne->isVisible());
+    QTest::keyClicks(w->txtOne, QStringLiteral("Ridge cap 30 year laminated"));
+    QCOMPARE(w->txtOne->Text().size(), 20);
+    typed << w->txtOne->Text();
+    clickCell(w->Grid, 3, 1);
+    w->mnuSave();
+    const QStringList jobs = QDir(root()).entryList({QStringLiteral("*.bid")});
+    QCOMPARE(jobs.size(), 1);
+    const QString path = root() + QLatin1Char('/') + jobs[0];
+    QVERIFY(jobs[0].startsWith(w->txtLname->Text()));
+
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    const TextBox *reopened[] = {w->txtLname, w->txtFname, w->txtAddress, w->txtCity, w->txtState, w->txtZip,
+                                 w->txtphone, w->txtWPhone, w->txtNotes, w->txtCell, w->txtPager, w->txtEmail,
+                                 w->txtLotNumber, w->txtPlanNumber, w->txtFax, w->txtCompany, w->txtJobAddress,
+                                 w->txtJobCity, w->txtJobState};
+    QStringList after;
+    for (const TextBox *box : reopened)
+        after << box->Text();
+    after << w->Grid->TextMatrix(2, 1);
+    QCOMPARE(after, typed);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
 // ---- The address book ------------------------------------------------------
 
 void tst_TEGDESK_reopen::saveFilesTheCustomerOnce_data()
@@ -373,7 +421,7 @@ void tst_TEGDESK_reopen::captionFollowsTheOpenJob()
     QCOMPARE(w->windowTitle(), QStringLiteral("Bid for Ruiz 2 Ash Ct"));
 }
 
-void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
+void tst_TEGDESK_reopen::reopenedListsKeepEveryEntry()
 {
     BidRecord r;
     r.LayoutMark = QStringLiteral("10");
@@ -389,16 +437,20 @@ void tst_TEGDESK_reopen::reopenedRowsFollowTheElements()
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
     QVERIFY(w->FileOpen(path));
-    const MeasurementTable &t = w->mMeasurements;
-    QCOMPARE(t.cell(0, 4).text, QStringLiteral("16.4"));
-    QVERIFY(t.cell(1, 4).isEmpty());
-    QCOMPARE(t.cell(2, 4).text, QStringLiteral("16.4"));
+    // 44.5 x 26 + 30 x 18.5 + 12.25 x 10: the pair with a zero is left out,
+    // the pairs after it count.
+    QCOMPARE(w->mNumbers->RoofTotSqFt(), CCur(QStringLiteral("1834.5")));
+    QCOMPARE(w->mMeasurements.pairs().size(), 3);
+    QCOMPARE(w->mMeasurements.columnText(MeasurementTable::LengthCol), QStringLiteral("44.5,30,12.25,"));
     QCOMPARE(w->LabelValley->Caption(), QStringLiteral("32.80"));
-    QCOMPARE(t.cell(0, MeasurementTable::LengthCol).number, 44.5);
-    QCOMPARE(t.cell(1, MeasurementTable::WidthCol).number, 18.5);
-    QVERIFY(t.cell(2, MeasurementTable::LengthCol).isEmpty());
-    QCOMPARE(t.cell(3, MeasurementTable::LengthCol).number, 12.25);
-    QCOMPARE(t.cell(3, MeasurementTable::AreaCol).number, 122.5);
+    QCOMPARE(w->mMeasurements.columnSum(4), CCur(QStringLiteral("32.8")));
+    // What the user reads when recalling each list.
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    QCOMPARE(w->ListBoxdetail->ListCount(), 3);
+    QCOMPARE(w->ListBoxdetail->List(2), QStringLiteral("12.25 x 10 = 122.5"));
+    QCOMPARE(w->Labeltotal->Caption(), QStringLiteral("1834.5"));
+    QTest::mouseClick(w->OptValley, Qt::LeftButton);
+    QCOMPARE(w->ListBoxdetail->ListCount(), 2);
 }
 
 void tst_TEGDESK_reopen::foreignFilesAreRefused_data()

@@ -21,6 +21,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
+#include "ui/NumberLimit.h"
 
 #include <QtTest>
 
@@ -37,6 +38,9 @@ private slots:
     void numberFilters_data();
     void numberFilters();
     void copiesBoxes();
+    void clickedNumberIsTypedOver_data();
+    void clickedNumberIsTypedOver();
+    void numberTooLargeIsRefusedOnce();
     void copiesSaveAWholeNumberFromOneToThree();
     void wasteQuestions_data();
     void wasteQuestions();
@@ -256,6 +260,61 @@ void tst_frmOptions::copiesBoxes()
     QCoreApplication::processEvents();
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt, QString("You have entered more than 3 copies\r\nEnter a number of 3 or less"));
+}
+
+// Clicking a number box and typing replaces the number shown: 2 typed over
+// 1 copy is 2 copies, not 12 and a warning.
+void tst_frmOptions::clickedNumberIsTypedOver_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("copies") << "picTab6" << "" << "txtProposalCopies" << "1" << "2";
+    QTest::newRow("valley waste") << "picTab2" << "ckValleyWaste" << "txtValleyWaste" << "40" << "50";
+    QTest::newRow("profit") << "picTab4" << "" << "txtProfit" << ".1" << ".2";
+    QTest::newRow("sales tax") << "picTab4" << "ckSalesTax" << "txtTaxRate" << ".07" << ".08";
+}
+void tst_frmOptions::clickedNumberIsTypedOver()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, check);
+    QFETCH(QString, box);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->ManagePics(tab);
+    if (!check.isEmpty())
+        child<CheckBox>(w, check)->setValue(1);
+    auto *t = child<TextBox>(w, box);
+    t->setText(shown);
+    child<ClikpadButton>(w, "cmdSave")->setFocus();
+    QTest::mouseClick(t, Qt::LeftButton, {}, QPoint(t->width() - 4, t->height() / 2));
+    QVERIFY(t->hasFocus());
+    QTest::keyClicks(t, typed);
+    QCOMPARE(t->Text(), typed);
+    child<ClikpadButton>(w, "cmdSave")->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_frmOptions::numberTooLargeIsRefusedOnce()
+{
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    w->ManagePics("picTab4");
+    auto *box = child<TextBox>(w, "txtOverHead");
+    box->setText(QString());
+    QTest::keyClicks(box, QString(20, QLatin1Char('9')));
+    // The rate is shown as a percentage too: that figure must be held.
+    QCOMPARE(box->Text(), QString(12, QLatin1Char('9')));
+    QCOMPARE(child<Label>(w, "lbOverHead")->Caption(), QString(12, QLatin1Char('9')) + "00 %");
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
 }
 
 void tst_frmOptions::copiesSaveAWholeNumberFromOneToThree()

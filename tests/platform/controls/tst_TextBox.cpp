@@ -1,5 +1,6 @@
 #include "platform/controls/TextBox.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -9,6 +10,11 @@ private slots:
     void multiLineTextEndsLinesWithCrLf();
     void multiLineTypingRunsKeyRulesAndChange();
     void doubleClickRaisesDblClick();
+    void cellTextIsReplacedByTyping_data();
+    void cellTextIsReplacedByTyping();
+    void selectOnEntryReplacesTheShownValue_data();
+    void selectOnEntryReplacesTheShownValue();
+    void multiLineKeepsToMaxLength();
 };
 
 namespace {
@@ -83,6 +89,98 @@ void tst_TextBox::doubleClickRaisesDblClick()
     QTest::mouseDClick(single, Qt::RightButton);
     QCOMPARE(singleClicks, 1);
     QCOMPARE(single->Text(), QStringLiteral("two words"));
+}
+
+// An editor opened on a cell: typing replaces the value; End or a click
+// in the box edits in place; opening is no edit.
+void tst_TextBox::cellTextIsReplacedByTyping_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("typed over") << "" << "20" << "20";
+    QTest::newRow("End, then typed") << "End" << "0" << "150";
+    QTest::newRow("click, then typed") << "click" << "9" << "159";
+}
+void tst_TextBox::cellTextIsReplacedByTyping()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QWidget form;
+    auto *editor = new TextBox(&form);
+    editor->setGeometry(10, 10, 200, 24);
+    QVERIFY(activate(form));
+    int changes = 0;
+    connect(editor, &TextBox::Change, [&] { ++changes; });
+    editor->setCellText("15");
+    editor->setFocus();
+    QCOMPARE(changes, 0);
+    QCOMPARE(editor->SelLength(), 2);
+    if (before == "End")
+        QTest::keyClick(editor, Qt::Key_End);
+    else if (before == "click")
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(editor->width() - 4, editor->height() / 2));
+    QTest::keyClicks(editor, typed);
+    QTEST(editor->Text(), "shown");
+    QVERIFY(changes > 0);
+}
+
+void tst_TextBox::selectOnEntryReplacesTheShownValue_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Tab") << "Tab";
+    QTest::newRow("code") << "code";
+}
+void tst_TextBox::selectOnEntryReplacesTheShownValue()
+{
+    QFETCH(QString, entry);
+    QWidget form;
+    auto *first = new TextBox(&form);
+    first->setGeometry(10, 10, 100, 24);
+    auto *box = new TextBox(&form);
+    box->setGeometry(10, 50, 100, 24);
+    box->setText("1");
+    box->setSelectOnEntry(true);
+    QVERIFY(activate(form));
+    first->setFocus();
+    if (entry == "click")
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    else if (entry == "Tab")
+        QTest::keyClick(first, Qt::Key_Tab);
+    else
+        box->setFocus();
+    QVERIFY(box->hasFocus());
+    QTest::keyClicks(box, "2");
+    QCOMPARE(box->Text(), QString("2"));
+    // Once in the box, a click places the caret.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    QTest::keyClicks(box, "5");
+    QCOMPARE(box->Text(), QString("25"));
+}
+
+// A multi-line box refuses what would pass its MaxLength, a line break
+// counting as the two characters it is saved as; text set from code is cut.
+void tst_TextBox::multiLineKeepsToMaxLength()
+{
+    QWidget form;
+    auto *box = new TextBox(&form);
+    box->setGeometry(10, 10, 200, 80);
+    box->setMultiLine(true);
+    box->setMaxLength(6);
+    QVERIFY(activate(form));
+    box->setFocus();
+    QWidget *lines = QApplication::focusWidget();
+    QVERIFY(lines);
+    QTest::keyClicks(lines, "abcd");
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClicks(lines, "efg");
+    QCOMPARE(box->Text(), QString("abcd\r\n"));
+    QTest::keyClick(lines, Qt::Key_Backspace);
+    QTest::keyClicks(lines, "ef");
+    QCOMPARE(box->Text(), QString("abcdef"));
+    box->setText("123456789");
+    QCOMPARE(box->Text(), QString("123456"));
 }
 
 QTEST_MAIN(tst_TextBox)
