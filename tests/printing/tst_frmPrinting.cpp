@@ -82,7 +82,6 @@ void fillJob(TEGDESK *desk)
     n.setGable(Currency::fromInt(64));
     n.setEave(Currency::fromInt(110));
     n.setValley(Currency::fromInt(22));
-    desk->mTotalWasteSq = Currency::fromText(QStringLiteral("1.232"));
     n.settotsquares(Currency::fromText(QStringLiteral("30.882")));
     desk->RefreshJobCostGrid();
     desk->Grid->setTextMatrix(10, 2, QStringLiteral("185"));
@@ -335,7 +334,7 @@ void tst_frmPrinting::jobCostCopiedCellByCell()
     for (int r = 1; r <= 15; ++r)
         for (int c = 1; c <= 4; ++c)
             QCOMPARE(sheet.Grid.model.TextMatrix(r, c), desk->Grid->TextMatrix(r, c));
-    QCOMPARE(sheet.Grid.model.TextMatrix(13, 2), QStringLiteral("$5,172.55"));
+    QCOMPARE(sheet.Grid.model.TextMatrix(13, 2), QStringLiteral("$4,945.00"));
 }
 
 void tst_frmPrinting::filledJobReadsBackFromPdf_data()
