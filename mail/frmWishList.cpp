@@ -314,10 +314,10 @@ void frmWishList::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // Yes closes only once the idea went out (the send closes then).
-        if (answer == MsgBoxResult::Yes) {
+        // Yes closes only once the idea went out. The send's own close is
+        // ignored while this one runs, so this one finishes the job.
+        if (answer == MsgBoxResult::Yes && !cmdSend_Click()) {
             event->ignore();
-            cmdSend_Click();
             return;
         }
     }

@@ -20,6 +20,7 @@ private slots:
     void init();
     void cleanup();
     void subjectAndBody();
+    void sendsToTheMakerAndCloses_data();
     void sendsToTheMakerAndCloses();
     void failedOrRefusedSendKeepsTheText_data();
     void failedOrRefusedSendKeepsTheText();
@@ -74,8 +75,16 @@ void tst_frmWishList::subjectAndBody()
     QVERIFY(body.endsWith(QStringLiteral("\r\nEmail Entered: \r\nMore colours")));
 }
 
+void tst_frmWishList::sendsToTheMakerAndCloses_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Send") << false;
+    QTest::newRow("closing, Yes to sending") << true;
+}
+
 void tst_frmWishList::sendsToTheMakerAndCloses()
 {
+    QFETCH(bool, byClosing);
     SmtpTestServer server;
     QVERIFY(server.start(SmtpTestServer::Mode::StartTls, QStringLiteral("ideas@maker.example:pw")));
     IdeasMailSettings s;
@@ -90,7 +99,12 @@ void tst_frmWishList::sendsToTheMakerAndCloses()
     QPointer<frmWishList> alive(w);
     QTest::keyClicks(w->txtToSend, QStringLiteral("Hi"));
     QVERIFY(w->mTextTyped);
-    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    if (byClosing)
+        w->close();
+    else
+        QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), byClosing ? 1 : 0);
     QTRY_VERIFY(alive.isNull());
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
