@@ -53,6 +53,22 @@ QString existingIgnoringCase(const QString &path)
     return path;
 }
 
+// True when neither the folder nor any part of rel below it is a link.
+bool reachedWithoutLinks(const QString &folder, const QString &rel)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (QFileInfo(path).isSymLink())
+        return false;
+    for (const QString &part : rel.split(QLatin1Char('/'))) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isSymLink())
+            return false;
+    }
+    return true;
+}
+
 constexpr int kTwipsWide = 360;
 constexpr int kTwipsHigh = 435;
 } // namespace
@@ -273,9 +289,10 @@ void Backuper::CopyFile(const QString &FileName)
         }
         if (m_ignoreCase && !QFileInfo(m_out + rel).exists() && !QFileInfo(m_out + rel).isSymLink())
             rel = QDir(m_out).relativeFilePath(existingIgnoringCase(m_out + rel));
-        // A link at the target is no copy of ours: it is replaced, never compared or kept.
+        // A target reached through a link is no copy of ours: it is never
+        // compared or kept, and the copy replaces or refuses it.
         const QFileInfo target(m_out + rel);
-        if (target.exists() && !target.isSymLink() && unchangedCopy(FileName, target.filePath())) {
+        if (target.exists() && reachedWithoutLinks(m_out, rel) && unchangedCopy(FileName, target.filePath())) {
             ++m_ignored;
             return;
         }
