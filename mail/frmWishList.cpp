@@ -247,8 +247,9 @@ bool frmWishList::SendWishList(const QString &body)
         s.caCertificates = cfg.caCertificates;
         s.timeoutMs = 60000;
         client.setSettings(s);
+        // The attempt decides; its failure names the server that gave it.
         if (!client.sendAndWait(mail, 60000))
-            failure = client.lastErrorText();
+            failure = QStringLiteral("%1 (mail server %2, port %3)").arg(client.lastErrorText(), cfg.host).arg(cfg.port);
     }
     if (!failure.isEmpty()) {
         MsgBox(QStringLiteral("There was an error sending the email. Error Message: ") + failure,

@@ -12,6 +12,7 @@
 #include "support/TempFiles.h"
 
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QtTest>
 
 class tst_frmWishList : public QObject {
@@ -119,6 +120,7 @@ void tst_frmWishList::failedOrRefusedSendKeepsTheText_data()
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("says");
     QTest::newRow("not configured") << "An idea" << true << "ideas mail is not configured";
+    QTest::newRow("mail server down") << "An idea" << true << "(mail server 127.0.0.1, port ";
     QTest::newRow("offline") << "An idea" << false << "No enternet connection available";
     QTest::newRow("one character") << "A" << true << "You have not entered any text to send";
 }
@@ -129,6 +131,16 @@ void tst_frmWishList::failedOrRefusedSendKeepsTheText()
     QFETCH(bool, online);
     QFETCH(QString, says);
     m_online->setOnline(online);
+    if (QByteArray(QTest::currentDataTag()) == "mail server down") {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        IdeasMailSettings cfg;
+        cfg.host = QStringLiteral("127.0.0.1");
+        cfg.port = closed.serverPort();
+        cfg.sender = cfg.mailbox = QStringLiteral("box@maker.example");
+        cfg.password = QStringLiteral("pw");
+        IdeasMailSettings::setCurrent(cfg);
+    }
     frmWishList *w = open();
     QTest::keyClicks(w->txtToSend, typed);
     ScriptedMessageBoxes boxes;
