@@ -370,6 +370,8 @@ void tst_frmMain::withoutKeyringAnOldPasswordStaysInTheFile()
         frmMain *w = open();
         QCOMPARE(w->textPassword->Text(), QStringLiteral("old pw"));
         QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
+        QVERIFY(w->lblStatus->fontMetrics().horizontalAdvance(w->lblStatus->Caption())
+                <= w->lblStatus->contentsRect().width());
         w->SaveSettingValues();
         QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
         w->close();
