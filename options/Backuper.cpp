@@ -258,12 +258,15 @@ double Backuper::BackupSize(const QString &Folder)
 
 void Backuper::CopyFiles(const QStringList &files)
 {
+    drivecopy::Writer writer(m_out);
+    m_writer = &writer;
     for (const QString &file : files) {
         if (m_cancel)
             break;
         CopyFile(file);
         QCoreApplication::processEvents();
     }
+    m_writer = nullptr;
 }
 
 bool Backuper::unchangedCopy(const QString &source, const QString &target) const
@@ -296,7 +299,8 @@ void Backuper::CopyFile(const QString &FileName)
             ++m_ignored;
             return;
         }
-        const drivecopy::Outcome done = drivecopy::copyInto(m_out, rel, FileName, drivecopy::Sync::Later);
+        const drivecopy::Outcome done = m_writer ? m_writer->copy(rel, FileName, drivecopy::Sync::Later)
+                                                 : drivecopy::copyInto(m_out, rel, FileName, drivecopy::Sync::Later);
         if (!done.ok) {
             ++m_errors;
             emit ErrorFound(done.number, done.description);

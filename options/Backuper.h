@@ -6,6 +6,9 @@
 #include <QWidget>
 
 class Label;
+namespace drivecopy {
+class Writer;
+}
 
 // The file copier: whole runs from a source folder to a target folder
 // (start, with a filter, an overwrite rule and progress events), and single
@@ -85,6 +88,7 @@ private:
     bool m_running = false;
     bool m_cancel = false;
     bool m_wrote = false;
+    drivecopy::Writer *m_writer = nullptr; // the run's, while it copies
     Label *lblLogo = nullptr;
 
     // The folders a run walks: the folder, then its sub-folders level by

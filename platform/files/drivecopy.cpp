@@ -186,11 +186,23 @@ int createTemporary(int dir, const QString &name, QByteArray *tempName)
 
 Outcome copyInto(const QString &folder, const QString &relative, const QString &source, Sync sync)
 {
+    Writer writer(folder);
+    return writer.copy(relative, source, sync);
+}
+
+Writer::~Writer()
+{
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
+{
     QStringList parts = relative.split(QLatin1Char('/'));
     if (!validParts(parts))
         return failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The file would be copied outside its folder: ") + relative);
     const QString name = parts.takeLast();
-    const QString target = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + relative;
+    const QString target = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + relative;
 
     Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
@@ -200,11 +212,18 @@ Outcome copyInto(const QString &folder, const QString &relative, const QString &
         return failed(ErrNo::PathFileAccess, source + QStringLiteral(": not an ordinary file"));
 
     Outcome out;
-    Fd dir(openTargetFolder(folder, parts, &out));
-    if (dir.get() < 0)
-        return out;
+    const QString part = parts.join(QLatin1Char('/'));
+    if (m_dir < 0 || part != m_openPart) {
+        if (m_dir >= 0)
+            ::close(m_dir);
+        m_dir = openTargetFolder(m_folder, parts, &out);
+        m_openPart = part;
+        if (m_dir < 0)
+            return out;
+    }
+    const int dir = m_dir;
     QByteArray temp;
-    Fd file(createTemporary(dir.get(), name, &temp));
+    Fd file(createTemporary(dir, name, &temp));
     if (file.get() < 0)
         return fromErrno(errno, target);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -213,16 +232,16 @@ Outcome copyInto(const QString &folder, const QString &relative, const QString &
     const int writeErr = errno;
     if (!written || ::close(file.release()) != 0) {
         const int err = written ? errno : writeErr;
-        ::unlinkat(dir.get(), temp.constData(), 0);
+        ::unlinkat(dir, temp.constData(), 0);
         return fromErrno(err, target);
     }
     // rename replaces a link of that name; it never writes through one.
-    if (::renameat(dir.get(), temp.constData(), dir.get(), encoded(name).constData()) != 0) {
+    if (::renameat(dir, temp.constData(), dir, encoded(name).constData()) != 0) {
         const int err = errno;
-        ::unlinkat(dir.get(), temp.constData(), 0);
+        ::unlinkat(dir, temp.constData(), 0);
         return fromErrno(err, target);
     }
-    if (sync == Sync::EachFile && ::fsync(dir.get()) != 0)
+    if (sync == Sync::EachFile && ::fsync(dir) != 0)
         return fromErrno(errno, target);
     return out;
 }

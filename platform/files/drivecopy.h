@@ -25,6 +25,22 @@ struct Outcome {
 Outcome copyInto(const QString &folder, const QString &relative, const QString &source,
                  Sync sync = Sync::EachFile);
 
+// The same for many files into one folder: the folder last written stays
+// open for the next copy into it, so a run opens each folder once.
+class Writer {
+public:
+    explicit Writer(const QString &folder) : m_folder(folder) {}
+    ~Writer();
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+    Outcome copy(const QString &relative, const QString &source, Sync sync);
+
+private:
+    QString m_folder;
+    QString m_openPart;   // the relative folder m_dir holds
+    int m_dir = -1;
+};
+
 // Writes every pending write of the file system holding path to its device;
 // how a run of Sync::Later copies becomes durable with one wait.
 Outcome syncFileSystem(const QString &path);
