@@ -50,6 +50,8 @@ constexpr int kPanelWidth = 4275;
 constexpr int kPanelHeight = 2895;
 
 const QString kSection = QStringLiteral("EmailSettings");
+const QString kPasswordLeftInFile = QStringLiteral(
+    "No system keyring answers: the password stays in Appsettings.ini until one can keep it.");
 
 // Passwords typed while no keyring answers last for the run only.
 QHash<QString, QString> &sessionPasswords()
@@ -422,7 +424,7 @@ void frmMain::Form_Load()
         gTextImageItalic = false;
         gTextImageBold = true;
         line = 160;
-        lblStatus->setCaption(QString());
+        lblStatus->setCaption(mPasswordLeftInFile ? kPasswordLeftInFile : QString());
         line = 190;
         FormSize();
         line = 200;
@@ -459,14 +461,18 @@ void frmMain::LoadSettingValues()
     txtStarttlis->setText(read("Startlis", QStringLiteral("1")));
 
     QString password;
+    mPasswordLeftInFile = false;
     if (!legacy.isEmpty()) {
         // An older version kept the password in the file: it moves to the
-        // keyring once and the file keeps nothing.
+        // keyring, and leaves the file only once the keyring holds it, so
+        // that no restart without a keyring loses it.
         password = legacy;
-        if (SecretStore::write(passwordKey(), legacy) != SecretStore::Result::Ok)
-            sessionPasswords().insert(passwordKey(), legacy);
-        ini.setKey(QStringLiteral("TextPassWord"));
-        ini.setValue(QString());
+        if (SecretStore::write(passwordKey(), legacy) == SecretStore::Result::Ok) {
+            ini.setKey(QStringLiteral("TextPassWord"));
+            ini.setValue(QString());
+        } else {
+            mPasswordLeftInFile = true;
+        }
     } else if (sessionPasswords().contains(passwordKey())) {
         password = sessionPasswords().value(passwordKey());
     } else if (!textServer->Text().trimmed().isEmpty()) {
@@ -493,18 +499,6 @@ void frmMain::SaveSettingValues()
             ini.setKey(QLatin1String(key));
             ini.setValue(text);
         };
-        write("FromEmail", txtFromEmail->Text());
-        write("cCToSender", QString::number(ckCcToSender->Value()));
-        write("TxtFromName", txtFromName->Text());
-        write("txtReplyTo", txtReplyTo->Text().trimmed());
-        write("txtServer", textServer->Text().trimmed());
-        write("ckAuthenicate", chkAuth->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        write("UserName", textUser->Text());
-        // The password lives in the keyring, never in this file.
-        write("TextPassWord", QString());
-        write("CheckSSL", chkSSL->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-        write("Port", txtPort->Text());
-        write("Startlis", txtStarttlis->Text());
         line = 20;
         const QString password = textPassword->Text().trimmed();
         // Without a server there is no entry to keep or remove.
@@ -515,13 +509,31 @@ void frmMain::SaveSettingValues()
                                    : SecretStore::write(passwordKey(), password);
         if (!keyed && !password.isEmpty())
             r = SecretStore::Result::Unavailable;
+        // A password an older version left in the file stays there until
+        // the keyring holds one; none is ever written here.
+        ini.setKey(QStringLiteral("TextPassWord"));
+        ini.setDefault(QString());
+        const bool leftInFile = r != SecretStore::Result::Ok && !ini.value().trimmed().isEmpty();
+        line = 25;
+        write("FromEmail", txtFromEmail->Text());
+        write("cCToSender", QString::number(ckCcToSender->Value()));
+        write("TxtFromName", txtFromName->Text());
+        write("txtReplyTo", txtReplyTo->Text().trimmed());
+        write("txtServer", textServer->Text().trimmed());
+        write("ckAuthenicate", chkAuth->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        write("UserName", textUser->Text());
+        if (!leftInFile)
+            write("TextPassWord", QString());
+        write("CheckSSL", chkSSL->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        write("Port", txtPort->Text());
+        write("Startlis", txtStarttlis->Text());
         if (r == SecretStore::Result::Ok) {
             sessionPasswords().remove(passwordKey());
         } else if (!password.isEmpty()) {
             sessionPasswords().insert(passwordKey(), password);
-            lblStatus->setCaption(QStringLiteral(
-                "The password was not saved in the system keyring; it is kept until Tegwell "
-                "closes."));
+            lblStatus->setCaption(leftInFile ? kPasswordLeftInFile
+                                             : QStringLiteral("The password was not saved in the system keyring; "
+                                                              "it is kept until Tegwell closes."));
         }
         line = 30;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())

@@ -243,6 +243,8 @@ private:
     bool m_unusable = false;
     bool m_unloaded = false;
     bool m_firstUserClick = true;
+    // An older version's password is still in the file: no keyring took it.
+    bool mPasswordLeftInFile = false;
     bool m_firstPasswordClick = true;
     bool mTipShown = false;
     QList<QColor> mCustomColors;

@@ -247,8 +247,9 @@ bool frmWishList::SendWishList(const QString &body)
         s.caCertificates = cfg.caCertificates;
         s.timeoutMs = 60000;
         client.setSettings(s);
+        // The attempt decides; its failure names the server that gave it.
         if (!client.sendAndWait(mail, 60000))
-            failure = client.lastErrorText();
+            failure = QStringLiteral("%1 (mail server %2, port %3)").arg(client.lastErrorText(), cfg.host).arg(cfg.port);
     }
     if (!failure.isEmpty()) {
         MsgBox(QStringLiteral("There was an error sending the email. Error Message: ") + failure,
@@ -314,10 +315,10 @@ void frmWishList::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        // Yes closes only once the idea went out (the send closes then).
-        if (answer == MsgBoxResult::Yes) {
+        // Yes closes only once the idea went out. The send's own close is
+        // ignored while this one runs, so this one finishes the job.
+        if (answer == MsgBoxResult::Yes && !cmdSend_Click()) {
             event->ignore();
-            cmdSend_Click();
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "options/basFlashUsbFunctions.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
+#include "platform/files/drivecopy.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 QString withSlash(const QString &folder)
@@ -31,17 +31,14 @@ QString relativeBelow(const QString &folder, const QString &file)
     return path.mid(withSlash(base).size());
 }
 
-// Where a file of the source folder goes in the target folder; empty when
-// its relative path would leave the target (an absolute path or "..").
-QString safeTarget(const QString &in, const QString &out, const QString &file)
+// The file's path below the source folder; empty when it would leave the
+// target (an absolute path or "..").
+QString relativeTarget(const QString &in, const QString &file)
 {
-    const QString rel = QDir(in).relativeFilePath(file);
-    if (rel.isEmpty() || QDir::isAbsolutePath(rel) || rel.startsWith(QLatin1String("..")))
+    const QString rel = QDir::cleanPath(QDir(in).relativeFilePath(file));
+    if (rel.isEmpty() || rel == QLatin1String(".") || QDir::isAbsolutePath(rel) || rel.startsWith(QLatin1String("..")))
         return QString();
-    const QString target = QDir::cleanPath(out + rel);
-    if (!target.startsWith(withSlash(QDir::cleanPath(out))))
-        return QString();
-    return target;
+    return rel;
 }
 
 // The file beside path whose name matches without regard to case, or path.
@@ -54,6 +51,22 @@ QString existingIgnoringCase(const QString &path)
             return info.dir().filePath(name);
     }
     return path;
+}
+
+// True when neither the folder nor any part of rel below it is a link.
+bool reachedWithoutLinks(const QString &folder, const QString &rel)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (QFileInfo(path).isSymLink())
+        return false;
+    for (const QString &part : rel.split(QLatin1Char('/'))) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isSymLink())
+            return false;
+    }
+    return true;
 }
 
 constexpr int kTwipsWide = 360;
@@ -153,6 +166,7 @@ void Backuper::start()
         }
         emit FilesCounted(m_total);
         CopyFiles(files);
+        makeRunDurable();
         emit BackupFinished(m_copied, m_errors, m_ignored);
     } catch (const AppError &e) {
         report(QStringLiteral("backuper"), QStringLiteral("start"), QStringLiteral("Public Sub start "), e.number(),
@@ -244,12 +258,15 @@ double Backuper::BackupSize(const QString &Folder)
 
 void Backuper::CopyFiles(const QStringList &files)
 {
+    drivecopy::Writer writer(m_out);
+    m_writer = &writer;
     for (const QString &file : files) {
         if (m_cancel)
             break;
         CopyFile(file);
         QCoreApplication::processEvents();
     }
+    m_writer = nullptr;
 }
 
 bool Backuper::unchangedCopy(const QString &source, const QString &target) const
@@ -266,60 +283,55 @@ void Backuper::CopyFile(const QString &FileName)
     const qint64 size = QFileInfo(FileName).size();
     emit FileChange(m_fileNumber, FileName, size);
     if (!m_dryRun) {
-        QString target = safeTarget(m_in, m_out, FileName);
-        if (target.isEmpty()) {
+        QString rel = relativeTarget(m_in, FileName);
+        if (rel.isEmpty()) {
             ++m_errors;
             emit ErrorFound(ErrNo::BadFileNameOrNumber,
                             QStringLiteral("The file would be copied outside its folder: ") + FileName);
             return;
         }
-        if (m_ignoreCase && !QFileInfo::exists(target))
-            target = existingIgnoringCase(target);
-        if (QFileInfo::exists(target) && unchangedCopy(FileName, target)) {
+        if (m_ignoreCase && !QFileInfo(m_out + rel).exists() && !QFileInfo(m_out + rel).isSymLink())
+            rel = QDir(m_out).relativeFilePath(existingIgnoringCase(m_out + rel));
+        // A target reached through a link is no copy of ours: it is never
+        // compared or kept, and the copy replaces or refuses it.
+        const QFileInfo target(m_out + rel);
+        if (target.exists() && reachedWithoutLinks(m_out, rel) && unchangedCopy(FileName, target.filePath())) {
             ++m_ignored;
             return;
         }
-        const bool folderThere = QFileInfo(QFileInfo(target).path()).isDir();
-        if ((!folderThere && !MakeFolders(target, true)) || !APIFileCopy(FileName, target, false)) {
+        const drivecopy::Outcome done = m_writer ? m_writer->copy(rel, FileName, drivecopy::Sync::Later)
+                                                 : drivecopy::copyInto(m_out, rel, FileName, drivecopy::Sync::Later);
+        if (!done.ok) {
             ++m_errors;
+            emit ErrorFound(done.number, done.description);
             return;
         }
+        m_wrote = true;
     }
     if (m_progressPerFile)
         emit ProgressChange(size);
     ++m_copied;
 }
 
-bool Backuper::APIFileCopy(const QString &src, const QString &dest, bool FailIfDestExists)
+void Backuper::makeRunDurable()
 {
-    if (FailIfDestExists && QFileInfo::exists(dest))
-        return false;
-    QFile source(src);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    // Written beside the old copy and renamed over it: a drive pulled out
-    // half way keeps the previous copy whole.
-    QSaveFile target(dest);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size())
-            return false;
+    if (!m_wrote)
+        return;
+    m_wrote = false;
+    // One wait for the whole run instead of one per file; success is reported after it.
+    const drivecopy::Outcome done = drivecopy::syncFileSystem(m_out);
+    if (!done.ok) {
+        ++m_errors;
+        emit ErrorFound(done.number, QStringLiteral("The copies may not be complete on the drive: ") + done.description);
     }
-    if (source.error() != QFile::NoError || !target.commit())
-        return false;
-    // The copy keeps the source's last-write time, which later runs compare.
-    QFile written(dest);
-    if (written.open(QIODevice::ReadOnly))
-        written.setFileTime(source.fileTime(QFileDevice::FileModificationTime), QFileDevice::FileModificationTime);
-    return true;
 }
 
-void Backuper::makeDirectory(const QString &pDirectory)
+bool Backuper::APIFileCopy(const QString &src, const QString &dest, bool FailIfDestExists)
 {
-    if (!QDir().mkpath(pDirectory))
-        Raise(ErrNo::PathNotFound);
+    const QFileInfo target(dest);
+    if (FailIfDestExists && (target.exists() || target.isSymLink()))
+        return false;
+    return drivecopy::copyInto(target.path(), target.fileName(), src).ok;
 }
 
 void Backuper::BackupOneFile(const QString &fname)
@@ -327,10 +339,9 @@ void Backuper::BackupOneFile(const QString &fname)
     try {
         if (!QFileInfo(fname).isFile())
             return;
-        const QString target = m_out + relativeBelow(m_in, fname);
-        makeDirectory(QFileInfo(target).path());
-        if (!APIFileCopy(fname, target, false))
-            Raise(ErrNo::PathFileAccess, QStringLiteral("The file could not be copied: ") + fname);
+        const drivecopy::Outcome done = drivecopy::copyInto(m_out, relativeBelow(m_in, fname), fname);
+        if (!done.ok)
+            Raise(done.number, QStringLiteral("The file could not be copied: ") + done.description);
     } catch (const AppError &e) {
         report(QStringLiteral("Backupper"), QStringLiteral("BackupOneFile"),
                QStringLiteral("Public Sub BackupOneFile(ByVal fname As String) "), e.number(), e.description());

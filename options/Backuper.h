@@ -6,6 +6,9 @@
 #include <QWidget>
 
 class Label;
+namespace drivecopy {
+class Writer;
+}
 
 // The file copier: whole runs from a source folder to a target folder
 // (start, with a filter, an overwrite rule and progress events), and single
@@ -44,10 +47,13 @@ public:
     // The files a run would handle, counted and added up.
     int GetFilesCount(const QString &Folder = QString());
     double BackupSize(const QString &Folder = QString());
+    // Copies replace the target's name and never write through a link there;
+    // a linked folder on the way refuses the copy (see drivecopy).
     bool APIFileCopy(const QString &src, const QString &dest, bool FailIfDestExists);
     // Copies fname, when it exists, to the output folder under its path
     // relative to the input folder, making missing folders and replacing an
-    // older copy. A file outside the input folder is not copied: reported.
+    // older copy, durable before it returns. A file outside the input folder
+    // is not copied: reported.
     void BackupOneFile(const QString &fname);
 
     QString inputFolder() const { return m_in; }
@@ -81,6 +87,8 @@ private:
     bool m_ignoreCase = false;
     bool m_running = false;
     bool m_cancel = false;
+    bool m_wrote = false;
+    drivecopy::Writer *m_writer = nullptr; // the run's, while it copies
     Label *lblLogo = nullptr;
 
     // The folders a run walks: the folder, then its sub-folders level by
@@ -93,7 +101,9 @@ private:
     void CopyFiles(const QStringList &files);
     void CopyFile(const QString &FileName);
     bool unchangedCopy(const QString &source, const QString &target) const;
-    void makeDirectory(const QString &pDirectory);
+    // Makes the run's copies durable with one sync of the target's file
+    // system; a failure is an error of the run.
+    void makeRunDurable();
     void report(const QString &moduleName, const QString &member, const QString &heading, int number,
                 const QString &description);
 };

@@ -6,7 +6,7 @@
 #include "options/basFlashUsbFunctions.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
-#include "platform/files/savefile.h"
+#include "platform/files/drivecopy.h"
 #include "platform/files/volumes.h"
 
 #include <QFile>
@@ -44,20 +44,15 @@ void warnSeveralHolders()
            MsgBoxStyle::vbExclamation, QStringLiteral("Unplug flashdrive(s)"));
 }
 
-void copyReplacing(const QString &from, const QString &to)
+// Replaces name in folder on the drive; a link there is replaced, never
+// followed, and a linked folder refuses the copy.
+void copyReplacing(const QString &from, const QString &folder, const QString &name)
 {
-    QFile source(from);
-    if (!source.exists())
+    if (!QFile::exists(from))
         Raise(ErrNo::FileNotFound);
-    if (!source.open(QIODevice::ReadOnly))
-        Raise(ErrNo::PermissionDenied);
-    // Written beside the target and renamed over it, so a drive pulled out
-    // half way leaves the previous copy whole.
-    const QByteArray bytes = source.readAll();
-    if (bytes.size() != source.size() || source.error() != QFile::NoError)
-        Raise(ErrNo::DeviceIO);
-    if (!savefile::writeWhole(to, bytes))
-        Raise(ErrNo::DeviceIO);
+    const drivecopy::Outcome done = drivecopy::copyInto(folder, name, from);
+    if (!done.ok)
+        Raise(done.number, done.description);
 }
 } // namespace
 
@@ -153,7 +148,7 @@ void SaveDataFileToFlash(const QString &fname)
         const QString drive = FindReadyDataBackupDrive();
         if (drive.isEmpty())
             return;
-        copyReplacing(gMyPath + QLatin1Char('/') + fname, drive + kFileBackups + QLatin1Char('/') + fname);
+        copyReplacing(gMyPath + QLatin1Char('/') + fname, drive + kFileBackups, fname);
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("basAutoBackUp"),
                     QStringLiteral("Sub SaveDataFileToFlash(fname As String) "), 0, e.number(),

@@ -135,7 +135,9 @@ private:
     // The version request's events.
     void httCheckVersion_OnResponseStart(int status);
     void httCheckVersion_OnResponseFinished();
-    void httCheckVersion_OnError();
+    void httCheckVersion_OnError(const QString &description);
+    // A check that got no version: the try-again button, the window's own title.
+    void checkFailed();
     void EvaluateVersion(const QString &text);
     void releaseCheck();
 
@@ -149,7 +151,9 @@ private:
     void http_OnResponseStart(int status);
     void http_OnResponseDataAvailable(const QByteArray &data);
     void http_OnResponseFinished();
-    void http_OnError();
+    void http_OnError(const QString &description);
+    // A download that ended without an update: no bar, no percentage left.
+    void downloadFailed();
     void refuseUpdate(const QString &reason);
     bool writeBackup(QString *reason);
     bool restoreFromBackup(QString *reason);

@@ -102,7 +102,8 @@ void frmDownLoad::CheckForUpdates()
             [this](const QByteArray &data) { mVersionText += data; });
     connect(httCheckVersion.get(), &HttpRequest::OnResponseFinished, this,
             &frmDownLoad::httCheckVersion_OnResponseFinished);
-    connect(httCheckVersion.get(), &HttpRequest::OnError, this, &frmDownLoad::httCheckVersion_OnError);
+    connect(httCheckVersion.get(), &HttpRequest::OnError, this,
+            [this](int, const QString &description) { httCheckVersion_OnError(description); });
     httCheckVersion->Open(mVersionAddress);
     httCheckVersion->Send();
     // The answer comes through the events; the window stays responsive.
@@ -123,25 +124,35 @@ void frmDownLoad::releaseCheck()
     httCheckVersion.release()->deleteLater();
 }
 
+void frmDownLoad::checkFailed()
+{
+    releaseCheck();
+    Timer2->stop();
+    picCheckingForUpdates->setVisible(false);
+    cmdCheckForUpdates->setVisible(true);
+    setWindowTitle(App::Title());
+}
+
 void frmDownLoad::httCheckVersion_OnResponseStart(int status)
 {
     if (status == 200)
         return;
-    releaseCheck();
-    Timer2->stop();
-    picCheckingForUpdates->setVisible(false);
-    cmdCheckForUpdates->setVisible(true);
-    MsgBox(QStringLiteral("Remote file not found"), MsgBoxStyle::vbExclamation);
+    checkFailed();
+    MsgBox(QStringLiteral("Remote file not found\r\n\r\nThe update server %1 answered %2 for %3.")
+               .arg(mVersionAddress.host())
+               .arg(status)
+               .arg(mVersionAddress.path()),
+           MsgBoxStyle::vbExclamation);
 }
 
-void frmDownLoad::httCheckVersion_OnError()
+void frmDownLoad::httCheckVersion_OnError(const QString &description)
 {
-    releaseCheck();
-    Timer2->stop();
-    picCheckingForUpdates->setVisible(false);
-    cmdCheckForUpdates->setVisible(true);
+    checkFailed();
+    // The server is named, so that a user whose network works knows it is this one that failed.
     MsgBox(QStringLiteral("Your connection may be slow, wait a few seconds and try again or\r\n"
-                          "Your firewall may be blocking this connection, make adjustments and try again "),
+                          "Your firewall may be blocking this connection, make adjustments and try again \r\n\r\n"
+                          "The update server %1 could not be reached: %2")
+               .arg(mVersionAddress.host(), description),
            MsgBoxStyle::vbExclamation | MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), gHelpFile, 93);
 }
 
@@ -168,7 +179,9 @@ void frmDownLoad::EvaluateVersion(const QString &text)
         } else if (answer.offer == Offer::Minor) {
             line = 30;
             lblVersionMessage->setCaption(QStringLiteral("New ") + App::Title()
-                                          + QStringLiteral(" Upgrade is available !"));
+                                          + QStringLiteral(" Upgrade is available !  Version: %1.%2")
+                                                .arg(answer.major)
+                                                .arg(answer.minor));
             mMinorAvailable = true;
             gNewVersionAvailable = true;
             ControlState(QStringLiteral("NewMinorVersionAvailable"));
@@ -180,6 +193,7 @@ void frmDownLoad::EvaluateVersion(const QString &text)
         }
         setPointerShape(this, 0, QCursor());
         Timer2->stop();
+        setWindowTitle(App::Title());
     } catch (const AppError &e) {
         Timer2->stop();
         ShowErrorBox(QStringLiteral("httCheckVersion_OnResponseDataAvailable "), QString::number(e.number()),

@@ -161,7 +161,8 @@ void frmDownLoad::fetchSmall(const QUrl &address, std::function<void(const QByte
         releaseLater(mSmallRequest);
         done(mSmallBody);
     });
-    connect(mSmallRequest.get(), &HttpRequest::OnError, this, [this] { http_OnError(); });
+    connect(mSmallRequest.get(), &HttpRequest::OnError, this,
+            [this](int, const QString &description) { http_OnError(description); });
     mSmallRequest->Open(address);
     mSmallRequest->Send();
 }
@@ -197,7 +198,8 @@ void frmDownLoad::requestProgramFile()
     connect(http.get(), &HttpRequest::OnResponseStart, this, &frmDownLoad::http_OnResponseStart);
     connect(http.get(), &HttpRequest::OnResponseDataAvailable, this, &frmDownLoad::http_OnResponseDataAvailable);
     connect(http.get(), &HttpRequest::OnResponseFinished, this, &frmDownLoad::http_OnResponseFinished);
-    connect(http.get(), &HttpRequest::OnError, this, [this] { http_OnError(); });
+    connect(http.get(), &HttpRequest::OnError, this,
+            [this](int, const QString &description) { http_OnError(description); });
     http->Open(mProgramAddress);
     http->Send();
 }
@@ -207,6 +209,7 @@ void frmDownLoad::http_OnResponseStart(int status)
     QString reason;
     if (status != 200) {
         abortDownload();
+        downloadFailed();
         ShowErrorBox(QStringLiteral("Sub http_OnResponseStart "), QStringLiteral("1"),
                      QStringLiteral("Invalid HTTP Response Code"));
         return;
@@ -222,6 +225,7 @@ void frmDownLoad::http_OnResponseStart(int status)
     mReceiver = std::make_unique<UpdateManifest::Receiver>(QFileInfo(mTargetFile).absolutePath());
     if (!mReceiver->open(&reason)) {
         abortDownload();
+        downloadFailed();
         ShowErrorBox(QStringLiteral("Sub http_OnResponseStart "), QString::number(75), reason);
         return;
     }
@@ -243,12 +247,13 @@ void frmDownLoad::http_OnResponseDataAvailable(const QByteArray &data)
     QString reason;
     if (!mReceiver->write(data, &reason))
         return refuseUpdate(reason);
+    // Counted before it is shown, so that the text and the bar tell the same.
+    mBytesReceived += data.size();
     try {
         DownloadProgress(mBytesReceived, mContentLength);
     } catch (const AppError &e) {
         ShowErrorBox(QStringLiteral("Sub DownloadProgress "), QString::number(e.number()), e.description());
     }
-    mBytesReceived += data.size();
     SetProgressBarValue(mBytesReceived);
 }
 
@@ -268,14 +273,24 @@ void frmDownLoad::http_OnResponseFinished()
     InstallUpdate();
 }
 
-void frmDownLoad::http_OnError()
+void frmDownLoad::downloadFailed()
+{
+    ControlState(QStringLiteral("DownLoadInterrupted"));
+    picProgress->setVisible(false);
+    setWindowTitle(App::Title());
+}
+
+void frmDownLoad::http_OnError(const QString &description)
 {
     abortDownload();
     releaseLater(http);
     releaseLater(mSmallRequest);
-    MsgBox(QStringLiteral("Your internet connection has been disconnected\r\nConnect to the internet and try again"),
+    downloadFailed();
+    MsgBox(QStringLiteral("Your internet connection has been disconnected\r\nConnect to the internet and try again"
+                          "\r\n\r\nThe update server %1 stopped sending the update: %2\r\n"
+                          "The program was not changed.")
+               .arg(mProgramAddress.host(), description),
            MsgBoxStyle::vbCritical | MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), gHelpFile, 93);
-    ControlState(QStringLiteral("DownLoadInterrupted"));
 }
 
 void frmDownLoad::refuseUpdate(const QString &reason)
@@ -283,9 +298,10 @@ void frmDownLoad::refuseUpdate(const QString &reason)
     abortDownload();
     releaseLater(http);
     releaseLater(mSmallRequest);
-    MsgBox(QStringLiteral("The downloaded update could not be verified and was not installed.\r\n") + reason,
+    downloadFailed();
+    MsgBox(QStringLiteral("The downloaded update could not be verified and was not installed.\r\n") + reason
+               + QStringLiteral("\r\nThe program was not changed."),
            MsgBoxStyle::vbExclamation, App::Title());
-    ControlState(QStringLiteral("DownLoadInterrupted"));
 }
 
 bool frmDownLoad::writeBackup(QString *reason)
@@ -318,7 +334,7 @@ void frmDownLoad::InstallUpdate()
     QString reason;
     if (!mReceiver || !writeBackup(&reason) || !mReceiver->moveOver(mTargetFile, &reason)) {
         abortDownload();
-        ControlState(QStringLiteral("DownLoadInterrupted"));
+        downloadFailed();
         ShowErrorBox(QStringLiteral("Sub InstallUpdate"), QStringLiteral("75"),
                      reason + QStringLiteral(" The program was not updated."));
         return;
@@ -329,7 +345,7 @@ void frmDownLoad::InstallUpdate()
     if (!hooks().startProgram || !hooks().startProgram(mTargetFile, arguments)) {
         QString why;
         const bool restored = restoreFromBackup(&why);
-        ControlState(QStringLiteral("DownLoadInterrupted"));
+        downloadFailed();
         ShowErrorBox(QStringLiteral("Sub InstallUpdate"), QStringLiteral("75"),
                      restored ? QStringLiteral("The new program could not be started; the previous program file "
                                                "was put back.")

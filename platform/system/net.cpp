@@ -1,25 +1,66 @@
 #include "platform/system/net.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
 
 namespace Net {
 
 namespace {
 FakeConnectionProbe *g_fake = nullptr;
-ProbeTarget g_target;
+
+// Loaded once, on the first check: NetworkManager where it runs, else any
+// backend that tells reachability (GLib's, which watches the routes).
+QNetworkInformation *networkInformation()
+{
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (!QNetworkInformation::loadDefaultBackend())
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    }
+    return QNetworkInformation::instance();
 }
 
-ProbeTarget probeTarget()
+QList<InterfaceState> machineInterfaces()
 {
-    return g_target;
+    QList<InterfaceState> out;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        InterfaceState s;
+        s.up = i.flags().testFlag(QNetworkInterface::IsUp);
+        s.running = i.flags().testFlag(QNetworkInterface::IsRunning);
+        s.loopback = i.flags().testFlag(QNetworkInterface::IsLoopBack);
+        for (const QNetworkAddressEntry &e : i.addressEntries())
+            s.addresses.append(e.ip());
+        out.append(s);
+    }
+    return out;
+}
+} // namespace
+
+std::optional<bool> connectedFromReachability(int reachability)
+{
+    switch (QNetworkInformation::Reachability(reachability)) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return false;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return true;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return std::nullopt;
 }
 
-void setProbeTarget(const ProbeTarget &target)
+bool connectedFromInterfaces(const QList<InterfaceState> &interfaces)
 {
-    g_target = target;
+    return std::any_of(interfaces.cbegin(), interfaces.cend(), [](const InterfaceState &i) {
+        return i.up && i.running && !i.loopback
+               && std::any_of(i.addresses.cbegin(), i.addresses.cend(), [](const QHostAddress &a) {
+                      return !a.isNull() && !a.isLoopback() && !a.isLinkLocal();
+                  });
+    });
 }
 
 bool probeConnection()
@@ -28,22 +69,13 @@ bool probeConnection()
         ++g_fake->m_calls;
         return g_fake->m_online;
     }
-    if (!QCoreApplication::instance() || g_target.host.isEmpty())
+    if (!QCoreApplication::instance())
         return false;
-    QTcpSocket socket;
-    QEventLoop loop;
-    bool online = false;
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
-        online = true;
-        loop.quit();
-    });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(g_target.timeoutMs, &loop, &QEventLoop::quit);
-    socket.connectToHost(g_target.host, g_target.port);
-    if (!online && socket.state() != QAbstractSocket::UnconnectedState)
-        loop.exec();
-    socket.abort();
-    return online;
+    if (QNetworkInformation *info = networkInformation()) {
+        if (const std::optional<bool> known = connectedFromReachability(int(info->reachability())))
+            return *known;
+    }
+    return connectedFromInterfaces(machineInterfaces());
 }
 
 FakeConnectionProbe::FakeConnectionProbe(bool online) : m_online(online), m_previous(g_fake)

@@ -159,6 +159,7 @@ private slots:
     void settingsAreWrittenInOrderWithoutThePassword();
     void legacyPasswordMovesToTheKeyring();
     void withoutKeyringThePasswordLastsTheRun();
+    void withoutKeyringAnOldPasswordStaysInTheFile();
     void smtpPanelSlides();
     void everyCaptionHasRoom();
     void priceLines_data();
@@ -404,6 +405,34 @@ void tst_frmMain::withoutKeyringThePasswordLastsTheRun()
     QVERIFY(!iniSection(m_dir.filePath(QStringLiteral("Appsettings.ini"))).contains("run only"));
     frmMain *again = open();
     QCOMPARE(again->textPassword->Text(), QStringLiteral("run only"));
+}
+
+// A start without a keyring: the password an older version kept in the
+// file stays there (and the window says so) until a keyring takes it, through
+// a save and a restart; then it leaves the file.
+void tst_frmMain::withoutKeyringAnOldPasswordStaysInTheFile()
+{
+    const QString settings = m_dir.filePath(QStringLiteral("Appsettings.ini"));
+    putFile(settings, "[EmailSettings]\r\ntxtServer=smtp.a.com\r\nUserName=me\r\nTextPassWord=old pw\r\n");
+    m_keyring->available = false;
+    for (int run = 0; run < 2; ++run) {
+        frmMain *w = open();
+        QCOMPARE(w->textPassword->Text(), QStringLiteral("old pw"));
+        QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
+        QVERIFY(w->lblStatus->fontMetrics().horizontalAdvance(w->lblStatus->Caption())
+                <= w->lblStatus->contentsRect().width());
+        w->SaveSettingValues();
+        QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
+        w->close();
+        Forms::unloadAll();
+        QVERIFY(iniSection(settings).contains("TextPassWord=old pw"));
+    }
+    m_keyring->available = true;
+    frmMain *w = open();
+    QCOMPARE(w->textPassword->Text(), QStringLiteral("old pw"));
+    QCOMPARE(w->lblStatus->Caption(), QString());
+    QCOMPARE(m_keyring->entries.value(QStringLiteral("smtp:smtp.a.com/me")), QStringLiteral("old pw"));
+    QVERIFY(!iniSection(settings).contains("old pw"));
 }
 
 void tst_frmMain::smtpPanelSlides()

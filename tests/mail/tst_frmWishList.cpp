@@ -12,6 +12,7 @@
 #include "support/TempFiles.h"
 
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QtTest>
 
 class tst_frmWishList : public QObject {
@@ -20,6 +21,7 @@ private slots:
     void init();
     void cleanup();
     void subjectAndBody();
+    void sendsToTheMakerAndCloses_data();
     void sendsToTheMakerAndCloses();
     void failedOrRefusedSendKeepsTheText_data();
     void failedOrRefusedSendKeepsTheText();
@@ -74,8 +76,16 @@ void tst_frmWishList::subjectAndBody()
     QVERIFY(body.endsWith(QStringLiteral("\r\nEmail Entered: \r\nMore colours")));
 }
 
+void tst_frmWishList::sendsToTheMakerAndCloses_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Send") << false;
+    QTest::newRow("closing, Yes to sending") << true;
+}
+
 void tst_frmWishList::sendsToTheMakerAndCloses()
 {
+    QFETCH(bool, byClosing);
     SmtpTestServer server;
     QVERIFY(server.start(SmtpTestServer::Mode::StartTls, QStringLiteral("ideas@maker.example:pw")));
     IdeasMailSettings s;
@@ -90,7 +100,12 @@ void tst_frmWishList::sendsToTheMakerAndCloses()
     QPointer<frmWishList> alive(w);
     QTest::keyClicks(w->txtToSend, QStringLiteral("Hi"));
     QVERIFY(w->mTextTyped);
-    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    if (byClosing)
+        w->close();
+    else
+        QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), byClosing ? 1 : 0);
     QTRY_VERIFY(alive.isNull());
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
@@ -105,6 +120,7 @@ void tst_frmWishList::failedOrRefusedSendKeepsTheText_data()
     QTest::addColumn<bool>("online");
     QTest::addColumn<QString>("says");
     QTest::newRow("not configured") << "An idea" << true << "ideas mail is not configured";
+    QTest::newRow("mail server down") << "An idea" << true << "(mail server 127.0.0.1, port ";
     QTest::newRow("offline") << "An idea" << false << "No enternet connection available";
     QTest::newRow("one character") << "A" << true << "You have not entered any text to send";
 }
@@ -115,6 +131,16 @@ void tst_frmWishList::failedOrRefusedSendKeepsTheText()
     QFETCH(bool, online);
     QFETCH(QString, says);
     m_online->setOnline(online);
+    if (QByteArray(QTest::currentDataTag()) == "mail server down") {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        IdeasMailSettings cfg;
+        cfg.host = QStringLiteral("127.0.0.1");
+        cfg.port = closed.serverPort();
+        cfg.sender = cfg.mailbox = QStringLiteral("box@maker.example");
+        cfg.password = QStringLiteral("pw");
+        IdeasMailSettings::setCurrent(cfg);
+    }
     frmWishList *w = open();
     QTest::keyClicks(w->txtToSend, typed);
     ScriptedMessageBoxes boxes;

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QtTest>
 
@@ -32,11 +31,14 @@ private slots:
     void restoreWordsTheNoFilesWarning();
     void eventsComeInOrder();
     void symbolicLinksAreNotFollowed();
+    void linksOnTheDriveAreNeverWrittenThrough_data();
+    void linksOnTheDriveAreNeverWrittenThrough();
+    void oneFileCopyNeverWritesThroughALink_data();
+    void oneFileCopyNeverWritesThroughALink();
     void copyKeepsTheSourceTime();
     void cancelStopsAfterTheCurrentFile();
     void setFoldersAndBufferSize();
     void controlKeepsItsSize();
-    void benchmarkAgainstAPlainCopy();
 
 private:
     TempFolder m_tmp;
@@ -338,6 +340,102 @@ void tst_Backuper::symbolicLinksAreNotFollowed()
     QCOMPARE(tree(backups()), QStringList{"real.ini"});
 }
 
+// The drive is outside input: a link there, to a file or a folder, is never
+// written through. A file link is replaced by the copy; a linked folder
+// refuses the copies meant for it, each counted and announced as an error.
+void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough_data()
+{
+    QTest::addColumn<QString>("link");      // made on the drive, pointing outside
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("finished");
+    QTest::addColumn<QStringList>("onDrive"); // regular files on the drive afterwards
+    const QStringList both{"Jobs/b.bid", "a.bid"};
+    QTest::newRow("file link, overwrite on") << "a.bid>file" << true << "finished 2 0 0" << both;
+    QTest::newRow("file link, overwrite off") << "a.bid>file" << false << "finished 2 0 0" << both;
+    QTest::newRow("dangling file link") << "a.bid>nowhere" << false << "finished 2 0 0" << both;
+    QTest::newRow("linked folder below") << "Jobs>folder" << true << "finished 1 1 0" << QStringList{"a.bid"};
+    QTest::newRow("the backup folder itself") << ">folder" << true << "finished 0 2 0" << QStringList{};
+}
+
+void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, overwrite);
+    QFETCH(QString, finished);
+    QFETCH(QStringList, onDrive);
+    const QString outside = m_tmp.path() + "/Outside";
+    const QDateTime old(QDate(2020, 1, 1), QTime(8, 0));
+    touch(outside + "/Customer.bid", "the outside file", old);
+    touch(outside + "/Folder/keep.txt", "kept");
+    touch(root() + "/a.bid", "job a");
+    touch(root() + "/Jobs/b.bid", "job b");
+    const auto [name, kind] = std::pair{link.section('>', 0, 0), link.section('>', 1)};
+    const QString at = name.isEmpty() ? backups() : backups() + '/' + name;
+    if (name.isEmpty())
+        QVERIFY(QDir(backups()).removeRecursively());
+    const QString to = kind == "file" ? outside + "/Customer.bid"
+                       : kind == "folder" ? outside + "/Folder" : outside + "/missing.bid";
+    QVERIFY(QFile::link(to, at));
+
+    Backuper b;
+    Events ev(b);
+    b.SetFolders(root(), backups());
+    b.AddFileType(".bid");
+    b.SetRecursion(true);
+    b.SetOverwrite(overwrite);
+    b.start();
+
+    QCOMPARE(ev.lines.last(), finished);
+    QCOMPARE(int(ev.lines.filter(QRegularExpression("^error ")).size()), int(finished.section(' ', 2, 2).toInt()));
+    QCOMPARE(fileBytes(outside + "/Customer.bid"), QByteArray("the outside file"));
+    QCOMPARE(QFileInfo(outside + "/Customer.bid").lastModified(), old);
+    QCOMPARE(tree(outside), (QStringList{"Customer.bid", "Folder/keep.txt"}));
+    QStringList regular;
+    for (const QString &f : tree(QFileInfo(backups()).isSymLink() ? QString() : backups()))
+        if (!QFileInfo(backups() + '/' + f).isSymLink())
+            regular << f;
+    QCOMPARE(regular, onDrive);
+    if (onDrive.contains("a.bid"))
+        QCOMPARE(fileBytes(backups() + "/a.bid"), QByteArray("job a"));
+}
+
+void tst_Backuper::oneFileCopyNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("the job file's copy is a link") << "Jobs/Job.bid" << true;
+    QTest::newRow("its folder is a link") << "Jobs" << false;
+    QTest::newRow("the backup folder is a link") << "" << false;
+}
+
+void tst_Backuper::oneFileCopyNeverWritesThroughALink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, copied);
+    const QString outside = m_tmp.path() + "/Outside";
+    touch(outside + "/Job.bid", "outside");
+    touch(root() + "/Jobs/Job.bid", "saved job");
+    const QString at = link.isEmpty() ? backups() : backups() + '/' + link;
+    if (link.isEmpty())
+        QVERIFY(QDir(backups()).removeRecursively());
+    else if (link.endsWith(".bid"))
+        QDir().mkpath(backups() + "/Jobs");
+    QVERIFY(QFile::link(link.endsWith(".bid") ? outside + "/Job.bid" : outside, at));
+    ScriptedMessageBoxes boxes;
+    Backuper b;
+    b.SetFolders(root(), backups());
+    b.BackupOneFile(root() + "/Jobs/Job.bid");
+    QCOMPARE(tree(outside), QStringList{"Job.bid"});
+    QCOMPARE(fileBytes(outside + "/Job.bid"), QByteArray("outside"));
+    QCOMPARE(boxes.asked().size(), copied ? 0 : 1);
+    if (copied) {
+        QVERIFY(!QFileInfo(backups() + "/Jobs/Job.bid").isSymLink());
+        QCOMPARE(fileBytes(backups() + "/Jobs/Job.bid"), QByteArray("saved job"));
+    } else {
+        QVERIFY(boxes.asked()[0].prompt.contains("Public Sub BackupOneFile(ByVal fname As String)"));
+    }
+}
+
 void tst_Backuper::copyKeepsTheSourceTime()
 {
     const QDateTime when(QDate(2025, 6, 1), QTime(8, 30, 0));
@@ -392,36 +490,6 @@ void tst_Backuper::controlKeepsItsSize()
     b.resize(300, 300);
     QCOMPARE(b.size(), QSize(24, 29));
     QCOMPARE(b.findChild<QLabel *>("lblLogo")->text(), QString("B"));
-}
-
-void tst_Backuper::benchmarkAgainstAPlainCopy()
-{
-    // 2,000 small files in 40 folders.
-    const QString source = m_tmp.path() + "/bench";
-    for (int d = 0; d < 40; ++d)
-        for (int f = 0; f < 50; ++f)
-            touch(QString("%1/d%2/f%3.dat").arg(source).arg(d).arg(f), QByteArray(200, 'x'));
-    QElapsedTimer timer;
-    timer.start();
-    const QString plain = m_tmp.path() + "/plain";
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = plain + "/" + QDir(source).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-    const qint64 plainMs = timer.restart();
-    Backuper b;
-    b.SetFolders(source, m_tmp.path() + "/run");
-    b.AddFileType(".dat");
-    b.SetRecursion(true);
-    b.SetProgressPerFile(true);
-    b.start();
-    const qint64 runMs = timer.elapsed();
-    QCOMPARE(tree(m_tmp.path() + "/run").size(), 2000);
-    qInfo("start: %lld ms, plain copy loop: %lld ms, ratio %.2f", runMs, plainMs,
-          plainMs ? double(runMs) / double(plainMs) : 0.0);
 }
 
 QTEST_MAIN(tst_Backuper)

@@ -21,6 +21,8 @@ private slots:
     void missingDriveIsToldOncePerRun();
     void copyReplacesTheDrivesCopy();
     void missingDataFileIsReportedAndNothingCopied();
+    void automaticCopyNeverWritesThroughALink_data();
+    void automaticCopyNeverWritesThroughALink();
     void jobFileDriveHasItsOwnFolder();
 
 private:
@@ -192,6 +194,54 @@ void tst_basAutoBackUp::missingDataFileIsReportedAndNothingCopied()
     SaveDataFileToFlash("Missing.dat");
     QVERIFY(QFileInfo(drive("E") + "FileBackups").isDir());
     QVERIFY(QDir(drive("E") + "FileBackups").isEmpty());
+}
+
+// A link on the drive leads outside it: the copy replaces a linked file and
+// refuses a linked folder, and the file outside is never written.
+void tst_basAutoBackUp::automaticCopyNeverWritesThroughALink_data()
+{
+    QTest::addColumn<bool>("folderIsLink");
+    QTest::newRow("the copy is a link") << false;
+    QTest::newRow("FileBackups is a link") << true;
+}
+
+void tst_basAutoBackUp::automaticCopyNeverWritesThroughALink()
+{
+    QFETCH(bool, folderIsLink);
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    const QString outside = m_tmp->path() + "/Outside";
+    QDir().mkpath(outside);
+    QFile secret(outside + "/Customer.dat");
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("outside");
+    secret.close();
+    QFile data(gMyPath + "/Customer.dat");
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("saved");
+    data.close();
+    if (folderIsLink) {
+        QVERIFY(QFile::link(outside, drive("E") + "FileBackups"));
+    } else {
+        QDir().mkpath(drive("E") + "FileBackups");
+        QVERIFY(QFile::link(outside + "/Customer.dat", drive("E") + "FileBackups/Customer.dat"));
+    }
+    ScriptedMessageBoxes boxes;
+
+    SaveDataFileToFlash("Customer.dat");
+
+    QVERIFY(secret.open(QIODevice::ReadOnly));
+    QCOMPARE(secret.readAll(), QByteArray("outside"));
+    QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden), QStringList{"Customer.dat"});
+    if (folderIsLink) {
+        QCOMPARE(boxes.asked().size(), 1); // the error reporter's box
+        QVERIFY(boxes.asked()[0].prompt.contains("SaveDataFileToFlash"));
+    } else {
+        QCOMPARE(boxes.asked().size(), 0);
+        QVERIFY(!QFileInfo(drive("E") + "FileBackups/Customer.dat").isSymLink());
+        QFile copy(drive("E") + "FileBackups/Customer.dat");
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("saved"));
+    }
 }
 
 void tst_basAutoBackUp::jobFileDriveHasItsOwnFolder()

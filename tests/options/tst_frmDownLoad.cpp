@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -162,7 +163,7 @@ void tst_frmDownLoad::evaluatesTheVersionText_data()
     QTest::addColumn<bool>("minorButtons");
     QTest::addColumn<bool>("majorPanel");
     const QString latest = QStringLiteral("You have the latest version, no new updates currently available");
-    const QString minor = QStringLiteral("New Tegwell Upgrade is available !");
+    const QString minor = QStringLiteral("New Tegwell Upgrade is available !  Version: 10.9");
     QTest::newRow("1009") << QByteArray("1009") << minor << true << false;
     QTest::newRow("1009 CR LF") << QByteArray("1009\r\n") << minor << true << false;
     QTest::newRow("10 9") << QByteArray("10 9") << minor << true << false;
@@ -193,6 +194,7 @@ void tst_frmDownLoad::evaluatesTheVersionText()
     QVERIFY(!w->Timer2->isActive());
     QCOMPARE(gNewVersionAvailable, minorButtons || majorPanel);
     QCOMPARE(w->lblMessaage->text(), QStringLiteral("You are using Tegwell Version: 10.8"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell")); // no longer "Checking"
     QCOMPARE(boxes.asked().size(), 0);
 }
 
@@ -200,8 +202,9 @@ void tst_frmDownLoad::failedCheckOffersToTryAgain_data()
 {
     QTest::addColumn<bool>("trusted");
     QTest::addColumn<QString>("box");
-    QTest::newRow("404") << true << QStringLiteral("Remote file not found");
+    QTest::newRow("404") << true << QStringLiteral("Remote file not found\r\n\r\nThe update server 127.0.0.1 answered 404 for /Textfiles/QZV.txt.");
     QTest::newRow("untrusted certificate") << false << QStringLiteral("Your firewall may be blocking");
+    QTest::newRow("server down") << true << QStringLiteral("The update server 127.0.0.1 could not be reached: ");
 }
 
 void tst_frmDownLoad::failedCheckOffersToTryAgain()
@@ -211,12 +214,27 @@ void tst_frmDownLoad::failedCheckOffersToTryAgain()
     UpdateRig rig;
     if (!trusted)
         rig.trust.reset();
+    const bool down = QByteArray(QTest::currentDataTag()) == "server down";
+    const DeploySettings settings = DeploySettings::current();
+    if (down) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        DeploySettings d = settings;
+        d.updateHost = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
+        DeploySettings::setCurrent(d);
+    }
     ScriptedMessageBoxes boxes;
     frmDownLoad *w = rig.open();
     QVERIFY(waitForAnswer(w));
-    QVERIFY(lastBoxHas(boxes, box));
+    QVERIFY2(lastBoxHas(boxes, box), qPrintable(boxes.asked().value(0).prompt));
     QVERIFY(w->cmdCheckForUpdates->isVisibleTo(w));
     QVERIFY(!w->Timer2->isActive());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell"));
+    if (down) {
+        DeploySettings::setCurrent(settings);
+        w->Unload();
+        w = rig.open(false);
+    }
     // The version is there now: trying again finds it.
     rig.trust = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
     rig.version("1009");
@@ -297,12 +315,14 @@ void tst_frmDownLoad::downloads_data()
     QTest::newRow("body short") << "short" << unverified;
     QTest::newRow("body long") << "long" << unverified;
     QTest::newRow("one byte changed") << "changed" << unverified;
-    QTest::newRow("closed mid-body") << "midbody" << QStringLiteral("Your internet connection has been disconnected");
+    const QString cut = QStringLiteral("Your internet connection has been disconnected\r\nConnect to the internet and "
+                                       "try again\r\n\r\nThe update server 127.0.0.1 stopped sending the update: ");
+    QTest::newRow("closed mid-body") << "midbody" << cut;
     QTest::newRow("404 for the file") << "404" << QStringLiteral("Invalid HTTP Response Code");
     QTest::newRow("disagreeing Content-Length") << "length" << unverified;
     QTest::newRow("no Content-Length") << "nolength" << QStringLiteral("Download Complete");
-    QTest::newRow("untrusted certificate") << "untrusted" << QStringLiteral("Your internet connection has been disconnected");
-    QTest::newRow("http host") << "http" << QStringLiteral("Your internet connection has been disconnected");
+    QTest::newRow("untrusted certificate") << "untrusted" << cut;
+    QTest::newRow("http host") << "http" << cut;
     QTest::newRow("read-only folder") << "readonly" << QStringLiteral("You must open Tegwell as administrator");
     QTest::newRow("start fails") << "nostart" << QStringLiteral("the previous program file was put back");
 }
@@ -379,11 +399,18 @@ void tst_frmDownLoad::downloads()
         QCOMPARE(rig.started, (QList<QStringList>{{rig.target, QStringLiteral("/updaterestart"),
                                                    QString::number(QCoreApplication::applicationPid())}}));
         QCOMPARE(rig.ended, 1);
+        // The last chunk is counted in the text as in the bar.
+        QCOMPARE(w->lblDownLoadProgress->text(),
+                 QStringLiteral("Recieved %1 Kb of %1 Kb").arg(kNew.size() / 1024.0, 0, 'f', 2));
     } else {
         QCOMPARE(readAll(rig.target), kOld);
         QCOMPARE(rig.ended, 0);
         QVERIFY(!w->downloading());
         QVERIFY(!w->Image1->isVisibleTo(w));
+        QVERIFY(!w->picProgress->isVisibleTo(w));
+        QVERIFY2(!w->windowTitle().contains(QStringLiteral("Downloading")), qPrintable(w->windowTitle()));
+        if (box.startsWith(QStringLiteral("The downloaded update")) || box.startsWith(QStringLiteral("Your internet")))
+            QVERIFY(boxes.asked().last().prompt.endsWith(QStringLiteral("The program was not changed.")));
         QCOMPARE(rig.started.size(), fault == "nostart" ? 1 : 0);
     }
     if (fault == "nostart")

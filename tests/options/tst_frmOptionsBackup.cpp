@@ -27,6 +27,8 @@ private slots:
     void restoreDriveChoice_data();
     void restoreDriveChoice();
     void dataBackupCopiesAndLogs();
+    void dataBackupOntoADriveFullOfLinks_data();
+    void dataBackupOntoADriveFullOfLinks();
     void emailedDocumentsFollowTheDataFiles();
     void freeSpaceQuestion_data();
     void freeSpaceQuestion();
@@ -244,6 +246,52 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
     }
     QVERIFY2(ends[0] > 0 && ends[0] == ends[1] && ends[1] == ends[2],
              qPrintable(QStringLiteral("%1 %2 %3").arg(ends[0]).arg(ends[1]).arg(ends[2])));
+}
+
+// The drive is outside input: its links are replaced or refused, never
+// written through, and the log tells which files were refused.
+void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks_data()
+{
+    QTest::addColumn<bool>("folderIsLink");
+    QTest::addColumn<QStringList>("summary");
+    QTest::newRow("linked files") << false
+                                  << QStringList{" =====Process finished=====", "Data Files Copied    :2",
+                                                 "Copy Errors             : 0", "Not overwritten       : 0"};
+    QTest::newRow("FileBackups a linked folder")
+        << true << QStringList{" =====Process finished=====", "Data Files Copied    :0",
+                               "Copy Errors             : 2", "Not overwritten       : 0"};
+}
+
+void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks()
+{
+    QFETCH(bool, folderIsLink);
+    QFETCH(QStringList, summary);
+    putFile(gMyPath + "/Appsettings.ini", "settings");
+    putFile(gMyPath + "/Customer.dat", "customers");
+    const QString outside = m_tmp.path() + "/Outside";
+    QDir().mkpath(outside);
+    putFile(outside + "/Customer.dat", "outside");
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    if (folderIsLink) {
+        QVERIFY(QFile::link(outside, drive("E") + "FileBackups"));
+    } else {
+        QDir().mkpath(drive("E") + "FileBackups");
+        QVERIFY(QFile::link(outside + "/Customer.dat", drive("E") + "FileBackups/Customer.dat"));
+        QVERIFY(QFile::link(outside + "/gone.ini", drive("E") + "FileBackups/Appsettings.ini"));
+    }
+    frmOptions *w = open();
+    w->findChild<CheckBox *>("chkOverwriteIfChangeBackupData")->setValue(1);
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdBackUpDataFiles");
+    QCOMPARE(log(w).mid(log(w).size() - 4), summary);
+    QCOMPARE(log(w).count("====PROBLEM FOUND===="), folderIsLink ? 2 : 0);
+    QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"Customer.dat"});
+    QCOMPARE(fileBytes(outside + "/Customer.dat"), QByteArray("outside"));
+    if (!folderIsLink) {
+        QVERIFY(!QFileInfo(drive("E") + "FileBackups/Customer.dat").isSymLink());
+        QCOMPARE(fileBytes(drive("E") + "FileBackups/Customer.dat"), QByteArray("customers"));
+        QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("settings"));
+    }
 }
 
 void tst_frmOptionsBackup::emailedDocumentsFollowTheDataFiles()

@@ -72,6 +72,15 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
     QVERIFY(child.waitForFinished(60000));
     const QByteArray out = child.readAllStandardOutput().trimmed();
     QCOMPARE(out, QByteArray("write=unavailable read=unavailable"));
+    // The child must end well and say nothing itself (a sanitizer's report
+    // included); only the session bus of dbus-run-session may speak.
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QStringList said;
+    for (const QByteArray &line : child.readAllStandardError().split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith("dbus-daemon["))
+            said << QString::fromLocal8Bit(line);
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
     QVERIFY2(clock.elapsed() < 15000, QByteArray::number(clock.elapsed()));
 
     QStringList left;

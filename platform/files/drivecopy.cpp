@@ -1,0 +1,259 @@
+#include "platform/files/drivecopy.h"
+
+#include "platform/runtime/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace drivecopy {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+Outcome failed(int number, const QString &description)
+{
+    return {false, number, description};
+}
+
+Outcome fromErrno(int err, const QString &what)
+{
+    int number = ErrNo::PathFileAccess;
+    QString reason = QString::fromLocal8Bit(std::strerror(err));
+    switch (err) {
+    case ENOENT: number = ErrNo::PathNotFound; break;
+    case EACCES: case EPERM: case EROFS: number = ErrNo::PermissionDenied; break;
+    case ENOSPC: case EDQUOT: number = ErrNo::DiskFull; break;
+    case EIO: number = ErrNo::DeviceIO; break;
+    // O_NOFOLLOW on a link gives ELOOP; O_DIRECTORY on a link to a file ENOTDIR.
+    case ELOOP: case ENOTDIR: reason = QStringLiteral("it is a link or not a folder"); break;
+    default: break;
+    }
+    return failed(number, what + QStringLiteral(": ") + reason);
+}
+
+QByteArray encoded(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+// Opens (making it when missing) the folder name inside dir, never through a link.
+int openFolderAt(int dir, const QString &name, Outcome *out, const QString &shown)
+{
+    const QByteArray n = encoded(name);
+    int fd = ::openat(dir, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        if (::mkdirat(dir, n.constData(), 0777) != 0 && errno != EEXIST) {
+            *out = fromErrno(errno, shown);
+            return -1;
+        }
+        fd = ::openat(dir, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0)
+        *out = fromErrno(errno, shown);
+    return fd;
+}
+
+// The folder that will hold the file, opened part by part from the parent of
+// folder; every part from folder down is checked for links.
+int openTargetFolder(const QString &folder, const QStringList &parts, Outcome *out)
+{
+    QString top = folder;
+    while (top.size() > 1 && top.endsWith(QLatin1Char('/')))
+        top.chop(1);
+    const QFileInfo info(top);
+    const QByteArray above = encoded(info.path());
+    Fd dir(::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The path above the top folder is the caller's (the drive's root and above).
+    if (dir.get() < 0 && errno == ENOENT && QDir().mkpath(info.path()))
+        dir.reset(::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        *out = fromErrno(errno, info.path());
+        return -1;
+    }
+    QString shown = info.path();
+    QStringList walk = parts;
+    if (!info.fileName().isEmpty())
+        walk.prepend(info.fileName());
+    for (const QString &part : std::as_const(walk)) {
+        shown += QLatin1Char('/') + part;
+        const int next = openFolderAt(dir.get(), part, out, shown);
+        if (next < 0)
+            return -1;
+        dir.reset(next);
+    }
+    return dir.release();
+}
+
+bool validParts(const QStringList &parts)
+{
+    if (parts.isEmpty())
+        return false;
+    return std::none_of(parts.cbegin(), parts.cend(), [](const QString &p) {
+        return p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..");
+    });
+}
+
+bool writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Copies the bytes of from into to; errno tells the failure. The kernel
+// copies where it can, with no buffer of ours.
+bool copyBytes(int from, int to, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::sendfile(to, from, nullptr, size_t(std::min<qint64>(size, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS))
+            break;
+        if (n <= 0)
+            return n == 0; // the file shrank while it was copied
+        size -= n;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!writeAll(to, buffer, n))
+            return false;
+    }
+}
+
+// A new file beside name that no one else holds.
+int createTemporary(int dir, const QString &name, QByteArray *tempName)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tempName = encoded(QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                             QLatin1Char('0')));
+        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+Outcome copyInto(const QString &folder, const QString &relative, const QString &source, Sync sync)
+{
+    Writer writer(folder);
+    return writer.copy(relative, source, sync);
+}
+
+Writer::~Writer()
+{
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
+{
+    QStringList parts = relative.split(QLatin1Char('/'));
+    if (!validParts(parts))
+        return failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The file would be copied outside its folder: ") + relative);
+    const QString name = parts.takeLast();
+    const QString target = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + relative;
+
+    Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+        return fromErrno(errno, source);
+    if (!S_ISREG(st.st_mode))
+        return failed(ErrNo::PathFileAccess, source + QStringLiteral(": not an ordinary file"));
+
+    Outcome out;
+    const QString part = parts.join(QLatin1Char('/'));
+    if (m_dir < 0 || part != m_openPart) {
+        if (m_dir >= 0)
+            ::close(m_dir);
+        m_dir = openTargetFolder(m_folder, parts, &out);
+        m_openPart = part;
+        if (m_dir < 0)
+            return out;
+    }
+    const int dir = m_dir;
+    QByteArray temp;
+    Fd file(createTemporary(dir, name, &temp));
+    if (file.get() < 0)
+        return fromErrno(errno, target);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    const bool written = copyBytes(in.get(), file.get(), st.st_size) && ::futimens(file.get(), times) == 0
+                         && (sync == Sync::Later || ::fsync(file.get()) == 0);
+    const int writeErr = errno;
+    if (!written || ::close(file.release()) != 0) {
+        const int err = written ? errno : writeErr;
+        ::unlinkat(dir, temp.constData(), 0);
+        return fromErrno(err, target);
+    }
+    // rename replaces a link of that name; it never writes through one.
+    if (::renameat(dir, temp.constData(), dir, encoded(name).constData()) != 0) {
+        const int err = errno;
+        ::unlinkat(dir, temp.constData(), 0);
+        return fromErrno(err, target);
+    }
+    if (sync == Sync::EachFile && ::fsync(dir) != 0)
+        return fromErrno(errno, target);
+    return out;
+}
+
+Outcome syncFileSystem(const QString &path)
+{
+    Fd fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return fromErrno(errno, path);
+    if (::syncfs(fd.get()) != 0)
+        return fromErrno(errno, path);
+    return {};
+}
+
+} // namespace drivecopy
