@@ -5,8 +5,10 @@
 #include "platform/runtime/Currency.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
 #include <memory>
 #include <optional>
 
@@ -233,7 +235,7 @@ private:
     void wireEditors();
     void openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int widthLess = 0, int heightLess = 0);
     void hideBalloonsAndShowDesk();
-    static void reloadFromFile();
+    static void reloadFromFile(QPointer<frmNewPricePerSq> old);
     QList<FlexGrid *> fileGrids() const;
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,

@@ -33,6 +33,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -339,13 +340,14 @@ void frmNewPricePerSq::closeEvent(QCloseEvent *event)
     // Hidden after a No (a refusal keeps it shown): once this event is over,
     // the window is loaded again from the file.
     if (mDiscardedChanges && !isVisible() && !mClosingRun)
-        QTimer::singleShot(0, &frmNewPricePerSq::reloadFromFile);
+        QTimer::singleShot(0, [self = QPointer<frmNewPricePerSq>(this)] { reloadFromFile(self); });
 }
 
-void frmNewPricePerSq::reloadFromFile()
+// Only the window that was closed is read again: one unloaded meanwhile, or a
+// new one still loading (its load lets events run), is left alone.
+void frmNewPricePerSq::reloadFromFile(QPointer<frmNewPricePerSq> old)
 {
-    auto *old = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
-    if (!old || old->isVisible())
+    if (!old || Forms::find(QStringLiteral("frmNewPricePerSq")) != old || old->isVisible())
         return;
     old->FormUnloadSettings(); // its own settings are no price of the file
     Forms::unload(old);
