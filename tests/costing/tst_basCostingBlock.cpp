@@ -21,6 +21,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
@@ -144,15 +145,8 @@ private:
 
 void tst_basCostingBlock::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (QStringList{"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}.contains(file.name))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    emptyLaborAndMiscLists();
     putFile(gMyPath + "/Appsettings.ini", kTaxOn);
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     freshRun();

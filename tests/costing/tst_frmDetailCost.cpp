@@ -17,6 +17,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/GlyphInk.h"
 #include "support/TempFiles.h"
 #include "ui/NumberLimit.h"
@@ -115,13 +116,7 @@ private:
 
 void tst_frmDetailCost::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = true;
@@ -181,8 +176,7 @@ void tst_frmDetailCost::shippedLists()
 
 void tst_frmDetailCost::emptyLists()
 {
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    emptyLaborAndMiscLists();
 }
 
 // A click on the cell, the text typed into the editor that opens, Enter.

@@ -12,6 +12,7 @@
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/TempFiles.h"
 #include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
@@ -89,17 +90,9 @@ private:
 
 void tst_frmDetailCost_pricelist::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf")
-            || file.name == QLatin1String("PriceList.ini"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
     QVERIFY(QFile::exists(listFile()));
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    emptyLaborAndMiscLists();
     gFirstRun = false;
     gDetailPricingMode = true;
     gSavedBidLoaded = false;
