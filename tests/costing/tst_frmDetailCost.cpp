@@ -108,7 +108,6 @@ private:
     QString root() const { return m_dir.path(); }
     void settings(const QByteArray &ini) { putFile(gMyPath + "/Appsettings.ini", ini); }
     void shippedLists();
-    void emptyLists();
     frmDetailCost *window() { return Forms::get<frmDetailCost>(); }
     void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
     void typeExampleOne(frmDetailCost *w);
@@ -174,11 +173,6 @@ void tst_frmDetailCost::shippedLists()
     basNewFileName::UnPackFileFromResource(QStringLiteral("MiscOther.dat"), 125);
 }
 
-void tst_frmDetailCost::emptyLists()
-{
-    emptyLaborAndMiscLists();
-}
-
 // A click on the cell, the text typed into the editor that opens, Enter.
 void tst_frmDetailCost::type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text)
 {
@@ -238,7 +232,7 @@ void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
     QFETCH(QList<int>, lengths);
     QFETCH(int, block);
     settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\n");
-    shipped ? shippedLists() : emptyLists();
+    shipped ? shippedLists() : emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     QCOMPARE(gImportedMaterialRows, 0);
     w->SaveGridData();
@@ -264,7 +258,7 @@ void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
 void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 {
     settings(kExampleSettings);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->txtLname->setText("Brennan");
@@ -335,7 +329,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 
 void tst_frmDetailCost::markerInACellComesBackAsText()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->RightGrid->setTextMatrix(1, 1, "2");
     w->RightGrid->setTextMatrix(1, 2, "Ridge ||DATASTART vent");
@@ -356,7 +350,7 @@ void tst_frmDetailCost::markerInACellComesBackAsText()
 
 void tst_frmDetailCost::refusedBlockChangesNoGrid()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->RightGrid->setTextMatrix(1, 2, "kept");
     gDetailCostData = GridDataSegment::Join({"a", "b", QString(6000, QLatin1Char('\r')), "d"});
@@ -374,7 +368,7 @@ void tst_frmDetailCost::refusedBlockChangesNoGrid()
 
 void tst_frmDetailCost::oldMiscOtherLayoutIsConverted()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     FlexGrid *g = w->GridSubContract;
     g->setTextMatrix(1, 1, "Permit");
@@ -411,7 +405,7 @@ void tst_frmDetailCost::tails()
     QFETCH(bool, material);
     QFETCH(bool, dataInLastRows);
     QFETCH(int, addedRows);
-    emptyLists();
+    emptyLaborAndMiscLists();
     gAddSalesTax = gAddPayRollTax = false;
     frmDetailCost *w = window();
     FlexGrid *g = material ? w->RightGrid : w->LaborGrid;
@@ -450,7 +444,7 @@ void tst_frmDetailCost::tails()
 
 void tst_frmDetailCost::blanksOnlyNothing()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\nRoundUpBidPrice=False\r\n");
     frmDetailCost *w = window();
     FlexGrid *t = w->gridJobCostTotal;
@@ -502,7 +496,7 @@ void tst_frmDetailCost::laborListSaves()
 
 void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     // A folder where the file should be: the write cannot replace it.
@@ -544,7 +538,7 @@ void tst_frmDetailCost::loadSettings()
     QFETCH(QString, salesRate);
     QFETCH(QString, profit);
     QFETCH(bool, roundMaterials);
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     settings(ini);
     gAddSalesTax = false;
@@ -560,7 +554,7 @@ void tst_frmDetailCost::loadSettings()
 
 void tst_frmDetailCost::panelsComeBackInsideTheWindow()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[ScreenPositions]\r\nPicSaveLaborLeft=-90000\r\nPicSaveLaborTop=abc\r\nPicTearOffLeft=700\r\n");
     frmDetailCost *w = window();
     QCOMPARE(Left(w->PicSaveLabor), 300 - Width(w->PicSaveLabor));
@@ -602,7 +596,7 @@ void tst_frmDetailCost::closeQuestions()
     QFETCH(int, answer);
     QFETCH(bool, loaded);
     QFETCH(bool, shown);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     if (named) {
         desk->txtLname->setText("Brennan");
@@ -637,7 +631,7 @@ void tst_frmDetailCost::closeQuestions()
 
 void tst_frmDetailCost::clearAllAsksFirst()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->txtLname->setText("Brennan");
     QPointer<frmDetailCost> w = window();
@@ -668,7 +662,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow_data()
 void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
 {
     QFETCH(bool, tax);
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings(tax ? "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.05\r\n" : "");
     frmDetailCost *w = window();
     w->show();
@@ -695,7 +689,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
 
 void tst_frmDetailCost::priceClickTargetsTheSameRow()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     type(w->LaborGrid, w->txtLabor, 2, 1, "20");
@@ -719,7 +713,7 @@ void tst_frmDetailCost::priceClickTargetsTheSameRow()
 
 void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->Grid->setTextMatrix(1, 2, "26.4");
     gRoundUpMaterials = false;
@@ -740,7 +734,7 @@ void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
 
 void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     FlexGrid *g = w->RightGrid;
@@ -807,7 +801,7 @@ QList<BalloonTip *> balloons()
 
 void tst_frmDetailCost::arrowTipsComeAndGo()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -869,7 +863,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
     QFETCH(int, col);
     QFETCH(QString, typed);
     settings(kExampleSettings);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->OptDetailCost->setValue(true);
@@ -895,7 +889,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
 void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 {
     settings(kExampleSettings);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->OptDetailCost->setValue(true);
@@ -919,7 +913,7 @@ void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n");
     Forms::get<TEGDESK>();
     frmDetailCost *w = window();
@@ -1005,7 +999,7 @@ void tst_frmDetailCost::noTextIsCut()
 // asks for a title and a close button, never minimise or maximise.
 void tst_frmDetailCost::frameHasOnlyItsCloseButton()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
