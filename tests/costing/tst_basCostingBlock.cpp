@@ -24,6 +24,7 @@
 #include "support/AppFolder.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/GridText.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -40,18 +41,6 @@ const QByteArray kTaxOn = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.
                           "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n";
 const QByteArray kTaxOff = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\n"
                            "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=True\r\n";
-
-QString whole(FlexGrid *g)
-{
-    g->setRow(0);
-    g->setCol(0);
-    g->setRowSel(g->Rows() - 1);
-    g->setColSel(g->Cols() - 1);
-    const QString text = g->Clip();
-    g->setRowSel(0);
-    g->setColSel(0);
-    return text;
-}
 
 QByteArray utf16(const QString &text)
 {
@@ -92,7 +81,7 @@ QStringList shown(TEGDESK *desk, QWidget *costing)
         if (t->objectName().startsWith(QLatin1String("txt")) && t->objectName() != QLatin1String("txtColTwo"))
             out << t->objectName() + '=' + t->Text();
     auto rows = [&](FlexGrid *g) {
-        const QStringList lines = whole(g).split(u'\r');
+        const QStringList lines = wholeGrid(g).split(u'\r');
         for (int r = 0; r < lines.size(); ++r)
             out << QStringLiteral("%1(%2)=%3").arg(g->objectName()).arg(r).arg(lines[r]);
     };
@@ -468,7 +457,7 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QVERIFY(d);
     menu(w, "xxmnuSave");
     const QByteArray saved = fileBytes(jobFile());
-    const QString material = whole(d->RightGrid);
+    const QString material = wholeGrid(d->RightGrid);
     QVERIFY(Forms::tryUnload(d));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmDetailCost"));
@@ -477,7 +466,7 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
     d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
     QVERIFY(d);
-    QCOMPARE(whole(d->RightGrid), material);
+    QCOMPARE(wholeGrid(d->RightGrid), material);
     QVERIFY(!d->mGridsAreDirty);
 }
 

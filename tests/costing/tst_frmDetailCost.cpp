@@ -23,6 +23,7 @@
 #include "ui/NumberLimit.h"
 #include "support/TextRoom.h"
 #include "support/GridClicks.h"
+#include "support/GridText.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,18 +36,6 @@ namespace {
 void clickListCell(FlexGrid *g, int row, int col)
 {
     scrollAndClickCell(g, row, col, false);
-}
-
-QString whole(FlexGrid *g)
-{
-    g->setRow(0);
-    g->setCol(0);
-    g->setRowSel(g->Rows() - 1);
-    g->setColSel(g->Cols() - 1);
-    const QString text = g->Clip();
-    g->setRowSel(0);
-    g->setColSel(0);
-    return text;
 }
 
 QStringList column(FlexGrid *g, int col, int from, int to)
@@ -308,7 +297,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 
     QStringList before;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        before << whole(g);
+        before << wholeGrid(g);
     // Reopened in a fresh window, every cell comes back.
     QVERIFY(Forms::tryUnload(w));
     QVERIFY(!IsFormLoaded("frmDetailCost"));
@@ -320,7 +309,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
     QVERIFY(back);
     QStringList after;
     for (FlexGrid *g : {back->RightGrid, back->LaborGrid, back->GridSubContract, back->gridJobCostTotal})
-        after << whole(g);
+        after << wholeGrid(g);
     QCOMPARE(after, before);
     QCOMPARE(desk->gridMainRecap->TextMatrix(7, 2), QStringLiteral("$3,252.00"));
     QCOMPARE(gImportedMaterialRows, 0);
@@ -338,12 +327,12 @@ void tst_frmDetailCost::markerInACellComesBackAsText()
     w->SaveGridData();
     QStringList before;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        before << whole(g);
+        before << wholeGrid(g);
     w->cmdClearRightGrid_Click();
     w->ProcessGrids();
     QStringList after;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        after << whole(g);
+        after << wholeGrid(g);
     QCOMPARE(after, before);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Ridge ||DATASTART vent"));
 }
@@ -935,7 +924,7 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     QElapsedTimer clipTimer;
     clipTimer.start();
     for (int i = 0; i < 50; ++i)
-        whole(g);
+        wholeGrid(g);
     const double clipMs = clipTimer.nsecsElapsed() / 1e6 / 50;
     QElapsedTimer keyTimer;
     keyTimer.start();
