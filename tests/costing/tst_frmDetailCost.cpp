@@ -100,6 +100,7 @@ private:
     frmDetailCost *window() { return Forms::get<frmDetailCost>(); }
     void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
     void typeExampleOne(frmDetailCost *w);
+    frmDetailCost *openWithExampleOne();
 };
 
 void tst_frmDetailCost::init()
@@ -204,6 +205,21 @@ void tst_frmDetailCost::typeExampleOne(frmDetailCost *w)
         QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
     }
     clickListCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
+}
+
+// The window opened from the estimate's Detail Pricing, the example typed in.
+frmDetailCost *tst_frmDetailCost::openWithExampleOne()
+{
+    settings(kExampleSettings);
+    emptyLaborAndMiscLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+    return w;
 }
 
 void tst_frmDetailCost::freshWindowBlockAndEmptyLists_data()
@@ -851,15 +867,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(QString, typed);
-    settings(kExampleSettings);
-    emptyLaborAndMiscLists();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->OptDetailCost->setValue(true);
-    desk->cmdPricingMethod_Click();
-    frmDetailCost *w = window();
-    QApplication::setActiveWindow(w);
-    typeExampleOne(w);
+    frmDetailCost *w = openWithExampleOne();
     w->RightGrid->setTextMatrix(1, 2, QStringLiteral("35yr Certainteed"));
     FlexGrid *g = w->findChild<FlexGrid *>(grid);
     TextBox *editor = grid == "RightGrid" ? w->txtRightGrid : grid == "LaborGrid" ? w->txtLabor : w->txtSubcontract;
@@ -877,15 +885,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
 // refused with one message; the totals count the number the cell shows.
 void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 {
-    settings(kExampleSettings);
-    emptyLaborAndMiscLists();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->OptDetailCost->setValue(true);
-    desk->cmdPricingMethod_Click();
-    frmDetailCost *w = window();
-    QApplication::setActiveWindow(w);
-    typeExampleOne(w);
+    frmDetailCost *w = openWithExampleOne();
     ScriptedMessageBoxes boxes;
     // Gutters at 4.00: fourteen nines make the largest total money holds.
     type(w->GridSubContract, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
