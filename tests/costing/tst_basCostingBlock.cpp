@@ -72,6 +72,14 @@ void menu(QWidget *window, const char *name)
     action->trigger();
 }
 
+int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
+{
+    int n = 0;
+    for (const AskedBox &b : boxes.asked())
+        n += b.title == title;
+    return n;
+}
+
 // Everything a user reads of the job: the estimate window's boxes, grids,
 // lists and totals, and the grids of the costing window of its pricing.
 QStringList shown(TEGDESK *desk, QWidget *costing)
@@ -127,6 +135,7 @@ private:
     void freshRun();
     void typeMeasuresAndCustomer(TEGDESK *w);
     frmDetailCost *priceInDetail(TEGDESK *w);
+    frmDetailCost *savedDetailJobWithALabourEdit(TEGDESK *w);
     frmPricePerSqCosting *pricePerSquare(TEGDESK *w);
     void typeListLine(frmPricePerSqCosting *c, int row, const QString &units, const QString &name,
                       const QString &price);
@@ -228,6 +237,21 @@ frmDetailCost *tst_basCostingBlock::priceInDetail(TEGDESK *w)
     enter(d->txtSubcontract, "185");
     scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
     d->cmdToolBar[0]->click(); // Back
+    return d;
+}
+
+// A detail job saved, then a labour line's units typed: the costing holds
+// a change the file does not.
+frmDetailCost *tst_basCostingBlock::savedDetailJobWithALabourEdit(TEGDESK *w)
+{
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    if (!d)
+        return nullptr;
+    menu(w, "xxmnuSave");
+    scrollAndClickCell(d->LaborGrid, 2, 1, false);
+    enter(d->txtLabor, "4");
+    d->cmdToolBar[0]->click();
     return d;
 }
 
@@ -393,13 +417,8 @@ void tst_basCostingBlock::refusedCostingStopsNew()
     QFETCH(int, answer);
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeMeasuresAndCustomer(w);
-    frmDetailCost *d = priceInDetail(w);
+    frmDetailCost *d = savedDetailJobWithALabourEdit(w);
     QVERIFY(d);
-    menu(w, "xxmnuSave");
-    scrollAndClickCell(d->LaborGrid, 2, 1, false);
-    enter(d->txtLabor, "4");
-    d->cmdToolBar[0]->click();
     QVERIFY(d->mGridsAreDirty);
     const QStringList before = shown(w, d);
     const QString other = root() + "/Other.bid";
@@ -411,10 +430,7 @@ void tst_basCostingBlock::refusedCostingStopsNew()
         Dialogs::ScriptedDialogs files({Dialogs::Answer::file(other)});
         menu(w, command);
         QCoreApplication::processEvents();
-        int costingQuestions = 0;
-        for (const AskedBox &b : boxes.asked())
-            costingQuestions += b.title == QLatin1String("Save changes to Labor ?");
-        QVERIFY2(costingQuestions == 1, command);
+        QVERIFY2(countTitled(boxes, "Save changes to Labor ?") == 1, command);
         QVERIFY2(IsFormLoaded("frmDetailCost"), command);
         QVERIFY2(w->isVisible(), command);
         QCOMPARE(shown(w, d), before);
@@ -427,13 +443,8 @@ void tst_basCostingBlock::failedSaveKeepsTheChangeMark()
 {
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeMeasuresAndCustomer(w);
-    frmDetailCost *d = priceInDetail(w);
+    frmDetailCost *d = savedDetailJobWithALabourEdit(w);
     QVERIFY(d);
-    menu(w, "xxmnuSave");
-    scrollAndClickCell(d->LaborGrid, 2, 1, false);
-    enter(d->txtLabor, "4");
-    d->cmdToolBar[0]->click();
     blockJobFile(jobFile());
     menu(w, "xxmnuSave");
     QVERIFY(QFileInfo(jobFile()).isDir());
@@ -468,14 +479,6 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QVERIFY(d);
     QCOMPARE(wholeGrid(d->RightGrid), material);
     QVERIFY(!d->mGridsAreDirty);
-}
-
-static int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
-{
-    int n = 0;
-    for (const AskedBox &b : boxes.asked())
-        n += b.title == title;
-    return n;
 }
 
 // No to "Save work order ?" drops the list with its window: the next job's
