@@ -22,6 +22,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/AskedBoxes.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/GridText.h"
@@ -70,14 +71,6 @@ void menu(QWidget *window, const char *name)
     auto *action = window->findChild<QAction *>(QLatin1String(name));
     QVERIFY2(action, name);
     action->trigger();
-}
-
-int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
-{
-    int n = 0;
-    for (const AskedBox &b : boxes.asked())
-        n += b.title == title;
-    return n;
 }
 
 // Everything a user reads of the job: the estimate window's boxes, grids,

@@ -20,6 +20,7 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "support/AppFolder.h"
+#include "support/AskedBoxes.h"
 #include "support/GlyphInk.h"
 #include "support/WindowPicture.h"
 #include "platform/runtime/clock.h"
@@ -589,10 +590,7 @@ void tst_frmPricePerSqCosting::closing()
         QCoreApplication::processEvents();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int asked = 0;
-    for (const AskedBox &b : boxes.asked())
-        asked += b.title == QLatin1String("Save work order ?");
-    QCOMPARE(asked, answer ? 1 : 0);
+    QCOMPARE(countTitled(boxes, "Save work order ?"), answer ? 1 : 0);
     auto *now = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
     QCOMPARE(now != nullptr, loaded);
     if (now)
