@@ -17,6 +17,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
+#include "support/TypeOverCell.h"
 #include "ui/NumberLimit.h"
 
 #include <QClipboard>
@@ -609,14 +610,7 @@ void tst_frmNewPricePerSq::typingReplacesTheCell()
         : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
                                                  : "picTab2";
     w->ManagePics(tab);
-    g->setTextMatrix(row, col, QStringLiteral("7"));
-    clickCell(g, row, col);
-    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
-    QVERIFY(box);
-    QCOMPARE(box->Text(), QStringLiteral("7"));
-    QTest::keyClicks(box, QStringLiteral("21"));
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+    typeOverCell(g, row, col, clickCell);
 }
 
 // A price past what the worksheet's totals can hold is refused with one
