@@ -98,6 +98,18 @@ void typeInto(TextBox *box, const QString &text)
         QTest::keyClicks(box, text);
 }
 
+// The tab that shows the worksheet's grid of that name.
+QString tabOf(const QString &grid)
+{
+    if (grid == "GridTotalPrice")
+        return QStringLiteral("picTab1");
+    if (grid == "gridProfit")
+        return QStringLiteral("picTab4");
+    if (grid.startsWith("GridMa") || grid == "GridFelts")
+        return QStringLiteral("picTab3");
+    return QStringLiteral("picTab2");
+}
+
 void setSquares(frmNewPricePerSq *w, int col, const QString &squares)
 {
     clickCell(w->GridTotalPrice, 9, col);
@@ -566,11 +578,7 @@ void tst_frmNewPricePerSq::enterWalks()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     auto *g = w->findChild<FlexGrid *>(grid);
-    const QString tab = grid == "GridTotalPrice" ? "picTab1"
-        : grid == "gridProfit"                   ? "picTab4"
-        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
-                                                 : "picTab2";
-    w->ManagePics(tab);
+    w->ManagePics(tabOf(grid));
     clickCell(g, row, col);
     auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
     QVERIFY(box);
@@ -605,11 +613,7 @@ void tst_frmNewPricePerSq::typingReplacesTheCell()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     auto *g = w->findChild<FlexGrid *>(grid);
-    const QString tab = grid == "GridTotalPrice" ? "picTab1"
-        : grid == "gridProfit"                   ? "picTab4"
-        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
-                                                 : "picTab2";
-    w->ManagePics(tab);
+    w->ManagePics(tabOf(grid));
     typeOverCell(g, row, col, clickCell);
 }
 
