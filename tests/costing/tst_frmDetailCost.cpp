@@ -22,6 +22,7 @@
 #include "support/TempFiles.h"
 #include "ui/NumberLimit.h"
 #include "support/TextRoom.h"
+#include "support/UnloadDetailCost.h"
 #include "support/GridClicks.h"
 #include "support/GridText.h"
 
@@ -143,14 +144,7 @@ void tst_frmDetailCost::everyCaptionDrawsEveryGlyph()
 
 void tst_frmDetailCost::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
-        w->mGridsAreDirty = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     TEGDESK::jobFileHooks() = {};
     frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -20,6 +20,7 @@
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/UnloadDetailCost.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -68,14 +69,7 @@ void tst_frmDetailCost_frame::init()
 
 void tst_frmDetailCost_frame::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
-        w->mGridsAreDirty = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();

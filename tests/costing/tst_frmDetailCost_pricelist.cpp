@@ -15,6 +15,7 @@
 #include "support/AppFolder.h"
 #include "support/TempFiles.h"
 #include "support/TimeLimit.h"
+#include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 
@@ -104,17 +105,10 @@ void tst_frmDetailCost_pricelist::init()
 
 void tst_frmDetailCost_pricelist::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"))) {
-        w->mGridsAreDirty = false;
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
         w->mSectionNamesChanged = false;
-    }
     gPriceListChanged = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }
