@@ -39,6 +39,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 
 QColor schemeColor()
@@ -83,65 +85,69 @@ QPixmap roofBanner(QSize size)
     return banner;
 }
 
+// A clear picture of that size, drawn with smooth edges inside a margin.
+QPixmap drawnOnClear(QSize size, double margin, const std::function<void(QPainter &, const QRectF &)> &draw)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, QRectF(picture.rect()).adjusted(margin, margin, -margin, -margin));
+    return picture;
+}
+
 // A roll of felt standing on its end, its wound edge at the top.
 QPixmap feltRoll(QSize size)
 {
-    QPixmap roll(size);
-    roll.fill(Qt::transparent);
-    QPainter p(&roll);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(roll.rect()).adjusted(3, 3, -3, -3);
-    const double cap = std::min(r.width() * 0.45, r.height() / 6);
-    QLinearGradient side(r.topLeft(), r.topRight());
-    side.setColorAt(0, QColor(40, 40, 40));
-    side.setColorAt(0.45, QColor(95, 95, 95));
-    side.setColorAt(1, QColor(30, 30, 30));
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.setBrush(side);
-    p.drawRect(QRectF(r.left(), r.top() + cap / 2, r.width(), r.height() - cap));
-    p.drawEllipse(QRectF(r.left(), r.bottom() - cap, r.width(), cap));
-    p.setPen(Qt::NoPen);
-    p.drawRect(QRectF(r.left() + 1, r.bottom() - cap, r.width() - 2, cap / 2));
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.setBrush(QColor(120, 120, 115));
-    const QRectF top(r.left(), r.top(), r.width(), cap);
-    p.drawEllipse(top);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(70, 70, 70), 1));
-    for (double k = 0.3; k < 0.9; k += 0.3)
-        p.drawEllipse(top.adjusted(top.width() * k / 2, top.height() * k / 2, -top.width() * k / 2,
-                                   -top.height() * k / 2));
-    return roll;
+    return drawnOnClear(size, 3, [](QPainter &p, const QRectF &r) {
+        const double cap = std::min(r.width() * 0.45, r.height() / 6);
+        QLinearGradient side(r.topLeft(), r.topRight());
+        side.setColorAt(0, QColor(40, 40, 40));
+        side.setColorAt(0.45, QColor(95, 95, 95));
+        side.setColorAt(1, QColor(30, 30, 30));
+        p.setPen(QPen(QColor(20, 20, 20), 1));
+        p.setBrush(side);
+        p.drawRect(QRectF(r.left(), r.top() + cap / 2, r.width(), r.height() - cap));
+        p.drawEllipse(QRectF(r.left(), r.bottom() - cap, r.width(), cap));
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(r.left() + 1, r.bottom() - cap, r.width() - 2, cap / 2));
+        p.setPen(QPen(QColor(20, 20, 20), 1));
+        p.setBrush(QColor(120, 120, 115));
+        const QRectF top(r.left(), r.top(), r.width(), cap);
+        p.drawEllipse(top);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(70, 70, 70), 1));
+        for (double k = 0.3; k < 0.9; k += 0.3)
+            p.drawEllipse(top.adjusted(top.width() * k / 2, top.height() * k / 2, -top.width() * k / 2,
+                                       -top.height() * k / 2));
+    });
 }
 
 // Three bundles of shingles stacked on a pallet.
 QPixmap shingleBundles(QSize size)
 {
-    QPixmap stack(size);
-    stack.fill(Qt::transparent);
-    QPainter p(&stack);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(stack.rect()).adjusted(6, 6, -6, -6);
-    const double pallet = r.height() * 0.14;
-    p.setPen(QPen(QColor(90, 60, 30), 1));
-    p.setBrush(QColor(176, 130, 80));
-    p.drawRect(QRectF(r.left(), r.bottom() - pallet, r.width(), pallet));
-    const double bundle = (r.height() - pallet) / 3;
-    const QColor colours[] = {QColor(92, 82, 78), QColor(110, 98, 90), QColor(100, 88, 82)};
-    for (int k = 0; k < 3; ++k) {
-        const QRectF b(r.left() + 4 + k * 3, r.bottom() - pallet - (k + 1) * bundle, r.width() - 8 - k * 6, bundle - 2);
-        p.setPen(QPen(QColor(40, 35, 32), 1));
-        p.setBrush(colours[k]);
-        p.drawRect(b);
-        p.setPen(QPen(QColor(60, 52, 48), 1));
-        for (double x = b.left() + b.width() / 6; x < b.right() - 2; x += b.width() / 6)
-            p.drawLine(QPointF(x, b.center().y()), QPointF(x, b.bottom()));
-        p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
-        p.setPen(QPen(QColor(215, 215, 210), 2));
-        p.drawLine(QPointF(b.left() + b.width() * 0.25, b.top()), QPointF(b.left() + b.width() * 0.25, b.bottom()));
-        p.drawLine(QPointF(b.left() + b.width() * 0.75, b.top()), QPointF(b.left() + b.width() * 0.75, b.bottom()));
-    }
-    return stack;
+    return drawnOnClear(size, 6, [](QPainter &p, const QRectF &r) {
+        const double pallet = r.height() * 0.14;
+        p.setPen(QPen(QColor(90, 60, 30), 1));
+        p.setBrush(QColor(176, 130, 80));
+        p.drawRect(QRectF(r.left(), r.bottom() - pallet, r.width(), pallet));
+        const double bundle = (r.height() - pallet) / 3;
+        const QColor colours[] = {QColor(92, 82, 78), QColor(110, 98, 90), QColor(100, 88, 82)};
+        for (int k = 0; k < 3; ++k) {
+            const QRectF b(r.left() + 4 + k * 3, r.bottom() - pallet - (k + 1) * bundle, r.width() - 8 - k * 6,
+                           bundle - 2);
+            p.setPen(QPen(QColor(40, 35, 32), 1));
+            p.setBrush(colours[k]);
+            p.drawRect(b);
+            p.setPen(QPen(QColor(60, 52, 48), 1));
+            for (double x = b.left() + b.width() / 6; x < b.right() - 2; x += b.width() / 6)
+                p.drawLine(QPointF(x, b.center().y()), QPointF(x, b.bottom()));
+            p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
+            p.setPen(QPen(QColor(215, 215, 210), 2));
+            p.drawLine(QPointF(b.left() + b.width() * 0.25, b.top()), QPointF(b.left() + b.width() * 0.25, b.bottom()));
+            p.drawLine(QPointF(b.left() + b.width() * 0.75, b.top()), QPointF(b.left() + b.width() * 0.75, b.bottom()));
+        }
+    });
 }
 
 } // namespace

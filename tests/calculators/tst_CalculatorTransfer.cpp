@@ -10,6 +10,7 @@
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
@@ -59,15 +60,8 @@ private:
 
 void tst_CalculatorTransfer::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    emptyLaborAndMiscLists();
     gFirstRun = false;
     gDetailPricingMode = true;
     gAddSalesTax = false;

@@ -21,8 +21,11 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
+#include "support/AskedBoxes.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/GridText.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -39,18 +42,6 @@ const QByteArray kTaxOn = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.
                           "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n";
 const QByteArray kTaxOff = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\n"
                            "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=True\r\n";
-
-QString whole(FlexGrid *g)
-{
-    g->setRow(0);
-    g->setCol(0);
-    g->setRowSel(g->Rows() - 1);
-    g->setColSel(g->Cols() - 1);
-    const QString text = g->Clip();
-    g->setRowSel(0);
-    g->setColSel(0);
-    return text;
-}
 
 QByteArray utf16(const QString &text)
 {
@@ -91,7 +82,7 @@ QStringList shown(TEGDESK *desk, QWidget *costing)
         if (t->objectName().startsWith(QLatin1String("txt")) && t->objectName() != QLatin1String("txtColTwo"))
             out << t->objectName() + '=' + t->Text();
     auto rows = [&](FlexGrid *g) {
-        const QStringList lines = whole(g).split(u'\r');
+        const QStringList lines = wholeGrid(g).split(u'\r');
         for (int r = 0; r < lines.size(); ++r)
             out << QStringLiteral("%1(%2)=%3").arg(g->objectName()).arg(r).arg(lines[r]);
     };
@@ -137,6 +128,7 @@ private:
     void freshRun();
     void typeMeasuresAndCustomer(TEGDESK *w);
     frmDetailCost *priceInDetail(TEGDESK *w);
+    frmDetailCost *savedDetailJobWithALabourEdit(TEGDESK *w);
     frmPricePerSqCosting *pricePerSquare(TEGDESK *w);
     void typeListLine(frmPricePerSqCosting *c, int row, const QString &units, const QString &name,
                       const QString &price);
@@ -144,15 +136,8 @@ private:
 
 void tst_basCostingBlock::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (QStringList{"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}.contains(file.name))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    emptyLaborAndMiscLists();
     putFile(gMyPath + "/Appsettings.ini", kTaxOn);
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     freshRun();
@@ -245,6 +230,21 @@ frmDetailCost *tst_basCostingBlock::priceInDetail(TEGDESK *w)
     enter(d->txtSubcontract, "185");
     scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
     d->cmdToolBar[0]->click(); // Back
+    return d;
+}
+
+// A detail job saved, then a labour line's units typed: the costing holds
+// a change the file does not.
+frmDetailCost *tst_basCostingBlock::savedDetailJobWithALabourEdit(TEGDESK *w)
+{
+    typeMeasuresAndCustomer(w);
+    frmDetailCost *d = priceInDetail(w);
+    if (!d)
+        return nullptr;
+    menu(w, "xxmnuSave");
+    scrollAndClickCell(d->LaborGrid, 2, 1, false);
+    enter(d->txtLabor, "4");
+    d->cmdToolBar[0]->click();
     return d;
 }
 
@@ -410,13 +410,8 @@ void tst_basCostingBlock::refusedCostingStopsNew()
     QFETCH(int, answer);
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeMeasuresAndCustomer(w);
-    frmDetailCost *d = priceInDetail(w);
+    frmDetailCost *d = savedDetailJobWithALabourEdit(w);
     QVERIFY(d);
-    menu(w, "xxmnuSave");
-    scrollAndClickCell(d->LaborGrid, 2, 1, false);
-    enter(d->txtLabor, "4");
-    d->cmdToolBar[0]->click();
     QVERIFY(d->mGridsAreDirty);
     const QStringList before = shown(w, d);
     const QString other = root() + "/Other.bid";
@@ -428,10 +423,7 @@ void tst_basCostingBlock::refusedCostingStopsNew()
         Dialogs::ScriptedDialogs files({Dialogs::Answer::file(other)});
         menu(w, command);
         QCoreApplication::processEvents();
-        int costingQuestions = 0;
-        for (const AskedBox &b : boxes.asked())
-            costingQuestions += b.title == QLatin1String("Save changes to Labor ?");
-        QVERIFY2(costingQuestions == 1, command);
+        QVERIFY2(countTitled(boxes, "Save changes to Labor ?") == 1, command);
         QVERIFY2(IsFormLoaded("frmDetailCost"), command);
         QVERIFY2(w->isVisible(), command);
         QCOMPARE(shown(w, d), before);
@@ -444,13 +436,8 @@ void tst_basCostingBlock::failedSaveKeepsTheChangeMark()
 {
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeMeasuresAndCustomer(w);
-    frmDetailCost *d = priceInDetail(w);
+    frmDetailCost *d = savedDetailJobWithALabourEdit(w);
     QVERIFY(d);
-    menu(w, "xxmnuSave");
-    scrollAndClickCell(d->LaborGrid, 2, 1, false);
-    enter(d->txtLabor, "4");
-    d->cmdToolBar[0]->click();
     blockJobFile(jobFile());
     menu(w, "xxmnuSave");
     QVERIFY(QFileInfo(jobFile()).isDir());
@@ -474,7 +461,7 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QVERIFY(d);
     menu(w, "xxmnuSave");
     const QByteArray saved = fileBytes(jobFile());
-    const QString material = whole(d->RightGrid);
+    const QString material = wholeGrid(d->RightGrid);
     QVERIFY(Forms::tryUnload(d));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmDetailCost"));
@@ -483,16 +470,8 @@ void tst_basCostingBlock::closedWindowReopensWithTheJob()
     QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
     d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
     QVERIFY(d);
-    QCOMPARE(whole(d->RightGrid), material);
+    QCOMPARE(wholeGrid(d->RightGrid), material);
     QVERIFY(!d->mGridsAreDirty);
-}
-
-static int countTitled(const ScriptedMessageBoxes &boxes, const QString &title)
-{
-    int n = 0;
-    for (const AskedBox &b : boxes.asked())
-        n += b.title == title;
-    return n;
 }
 
 // No to "Save work order ?" drops the list with its window: the next job's

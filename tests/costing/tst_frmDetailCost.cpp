@@ -17,11 +17,14 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/GlyphInk.h"
 #include "support/TempFiles.h"
 #include "ui/NumberLimit.h"
 #include "support/TextRoom.h"
+#include "support/UnloadDetailCost.h"
 #include "support/GridClicks.h"
+#include "support/GridText.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,18 +37,6 @@ namespace {
 void clickListCell(FlexGrid *g, int row, int col)
 {
     scrollAndClickCell(g, row, col, false);
-}
-
-QString whole(FlexGrid *g)
-{
-    g->setRow(0);
-    g->setCol(0);
-    g->setRowSel(g->Rows() - 1);
-    g->setColSel(g->Cols() - 1);
-    const QString text = g->Clip();
-    g->setRowSel(0);
-    g->setColSel(0);
-    return text;
 }
 
 QStringList column(FlexGrid *g, int col, int from, int to)
@@ -107,21 +98,15 @@ private:
     QString root() const { return m_dir.path(); }
     void settings(const QByteArray &ini) { putFile(gMyPath + "/Appsettings.ini", ini); }
     void shippedLists();
-    void emptyLists();
     frmDetailCost *window() { return Forms::get<frmDetailCost>(); }
     void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
     void typeExampleOne(frmDetailCost *w);
+    frmDetailCost *openWithExampleOne();
 };
 
 void tst_frmDetailCost::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = true;
@@ -159,14 +144,7 @@ void tst_frmDetailCost::everyCaptionDrawsEveryGlyph()
 
 void tst_frmDetailCost::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
-        w->mGridsAreDirty = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     TEGDESK::jobFileHooks() = {};
     frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -177,12 +155,6 @@ void tst_frmDetailCost::shippedLists()
 {
     basNewFileName::UnPackFileFromResource(QStringLiteral("LaborData.dat"), 124);
     basNewFileName::UnPackFileFromResource(QStringLiteral("MiscOther.dat"), 125);
-}
-
-void tst_frmDetailCost::emptyLists()
-{
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
 }
 
 // A click on the cell, the text typed into the editor that opens, Enter.
@@ -229,6 +201,21 @@ void tst_frmDetailCost::typeExampleOne(frmDetailCost *w)
     clickListCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
 }
 
+// The window opened from the estimate's Detail Pricing, the example typed in.
+frmDetailCost *tst_frmDetailCost::openWithExampleOne()
+{
+    settings(kExampleSettings);
+    emptyLaborAndMiscLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    typeExampleOne(w);
+    return w;
+}
+
 void tst_frmDetailCost::freshWindowBlockAndEmptyLists_data()
 {
     QTest::addColumn<bool>("shipped");
@@ -244,7 +231,7 @@ void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
     QFETCH(QList<int>, lengths);
     QFETCH(int, block);
     settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\n");
-    shipped ? shippedLists() : emptyLists();
+    shipped ? shippedLists() : emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     QCOMPARE(gImportedMaterialRows, 0);
     w->SaveGridData();
@@ -270,7 +257,7 @@ void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
 void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 {
     settings(kExampleSettings);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     desk->txtLname->setText("Brennan");
@@ -320,7 +307,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 
     QStringList before;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        before << whole(g);
+        before << wholeGrid(g);
     // Reopened in a fresh window, every cell comes back.
     QVERIFY(Forms::tryUnload(w));
     QVERIFY(!IsFormLoaded("frmDetailCost"));
@@ -332,7 +319,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
     QVERIFY(back);
     QStringList after;
     for (FlexGrid *g : {back->RightGrid, back->LaborGrid, back->GridSubContract, back->gridJobCostTotal})
-        after << whole(g);
+        after << wholeGrid(g);
     QCOMPARE(after, before);
     QCOMPARE(desk->gridMainRecap->TextMatrix(7, 2), QStringLiteral("$3,252.00"));
     QCOMPARE(gImportedMaterialRows, 0);
@@ -341,7 +328,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
 
 void tst_frmDetailCost::markerInACellComesBackAsText()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->RightGrid->setTextMatrix(1, 1, "2");
     w->RightGrid->setTextMatrix(1, 2, "Ridge ||DATASTART vent");
@@ -350,19 +337,19 @@ void tst_frmDetailCost::markerInACellComesBackAsText()
     w->SaveGridData();
     QStringList before;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        before << whole(g);
+        before << wholeGrid(g);
     w->cmdClearRightGrid_Click();
     w->ProcessGrids();
     QStringList after;
     for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
-        after << whole(g);
+        after << wholeGrid(g);
     QCOMPARE(after, before);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Ridge ||DATASTART vent"));
 }
 
 void tst_frmDetailCost::refusedBlockChangesNoGrid()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->RightGrid->setTextMatrix(1, 2, "kept");
     gDetailCostData = GridDataSegment::Join({"a", "b", QString(6000, QLatin1Char('\r')), "d"});
@@ -380,7 +367,7 @@ void tst_frmDetailCost::refusedBlockChangesNoGrid()
 
 void tst_frmDetailCost::oldMiscOtherLayoutIsConverted()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     FlexGrid *g = w->GridSubContract;
     g->setTextMatrix(1, 1, "Permit");
@@ -417,7 +404,7 @@ void tst_frmDetailCost::tails()
     QFETCH(bool, material);
     QFETCH(bool, dataInLastRows);
     QFETCH(int, addedRows);
-    emptyLists();
+    emptyLaborAndMiscLists();
     gAddSalesTax = gAddPayRollTax = false;
     frmDetailCost *w = window();
     FlexGrid *g = material ? w->RightGrid : w->LaborGrid;
@@ -456,7 +443,7 @@ void tst_frmDetailCost::tails()
 
 void tst_frmDetailCost::blanksOnlyNothing()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\nRoundUpBidPrice=False\r\n");
     frmDetailCost *w = window();
     FlexGrid *t = w->gridJobCostTotal;
@@ -508,7 +495,7 @@ void tst_frmDetailCost::laborListSaves()
 
 void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     // A folder where the file should be: the write cannot replace it.
@@ -550,7 +537,7 @@ void tst_frmDetailCost::loadSettings()
     QFETCH(QString, salesRate);
     QFETCH(QString, profit);
     QFETCH(bool, roundMaterials);
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     settings(ini);
     gAddSalesTax = false;
@@ -566,7 +553,7 @@ void tst_frmDetailCost::loadSettings()
 
 void tst_frmDetailCost::panelsComeBackInsideTheWindow()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[ScreenPositions]\r\nPicSaveLaborLeft=-90000\r\nPicSaveLaborTop=abc\r\nPicTearOffLeft=700\r\n");
     frmDetailCost *w = window();
     QCOMPARE(Left(w->PicSaveLabor), 300 - Width(w->PicSaveLabor));
@@ -608,7 +595,7 @@ void tst_frmDetailCost::closeQuestions()
     QFETCH(int, answer);
     QFETCH(bool, loaded);
     QFETCH(bool, shown);
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     if (named) {
         desk->txtLname->setText("Brennan");
@@ -643,7 +630,7 @@ void tst_frmDetailCost::closeQuestions()
 
 void tst_frmDetailCost::clearAllAsksFirst()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->txtLname->setText("Brennan");
     QPointer<frmDetailCost> w = window();
@@ -674,7 +661,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow_data()
 void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
 {
     QFETCH(bool, tax);
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings(tax ? "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.05\r\n" : "");
     frmDetailCost *w = window();
     w->show();
@@ -701,7 +688,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
 
 void tst_frmDetailCost::priceClickTargetsTheSameRow()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     type(w->LaborGrid, w->txtLabor, 2, 1, "20");
@@ -725,7 +712,7 @@ void tst_frmDetailCost::priceClickTargetsTheSameRow()
 
 void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->Grid->setTextMatrix(1, 2, "26.4");
     gRoundUpMaterials = false;
@@ -746,7 +733,7 @@ void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
 
 void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     FlexGrid *g = w->RightGrid;
@@ -813,7 +800,7 @@ QList<BalloonTip *> balloons()
 
 void tst_frmDetailCost::arrowTipsComeAndGo()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -874,15 +861,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
     QFETCH(int, row);
     QFETCH(int, col);
     QFETCH(QString, typed);
-    settings(kExampleSettings);
-    emptyLists();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->OptDetailCost->setValue(true);
-    desk->cmdPricingMethod_Click();
-    frmDetailCost *w = window();
-    QApplication::setActiveWindow(w);
-    typeExampleOne(w);
+    frmDetailCost *w = openWithExampleOne();
     w->RightGrid->setTextMatrix(1, 2, QStringLiteral("35yr Certainteed"));
     FlexGrid *g = w->findChild<FlexGrid *>(grid);
     TextBox *editor = grid == "RightGrid" ? w->txtRightGrid : grid == "LaborGrid" ? w->txtLabor : w->txtSubcontract;
@@ -900,15 +879,7 @@ void tst_frmDetailCost::typingReplacesTheCell()
 // refused with one message; the totals count the number the cell shows.
 void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 {
-    settings(kExampleSettings);
-    emptyLists();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->OptDetailCost->setValue(true);
-    desk->cmdPricingMethod_Click();
-    frmDetailCost *w = window();
-    QApplication::setActiveWindow(w);
-    typeExampleOne(w);
+    frmDetailCost *w = openWithExampleOne();
     ScriptedMessageBoxes boxes;
     // Gutters at 4.00: fourteen nines make the largest total money holds.
     type(w->GridSubContract, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
@@ -925,7 +896,7 @@ void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     settings("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\n");
     Forms::get<TEGDESK>();
     frmDetailCost *w = window();
@@ -947,7 +918,7 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     QElapsedTimer clipTimer;
     clipTimer.start();
     for (int i = 0; i < 50; ++i)
-        whole(g);
+        wholeGrid(g);
     const double clipMs = clipTimer.nsecsElapsed() / 1e6 / 50;
     QElapsedTimer keyTimer;
     keyTimer.start();
@@ -1011,7 +982,7 @@ void tst_frmDetailCost::noTextIsCut()
 // asks for a title and a close button, never minimise or maximise.
 void tst_frmDetailCost::frameHasOnlyItsCloseButton()
 {
-    emptyLists();
+    emptyLaborAndMiscLists();
     frmDetailCost *w = window();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -15,10 +15,12 @@
 #include "platform/help/helpviewer.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/UnloadDetailCost.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -51,15 +53,8 @@ private:
 
 void tst_frmDetailCost_frame::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    emptyLaborAndMiscLists();
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = true;
@@ -74,14 +69,7 @@ void tst_frmDetailCost_frame::init()
 
 void tst_frmDetailCost_frame::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
-        w->mGridsAreDirty = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();

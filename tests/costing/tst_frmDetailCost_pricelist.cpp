@@ -12,8 +12,10 @@
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/TempFiles.h"
 #include "support/TimeLimit.h"
+#include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 
@@ -89,17 +91,9 @@ private:
 
 void tst_frmDetailCost_pricelist::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf")
-            || file.name == QLatin1String("PriceList.ini"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
     QVERIFY(QFile::exists(listFile()));
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    emptyLaborAndMiscLists();
     gFirstRun = false;
     gDetailPricingMode = true;
     gSavedBidLoaded = false;
@@ -111,17 +105,10 @@ void tst_frmDetailCost_pricelist::init()
 
 void tst_frmDetailCost_pricelist::cleanup()
 {
-    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"))) {
-        w->mGridsAreDirty = false;
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
         w->mSectionNamesChanged = false;
-    }
     gPriceListChanged = false;
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->setJobFileDirtyFlags(false, false);
-    {
-        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
-        Forms::unloadAll();
-    }
+    unloadDetailCostAnsweringNo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }

@@ -14,6 +14,7 @@
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/TempFiles.h"
 #include "support/WindowPicture.h"
 
@@ -108,16 +109,8 @@ private:
 
 void tst_frmDetailCost_print::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf")
-            || file.name == QLatin1String("PriceList.ini"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
-    putFile(gMyPath + "/LaborData.dat", QByteArray());
-    putFile(gMyPath + "/MiscOther.dat", QByteArray());
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    emptyLaborAndMiscLists();
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = true;

@@ -17,6 +17,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
+#include "support/TypeOverCell.h"
 #include "ui/NumberLimit.h"
 
 #include <QClipboard>
@@ -95,6 +96,18 @@ void typeInto(TextBox *box, const QString &text)
         QTest::keyClick(box, Qt::Key_Delete);
     else
         QTest::keyClicks(box, text);
+}
+
+// The tab that shows the worksheet's grid of that name.
+QString tabOf(const QString &grid)
+{
+    if (grid == "GridTotalPrice")
+        return QStringLiteral("picTab1");
+    if (grid == "gridProfit")
+        return QStringLiteral("picTab4");
+    if (grid.startsWith("GridMa") || grid == "GridFelts")
+        return QStringLiteral("picTab3");
+    return QStringLiteral("picTab2");
 }
 
 void setSquares(frmNewPricePerSq *w, int col, const QString &squares)
@@ -565,11 +578,7 @@ void tst_frmNewPricePerSq::enterWalks()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     auto *g = w->findChild<FlexGrid *>(grid);
-    const QString tab = grid == "GridTotalPrice" ? "picTab1"
-        : grid == "gridProfit"                   ? "picTab4"
-        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
-                                                 : "picTab2";
-    w->ManagePics(tab);
+    w->ManagePics(tabOf(grid));
     clickCell(g, row, col);
     auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
     QVERIFY(box);
@@ -604,19 +613,8 @@ void tst_frmNewPricePerSq::typingReplacesTheCell()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     auto *g = w->findChild<FlexGrid *>(grid);
-    const QString tab = grid == "GridTotalPrice" ? "picTab1"
-        : grid == "gridProfit"                   ? "picTab4"
-        : grid.startsWith("GridMa") || grid == "GridFelts" ? "picTab3"
-                                                 : "picTab2";
-    w->ManagePics(tab);
-    g->setTextMatrix(row, col, QStringLiteral("7"));
-    clickCell(g, row, col);
-    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
-    QVERIFY(box);
-    QCOMPARE(box->Text(), QStringLiteral("7"));
-    QTest::keyClicks(box, QStringLiteral("21"));
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+    w->ManagePics(tabOf(grid));
+    typeOverCell(g, row, col, clickCell);
 }
 
 // A price past what the worksheet's totals can hold is refused with one

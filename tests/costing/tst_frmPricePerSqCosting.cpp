@@ -19,6 +19,8 @@
 #include "platform/help/helpviewer.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "support/AppFolder.h"
+#include "support/AskedBoxes.h"
 #include "support/GlyphInk.h"
 #include "support/WindowPicture.h"
 #include "platform/runtime/clock.h"
@@ -107,13 +109,7 @@ private:
 
 void tst_frmPricePerSqCosting::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = m_dir.path();
-    gMyPath = m_dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     putFile(listFile(), kList);
     putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n");
     gFirstRun = false;
@@ -594,10 +590,7 @@ void tst_frmPricePerSqCosting::closing()
         QCoreApplication::processEvents();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int asked = 0;
-    for (const AskedBox &b : boxes.asked())
-        asked += b.title == QLatin1String("Save work order ?");
-    QCOMPARE(asked, answer ? 1 : 0);
+    QCOMPARE(countTitled(boxes, "Save work order ?"), answer ? 1 : 0);
     auto *now = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
     QCOMPARE(now != nullptr, loaded);
     if (now)

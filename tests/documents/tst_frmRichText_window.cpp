@@ -50,6 +50,16 @@ private:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
+    // The writer open on a letter, and " thanks" typed into it.
+    void openWithATypedEdit()
+    {
+        open();
+        w->myrtf1->setText(QStringLiteral("Dear Dana,"));
+        w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+        gDocumentOpen = true;
+        gDocTextChanged = true;
+        QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    }
     bool closeBox()
     {
         const bool closed = w->close();
@@ -226,12 +236,7 @@ void tst_frmRichText_window::exitAsksAsTheCloseBoxDoes()
     desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
     desk->txtAddress->setText(QStringLiteral("1 Main St"));
     desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
-    open();
-    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
-    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
-    gDocumentOpen = true;
-    gDocTextChanged = true;
-    QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    openWithATypedEdit();
     ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK});
     w->findChild<QAction *>(QStringLiteral("xxxmnuExit"))->trigger();
     QCOMPARE(boxes.asked().size(), 1);
@@ -249,12 +254,7 @@ void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
-    open();
-    w->myrtf1->setText(QStringLiteral("Dear Dana,"));
-    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
-    gDocumentOpen = true;
-    gDocTextChanged = true;
-    QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
+    openWithATypedEdit();
     ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
     desk->findChild<QAction *>(QStringLiteral("xxmnuExit"))->trigger();
     QCOMPARE(boxes.asked().size(), 1);

@@ -18,6 +18,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -111,13 +112,7 @@ QStringList filesIn(const QString &folder)
 
 void tst_TEGDESK_file::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = false;

@@ -22,6 +22,7 @@
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/TypeOverCell.h"
 #include "ui/frmMessTemplate.h"
 
 #include <QAction>
@@ -946,15 +947,7 @@ void tst_TEGDESK_jobcost::typingReplacesTheCell()
     TEGDESK *desk = open();
     desk->PicQuickBid->setVisible(true);
     auto *g = desk->findChild<FlexGrid *>(grid);
-    g->setTextMatrix(row, col, QStringLiteral("7"));
-    clickCell(g, row, col);
-    auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
-    QVERIFY(box);
-    QCOMPARE(box->Text(), QStringLiteral("7"));
-    QTest::keyClicks(box, QStringLiteral("21"));
-    QCOMPARE(box->Text(), QStringLiteral("21"));
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(Val(g->TextMatrix(row, col)), 21.0);
+    typeOverCell(g, row, col, clickCell);
 }
 
 // An optional price per square past what a Long holds still prices the job;

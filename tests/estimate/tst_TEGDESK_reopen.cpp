@@ -23,6 +23,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
+#include "support/AppFolder.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
@@ -134,13 +135,7 @@ QByteArray pngBytes()
 
 void tst_TEGDESK_reopen::init()
 {
-    QVERIFY(m_dir.reset());
-    gDataRoot = root();
-    gMyPath = root() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("rtfTemp.rtf"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = false;

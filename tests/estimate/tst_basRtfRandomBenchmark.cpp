@@ -9,6 +9,7 @@
 #include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -127,13 +128,7 @@ void tst_basRtfRandomBenchmark::readAndWrite()
 void tst_basRtfRandomBenchmark::windowOpenAndSave()
 {
     TempFolder dir;
-    QVERIFY(dir.reset());
-    gDataRoot = dir.path();
-    gMyPath = dir.path() + QStringLiteral("/AppFolder");
-    QDir().mkpath(gMyPath);
-    for (const auto &file : basNewFileName::DefaultDataFiles())
-        if (file.name == QLatin1String("JCGrid.ini"))
-            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini"}));
     gSaveByMode = 1;
     ScriptedMessageBoxes boxes;
     TEGDESK *w = Forms::get<TEGDESK>();

@@ -25,6 +25,7 @@
 #include "estimate/DeskFixture.h"
 #include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
+#include "support/MemoryUse.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
@@ -99,36 +100,11 @@ private:
     QTcpServer m_server;
 };
 
-long statusKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// The resident size now, with the peak reset to it where the kernel allows.
-long startMemoryMeasure()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return statusKiB("VmRSS:");
-}
-
 double threadCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-long peakMemoryKiB()
-{
-    return statusKiB("VmHWM:");
 }
 
 QString iniSection(const QString &path)

@@ -1,5 +1,6 @@
 #include "app/clsRecentIni.h"
 #include "platform/files/privateprofile.h"
+#include "support/MemoryUse.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -22,30 +23,10 @@ private:
 };
 
 namespace {
-long statusKiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// The resident size now, with the peak reset to it where the kernel allows.
-long startMeasure()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return statusKiB("VmRSS:");
-}
-
 void report(const char *what, const QElapsedTimer &t, long rssBefore)
 {
     qInfo("%s: %lld ms, peak memory %ld KiB above the start", what, qint64(t.elapsed()),
-          statusKiB("VmHWM:") - rssBefore);
+          peakMemoryKiB() - rssBefore);
 }
 } // namespace
 
@@ -77,7 +58,7 @@ void tst_privateprofileBenchmark::oneCallOnAnEightMiBFile_data()
 void tst_privateprofileBenchmark::oneCallOnAnEightMiBFile()
 {
     QFETCH(int, call);
-    const long before = startMeasure();
+    const long before = startMemoryMeasure();
     QElapsedTimer t;
     t.start();
     switch (call) {
@@ -94,7 +75,7 @@ void tst_privateprofileBenchmark::longValueThroughEntryRead()
     const QString path = m_dir.filePath(QStringLiteral("long.ini"));
     putFile(path, "[A]\r\nk=" + QByteArray(2 << 20, 'x') + "\r\n");
     clsRecentIni ini;
-    const long before = startMeasure();
+    const long before = startMemoryMeasure();
     QElapsedTimer t;
     t.start();
     const QString value = ini.EntryRead("k", "", "A", path);

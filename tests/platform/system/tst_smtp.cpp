@@ -93,6 +93,7 @@ private slots:
     void attachmentCutShortFailsTheSend();
 
 private:
+    static SmtpClient::Settings localSettings(quint16 port, SmtpClient::Security security);
     static SmtpClient::Settings scriptedPeerSettings(quint16 port);
     static MailMessage sample();
 };
@@ -112,11 +113,7 @@ void tst_smtp::plainSendDeliversToEveryRecipient()
     SmtpTestServer server;
     QVERIFY(server.start(Mode::Plain));
     SmtpClient client;
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = server.port();
-    s.security = SmtpClient::Security::Plain;
-    client.setSettings(s);
+    client.setSettings(localSettings(server.port(), SmtpClient::Security::Plain));
     QStringList events;
     auto note = [&events](const char *name) {
         if (events.value(events.size() - 1) != QLatin1String(name))
@@ -168,11 +165,8 @@ void tst_smtp::loginIsAccepted()
     QFETCH(int, auth);
     SmtpTestServer server;
     QVERIFY(server.start(Mode(mode), QStringLiteral("errors@example.test:s3cret")));
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = server.port();
-    s.security = Mode(mode) == Mode::Smtps ? SmtpClient::Security::Ssl
-                                           : SmtpClient::Security::StartTls;
+    SmtpClient::Settings s = localSettings(
+        server.port(), Mode(mode) == Mode::Smtps ? SmtpClient::Security::Ssl : SmtpClient::Security::StartTls);
     s.auth = SmtpClient::Auth(auth);
     s.user = QStringLiteral("errors@example.test");
     s.password = QStringLiteral("s3cret");
@@ -239,10 +233,7 @@ void tst_smtp::failuresEndTheSendCleanly()
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         port = closed.serverPort();
     }
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = port;
-    s.security = SmtpClient::Security(security);
+    SmtpClient::Settings s = localSettings(port, SmtpClient::Security(security));
     if (!password.isEmpty()) {
         s.user = QStringLiteral("u@example.test");
         s.password = password;
@@ -269,10 +260,7 @@ void tst_smtp::silentServerTimesOut()
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
     SmtpClient client;
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = silent.serverPort();
-    s.security = SmtpClient::Security::Plain;
+    SmtpClient::Settings s = localSettings(silent.serverPort(), SmtpClient::Security::Plain);
     s.timeoutMs = 300;
     client.setSettings(s);
     // Windows keep being served while the client waits.
@@ -314,12 +302,19 @@ void tst_smtp::renderedMessageHeaders()
     QVERIFY(text.endsWith("\r\n\r\nHello"));
 }
 
-SmtpClient::Settings tst_smtp::scriptedPeerSettings(quint16 port)
+// A client of a server on this machine.
+SmtpClient::Settings tst_smtp::localSettings(quint16 port, SmtpClient::Security security)
 {
     SmtpClient::Settings s;
     s.host = QStringLiteral("127.0.0.1");
     s.port = port;
-    s.security = SmtpClient::Security::StartTls;
+    s.security = security;
+    return s;
+}
+
+SmtpClient::Settings tst_smtp::scriptedPeerSettings(quint16 port)
+{
+    SmtpClient::Settings s = localSettings(port, SmtpClient::Security::StartTls);
     s.timeoutMs = 5000;
     return s;
 }
@@ -379,11 +374,7 @@ void tst_smtp::sendingReportsProgress()
     SmtpTestServer server;
     QVERIFY(server.start(Mode::Plain));
     SmtpClient client;
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = server.port();
-    s.security = SmtpClient::Security::Plain;
-    client.setSettings(s);
+    client.setSettings(localSettings(server.port(), SmtpClient::Security::Plain));
     QList<QPair<qint64, qint64>> progress;
     connect(&client, &SmtpClient::sending, this,
             [&progress](qint64 sent, qint64 total) { progress.append({sent, total}); });
@@ -524,11 +515,7 @@ void tst_smtp::namesReadAsTheyWereTyped()
     SmtpTestServer server;
     QVERIFY(server.start(Mode::Plain));
     SmtpClient client;
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = server.port();
-    s.security = SmtpClient::Security::Plain;
-    client.setSettings(s);
+    client.setSettings(localSettings(server.port(), SmtpClient::Security::Plain));
     MailMessage m = sample();
     m.from = MailMessage::mailbox(QStringLiteral("Jürgen \"JR\" Roofer"), QStringLiteral("me@example.test"));
     m.to = {QStringLiteral("\"Müller, J\" <m@example.test>"), QStringLiteral("Doe, J <j@example.test>"),
@@ -586,11 +573,7 @@ void tst_smtp::attachmentCutShortFailsTheSend()
     m.attachments.append(a);
     QVERIFY(f.resize(1000));
     SmtpClient client;
-    SmtpClient::Settings s;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = server.port();
-    s.security = SmtpClient::Security::Plain;
-    client.setSettings(s);
+    client.setSettings(localSettings(server.port(), SmtpClient::Security::Plain));
     QVERIFY(!client.sendAndWait(m, 120000));
     QCOMPARE(client.lastError(), SmtpClient::AttachmentUnreadable);
     QVERIFY(client.lastErrorText().contains(path));
