@@ -338,6 +338,9 @@ void FlexGrid::paintCell(QPainter &p, int row, int col, const QRect &rect)
         font.setBold(FontBold() || boldAt(row, col));
         p.setFont(DesignFonts::drawable(font, p.device()));
         p.setPen(toQColor(foreColorAt(row, col)));
+        // A figure cut at the cell's edge reads as another figure: it shows its cut.
+        if (!m_wordWrap && !text.contains(QLatin1Char('\n')) && looksNumeric(text))
+            text = p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
         p.drawText(inner, int(qtAlignment(code)) | (m_wordWrap ? int(Qt::TextWordWrap) : 0), text);
     }
     p.restore();

@@ -105,6 +105,7 @@ private slots:
     void drawsColoursPicturesAndHiddenColumns();
     void fontSetsTheDefaultRowHeight();
     void wordWrapBreaksBetweenWords();
+    void aCutFigureShowsItsCut();
     void escapeGoesOnToTheDialog();
 };
 
@@ -486,6 +487,28 @@ void tst_FlexGrid::wordWrapBreaksBetweenWords()
     g.setWordWrap(true);
     QVERIFY(inkLines() > QFontMetrics(g.font()).height());
     QCOMPARE(g.TextMatrix(0, 0), QString("Pitch Amount"));
+}
+
+// A figure wider than its cell must not read as a smaller one ("1000000" cut
+// to "10000"): the narrow cell's ink is not the wide cell's ink cropped.
+void tst_FlexGrid::aCutFigureShowsItsCut()
+{
+    auto cellInk = [](int colWidth) {
+        FlexGrid g;
+        g.resize(300, 60);
+        g.setRows(2);
+        g.setCols(2);
+        g.setFixedCols(0);
+        g.setFixedRows(0);
+        g.setColWidth(0, colWidth);
+        g.setColAlignment(0, FlexGridModel::LeftCenter);
+        g.setTextMatrix(0, 0, "1000000");
+        const QImage shot = g.grab().toImage();
+        return shot.copy(QRect(g.viewport()->pos() + QPoint(2, 1), QSize(26, 14)));
+    };
+    const QImage narrow = cellInk(540);
+    const QImage wide = cellInk(3000);
+    QVERIFY(narrow != wide);
 }
 
 void tst_FlexGrid::escapeGoesOnToTheDialog()
