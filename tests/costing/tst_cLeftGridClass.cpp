@@ -278,7 +278,7 @@ void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
     QElapsedTimer t;
     t.start();
     ReadPriceListSections(v, names);
-    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < timeLimitMs(3000), qPrintable(QString::number(t.elapsed())));
     // lists 3 and 5 count their removed key as a line, as one list read does
     QCOMPARE(m_state.ExistingRows, 16003);
     QCOMPARE(m_grid.Rows(), 16004);

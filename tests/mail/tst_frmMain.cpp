@@ -782,7 +782,9 @@ void tst_frmMain::largeAttachmentKeepsTheWindowServed()
     const long grown = peakMemoryKiB() - before;
     qInfo("longest stretch %.1f ms, memory grown %ld KiB", longest, grown);
     QVERIFY2(longest < timeLimitMs(100), qPrintable(QStringLiteral("%1 ms").arg(longest)));
+#ifndef TEGWELL_SANITIZED // the address sanitizer keeps freed memory in quarantine
     QVERIFY2(grown < 2 * (20 << 10), qPrintable(QStringLiteral("%1 KiB").arg(grown)));
+#endif
     QVERIFY2(shown.size() > 10, qPrintable(QString::number(shown.size())));
     QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
     const QJsonArray parts = server.mails().value(0)["parts"].toArray();

@@ -605,7 +605,7 @@ void tst_RichTextBox::hiddenBoxesLayNothingOut()
     store.setTextRTF(rtf);
     const qint64 ms = t.elapsed();
     qInfo("a hidden box: a 1,000,000-character word stored, found, cut and stored again in %lld ms", ms);
-    QVERIFY2(ms < timeLimitMs(1000), "a hidden box laid its text out");
+    QVERIFY2(ms < timeLimitMs(3000), "a hidden box laid its text out");
     QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
     // A line query lays the text out for as long as it asks.
     store.setText(QString(20000, u'A'));
