@@ -169,13 +169,14 @@ bool copyBytes(int from, int to, qint64 size)
     }
 }
 
-// A new file beside name that no one else holds.
-int createTemporary(int dir, const QString &name, QByteArray *tempName)
+// A new file beside name that no one else holds, readable by no more people
+// than mode allows.
+int createTemporary(int dir, const QString &name, QByteArray *tempName, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *tempName = encoded(QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                              QLatin1Char('0')));
-        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -231,7 +232,9 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
     }
     const int dir = m_dir;
     QByteArray temp;
-    Fd file(createTemporary(dir, name, &temp));
+    // A copy is read by no one its source keeps out (the settings may hold
+    // a password), and is never made executable.
+    Fd file(createTemporary(dir, name, &temp, st.st_mode & 0666));
     if (file.get() < 0)
         return fromErrno(errno, target);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};

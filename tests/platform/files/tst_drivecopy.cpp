@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -29,6 +30,7 @@ private slots:
     void syncOfTheFileSystem();
     void readingListsLinksWithoutEnteringThem();
     void readingNeverOpensThroughALink();
+    void copyIsReadByNoOneTheSourceKeepsOut();
 
 private:
     TempFolder m_tmp;
@@ -151,6 +153,22 @@ void tst_drivecopy::readingNeverOpensThroughALink()
     QVERIFY(writer.copy("Jobs/b.bid", b, drive + "/Bids/Jobs/b.bid", drivecopy::Sync::Later).ok);
     ::close(b);
     QCOMPARE(fileBytes(m_tmp.filePath("Data/Jobs/b.bid")), QByteArray("drive b"));
+}
+
+void tst_drivecopy::copyIsReadByNoOneTheSourceKeepsOut()
+{
+    const QString source = m_tmp.filePath("Appsettings.ini");
+    putFile(source, "[EmailSettings]\r\nTextPassWord=pw\r\n");
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto all = owner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    for (const auto mode : {owner, all}) {
+        QVERIFY(QFile::setPermissions(source, mode | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+        QVERIFY(drivecopy::copyInto(m_tmp.filePath("E/FileBackups"), "Appsettings.ini", source).ok);
+        const auto copied = QFileInfo(m_tmp.filePath("E/FileBackups/Appsettings.ini")).permissions();
+        QCOMPARE(copied & 0x7777, mode & 0x7777);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_drivecopy)
