@@ -478,11 +478,16 @@ void frmMain::LoadSettingValues()
             ownerOnly(ini.Path());
             mPasswordLeftInFile = true;
         }
-    } else if (!textServer->Text().trimmed().isEmpty()) {
+    } else if (hasPasswordKey()) {
         SecretStore::read(passwordKey(), &password);
     }
     textPassword->setText(password);
     m_keptPassword = passwordKey() + QLatin1Char('\n') + password;
+}
+
+bool frmMain::hasPasswordKey() const
+{
+    return !textServer->Text().trimmed().isEmpty() || !textUser->Text().trimmed().isEmpty();
 }
 
 QString frmMain::passwordKey() const
@@ -529,10 +534,11 @@ void frmMain::SaveSettingValues()
 void frmMain::keepPassword(cInifile &ini)
 {
     const QString password = textPassword->Text().trimmed();
-    // Without a server there is no keyring entry: the file keeps it.
-    SecretStore::Result r = SecretStore::Result::Unavailable;
-    if (!textServer->Text().trimmed().isEmpty())
-        r = password.isEmpty() ? SecretStore::remove(passwordKey()) : SecretStore::write(passwordKey(), password);
+    SecretStore::Result r = SecretStore::Result::Ok;
+    if (!password.isEmpty())
+        r = SecretStore::write(passwordKey(), password);
+    else if (hasPasswordKey())
+        r = SecretStore::remove(passwordKey());
     const bool wasInFile = mPasswordLeftInFile;
     mPasswordLeftInFile = r != SecretStore::Result::Ok && !password.isEmpty();
     ini.setKey(QStringLiteral("TextPassWord"));

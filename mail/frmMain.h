@@ -125,6 +125,8 @@ public:
     void SaveSettingValues();
     // The keyring entry of the server and user typed.
     QString passwordKey() const;
+    // A server or user is named, so the keyring may hold an entry.
+    bool hasPasswordKey() const;
     // Keeps the password typed in the keyring or, while none answers, in the
     // settings file (the TextPassWord key of ini), made readable by its owner
     // only; the status line says where it is while it is in the file.

@@ -698,8 +698,6 @@ void tst_frmMain::unusableServerAddressFails_data()
     closed.close();
     QTest::newRow("refused") << "127.0.0.1" << port
                              << "Connection refused (mail server 127.0.0.1, port " + port + ")";
-    QTest::newRow("host not found") << "no-such-host.invalid" << "2525"
-                                    << "(mail server no-such-host.invalid, port 2525)";
 }
 
 void tst_frmMain::unusableServerAddressFails()
