@@ -55,11 +55,14 @@ void TEGDESK::xxmnuLocalEmail_Click()
 {
     if (Shell::openUrl(QUrl(QStringLiteral("mailto:"))))
         return;
-    // The log's own box tells the user.
-    LogError(ErrNo::CannotCreateObject,
-             QStringLiteral("No e-mail program is set up on this computer. Set up a mail program to write "
-                            "e-mail from here."),
-             QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
+    // Not a fault of the program: the user is told what to do, in words.
+    const QString said = QStringLiteral("No e-mail program is set up on this computer, so Local Email cannot open a "
+                                        "new message.");
+    basErrorHandler::WriteErrorLog(ErrNo::CannotCreateObject, said, QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
+    MsgBox(said + QStringLiteral("\r\n\r\nInstall a mail program (Thunderbird or Evolution, for example) and make "
+                                 "it the desktop's default for e-mail, then choose Local Email again.\r\nTegwell's "
+                                 "own Send Email window mails through your mail server without one."),
+           MsgBoxStyle::vbExclamation, QStringLiteral("No e-mail program"));
 }
 
 void TEGDESK::xxmnuChoosePrinter_Click()

@@ -44,6 +44,8 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr int kPanelWidth = 4275;
@@ -51,13 +53,12 @@ constexpr int kPanelHeight = 2895;
 
 const QString kSection = QStringLiteral("EmailSettings");
 const QString kPasswordLeftInFile = QStringLiteral(
-    "No system keyring answers: the password stays in Appsettings.ini until one can keep it.");
+    "No keyring answers: the password stays in Appsettings.ini, readable by you only.");
 
-// Passwords typed while no keyring answers last for the run only.
-QHash<QString, QString> &sessionPasswords()
+// The settings file holds a password: no one but its owner may read it.
+void ownerOnly(const QString &path)
 {
-    static QHash<QString, QString> passwords;
-    return passwords;
+    ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR);
 }
 
 ClikpadButton *makeButton(QWidget *parent, const char *name, const QString &caption,
@@ -333,6 +334,8 @@ void frmMain::connectHandlers()
         if (std::exchange(m_firstUserClick, false))
             textUser->selectAll();
     });
+    // A password is kept once it is typed, not only when the window closes.
+    connect(textPassword, &TextBox::LostFocus, this, &frmMain::keepChangedPassword);
     connect(textPassword, &TextBox::Click, this, [this] {
         if (std::exchange(m_firstPasswordClick, false))
             textPassword->selectAll();
@@ -429,6 +432,7 @@ void frmMain::Form_Load()
         FormSize();
         line = 200;
         setScreenMousePointer(0);
+        m_keptSubject = txtSubject->Text();
     } catch (const AppError &e) {
         reportError(QStringLiteral("Private Sub Form_Load()"), line, e.number(), e.description());
     }
@@ -463,22 +467,27 @@ void frmMain::LoadSettingValues()
     QString password;
     mPasswordLeftInFile = false;
     if (!legacy.isEmpty()) {
-        // An older version kept the password in the file: it moves to the
-        // keyring, and leaves the file only once the keyring holds it, so
-        // that no restart without a keyring loses it.
+        // A password in the file (an older version's, or one typed while no
+        // keyring answered) moves to the keyring, and leaves the file only
+        // once the keyring holds it, so that no restart without one loses it.
         password = legacy;
         if (SecretStore::write(passwordKey(), legacy) == SecretStore::Result::Ok) {
             ini.setKey(QStringLiteral("TextPassWord"));
             ini.setValue(QString());
         } else {
+            ownerOnly(ini.Path());
             mPasswordLeftInFile = true;
         }
-    } else if (sessionPasswords().contains(passwordKey())) {
-        password = sessionPasswords().value(passwordKey());
-    } else if (!textServer->Text().trimmed().isEmpty()) {
+    } else if (hasPasswordKey()) {
         SecretStore::read(passwordKey(), &password);
     }
     textPassword->setText(password);
+    m_keptPassword = passwordKey() + QLatin1Char('\n') + password;
+}
+
+bool frmMain::hasPasswordKey() const
+{
+    return !textServer->Text().trimmed().isEmpty() || !textUser->Text().trimmed().isEmpty();
 }
 
 QString frmMain::passwordKey() const
@@ -499,21 +508,6 @@ void frmMain::SaveSettingValues()
             ini.setKey(QLatin1String(key));
             ini.setValue(text);
         };
-        line = 20;
-        const QString password = textPassword->Text().trimmed();
-        // Without a server there is no entry to keep or remove.
-        const bool keyed = !textServer->Text().trimmed().isEmpty();
-        SecretStore::Result r = SecretStore::Result::Ok;
-        if (keyed)
-            r = password.isEmpty() ? SecretStore::remove(passwordKey())
-                                   : SecretStore::write(passwordKey(), password);
-        if (!keyed && !password.isEmpty())
-            r = SecretStore::Result::Unavailable;
-        // A password an older version left in the file stays there until
-        // the keyring holds one; none is ever written here.
-        ini.setKey(QStringLiteral("TextPassWord"));
-        ini.setDefault(QString());
-        const bool leftInFile = r != SecretStore::Result::Ok && !ini.value().trimmed().isEmpty();
         line = 25;
         write("FromEmail", txtFromEmail->Text());
         write("cCToSender", QString::number(ckCcToSender->Value()));
@@ -522,19 +516,12 @@ void frmMain::SaveSettingValues()
         write("txtServer", textServer->Text().trimmed());
         write("ckAuthenicate", chkAuth->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         write("UserName", textUser->Text());
-        if (!leftInFile)
+        keepPassword(ini);
+        if (!mPasswordLeftInFile)
             write("TextPassWord", QString());
         write("CheckSSL", chkSSL->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         write("Port", txtPort->Text());
         write("Startlis", txtStarttlis->Text());
-        if (r == SecretStore::Result::Ok) {
-            sessionPasswords().remove(passwordKey());
-        } else if (!password.isEmpty()) {
-            sessionPasswords().insert(passwordKey(), password);
-            lblStatus->setCaption(leftInFile ? kPasswordLeftInFile
-                                             : QStringLiteral("The password was not saved in the system keyring; "
-                                                              "it is kept until Tegwell closes."));
-        }
         line = 30;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
@@ -542,6 +529,44 @@ void frmMain::SaveSettingValues()
         reportError(QStringLiteral("Private Sub SaveSettingValues()"), line, e.number(),
                     e.description());
     }
+}
+
+void frmMain::keepPassword(cInifile &ini)
+{
+    const QString password = textPassword->Text().trimmed();
+    SecretStore::Result r = SecretStore::Result::Ok;
+    if (!password.isEmpty())
+        r = SecretStore::write(passwordKey(), password);
+    else if (hasPasswordKey())
+        r = SecretStore::remove(passwordKey());
+    const bool wasInFile = mPasswordLeftInFile;
+    mPasswordLeftInFile = r != SecretStore::Result::Ok && !password.isEmpty();
+    ini.setKey(QStringLiteral("TextPassWord"));
+    if (mPasswordLeftInFile) {
+        // Narrowed before the password is written and after, should the write make the file.
+        ownerOnly(ini.Path());
+        ini.setValue(password);
+        ownerOnly(ini.Path());
+    } else {
+        ini.setDefault(QString());
+        if (!ini.value().isEmpty())
+            ini.setValue(QString());
+    }
+    m_keptPassword = passwordKey() + QLatin1Char('\n') + password;
+    if (mPasswordLeftInFile)
+        lblStatus->setCaption(kPasswordLeftInFile);
+    else if (wasInFile && lblStatus->Caption() == kPasswordLeftInFile)
+        lblStatus->setCaption(QString());
+}
+
+void frmMain::keepChangedPassword()
+{
+    if (m_keptPassword == passwordKey() + QLatin1Char('\n') + textPassword->Text().trimmed())
+        return;
+    cInifile ini;
+    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setSection(kSection);
+    keepPassword(ini);
 }
 
 void frmMain::chkAuth_Click()
@@ -628,11 +653,44 @@ void frmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_unusable)
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, &frmMain::closeQuietly);
+}
+
+bool frmMain::messageTyped() const
+{
+    return txtSubject->Text() != m_keptSubject || htmlEditor->bodyText().trimmed() != m_keptBody;
+}
+
+bool frmMain::mayDropMessage()
+{
+    if (!messageTyped())
+        return true;
+    const MsgBoxResult answer = MsgBox(QStringLiteral("The message you typed has not been sent.") + QStringLiteral("\r\n")
+                                           + QStringLiteral("Close and discard it?"),
+                                       MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbDefaultButton2,
+                                       App::Title());
+    if (answer != MsgBoxResult::Yes)
+        return false;
+    // Asked once: the closing that follows asks no more.
+    m_keptSubject = txtSubject->Text();
+    m_keptBody = htmlEditor->bodyText().trimmed();
+    return true;
+}
+
+void frmMain::closeQuietly()
+{
+    m_quietClose = true;
+    close();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    // The close box asks before a typed message is dropped; a close of the
+    // window's own (after a send, or one already answered) does not.
+    if (!std::exchange(m_quietClose, false) && !m_closeRequested && !mayDropMessage()) {
+        event->ignore();
+        return;
+    }
     SaveSettingValues();
     m_bSendCancelled = true;
     m_bSendDone = true;

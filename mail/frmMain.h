@@ -125,6 +125,20 @@ public:
     void SaveSettingValues();
     // The keyring entry of the server and user typed.
     QString passwordKey() const;
+    // A server or user is named, so the keyring may hold an entry.
+    bool hasPasswordKey() const;
+    // Keeps the password typed in the keyring or, while none answers, in the
+    // settings file (the TextPassWord key of ini), made readable by its owner
+    // only; the status line says where it is while it is in the file.
+    void keepPassword(cInifile &ini);
+    // The same at once, when the password was changed since it was last kept.
+    void keepChangedPassword();
+    // A subject or text typed and not sent.
+    bool messageTyped() const;
+    // True when nothing typed would be lost, or the user agreed to lose it.
+    bool mayDropMessage();
+    // Closes without asking: the window's own closes.
+    void closeQuietly();
 
     // Frame.
     void cmdSMTP_Click();
@@ -243,8 +257,13 @@ private:
     bool m_unusable = false;
     bool m_unloaded = false;
     bool m_firstUserClick = true;
-    // An older version's password is still in the file: no keyring took it.
+    // The password is in the settings file: no keyring took it.
     bool mPasswordLeftInFile = false;
+    QString m_keptPassword;   // server, user and password last kept
+    // The subject and text as loaded or last sent: anything else was typed.
+    QString m_keptSubject;
+    QString m_keptBody;
+    bool m_quietClose = false;
     bool m_firstPasswordClick = true;
     bool mTipShown = false;
     QList<QColor> mCustomColors;

@@ -135,7 +135,9 @@ void frmMain::cmdSend_Click()
     if (m_sending)
         return;
     const int warn = MsgBoxStyle::vbExclamation;
-    if (!IsConnectedToInternet()) {
+    // A server the user named is tried whatever the check says: the office's
+    // own server needs no way out, and a failure names it.
+    if (textServer->Text().trimmed().isEmpty() && !IsConnectedToInternet()) {
         MsgBox(QStringLiteral("You must be connected to the internet to send email") + crlf
                    + QStringLiteral("Connect and try again"),
                warn, App::Title());
@@ -180,6 +182,7 @@ bool frmMain::prepareMessage()
             }
             s.user = textUser->Text().trimmed();
             s.password = textPassword->Text().trimmed();
+            keepChangedPassword();
         }
         if (leadingWhole(txtStarttlis->Text()) != 0)
             s.security = SmtpClient::Security::StartTls;
@@ -299,16 +302,23 @@ void frmMain::endSending()
     finalNotice->FinalMessage();
     const bool severalForWriter = m_addressList.indexOf(QLatin1Char(','), 1) > 0
                                   && gEmailCallingForm == QLatin1String("frmRichText");
+    if (m_anyDelivered) {
+        // What was sent is no longer a message that a close would drop.
+        m_keptSubject = txtSubject->Text();
+        m_keptBody = htmlEditor->bodyText().trimmed();
+    }
     if (m_closeRequested) {
-        QTimer::singleShot(0, this, &QWidget::close);
+        QTimer::singleShot(0, this, &frmMain::closeQuietly);
     } else if (severalForWriter) {
         // The writer gets its window back once the summary is read.
-        connect(finalNotice, &QObject::destroyed, this, &QWidget::close);
+        connect(finalNotice, &QObject::destroyed, this, &frmMain::closeQuietly);
     }
 }
 
 void frmMain::cmdCancel_Click()
 {
+    if (!mayDropMessage())
+        return;
     m_bSendCancelled = true;
     m_bSendDone = true;
     if (m_sending) {
@@ -316,7 +326,7 @@ void frmMain::cmdCancel_Click()
         m_oSmtp->abort();
         return;     // the window closes when the send has ended
     }
-    close();
+    closeQuietly();
 }
 
 void frmMain::m_oSmtp_OnConnected()
@@ -357,5 +367,8 @@ void frmMain::m_oSmtp_OnError(int code, const QString &description)
         return;     // the abort's own report is the cancel
     m_bSendFailed = true;
     m_sSendError = description;
+    const SmtpClient::Settings &s = m_oSmtp->settings();
+    if (!s.host.isEmpty())
+        m_sSendError += QStringLiteral(" (mail server %1, port %2)").arg(s.host).arg(s.port);
     m_bSendDone = true;
 }

@@ -13,6 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString withSlash(const QString &folder)
@@ -152,7 +157,8 @@ void Backuper::start()
     try {
         // One walk serves the count and the copy, so both see the same files.
         const QStringList files = selectedFiles(m_in);
-        m_total = int(files.size());
+        const auto refused = m_refused;
+        m_total = int(files.size() + refused.size());
         m_copied = m_errors = m_fileNumber = m_ignored = 0;
         if (m_total == 0) {
             m_running = false;
@@ -165,6 +171,12 @@ void Backuper::start()
             return;
         }
         emit FilesCounted(m_total);
+        for (const auto &[shown, why] : refused) {
+            ++m_fileNumber;
+            emit FileChange(m_fileNumber, shown, 0);
+            ++m_errors;
+            emit ErrorFound(ErrNo::PathFileAccess, why);
+        }
         CopyFiles(files);
         makeRunDurable();
         emit BackupFinished(m_copied, m_errors, m_ignored);
@@ -221,6 +233,9 @@ bool Backuper::ApplyFilter(const QString &FileName) const
 
 QStringList Backuper::selectedFiles(const QString &folder)
 {
+    m_refused.clear();
+    if (!m_sourceDrive.isEmpty())
+        return selectedOnDrive(folder);
     QStringList files;
     if (m_fileTypes.isEmpty() || !QFileInfo(folder).isDir())
         return files;
@@ -232,6 +247,36 @@ QStringList Backuper::selectedFiles(const QString &folder)
             if (ApplyFilter(dir + name))
                 files.append(dir + name);
         }
+    }
+    return files;
+}
+
+QStringList Backuper::selectedOnDrive(const QString &folder)
+{
+    QStringList files;
+    if (m_fileTypes.isEmpty())
+        return files;
+    drivecopy::Source source(m_sourceDrive, folder);
+    drivecopy::Outcome out;
+    const QList<drivecopy::Source::Entry> entries = source.list(m_recursion, &out);
+    if (!out.ok)
+        m_refused.append({source.path(QString()), out.description});
+    const QString base = withSlash(folder);
+    for (const drivecopy::Source::Entry &e : entries) {
+        const QString name = e.relative.section(QLatin1Char('/'), -1);
+        if (name.startsWith(QLatin1Char('~')))
+            continue;
+        if (!e.link) {
+            if (ApplyFilter(base + e.relative))
+                files.append(base + e.relative);
+            continue;
+        }
+        // A link on a walked level may be a folder, which is never entered;
+        // elsewhere a linked file counts only when it would have been copied.
+        if (e.relative.isEmpty() || m_recursion || ApplyFilter(base + e.relative))
+            m_refused.append({source.path(e.relative),
+                              QStringLiteral("Not copied: a link on the drive is never followed: ")
+                                  + source.path(e.relative)});
     }
     return files;
 }
@@ -260,6 +305,9 @@ void Backuper::CopyFiles(const QStringList &files)
 {
     drivecopy::Writer writer(m_out);
     m_writer = &writer;
+    std::optional<drivecopy::Source> source;
+    if (!m_sourceDrive.isEmpty())
+        m_source = &source.emplace(m_sourceDrive, m_in);
     for (const QString &file : files) {
         if (m_cancel)
             break;
@@ -267,27 +315,53 @@ void Backuper::CopyFiles(const QStringList &files)
         QCoreApplication::processEvents();
     }
     m_writer = nullptr;
+    m_source = nullptr;
 }
 
-bool Backuper::unchangedCopy(const QString &source, const QString &target) const
+bool Backuper::unchangedCopy(const QDateTime &source, const QString &target) const
 {
     if (!m_overwrite)
         return true;
-    const qint64 minutes = minutesBetween(LastModified(target), LastModified(source));
+    const qint64 minutes = minutesBetween(LastModified(target), source);
     return minutes >= -1 && minutes <= 1;
 }
 
 void Backuper::CopyFile(const QString &FileName)
 {
     ++m_fileNumber;
-    const qint64 size = QFileInfo(FileName).size();
+    QString rel = relativeTarget(m_in, FileName);
+    // From a drive the file is opened first, without following a link, and
+    // its size and time are those of what was opened.
+    int sourceFd = -1;
+    drivecopy::Outcome opened;
+    qint64 size = 0;
+    QDateTime modified;
+    if (m_source && !rel.isEmpty()) {
+        sourceFd = m_source->openFile(rel, &opened);
+        struct stat st {};
+        if (sourceFd >= 0 && ::fstat(sourceFd, &st) == 0) {
+            size = st.st_size;
+            modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+        }
+    } else {
+        size = QFileInfo(FileName).size();
+        modified = LastModified(FileName);
+    }
+    const auto closeSource = qScopeGuard([sourceFd] {
+        if (sourceFd >= 0)
+            ::close(sourceFd);
+    });
     emit FileChange(m_fileNumber, FileName, size);
     if (!m_dryRun) {
-        QString rel = relativeTarget(m_in, FileName);
         if (rel.isEmpty()) {
             ++m_errors;
             emit ErrorFound(ErrNo::BadFileNameOrNumber,
                             QStringLiteral("The file would be copied outside its folder: ") + FileName);
+            return;
+        }
+        if (m_source && sourceFd < 0) {
+            ++m_errors;
+            emit ErrorFound(opened.number, opened.description);
             return;
         }
         if (m_ignoreCase && !QFileInfo(m_out + rel).exists() && !QFileInfo(m_out + rel).isSymLink())
@@ -295,12 +369,16 @@ void Backuper::CopyFile(const QString &FileName)
         // A target reached through a link is no copy of ours: it is never
         // compared or kept, and the copy replaces or refuses it.
         const QFileInfo target(m_out + rel);
-        if (target.exists() && reachedWithoutLinks(m_out, rel) && unchangedCopy(FileName, target.filePath())) {
+        if (target.exists() && reachedWithoutLinks(m_out, rel) && unchangedCopy(modified, target.filePath())) {
             ++m_ignored;
             return;
         }
-        const drivecopy::Outcome done = m_writer ? m_writer->copy(rel, FileName, drivecopy::Sync::Later)
-                                                 : drivecopy::copyInto(m_out, rel, FileName, drivecopy::Sync::Later);
+        drivecopy::Outcome done;
+        if (sourceFd >= 0)
+            done = m_writer->copy(rel, sourceFd, FileName, drivecopy::Sync::Later);
+        else
+            done = m_writer ? m_writer->copy(rel, FileName, drivecopy::Sync::Later)
+                            : drivecopy::copyInto(m_out, rel, FileName, drivecopy::Sync::Later);
         if (!done.ok) {
             ++m_errors;
             emit ErrorFound(done.number, done.description);

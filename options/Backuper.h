@@ -7,6 +7,7 @@
 
 class Label;
 namespace drivecopy {
+class Source;
 class Writer;
 }
 
@@ -27,6 +28,12 @@ public:
     // A target whose name differs only in letter case is replaced under its
     // own name (the data folder's files are found by their exact names).
     void SetMatchNamesIgnoringCase(bool Use) { m_ignoreCase = Use; }
+    // The input folder lies on the drive whose root is given: it is read as
+    // outside input, from the root down without following a link. A link
+    // that would be copied (a linked folder, or a linked file the filter
+    // takes) is refused, counted as an error and named. Empty: a folder of
+    // the program's own.
+    void SetSourceDrive(const QString &root) { m_sourceDrive = root; }
     // A negative size is an overflow error, reported; the old size stays.
     void SetBufferSize(qint64 size);
     void ClearFileTypes();
@@ -89,6 +96,10 @@ private:
     bool m_cancel = false;
     bool m_wrote = false;
     drivecopy::Writer *m_writer = nullptr; // the run's, while it copies
+    QString m_sourceDrive;
+    drivecopy::Source *m_source = nullptr; // the run's, while it copies from a drive
+    // Links refused by the last walk of a drive: the name shown and why.
+    QList<std::pair<QString, QString>> m_refused;
     Label *lblLogo = nullptr;
 
     // The folders a run walks: the folder, then its sub-folders level by
@@ -97,10 +108,11 @@ private:
     void GetSubDirectories(QStringList &list, bool allLevels);
     // The selected files of the run, in the order they are copied.
     QStringList selectedFiles(const QString &folder);
+    QStringList selectedOnDrive(const QString &folder);
     bool ApplyFilter(const QString &FileName) const;
     void CopyFiles(const QStringList &files);
     void CopyFile(const QString &FileName);
-    bool unchangedCopy(const QString &source, const QString &target) const;
+    bool unchangedCopy(const QDateTime &source, const QString &target) const;
     // Makes the run's copies durable with one sync of the target's file
     // system; a failure is an error of the run.
     void makeRunDurable();

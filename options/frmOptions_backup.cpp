@@ -139,6 +139,7 @@ void frmOptions::prepareRun(const QString &source, const QString &target, const 
     backuper->SetProgressPerFile(true);
     backuper->SetDryRunMode(false);
     backuper->SetMatchNamesIgnoringCase(false);
+    backuper->SetSourceDrive(QString());
 }
 
 bool frmOptions::freeSpaceAllows(const QString &drive)
@@ -242,6 +243,7 @@ void frmOptions::cmdRestoreDataFiles_Click()
         const QString source = drive + kFileBackups;
         prepareRun(source, gMyPath, kDataTypes, true, false, chkOverwriteIfChangeRestoreData);
         backuper->SetMatchNamesIgnoringCase(true);
+        backuper->SetSourceDrive(drive);
         mRunCopied = 0;
         const bool goOn = runCopy();
         const int copied = mRunCopied;
@@ -270,6 +272,7 @@ void frmOptions::RestoreEmailedDocuments(const QString &drivePath)
         if (!DirExists(target))
             CheckDirectory(target, true);
         prepareRun(source, target, {QStringLiteral(".rtf")}, false, false, chkOverwriteIfChangeRestoreData);
+        backuper->SetSourceDrive(drivePath);
         runCopy();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmOptions"),
@@ -286,6 +289,7 @@ void frmOptions::cmdRestoreBidFiles_Click()
             return;
         prepareRun(drive + kBidFileBackups, withSlash(gDataRoot), {QStringLiteral(".bid")}, true, true,
                    chkOverwriteIfChangeRestoreBid);
+        backuper->SetSourceDrive(drive);
         FlagGuard restoring(gRestoreInProgress);
         mCopyKind = QStringLiteral("bidFile");
         runCopy();

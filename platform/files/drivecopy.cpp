@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -168,13 +169,14 @@ bool copyBytes(int from, int to, qint64 size)
     }
 }
 
-// A new file beside name that no one else holds.
-int createTemporary(int dir, const QString &name, QByteArray *tempName)
+// A new file beside name that no one else holds, readable by no more people
+// than mode allows.
+int createTemporary(int dir, const QString &name, QByteArray *tempName, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         *tempName = encoded(QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16,
                                                                              QLatin1Char('0')));
-        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -198,18 +200,25 @@ Writer::~Writer()
 
 Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
 {
+    Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        return fromErrno(errno, source);
+    return copy(relative, in.get(), source, sync);
+}
+
+Outcome Writer::copy(const QString &relative, int source, const QString &shown, Sync sync)
+{
     QStringList parts = relative.split(QLatin1Char('/'));
     if (!validParts(parts))
         return failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The file would be copied outside its folder: ") + relative);
     const QString name = parts.takeLast();
     const QString target = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + relative;
 
-    Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
-        return fromErrno(errno, source);
+    if (::fstat(source, &st) != 0)
+        return fromErrno(errno, shown);
     if (!S_ISREG(st.st_mode))
-        return failed(ErrNo::PathFileAccess, source + QStringLiteral(": not an ordinary file"));
+        return failed(ErrNo::PathFileAccess, shown + QStringLiteral(": not an ordinary file"));
 
     Outcome out;
     const QString part = parts.join(QLatin1Char('/'));
@@ -223,11 +232,13 @@ Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
     }
     const int dir = m_dir;
     QByteArray temp;
-    Fd file(createTemporary(dir, name, &temp));
+    // A copy is read by no one its source keeps out (the settings may hold
+    // a password), and is never made executable.
+    Fd file(createTemporary(dir, name, &temp, st.st_mode & 0666));
     if (file.get() < 0)
         return fromErrno(errno, target);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    const bool written = copyBytes(in.get(), file.get(), st.st_size) && ::futimens(file.get(), times) == 0
+    const bool written = copyBytes(source, file.get(), st.st_size) && ::futimens(file.get(), times) == 0
                          && (sync == Sync::Later || ::fsync(file.get()) == 0);
     const int writeErr = errno;
     if (!written || ::close(file.release()) != 0) {
@@ -244,6 +255,170 @@ Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
     if (sync == Sync::EachFile && ::fsync(dir) != 0)
         return fromErrno(errno, target);
     return out;
+}
+
+Source::Source(const QString &root, const QString &folder) : m_root(root), m_folder(folder)
+{
+    while (m_root.size() > 1 && m_root.endsWith(QLatin1Char('/')))
+        m_root.chop(1);
+    QString below = QDir::cleanPath(folder);
+    const QString top = QDir::cleanPath(m_root);
+    if (below.startsWith(top + QLatin1Char('/')))
+        below = below.mid(top.size() + 1);
+    else if (below == top)
+        below.clear();
+    else
+        below = QStringLiteral("..");   // refused by openFolder
+    m_parts = below.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+Source::~Source()
+{
+    if (m_dir >= 0)
+        ::close(m_dir);
+}
+
+QString Source::path(const QString &relative) const
+{
+    QString base = m_folder;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return relative.isEmpty() ? base : base + QLatin1Char('/') + relative;
+}
+
+void Source::openFolder()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (!m_parts.isEmpty() && !validParts(m_parts)) {
+        m_openOutcome = failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The folder lies outside the drive: ") + m_folder);
+        return;
+    }
+    // The drive's root is where the caller found the drive; from there down
+    // nothing is a link.
+    Fd dir(::open(encoded(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        m_openOutcome = fromErrno(errno, m_root);
+        return;
+    }
+    for (const QString &part : std::as_const(m_parts)) {
+        const int next = ::openat(dir.get(), encoded(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0) {
+            const int err = errno;
+            struct stat st {};
+            if (::fstatat(dir.get(), encoded(part).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                m_folderIsLink = true;
+            else if (err == ENOENT)
+                m_folderMissing = true;
+            else
+                m_openOutcome = fromErrno(err, m_folder);
+            return;
+        }
+        dir.reset(next);
+    }
+    m_dir = dir.release();
+}
+
+QList<Source::Entry> Source::list(bool recursive, Outcome *out)
+{
+    QList<Entry> entries;
+    openFolder();
+    if (!m_openOutcome.ok) {
+        *out = m_openOutcome;
+        return entries;
+    }
+    if (m_folderIsLink) {
+        entries.append({QString(), true, 0});
+        return entries;
+    }
+    if (m_folderMissing)
+        return entries;
+
+    // Each level's folders, as descriptors with their relative names.
+    // A descriptor of its own: reading a folder moves the position it shares.
+    QList<std::pair<QString, int>> level{{QString(), ::openat(m_dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)}};
+    while (!level.isEmpty()) {
+        QList<std::pair<QString, int>> next;
+        for (auto &[relative, fd] : level) {
+            if (fd < 0) {
+                *out = fromErrno(errno, path(relative));
+                continue;
+            }
+            DIR *stream = ::fdopendir(fd);
+            if (!stream) {
+                *out = fromErrno(errno, path(relative));
+                ::close(fd);
+                continue;
+            }
+            QStringList names;
+            while (const dirent *e = ::readdir(stream)) {
+                const QString name = QFile::decodeName(e->d_name);
+                if (name != QLatin1String(".") && name != QLatin1String(".."))
+                    names.append(name);
+            }
+            names.sort();
+            const QString prefix = relative.isEmpty() ? QString() : relative + QLatin1Char('/');
+            QStringList folders;
+            for (const QString &name : std::as_const(names)) {
+                struct stat st {};
+                if (::fstatat(::dirfd(stream), encoded(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (S_ISLNK(st.st_mode))
+                    entries.append({prefix + name, true, 0});
+                else if (S_ISREG(st.st_mode))
+                    entries.append({prefix + name, false, qint64(st.st_size)});
+                else if (S_ISDIR(st.st_mode) && recursive && !name.startsWith(QLatin1Char('.')))
+                    folders.append(name);
+            }
+            for (const QString &name : std::as_const(folders)) {
+                const int sub = ::openat(::dirfd(stream), encoded(name).constData(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub < 0 && errno == ELOOP)
+                    entries.append({prefix + name, true, 0});   // made a link since it was read
+                else
+                    next.append({prefix + name, sub});
+            }
+            ::closedir(stream);
+        }
+        level = next;
+    }
+    return entries;
+}
+
+int Source::openFile(const QString &relative, Outcome *out)
+{
+    openFolder();
+    if (!m_openOutcome.ok) {
+        *out = m_openOutcome;
+        return -1;
+    }
+    if (m_dir < 0) {
+        *out = failed(ErrNo::PathFileAccess, path(QString()) + QStringLiteral(": it is a link or not a folder"));
+        return -1;
+    }
+    QStringList parts = relative.split(QLatin1Char('/'));
+    if (!validParts(parts)) {
+        *out = failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The file lies outside its folder: ") + relative);
+        return -1;
+    }
+    const QString name = parts.takeLast();
+    Fd dir(::fcntl(m_dir, F_DUPFD_CLOEXEC, 0));
+    for (const QString &part : std::as_const(parts)) {
+        if (dir.get() < 0)
+            break;
+        dir.reset(::openat(dir.get(), encoded(part).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    if (dir.get() < 0) {
+        *out = fromErrno(errno, path(relative));
+        return -1;
+    }
+    const int fd = ::openat(dir.get(), encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *out = fromErrno(errno, path(relative));
+        return -1;
+    }
+    return fd;
 }
 
 Outcome syncFileSystem(const QString &path)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Copies onto a removable drive, which is outside input: a link found there
-// is never followed. Each folder below the target folder, and the target
+// Copies onto and from a removable drive, which is outside input: a link
+// found there is never followed. Each folder below the target folder, and the target
 // folder itself, is opened without following a link (a linked folder refuses
 // the copy) and made when missing; the file is written whole beside its name
 // and renamed over it, which replaces a link of that name instead of writing
@@ -34,11 +36,51 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
     Outcome copy(const QString &relative, const QString &source, Sync sync);
+    // The same from a file already open for reading; shown names it.
+    Outcome copy(const QString &relative, int source, const QString &shown, Sync sync);
 
 private:
     QString m_folder;
     QString m_openPart;   // the relative folder m_dir holds
     int m_dir = -1;
+};
+
+// A folder on a drive read from: it is opened from the drive's root down,
+// each part without following a link, and so is every folder and file
+// below it. A link met on the way is listed as a link, never entered.
+class Source {
+public:
+    // root is the drive's own folder (the caller's); folder lies below it.
+    Source(const QString &root, const QString &folder);
+    ~Source();
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
+    struct Entry {
+        QString relative;   // below the folder; empty for the folder itself
+        bool link = false;
+        qint64 size = 0;
+    };
+    // The folder's files and links by name, then, when recursive, those of
+    // each sub-folder level by level (hidden folders are not walked). A
+    // linked folder on the way is one link entry. A folder that cannot be
+    // read sets *out; a missing top folder lists nothing.
+    QList<Entry> list(bool recursive, Outcome *out);
+    // The file below the folder, opened for reading without following a
+    // link anywhere on its way; -1 with *out set when it cannot be.
+    int openFile(const QString &relative, Outcome *out);
+    QString path(const QString &relative) const;
+
+private:
+    QString m_root;
+    QStringList m_parts;  // of the folder below the root
+    QString m_folder;
+    int m_dir = -1;
+    bool m_opened = false;
+    Outcome m_openOutcome;
+    bool m_folderIsLink = false;
+    bool m_folderMissing = false;
+    void openFolder();
 };
 
 // Writes every pending write of the file system holding path to its device;

@@ -41,8 +41,10 @@ QList<InterfaceState> machineInterfaces()
 std::optional<bool> connectedFromReachability(int reachability)
 {
     switch (QNetworkInformation::Reachability(reachability)) {
+    // A backend that watches the routes says so on a network with no way
+    // out, where the office's own server may still answer: the interfaces decide.
     case QNetworkInformation::Reachability::Disconnected:
-        return false;
+        break;
     case QNetworkInformation::Reachability::Local:
     case QNetworkInformation::Reachability::Site:
     case QNetworkInformation::Reachability::Online:

@@ -15,8 +15,9 @@ namespace Net {
 // beyond the local network: the office's own mail server may be all a user needs.
 bool probeConnection();
 
-// The answer of a network-state backend: a value when it knows.
-// Values are QNetworkInformation::Reachability's.
+// The answer of a network-state backend: a value when it knows there is a
+// network. "Disconnected" is no answer: it means no way out as often as no
+// network. Values are QNetworkInformation::Reachability's.
 std::optional<bool> connectedFromReachability(int reachability);
 
 // One network interface as the fallback sees it.

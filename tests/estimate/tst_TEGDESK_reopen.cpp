@@ -581,7 +581,11 @@ void tst_TEGDESK_reopen::localEmailWithoutMailProgram()
     w->xxmnuLocalEmail_Click();
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl("mailto:")});
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.contains("No e-mail program"));
+    // Words that say what is missing and what to do, not an error number.
+    QVERIFY(boxes.asked()[0].prompt.startsWith("No e-mail program is set up on this computer"));
+    QVERIFY(boxes.asked()[0].prompt.contains("Install a mail program"));
+    QVERIFY(!boxes.asked()[0].prompt.contains("429"));
+    QCOMPARE(boxes.asked()[0].title, QString("No e-mail program"));
     QVERIFY(errorLog().contains("No e-mail program"));
 
     shell.setAnswer(true);

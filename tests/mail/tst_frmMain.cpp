@@ -1,5 +1,6 @@
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
+#include "app/cInifile.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -38,6 +39,8 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <ctime>
@@ -134,7 +137,7 @@ private slots:
     void firstOpenHasTheDefaults();
     void settingsAreWrittenInOrderWithoutThePassword();
     void legacyPasswordMovesToTheKeyring();
-    void withoutKeyringThePasswordLastsTheRun();
+    void withoutKeyringThePasswordIsKeptForItsOwnerOnly();
     void withoutKeyringAnOldPasswordStaysInTheFile();
     void smtpPanelSlides();
     void everyCaptionHasRoom();
@@ -147,6 +150,10 @@ private slots:
     void unusableServerAddressFails_data();
     void unusableServerAddressFails();
     void missingAttachmentStopsBeforeSending();
+    void namedServerIsTriedWhateverTheCheckSays();
+    void officeServerOnANetworkWithNoWayOut();
+    void typedMessageIsDroppedOnlyAfterAYes_data();
+    void typedMessageIsDroppedOnlyAfterAYes();
     void mailReadsAsAReaderShowsIt();
     void stalledServerShowsSendingStill();
     void largeAttachmentKeepsTheWindowServed();
@@ -368,19 +375,53 @@ void tst_frmMain::legacyPasswordMovesToTheKeyring()
     QVERIFY(!iniSection(m_dir.filePath(QStringLiteral("Appsettings.ini"))).contains("old pw"));
 }
 
-void tst_frmMain::withoutKeyringThePasswordLastsTheRun()
+// A password typed while no keyring answers is kept where the settings are,
+// in a file only its owner can read, and the window says so while it is
+// open; the next run has it, and a keyring that answers later takes it.
+void tst_frmMain::withoutKeyringThePasswordIsKeptForItsOwnerOnly()
 {
+    const QString settings = m_dir.filePath(QStringLiteral("Appsettings.ini"));
     m_keyring->available = false;
     frmMain *w = open();
-    w->textServer->setText(QStringLiteral("smtp.b.com"));
-    w->textUser->setText(QStringLiteral("u"));
-    w->textPassword->setText(QStringLiteral("run only"));
-    w->SaveSettingValues();
-    QVERIFY(w->lblStatus->Caption().contains(QStringLiteral("not saved")));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    click(w->chkAuth);
+    QCOMPARE(w->chkAuth->Value(), 1);
+    QTest::keyClicks(w->textServer, QStringLiteral("smtp.b.com"));
+    QTest::keyClicks(w->textUser, QStringLiteral("u"));
+    w->textPassword->setFocus();
+    QTest::keyClicks(w->textPassword, QStringLiteral("typed pw"));
+    w->txtSubject->setFocus();    // the password box is left
+    QTRY_VERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
+    QVERIFY(iniSection(settings).contains("TextPassWord=typed pw"));
+    QCOMPARE(QFileInfo(settings).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // Another window's settings written later leave the file as narrow.
+    cInifile other;
+    other.setPath(settings);
+    other.setSection(QStringLiteral("Options"));
+    other.setKey(QStringLiteral("Other"));
+    other.setValue(QStringLiteral("1"));
+    QCOMPARE(QFileInfo(settings).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     w->close();
-    QVERIFY(!iniSection(m_dir.filePath(QStringLiteral("Appsettings.ini"))).contains("run only"));
-    frmMain *again = open();
-    QCOMPARE(again->textPassword->Text(), QStringLiteral("run only"));
+    Forms::unloadAll();
+    QVERIFY(iniSection(settings).contains("TextPassWord=typed pw"));
+
+    frmMain *again = open();     // a fresh window, as in the next run
+    QCOMPARE(again->textPassword->Text(), QStringLiteral("typed pw"));
+    QVERIFY(again->lblStatus->Caption().contains(QStringLiteral("readable by you only")));
+    QVERIFY(again->lblStatus->fontMetrics().horizontalAdvance(again->lblStatus->Caption())
+            <= again->lblStatus->contentsRect().width());
+    again->close();
+    Forms::unloadAll();
+
+    m_keyring->available = true;
+    frmMain *later = open();
+    QCOMPARE(later->textPassword->Text(), QStringLiteral("typed pw"));
+    QCOMPARE(later->lblStatus->Caption(), QString());
+    QCOMPARE(m_keyring->entries.value(QStringLiteral("smtp:smtp.b.com/u")), QStringLiteral("typed pw"));
+    QVERIFY(!iniSection(settings).contains("typed pw"));
 }
 
 // A start without a keyring: the password an older version kept in the
@@ -647,8 +688,16 @@ void tst_frmMain::unusableServerAddressFails_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("says");
     QTest::newRow("no server") << "" << "25" << "No mail server was given.";
-    QTest::newRow("port 0") << "127.0.0.1" << "0" << "does not lie between 1 and 65535";
-    QTest::newRow("port too high") << "127.0.0.1" << "70000" << "does not lie between 1 and 65535";
+    QTest::newRow("port 0") << "127.0.0.1" << "0"
+                            << "does not lie between 1 and 65535. (mail server 127.0.0.1, port 0)";
+    QTest::newRow("port too high") << "127.0.0.1" << "70000"
+                                   << "does not lie between 1 and 65535. (mail server 127.0.0.1, port 70000)";
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    QTest::newRow("refused") << "127.0.0.1" << port
+                             << "Connection refused (mail server 127.0.0.1, port " + port + ")";
 }
 
 void tst_frmMain::unusableServerAddressFails()
@@ -663,10 +712,10 @@ void tst_frmMain::unusableServerAddressFails()
     w->txtTo->setText(QStringLiteral("a@x.example, b@x.example"));
     Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
     click(w->cmdSend);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 30000);
     QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) not sent"));
     QCOMPARE(gStatusMessageText.count(QStringLiteral("Failed delivery to ")), 2);
-    QVERIFY(gStatusMessageText.contains(says));
+    QVERIFY2(gStatusMessageText.contains(says), qPrintable(gStatusMessageText));
     const QByteArray log = fileBytes(m_dir.filePath(QStringLiteral("EmailError.log")));
     QCOMPARE(log.count("\r\n"), 2);
     QVERIFY(log.contains(says.toUtf8()));
@@ -687,6 +736,153 @@ void tst_frmMain::missingAttachmentStopsBeforeSending()
     QVERIFY(!w->IsSending());
     QTest::qWait(50);
     QCOMPARE(peer.connections, 0);
+}
+
+// A check that finds no connection stops no send to a server the user
+// named: the attempt decides. Without a server the check still speaks.
+void tst_frmMain::namedServerIsTriedWhateverTheCheckSays()
+{
+    Net::FakeConnectionProbe offline(false);
+    ScriptedPeer peer;
+    frmMain *w = open();
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    QTest::keyClicks(w->txtSubject, QStringLiteral("Roof"));
+    ScriptedMessageBoxes boxes;
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
+    QCOMPARE(peer.mails, 1);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
+    QCOMPARE(boxes.asked().size(), 0);
+    // What was sent is not lost by closing.
+    QPointer<frmMain> alive(w);
+    w->close();
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!w->isVisible());
+
+    frmMain *blank = open();
+    blank->textServer->setText(QString());
+    blank->txtFromEmail->setText(QStringLiteral("me@example.test"));
+    blank->txtTo->setText(QStringLiteral("a@x.example"));
+    click(blank->cmdSend);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked().at(0).prompt.startsWith(QStringLiteral("You must be connected to the internet")));
+    QVERIFY(!blank->IsSending());
+}
+
+// The office's own server on a network with no way out: in a network
+// namespace of its own, with a card on a local network and no default route,
+// the real check and the send both go through.
+void tst_frmMain::officeServerOnANetworkWithNoWayOut()
+{
+    if (!qEnvironmentVariableIsSet("TEGWELL_NO_ROUTE_OUT")) {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        const QString ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
+        QStringList flags;
+        for (const QStringList &f : {QStringList{"-n"}, QStringList{"-r", "-n"}}) {
+            if (!unshare.isEmpty() && QProcess::execute(unshare, f + QStringList{"true"}) == 0) {
+                flags = f;
+                break;
+            }
+        }
+        if (flags.isEmpty() || ip.isEmpty())
+            QSKIP("no network namespace can be made here (unshare -n and ip are needed)");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TEGWELL_NO_ROUTE_OUT"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const QString setup = QStringLiteral(
+            "ip link set lo up && ip link add v0 type veth peer name v1 && ip addr add 10.9.8.2/24 dev v0 && "
+            "ip link set v1 up && ip link set v0 up && ! ip route | grep -q default");
+        child.start(unshare, flags + QStringList{"sh", "-c", setup + " && exec \"$0\" \"$1\"",
+                                                 QCoreApplication::applicationFilePath(),
+                                                 QStringLiteral("officeServerOnANetworkWithNoWayOut")});
+        QVERIFY(child.waitForFinished(120000));
+        const QByteArray said = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, said.constData());
+        QVERIFY2(said.contains("PASS   : tst_frmMain::officeServerOnANetworkWithNoWayOut()"), said.constData());
+        return;
+    }
+    m_online.reset();     // the machine's own answer
+    QVERIFY(Net::probeConnection());
+    ScriptedPeer peer;
+    frmMain *w = open();
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Send Email"));
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    ScriptedMessageBoxes boxes;
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(peer.mails, 1);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
+}
+
+// A subject or text typed and not sent is dropped by the close box or
+// Cancel only after a Yes; a No keeps the window and the text.
+void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");   // "subject", "text" or ""
+    QTest::addColumn<MsgBoxResult>("answer");
+    for (const QString way : {"close box", "Cancel", "Ctrl+C"}) {
+        for (const QString typed : {"subject", "text"}) {
+            QTest::addRow("%s, %s, No", qPrintable(way), qPrintable(typed)) << way << typed << MsgBoxResult::No;
+            QTest::addRow("%s, %s, Yes", qPrintable(way), qPrintable(typed)) << way << typed << MsgBoxResult::Yes;
+        }
+        QTest::addRow("%s, nothing typed", qPrintable(way)) << way << "" << MsgBoxResult::No;
+    }
+}
+
+void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(MsgBoxResult, answer);
+    gDocumentType = QStringLiteral("Proposal");
+    frmMain *w = open();
+    QCOMPARE(w->txtSubject->Text(), QStringLiteral("Your Proposal"));
+    if (typed == QLatin1String("subject"))
+        QTest::keyClicks(w->txtSubject, QStringLiteral(" for Smith"));
+    else if (typed == QLatin1String("text"))
+        QTest::keyClicks(w->htmlEditor, QStringLiteral("Dear Mr Smith"));
+    const QString subject = w->txtSubject->Text();
+    QPointer<frmMain> alive(w);
+    ScriptedMessageBoxes boxes({answer});
+    if (way == QLatin1String("close box")) {
+        w->close();
+    } else if (way == QLatin1String("Cancel")) {
+        QVERIFY(w->cmdCancel->isEnabled());
+        click(w->cmdCancel);
+    } else {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->lstEmployee->setFocus();
+        QTest::keyClick(w->lstEmployee, Qt::Key_C, Qt::ControlModifier);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool asked = !typed.isEmpty();
+    QCOMPARE(boxes.asked().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(boxes.asked().at(0).prompt,
+                 QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?"));
+        QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion
+                                                | MsgBoxStyle::vbDefaultButton2);
+    }
+    if (asked && answer == MsgBoxResult::No) {
+        QVERIFY(alive);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->txtSubject->Text(), subject);
+        if (typed == QLatin1String("text"))
+            QVERIFY(w->htmlEditor->bodyText().contains(QStringLiteral("Dear Mr Smith")));
+        // Asked again at the next close, and once only.
+        boxes.push(MsgBoxResult::Yes);
+        w->close();
+        QCOMPARE(boxes.asked().size(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(!alive || !alive->isVisible());
 }
 
 // The sender's name, a recipient's name with a comma and an accent, and a

@@ -15,6 +15,16 @@
 #include <QDirIterator>
 #include <QtTest>
 
+
+namespace {
+// putFile, making the folders on the way.
+void putMade(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    putFile(path, bytes);
+}
+} // namespace
+
 // Tab 5 of the options window: the drive searches, the four commands and
 // what they leave in the log, on the drive and in the data folder.
 class tst_frmOptionsBackup : public QObject {
@@ -37,6 +47,8 @@ private slots:
     void restoreOfEmptyFolders_data();
     void restoreOfEmptyFolders();
     void twoRunsLeaveTwoSummaries();
+    void restoreRefusesLinks_data();
+    void restoreRefusesLinks();
 
 private:
     TempFolder m_tmp;
@@ -426,6 +438,77 @@ void tst_frmOptionsBackup::twoRunsLeaveTwoSummaries()
                                   "Copy Errors             : 0", "Not overwritten       : 0",
                                   " =====Process finished=====", "Data Files Copied    :0",
                                   "Copy Errors             : 0", "Not overwritten       : 1"}));
+}
+
+// A restore reads the drive from its root down and never follows a link
+// there: a linked folder or file is refused, counted and named, and the rest
+// is restored as usual.
+void tst_frmOptionsBackup::restoreRefusesLinks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("link");    // on the drive
+    QTest::addColumn<QString>("target");  // below the outside folder
+    QTest::addColumn<QString>("kept");    // a file beside the link, restored
+    QTest::newRow("data folder") << "cmdRestoreDataFiles" << "FileBackups" << "" << "";
+    QTest::newRow("data file") << "cmdRestoreDataFiles" << "FileBackups/Customer.ini" << "Customer.ini"
+                               << "Data/A.ini";
+    QTest::newRow("bid folder") << "cmdRestoreBidFiles" << "BidFileBackups" << "" << "";
+    QTest::newRow("bid sub-folder") << "cmdRestoreBidFiles" << "BidFileBackups/Old" << ""
+                                    << "Jobs/real.bid";
+    QTest::newRow("bid file") << "cmdRestoreBidFiles" << "BidFileBackups/Jobs/evil.bid" << "evil.bid"
+                              << "Jobs/real.bid";
+    QTest::newRow("emailed folder") << "cmdRestoreDataFiles" << "Emailed Documents" << "" << "Data/A.ini";
+    QTest::newRow("emailed file") << "cmdRestoreDataFiles" << "Emailed Documents/letter.rtf" << "letter.rtf"
+                                  << "Emailed Documents/real.rtf";
+}
+
+void tst_frmOptionsBackup::restoreRefusesLinks()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, kept);
+    const QString outside = m_tmp.path() + "/Outside";
+    for (const char *name : {"Customer.ini", "keep.txt", "evil.bid", "letter.rtf"})
+        putMade(outside + "/" + name, "outside");
+    putMade(gMyPath + "/Customer.ini", "mine");
+    QFile local(gMyPath + "/Customer.ini");
+    QVERIFY(local.open(QIODevice::ReadWrite));
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    local.close();
+    Volumes::FakeVolumes fake(drives({"E:9000000"}));
+    putMade(drive("E") + "FileBackups/A.ini", "drive");
+    putMade(drive("E") + "BidFileBackups/Jobs/real.bid", "drive");
+    putMade(drive("E") + "Emailed Documents/real.rtf", "drive");
+    const QString linkPath = drive("E") + link;
+    if (QFileInfo(linkPath).isDir())
+        QVERIFY(QDir(linkPath).removeRecursively());
+    QVERIFY(QFile::link(target.isEmpty() ? outside : outside + "/" + target, linkPath));
+
+    frmOptions *w = open();
+    for (const char *box : {"chkOverwriteIfChangeRestoreData", "chkOverwriteIfChangeRestoreBid"})
+        w->findChild<CheckBox *>(box)->setValue(1);
+    ScriptedMessageBoxes boxes;
+    click(w, button.toLatin1().constData());
+
+    // Nothing from outside reached the data: no new file, no changed one.
+    QDirIterator it(gDataRoot, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(fileBytes(file) != "outside", qPrintable(file));
+    }
+    QCOMPARE(fileBytes(gMyPath + "/Customer.ini"), QByteArray("mine"));
+    if (!kept.isEmpty())
+        QCOMPARE(fileBytes(gDataRoot + "/" + kept), QByteArray("drive"));
+    // Refused, counted and named.
+    const QStringList shown = log(w);
+    QCOMPARE(shown.count("====PROBLEM FOUND===="), 1);
+    QVERIFY2(shown.contains("Not copied: a link on the drive is never followed: " + linkPath),
+             qPrintable(shown.join('\n')));
+    QVERIFY(shown.contains("Copy Errors             : 1"));
+    for (const QString &line : shown)
+        QVERIFY2(!line.startsWith("Copy Errors") || line.endsWith(": 1") || line.endsWith(": 0"), qPrintable(line));
+    QCOMPARE(fileBytes(outside + "/Customer.ini"), QByteArray("outside"));
 }
 
 QTEST_MAIN(tst_frmOptionsBackup)

@@ -5,7 +5,21 @@
 #include <QDir>
 #include <QtTest>
 
-// Copies onto a drive: whole files renamed into place, never through a link.
+#include <sys/stat.h>
+#include <unistd.h>
+
+
+namespace {
+// putFile, making the folders on the way.
+void putMade(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    putFile(path, bytes);
+}
+} // namespace
+
+// Copies onto a drive: whole files renamed into place, never through a link;
+// reads from a drive from its root down, never through a link.
 class tst_drivecopy : public QObject {
     Q_OBJECT
 private slots:
@@ -14,6 +28,9 @@ private slots:
     void refusalsLeaveNothingBehind_data();
     void refusalsLeaveNothingBehind();
     void syncOfTheFileSystem();
+    void readingListsLinksWithoutEnteringThem();
+    void readingNeverOpensThroughALink();
+    void copyIsReadByNoOneTheSourceKeepsOut();
 
 private:
     TempFolder m_tmp;
@@ -75,6 +92,83 @@ void tst_drivecopy::syncOfTheFileSystem()
     const drivecopy::Outcome gone = drivecopy::syncFileSystem(m_tmp.filePath("missing"));
     QVERIFY(!gone.ok);
     QCOMPARE(gone.number, ErrNo::PathNotFound);
+}
+
+void tst_drivecopy::readingListsLinksWithoutEnteringThem()
+{
+    const QString drive = m_tmp.filePath("E");
+    const QString outside = m_tmp.filePath("Outside");
+    putMade(outside + "/evil.bid", "outside");
+    putMade(drive + "/Bids/b.bid", "bb");
+    putMade(drive + "/Bids/a.bid", "a");
+    putMade(drive + "/Bids/Jobs/2026/c.bid", "c");
+    putMade(drive + "/Bids/.hidden/d.bid", "d");
+    QVERIFY(QFile::link(outside, drive + "/Bids/Jobs/Old"));
+    QVERIFY(QFile::link(outside + "/evil.bid", drive + "/Bids/Jobs/evil.bid"));
+    auto listed = [&](const QString &folder, bool recursive) {
+        drivecopy::Source source(drive + "/", folder);
+        drivecopy::Outcome out;
+        QStringList shown;
+        for (const drivecopy::Source::Entry &e : source.list(recursive, &out))
+            shown << (e.link ? "link " : QString("%1 ").arg(e.size)) + e.relative;
+        if (!out.ok)
+            shown << out.description;
+        return shown;
+    };
+    QCOMPARE(listed(drive + "/Bids", true), (QStringList{"1 a.bid", "2 b.bid", "link Jobs/Old",
+                                                         "link Jobs/evil.bid", "1 Jobs/2026/c.bid"}));
+    QCOMPARE(listed(drive + "/Bids", false), (QStringList{"1 a.bid", "2 b.bid"}));
+    QCOMPARE(listed(drive + "/Bids/Jobs/Old", true), QStringList{"link "});
+    QCOMPARE(listed(drive + "/Missing", true), QStringList{});
+}
+
+// The walk's checks hold when the drive changes between the listing and the
+// copy: each part of a file's way is opened without following a link.
+void tst_drivecopy::readingNeverOpensThroughALink()
+{
+    const QString drive = m_tmp.filePath("E");
+    const QString outside = m_tmp.filePath("Outside");
+    putMade(outside + "/Jobs/a.bid", "outside");
+    putMade(drive + "/Bids/Jobs/a.bid", "drive");
+    drivecopy::Source source(drive, drive + "/Bids");
+    drivecopy::Outcome out;
+    const int fd = source.openFile("Jobs/a.bid", &out);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QVERIFY(QDir(drive + "/Bids/Jobs").removeRecursively());
+    QVERIFY(QFile::link(outside + "/Jobs", drive + "/Bids/Jobs"));
+    QCOMPARE(source.openFile("Jobs/a.bid", &out), -1);
+    QVERIFY2(out.description.contains("a link"), qPrintable(out.description));
+    QVERIFY(QFile::remove(drive + "/Bids/Jobs"));
+    QDir().mkpath(drive + "/Bids/Jobs");
+    QVERIFY(QFile::link(outside + "/Jobs/a.bid", drive + "/Bids/Jobs/a.bid"));
+    QCOMPARE(source.openFile("Jobs/a.bid", &out), -1);
+    QCOMPARE(source.openFile("../Outside/Jobs/a.bid", &out), -1);
+
+    // A copy from what was opened writes the drive's bytes.
+    putMade(drive + "/Bids/Jobs/b.bid", "drive b");
+    const int b = source.openFile("Jobs/b.bid", &out);
+    QVERIFY(b >= 0);
+    drivecopy::Writer writer(m_tmp.filePath("Data"));
+    QVERIFY(writer.copy("Jobs/b.bid", b, drive + "/Bids/Jobs/b.bid", drivecopy::Sync::Later).ok);
+    ::close(b);
+    QCOMPARE(fileBytes(m_tmp.filePath("Data/Jobs/b.bid")), QByteArray("drive b"));
+}
+
+void tst_drivecopy::copyIsReadByNoOneTheSourceKeepsOut()
+{
+    const QString source = m_tmp.filePath("Appsettings.ini");
+    putFile(source, "[EmailSettings]\r\nTextPassWord=pw\r\n");
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto all = owner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const mode_t before = ::umask(022);
+    const auto restore = qScopeGuard([before] { ::umask(before); });
+    for (const auto mode : {owner, all}) {
+        QVERIFY(QFile::setPermissions(source, mode | QFileDevice::ExeOwner | QFileDevice::ExeUser));
+        QVERIFY(drivecopy::copyInto(m_tmp.filePath("E/FileBackups"), "Appsettings.ini", source).ok);
+        const auto copied = QFileInfo(m_tmp.filePath("E/FileBackups/Appsettings.ini")).permissions();
+        QCOMPARE(copied & 0x7777, mode & 0x7777);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_drivecopy)

@@ -27,7 +27,7 @@ void tst_net::reachabilityDecides_data()
     QTest::addColumn<int>("reachability");
     QTest::addColumn<QString>("answer");
     QTest::newRow("unknown: the interfaces decide") << int(R::Unknown) << "none";
-    QTest::newRow("disconnected") << int(R::Disconnected) << "false";
+    QTest::newRow("disconnected: no way out is no answer") << int(R::Disconnected) << "none";
     QTest::newRow("local network only") << int(R::Local) << "true";
     QTest::newRow("site, no way out") << int(R::Site) << "true";
     QTest::newRow("online") << int(R::Online) << "true";
@@ -79,6 +79,13 @@ void tst_net::machineWithoutAndWithANetwork_data()
         << "ip link add v0 type veth peer name v1 && ip addr add 10.9.9.2/24 dev v0 && "
            "ip link set v1 up && ip link set v0 up && ip route add default via 10.9.9.1"
         << QByteArray("connected");
+    QTest::newRow("a network with no default route")
+        << "ip link add v0 type veth peer name v1 && ip addr add 10.9.9.2/24 dev v0 && "
+           "ip link set v1 up && ip link set v0 up"
+        << QByteArray("connected");
+    QTest::newRow("a card whose peer is down")
+        << "ip link add v0 type veth peer name v1 && ip addr add 10.9.9.2/24 dev v0 && ip link set v0 up"
+        << QByteArray("disconnected");
 }
 
 void tst_net::machineWithoutAndWithANetwork()
