@@ -4,6 +4,8 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/sysinfo.h"
 
+#include <QStandardPaths>
+
 namespace basSysInfo {
 
 QString GetWindowsVersion()
@@ -15,6 +17,17 @@ QString GetWindowsVersion()
     if (!v.kernelRelease.isEmpty())
         version += QStringLiteral(" - ") + v.kernelRelease;
     return version;
+}
+
+QString GetMsInfoPath()
+{
+    // HardInfo on GTK desktops, Info Center on KDE.
+    for (const char *name : {"hardinfo2", "hardinfo", "kinfocenter"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
 }
 
 void RunSystemInformation()

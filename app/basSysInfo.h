@@ -9,11 +9,16 @@ namespace basSysInfo {
 // system does not say.
 QString GetWindowsVersion();
 
+// The desktop's system-information program found on the search path, or an
+// empty text when none is installed. Linux keeps no registered path for it.
+QString GetMsInfoPath();
+
 // Shows the machine description in an information box: no system
 // information program is registered on Linux.
 void RunSystemInformation();
 
 } // namespace basSysInfo
 
+using basSysInfo::GetMsInfoPath;
 using basSysInfo::GetWindowsVersion;
 using basSysInfo::RunSystemInformation;

@@ -11,6 +11,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/listcollation.h"
 #include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
@@ -19,6 +20,8 @@
 
 #include <QFile>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace LibraryText;
 using namespace MsgBoxStyle;
@@ -83,10 +86,21 @@ void frmRichText::readSentences(bool copyToFlash)
     QStringList lines;
     if (QFile::exists(mSentencesPath))
         lines = textfile::readTextLines(mSentencesPath);
-    for (const QString &line : lines) {
-        if (!line.isEmpty())
-            Combo1->AddItem(line);
+    // Sorted here and appended in order: each entry put into its place in
+    // the list moves every entry after it, which grows with the square of
+    // the file. The sort is stable, as the list's own placing is.
+    QList<std::pair<listcollation::Key, qsizetype>> order;
+    order.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isEmpty())
+            order.append({listcollation::key(lines.at(i)), i});
     }
+    if (Combo1->Sorted())
+        std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+            return listcollation::compare(a.first, b.first) < 0;
+        });
+    for (const auto &entry : std::as_const(order))
+        Combo1->AddItem(lines.at(entry.second), Combo1->ListCount());
     if (copyToFlash)
         flashCopy();
 }

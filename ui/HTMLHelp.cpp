@@ -1,12 +1,20 @@
 #include "ui/HTMLHelp.h"
 
+#include "app/App.h"
 #include "app/globals.h"
+#include "platform/help/helparchive.h"
+#include "platform/help/helpcomponents.h"
 #include "platform/runtime/AppError.h"
 #include "ui/helpregistration.h"
 #include "platform/system/msgbox.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QVersionNumber>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -15,6 +23,81 @@ namespace {
 const QString RegistrationKey = QStringLiteral("Software\\Microsoft\\Windows\\HTML Help");
 constexpr int IconWarning = MsgBoxStyle::vbExclamation;
 constexpr int IconInformation = MsgBoxStyle::vbInformation;
+constexpr int IconStop = MsgBoxStyle::vbCritical;
+const QString ViewerKey = QStringLiteral("CLSID\\{4662DAB0-D393-11D0-9A56-00C04FB68B66}\\InprocServer32");
+const QString RendererKey = QStringLiteral("CLSID\\{0A89A860-D7B1-11CE-8350-444553540000}\\InProcServer32");
+
+struct VersionRow {
+    qint32 code; // 0: no minimum of its own
+    const char *minimum;
+    const char *key;
+    const char *name;
+};
+
+const VersionRow ViewerVersions[] = {
+    {16, "4.72.7290", "4.72.7290.00", "1.0"},
+    {17, "4.72.7323", "4.72.7323.00", "1.1"},
+    {18, "4.72.7325", "4.72.7325.00", "1.1a"},
+    {19, "4.72.8164.0", "4.72.8164.00", "1.1b"},
+    {20, "4.73.8252", "4.73.8252.00", "1.2"},
+    {21, "4.73.8412", "4.73.8412.00", "1.21"},
+    {22, "4.73.8474", "4.73.8474.00", "1.21a"},
+    {23, "4.73.8561", "4.73.8561.00", "1.22"},
+    {24, "4.74.8566", "4.74.8566.00", "1.3 Windows 2000 Beta"},
+    {25, "4.74.8637", "4.74.8637.00", "1.3 IE 5.5 Platform Preview Beta"},
+    {26, "4.74.8702", "4.74.8702.00", "1.3"},
+};
+
+const VersionRow RendererVersions[] = {
+    {256, "4.70.1155", "4.70.1155.0000", "3.0"},
+    {257, "4.70.1158", "4.70.1158.0000", "3.0 OSR2"},
+    {258, "4.70.1215", "4.70.1215.0000", "3.02"},
+    {259, "4.70.1300", "4.70.1300.0000", "3.02"},
+    {260, "4.71.1008.3", "4.71.1008.3000", "4.0 PP2"},
+    {261, "4.71.1712.5", "4.71.1712.5000", "4.0"},
+    {262, "4.72.2106.7", "4.72.2106.7000", "4.01"},
+    {263, "4.72.3110.03", "4.72.3110.0300", "4.0 SP1"},
+    {264, "4.72.3612.1707", "4.72.3612.1707", "4.0 SP2"},
+    {265, "5.00.0518.5", "5.00.0518.5000", "5.0 beta 1"},
+    {266, "5.00.0910.1308", "5.00.0910.1308", "5.0 beta 2"},
+    {267, "5.00.2014.213", "5.00.2014.2130", "5.0"},
+    {268, "5.00.2314.1000", "5.00.2314.1000", "5.0a (Office 2000)"},
+    {269, "5.00.2614.3500", "5.00.2614.3500", "5.0b (Windows 98 SE)"},
+    {270, "5.0.2717.2000", "5.00.2717.2000", "5.0c (Icon Security Issue Update)"},
+    {271, "5.00.2721.1400", "5.00.2721.1400", "5.0d (ImportExport Favorites Issue Update)"},
+    {272, "5.00.2919.800", "5.00.2919.800", "5.x (Windows 2000 RC1, build 5.00.2072)"},
+    {273, "5.00.2919.3800", "5.00.2919.3800", "5.x (Windows 2000 RC2, build 5.00.2128)"},
+    {0, nullptr, "5.00.2919.6307", "5.01"},
+    {0, nullptr, "5.50.3825.1300", "5.5 Platform Preview"},
+};
+
+template<size_t N>
+const VersionRow *rowOfCode(const VersionRow (&table)[N], qint32 code)
+{
+    for (const VersionRow &row : table)
+        if (row.code != 0 && row.code == code) return &row;
+    return nullptr;
+}
+
+template<size_t N>
+QString releaseName(const VersionRow (&table)[N], const QString &version)
+{
+    for (const VersionRow &row : table)
+        if (version.compare(QLatin1String(row.key), Qt::CaseInsensitive) == 0) return QLatin1String(row.name);
+    return QStringLiteral("unknown");
+}
+
+// Compared number by number: as text, 10.x would sort below 4.x.
+bool reaches(const QString &version, const char *minimum)
+{
+    const QVersionNumber have = QVersionNumber::fromString(version).normalized();
+    return !have.isNull() && have >= QVersionNumber::fromString(QLatin1String(minimum)).normalized();
+}
+
+QString atLeast(int number, int digits)
+{
+    return QStringLiteral("%1").arg(number, digits, 10, QLatin1Char('0'));
+}
 
 // Both separators count: names may come from the Windows layout.
 qsizetype lastSeparator(const QString &path)
@@ -217,6 +300,14 @@ quint32 HTMLHelp::HHWndHandle()
 std::optional<HTMLHelp::RegistryValue> HTMLHelp::FindRegistryValue(const QString &root, const QString &keyPath,
                                                                    const QString &valueName)
 {
+    // The help system's two parts answer at their class keys, by their files.
+    if (root.toUpper() == QStringLiteral("HKCR") && valueName.isEmpty()) {
+        QString file;
+        if (keyPath.compare(ViewerKey, Qt::CaseInsensitive) == 0) file = HelpComponents::viewerFile();
+        else if (keyPath.compare(RendererKey, Qt::CaseInsensitive) == 0) file = HelpComponents::rendererFile();
+        if (file.isEmpty()) return std::nullopt;
+        return RegistryValue{QString(), file};
+    }
     // Only the registration area is kept; every other key finds nothing.
     if (root.toUpper() != QStringLiteral("HKLM") || keyPath.compare(RegistrationKey, Qt::CaseInsensitive) != 0)
         return std::nullopt;
@@ -282,6 +373,152 @@ void HTMLHelp::HHUnRegister(const QString &FileToUnRegister)
     const QString name = FileToUnRegister.mid(lastSeparator(FileToUnRegister) + 1);
     HelpRegistration::remove(name);
     HHCheckRegistry(name);
+}
+
+bool HTMLHelp::HHInstalled()
+{
+    // The help system is there when the program's own help archive is.
+    return !gHelpFile.isEmpty() && HelpArchive::load(gHelpFile).has_value();
+}
+
+QString HTMLHelp::GetFileVersionText(const QString &path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty()) return {};
+    qint16 part[4] = {0, 0, 0, 0};
+    // The program's file carries the program's version, laid out as a
+    // version resource would: major, minor, 0, revision.
+    if (file == QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()) {
+        part[0] = qint16(App::Major);
+        part[1] = qint16(App::Minor);
+        part[3] = qint16(App::Revision);
+    } else {
+        // A shared library's version is the tail of its real file name.
+        static const QRegularExpression library(QStringLiteral("\\.so\\.(\\d+)\\.(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?$"));
+        const QRegularExpressionMatch m = library.match(file);
+        if (m.hasMatch()) {
+            for (int i = 0; i < 4; ++i) part[i] = qint16(m.captured(i + 1).toUInt());
+        } else {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) return {};
+            const QByteArray head = f.read(6);
+            if (head.size() < 6 || !head.startsWith("TGHA")) return {}; // no version information
+            part[0] = qint16(quint8(head[4]) | (quint8(head[5]) << 8));
+        }
+    }
+    QString text = QString::number(part[0]) + u'.' + atLeast(part[1], 2) + u'.';
+    if (part[2] > 0) text += atLeast(part[2], 2) + u'.' + atLeast(part[3], 2);
+    else text += atLeast(part[3], 4);
+    return text;
+}
+
+QString HTMLHelp::MakeLongPath(const QString &path)
+{
+    if (!path.contains(u'~')) return path;
+    // No file here has a short name: every folder on the way must exist as
+    // written, and a missing one empties the whole path.
+    QString rest = path;
+    if (rest.startsWith(u'"')) rest.remove(0, 1);
+    if (rest.endsWith(u'"')) rest.chop(1);
+    QStringList parts = rest.split(u'/');
+    QString result = parts.takeFirst();
+    while (parts.size() > 1) {
+        const QString next = result + u'/' + parts.takeFirst();
+        if (!QFileInfo::exists(next)) return {};
+        result = next;
+    }
+    return parts.isEmpty() ? result : result + u'/' + parts.first();
+}
+
+void HTMLHelp::readComponentVersion(const QString &key, const QString &notRegistered, const QString &notFound,
+                                    QString &version)
+{
+    const std::optional<RegistryValue> found = FindRegistryValue(QStringLiteral("HKCR"), key, QString());
+    if (!found) {
+        ShowHelpMessage(notRegistered, IconStop);
+        return;
+    }
+    const qsizetype nul = found->data.indexOf(QChar(0));
+    const QString path = MakeLongPath(nul < 0 ? found->data : found->data.left(nul));
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        ShowHelpMessage(notFound, IconStop);
+        return;
+    }
+    version = GetFileVersionText(path);
+}
+
+void HTMLHelp::ReadHHVersion()
+{
+    readComponentVersion(ViewerKey,
+                         QStringLiteral("Hhctrl.ocx is not registered.  ") + QStringLiteral("Please install HTML Help."),
+                         QStringLiteral("Hhctrl.ocx is not in its registered location.  ")
+                             + QStringLiteral("Please reinstall HTML Help."),
+                         m_HHVersion);
+}
+
+void HTMLHelp::ReadIEVersion()
+{
+    readComponentVersion(RendererKey,
+                         QStringLiteral("Shdocvw.dll is not registered.  ")
+                             + QStringLiteral("Please install Internet Explorer."),
+                         QStringLiteral("Internet Explorer is not in its registered location.  ")
+                             + QStringLiteral("Please reinstall Internet Explorer."),
+                         m_IEVersion);
+}
+
+void HTMLHelp::SetHHFriendlyName()
+{
+    if (m_HHVersion.isEmpty()) ReadHHVersion();
+    m_HHFriendlyName = releaseName(ViewerVersions, m_HHVersion);
+}
+
+void HTMLHelp::SetIEFriendlyName()
+{
+    if (m_IEVersion.isEmpty()) ReadIEVersion();
+    m_IEFriendlyName = releaseName(RendererVersions, m_IEVersion);
+}
+
+bool HTMLHelp::HHVerifyMinConfig(qint32 MinHHVersion, qint32 MinIEVersion)
+{
+    ReadHHVersion();
+    ReadIEVersion();
+    bool viewerPasses = false;
+    if (const VersionRow *row = rowOfCode(ViewerVersions, MinHHVersion))
+        viewerPasses = reaches(m_HHVersion, row->minimum);
+    else
+        m_HHVersion = QStringLiteral("unknown");
+    bool rendererPasses = false;
+    if (const VersionRow *row = rowOfCode(RendererVersions, MinIEVersion))
+        rendererPasses = reaches(m_IEVersion, row->minimum);
+    else
+        m_IEVersion = QStringLiteral("unknown");
+    SetHHFriendlyName();
+    SetIEFriendlyName();
+    return viewerPasses && rendererPasses;
+}
+
+QString HTMLHelp::HHVersion()
+{
+    passOver([&] { ReadHHVersion(); });
+    return m_HHVersion;
+}
+
+QString HTMLHelp::IEVersion()
+{
+    passOver([&] { ReadIEVersion(); });
+    return m_IEVersion;
+}
+
+QString HTMLHelp::HHFriendlyName()
+{
+    passOver([&] { SetHHFriendlyName(); });
+    return m_HHFriendlyName;
+}
+
+QString HTMLHelp::IEFriendlyName()
+{
+    passOver([&] { SetIEFriendlyName(); });
+    return m_IEFriendlyName;
 }
 
 void ShowHelpIndexOrSearch(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, bool search)

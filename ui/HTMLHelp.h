@@ -24,6 +24,15 @@ public:
     void HHRegister(const QString &FileToRegister);
     void HHUnRegister(const QString &FileToUnRegister);
     void HHCheckRegistry(const QString &FileToCheck);
+    // The help system here is the program's own viewer over its own archive:
+    // the viewer's version is the program's, the page renderer's is Qt's.
+    bool HHVerifyMinConfig(qint32 MinHHVersion, qint32 MinIEVersion);
+    bool HHInstalled();
+    // Each read looks the version up again.
+    QString HHVersion();
+    QString IEVersion();
+    QString HHFriendlyName();
+    QString IEFriendlyName();
     void HHClose();
     void HHDisplayPopup(QWidget *CallingForm);
     void HHInvokeWhatsThisHelp(QWidget *CallingForm);
@@ -96,6 +105,14 @@ private:
 
     bool CheckHelpFileName(const QString &name);
     bool CheckPopupFileName(const QString &name);
+    void ReadHHVersion();
+    void ReadIEVersion();
+    void readComponentVersion(const QString &key, const QString &notRegistered, const QString &notFound,
+                              QString &version);
+    QString GetFileVersionText(const QString &path);
+    QString MakeLongPath(const QString &path);
+    void SetHHFriendlyName();
+    void SetIEFriendlyName();
     std::optional<RegistryValue> FindRegistryValue(const QString &root, const QString &keyPath, const QString &valueName);
     void ShowHelpMessage(const QString &text, int icon);
     // Steps shared by the display operations: name check, file check, owner.
@@ -109,6 +126,7 @@ private:
     bool m_HHShowOnTop = false;
     QString m_HHRegFileName, m_HHRegFilePath;
     bool m_HHRegFileExists = false;
+    QString m_HHVersion, m_IEVersion, m_HHFriendlyName, m_IEFriendlyName;
     QString m_HHPopupFile, m_HHPopupText, m_HHPopupTextFont, m_HHPopupTextSize;
     qint32 m_HHPopupID = 0, m_HHPopupType = 0;
     quint32 m_HHPopupTextColor = 0, m_HHPopupBackColor = 0, m_HHPopupCustomTextColor = 0, m_HHPopupCustomBackColor = 0;
