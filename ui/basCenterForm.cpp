@@ -6,6 +6,8 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 
+#include <QAbstractScrollArea>
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,7 +21,140 @@ QSize outerTwips(const QWidget *frm)
     const QSize s = frm->size().grownBy(WindowFrame::margins(frm));
     return {Screen::toTwips(s.width()), Screen::toTwips(s.height())};
 }
+
+// A design larger than the work area (a small screen, or a large scale that
+// leaves few device-independent pixels) gives up what it must to keep its
+// frame and bottom buttons on the screen.
+void shrinkInto(QWidget *frm, const QRect &areaPixels)
+{
+    const QMargins frame = WindowFrame::margins(frm);
+    const int width = std::min(frm->width(), areaPixels.width() - frame.left() - frame.right());
+    const int height = std::min(frm->height(), areaPixels.height() - frame.top() - frame.bottom());
+    if (width == frm->width() && height == frm->height())
+        return;
+    frm->setMinimumSize(std::min(frm->minimumWidth(), width), std::min(frm->minimumHeight(), height));
+    frm->resize(width, height);
+}
 } // namespace
+
+namespace {
+
+bool placedByHand(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return !(parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(w)) >= 0);
+}
+
+QList<QWidget *> childWidgets(const QWidget *parent)
+{
+    QList<QWidget *> kids;
+    for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow())
+            kids << c;
+    return kids;
+}
+
+// Whether a control other than the grid and the panels that hold it has a
+// part in the rows [top, top + height) of the window.
+bool bandTouchesControl(QWidget *frm, QWidget *grid, int top, int height)
+{
+    for (QWidget *w : frm->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w))
+            continue;
+        bool holdsControls = false;
+        for (QWidget *c : childWidgets(w))
+            holdsControls = holdsControls || c->isVisibleTo(frm);
+        if (holdsControls)
+            continue;
+        const int y = w->mapTo(frm, QPoint(0, 0)).y();
+        if (y < top + height && y + w->height() > top)
+            return true;
+    }
+    return false;
+}
+
+// Takes the rows [y, y + height) out of parent: what lies below moves up and
+// what spans them gives them up.
+void takeOutRows(QWidget *parent, int y, int height)
+{
+    for (QWidget *c : childWidgets(parent)) {
+        const QRect g = c->geometry();
+        const bool spans = g.top() < y && g.bottom() >= y;
+        if (placedByHand(c)) {
+            if (g.top() >= y)
+                c->move(g.left(), g.top() - height);
+            else if (spans)
+                c->resize(g.width(), std::max(0, g.height() - height));
+        }
+        if (spans && !c->layout() && !qobject_cast<QAbstractScrollArea *>(c))
+            takeOutRows(c, y - g.top(), height);
+    }
+}
+} // namespace
+
+void FitFormHeight(QWidget *frm, QWidget *tallest)
+{
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QMargins frame = WindowFrame::margins(frm);
+    const int excess = frm->height() + frame.top() + frame.bottom() - area.height();
+    const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
+    // The grid keeps its heading and a few rows.
+    const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
+    if (excess <= 0 || tallest->height() - excess < least)
+        return;
+    // The lowest band of the grid that no other control shares.
+    int y = gridTop + tallest->height() - excess - 2;
+    while (y > gridTop + least && bandTouchesControl(frm, tallest, y, excess))
+        --y;
+    if (y <= gridTop + least)
+        return;
+    takeOutRows(frm, y, excess);
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - excess));
+    frm->resize(frm->width(), frm->height() - excess);
+}
+
+void CenterOnOwner(QWidget *frm, const QWidget *owner)
+{
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
+    const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
+    QRect at(QPoint(0, 0), outer);
+    at.moveCenter(over.center());
+    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
+    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
+    frm->move(at.topLeft());
+}
+
+QPoint FreePlaceIn(const QWidget *owner, QSize size)
+{
+    QList<QRect> taken;
+    for (const QWidget *w : owner->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(owner))
+            continue;
+        bool holdsControls = false;
+        for (QWidget *c : childWidgets(w))
+            holdsControls = holdsControls || c->isVisibleTo(owner);
+        if (!holdsControls)
+            taken << QRect(w->mapTo(owner, QPoint(0, 0)), w->size());
+    }
+    const QRect inside = owner->rect();
+    constexpr int step = 4;
+    // From the top right corner leftwards, then row by row down.
+    for (int y = inside.top() + step; y + size.height() <= inside.bottom(); y += step) {
+        for (int x = inside.right() - size.width() - step; x >= inside.left(); x -= step) {
+            const QRect spot(QPoint(x, y), size);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRect &r) { return r.intersects(spot); }))
+                return owner->mapToGlobal(spot.topLeft());
+        }
+    }
+    // No room inside: beside the window's right edge.
+    return owner->mapToGlobal(QPoint(inside.right() + 1, inside.top()));
+}
+
+void FitInWorkArea(QWidget *frm)
+{
+    shrinkInto(frm, Screen::toPixels(Screen::workAreaTwips()));
+}
 
 void CenterForm(QWidget *frm)
 {
@@ -27,10 +162,11 @@ void CenterForm(QWidget *frm)
     try {
         line = 20;
         const QRect area = Screen::workAreaTwips();
+        shrinkInto(frm, Screen::toPixels(area));
         line = 50;
         const QSize size = outerTwips(frm);
         line = 70;
-        const int left = area.left() + (area.width() - size.width()) / 2;
+        const int left = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
         line = 80;
         // A window taller than the work area keeps its title bar reachable.
         const int top = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
@@ -47,8 +183,11 @@ void CenterFormFullHeight(QWidget *frm)
     // The title bar and borders share the work area's height with the client area.
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     const QMargins frame = WindowFrame::margins(frm);
-    frm->resize(frm->width(), area.height() - frame.top() - frame.bottom());
-    const int left = area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2;
+    const int height = area.height() - frame.top() - frame.bottom();
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), height));
+    frm->resize(frm->width(), height);
+    shrinkInto(frm, area);
+    const int left = std::max(area.left(), area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2);
     frm->move(left, area.top());
 }
 

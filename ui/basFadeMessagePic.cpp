@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
@@ -26,6 +27,41 @@ QWidget *control(QWidget *window, const QString &name)
     Raise(730, QStringLiteral("Control '%1' not found").arg(name));
 }
 
+bool blank(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return true;
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
+// A desktop without an icon theme has no information icon: the notice draws
+// the usual one, a white "i" on a blue disc.
+QPixmap informationIcon(const QWidget *on)
+{
+    const QPixmap themed = on->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24);
+    if (!blank(themed))
+        return themed;
+    const qreal ratio = on->devicePixelRatioF();
+    QPixmap drawn(QSize(24, 24) * ratio);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 60, 150), 1));
+    p.setBrush(QColor(40, 110, 210));
+    p.drawEllipse(QRectF(1.5, 1.5, 21, 21));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(10.2, 5, 3.6, 3.6));
+    p.drawRect(QRectF(10.4, 10, 3.2, 9));
+    return drawn;
+}
+
 // The information icon comes from the icon theme, whose first look-up scans
 // the theme's folders: it is fetched when the notice is first shown, not when
 // a window that may never show one is made (the price-per-square window is
@@ -39,7 +75,7 @@ public:
         if (event->type() == QEvent::Show) {
             auto *icon = static_cast<QLabel *>(watched);
             icon->removeEventFilter(this);
-            icon->setPixmap(icon->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+            icon->setPixmap(informationIcon(icon));
             deleteLater();
         }
         return false;

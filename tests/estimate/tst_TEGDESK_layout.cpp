@@ -219,6 +219,13 @@ void tst_TEGDESK_layout::noTextIsCut()
         desk->gridMainRecap->setTextMatrix(r, 2, largest);
     for (int r = 9; r < desk->Grid->Rows(); ++r)
         desk->Grid->setTextMatrix(r, 2, r % 2 ? largest : Format(Currency::max(), QStringLiteral("Currency")));
+    // Quick-bid figures that bring the grand total close to the money type's end.
+    const QStringList quick[] = {{"Replace all with yours", "922337203685", "1000"}, {"Ridge cap", "0.0001", "1000000"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            desk->GridQuick->setTextMatrix(r, c, quick[r - 1][c - 1]);
+    desk->TotalQuickBid();
+    QCOMPARE(desk->GridQuick->TextMatrix(16, 4), QStringLiteral("$922,337,203,685,100.00"));
     desk->show();
     // The two panels a user opens from the toolbar, in either order: shown
     // whole and apart.
@@ -378,7 +385,8 @@ void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
     QVERIFY(showActive(desk));
     const QStringList expected{"txtFname", "txtLname", "txtAddress", "txtCity", "txtState", "txtZip", "txtdate",
                                "txtphone", "txtWPhone", "txtCell", "txtPager", "txtFax", "txtEmail", "txtCompany",
-                               "txtJobAddress", "txtJobCity", "txtPlanNumber", "txtLotNumber", "txtNotes"};
+                               "txtJobAddress", "txtJobCity", "txtJobState", "txtPlanNumber", "txtLotNumber",
+                               "txtNotes"};
     desk->txtFname->setFocus(Qt::TabFocusReason);
     QStringList walked;
     for (int i = 0; i <= expected.size(); ++i) {
@@ -390,13 +398,19 @@ void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
     }
     QCOMPARE(walked.mid(0, expected.size()), expected);
     QCOMPARE(walked.last(), QStringLiteral("optLastName"));
-    // The two outside the sequence follow the window's other controls.
+    // The e-mail button, outside the sequence, follows the window's other controls.
     QStringList chain;
     for (QWidget *w = desk->txtNotes->nextInFocusChain(); w != desk->txtNotes; w = w->nextInFocusChain())
         chain << w->objectName();
     QVERIFY(chain.indexOf(QStringLiteral("cmdPricingMethod")) < chain.indexOf(QStringLiteral("cmdEmail")));
-    QCOMPARE(chain.indexOf(QStringLiteral("txtJobState")), chain.indexOf(QStringLiteral("cmdEmail")) + 1);
-    QCOMPARE(desk->txtJobState->previousInFocusChain(), desk->cmdEmail);
+
+    // A state typed after the job city lands in the state box.
+    desk->txtJobCity->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(desk->txtJobCity, QStringLiteral("Peoria"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("IL"));
+    QCOMPARE(desk->txtJobState->text(), QStringLiteral("IL"));
+    QVERIFY(desk->txtPlanNumber->text().isEmpty());
 }
 
 static int caretX(QLineEdit *box)
