@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 ScriptedMessageBoxes *g_script = nullptr;
@@ -70,7 +71,10 @@ void holdTitle(QMessageBox &box, const QString &caption)
 
 int titleBarWidth(const QString &caption)
 {
-    QFont bold = QApplication::font();
+    // Title bars use the desktop's sans face, which runs wider than the
+    // program's own dialog face.
+    QFont bold(QStringLiteral("Sans Serif"));
+    bold.setPointSizeF(std::max(9.0, QApplication::font().pointSizeF()));
     bold.setBold(true);
     const QFontMetrics fm(bold);
     return fm.horizontalAdvance(caption) + 5 * (fm.height() + 8);

@@ -88,9 +88,11 @@ void tst_msgbox::boxIsWideEnoughForItsTitle()
         box->button(QMessageBox::Ok)->click();
     });
     MsgBox(prompt, style, title);
-    QFont bold = QApplication::font();
+    // The title in a desktop's usual bold sans face, beside an icon and three
+    // buttons of at least the title's height each.
+    QFont bold(QStringLiteral("DejaVu Sans"));
+    bold.setPointSizeF(9);
     bold.setBold(true);
-    // An icon and three buttons of at least the title's height each.
     const QFontMetrics fm(bold);
     QVERIFY2(width >= fm.horizontalAdvance(title) + 4 * fm.height(), qPrintable(QString::number(width)));
     QVERIFY(width >= titleBarWidth(title));
