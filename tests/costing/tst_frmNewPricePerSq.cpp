@@ -957,6 +957,13 @@ void tst_frmNewPricePerSq::noTextIsCut()
         QCOMPARE(box->Picture().size(), box->size());
         QCOMPARE(box->Picture().toImage().pixelColor(0, 0).alpha(), 0);
     }
+    // The places without a picture of their own show nothing, no framed block.
+    for (PictureBox *box : {w->imgLabor, w->imgMoney, w->imgOverhead, w->imgCleanup, w->ImgTearoff}) {
+        const QImage shown = box->grab().toImage();
+        const QColor ground = shown.pixelColor(0, 0);
+        for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 1, shown.height() - 1)})
+            QVERIFY2(shown.pixelColor(at) == ground, qPrintable(box->objectName()));
+    }
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq)
