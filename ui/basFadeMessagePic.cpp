@@ -1,6 +1,7 @@
 #include "ui/basFadeMessagePic.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/runtime/clock.h"
 #include "platform/controls/controls.h"
@@ -41,17 +42,15 @@ bool blank(const QPixmap &picture)
 
 // A desktop without an icon theme has no information icon: the notice draws
 // the usual one, a white "i" on a blue disc.
-QPixmap informationIcon(const QWidget *on)
+QPixmap drawnInformationIcon(const QWidget *on, int size)
 {
-    const QPixmap themed = on->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24);
-    if (!blank(themed))
-        return themed;
     const qreal ratio = on->devicePixelRatioF();
-    QPixmap drawn(QSize(24, 24) * ratio);
+    QPixmap drawn(QSize(size, size) * ratio);
     drawn.setDevicePixelRatio(ratio);
     drawn.fill(Qt::transparent);
     QPainter p(&drawn);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
     p.setPen(QPen(QColor(0, 60, 150), 1));
     p.setBrush(QColor(40, 110, 210));
     p.drawEllipse(QRectF(1.5, 1.5, 21, 21));
@@ -75,7 +74,7 @@ public:
         if (event->type() == QEvent::Show) {
             auto *icon = static_cast<QLabel *>(watched);
             icon->removeEventFilter(this);
-            icon->setPixmap(informationIcon(icon));
+            icon->setPixmap(InformationIcon(icon));
             deleteLater();
         }
         return false;
@@ -89,6 +88,12 @@ void remember(QWidget *window, QWidget *panel)
 }
 
 } // namespace
+
+QPixmap InformationIcon(const QWidget *on, int size)
+{
+    const QPixmap themed = on->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size);
+    return blank(themed) ? drawnInformationIcon(on, size) : themed;
+}
 
 NoticeRecord &record()
 {
@@ -114,6 +119,10 @@ void ShowNoticePicture(QWidget *window, QWidget *panel, const QString &message, 
     strip->setAutoFillBackground(true);
     bool flip = true;
     GradObj(panel, flip);
+    // A panel built with a picture button for its icon shows the icon there.
+    for (ClikpadButton *button : panel->findChildren<ClikpadButton *>())
+        if (button->Picture().isNull() && button->text().isEmpty())
+            button->setPicture(InformationIcon(button, 32));
 
     // The panel's own container is the client area it must stay inside
     // (a main window's menu bar lies above it).

@@ -107,6 +107,10 @@ void tst_TEGDESK_layout::noticeShownInsideTheClientArea()
     const QRect client(desk->centralWidget()->mapTo(desk, QPoint(0, 0)), desk->centralWidget()->size());
     QVERIFY(client.contains(notice));
     QCOMPARE(client.bottom() - notice.bottom(), 1);
+    // The icon button shows the information icon, not an empty face.
+    const QImage icon = desk->Clikpad2->Picture().toImage();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.pixelColor(icon.width() / 2, icon.height() * 3 / 4).alpha() > 0);
 }
 
 void tst_TEGDESK_layout::smallestScreenEndsTheStart()
