@@ -54,10 +54,11 @@ QList<QWidget *> childWidgets(const QWidget *parent)
     return kids;
 }
 
-// Whether a control other than the grid and the panels that hold it has a
-// part in the rows [top, top + height) of the window.
-bool bandTouchesControl(QWidget *frm, QWidget *grid, int top, int height)
+// The rows of the window, between top and bottom, that no control other than
+// the grid and the panels that hold it takes a part of, as [top, bottom) gaps.
+QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, int top, int bottom)
 {
+    QList<std::pair<int, int>> taken;
     for (QWidget *w : frm->findChildren<QWidget *>()) {
         if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w))
             continue;
@@ -67,10 +68,19 @@ bool bandTouchesControl(QWidget *frm, QWidget *grid, int top, int height)
         if (holdsControls)
             continue;
         const int y = w->mapTo(frm, QPoint(0, 0)).y();
-        if (y < top + height && y + w->height() > top)
-            return true;
+        taken.append({y, y + w->height()});
     }
-    return false;
+    std::sort(taken.begin(), taken.end());
+    QList<std::pair<int, int>> gaps;
+    int from = top;
+    for (const auto &[a, b] : taken) {
+        if (a > from && from < bottom)
+            gaps.append({from, std::min(a, bottom)});
+        from = std::max(from, b);
+    }
+    if (from < bottom)
+        gaps.append({from, bottom});
+    return gaps;
 }
 
 // Takes the rows [y, y + height) out of parent: what lies below moves up and
@@ -96,21 +106,29 @@ void FitFormHeight(QWidget *frm, QWidget *tallest)
 {
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     const QMargins frame = WindowFrame::margins(frm);
-    const int excess = frm->height() + frame.top() + frame.bottom() - area.height();
+    int excess = frm->height() + frame.top() + frame.bottom() - area.height();
+    if (excess <= 0)
+        return;
     const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
     // The grid keeps its heading and a few rows.
     const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
-    if (excess <= 0 || tallest->height() - excess < least)
+    // Rows no other control shares, from the lowest up, so that a cut never
+    // moves a gap still to be cut; a line of each gap stays as a margin.
+    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, gridTop + least, gridTop + tallest->height() - 2);
+    int taken = 0;
+    for (auto gap = gaps.rbegin(); gap != gaps.rend() && excess > 0; ++gap) {
+        const int room = gap->second - gap->first - 1;
+        if (room <= 0)
+            continue;
+        const int cut = std::min(room, excess);
+        takeOutRows(frm, gap->second - cut, cut);
+        excess -= cut;
+        taken += cut;
+    }
+    if (taken == 0)
         return;
-    // The lowest band of the grid that no other control shares.
-    int y = gridTop + tallest->height() - excess - 2;
-    while (y > gridTop + least && bandTouchesControl(frm, tallest, y, excess))
-        --y;
-    if (y <= gridTop + least)
-        return;
-    takeOutRows(frm, y, excess);
-    frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - excess));
-    frm->resize(frm->width(), frm->height() - excess);
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - taken));
+    frm->resize(frm->width(), frm->height() - taken);
 }
 
 void CenterOnOwner(QWidget *frm, const QWidget *owner)

@@ -1,5 +1,6 @@
 #include "DeskFixture.h"
 #include "support/ActiveWindow.h"
+#include "support/ScreenFit.h"
 #include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
@@ -10,6 +11,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbformat.h"
@@ -26,6 +28,8 @@ private slots:
     void sizedAndPlacedForTheScreen_data();
     void sizedAndPlacedForTheScreen();
     void noticeShownInsideTheClientArea();
+    void frameAndControlsStayOnTheScreen_data();
+    void frameAndControlsStayOnTheScreen();
     void smallestScreenEndsTheStart();
     void panelsComeBackWithinTheirLimits_data();
     void panelsComeBackWithinTheirLimits();
@@ -93,6 +97,34 @@ void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
     QVERIFY2(client.contains(notice), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8").arg(notice.x()).arg(notice.y()).arg(client.x()).arg(client.y()).arg(client.width()).arg(client.height())
                                                      .arg(notice.width()).arg(notice.height())));
     QVERIFY(notice.top() >= desk->menuBar()->geometry().bottom());
+}
+
+void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// With a window manager's frame, the window and every control of it lie on
+// the work area; the job-cost grid gives up rows for it and scrolls.
+void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
+{
+    QFETCH(QSize, screen);
+    DeskFixture fixture;
+    const QRect area(0, 0, screen.width(), screen.height() - 30);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    desk->show();
+    QCoreApplication::processEvents();
+    const QStringList off = ScreenFit::offScreen(desk, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    // The grid keeps its headings and several rows in view.
+    QVERIFY(desk->Grid->height() >= 8 * desk->Grid->RowHeight(1) / Screen::TwipsPerPixel);
 }
 
 void tst_TEGDESK_layout::noticeShownInsideTheClientArea()

@@ -109,8 +109,11 @@ void tst_basCenterForm::tallWindowGivesUpRowsOfItsGrid()
     QCOMPARE(top->geometry(), QRect(10, 20, 100, 25));
     QCOMPARE(panel->height(), w.height());
     QCOMPARE(low->geometry().top(), 650 - 92);
-    // The band taken out lies above the control beside the grid, which stays whole.
-    QCOMPARE(beside->geometry(), QRect(10, 560 - 92, 100, 25));
+    // The rows taken out lie clear of the control beside the grid, which
+    // stays whole and beside it.
+    QCOMPARE(beside->size(), QSize(100, 25));
+    QVERIFY(beside->geometry().bottom() < grid->geometry().bottom());
+    QVERIFY(beside->geometry().bottom() < low->geometry().top());
 }
 
 QTEST_MAIN(tst_basCenterForm)
