@@ -967,6 +967,8 @@ void tst_frmDetailCost::noTextIsCut()
     // The arrow on the material caption leaves the caption's text free.
     QVERIFY(w->lblMaterialDetailCost->geometry().left() + w->lblMaterialDetailCost->indent()
             >= w->PicDetailCostUpDown->geometry().right());
+    QVERIFY(w->lblMaterialPriceList->geometry().left() + w->lblMaterialPriceList->indent()
+            > w->PicPriceListUpDown->geometry().right());
     // The panels hide the grids' right frames, never a column.
     for (FlexGrid *g : {w->LaborGrid, w->GridSubContract}) {
         int columns = 0;

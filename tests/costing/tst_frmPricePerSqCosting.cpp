@@ -855,6 +855,9 @@ void tst_frmPricePerSqCosting::noTextIsCut()
         w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("roll of 198 sq ft"));
     }
     QCoreApplication::processEvents();
+    // The sort arrow on the price list's caption leaves the caption's text free.
+    QVERIFY(w->lblMaterialPriceList->geometry().left() + w->lblMaterialPriceList->indent()
+            > w->PicPriceListUpDown->geometry().right());
     const QStringList cut = TextRoom::cutTexts(w);
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));
