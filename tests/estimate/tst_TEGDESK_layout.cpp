@@ -28,6 +28,7 @@ private slots:
     void sizedAndPlacedForTheScreen_data();
     void sizedAndPlacedForTheScreen();
     void noticeShownInsideTheClientArea();
+    void priceRowArrowsStandApartOverTheirColumns();
     void frameAndControlsStayOnTheScreen_data();
     void frameAndControlsStayOnTheScreen();
     void smallestScreenEndsTheStart();
@@ -125,6 +126,35 @@ void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
     QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
     // The grid keeps its headings and several rows in view.
     QVERIFY(desk->Grid->height() >= 8 * desk->Grid->RowHeight(1) / Screen::TwipsPerPixel);
+}
+
+// The row of arrows under the price-per-square grid: one per column, each
+// over its own column, none over another, the grid unscrolled.
+void tst_TEGDESK_layout::priceRowArrowsStandApartOverTheirColumns()
+{
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->PicDisplayPPs->show();
+    QCoreApplication::processEvents();
+    FlexGrid *g = desk->GridTotalPrice;
+    QCOMPARE(g->LeftCol(), g->FixedCols());
+    QCOMPARE(g->TopRow(), g->FixedRows());
+    QVERIFY(desk->PicDisplayPPs->rect().contains(g->geometry()));
+    int columnLeft = 0;
+    for (int c = 0; c < 2; ++c)
+        columnLeft += g->ColWidth(c);
+    for (int i = 0; i < 9; ++i) {
+        ClikpadButton *b = desk->cmdBottomRow.value(i);
+        QVERIFY(b && b->isVisible());
+        // Over its column: its middle lies within the column.
+        const int middle = Left(b) + Width(b) / 2 - Left(g);
+        QVERIFY2(middle > columnLeft && middle < columnLeft + g->ColWidth(2 + i), qPrintable(QString::number(i)));
+        columnLeft += g->ColWidth(2 + i);
+        if (i > 0)
+            QVERIFY2(!b->geometry().intersects(desk->cmdBottomRow[i - 1]->geometry()), qPrintable(QString::number(i)));
+    }
 }
 
 void tst_TEGDESK_layout::noticeShownInsideTheClientArea()
