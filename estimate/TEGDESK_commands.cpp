@@ -340,8 +340,8 @@ void TEGDESK::PutButtonsBottomRow()
         // The grid shows all its rows and columns, so that placing a button
         // never scrolls it under the buttons already placed.
         FlexGrid *g = GridTotalPrice;
-        int rows = 2 * Screen::toTwips(g->frameWidth()) + Screen::TwipsPerPixel;
-        int cols = rows;
+        int rows = 2 * Screen::toTwips(g->frameWidth());
+        int cols = rows + Screen::TwipsPerPixel;
         for (int r = 0; r < g->Rows(); ++r)
             rows += g->RowHeight(r);
         for (int c = 0; c < g->Cols(); ++c)
