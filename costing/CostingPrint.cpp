@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 
 namespace CostingPrint {
 
@@ -51,6 +52,11 @@ bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
         return false;
     }
     Printer &printer = Printers::Current();
+    // A printout shows the grids, not where the typing would go: no focus
+    // box on the current cell.
+    const QPointer<QWidget> focused = window->focusWidget();
+    if (focused)
+        focused->clearFocus();
     try {
         const QImage picture = WindowImage::CaptureForm(window);
         picPrint->setPicture(QPixmap::fromImage(picture));
@@ -58,9 +64,13 @@ bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
         WindowImage::PrintPictureToFitPage(printer, picture);
         printer.EndDoc();
         picPrint->setPicture(QPixmap());
+        if (focused)
+            focused->setFocus();
         return true;
     } catch (const AppError &e) {
         picPrint->setPicture(QPixmap());
+        if (focused)
+            focused->setFocus();
         try {
             printer.KillDoc();
         } catch (const AppError &) {

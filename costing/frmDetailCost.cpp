@@ -12,11 +12,13 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/help/helpviewer.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "ui/basCenterForm.h"
 #include "ui/basMapWeather.h"
 #include "ui/CTooltip.h"
 #include "ui/HTMLHelp.h"
@@ -81,9 +83,13 @@ void frmDetailCost::Form_Load()
         jobSettings->apply();
     LoadGrids();
     PositionGridLabels();
-    // Step 10: top of the screen, centred across it.
+    // Step 10: top of the screen, centred across it, with its frame on the
+    // work area at any scale (the material grids give up rows).
+    FitFormHeight(this, RightGrid);
     const QRect work = Screen::workAreaTwips();
-    move(twipsToPixels(work.left() + (work.width() - Width(this)) / 2), twipsToPixels(work.top()));
+    const QMargins frame = WindowFrame::margins(this);
+    move(twipsToPixels(work.left()) + std::max(0, (twipsToPixels(work.width()) - width() - frame.left() - frame.right()) / 2),
+         twipsToPixels(work.top()));
     mStartHeight = Height(this);
     LoadAllGridStartPositions();
     DisplayRightGridTotalRows();

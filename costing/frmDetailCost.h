@@ -167,6 +167,10 @@ public:
     void AdjustRightGridForTax();
     void ResetGrids();
     void SpaceBottomGrids();
+    // Every figure shows whole: the money columns widen to the widest
+    // figure they hold, the grids and panels with them, and the window
+    // grows with them as far as the screen allows.
+    void fitMoneyColumns();
     void SetToolBarMapTips();
     void FillNamesAddresses();
     void GetHelp(int context);
@@ -268,6 +272,10 @@ protected:
     void escapePressed() override;
 
 private:
+    QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
+    QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
+    int mDesignFormWidth = 0;
+    bool mFitPending = false;
     bool mLoading = false;
     bool mTipShown = false;
     std::unique_ptr<CTooltip> mTooltip;

@@ -56,6 +56,8 @@ void frmDetailCost::createControls()
     place(cmdRefreshPriceList, 4620, 90, 700, 315);
     lblMaterialPriceList = label(c, "lblMaterialPriceList", QStringLiteral("Material Price List"));
     place(lblMaterialPriceList, 180, 1050, 5325, 315);
+    // The caption starts right of the sort arrow that shows on the label.
+    lblMaterialPriceList->setIndent(twipsToPixels(300 + 315 + 60 - 180));
     LeftGrid = grid(c, "LeftGrid");
     place(LeftGrid, 180, 1350, 5325, 4395);
     PicPriceListUpDown = box(c, "PicPriceListUpDown");

@@ -5,11 +5,17 @@
 #include "costing/CostingControls.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
 QPixmap costingArrow(bool up);
 
@@ -25,8 +31,99 @@ void keepSeparatorsOut(TextBox *t)
     }
 }
 
+// Calls back when a grid is about to show its cells: after the figures it
+// shows have changed, whoever changed them.
+class BeforePaint : public QObject {
+public:
+    BeforePaint(QObject *parent, std::function<void()> call) : QObject(parent), m_call(std::move(call)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_call();
+        return false;
+    }
+
+private:
+    std::function<void()> m_call;
+};
+
+int textWidthTwips(const FlexGrid *g, int row, int col)
+{
+    QFont f = g->Font();
+    f.setBold(g->FontBold() || g->boldAt(row, col));
+    // A cell's text keeps a few pixels from the grid lines.
+    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
+}
 
 } // namespace
+
+void frmDetailCost::fitMoneyColumns()
+{
+    struct Money {
+        FlexGrid *grid;
+        QList<int> cols;
+        QWidget *panel;             // the panel that holds the grid, or null
+        QList<QWidget *> followers; // what keeps to the grid's right edge
+    };
+    const Money money[] = {
+        {RightGrid, {1, 3, 4}, nullptr, {cmdAddToMaterialList, cmdClearRightGrid}},
+        {gridJobCostTotal, {2, 3}, nullptr, {}},
+        {GridSubContract, {1, 3, 4}, PicSubContract, {cmdMisc}},
+        {LaborGrid, {1, 3, 4}, PicLabor, {cmdViewLabor}},
+    };
+    bool changed = false;
+    for (const Money &m : money) {
+        FlexGrid *g = m.grid;
+        int grow = 0;
+        for (int c : m.cols) {
+            if (c >= g->Cols())
+                continue;
+            const auto key = qMakePair(static_cast<const QObject *>(g), c);
+            const int now = g->ColWidth(c);
+            // A width set since the last widening is the design's.
+            if (!mFittedColWidth.contains(key) || mFittedColWidth.value(key) != now)
+                mDesignColWidth.insert(key, now);
+            int need = mDesignColWidth.value(key);
+            for (int r = 0; r < g->Rows(); ++r)
+                need = std::max(need, textWidthTwips(g, r, c));
+            mFittedColWidth.insert(key, need);
+            if (need != now) {
+                g->setColWidth(c, need);
+                grow += need - now;
+            }
+        }
+        if (grow == 0)
+            continue;
+        changed = true;
+        place(g, Left(g), Top(g), Width(g) + grow, Height(g));
+        if (m.panel)
+            place(m.panel, Left(m.panel), Top(m.panel), Width(m.panel) + grow, Height(m.panel));
+        for (QWidget *w : m.followers)
+            place(w, Left(w) + grow, Top(w), Width(w), Height(w));
+        if (g == gridJobCostTotal)
+            place(lblJobCostTotal, Left(lblJobCostTotal), Top(lblJobCostTotal), Width(g), Height(lblJobCostTotal));
+    }
+    if (!changed)
+        return;
+    SpaceBottomGrids();
+    // The window holds its rightmost grid, within the screen.
+    if (mDesignFormWidth == 0)
+        mDesignFormWidth = width();
+    int right = 0;
+    for (QWidget *w : {static_cast<QWidget *>(RightGrid), static_cast<QWidget *>(PicLabor),
+                       static_cast<QWidget *>(PicSubContract), static_cast<QWidget *>(gridJobCostTotal)})
+        right = std::max(right, w->geometry().right() + 1);
+    const QMargins frame = WindowFrame::margins(this);
+    const int most = Screen::toPixels(Screen::workAreaTwips()).width() - frame.left() - frame.right();
+    const int wanted = std::min(most, std::max(mDesignFormWidth, right + twipsToPixels(120)));
+    if (wanted != width()) {
+        setFixedWidth(wanted);
+        const QRect work = Screen::toPixels(Screen::workAreaTwips());
+        const int outer = wanted + frame.left() + frame.right();
+        if (x() + outer > work.right() + 1)
+            move(std::max(work.left(), work.right() + 1 - outer), y());
+    }
+}
 
 void frmDetailCost::openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess)
 {
@@ -71,6 +168,17 @@ void frmDetailCost::commitOpenEditor()
 
 void frmDetailCost::wireEditors()
 {
+    // Figures are fitted once the change that wrote them is over.
+    for (FlexGrid *g : {RightGrid, gridJobCostTotal, GridSubContract, LaborGrid})
+        g->viewport()->installEventFilter(new BeforePaint(this, [this] {
+            if (mFitPending)
+                return;
+            mFitPending = true;
+            QTimer::singleShot(0, this, [this] {
+                mFitPending = false;
+                fitMoneyColumns();
+            });
+        }));
     connect(RightGrid, &FlexGrid::Click, this, &frmDetailCost::RightGrid_Click);
     connect(RightGrid, &FlexGrid::LeaveCell, this, [this] { ProcessRightGrid(QStringLiteral("LeaveCell")); });
     connect(LaborGrid, &FlexGrid::Click, this, &frmDetailCost::LaborGrid_Click);

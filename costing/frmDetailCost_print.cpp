@@ -217,7 +217,8 @@ void frmDetailCost::PrintDetailCost()
                                                        LeftGrid, lblMaterialPriceList, cmdTransfer, PicToolBar,
                                                        cmdAddToMaterialList, cmdClearRightGrid, PicButtons,
                                                        PicPriceListUpDown, PicSaveLabor, PicSaveMiscOther, txtRightGrid,
-                                                       txtLabor, txtSubcontract, txtJobCost, txtLeftGrid})
+                                                       txtLabor, txtSubcontract, txtJobCost, txtLeftGrid, cmdMisc,
+                                                       cmdViewLabor})
         w->hide();
     const int left = Left(LeftGrid);
     place(lblMaterialDetailCost, left, Top(lblMaterialDetailCost), Width(lblMaterialDetailCost),
@@ -310,7 +311,10 @@ void frmDetailCost::PrintPriceList()
         cmdClearRightGrid->hide();
         showAllMaterials();
         ArrangeControlsForPriceListPrinting();
-        PicPriceListUpDown->hide();
+        // The page shows the list, not the window's arrows.
+        for (QWidget *w : std::initializer_list<QWidget *>{PicPriceListUpDown, PicDetailCostUpDown, PicLaborUpDown,
+                                                           PicSubContractUpDown})
+            w->hide();
         lblPrintTitle->show();
         constexpr int kFirstColumn = 47; // heading row and 46 lines
         const int centre = LeftGrid->Rows() < kFirstColumn ? (Left(LeftGrid) + Width(LeftGrid)) / 2 : Width(this) / 2;

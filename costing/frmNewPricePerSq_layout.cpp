@@ -506,13 +506,13 @@ void frmNewPricePerSq::LoadResources()
         else if (gColorScheme == QLatin1String("Metallic"))
             toolbar = 127;
         picToolBar->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(toolbar)));
-        const std::pair<PictureBox *, int> pictures[] = {
-            {imgLabor, 234},    {imgCalculator, 227},
-            {imgMoney, 236},      {imgOverhead, 237}, {imgCleanup, 232}, {ImgTearoff, 238},
-        };
+        imgCalculator->setPicture(QPixmap(QStringLiteral(":/bitmap/227")));
         imgFelt->raise();
-        for (const auto &[box, id] : pictures)
-            box->setPicture(QPixmap(QStringLiteral(":/bitmap/%1").arg(id)));
+        // The labour, tear-off, money, overhead and clean-up places have no
+        // picture of their own: they stay empty, without a frame, rather than
+        // show blocks that read as missing pictures.
+        for (PictureBox *box : {imgLabor, imgMoney, imgOverhead, imgCleanup, ImgTearoff})
+            box->setPicture(QPixmap());
         Image1->setPicture(roofBanner(Image1->size()));
         // The felt and material pictures are drawn, each at its box's size.
         imgFelt->setPicture(feltRoll(imgFelt->size()));

@@ -22,6 +22,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
+#include "ui/basCenterForm.h"
 #include "ui/basWebConnection.h"
 
 #include <QKeyEvent>
@@ -103,10 +104,15 @@ void frmPricePerSqCosting::Form_Load()
         line = 40;
         LoadGrids();
         line = 50;
+        // With its frame on the work area at any scale: the grids give up rows.
+        FitFormHeight(this, RightGrid);
         mStartFormHeight = Height(this);
         line = 60;
-        const int full = metrics().fullScreenHeight ? metrics().fullScreenHeight : Screen::workAreaTwips().height();
-        move(x(), twipsToPixels(std::max(0, full / 2 - Height(this) / 2)));
+        if (metrics().fullScreenHeight) {
+            move(x(), twipsToPixels(std::max(0, metrics().fullScreenHeight / 2 - Height(this) / 2)));
+        } else {
+            CenterForm(this);
+        }
         line = 70;
         mLeftGridStartHeight = Height(LeftGrid);
         line = 80;

@@ -64,6 +64,8 @@ void frmPricePerSqCosting::createControls()
 
     lblMaterialPriceList = label(c, "lblMaterialPriceList", QStringLiteral("Material Price List"));
     place(lblMaterialPriceList, 150, 1050, 5350, 285);
+    // The caption starts right of the sort arrow that shows on the label.
+    lblMaterialPriceList->setIndent(twipsToPixels(210 + 315 + 60 - 150));
     LeftGrid = grid(c, "LeftGrid");
     place(LeftGrid, 150, 1350, 5390, 7049);
     PicPriceListUpDown = box(c, "PicPriceListUpDown");

@@ -13,6 +13,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
+#include "ui/basCenterForm.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -143,6 +144,9 @@ void frmCalendar::Form_Load()
 {
     const QPoint at = ModIniSettings::LoadCalendarPosition();
     move(twipsToPixels(at.x()), twipsToPixels(at.y()));
+    // The first place is a corner of the screen, far from the window that
+    // opens the calendar; a place the user chose is kept.
+    mPlaceOnOpener = at == QPoint(200, 200);
     mNoInsert = true;
     lblToday_Click();
     mNoInsert = false;
@@ -168,6 +172,11 @@ void frmCalendar::showOwnedBy(QWidget *owner)
         const QPoint at = pos();
         setParent(owner, windowFlags());
         move(at);
+    }
+    if (mPlaceOnOpener) {
+        mPlaceOnOpener = false;
+        if (QWidget *opener = owner ? owner : QApplication::activeWindow(); opener && opener != this)
+            CenterOnOwner(this, opener);
     }
     if (gCalendarFromMainWindow) {
         // Shown from the estimate window: no day is picked.

@@ -62,6 +62,7 @@ protected:
 
 private:
     bool m_unloaded = false;
+    bool mPlaceOnOpener = false;
     void Form_Load();
     void Form_Unload();
     void BuildMonthGrid();

@@ -748,6 +748,8 @@ private:
     void fitJobCostGrid(int designHeight);
     void fitJobCostColumns();
     void fitMainRecapGrid();
+    // The quick-bid figures show whole: its columns, grid and panel widen.
+    void fitQuickColumns();
     // The pitch box and the pricing frame stand under the recap while it shows.
     void placePricingRow();
     void setFormSize(int widthTwips, int heightTwips);

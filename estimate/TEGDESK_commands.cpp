@@ -24,6 +24,7 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/screen.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/help/helpviewer.h"
@@ -42,6 +43,7 @@
 
 #include <QTextEdit>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -335,6 +337,24 @@ void TEGDESK::cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int 
 void TEGDESK::PutButtonsBottomRow()
 {
     try {
+        // The grid shows all its rows and columns, so that placing a button
+        // never scrolls it under the buttons already placed.
+        FlexGrid *g = GridTotalPrice;
+        int rows = 2 * Screen::toTwips(g->frameWidth());
+        int cols = rows + Screen::TwipsPerPixel;
+        for (int r = 0; r < g->Rows(); ++r)
+            rows += g->RowHeight(r);
+        for (int c = 0; c < g->Cols(); ++c)
+            cols += g->ColWidth(c);
+        const int wider = std::max(0, cols - Width(g));
+        const int taller = std::max(0, rows - Height(g));
+        if (wider > 0 || taller > 0) {
+            place(g, Left(g), Top(g), Width(g) + wider, Height(g) + taller);
+            place(PicDisplayPPs, Left(PicDisplayPPs), Top(PicDisplayPPs), Width(PicDisplayPPs) + wider,
+                  Height(PicDisplayPPs) + taller);
+            place(cmdHidePicDisplayPPs, Left(cmdHidePicDisplayPPs) + wider, Top(cmdHidePicDisplayPPs),
+                  Width(cmdHidePicDisplayPPs), Height(cmdHidePicDisplayPPs));
+        }
         GridTotalPrice->setCol(1);
         for (int i = 0; i <= 8; ++i) {
             ClikpadButton::Load(cmdBottomRow, i + 1);

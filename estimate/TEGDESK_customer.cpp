@@ -62,17 +62,18 @@ void TEGDESK::wireCustomerBlock()
         // A text longer than its box shows its start once left, not its tail.
         connect(box, &TextBox::LostFocus, box, [box] { box->home(false); });
     }
-    // Tab walks the block in its own order and from the notes goes on down
-    // the window; the job state box and the e-mail button stand outside the
-    // sequence, at the window's end.
-    const QList<TextBox *> boxes = customerBoxes();
-    for (int i = 0; i + 2 < boxes.size(); ++i)
+    // Tab walks the boxes as they stand, the job state between the job city
+    // and the plan number, and from the notes goes on down the window; the
+    // e-mail button stands outside the sequence, at the window's end.
+    QList<TextBox *> boxes = customerBoxes();
+    boxes.removeOne(txtJobState);
+    boxes.insert(boxes.indexOf(txtJobCity) + 1, txtJobState);
+    for (int i = 0; i + 1 < boxes.size(); ++i)
         setTabOrder(boxes[i], boxes[i + 1]);
     QWidget *last = previousInFocusChain();
-    while (last != this && (!(last->focusPolicy() & Qt::TabFocus) || last == cmdEmail || last == txtJobState))
+    while (last != this && (!(last->focusPolicy() & Qt::TabFocus) || last == cmdEmail))
         last = last->previousInFocusChain();
     setTabOrder(last, cmdEmail);
-    setTabOrder(cmdEmail, txtJobState);
     txtdate->installEventFilter(this);
     connect(txtEmail, &TextBox::Validate, this, &TEGDESK::txtEmail_Validate);
     connect(cmdEmail, &ClikpadButton::Click, this, &TEGDESK::cmdEmail_Click);

@@ -136,6 +136,7 @@ void TEGDESK::FormSize()
             setFormSize(12885, formHeight());
         }
         line = 100;
+        FitFormHeight(this, Grid);
         CenterForm(this);
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub FormSize"), line, e.number(),

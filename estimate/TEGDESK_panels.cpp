@@ -67,17 +67,24 @@ void TEGDESK::showPanelClear(QWidget *panel)
     // the first place that lies wholly in the window.
     const int gap = 60;
     const QRect room(0, 0, Screen::toTwips(clientArea->width()), Screen::toTwips(clientArea->height()));
-    const int above = Top(other) - Height(panel) - gap;
-    const QPoint places[] = {{Left(panel), Top(other) + Height(other) + gap},
-                             {Left(panel), above >= Top(Picture7) + Height(Picture7) ? above : -room.height()},
-                             {Left(other) + Width(other) + gap, Top(panel)},
-                             {Left(other) - Width(panel) - gap, Top(panel)}};
-    for (const QPoint &at : places) {
-        if (room.contains(QRect(at, QSize(Width(panel), Height(panel))))) {
-            place(panel, at.x(), at.y(), Width(panel), Height(panel));
-            return;
+    const auto clear = [&](QWidget *moved, const QWidget *fixed) {
+        const int above = Top(fixed) - Height(moved) - gap;
+        const QPoint places[] = {{Left(moved), Top(fixed) + Height(fixed) + gap},
+                                 {Left(moved), above >= Top(Picture7) + Height(Picture7) ? above : -room.height()},
+                                 {Left(fixed) + Width(fixed) + gap, Top(moved)},
+                                 {Left(fixed) - Width(moved) - gap, Top(moved)}};
+        for (const QPoint &at : places) {
+            if (room.contains(QRect(at, QSize(Width(moved), Height(moved))))) {
+                place(moved, at.x(), at.y(), Width(moved), Height(moved));
+                return true;
+            }
         }
-    }
+        return false;
+    };
+    // A panel grown for its figures may find no such place: the other one
+    // makes way for it.
+    if (!clear(panel, other))
+        clear(other, panel);
 }
 
 // Mouse moves over the explained controls that raise no event of their own.

@@ -16,11 +16,14 @@
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbstring.h"
+#include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <algorithm>
 
 using JobCostCells::reformatFixed;
 
@@ -79,32 +82,51 @@ void TEGDESK::OrderQuickGrid()
         for (int c = 2; c <= 4; ++c)
             g->setColAlignment(c, FlexGridModel::CenterCenter);
         line = 60;
-        // The grid is as wide as its columns, borders and a pixel for rounding, so
-        // the Total column shows whole.
-        int columns = 2 * Screen::toTwips(g->frameWidth()) + Screen::TwipsPerPixel;
-        for (int c = 0; c < g->Cols(); ++c)
-            columns += g->ColWidth(c);
-        place(g, Left(g), Top(g), std::max(Width(g), columns), g->Rows() * g->RowHeight(g->Rows() - 1) + 90);
+        fitQuickColumns();
         line = 70;
         g->setRow(0);
         g->setCol(0);
-        line = 80;
-        place(PicQuickBid, Left(PicQuickBid), Top(PicQuickBid), Width(g) + 40, Height(g) + 900);
-        line = 90;
-        const int buttonTop = Top(g) + Height(g) + 90;
-        for (QWidget *button : {static_cast<QWidget *>(cmdClearQuickGrid), static_cast<QWidget *>(cmdSaveQuickGrid),
-                                static_cast<QWidget *>(cmdRefreshQuickGrid), static_cast<QWidget *>(cmdQuickBidExtras)})
-            place(button, Left(button), buttonTop, Width(button), Height(button));
-        // The hide button keeps to the panel's right edge.
-        place(cmdHideQuickBid, Width(PicQuickBid) - Width(cmdHideQuickBid) - 60, Top(cmdHideQuickBid),
-              Width(cmdHideQuickBid), Height(cmdHideQuickBid));
-        line = 100;
-        lblQuickBid->move(twipsToPixels(Width(PicQuickBid) / 2 - Width(lblQuickBid) / 2), lblQuickBid->y());
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, kModule, QStringLiteral("Sub OrderQuickGrid()"), line, e.number(),
                     e.description());
         LogError(e.number(), e.description(), QStringLiteral(" Sub OrderQuickGrid()"), line);
     }
+}
+
+// The price, units and total columns widen to the widest figure they hold,
+// the grand total in bold. The grid is as wide as its columns, borders and a
+// pixel for rounding, and the panel, its buttons and its caption follow it.
+void TEGDESK::fitQuickColumns()
+{
+    FlexGrid *g = GridQuick;
+    const int design[] = {1, 2400, 900, 850, 1000};
+    QFont bold = g->Font();
+    bold.setBold(true);
+    constexpr int pad = 8;
+    for (int c = 2; c <= 4; ++c) {
+        int widest = design[c];
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QFontMetrics fm(g->boldAt(r, c) || r == g->Rows() - 1 ? bold : g->Font());
+            widest = std::max(widest, Screen::toTwips(fm.horizontalAdvance(g->TextMatrix(r, c)) + pad));
+        }
+        g->setColWidth(c, widest);
+    }
+    int columns = 2 * Screen::toTwips(g->frameWidth()) + Screen::TwipsPerPixel;
+    for (int c = 0; c < g->Cols(); ++c)
+        columns += g->ColWidth(c);
+    place(g, Left(g), Top(g), columns, g->Rows() * g->RowHeight(g->Rows() - 1) + 90);
+    place(PicQuickBid, Left(PicQuickBid), Top(PicQuickBid), Width(g) + 40, Height(g) + 900);
+    const int buttonTop = Top(g) + Height(g) + 90;
+    for (QWidget *button : {static_cast<QWidget *>(cmdClearQuickGrid), static_cast<QWidget *>(cmdSaveQuickGrid),
+                            static_cast<QWidget *>(cmdRefreshQuickGrid), static_cast<QWidget *>(cmdQuickBidExtras)})
+        place(button, Left(button), buttonTop, Width(button), Height(button));
+    // The hide button keeps to the panel's right edge.
+    place(cmdHideQuickBid, Width(PicQuickBid) - Width(cmdHideQuickBid) - 60, Top(cmdHideQuickBid),
+          Width(cmdHideQuickBid), Height(cmdHideQuickBid));
+    lblQuickBid->move(twipsToPixels(Width(PicQuickBid) / 2 - Width(lblQuickBid) / 2), lblQuickBid->y());
+    // A panel grown past the window's right edge moves back into it.
+    if (QWidget *room = PicQuickBid->parentWidget(); room && PicQuickBid->geometry().right() >= room->width())
+        PicQuickBid->move(std::max(0, room->width() - PicQuickBid->width()), PicQuickBid->y());
 }
 
 void TEGDESK::ProcessQuickBid(const QString &action)
@@ -172,6 +194,7 @@ void TEGDESK::TotalQuickBid()
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("TotalQuickBid ") + QString::number(e.number()) + u' ' + e.description());
     }
+    fitQuickColumns();
 }
 
 void TEGDESK::GridQuick_Click()

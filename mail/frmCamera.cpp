@@ -9,7 +9,9 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/richtext/clipboard.h"
+#include "ui/basCenterForm.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -89,16 +91,15 @@ void frmCamera::OpenFromTegdesk(QWidget *opener)
     bringToTop();
 }
 
-// Until the user has placed it, the button stands at the top right of the
-// window that opened it, not in the screen's corner.
+// Until the user has placed it, the button stands near the top right of the
+// window that opened it, over none of its controls.
 void frmCamera::besideOpener(QWidget *opener)
 {
     if (!opener || !opener->isVisible()) {
         ModIniSettings::LoadCameraPosition(*this);
         return;
     }
-    const QRect inside(opener->mapToGlobal(QPoint(0, 0)), opener->size());
-    move(inside.right() - width() - 24, inside.top() + 48);
+    move(FreePlaceIn(opener, size().grownBy(WindowFrame::margins(this))));
 }
 
 BalloonTip *frmCamera::notice() const

@@ -797,6 +797,9 @@ void frmMain::FormSize()
         // Both bars span the window whatever width it took.
         place(PicTop, 0, 0, pixelsToTwips(width()), Height(PicTop));
         place(picBottom, 0, pixelsToTwips(height()) - 915, pixelsToTwips(width()), 915);
+        // A window shrunk to fit the screen shortens its editor too.
+        if (Top(htmlEditor) + Height(htmlEditor) > pixelsToTwips(height()) - 800)
+            FitEditor();
         // The editor keeps the same margin on both sides, not a band of background at its right.
         place(htmlEditor, Left(htmlEditor), Top(htmlEditor), pixelsToTwips(width()) - 2 * Left(htmlEditor),
               Height(htmlEditor));

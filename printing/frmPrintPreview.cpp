@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "editor/EditorFrame.h"
+#include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -156,9 +157,16 @@ void frmPrintPreview::Form_Load()
 {
     setScreenMousePointer(11);
     // A document not yet saved is named by its kind, as its print job is.
-    QString name = FileNameFromPath(gEditorFileName);
-    if ((name.isEmpty() || name == QLatin1String("Untitled")) && !gDocumentType.trimmed().isEmpty())
-        name = gDocumentType.trimmed();
+    QString name;
+    if (auto *designer = dynamic_cast<frmHeadFoot *>(mEditor.data())) {
+        // The designer's document is the one chosen in its list; the writer's
+        // file and kind belong to another document.
+        name = designer->cboHeader->Text().trimmed();
+    } else {
+        name = FileNameFromPath(gEditorFileName);
+        if ((name.isEmpty() || name == QLatin1String("Untitled")) && !gDocumentType.trimmed().isEmpty())
+            name = gDocumentType.trimmed();
+    }
     setWindowTitle(QLatin1Char(' ') + (name.isEmpty() ? QStringLiteral("Untitled") : name) + QStringLiteral(" Print Preview"));
     gPrintFromPreview = false;
     RichTextBox *box = previewedBox();

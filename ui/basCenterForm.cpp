@@ -6,6 +6,8 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 
+#include <QAbstractScrollArea>
+#include <QLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,7 +21,158 @@ QSize outerTwips(const QWidget *frm)
     const QSize s = frm->size().grownBy(WindowFrame::margins(frm));
     return {Screen::toTwips(s.width()), Screen::toTwips(s.height())};
 }
+
+// A design larger than the work area (a small screen, or a large scale that
+// leaves few device-independent pixels) gives up what it must to keep its
+// frame and bottom buttons on the screen.
+void shrinkInto(QWidget *frm, const QRect &areaPixels)
+{
+    const QMargins frame = WindowFrame::margins(frm);
+    const int width = std::min(frm->width(), areaPixels.width() - frame.left() - frame.right());
+    const int height = std::min(frm->height(), areaPixels.height() - frame.top() - frame.bottom());
+    if (width == frm->width() && height == frm->height())
+        return;
+    frm->setMinimumSize(std::min(frm->minimumWidth(), width), std::min(frm->minimumHeight(), height));
+    frm->resize(width, height);
+}
 } // namespace
+
+namespace {
+
+bool placedByHand(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return !(parent && parent->layout() && parent->layout()->indexOf(const_cast<QWidget *>(w)) >= 0);
+}
+
+QList<QWidget *> childWidgets(const QWidget *parent)
+{
+    QList<QWidget *> kids;
+    for (QWidget *c : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!c->isWindow())
+            kids << c;
+    return kids;
+}
+
+// The rows of the window, between top and bottom, that no control other than
+// the grid and the panels that hold it takes a part of, as [top, bottom) gaps.
+QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, int top, int bottom)
+{
+    QList<std::pair<int, int>> taken;
+    for (QWidget *w : frm->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w))
+            continue;
+        bool holdsControls = false;
+        for (QWidget *c : childWidgets(w))
+            holdsControls = holdsControls || c->isVisibleTo(frm);
+        if (holdsControls)
+            continue;
+        const int y = w->mapTo(frm, QPoint(0, 0)).y();
+        taken.append({y, y + w->height()});
+    }
+    std::sort(taken.begin(), taken.end());
+    QList<std::pair<int, int>> gaps;
+    int from = top;
+    for (const auto &[a, b] : taken) {
+        if (a > from && from < bottom)
+            gaps.append({from, std::min(a, bottom)});
+        from = std::max(from, b);
+    }
+    if (from < bottom)
+        gaps.append({from, bottom});
+    return gaps;
+}
+
+// Takes the rows [y, y + height) out of parent: what lies below moves up and
+// what spans them gives them up.
+void takeOutRows(QWidget *parent, int y, int height)
+{
+    for (QWidget *c : childWidgets(parent)) {
+        const QRect g = c->geometry();
+        const bool spans = g.top() < y && g.bottom() >= y;
+        if (placedByHand(c)) {
+            if (g.top() >= y)
+                c->move(g.left(), g.top() - height);
+            else if (spans)
+                c->resize(g.width(), std::max(0, g.height() - height));
+        }
+        if (spans && !c->layout() && !qobject_cast<QAbstractScrollArea *>(c))
+            takeOutRows(c, y - g.top(), height);
+    }
+}
+} // namespace
+
+void FitFormHeight(QWidget *frm, QWidget *tallest)
+{
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QMargins frame = WindowFrame::margins(frm);
+    int excess = frm->height() + frame.top() + frame.bottom() - area.height();
+    if (excess <= 0)
+        return;
+    const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
+    // The grid keeps its heading and a few rows.
+    const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
+    // Rows no other control shares, from the lowest up, so that a cut never
+    // moves a gap still to be cut; a line of each gap stays as a margin.
+    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, gridTop + least, gridTop + tallest->height() - 2);
+    int taken = 0;
+    for (auto gap = gaps.rbegin(); gap != gaps.rend() && excess > 0; ++gap) {
+        const int room = gap->second - gap->first - 1;
+        if (room <= 0)
+            continue;
+        const int cut = std::min(room, excess);
+        takeOutRows(frm, gap->second - cut, cut);
+        excess -= cut;
+        taken += cut;
+    }
+    if (taken == 0)
+        return;
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - taken));
+    frm->resize(frm->width(), frm->height() - taken);
+}
+
+void CenterOnOwner(QWidget *frm, const QWidget *owner)
+{
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
+    const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
+    QRect at(QPoint(0, 0), outer);
+    at.moveCenter(over.center());
+    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
+    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
+    frm->move(at.topLeft());
+}
+
+QPoint FreePlaceIn(const QWidget *owner, QSize size)
+{
+    QList<QRect> taken;
+    for (const QWidget *w : owner->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(owner))
+            continue;
+        bool holdsControls = false;
+        for (QWidget *c : childWidgets(w))
+            holdsControls = holdsControls || c->isVisibleTo(owner);
+        if (!holdsControls)
+            taken << QRect(w->mapTo(owner, QPoint(0, 0)), w->size());
+    }
+    const QRect inside = owner->rect();
+    constexpr int step = 4;
+    // From the top right corner leftwards, then row by row down.
+    for (int y = inside.top() + step; y + size.height() <= inside.bottom(); y += step) {
+        for (int x = inside.right() - size.width() - step; x >= inside.left(); x -= step) {
+            const QRect spot(QPoint(x, y), size);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRect &r) { return r.intersects(spot); }))
+                return owner->mapToGlobal(spot.topLeft());
+        }
+    }
+    // No room inside: beside the window's right edge.
+    return owner->mapToGlobal(QPoint(inside.right() + 1, inside.top()));
+}
+
+void FitInWorkArea(QWidget *frm)
+{
+    shrinkInto(frm, Screen::toPixels(Screen::workAreaTwips()));
+}
 
 void CenterForm(QWidget *frm)
 {
@@ -27,10 +180,11 @@ void CenterForm(QWidget *frm)
     try {
         line = 20;
         const QRect area = Screen::workAreaTwips();
+        shrinkInto(frm, Screen::toPixels(area));
         line = 50;
         const QSize size = outerTwips(frm);
         line = 70;
-        const int left = area.left() + (area.width() - size.width()) / 2;
+        const int left = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
         line = 80;
         // A window taller than the work area keeps its title bar reachable.
         const int top = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
@@ -47,8 +201,11 @@ void CenterFormFullHeight(QWidget *frm)
     // The title bar and borders share the work area's height with the client area.
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     const QMargins frame = WindowFrame::margins(frm);
-    frm->resize(frm->width(), area.height() - frame.top() - frame.bottom());
-    const int left = area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2;
+    const int height = area.height() - frame.top() - frame.bottom();
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), height));
+    frm->resize(frm->width(), height);
+    shrinkInto(frm, area);
+    const int left = std::max(area.left(), area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2);
     frm->move(left, area.top());
 }
 

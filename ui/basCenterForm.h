@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
+
 class QWidget;
 
 // Places a window in the screen's work area (the desktop without its panels).
 namespace basCenterForm {
 
-// Centres the window at its current size; its top never lies above the work area.
+// A window whose frame would run off the work area gives up the excess from
+// its tallest grid, which scrolls: what lies below the grid moves up.
+void FitFormHeight(QWidget *frm, QWidget *tallest);
+// Centres the window, with its frame, on its owner's, within the work area.
+void CenterOnOwner(QWidget *frm, const QWidget *owner);
+// Where, on the screen, a window of size would cover none of owner's
+// controls: the highest such place, as far right as it can be.
+QPoint FreePlaceIn(const QWidget *owner, QSize size);
+// Shrinks a window whose frame would run off the work area until it fits.
+void FitInWorkArea(QWidget *frm);
+// Centres the window, shrunk to fit the work area with its frame.
 void CenterForm(QWidget *frm);
 // Makes the window as high as the work area, at its top, centred across.
 void CenterFormFullHeight(QWidget *frm);
@@ -13,4 +26,8 @@ void CenterFormFullHeight(QWidget *frm);
 } // namespace basCenterForm
 
 using basCenterForm::CenterForm;
+using basCenterForm::CenterOnOwner;
+using basCenterForm::FitFormHeight;
+using basCenterForm::FreePlaceIn;
+using basCenterForm::FitInWorkArea;
 using basCenterForm::CenterFormFullHeight;

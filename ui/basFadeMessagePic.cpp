@@ -1,6 +1,7 @@
 #include "ui/basFadeMessagePic.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/runtime/clock.h"
 #include "platform/controls/controls.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QWidget>
 
@@ -26,6 +28,39 @@ QWidget *control(QWidget *window, const QString &name)
     Raise(730, QStringLiteral("Control '%1' not found").arg(name));
 }
 
+bool blank(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return true;
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return false;
+    return true;
+}
+
+// A desktop without an icon theme has no information icon: the notice draws
+// the usual one, a white "i" on a blue disc.
+QPixmap drawnInformationIcon(const QWidget *on, int size)
+{
+    const qreal ratio = on->devicePixelRatioF();
+    QPixmap drawn(QSize(size, size) * ratio);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QPainter p(&drawn);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    p.setPen(QPen(QColor(0, 60, 150), 1));
+    p.setBrush(QColor(40, 110, 210));
+    p.drawEllipse(QRectF(1.5, 1.5, 21, 21));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(10.2, 5, 3.6, 3.6));
+    p.drawRect(QRectF(10.4, 10, 3.2, 9));
+    return drawn;
+}
+
 // The information icon comes from the icon theme, whose first look-up scans
 // the theme's folders: it is fetched when the notice is first shown, not when
 // a window that may never show one is made (the price-per-square window is
@@ -39,7 +74,7 @@ public:
         if (event->type() == QEvent::Show) {
             auto *icon = static_cast<QLabel *>(watched);
             icon->removeEventFilter(this);
-            icon->setPixmap(icon->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+            icon->setPixmap(InformationIcon(icon));
             deleteLater();
         }
         return false;
@@ -53,6 +88,12 @@ void remember(QWidget *window, QWidget *panel)
 }
 
 } // namespace
+
+QPixmap InformationIcon(const QWidget *on, int size)
+{
+    const QPixmap themed = on->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size);
+    return blank(themed) ? drawnInformationIcon(on, size) : themed;
+}
 
 NoticeRecord &record()
 {
@@ -78,6 +119,10 @@ void ShowNoticePicture(QWidget *window, QWidget *panel, const QString &message, 
     strip->setAutoFillBackground(true);
     bool flip = true;
     GradObj(panel, flip);
+    // A panel built with a picture button for its icon shows the icon there.
+    for (ClikpadButton *button : panel->findChildren<ClikpadButton *>())
+        if (button->Picture().isNull() && button->text().isEmpty())
+            button->setPicture(InformationIcon(button, 32));
 
     // The panel's own container is the client area it must stay inside
     // (a main window's menu bar lies above it).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 class QWidget;
@@ -19,6 +20,10 @@ struct NoticeRecord {
 };
 NoticeRecord &record();
 
+// The information icon at size pixels, for a widget: the icon theme's, or a
+// drawn one where the desktop has no theme.
+QPixmap InformationIcon(const QWidget *on, int size = 24);
+
 // Shows window's panel with the message for 2200 ms, in the bottom right
 // corner or in the middle, then hides it. The window must hold controls
 // named picTipBorder and lblMsg (any case); error 730 otherwise.
@@ -32,4 +37,5 @@ QWidget *makeNoticePanel(QWidget *window, int left, int top, int width = 5235, i
 
 } // namespace basFadeMessagePic
 
+using basFadeMessagePic::InformationIcon;
 using basFadeMessagePic::ShowNoticePicture;

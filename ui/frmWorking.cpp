@@ -5,6 +5,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "ui/basFadeMessagePic.h"
 #include "ui/frmMessageBox2.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ frmWorking::frmWorking(QWidget *parent)
 
     cmdInfo = new ClikpadButton(this);
     cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
-    cmdInfo->setPicture(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    cmdInfo->setPicture(InformationIcon(this, 32));
     cmdInfo->setFocusPolicy(Qt::NoFocus);
     place(cmdInfo, 510, 270, 720, 600);
     lblWorking = new Label(this, QStringLiteral("Processing Please Wait..."));

@@ -49,9 +49,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type t = event->type();
-        if (watched == m_window && !m_running
-            && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)
-            && margins(m_window) != m_used)
+        if (watched != m_window || m_running || (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show))
+            return false;
+        // A window made before it is framed takes its first place as that of
+        // its client area: placed again once the real frame is known, even
+        // when the guess was right.
+        const bool firstReal = !m_realKnown && !realMargins(m_window).isNull();
+        if (firstReal)
+            m_realKnown = true;
+        if (firstReal || margins(m_window) != m_used)
             run();
         return false;
     }
@@ -61,6 +67,7 @@ private:
     std::function<void()> m_place;
     QMargins m_used;
     bool m_running = false;
+    bool m_realKnown = false;
 
     void run()
     {

@@ -1,5 +1,7 @@
 #include "platform/help/HelpWindow.h"
 
+#include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 #include "platform/system/shell.h"
 
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QPointer<HelpWindow> g_window;
@@ -62,6 +65,17 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_handle(
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Tegwell Help"));
     resize(900, 600);
+    // Centred on the work area with its frame, not where the window manager
+    // would put it (at the pointer, running off the screen's foot).
+    WindowFrame::placeNowAndWhenFramed(this, [this] {
+        const QRect area = Screen::toPixels(Screen::workAreaTwips());
+        const QMargins frame = WindowFrame::margins(this);
+        resize(std::min(width(), area.width() - frame.left() - frame.right()),
+               std::min(height(), area.height() - frame.top() - frame.bottom()));
+        const QSize outer = size().grownBy(frame);
+        move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+             area.top() + std::max(0, (area.height() - outer.height()) / 2));
+    });
 
     tabNavigation = new QTabWidget;
     tabNavigation->setObjectName(QStringLiteral("tabNavigation"));

@@ -1,9 +1,12 @@
 #include "platform/system/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 ScriptedMessageBoxes *g_script = nullptr;
@@ -53,7 +56,29 @@ QMessageBox::Icon iconOf(int style)
     default: return QMessageBox::NoIcon;
     }
 }
+
+// Window managers draw titles bold, beside an icon and three buttons: the
+// box's own sizing allows the title far less room than that.
+void holdTitle(QMessageBox &box, const QString &caption)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleBarWidth(caption), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
+
+int titleBarWidth(const QString &caption)
+{
+    // Title bars use the desktop's sans face, which runs wider than the
+    // program's own dialog face.
+    QFont bold(QStringLiteral("Sans Serif"));
+    bold.setPointSizeF(std::max(9.0, QApplication::font().pointSizeF()));
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    return fm.horizontalAdvance(caption) + 5 * (fm.height() + 8);
+}
 
 MsgBoxResult defaultAnswer(int style)
 {
@@ -95,6 +120,7 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     }
     if (style & MsgBoxStyle::vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    holdTitle(box, caption);
     const int clicked = box.exec();
     for (MsgBoxResult r : buttons) {
         if (clicked == standardButton(r))

@@ -40,6 +40,9 @@ struct AskedBox {
 MsgBoxResult MsgBox(const QString &prompt, int style = MsgBoxStyle::vbOKOnly,
                     const QString &title = QString(), const QString &helpFile = QString(), int context = 0);
 
+// The width a title bar needs to show caption whole beside its buttons.
+int titleBarWidth(const QString &caption);
+
 // What the Help button of a box calls; the help layer sets it.
 void setMsgBoxHelpOpener(std::function<void(const QString &helpFile, int context)> opener);
 

@@ -57,6 +57,8 @@ class tst_frmDetailCost : public QObject {
     Q_OBJECT
 private slots:
     void noTextIsCut();
+    void twelveDigitFiguresShowWhole_data();
+    void twelveDigitFiguresShowWhole();
     void everyCaptionDrawsEveryGlyph();
     void init();
     void cleanup();
@@ -965,6 +967,8 @@ void tst_frmDetailCost::noTextIsCut()
     // The arrow on the material caption leaves the caption's text free.
     QVERIFY(w->lblMaterialDetailCost->geometry().left() + w->lblMaterialDetailCost->indent()
             >= w->PicDetailCostUpDown->geometry().right());
+    QVERIFY(w->lblMaterialPriceList->geometry().left() + w->lblMaterialPriceList->indent()
+            > w->PicPriceListUpDown->geometry().right());
     // The panels hide the grids' right frames, never a column.
     for (FlexGrid *g : {w->LaborGrid, w->GridSubContract}) {
         int columns = 0;
@@ -976,6 +980,61 @@ void tst_frmDetailCost::noTextIsCut()
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void tst_frmDetailCost::twelveDigitFiguresShowWhole_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
+// A million units at 999,999.99 in each grid, typed as a user types them:
+// every figure the window works out shows whole, the window within the screen.
+void tst_frmDetailCost::twelveDigitFiguresShowWhole()
+{
+    QFETCH(QSize, screen);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
+    settings(kExampleSettings);
+    emptyLaborAndMiscLists();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->OptDetailCost->setValue(true);
+    desk->cmdPricingMethod_Click();
+    frmDetailCost *w = window();
+    QApplication::setActiveWindow(w);
+    type(w->RightGrid, w->txtRightGrid, 1, 1, QStringLiteral("1000000"));
+    QTest::keyClicks(w->txtRightGrid, QStringLiteral("Shingles"));
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QTest::keyClicks(w->txtRightGrid, QStringLiteral("999999.99"));
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    type(w->LaborGrid, w->txtLabor, 1, 1, QStringLiteral("1000000"));
+    QTest::keyClicks(w->txtLabor, QStringLiteral("Install roofing"));
+    QTest::keyClick(w->txtLabor, Qt::Key_Return);
+    QTest::keyClicks(w->txtLabor, QStringLiteral("999999.99"));
+    QTest::keyClick(w->txtLabor, Qt::Key_Return);
+    type(w->GridSubContract, w->txtSubcontract, 1, 1, QStringLiteral("1000000"));
+    type(w->GridSubContract, w->txtSubcontract, 1, 2, QStringLiteral("Permit"));
+    QTest::keyClicks(w->txtSubcontract, QStringLiteral("999999.99"));
+    QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
+    clickListCell(w->gridJobCostTotal, 8, 3);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 4), QStringLiteral("999999990000.00"));
+    QVERIFY(w->gridJobCostTotal->TextMatrix(7, 2).size() >= QStringLiteral("$1,000,000,000,000.00").size());
+    // The grids are fitted once painted.
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->repaint();
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(w);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // The grids stay within the window and side by side.
+    const QRect client = w->centralWidget()->rect();
+    for (QWidget *box : {static_cast<QWidget *>(w->RightGrid), static_cast<QWidget *>(w->gridJobCostTotal),
+                         static_cast<QWidget *>(w->PicSubContract), static_cast<QWidget *>(w->PicLabor)})
+        QVERIFY2(client.contains(QRect(box->mapTo(w->centralWidget(), QPoint(0, 0)), box->size())),
+                 qPrintable(box->objectName()));
+    QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
+    QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
+    QVERIFY(w->x() >= 0 && w->x() + w->width() <= screen.width());
 }
 
 // One fixed layout whose height only the window itself changes: the frame

@@ -17,6 +17,9 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "support/TextRoom.h"
+#include "platform/controls/screen.h"
+#include "platform/controls/WindowFrame.h"
+#include "support/ScreenFit.h"
 #include "support/TypeOverCell.h"
 #include "ui/NumberLimit.h"
 
@@ -29,6 +32,8 @@ class tst_frmNewPricePerSq : public QObject {
     Q_OBJECT
 private slots:
     void noTextIsCut();
+    void frameAndControlsStayOnTheScreen_data();
+    void frameAndControlsStayOnTheScreen();
     void startUpGivesTheShippedPricesAndSavesThemUnchanged();
     void readerTable_data();
     void readerTable();
@@ -917,6 +922,32 @@ void tst_frmNewPricePerSq::textsHaveRoom()
             < w->cmdCancelGeneral->width());
 }
 
+void tst_frmNewPricePerSq::frameAndControlsStayOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
+}
+
+// With a window manager's frame the worksheet and its Cancel button lie on
+// the work area, on every tab.
+void tst_frmNewPricePerSq::frameAndControlsStayOnTheScreen()
+{
+    QFETCH(QSize, screen);
+    const QRect area(0, 0, screen.width(), screen.height() - 30);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QCoreApplication::processEvents();
+    for (ClikpadButton *tab : {w->cmdTab1, w->cmdTab2, w->cmdTab3, w->cmdTab4}) {
+        tab->click();
+        const QStringList off = ScreenFit::offScreen(w, area);
+        QVERIFY2(off.isEmpty(), qPrintable(tab->objectName() + QLatin1Char(' ') + off.join(QLatin1Char('\n'))));
+    }
+}
+
 // Prices per square of four digits and job totals of twelve at the design
 // size: every caption, button and cell shows its whole text.
 void tst_frmNewPricePerSq::noTextIsCut()
@@ -956,6 +987,13 @@ void tst_frmNewPricePerSq::noTextIsCut()
     for (PictureBox *box : {w->imgFelt, w->imgMaterial}) {
         QCOMPARE(box->Picture().size(), box->size());
         QCOMPARE(box->Picture().toImage().pixelColor(0, 0).alpha(), 0);
+    }
+    // The places without a picture of their own show nothing, no framed block.
+    for (PictureBox *box : {w->imgLabor, w->imgMoney, w->imgOverhead, w->imgCleanup, w->ImgTearoff}) {
+        const QImage shown = box->grab().toImage();
+        const QColor ground = shown.pixelColor(0, 0);
+        for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 1, shown.height() - 1)})
+            QVERIFY2(shown.pixelColor(at) == ground, qPrintable(box->objectName()));
     }
 }
 

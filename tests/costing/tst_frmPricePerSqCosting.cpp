@@ -27,6 +27,8 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "platform/controls/WindowFrame.h"
+#include "support/ScreenFit.h"
 #include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
@@ -94,6 +96,8 @@ private slots:
     void popupFreezesTheEditor();
     void helpMenusAndFrame();
     void noTextIsCut();
+    void frameAndControlsStayOnTheScreen_data();
+    void frameAndControlsStayOnTheScreen();
     void priceListTips_data();
     void priceListTips();
     void allMaterialsRefusesTyping();
@@ -141,6 +145,28 @@ void tst_frmPricePerSqCosting::cleanup()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
+}
+
+void tst_frmPricePerSqCosting::frameAndControlsStayOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
+}
+
+// With a window manager's frame the window and its controls lie on the work
+// area; its grids give up rows for it.
+void tst_frmPricePerSqCosting::frameAndControlsStayOnTheScreen()
+{
+    QFETCH(QSize, screen);
+    const QRect area(0, 0, screen.width(), screen.height() - 30);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    frmPricePerSqCosting *w = open();
+    QCoreApplication::processEvents();
+    const QStringList off = ScreenFit::offScreen(w, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
 }
 
 frmPricePerSqCosting *tst_frmPricePerSqCosting::open()
@@ -829,6 +855,9 @@ void tst_frmPricePerSqCosting::noTextIsCut()
         w->LeftGrid->setTextMatrix(r, 3, QStringLiteral("roll of 198 sq ft"));
     }
     QCoreApplication::processEvents();
+    // The sort arrow on the price list's caption leaves the caption's text free.
+    QVERIFY(w->lblMaterialPriceList->geometry().left() + w->lblMaterialPriceList->indent()
+            > w->PicPriceListUpDown->geometry().right());
     const QStringList cut = TextRoom::cutTexts(w);
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));

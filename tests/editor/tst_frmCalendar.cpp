@@ -44,6 +44,7 @@ private slots:
     void estimateWindowOpensItWithoutOwner();
     void changeFormatOpensTheDialogBeside();
     void positionIsKept();
+    void firstOpenStandsOnTheWriter();
     void unloadCopiesTheSettingsToTheFlashDrive();
 
 private:
@@ -392,6 +393,24 @@ void tst_frmCalendar::positionIsKept()
     c = Forms::get<frmCalendar>();
     QCOMPARE(Left(c), 4500);
     QCOMPARE(Top(c), pixelsToTwips(twipsToPixels(200)));
+}
+
+// Never placed by the user, the calendar opens over the middle of the writer
+// that opened it, wherever the writer stands; once placed, it keeps its place.
+void tst_frmCalendar::firstOpenStandsOnTheWriter()
+{
+    openWriter();
+    writer->move(400, 260);
+    writer->ShowCalendar();
+    auto *c = qobject_cast<frmCalendar *>(Forms::find(QStringLiteral("frmCalendar")));
+    QVERIFY(c && c->isVisible());
+    const QPoint off = c->geometry().center() - writer->geometry().center();
+    QVERIFY2(off.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+    c->move(twipsToPixels(3000), twipsToPixels(1500));
+    unload(c);
+    writer->ShowCalendar();
+    c = qobject_cast<frmCalendar *>(Forms::find(QStringLiteral("frmCalendar")));
+    QCOMPARE(c->pos(), QPoint(twipsToPixels(3000), twipsToPixels(1500)));
 }
 
 void tst_frmCalendar::unloadCopiesTheSettingsToTheFlashDrive()

@@ -1,5 +1,6 @@
 #include "DeskFixture.h"
 #include "support/ActiveWindow.h"
+#include "support/ScreenFit.h"
 #include "support/TextRoom.h"
 
 #include "platform/controls/ClikpadButton.h"
@@ -10,6 +11,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbformat.h"
@@ -26,6 +28,9 @@ private slots:
     void sizedAndPlacedForTheScreen_data();
     void sizedAndPlacedForTheScreen();
     void noticeShownInsideTheClientArea();
+    void priceRowArrowsStandApartOverTheirColumns();
+    void frameAndControlsStayOnTheScreen_data();
+    void frameAndControlsStayOnTheScreen();
     void smallestScreenEndsTheStart();
     void panelsComeBackWithinTheirLimits_data();
     void panelsComeBackWithinTheirLimits();
@@ -95,6 +100,63 @@ void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
     QVERIFY(notice.top() >= desk->menuBar()->geometry().bottom());
 }
 
+void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// With a window manager's frame, the window and every control of it lie on
+// the work area; the job-cost grid gives up rows for it and scrolls.
+void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
+{
+    QFETCH(QSize, screen);
+    DeskFixture fixture;
+    const QRect area(0, 0, screen.width(), screen.height() - 30);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    desk->show();
+    QCoreApplication::processEvents();
+    const QStringList off = ScreenFit::offScreen(desk, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    // The grid keeps its headings and several rows in view.
+    QVERIFY(desk->Grid->height() >= 8 * desk->Grid->RowHeight(1) / Screen::TwipsPerPixel);
+}
+
+// The row of arrows under the price-per-square grid: one per column, each
+// over its own column, none over another, the grid unscrolled.
+void tst_TEGDESK_layout::priceRowArrowsStandApartOverTheirColumns()
+{
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 738));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->PicDisplayPPs->show();
+    QCoreApplication::processEvents();
+    FlexGrid *g = desk->GridTotalPrice;
+    QCOMPARE(g->LeftCol(), g->FixedCols());
+    QCOMPARE(g->TopRow(), g->FixedRows());
+    QVERIFY(desk->PicDisplayPPs->rect().contains(g->geometry()));
+    int columnLeft = 0;
+    for (int c = 0; c < 2; ++c)
+        columnLeft += g->ColWidth(c);
+    for (int i = 0; i < 9; ++i) {
+        ClikpadButton *b = desk->cmdBottomRow.value(i);
+        QVERIFY(b && b->isVisible());
+        // Over its column: its middle lies within the column.
+        const int middle = Left(b) + Width(b) / 2 - Left(g);
+        QVERIFY2(middle > columnLeft && middle < columnLeft + g->ColWidth(2 + i), qPrintable(QString::number(i)));
+        columnLeft += g->ColWidth(2 + i);
+        if (i > 0)
+            QVERIFY2(!b->geometry().intersects(desk->cmdBottomRow[i - 1]->geometry()), qPrintable(QString::number(i)));
+    }
+}
+
 void tst_TEGDESK_layout::noticeShownInsideTheClientArea()
 {
     DeskFixture fixture;
@@ -107,6 +169,10 @@ void tst_TEGDESK_layout::noticeShownInsideTheClientArea()
     const QRect client(desk->centralWidget()->mapTo(desk, QPoint(0, 0)), desk->centralWidget()->size());
     QVERIFY(client.contains(notice));
     QCOMPARE(client.bottom() - notice.bottom(), 1);
+    // The icon button shows the information icon, not an empty face.
+    const QImage icon = desk->Clikpad2->Picture().toImage();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.pixelColor(icon.width() / 2, icon.height() * 3 / 4).alpha() > 0);
 }
 
 void tst_TEGDESK_layout::smallestScreenEndsTheStart()
@@ -219,6 +285,13 @@ void tst_TEGDESK_layout::noTextIsCut()
         desk->gridMainRecap->setTextMatrix(r, 2, largest);
     for (int r = 9; r < desk->Grid->Rows(); ++r)
         desk->Grid->setTextMatrix(r, 2, r % 2 ? largest : Format(Currency::max(), QStringLiteral("Currency")));
+    // Quick-bid figures that bring the grand total close to the money type's end.
+    const QStringList quick[] = {{"Replace all with yours", "922337203685", "1000"}, {"Ridge cap", "0.0001", "1000000"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 3; ++c)
+            desk->GridQuick->setTextMatrix(r, c, quick[r - 1][c - 1]);
+    desk->TotalQuickBid();
+    QCOMPARE(desk->GridQuick->TextMatrix(16, 4), QStringLiteral("$922,337,203,685,100.00"));
     desk->show();
     // The two panels a user opens from the toolbar, in either order: shown
     // whole and apart.
@@ -378,7 +451,8 @@ void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
     QVERIFY(showActive(desk));
     const QStringList expected{"txtFname", "txtLname", "txtAddress", "txtCity", "txtState", "txtZip", "txtdate",
                                "txtphone", "txtWPhone", "txtCell", "txtPager", "txtFax", "txtEmail", "txtCompany",
-                               "txtJobAddress", "txtJobCity", "txtPlanNumber", "txtLotNumber", "txtNotes"};
+                               "txtJobAddress", "txtJobCity", "txtJobState", "txtPlanNumber", "txtLotNumber",
+                               "txtNotes"};
     desk->txtFname->setFocus(Qt::TabFocusReason);
     QStringList walked;
     for (int i = 0; i <= expected.size(); ++i) {
@@ -390,13 +464,19 @@ void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
     }
     QCOMPARE(walked.mid(0, expected.size()), expected);
     QCOMPARE(walked.last(), QStringLiteral("optLastName"));
-    // The two outside the sequence follow the window's other controls.
+    // The e-mail button, outside the sequence, follows the window's other controls.
     QStringList chain;
     for (QWidget *w = desk->txtNotes->nextInFocusChain(); w != desk->txtNotes; w = w->nextInFocusChain())
         chain << w->objectName();
     QVERIFY(chain.indexOf(QStringLiteral("cmdPricingMethod")) < chain.indexOf(QStringLiteral("cmdEmail")));
-    QCOMPARE(chain.indexOf(QStringLiteral("txtJobState")), chain.indexOf(QStringLiteral("cmdEmail")) + 1);
-    QCOMPARE(desk->txtJobState->previousInFocusChain(), desk->cmdEmail);
+
+    // A state typed after the job city lands in the state box.
+    desk->txtJobCity->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(desk->txtJobCity, QStringLiteral("Peoria"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("IL"));
+    QCOMPARE(desk->txtJobState->text(), QStringLiteral("IL"));
+    QVERIFY(desk->txtPlanNumber->text().isEmpty());
 }
 
 static int caretX(QLineEdit *box)

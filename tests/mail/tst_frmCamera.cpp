@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -59,6 +61,7 @@ private slots:
     void cancelledCaptureInsertsNothing();
     void fromTheEstimateCapturesToTheClipboard();
     void firstOpenStandsAtItsOpener();
+    void firstOpenCoversNoControl();
 
 private:
     TempFolder m_dir;
@@ -178,6 +181,35 @@ void tst_frmCamera::firstOpenStandsAtItsOpener()
     camera->close();
     Forms::get<frmCamera>()->OpenFromTegdesk(&opener);
     QCOMPARE(Forms::get<frmCamera>()->pos(), QPoint(420, 333));
+}
+
+// The button covers none of the opener's controls, even where a toolbar
+// fills the opener's top right corner.
+void tst_frmCamera::firstOpenCoversNoControl()
+{
+    QWidget opener;
+    opener.setGeometry(300, 200, 800, 600);
+    auto *toolbar = new QWidget(&opener);
+    toolbar->setGeometry(0, 0, 800, 90);
+    QList<QWidget *> controls;
+    for (int i = 0; i < 12; ++i) {
+        auto *b = new QPushButton(QStringLiteral("B%1").arg(i), toolbar);
+        b->setGeometry(800 - 66 * (i + 1), 4, 62, 80);
+        controls << b;
+    }
+    auto *saveBy = new QLabel(QStringLiteral("Save by:"), &opener);
+    saveBy->setGeometry(600, 96, 190, 40);
+    controls << saveBy;
+    opener.show();
+    auto *camera = Forms::get<frmCamera>();
+    camera->OpenFromTegdesk(&opener);
+    const QRect button = camera->frameGeometry();
+    QVERIFY(opener.geometry().contains(button));
+    for (QWidget *c : controls) {
+        const QRect at(c->mapToGlobal(QPoint(0, 0)), c->size());
+        QVERIFY2(!at.intersects(button), qPrintable(QString::number(controls.indexOf(c))));
+    }
+    QVERIFY(button.right() > opener.geometry().center().x());
 }
 
 QTEST_MAIN(tst_frmCamera)

@@ -29,6 +29,7 @@
 #include "support/MemoryUse.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
+#include "support/ScreenFit.h"
 #include "support/TextRoom.h"
 #include "support/TimeLimit.h"
 
@@ -1167,6 +1168,8 @@ void tst_frmMain::fitsTheScreenAndCutsNothing_data()
     QTest::newRow("1024x768") << QSize(1024, 768);
     QTest::newRow("1366x768") << QSize(1366, 768);
     QTest::newRow("1920x1080") << QSize(1920, 1080);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
 }
 
 // Names as long as Customer.dat keeps, the SMTP panel open: the window and
@@ -1193,6 +1196,8 @@ void tst_frmMain::fitsTheScreenAndCutsNothing()
     QVERIFY(w);
     QVERIFY2(area.contains(QRect(w->pos(), w->size().grownBy(frame))),
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+    const QStringList off = ScreenFit::offScreen(w, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
     w->txtSubject->setText(QStringLiteral("Your Proposal"));
     w->cmdSMTP_Click();
     while (w->Timer2->isActive())

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
@@ -29,6 +30,7 @@ class tst_frmPrintPreview : public QObject {
 private slots:
     void captionNamesTheDocument_data();
     void captionNamesTheDocument();
+    void designerCaptionNamesItsOwnDocument();
     void init();
     void cleanup();
     void picturesAndScrollRanges();
@@ -130,8 +132,27 @@ void tst_frmPrintPreview::captionNamesTheDocument()
     QFETCH(QString, caption);
     gEditorFileName = file;
     gDocumentType = type;
-    frmPrintPreview w(m_editor);
+    gEditorFormName = QStringLiteral("frmRichText");
+    frmPrintPreview w(Forms::get<frmRichText>());
     QCOMPARE(w.windowTitle(), caption);
+    gDocumentType.clear();
+}
+
+// The writer's file and the kind of the document made last name another
+// document than the one the designer previews.
+void tst_frmPrintPreview::designerCaptionNamesItsOwnDocument()
+{
+    gDocumentType = QStringLiteral("Proposal");
+    gEditorFileName = QStringLiteral("Untitled");
+    {
+        frmPrintPreview w(m_editor);
+        QCOMPARE(w.windowTitle(), QStringLiteral(" Untitled Print Preview"));
+    }
+    ScriptedMessageBoxes boxes;
+    m_editor->cboHeader->AddItem(QStringLiteral("Invoice"));
+    m_editor->cboHeader->setListIndex(m_editor->cboHeader->ListCount() - 1);
+    frmPrintPreview w(m_editor);
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Invoice Print Preview"));
     gDocumentType.clear();
 }
 
@@ -141,7 +162,7 @@ void tst_frmPrintPreview::picturesAndScrollRanges()
     frmPrintPreview w(m_editor);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.windowTitle(), QStringLiteral(" Smith.rtf Print Preview"));
+    QCOMPARE(w.windowTitle(), QStringLiteral(" Untitled Print Preview"));
     QCOMPARE(w.PicX->size(), QSize(778, 1018));
     const QList<QSize> sizes = {{778, 1018}, {583, 763}, {389, 509}, {311, 407}, {194, 254}};
     for (int i = 1; i <= 5; ++i)

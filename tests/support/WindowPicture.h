@@ -5,6 +5,7 @@
 
 #include "platform/controls/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QMainWindow>
 #include <QScrollBar>
@@ -12,7 +13,8 @@
 
 // What a window's picture lacks or holds in excess, read while the window
 // stands as photographed: its menu bar, a scroll bar, a grid row or column
-// scrolled or cut away, or a grid cut by the box it sits in.
+// scrolled or cut away, a grid cut by the box it sits in, or the window's
+// controls: a button, a sort arrow, the focus box of a grid.
 inline QStringList pictureFaults(QMainWindow *window, const QImage &picture)
 {
     QStringList faults;
@@ -23,9 +25,17 @@ inline QStringList pictureFaults(QMainWindow *window, const QImage &picture)
     for (QScrollBar *bar : client->findChildren<QScrollBar *>())
         if (bar->isVisible())
             faults << QStringLiteral("scroll bar on ") + bar->parentWidget()->parentWidget()->objectName();
+    for (QAbstractButton *b : client->findChildren<QAbstractButton *>())
+        if (b->isVisible())
+            faults << QStringLiteral("button ") + b->objectName();
+    for (QWidget *w : client->findChildren<QWidget *>())
+        if (w->isVisible() && w->objectName().endsWith(QLatin1String("UpDown")))
+            faults << QStringLiteral("arrow ") + w->objectName();
     for (FlexGrid *g : client->findChildren<FlexGrid *>()) {
         if (!g->isVisible())
             continue;
+        if (g->hasFocus())
+            faults << QStringLiteral("focus box on ") + g->objectName();
         int width = 0, height = 0;
         for (int c = 0; c < g->Cols(); ++c)
             width += g->ColWidth(c);

@@ -1,6 +1,9 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
+#include "platform/controls/FlexGrid.h"
 #include "ui/basCenterForm.h"
+
+#include <QPushButton>
 
 #include <QTest>
 #include <QWidget>
@@ -12,6 +15,7 @@ private slots:
     void centre();
     void fullHeight();
     void frameCountsBeforeTheWindowIsFramed();
+    void tallWindowGivesUpRowsOfItsGrid();
 };
 
 void tst_basCenterForm::centre_data()
@@ -19,11 +23,16 @@ void tst_basCenterForm::centre_data()
     QTest::addColumn<QRect>("workArea");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("at");
-    QTest::newRow("taskbar at bottom") << QRect(0, 0, 1024, 738) << QSize(400, 300) << QPoint(312, 219);
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("taskbar at bottom") << QRect(0, 0, 1024, 738) << QSize(400, 300) << QPoint(312, 219)
+                                       << QSize(400, 300);
     QTest::newRow("panels left and top") << QRect(100, 50, 1180, 974) << QSize(400, 300)
-                                         << QPoint(490, 387);
+                                         << QPoint(490, 387) << QSize(400, 300);
     QTest::newRow("taller than work area") << QRect(100, 50, 1180, 700) << QSize(400, 900)
-                                           << QPoint(490, 50);
+                                           << QPoint(490, 50) << QSize(400, 700);
+    // 1280x800 at a 1.25 scale: 1024x640 device-independent pixels.
+    QTest::newRow("wider and taller") << QRect(0, 0, 1024, 640) << QSize(1100, 700) << QPoint(0, 0)
+                                      << QSize(1024, 640);
 }
 
 void tst_basCenterForm::centre()
@@ -31,12 +40,13 @@ void tst_basCenterForm::centre()
     QFETCH(QRect, workArea);
     QFETCH(QSize, size);
     QFETCH(QPoint, at);
+    QFETCH(QSize, shown);
     Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), workArea);
     QWidget w;
-    w.resize(size);
+    w.setFixedSize(size);
     CenterForm(&w);
     QCOMPARE(w.pos(), at);
-    QCOMPARE(w.size(), size);
+    QCOMPARE(w.size(), shown);
 }
 
 void tst_basCenterForm::fullHeight()
@@ -64,6 +74,46 @@ void tst_basCenterForm::frameCountsBeforeTheWindowIsFramed()
     w.resize(933, 700);
     CenterForm(&w);
     QCOMPARE(w.pos(), QPoint((1024 - 939) / 2, (768 - 729) / 2));
+    // A design taller than the screen keeps its frame on it.
+    w.resize(933, 800);
+    CenterForm(&w);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(3, 24, 3, 5))), QRect(42, 0, 939, 768));
+}
+
+// The excess comes out of the grid's lower rows, never out of a control
+// beside it; what lies below moves up with the window's bottom.
+void tst_basCenterForm::tallWindowGivesUpRowsOfItsGrid()
+{
+    Screen::FakeScreen screen(QRect(0, 0, 1024, 640), QRect(0, 0, 1024, 640));
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    QWidget w;
+    w.resize(500, 700);
+    auto *grid = new FlexGrid(&w);
+    grid->setGeometry(0, 0, 290, 600);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), &w);
+    cancel->setGeometry(0, 620, 100, 30);
+    auto *panel = new QWidget(&w);
+    panel->setGeometry(300, 0, 200, 700);
+    auto *top = new QPushButton(QStringLiteral("Top"), panel);
+    top->setGeometry(10, 20, 100, 25);
+    auto *beside = new QPushButton(QStringLiteral("Beside"), panel);
+    beside->setGeometry(10, 560, 100, 25);   // beside the grid's last rows
+    auto *low = new QPushButton(QStringLiteral("Low"), panel);
+    low->setGeometry(10, 650, 100, 25);
+    FitFormHeight(&w, grid);
+    CenterForm(&w);
+    QCOMPARE(w.height(), 640 - 32);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(4, 28, 4, 4))), QRect(258, 0, 508, 640));
+    QCOMPARE(grid->height(), 600 - 92);
+    QCOMPARE(w.height() - cancel->geometry().top(), 700 - 620);
+    QCOMPARE(top->geometry(), QRect(10, 20, 100, 25));
+    QCOMPARE(panel->height(), w.height());
+    QCOMPARE(low->geometry().top(), 650 - 92);
+    // The rows taken out lie clear of the control beside the grid, which
+    // stays whole and beside it.
+    QCOMPARE(beside->size(), QSize(100, 25));
+    QVERIFY(beside->geometry().bottom() < grid->geometry().bottom());
+    QVERIFY(beside->geometry().bottom() < low->geometry().top());
 }
 
 QTEST_MAIN(tst_basCenterForm)

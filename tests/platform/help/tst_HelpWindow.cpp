@@ -1,4 +1,6 @@
 #include "platform/help/HelpWindow.h"
+#include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 #include "platform/system/shell.h"
 #include "platform/help/helppopup.h"
 #include "platform/help/helpviewer.h"
@@ -20,6 +22,8 @@ private slots:
     void init();
     void cleanup();
     void opensByTopicAndPath();
+    void opensWithItsFrameOnTheScreen_data();
+    void opensWithItsFrameOnTheScreen();
     void contentsTreeOpensPages();
     void indexLookupOpensPage();
     void searchFindsPage();
@@ -84,6 +88,24 @@ void tst_HelpWindow::opensByTopicAndPath()
     QVERIFY(w->showPage("A.HTML"));
     QCOMPARE(w->currentPage(), QStringLiteral("a.html"));
     QVERIFY(!w->showPage("missing.html"));
+}
+
+void tst_HelpWindow::opensWithItsFrameOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1600x1000") << QRect(0, 0, 1600, 970);
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 738);
+    QTest::newRow("smaller than the window") << QRect(0, 30, 800, 570);
+}
+
+void tst_HelpWindow::opensWithItsFrameOnTheScreen()
+{
+    QFETCH(QRect, area);
+    Screen::FakeScreen screen(QRect(0, 0, area.width(), area.bottom() + 31), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    HelpWindow *w = openTiny();
+    QVERIFY(w->showTopic(15));
+    QVERIFY(area.contains(QRect(w->pos(), w->size().grownBy(QMargins(4, 28, 4, 4)))));
 }
 
 void tst_HelpWindow::contentsTreeOpensPages()

@@ -15,6 +15,8 @@ private slots:
     void helpButtonOpensTheTopicAndKeepsTheBox();
     void scriptedBoxesRecordTheHelpTopic();
     void promptsArePlainText();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
     void inputBoxGivesTheTypedTextOrEmptyOnCancel();
     void scriptedInputBoxesAnswerAndRecord();
 };
@@ -57,6 +59,43 @@ void tst_msgbox::promptsArePlainText()
     });
     MsgBox(QStringLiteral("Rename <b>Metal</b> ?"), MsgBoxStyle::vbOKOnly);
     QCOMPARE(shown, QStringLiteral("Rename <b>Metal</b> ?"));
+}
+
+void tst_msgbox::boxIsWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("style");
+    QTest::newRow("e-mail") << QStringLiteral("Check the address.") << QStringLiteral("Invalid email address entered")
+                            << (MsgBoxStyle::vbExclamation | MsgBoxStyle::vbMsgBoxHelpButton);
+    QTest::newRow("number") << QStringLiteral("Too large.") << QStringLiteral("Number too large")
+                            << MsgBoxStyle::vbExclamation;
+    QTest::newRow("no icon") << QStringLiteral("x") << QStringLiteral("A title far wider than the text it heads")
+                             << MsgBoxStyle::vbOKOnly;
+}
+
+// The title bar shows the whole title in bold beside the frame's buttons.
+void tst_msgbox::boxIsWideEnoughForItsTitle()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, title);
+    QFETCH(int, style);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        width = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MsgBox(prompt, style, title);
+    // The title in a desktop's usual bold sans face, beside an icon and three
+    // buttons of at least the title's height each.
+    QFont bold(QStringLiteral("DejaVu Sans"));
+    bold.setPointSizeF(9);
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    QVERIFY2(width >= fm.horizontalAdvance(title) + 4 * fm.height(), qPrintable(QString::number(width)));
+    QVERIFY(width >= titleBarWidth(title));
 }
 
 void tst_msgbox::scriptedBoxesRecordTheHelpTopic()
