@@ -330,7 +330,8 @@ void frmRichText::Main()
             gParagraphsChanged = false;
         } else {
             mCloseWithoutAsking = true;
-            gDocChanged = false;
+            gDocNeedsSaving = false;
+            dropRefusedEdit();
         }
     }
     m_unloadMode = 1;

@@ -238,6 +238,8 @@ private:
     void buildWriterBars();
     void placeWriterControls();
     void Main();
+    // A No to saving a stored document's edit is final.
+    void dropRefusedEdit();
     void EmailDocument();
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);

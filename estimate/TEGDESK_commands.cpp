@@ -209,6 +209,7 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 
 void TEGDESK::newEstimate()
 {
+    commitOpenEditor();
     if (!mIsDirty) {
         if (!askToSaveJobCostGrid() || !clearEstimate())
             return;
@@ -225,7 +226,7 @@ void TEGDESK::newEstimate()
     case SaveAnswer::Cancelled:
         return;
     case SaveAnswer::Saved:
-        mIsDirty = false;
+        markJobClean();
         if (!clearEstimate())
             return;
         markRequiredFields();
@@ -253,6 +254,7 @@ void TEGDESK::focusRequiredField()
 
 void TEGDESK::openEstimate()
 {
+    commitOpenEditor();
     if (!mIsDirty) {
         if (askToSaveJobCostGrid())
             mnuOpen();
@@ -374,6 +376,7 @@ void TEGDESK::cmdBottomRow_Click(int Index)
     RefreshJobCostGrid();
     if (gRoundUpMaterials)
         RoundUnitsUp();
+    notePriceChange();
 }
 
 void TEGDESK::cmdExpandGrid_Click()

@@ -62,6 +62,12 @@ void TEGDESK::wireCustomerBlock()
         // A text longer than its box shows its start once left, not its tail.
         connect(box, &TextBox::LostFocus, box, [box] { box->home(false); });
     }
+    // Pasting, cutting or deleting changes the job as typing does, and
+    // raises no key press.
+    QList<TextBox *> kept = customerBoxes();
+    kept << txtRidgePerSq << txtStarterPerSq;
+    for (TextBox *box : kept)
+        connect(box, &QLineEdit::textEdited, this, [this] { mIsDirty = true; });
     // Tab walks the block in its own order and from the notes goes on down
     // the window; the job state box and the e-mail button stand outside the
     // sequence, at the window's end.
