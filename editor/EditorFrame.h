@@ -123,6 +123,8 @@ public:
     void mnuAttributes_Click(int index);
     void mainForm_Click();
     void Form_KeyUp(int KeyCode, int Shift);
+    // What Esc does in the window: Main, unless the window says otherwise.
+    virtual void escapePressed() { cmdToolButton_Click(0); }
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
     void SpellCheck();

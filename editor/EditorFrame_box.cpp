@@ -127,7 +127,7 @@ void EditorFrame::mnuAttributes_Click(int index)
 void EditorFrame::Form_KeyUp(int KeyCode, int Shift)
 {
     if (KeyCode == 27) {
-        cmdToolButton_Click(0);
+        escapePressed();
     } else if (KeyCode == 90 && Shift == vbCtrlMask) {
         cmdToolButton_Click(9);
         SendKeysInput(QStringLiteral("{END}"));
