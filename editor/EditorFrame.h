@@ -252,10 +252,9 @@ private:
     static PrintCommand &previewHook();
     static PrintCommand &pageSetupHook();
     bool m_redoingPaste = false;
-    // Set by an Esc press that reached this window itself; an Esc that closed
-    // a menu, a drop-down or a dialog leaves only its release behind.
-    bool m_escapePressedHere = false;
-    void noteKeyPress(QObject *watched, const QKeyEvent *key);
+    // An Esc pressed in this window itself; one that closes a menu, a
+    // drop-down or a dialog belongs to that.
+    bool escapePressedHere(QObject *watched, const QKeyEvent *key) const;
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();
     void xxxmnuRuler_Click();

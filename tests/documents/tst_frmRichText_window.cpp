@@ -410,7 +410,11 @@ void tst_frmRichText_window::refusedEditIsFinal()
         } else if (path == QLatin1String("close box")) {
             w->windowHandle()->close();
         } else if (path == QLatin1String("Esc")) {
-            QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+            // The press acts: on a real display the release may never come
+            // back to the text.
+            QTest::keyPress(w->myrtf1, Qt::Key_Escape);
+            QCOMPARE(boxes.asked().size(), 1);
+            QTest::keyRelease(w->myrtf1, Qt::Key_Escape);
         } else {
             QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
         }
