@@ -224,7 +224,7 @@ void tst_TEGDESK_changes::everyKeptValueIsAskedAbout_data()
             << Change{"paste", "txtCity", "Redmond"} << Change{"cell", "1,1", "Laminated shingles"}
             << Change{"cell", "5,3", "12"} << Change{"cell", "3,4", "Roll-36"} << Change{"cell", "13,4", "Full tear-off"}
             << Change{"cell", "10,2", "300"} << Change{"cell", "12,2", "175"} << Change{"cell", "14,2", "310"}
-            << Change{"transfer", "12,2", "95"} << Change{"copy", "10,2", ""};
+            << Change{"transfer", "12,2", "95"} << Change{"copy", "10,2", ""} << Change{"sheet", "14,2", ""};
     // Each value by one way out, the ways and answers taken in turn; the
     // typed prices by every way, answered both ways.
     int i = 0;
@@ -287,6 +287,15 @@ void tst_TEGDESK_changes::everyKeptValueIsAskedAbout()
             QVERIFY(plan);
             QTest::keyClicks(plan->TextboxAdd, text);
             QTest::mouseClick(plan->cmdTransfer, Qt::LeftButton);
+        } else if (kind == QLatin1String("sheet")) {
+            // The worksheet's own copy buttons fill the price rows in turn.
+            QTest::mouseClick(w->cmdToolBar[13], Qt::LeftButton);
+            auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find("frmNewPricePerSq"));
+            QVERIFY(sheet && sheet->isVisible());
+            QTest::mouseClick(sheet->cmdBottomRow[1], Qt::LeftButton);
+            QTest::mouseClick(sheet->cmdBottomRow[1], Qt::LeftButton);
+            sheet->hide();
+            w->Show();
         } else {
             clickCell(w->Grid, 10, 3); // the price-per-square panel
             QVERIFY(w->PicDisplayPPs->isVisible());
