@@ -89,7 +89,7 @@ QString valueOf(TEGDESK *w, const QString &kind, const QString &target)
         return box ? box->Text() : QStringLiteral("<no box>");
     }
     const auto [row, col] = cellOf(target);
-    return w->Grid->TextMatrix(row, col);
+    return (kind == QLatin1String("quick") ? w->GridQuick : w->Grid)->TextMatrix(row, col);
 }
 
 TextBox *openEditor(TEGDESK *w)
@@ -224,7 +224,8 @@ void tst_TEGDESK_changes::everyKeptValueIsAskedAbout_data()
             << Change{"paste", "txtCity", "Redmond"} << Change{"cell", "1,1", "Laminated shingles"}
             << Change{"cell", "5,3", "12"} << Change{"cell", "3,4", "Roll-36"} << Change{"cell", "13,4", "Full tear-off"}
             << Change{"cell", "10,2", "300"} << Change{"cell", "12,2", "175"} << Change{"cell", "14,2", "310"}
-            << Change{"transfer", "12,2", "95"} << Change{"copy", "10,2", ""} << Change{"sheet", "14,2", ""};
+            << Change{"transfer", "12,2", "95"} << Change{"copy", "10,2", ""} << Change{"sheet", "14,2", ""}
+            << Change{"quick", "1,1", "Skylight flashing"} << Change{"quick", "2,3", "4"};
     // Each value by one way out, the ways and answers taken in turn; the
     // typed prices by every way, answered both ways.
     int i = 0;
@@ -287,6 +288,13 @@ void tst_TEGDESK_changes::everyKeptValueIsAskedAbout()
             QVERIFY(plan);
             QTest::keyClicks(plan->TextboxAdd, text);
             QTest::mouseClick(plan->cmdTransfer, Qt::LeftButton);
+        } else if (kind == QLatin1String("quick")) {
+            QTest::mouseClick(w->cmdToolBar[6], Qt::LeftButton); // the quick bid
+            QVERIFY(w->PicQuickBid->isVisible());
+            const auto [row, col] = cellOf(target);
+            clickCell(w->GridQuick, row, col);
+            QVERIFY(w->txtQuickBid->isVisible());
+            enter(w->txtQuickBid, text);
         } else if (kind == QLatin1String("sheet")) {
             // The worksheet's own copy buttons fill the price rows in turn.
             QTest::mouseClick(w->cmdToolBar[13], Qt::LeftButton);
