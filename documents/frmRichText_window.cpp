@@ -399,7 +399,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                     show();
                 }
             } else {
-                gDocChanged = false;
+                dropRefusedEdit();
                 Cancel = true;
                 hide();
             }
@@ -453,6 +453,19 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
             showEstimateWindow();
         }
     });
+}
+
+// The writer goes back to the document as the job holds it, so neither the
+// writer nor the estimate asks about the refused edit again, and typing in
+// a document is no paragraph for the library.
+void frmRichText::dropRefusedEdit()
+{
+    if (gDocTextChanged && !mStartLengthMyrtf1.isEmpty() && myrtf1->TextRTF() != mStartLengthMyrtf1) {
+        myrtf1->setTextRTF(mStartLengthMyrtf1);
+        mStartLengthMyrtf1 = myrtf1->TextRTF();
+    }
+    gDocChanged = false;
+    gParagraphsChanged = false;
 }
 
 void frmRichText::Form_Unload()

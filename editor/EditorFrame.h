@@ -123,6 +123,8 @@ public:
     void mnuAttributes_Click(int index);
     void mainForm_Click();
     void Form_KeyUp(int KeyCode, int Shift);
+    // What Esc does in the window: Main, unless the window says otherwise.
+    virtual void escapePressed() { cmdToolButton_Click(0); }
     void xxxmnuWordwrap_Click(int index);
     void xxxmnuRulerOption_Click(int index);
     void SpellCheck();
@@ -250,10 +252,9 @@ private:
     static PrintCommand &previewHook();
     static PrintCommand &pageSetupHook();
     bool m_redoingPaste = false;
-    // Set by an Esc press that reached this window itself; an Esc that closed
-    // a menu, a drop-down or a dialog leaves only its release behind.
-    bool m_escapePressedHere = false;
-    void noteKeyPress(QObject *watched, const QKeyEvent *key);
+    // An Esc pressed in this window itself; one that closes a menu, a
+    // drop-down or a dialog belongs to that.
+    bool escapePressedHere(QObject *watched, const QKeyEvent *key) const;
     void xxxmnuTool_Click();
     void xxxmnuFormatBar_Click();
     void xxxmnuRuler_Click();

@@ -127,7 +127,7 @@ void EditorFrame::mnuAttributes_Click(int index)
 void EditorFrame::Form_KeyUp(int KeyCode, int Shift)
 {
     if (KeyCode == 27) {
-        cmdToolButton_Click(0);
+        escapePressed();
     } else if (KeyCode == 90 && Shift == vbCtrlMask) {
         cmdToolButton_Click(9);
         SendKeysInput(QStringLiteral("{END}"));
@@ -138,14 +138,16 @@ bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != documentBox && rulerMouseEvent(watched, event))
         return true;
-    if (event->type() == QEvent::KeyPress)
-        noteKeyPress(watched, static_cast<QKeyEvent *>(event));
+    // Esc acts on its press, taken here so that it climbs no further: on a
+    // real display its release need not come back to the control.
+    if (event->type() == QEvent::KeyPress && escapePressedHere(watched, static_cast<QKeyEvent *>(event))) {
+        escapePressed();
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (!k->isAutoRepeat()) {
-            int code = k->key() == Qt::Key_Escape ? 27 : (k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z ? k->key() : 0);
-            if (code == 27 && !std::exchange(m_escapePressedHere, false))
-                code = 0;
+            const int code = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z ? k->key() : 0;
             const int shift = (k->modifiers() & Qt::ShiftModifier ? 1 : 0)
                               | (k->modifiers() & Qt::ControlModifier ? 2 : 0)
                               | (k->modifiers() & Qt::AltModifier ? 4 : 0);
@@ -156,15 +158,15 @@ bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void EditorFrame::noteKeyPress(QObject *watched, const QKeyEvent *key)
+bool EditorFrame::escapePressedHere(QObject *watched, const QKeyEvent *key) const
 {
-    if (key->key() != Qt::Key_Escape || key->isAutoRepeat())
-        return;
+    if (key->key() != Qt::Key_Escape || key->isAutoRepeat() || key->modifiers() != Qt::NoModifier)
+        return false;
     // Menus and drop-down lists are windows of their own, and a modal dialog
     // takes the keys while it is up.
     auto *w = qobject_cast<QWidget *>(watched);
-    m_escapePressedHere = w && w->window() == this && !QApplication::activePopupWidget()
-                          && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == this);
+    return w && w->window() == this && !QApplication::activePopupWidget()
+           && (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == this);
 }
 
 void EditorFrame::box_Change()

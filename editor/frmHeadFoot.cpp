@@ -219,6 +219,17 @@ void frmHeadFoot::Form_QueryUnload(bool &cancel)
     UnloadTabMarkers();
 }
 
+bool frmHeadFoot::QueryUnloadAtEnd()
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel)
+        return false;
+    // Answered: the unload that follows has nothing left to ask.
+    mTextChanged = false;
+    return true;
+}
+
 void frmHeadFoot::closeEvent(QCloseEvent *event)
 {
     bool cancel = false;

@@ -56,6 +56,9 @@ public:
     // Writes the loaded section back into the template file; clears
     // mTextChanged when it succeeds.
     void cmdSave_Click();
+    // The end of the run asks about a section left unsaved behind Main, once;
+    // false when the user cancels.
+    bool QueryUnloadAtEnd();
     void ClearSelectionFormat() override;
     // The text drawn in the text-to-image dialog's font and colour, bold and
     // italic as chosen, on the box's background, just large enough for it.

@@ -159,14 +159,7 @@ void frmRichText::buildWriterMenus()
     action(this, "xxxmnuSend")->setText(QStringLiteral("Local Email"));
     // Exit asks what the close box asks, then only hides: the window stays
     // loaded for the way back. A refusal keeps it in front.
-    rewire(this, action(this, "xxxmnuExit"), [this] {
-        bool refused = false;
-        Form_QueryUnload(refused, m_unloadMode);
-        if (refused && isVisible())
-            return;
-        hide();
-        showEstimateWindow();
-    });
+    rewire(this, action(this, "xxxmnuExit"), [this] { xxxmnuExit_Click(); });
 
     xxxmnuUndo = action(this, "xxxmnuUndo");
     xxxmnuUndo->setText(QStringLiteral("Undo-Redo             Ctrl+Z     "));
@@ -309,6 +302,16 @@ void frmRichText::cmdToolButton_Click(int Index)
     EditorFrame::cmdToolButton_Click(Index);
 }
 
+void frmRichText::xxxmnuExit_Click()
+{
+    bool refused = false;
+    Form_QueryUnload(refused, m_unloadMode);
+    if (refused && isVisible())
+        return;
+    hide();
+    showEstimateWindow();
+}
+
 void frmRichText::Main()
 {
     if (m_inMain)
@@ -330,7 +333,8 @@ void frmRichText::Main()
             gParagraphsChanged = false;
         } else {
             mCloseWithoutAsking = true;
-            gDocChanged = false;
+            gDocNeedsSaving = false;
+            dropRefusedEdit();
         }
     }
     m_unloadMode = 1;

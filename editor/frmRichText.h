@@ -66,6 +66,10 @@ public:
     bool CaptureToClipboard() const { return mCaptureToClipboardmyrtf1; }
     void setCaptureChoice(bool toClipboard);
     void cmdToolButton_Click(int Index) override;
+    // File > Exit: the close box's questions, then the window only hides.
+    void xxxmnuExit_Click();
+    // Esc is the menu's Exit, as the menu shows.
+    void escapePressed() override { xxxmnuExit_Click(); }
 
     // Window life.
     void formerFormLoad();
@@ -238,6 +242,8 @@ private:
     void buildWriterBars();
     void placeWriterControls();
     void Main();
+    // A No to saving a stored document's edit is final.
+    void dropRefusedEdit();
     void EmailDocument();
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);

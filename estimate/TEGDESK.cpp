@@ -210,7 +210,7 @@ void TEGDESK::firstloadsub()
         Grid->setColAlignment(2, 4);
         Grid->setColAlignment(3, 4);
         line = 210;
-        mIsDirty = false;
+        markJobClean();
         line = 220;
         mLoading = false;
         line = 230;

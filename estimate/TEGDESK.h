@@ -296,6 +296,9 @@ public:
     // ---- Public state other windows read or set
     bool mIsNewBid = false;
     bool mIsDirty = false;
+    // The job as the file holds it: no unsaved change, and the price figures
+    // a later change is told from.
+    void markJobClean();
     Currency mpitchamount;
     bool mUnLoadPPS = false;
     QString mHipString;
@@ -810,6 +813,13 @@ private:
     void placeGridEditor(TextBox *editor, int less);
     bool storeEditor(TextBox *editor, FlexGrid *grid, int row, int col);
     bool storeEditor(TextBox *editor);
+    // The price figures of the job-cost grid (rows 10, 12, 14), which other
+    // windows write too; a change from the clean ones marks the job changed.
+    std::array<double, 3> priceFigures() const;
+    std::array<double, 3> mCleanPrices{};
+    void notePriceChange();
+    // A cell edit still open when the user leaves the job goes in first.
+    void commitOpenEditor();
     void emptyEditor(TextBox *editor);
     void reloadEditor(TextBox *editor, FlexGrid *grid);
     void materialEditorKeyDown(TextBox *editor, int keyCode);

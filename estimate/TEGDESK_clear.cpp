@@ -196,7 +196,7 @@ void TEGDESK::clearcustomerinfo()
         changeToPlus();
         OptHip->setValue(true);
         line = 90;
-        mIsDirty = false;
+        markJobClean();
         mLoading = true;
         line = 100;
         if (isVisible())

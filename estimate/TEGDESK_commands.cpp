@@ -211,6 +211,7 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 
 void TEGDESK::newEstimate()
 {
+    commitOpenEditor();
     if (!mIsDirty) {
         if (!askToSaveJobCostGrid() || !clearEstimate())
             return;
@@ -227,7 +228,7 @@ void TEGDESK::newEstimate()
     case SaveAnswer::Cancelled:
         return;
     case SaveAnswer::Saved:
-        mIsDirty = false;
+        markJobClean();
         if (!clearEstimate())
             return;
         markRequiredFields();
@@ -255,6 +256,7 @@ void TEGDESK::focusRequiredField()
 
 void TEGDESK::openEstimate()
 {
+    commitOpenEditor();
     if (!mIsDirty) {
         if (askToSaveJobCostGrid())
             mnuOpen();
@@ -394,6 +396,7 @@ void TEGDESK::cmdBottomRow_Click(int Index)
     RefreshJobCostGrid();
     if (gRoundUpMaterials)
         RoundUnitsUp();
+    notePriceChange();
 }
 
 void TEGDESK::cmdExpandGrid_Click()

@@ -62,6 +62,12 @@ void TEGDESK::wireCustomerBlock()
         // A text longer than its box shows its start once left, not its tail.
         connect(box, &TextBox::LostFocus, box, [box] { box->home(false); });
     }
+    // Pasting, cutting or deleting changes the job as typing does, and
+    // raises no key press.
+    QList<TextBox *> kept = customerBoxes();
+    kept << txtRidgePerSq << txtStarterPerSq;
+    for (TextBox *box : kept)
+        connect(box, &QLineEdit::textEdited, this, [this] { mIsDirty = true; });
     // Tab walks the boxes as they stand, the job state between the job city
     // and the plan number, and from the notes goes on down the window; the
     // e-mail button stands outside the sequence, at the window's end.

@@ -8,7 +8,9 @@
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
+#include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
@@ -82,6 +84,7 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
             Show();
             Cancel = true;
         };
+        commitOpenEditor();
         if (mQuickGridDirty) {
             const MsgBoxResult a = ask(QStringLiteral("The text in Quick Grid has changed.    "),
                                        QStringLiteral("Save changes to Quick Grid ?"));
@@ -137,6 +140,14 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
                 return;
             }
         }
+        // A heading left unsaved behind the designer's Main is asked about
+        // now, once; the run would otherwise end without it.
+        if (auto *designer = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")))) {
+            if (!designer->QueryUnloadAtEnd()) {
+                Cancel = true;
+                return;
+            }
+        }
         FormUnloadSettings();
         mUnLoadPPS = true;
     } catch (const AppError &e) {
@@ -183,6 +194,14 @@ void TEGDESK::Form_Unload()
     for (QWidget *w : windows)
         if (w != this)
             step([&] { Forms::unload(w); });
+    // A cell editor left open answers its focus leaving while the job's
+    // numbers still exist, not once the window is gone.
+    step([&] {
+        for (TextBox *editor : {txtOne, txtColTwo, txtColThree, txtColFour})
+            editor->setVisible(false);
+        if (QWidget *focus = focusWidget())
+            focus->clearFocus();
+    });
     step([&] { TEGDESKUnload(); });
 }
 

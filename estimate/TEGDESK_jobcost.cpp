@@ -259,6 +259,9 @@ bool TEGDESK::storeEditor(TextBox *editor, FlexGrid *grid, int row, int col)
         return false;
     QString text = editor->Text();
     text.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    // Every cell these editors reach is kept in the job file.
+    if (grid->TextMatrix(row, col) != text)
+        mIsDirty = true;
     grid->setTextMatrix(row, col, text);
     return true;
 }
@@ -266,6 +269,45 @@ bool TEGDESK::storeEditor(TextBox *editor, FlexGrid *grid, int row, int col)
 bool TEGDESK::storeEditor(TextBox *editor)
 {
     return storeEditor(editor, Grid, Grid->Row(), Grid->Col());
+}
+
+void TEGDESK::commitOpenEditor()
+{
+    if (txtOne->isVisible()) {
+        storeEditor(txtOne);
+    } else if (txtColTwo->isVisible()) {
+        if (storeEditor(txtColTwo))
+            TotalPrice();
+    } else if (txtColThree->isVisible()) {
+        storeEditor(txtColThree);
+    } else if (txtColFour->isVisible()) {
+        storeEditor(txtColFour);
+    }
+}
+
+std::array<double, 3> TEGDESK::priceFigures() const
+{
+    std::array<double, 3> figures{};
+    if (!Grid || Grid->Rows() <= 14 || Grid->Cols() <= 2)
+        return figures;
+    const int rows[] = {10, 12, 14};
+    for (int i = 0; i < 3; ++i)
+        figures[i] = number(Grid->TextMatrix(rows[i], 2));
+    return figures;
+}
+
+// The calculator's transfer and the worksheet's copy write the price cells
+// straight into the grid; what they wrote is the job's as much as typing.
+void TEGDESK::notePriceChange()
+{
+    if (priceFigures() != mCleanPrices)
+        mIsDirty = true;
+}
+
+void TEGDESK::markJobClean()
+{
+    mIsDirty = false;
+    mCleanPrices = priceFigures();
 }
 
 void TEGDESK::emptyEditor(TextBox *editor)
@@ -811,6 +853,7 @@ void TEGDESK::TotalPrice()
             throw AppError(6, QStringLiteral("Overflow"));
         return qint64(up);
     };
+    notePriceChange();
     const auto totals = JobCostCells::totalPrice(*Grid, gRoundUpBidPrice ? roundUp : nullptr);
     if (totals.GrandTotal)
         mNumbers->setGrandTotal(*totals.GrandTotal);

@@ -84,7 +84,7 @@ void TEGDESK::mnuOpen()
             return;
         line = 60;
         if (FileOpen(answer->path))
-            mIsDirty = false;
+            markJobClean();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub mnuOpen"), line, e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral("Sub mnuOpen"), line);
@@ -245,7 +245,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     gSavedBidLoaded = true;
     Show();
     OptField->setValue(true);
-    mIsDirty = false;
+    markJobClean();
     line = 270;
     if (Val(quickTotal) > 0)
         showPanelClear(PicQuickBid);
@@ -493,5 +493,5 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
     // would recompute nothing until the next Calc.
     mLoading = false;
     orSkip([&] { Show(); });
-    mIsDirty = false;
+    markJobClean();
 }

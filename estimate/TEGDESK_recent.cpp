@@ -162,6 +162,7 @@ void TEGDESK::ShowRecent()
 
 void TEGDESK::mnuRecentFiles_Click(int Index)
 {
+    commitOpenEditor();
     if (mIsDirty) {
         const MsgBoxResult answer = MsgBox(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "),
                                            67, QStringLiteral("Save changes to Tegwell ? "));

@@ -413,7 +413,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
                                                    record.JobAddress.value_or(QString()).trimmed());
         }
         line = 200;
-        mIsDirty = false;
+        markJobClean();
         line = 210;
         resetRequiredFields();
         FormatToCurrency();

@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -11,6 +12,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
@@ -68,6 +70,8 @@ private slots:
     void typingIntoTheListIsRefused();
     void missingFileGetsTheDefault();
     void designerMainPath();
+    void headingLeftBehindMainIsAskedAtTheEnd_data();
+    void headingLeftBehindMainIsAskedAtTheEnd();
 
 private:
     TempFolder m_dir;
@@ -446,6 +450,56 @@ void tst_frmHeadFoot_sections::designerMainPath()
     QCOMPARE(plainOf(fileBytes(headings())),
              plainOf(shippedHeadings()).replace(QStringLiteral("xxEnd of Proposal \r\n"),
                                                 QStringLiteral("xxEnd of Proposal \r\nThank you #name")));
+}
+
+void tst_frmHeadFoot_sections::headingLeftBehindMainIsAskedAtTheEnd_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+// Text typed into a heading and left with File > Main stays in the hidden
+// designer; the end of the run asks about it exactly once: Yes writes
+// Headings.rtf, No leaves the file.
+void tst_frmHeadFoot_sections::headingLeftBehindMainIsAskedAtTheEnd()
+{
+    QFETCH(bool, yes);
+    for (const char *name : {"JCGrid.ini", "rtfTemp.rtf"})
+        for (const auto &file : basNewFileName::DefaultDataFiles())
+            if (file.name == QLatin1String(name))
+                basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gSaveByMode = 1;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    QVERIFY(clickMenu(desk, "xxmnuView", "xxmnuDocumentDesigner"));
+    w = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")));
+    QVERIFY(w && w->isVisible());
+    const QByteArray before = fileBytes(headings());
+    pick(1);
+    box()->setSelStart(0);
+    QTest::keyClicks(box(), "Paid in full ");
+    QMenu *file = w->menuBar()->actions().first()->menu();
+    QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("mainForm"))));
+    QVERIFY(!w->isVisible());
+    QVERIFY(desk->isVisible());
+    QVERIFY(box()->Text().startsWith(QStringLiteral("Paid in full ")));
+
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!desk->isVisible());
+    // The windows the run leaves behind go as the program ends.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save Invoice?"));
+    if (yes)
+        QVERIFY(plainOf(fileBytes(headings())).contains(QStringLiteral("xxEnd of Proposal \r\nPaid in full ")));
+    else
+        QCOMPARE(fileBytes(headings()), before);
 }
 
 QTEST_MAIN(tst_frmHeadFoot_sections)

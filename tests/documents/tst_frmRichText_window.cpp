@@ -12,12 +12,14 @@
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/CTooltip.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPointer>
+#include <QWindow>
 #include <QtTest>
 
 class tst_frmRichText_window : public QObject {
@@ -36,6 +38,8 @@ private slots:
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
     void escapeAsksOnce();
+    void refusedEditIsFinal_data();
+    void refusedEditIsFinal();
     void helpButtonsAndTips();
     void unloadWritesTheSettings();
     void altF11PrintsOnce();
@@ -320,11 +324,11 @@ void tst_frmRichText_window::closeBoxHidesWhileTheStoreHoldsText()
     ScriptedMessageBoxes boxes;
     QVERIFY(!closeBox());
     QVERIFY(w && !w->isVisible());
-    // The same empty store lets Esc unload the writer.
+    // Esc is File > Exit: the writer hides, loaded for the way back.
     w->show();
     QTest::keyClick(w->myrtf1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(w.isNull());
+    QVERIFY(w && !w->isVisible());
     QVERIFY(boxes.asked().isEmpty());
 }
 
@@ -355,6 +359,7 @@ void tst_frmRichText_window::paragraphNeedsAName()
     QVERIFY(w.isNull());
 }
 
+// Esc does what File > Exit does, from the text and from another control.
 void tst_frmRichText_window::escapeAsksOnce()
 {
     open();
@@ -366,14 +371,66 @@ void tst_frmRichText_window::escapeAsksOnce()
         QTest::keyClick(w->myrtf1, Qt::Key_Escape);
         QTest::keyClick(w->cboProposal, Qt::Key_Escape);
         QCOMPARE(boxes.asked().size(), 2);
-        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Proposal ?"));
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save changes to this saved Proposal?"));
+        QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save Document Changes ?"));
         QVERIFY(w && w->isVisible());
     }
     ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QTest::keyClick(w->myrtf1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(w.isNull());
+    QVERIFY(w && !w->isVisible());
+    QVERIFY(!gDocChanged);
+}
+
+void tst_frmRichText_window::refusedEditIsFinal_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"File Exit by mouse", "close box", "Esc", "Main button"})
+        QTest::newRow(path) << QString(path);
+}
+
+// A No to the writer's own question about an edited stored document is
+// final: the writer goes back to the document as the job holds it, and the
+// estimate's File > Exit asks neither about it again nor about a paragraph
+// library nobody touched.
+void tst_frmRichText_window::refusedEditIsFinal()
+{
+    QFETCH(QString, path);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    openWithATypedEdit();
+    w->rtbRoof->setText(storeWith(QStringLiteral("Dear Dana,\r\n")));
+    QVERIFY(w->myrtf1->Text().contains(QStringLiteral("thanks")));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        if (path == QLatin1String("File Exit by mouse")) {
+            QMenu *file = w->menuBar()->actions().first()->menu();
+            QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("xxxmnuExit"))));
+        } else if (path == QLatin1String("close box")) {
+            w->windowHandle()->close();
+        } else if (path == QLatin1String("Esc")) {
+            // The press acts: on a real display the release may never come
+            // back to the text.
+            QTest::keyPress(w->myrtf1, Qt::Key_Escape);
+            QCOMPARE(boxes.asked().size(), 1);
+            QTest::keyRelease(w->myrtf1, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(w && !w->isVisible());
+        QCOMPARE(w->myrtf1->Text(), QStringLiteral("Dear Dana,"));
+    }
+    ScriptedMessageBoxes boxes;
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.title;
+    QCOMPARE(asked, QStringList());
+    QVERIFY(!desk->isVisible());
 }
 
 void tst_frmRichText_window::helpButtonsAndTips()

@@ -334,8 +334,9 @@ void tst_frmRichText::escapeActsOnlyWhenTheWriterHasTheKey()
     }
     QTest::keyRelease(box(), Qt::Key_Escape);
     QCOMPARE(boxes.asked().size(), questions);
+    // Esc is File > Exit: the close box's question.
     if (questions)
-        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Proposal ?"));
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this new Proposal?"));
 }
 
 void tst_frmRichText::symbolsMenuOpensSymbolsOnce()

@@ -517,21 +517,27 @@ void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
     clickCell(w->Grid, 4, 4);
     QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("16"));
 
-    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    // The divisor is the job's as well as the template's: the job is asked
+    // about first.
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::Cancel});
     QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Job Cost grid ? "));
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegmeter ? "));
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save changes to Job Cost grid ? "));
     QCOMPARE(w->Grid->TextMatrix(2, 3), QStringLiteral("16"));
 
+    boxes.push(MsgBoxResult::No);
     boxes.push(MsgBoxResult::Cancel);
     QVERIFY(!w->close());
-    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked().size(), 4);
+    QCOMPARE(boxes.asked()[3].title, QStringLiteral("Save changes to Job Cost grid ? "));
     QVERIFY(w->isVisible());
     QCOMPARE(fileBytes(ini), before);
 
+    boxes.push(MsgBoxResult::No);
     boxes.push(MsgBoxResult::Yes);
     w->close();
-    QCOMPARE(boxes.asked().size(), 3);
+    QCOMPARE(boxes.asked().size(), 6);
     QVERIFY(fileBytes(ini).contains("Hip and ridge shakes~%16~%bundle"));
 }
 
