@@ -6,19 +6,69 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QToolTip>
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
     // 0 means no limit, as in the original.
     QLineEdit::setMaxLength(32767);
     connect(this, &QLineEdit::textEdited, this, &TextBox::Change);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
+        if (MaxLength() > 0 && now.size() >= MaxLength())
+            tellLimitReached();
+    });
+}
+
+QString TextBox::limitTip(int length)
+{
+    return QStringLiteral("This box holds at most %1 characters.").arg(length);
+}
+
+void TextBox::tellLimitReached()
+{
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(MaxLength()), this);
+}
+
+void TextBox::refuseNumber(const std::function<void()> &tell)
+{
+    const bool fresh = !m_refusal;
+    m_refusal = tell ? tell : [] {};
+    // What was worked out from the digits before the refused one is undone.
+    if (fresh && text() != m_before)
+        emit Change();
+}
+
+bool TextBox::commitNumber()
+{
+    if (!m_refusal) {
+        m_before = text();
+        return true;
+    }
+    // Back first: the handlers the message lets run see only the old number.
+    setText(m_before);
+    return false;
+}
+
+void TextBox::raiseValidate(bool &cancel)
+{
+    if (m_refusal)
+        commitNumber();
+    emit Validate(cancel);
+}
+
+void TextBox::raiseLostFocus()
+{
+    if (m_refusal)
+        commitNumber();
+    emit LostFocus();
 }
 
 QString TextBox::Text() const
 {
     if (m_lines)
         return m_lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text();
+    // A refused number is never read: the box's value stays the old one.
+    return m_refusal ? m_before : text();
 }
 
 void TextBox::setText(const QString &text)
@@ -27,12 +77,18 @@ void TextBox::setText(const QString &text)
         setLinesText(text);
         return;
     }
-    if (text == QLineEdit::text())
-        return;
-    QLineEdit::setText(text);
-    // The caret starts at the beginning, as the original's does.
-    setCursorPosition(0);
-    emit Change();
+    // Code replacing a refused edit ends it: the user is still told.
+    const std::function<void()> tell = std::move(m_refusal);
+    m_refusal = nullptr;
+    m_before = text;
+    if (text != QLineEdit::text()) {
+        QLineEdit::setText(text);
+        // The caret starts at the beginning, as the original's does.
+        setCursorPosition(0);
+        emit Change();
+    }
+    if (tell)
+        tell();
 }
 
 void TextBox::setCellText(const QString &text)
@@ -44,8 +100,13 @@ void TextBox::setCellText(const QString &text)
         m_lines->selectAll();
         return;
     }
+    const std::function<void()> tell = std::move(m_refusal);
+    m_refusal = nullptr;
+    m_before = text;
     QLineEdit::setText(text);
     selectAll();
+    if (tell)
+        tell();
 }
 
 int TextBox::SelStart() const
@@ -89,9 +150,20 @@ void TextBox::setMaxLength(int length)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool refused = commits && m_refusal && !commitNumber();
+    const int before = int(text().size());
     std::unique_ptr<QKeyEvent> replaced;
     if (keyPressed(event, replaced))
         QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
+    if (commits && !refused && !m_refusal)
+        m_before = text();
+    // A key refused at the limit changes nothing and so is never edited text.
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (MaxLength() > 0 && (typed || event->matches(QKeySequence::Paste)) && before >= MaxLength()
+        && text().size() >= MaxLength() && !hasSelectedText())
+        tellLimitReached();
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
@@ -103,6 +175,8 @@ void TextBox::keyReleaseEvent(QKeyEvent *event)
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    if (!m_refusal)
+        m_before = text();
     if (!m_selectOnEntry || m_lines)
         return;
     // The press that gave the focus also places the caret: select after it.
@@ -171,6 +245,7 @@ void TextBox::setMultiLine(bool on)
 // refuses it; a line break counts as the two characters it is saved as.
 void TextBox::refuseLongerLines()
 {
+    tellLimitReached();
     const int grown = int(m_lines->toPlainText().size() - m_keptLines.size());
     const int caret = qMax(0, m_lines->textCursor().position() - grown);
     m_settingLines = true;

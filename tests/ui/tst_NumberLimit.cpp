@@ -1,0 +1,246 @@
+// A number too large for a box or cell, typed as a user types it, is refused
+// as a whole when committed: one message naming the limit, the old number
+// back, no total moved, and nothing refused on disk.
+#include "costing/WorksheetFixture.h"
+
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
+
+#include <QLineEdit>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+const QString k20 = QString(20, QLatin1Char('9'));
+
+// A cell's figure whatever its format ("15", "15.00", "$15.00"); other text as it is.
+QString figure(const QString &text)
+{
+    QString bare = text;
+    bare.remove(QLatin1Char('$')).remove(QLatin1Char(','));
+    return IsNumeric(bare) ? QString::number(Val(bare), 'f', 4) : text;
+}
+
+// A text box with the shared number check on its keys, as the windows' own
+// key filters use it.
+struct NumberBox {
+    QWidget window;
+    TextBox *box = new TextBox(&window);
+    TextBox *other = new TextBox(&window);
+    QStringList changes;
+    NumberBox()
+    {
+        box->setObjectName(QStringLiteral("box"));
+        other->setGeometry(0, 40, 100, 20);
+        QObject::connect(box, &TextBox::KeyPress, box, [this](int &k) { NumberLimit::keyFits(k, box); });
+        QObject::connect(box, &TextBox::Change, box, [this] { changes << box->Text(); });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        box->setText(QStringLiteral("250"));
+        box->setFocus();
+        box->selectAll();
+    }
+};
+
+} // namespace
+
+class tst_NumberLimit : public QObject {
+    Q_OBJECT
+private slots:
+    void refusedWhenCommitted_data();
+    void refusedWhenCommitted();
+    void aNumberThatFitsIsKept();
+    void messagesNameTheLimit();
+    void fullBoxSaysItsLength_data();
+    void fullBoxSaysItsLength();
+    void worksheet_data();
+    void worksheet();
+};
+
+// Each way of committing refuses the whole number once; the box's value seen
+// by code is never the cut one, not even before the commit.
+void tst_NumberLimit::refusedWhenCommitted_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Tab") << "tab";
+    QTest::newRow("click elsewhere") << "click";
+}
+
+void tst_NumberLimit::refusedWhenCommitted()
+{
+    QFETCH(QString, commit);
+    ScriptedMessageBoxes boxes;
+    NumberBox f;
+    QTest::keyClicks(f.box, k20);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(f.box->Text(), QStringLiteral("250"));
+    QVERIFY(f.box->NumberRefused());
+    if (commit == "enter")
+        QTest::keyClick(f.box, Qt::Key_Return);
+    else if (commit == "tab")
+        QTest::keyClick(f.box, Qt::Key_Tab);
+    else
+        QTest::mouseClick(f.other, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Number too large"));
+    QCOMPARE(f.box->text(), QStringLiteral("250"));
+    QVERIFY(!f.box->NumberRefused());
+    // Every Change the handlers saw carried a number the box holds.
+    for (const QString &seen : f.changes)
+        QVERIFY2(NumberLimit::holds(Val(seen)), qPrintable(seen));
+    // Committing again says nothing more.
+    f.box->setFocus();
+    QTest::keyClick(f.box, Qt::Key_Return);
+    QCOMPARE(boxes.asked().size(), 1);
+}
+
+void tst_NumberLimit::aNumberThatFitsIsKept()
+{
+    ScriptedMessageBoxes boxes;
+    NumberBox f;
+    const QString most = QStringLiteral("922337203685477");
+    QTest::keyClicks(f.box, most);
+    QTest::keyClick(f.box, Qt::Key_Return);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(f.box->Text(), most);
+    // The kept number is the one a later refusal goes back to.
+    QTest::keyClicks(f.box, QStringLiteral("1"));
+    QTest::keyClick(f.box, Qt::Key_Return);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(f.box->Text(), most);
+}
+
+void tst_NumberLimit::messagesNameTheLimit()
+{
+    QVERIFY(NumberLimit::message().contains(QStringLiteral("922,337,203,685,477.00")));
+    QVERIFY(NumberLimit::message(9999999.99).contains(QStringLiteral("9,999,999.99")));
+    QVERIFY(NumberLimit::totalMessage().contains(QStringLiteral("922,337,203,685,477.00")));
+    QVERIFY(NumberLimit::holds(-922337203685477.0));
+    QVERIFY(!NumberLimit::holds(1e15));
+    QVERIFY(!NumberLimit::holds(10000000, 9999999.99));
+}
+
+// A box kept in a fixed field says its length when typed or pasted text
+// reaches it; what it shows is what it holds.
+void tst_NumberLimit::fullBoxSaysItsLength_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::newRow("typed") << false;
+    QTest::newRow("pasted") << true;
+}
+
+void tst_NumberLimit::fullBoxSaysItsLength()
+{
+    QFETCH(bool, paste);
+    QWidget window;
+    auto *box = new TextBox(&window);
+    box->setMaxLength(5);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QToolTip::hideText();
+    if (paste) {
+        QApplication::clipboard()->setText(QStringLiteral("A-2291"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(box, QStringLiteral("A-2291"));
+    }
+    QCOMPARE(box->Text(), QStringLiteral("A-229"));
+    QCOMPARE(QToolTip::text(), TextBox::limitTip(5));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("5 characters")));
+}
+
+// ---- the worksheet ---------------------------------------------------------
+
+void tst_NumberLimit::worksheet_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("commit");
+    QTest::newRow("total price squares, Enter") << "GridTotalPrice" << 9 << 3 << "enter";
+    QTest::newRow("total price free column, click") << "GridTotalPrice" << 3 << 10 << "click";
+    QTest::newRow("labour, Enter") << "GridLabor" << 3 << 4 << "enter";
+    QTest::newRow("labour, click") << "GridLabor" << 4 << 5 << "click";
+    QTest::newRow("removal, Enter") << "GridRoofRemoval" << 2 << 3 << "enter";
+    QTest::newRow("profit, click") << "gridProfit" << 2 << 4 << "click";
+    QTest::newRow("material, Enter") << "GridMaterial" << 2 << 3 << "enter";
+    QTest::newRow("OSB price, Tab") << "txtOSBPrice" << 0 << 0 << "tab";
+}
+
+void tst_NumberLimit::worksheet()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, commit);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    auto everything = [w] {
+        QStringList all;
+        for (FlexGrid *g : {w->GridTotalPrice, w->GridLabor, w->GridRoofRemoval, w->gridProfit, w->GridMaterial,
+                            w->GridFelts})
+            for (int r = 0; r < g->Rows(); ++r)
+                for (int c = 0; c < g->Cols(); ++c)
+                    all << g->objectName() + QString::asprintf("(%d,%d)=", r, c) + figure(g->TextMatrix(r, c));
+        return all;
+    };
+    w->ckSheathing->setValue(1);
+    FlexGrid *g = w->findChild<FlexGrid *>(grid);
+    TextBox *box = w->txtOSBPrice;
+    w->ManagePics(grid == "gridProfit"     ? "picTab4"
+                  : grid == "GridMaterial" ? "picTab3"
+                  : grid == "GridLabor" || grid == "GridRoofRemoval" ? "picTab2"
+                                                                     : "picTab1");
+    if (g) {
+        clickCell(g, row, col);
+        box = qobject_cast<TextBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        // A plain commit of the cell as it is: the texts to compare with.
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    w->cmdToolBar[1]->click();
+    const QByteArray saved = f.bytes("PPSNumbers.dat");
+    QVERIFY(!saved.isEmpty());
+    if (g) {
+        clickCell(g, row, col);
+        QCOMPARE(QApplication::focusWidget(), box);
+    } else {
+        box->setFocus();
+        box->selectAll();
+    }
+    QCOMPARE(f.boxes.asked().size(), 0);
+    const QString old = box->Text();
+    const QStringList shown = everything();
+    QTest::keyClicks(box, k20);
+    if (commit == "enter")
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (commit == "tab")
+        QTest::keyClick(box, Qt::Key_Tab);
+    // The next cell, clicked as the user does: for "click" that commits.
+    if (g)
+        clickCell(g, row == 2 ? 3 : 2, col);
+    else
+        clickCell(w->GridTotalPrice, 9, 2);
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message(9999999.99));
+    if (g)
+        QCOMPARE(g->TextMatrix(row, col), old);
+    QCOMPARE(box == w->txtOSBPrice ? box->Text() : old, old);
+    QCOMPARE(everything(), shown);
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), saved);
+    w->FormUnloadSettings();
+    QVERIFY(f.bytes("Appsettings.ini").endsWith("\r\nOSBPrice=10\r\n"));
+    QCOMPARE(f.boxes.asked().size(), 1);
+}
+
+QTEST_MAIN(tst_NumberLimit)
+#include "tst_NumberLimit.moc"
