@@ -148,6 +148,17 @@ void TextBox::setMaxLength(int length)
     QLineEdit::setMaxLength(length <= 0 ? 32767 : length);
 }
 
+// Tab commits before it moves the focus, also where there is nowhere to move.
+bool TextBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_refusal) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            commitNumber();
+    }
+    return QLineEdit::event(event);
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
