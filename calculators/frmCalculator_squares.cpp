@@ -189,8 +189,8 @@ void frmCalculator::startimes()
         const double width = Val(Txtimes2->Text());
         // An area, or a total, that money cannot hold adds nothing.
         if (!NumberLimit::holds(length * width) || !NumberLimit::holds(mSquareFeetTotal.toDouble() + length * width)) {
-            Txtimes1->setText(Txtimes1->TextBefore());
-            Txtimes2->setText(Txtimes2->TextBefore());
+            Txtimes1->setText(QString());
+            Txtimes2->setText(QString());
             NumberLimit::tell(NumberLimit::totalMessage());
             if (Txtimes1->isVisible())
                 Txtimes1->setFocus(Qt::OtherFocusReason);

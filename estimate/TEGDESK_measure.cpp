@@ -384,8 +384,8 @@ void TEGDESK::startimes()
             }
             // An area, or a roof total, that money cannot hold adds nothing.
             if (!NumberLimit::holds(length * width) || !NumberLimit::holds(mRoofAreaTotal.toDouble() + length * width)) {
-                Txtimes1->setText(Txtimes1->TextBefore());
-                Txtimes2->setText(Txtimes2->TextBefore());
+                Txtimes1->setText(QString());
+                Txtimes2->setText(QString());
                 NumberLimit::tell(NumberLimit::totalMessage());
                 if (Txtimes1->isVisible())
                     Txtimes1->setFocus();

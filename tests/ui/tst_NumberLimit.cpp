@@ -3,6 +3,14 @@
 // back, no total moved, and nothing refused on disk.
 #include "costing/WorksheetFixture.h"
 
+#include "estimate/TEGDESK.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/PictureBox.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/TempFiles.h"
+
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
@@ -60,6 +68,8 @@ private slots:
     void fullBoxSaysItsLength();
     void worksheet_data();
     void worksheet();
+    void estimate_data();
+    void estimate();
 };
 
 // Each way of committing refuses the whole number once; the box's value seen
@@ -240,6 +250,139 @@ void tst_NumberLimit::worksheet()
     w->FormUnloadSettings();
     QVERIFY(f.bytes("Appsettings.ini").endsWith("\r\nOSBPrice=10\r\n"));
     QCOMPARE(f.boxes.asked().size(), 1);
+}
+
+// ---- the estimate window -----------------------------------------------------
+
+void tst_NumberLimit::estimate_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("prompt");
+    const QString number = NumberLimit::message();
+    const QString total = NumberLimit::totalMessage();
+    // Priced by 30 squares, the price's total is reached first.
+    QTest::newRow("bid price per square, Enter") << "bid" << "enter" << total;
+    QTest::newRow("bid price per square, click") << "bid" << "click" << total;
+    QTest::newRow("extras, Enter") << "extras" << "enter" << number;
+    QTest::newRow("extras, Tab") << "extras" << "tab" << number;
+    QTest::newRow("quick bid units, Enter") << "quick units" << "enter" << total;
+    QTest::newRow("quick bid price, click") << "quick price" << "click" << number;
+    QTest::newRow("measurement length, Enter") << "length" << "enter" << number;
+    QTest::newRow("measurement area") << "area" << "enter" << total;
+    QTest::newRow("lineal measurement, Enter") << "lineal" << "enter" << number;
+}
+
+void tst_NumberLimit::estimate()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, commit);
+    QFETCH(QString, prompt);
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gToolTipsOn = false;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    Net::FakeConnectionProbe offline(false);
+    TEGDESK::setModalRunner([](QDialog *) {});
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->txtFname->setText(QStringLiteral("Ann"));
+    desk->txtLname->setText(QStringLiteral("Lee"));
+    desk->txtAddress->setText(QStringLiteral("1 Office Rd"));
+    FlexGrid *g = desk->Grid;
+    auto enter = [](TextBox *box, const QString &text) {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    // A priced job: 30 squares at 250, and 40 in extras.
+    enter(desk->Txtimes1, QStringLiteral("50"));
+    enter(desk->Txtimes2, QStringLiteral("60"));
+    clickCell(g, 10, 2);
+    enter(desk->txtColTwo, QStringLiteral("250"));
+    clickCell(g, 12, 2);
+    enter(desk->txtColTwo, QStringLiteral("40"));
+    desk->PicQuickBid->setVisible(true);
+    FlexGrid *q = desk->GridQuick;
+    clickCell(q, 1, 3);
+    enter(desk->txtQuickBid, QStringLiteral("3"));
+    clickCell(q, 5, 1);
+    QCOMPARE(boxes.asked().size(), 0);
+    auto everything = [&] {
+        QStringList all;
+        for (FlexGrid *h : {g, q})
+            for (int r = 0; r < h->Rows(); ++r)
+                for (int c = 0; c < h->Cols(); ++c)
+                    all << h->objectName() + QString::asprintf("(%d,%d)=", r, c) + figure(h->TextMatrix(r, c));
+        for (int i = 0; i < desk->ListBoxdetail->ListCount(); ++i)
+            all << desk->ListBoxdetail->List(i);
+        return all;
+    };
+    auto files = [&] {
+        desk->mnuSave();
+        desk->cmdSaveQuickGrid_Click();
+        QByteArray all;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name))
+            all += name.toLatin1() + '\n' + fileBytes(dir.path() + u'/' + name);
+        return all + fileBytes(gMyPath + QStringLiteral("/QuickGrid.dat"));
+    };
+    if (place == "lineal")
+        QTest::mouseClick(desk->CmdNext, Qt::LeftButton);
+    // The first save of a new job fills in its document: the second is the one
+    // an unchanged job repeats.
+    files();
+    const QByteArray saved = files();
+    QVERIFY(saved.contains(".bid"));
+    const QStringList shown = everything();
+    TextBox *box = nullptr;
+    FlexGrid *grid = g;
+    int row = 0, col = 2, nextRow = 0;
+    if (place == "bid" || place == "extras") {
+        row = place == "bid" ? 10 : 12;
+        nextRow = place == "bid" ? 12 : 10;
+        box = desk->txtColTwo;
+    } else if (place.startsWith("quick")) {
+        grid = q;
+        row = 2;
+        col = place == "quick units" ? 3 : 2;
+        nextRow = 3;
+        box = desk->txtQuickBid;
+    }
+    QString old;
+    if (box) {
+        clickCell(grid, row, col);
+        QCOMPARE(QApplication::focusWidget(), box);
+        old = grid->TextMatrix(row, col);
+        QTest::keyClicks(box, k20);
+        if (commit == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (commit == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        clickCell(grid, nextRow, col);
+        QCOMPARE(grid->TextMatrix(row, col), old);
+    } else if (place == "length") {
+        enter(desk->Txtimes1, k20);
+        QCOMPARE(desk->Txtimes1->Text(), QString());
+    } else if (place == "area") {
+        enter(desk->Txtimes1, QStringLiteral("999999999"));
+        enter(desk->Txtimes2, QStringLiteral("9999999999"));
+        QCOMPARE(desk->Txtimes1->Text(), QString());
+        QCOMPARE(desk->Txtimes2->Text(), QString());
+    } else {
+        enter(desk->TextboxAdd, k20);
+        QCOMPARE(desk->TextboxAdd->Text(), QString());
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, prompt);
+    QCOMPARE(everything(), shown);
+    QCOMPARE(files(), saved);
+    QCOMPARE(boxes.asked().size(), 1);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
 }
 
 QTEST_MAIN(tst_NumberLimit)
