@@ -3,6 +3,10 @@
 // back, no total moved, and nothing refused on disk.
 #include "costing/WorksheetFixture.h"
 
+#include "calculators/frmCalculator.h"
+#include "costing/PerSqRightGrid.h"
+#include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
@@ -32,6 +36,21 @@ QString figure(const QString &text)
     QString bare = text;
     bare.remove(QLatin1Char('$')).remove(QLatin1Char(','));
     return IsNumeric(bare) ? QString::number(Val(bare), 'f', 4) : text;
+}
+
+// A click on a cell of a list that may be scrolled, the pointer brought
+// there first as a hand brings it.
+void listClick(FlexGrid *g, int row, int col)
+{
+    g->setTopRow(row > 8 ? row - 8 : 0);
+    int x = 0, y = g->TopRow() > 0 ? g->RowHeight(0) : 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = g->TopRow(); r < row; ++r)
+        y += g->RowHeight(r);
+    const QPoint at(twipsToPixels(x + g->ColWidth(col) / 2), twipsToPixels(y + g->RowHeight(row) / 2));
+    QTest::mouseMove(g->viewport(), at);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 
 // A text box with the shared number check on its keys, as the windows' own
@@ -70,6 +89,8 @@ private slots:
     void worksheet();
     void estimate_data();
     void estimate();
+    void costing_data();
+    void costing();
 };
 
 // Each way of committing refuses the whole number once; the box's value seen
@@ -383,6 +404,147 @@ void tst_NumberLimit::estimate()
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TEGDESK::setModalRunner({});
+}
+
+// ---- detail costing and the per-square list ------------------------------------
+
+void tst_NumberLimit::costing_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("commit");
+    QTest::newRow("material units, Enter") << "detail" << "RightGrid" << 1 << 1 << "enter";
+    QTest::newRow("material price, click") << "detail" << "RightGrid" << 1 << 3 << "click";
+    QTest::newRow("material units, Transfer") << "detail" << "RightGrid" << 1 << 1 << "transfer";
+    QTest::newRow("labour units, Enter") << "detail" << "LaborGrid" << 1 << 1 << "enter";
+    QTest::newRow("labour units, Enter twice") << "detail" << "LaborGrid" << 1 << 1 << "enter twice";
+    QTest::newRow("misc units, Enter") << "detail" << "GridSubContract" << 1 << 1 << "enter";
+    QTest::newRow("misc rate, Tab") << "detail" << "GridSubContract" << 1 << 3 << "tab";
+    QTest::newRow("per-square units, Enter") << "per-square" << "RightGrid" << 1 << 1 << "enter";
+    QTest::newRow("per-square units, Transfer") << "per-square" << "RightGrid" << 1 << 1 << "transfer";
+    QTest::newRow("price list price, Enter") << "per-square" << "LeftGrid" << 1 << 2 << "enter";
+    QTest::newRow("price list price, click") << "per-square" << "LeftGrid" << 1 << 2 << "click";
+}
+
+void tst_NumberLimit::costing()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, commit);
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    const QString listFile = gMyPath + QStringLiteral("/PriceList.ini");
+    putFile(listFile, "[Pipe flashings-vents]\r\nRow1=1-1/2 Pipe flashing~%4.25~%each\r\n"
+                      "Row2=Roof vent~%12.80~%each\r\n[All Materials]\r\n");
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n");
+    emptyLaborAndMiscLists();
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = window == "detail";
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gRoundUpMaterials = false;
+    gAddSalesTax = false;
+    gAddPayRollTax = false;
+    gRightGridEditByCalculator = false;
+    gDetailCostData.clear();
+    PerSqCostingState::instance() = {};
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    ScriptedMessageBoxes boxes;
+    QWidget *w = nullptr;
+    QList<FlexGrid *> grids;
+    TextBox *box = nullptr;
+    ClikpadButton *save = nullptr;
+    auto enter = [&](const QString &text) {
+        box = qobject_cast<TextBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    if (window == "detail") {
+        auto *d = Forms::get<frmDetailCost>();
+        w = d;
+        d->show();
+        QApplication::setActiveWindow(d);
+        grids = {d->RightGrid, d->LaborGrid, d->GridSubContract, d->gridJobCostTotal};
+        for (FlexGrid *g : {d->RightGrid, d->LaborGrid, d->GridSubContract}) {
+            listClick(g, 1, 1);
+            for (const char *text : {"26", "Shingles", "32.50"})
+                enter(QString::fromLatin1(text));
+            if (g == d->GridSubContract) // Enter from the units goes down a row
+                QCOMPARE(g->TextMatrix(1, 3), QString());
+        }
+        save = d->cmdSaveGrid;
+    } else {
+        auto *p = Forms::get<frmPricePerSqCosting>();
+        w = p;
+        p->show();
+        QApplication::setActiveWindow(p);
+        grids = {p->RightGrid, p->LeftGrid};
+        p->RightGrid->setTextMatrix(1, 2, QStringLiteral("Drip edge"));
+        save = p->cmdSaveGrid;
+    }
+    FlexGrid *g = w->findChild<FlexGrid *>(grid);
+    QVERIFY(g);
+    auto everything = [&] {
+        QStringList all;
+        for (FlexGrid *h : grids)
+            for (int r = 0; r < h->Rows(); ++r)
+                for (int c = 0; c < h->Cols(); ++c)
+                    all << h->objectName() + QString::asprintf("(%d,%d)=", r, c) + figure(h->TextMatrix(r, c));
+        return all;
+    };
+    listClick(g, row, col);
+    box = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(box);
+    save->setEnabled(true);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QByteArray saved = fileBytes(listFile);
+    QCOMPARE(boxes.asked().size(), 0);
+    listClick(g, row, col);
+    const QString old = g->TextMatrix(row, col);
+    const QStringList shown = everything();
+    if (commit == "transfer") {
+        QTest::mouseDClick(box, Qt::LeftButton);
+        auto *calc = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
+        QVERIFY(calc);
+        QTest::keyClicks(calc->focusHolder, k20);
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        QTest::keyClicks(box, k20);
+        if (commit.startsWith("enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (commit == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+    }
+    listClick(g, row + 1, col);
+    if (commit == "enter twice") {
+        listClick(g, row, col);
+        QTest::keyClick(box, Qt::Key_Return);
+        listClick(g, row + 1, col);
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt == NumberLimit::message() || boxes.asked()[0].prompt == NumberLimit::totalMessage(),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(g->TextMatrix(row, col), old);
+    QCOMPARE(everything(), shown);
+    save->setEnabled(true);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile), saved);
+    QCOMPARE(boxes.asked().size(), 1);
+    if (auto *d = qobject_cast<frmDetailCost *>(w))
+        d->mGridsAreDirty = false;
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    PerSqCostingState::instance() = {};
 }
 
 QTEST_MAIN(tst_NumberLimit)
