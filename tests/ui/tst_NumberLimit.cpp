@@ -4,6 +4,7 @@
 #include "costing/WorksheetFixture.h"
 
 #include "calculators/frmCalculator.h"
+#include "calculators/frmCalculatorPricePerSq.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmPricePerSqCosting.h"
@@ -91,6 +92,8 @@ private slots:
     void estimate();
     void costing_data();
     void costing();
+    void quickSquares_data();
+    void quickSquares();
 };
 
 // Each way of committing refuses the whole number once; the box's value seen
@@ -203,6 +206,7 @@ void tst_NumberLimit::worksheet_data()
     QTest::newRow("removal, Enter") << "GridRoofRemoval" << 2 << 3 << "enter";
     QTest::newRow("profit, click") << "gridProfit" << 2 << 4 << "click";
     QTest::newRow("material, Enter") << "GridMaterial" << 2 << 3 << "enter";
+    QTest::newRow("material, Transfer") << "GridMaterial" << 2 << 3 << "transfer";
     QTest::newRow("OSB price, Tab") << "txtOSBPrice" << 0 << 0 << "tab";
 }
 
@@ -250,7 +254,16 @@ void tst_NumberLimit::worksheet()
     QCOMPARE(f.boxes.asked().size(), 0);
     const QString old = box->Text();
     const QStringList shown = everything();
-    QTest::keyClicks(box, k20);
+    if (commit == "transfer") {
+        QTest::mouseDClick(box, Qt::LeftButton);
+        auto *calc = qobject_cast<frmCalculatorPricePerSq *>(Forms::find(QStringLiteral("frmCalculatorPricePerSq")));
+        QVERIFY(calc);
+        QTest::keyClicks(calc->focusHolder, k20);
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        QTest::keyClicks(box, k20);
+    }
     if (commit == "enter")
         QTest::keyClick(box, Qt::Key_Return);
     else if (commit == "tab")
@@ -545,6 +558,54 @@ void tst_NumberLimit::costing()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     PerSqCostingState::instance() = {};
+}
+
+// ---- Quick Squares ------------------------------------------------------------
+
+void tst_NumberLimit::quickSquares_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("length") << k20 << QString() << NumberLimit::message() << "";
+    // The length waits for a width, as it does before any width is typed.
+    QTest::newRow("width") << "12" << k20 << NumberLimit::message() << "12";
+    QTest::newRow("area") << "999999999" << "9999999999" << NumberLimit::totalMessage() << "";
+}
+
+void tst_NumberLimit::quickSquares()
+{
+    QFETCH(QString, length);
+    QFETCH(QString, width);
+    QFETCH(QString, prompt);
+    QFETCH(QString, kept);
+    gCalculatorQuickSquares = true;
+    ScriptedMessageBoxes boxes;
+    frmCalculator *w = frmCalculator::Open({QString(), QString(), 0, 0, true});
+    QVERIFY(showActive(w));
+    auto enter = [](TextBox *box, const QString &text) {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    enter(w->Txtimes1, QStringLiteral("32"));
+    enter(w->Txtimes2, QStringLiteral("18.5"));
+    const QString total = w->Labeltotal->text();
+    const int count = w->ListBoxdetail->ListCount();
+    QVERIFY(count > 0);
+    w->Txtimes1->setFocus();
+    enter(w->Txtimes1, length);
+    if (!width.isEmpty())
+        enter(w->Txtimes2, width);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, prompt);
+    QCOMPARE(w->ListBoxdetail->ListCount(), count);
+    QCOMPARE(w->Labeltotal->text(), total);
+    QCOMPARE(w->Txtimes1->Text(), kept);
+    QCOMPARE(w->Txtimes2->Text(), QString());
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gCalculatorQuickSquares = false;
 }
 
 QTEST_MAIN(tst_NumberLimit)
