@@ -15,7 +15,7 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     connect(this, &QLineEdit::textEdited, this, &TextBox::Change);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
         if (MaxLength() > 0 && now.size() >= MaxLength())
-            tellLimitReached();
+            showLimitTip(MaxLength());
     });
 }
 
@@ -24,9 +24,9 @@ QString TextBox::limitTip(int length)
     return QStringLiteral("This box holds at most %1 characters.").arg(length);
 }
 
-void TextBox::tellLimitReached()
+void TextBox::showLimitTip(int length)
 {
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(MaxLength()), this);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(length), this);
 }
 
 void TextBox::refuseNumber(const std::function<void()> &tell)
@@ -174,7 +174,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
     if (MaxLength() > 0 && (typed || event->matches(QKeySequence::Paste)) && before >= MaxLength()
         && text().size() >= MaxLength() && !hasSelectedText())
-        tellLimitReached();
+        showLimitTip(MaxLength());
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
@@ -256,7 +256,7 @@ void TextBox::setMultiLine(bool on)
 // refuses it; a line break counts as the two characters it is saved as.
 void TextBox::refuseLongerLines()
 {
-    tellLimitReached();
+    showLimitTip(MaxLength());
     const int grown = int(m_lines->toPlainText().size() - m_keptLines.size());
     const int caret = qMax(0, m_lines->textCursor().position() - grown);
     m_settingLines = true;

@@ -54,8 +54,10 @@ public:
     // The text the box goes back to when its number is refused.
     QString TextBefore() const { return m_before; }
 
-    // Told when typed or pasted text reaches MaxLength (as a tip at the box).
+    // Told when typed or pasted text reaches MaxLength (as a tip at the box);
+    // a key filter with a shorter limit of its own tells it the same way.
     static QString limitTip(int length);
+    void showLimitTip(int length);
 
     void raiseValidate(bool &cancel) override;
     void raiseGotFocus() override { emit GotFocus(); }
@@ -93,7 +95,6 @@ private:
     QString m_keptLines;
     QString m_before;
     std::function<void()> m_refusal;
-    void tellLimitReached();
     void setLinesText(const QString &text);
     void refuseLongerLines();
 };

@@ -3,6 +3,8 @@
 // back, no total moved, and nothing refused on disk.
 #include "costing/WorksheetFixture.h"
 
+#include "addressbook/CustomerFile.h"
+#include "addressbook/frmPhone.h"
 #include "calculators/frmCalculator.h"
 #include "calculators/frmCalculatorPricePerSq.h"
 #include "costing/PerSqRightGrid.h"
@@ -13,6 +15,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/PictureBox.h"
 #include "support/ActiveWindow.h"
+#include "support/AddressBookFolder.h"
 #include "support/AppFolder.h"
 #include "support/TempFiles.h"
 
@@ -94,6 +97,9 @@ private slots:
     void costing();
     void quickSquares_data();
     void quickSquares();
+    void fixedFields_data();
+    void fixedFields();
+    void emailCheckNamesTheLength();
 };
 
 // Each way of committing refuses the whole number once; the box's value seen
@@ -606,6 +612,138 @@ void tst_NumberLimit::quickSquares()
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gCalculatorQuickSquares = false;
+}
+
+// ---- boxes kept in fixed fields ---------------------------------------------------
+
+// Text one longer than the field, pasted or typed: the user is told the
+// limit at once, and the file keeps exactly what the box shows.
+void tst_NumberLimit::fixedFields_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("paste");
+    const std::pair<const char *, int> job[] = {
+        {"txtLname", 25}, {"txtFname", 20}, {"txtAddress", 45}, {"txtCity", 20}, {"txtState", 3},
+        {"txtZip", 12}, {"txtphone", 20}, {"txtEmail", 35}, {"txtLotNumber", 5}, {"txtPlanNumber", 10},
+        {"txtCompany", 25}, {"txtJobAddress", 50}, {"txtJobCity", 25}};
+    for (const auto &[name, length] : job)
+        QTest::addRow("job %s pasted", name) << "estimate" << name << length << true;
+    QTest::newRow("job txtLotNumber typed") << "estimate" << "txtLotNumber" << 5 << false;
+    const std::pair<const char *, int> book[] = {
+        {"txtCompany", 25}, {"txtLastName", 25}, {"txtFirstName", 20}, {"txtStreet", 45}, {"txtCity", 25},
+        {"txtState", 3}, {"txtZip", 12}, {"txtWPhone", 35}, {"txtEmail", 35}};
+    for (const auto &[name, length] : book)
+        QTest::addRow("address book %s pasted", name) << "book" << name << length << true;
+    QTest::newRow("address book txtEmail typed") << "book" << "txtEmail" << 35 << false;
+    // The home phone's own key filter stops typing at 21.
+    QTest::newRow("address book txtPhone typed") << "book" << "txtPhone" << 21 << false;
+}
+
+void tst_NumberLimit::fixedFields()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(int, length);
+    QFETCH(bool, paste);
+    TempFolder dir;
+    ScriptedMessageBoxes boxes;
+    QString text;
+    for (int i = 0; i <= length; ++i)
+        text += QChar(box.contains("hone") ? u'0' + i % 10 : u'a' + i % 26);
+    QWidget *w = nullptr;
+    TEGDESK *desk = nullptr;
+    frmPhone *phone = nullptr;
+    Net::FakeConnectionProbe offline(false);
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    if (window == "estimate") {
+        QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+        gFirstRun = false;
+        gSaveByMode = 1;
+        gDetailPricingMode = false;
+        TEGDESK::setModalRunner([](QDialog *) {});
+        desk = Forms::get<TEGDESK>();
+        QVERIFY(showActive(desk));
+        desk->txtFname->setText(QStringLiteral("Ann"));
+        desk->txtLname->setText(QStringLiteral("Lee"));
+        desk->txtAddress->setText(QStringLiteral("1 Office Rd"));
+        w = desk;
+    } else {
+        QVERIFY(dir.reset());
+        useAddressBookFolder(dir.path());
+        gAddressBookCaller.clear();
+        phone = frmPhone::ShowFrom("TEGDESK");
+        QVERIFY(phone);
+        QVERIFY(showActive(phone));
+        QTest::mouseClick(phone->cmdNew, Qt::LeftButton);
+        if (box != "txtLastName")
+            QTest::keyClicks(phone->txtLastName, QStringLiteral("Lee"));
+        w = phone;
+    }
+    auto *t = w->findChild<TextBox *>(box);
+    QVERIFY(t);
+    t->setFocus();
+    t->selectAll();
+    QToolTip::hideText();
+    if (paste) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(t, text);
+    }
+    const QString shown = t->Text();
+    QCOMPARE(shown, text.left(length));
+    QCOMPARE(QToolTip::text(), TextBox::limitTip(length));
+    QByteArray saved;
+    if (desk) {
+        desk->mnuSave();
+        for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*.bid")}, QDir::Files))
+            saved += fileBytes(dir.path() + u'/' + name);
+    } else {
+        QTest::mouseClick(phone->cmdSave, Qt::LeftButton);
+        saved = fileBytes(CustomerFile::DefaultPath());
+    }
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(saved.contains(shown.toLatin1()));
+    QVERIFY(!saved.contains(text.toLatin1()));
+    QCOMPARE(boxes.asked().size(), 0);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+}
+
+// An address cut at the box's length and then refused names the length.
+void tst_NumberLimit::emailCheckNamesTheLength()
+{
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    gFirstRun = false;
+    Net::FakeConnectionProbe offline(false);
+    TEGDESK::setModalRunner([](QDialog *) {});
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->txtEmail->setFocus();
+    // 42 characters: the box keeps 35, "...@example.c".
+    QTest::keyClicks(desk->txtEmail, QStringLiteral("roofing.estimates.office@exampledomain.com"));
+    QCOMPARE(desk->txtEmail->Text().size(), 35);
+    QCOMPARE(QToolTip::text(), TextBox::limitTip(35));
+    desk->txtFname->setFocus();
+    QCoreApplication::processEvents(); // the check's box comes after the focus moved
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("The email address you entered is invalid")));
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("35 characters")));
+    // A short invalid address is not blamed on the length.
+    desk->txtEmail->setText(QStringLiteral("ann@"));
+    desk->txtEmail->setFocus();
+    desk->txtFname->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].prompt, QStringLiteral("The email address you entered is invalid"));
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
 }
 
 QTEST_MAIN(tst_NumberLimit)
