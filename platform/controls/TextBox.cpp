@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -12,11 +13,50 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
     // 0 means no limit, as in the original.
     QLineEdit::setMaxLength(32767);
-    connect(this, &QLineEdit::textEdited, this, &TextBox::Change);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &now) {
+        m_previous = m_current;
+        m_current = now;
+    });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
+        // Text put in without keys (the context menu's Paste, a drop) goes
+        // through the box's key handlers as if typed, so their filters and
+        // the number check see it.
+        if (!m_typing && isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))) {
+            typeOver(m_previous, now);
+            return;
+        }
+        emit Change();
         if (MaxLength() > 0 && now.size() >= MaxLength())
             showLimitTip(MaxLength());
     });
+}
+
+void TextBox::typeOver(const QString &was, const QString &now)
+{
+    qsizetype head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    const QString typed = now.mid(head, now.size() - head - tail);
+    QLineEdit::setText(was);
+    setSelection(int(head), int(was.size() - head - tail));
+    for (QChar c : typed) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
+            : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                                                : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        keyPressEvent(&press);
+    }
+    if (was.size() - head - tail > 0 && typed.isEmpty()) {
+        // A cut or a drag away: the text goes as Delete would take it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        keyPressEvent(&press);
+    }
+    // Put in at once, the text is committed at once.
+    if (m_refusal)
+        commitNumber();
 }
 
 QString TextBox::limitTip(int length)
@@ -133,7 +173,15 @@ void TextBox::setSelLength(int length)
 void TextBox::setSelText(const QString &text)
 {
     const QString before = QLineEdit::text();
+    // Code's own insertion: no key handler runs and Change comes once.
+    const bool typing = m_typing;
+    m_typing = true;
+    blockSignals(true);
     insert(text);
+    blockSignals(false);
+    m_typing = typing;
+    m_previous = m_current;
+    m_current = QLineEdit::text();
     if (QLineEdit::text() != before)
         emit Change();
 }
@@ -166,8 +214,11 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const bool refused = commits && m_refusal && !commitNumber();
     const int before = int(text().size());
     std::unique_ptr<QKeyEvent> replaced;
+    const bool typing = m_typing;
+    m_typing = true;
     if (keyPressed(event, replaced))
         QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
+    m_typing = typing;
     if (commits && !refused && !m_refusal)
         m_before = text();
     // A key refused at the limit changes nothing and so is never edited text.

@@ -95,6 +95,10 @@ private:
     QString m_keptLines;
     QString m_before;
     std::function<void()> m_refusal;
+    QString m_previous;
+    QString m_current;
+    bool m_typing = false;
+    void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
     void refuseLongerLines();
 };

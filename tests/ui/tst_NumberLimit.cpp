@@ -110,6 +110,7 @@ void tst_NumberLimit::refusedWhenCommitted_data()
     QTest::newRow("Enter") << "enter";
     QTest::newRow("Tab") << "tab";
     QTest::newRow("click elsewhere") << "click";
+    QTest::newRow("paste by the menu") << "paste";
 }
 
 void tst_NumberLimit::refusedWhenCommitted()
@@ -117,10 +118,16 @@ void tst_NumberLimit::refusedWhenCommitted()
     QFETCH(QString, commit);
     ScriptedMessageBoxes boxes;
     NumberBox f;
-    QTest::keyClicks(f.box, k20);
-    QCOMPARE(boxes.asked().size(), 0);
-    QCOMPARE(f.box->Text(), QStringLiteral("250"));
-    QVERIFY(f.box->NumberRefused());
+    if (commit == "paste") {
+        // The context menu's Paste: no key is pressed.
+        QApplication::clipboard()->setText(k20);
+        f.box->paste();
+    } else {
+        QTest::keyClicks(f.box, k20);
+        QCOMPARE(boxes.asked().size(), 0);
+        QCOMPARE(f.box->Text(), QStringLiteral("250"));
+        QVERIFY(f.box->NumberRefused());
+    }
     if (commit == "enter")
         QTest::keyClick(f.box, Qt::Key_Return);
     else if (commit == "tab")
@@ -213,6 +220,7 @@ void tst_NumberLimit::worksheet_data()
     QTest::newRow("profit, click") << "gridProfit" << 2 << 4 << "click";
     QTest::newRow("material, Enter") << "GridMaterial" << 2 << 3 << "enter";
     QTest::newRow("material, Transfer") << "GridMaterial" << 2 << 3 << "transfer";
+    QTest::newRow("profit, paste") << "gridProfit" << 3 << 4 << "paste";
     QTest::newRow("OSB price, Tab") << "txtOSBPrice" << 0 << 0 << "tab";
 }
 
@@ -267,6 +275,9 @@ void tst_NumberLimit::worksheet()
         QTest::keyClicks(calc->focusHolder, k20);
         QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (commit == "paste") {
+        QApplication::clipboard()->setText(k20);
+        box->paste();
     } else {
         QTest::keyClicks(box, k20);
     }
@@ -445,6 +456,7 @@ void tst_NumberLimit::costing_data()
     QTest::newRow("per-square units, Transfer") << "per-square" << "RightGrid" << 1 << 1 << "transfer";
     QTest::newRow("price list price, Enter") << "per-square" << "LeftGrid" << 1 << 2 << "enter";
     QTest::newRow("price list price, click") << "per-square" << "LeftGrid" << 1 << 2 << "click";
+    QTest::newRow("misc rate, paste") << "detail" << "GridSubContract" << 1 << 3 << "paste";
 }
 
 void tst_NumberLimit::costing()
@@ -534,6 +546,9 @@ void tst_NumberLimit::costing()
         QTest::keyClicks(calc->focusHolder, k20);
         QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (commit == "paste") {
+        QApplication::clipboard()->setText(k20);
+        box->paste();
     } else {
         QTest::keyClicks(box, k20);
         if (commit.startsWith("enter"))
