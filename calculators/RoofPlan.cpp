@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 constexpr int vbKeyReturn = 13;
@@ -216,6 +217,13 @@ void RoofPlan::cmdTransfer_Click()
     if (IsFormLoaded(QStringLiteral("TEGDESK"))) {
         TEGDESK *desk = Forms::get<TEGDESK>();
         FlexGrid *g = desk->Grid;
+        // The extras are added to the bid: a sum money cannot hold moves nothing.
+        auto amount = [g](int row) { return std::fabs(Val(QString(g->TextMatrix(row, 2)).remove(u'$').remove(u','))); };
+        if (g && g->Rows() > 15
+            && !NumberLimit::holds(runningTotal().toDouble() + amount(9) * qMax(amount(10), amount(14)))) {
+            NumberLimit::tell(NumberLimit::totalMessage());
+            return;
+        }
         if (g && g->Rows() > 12 && g->Cols() > 2) {
             g->setTextMatrix(12, 2, runningTotal().toString());
             desk->TotalPrice();

@@ -383,7 +383,8 @@ void TEGDESK::startimes()
                 return;
             }
             // An area, or a roof total, that money cannot hold adds nothing.
-            if (!NumberLimit::holds(length * width) || !NumberLimit::holds(mRoofAreaTotal.toDouble() + length * width)) {
+            const double product = length * width;
+            if (!NumberLimit::holds(product) || !NumberLimit::holds(mRoofAreaTotal.toDouble() + product)) {
                 Txtimes1->setText(QString());
                 Txtimes2->setText(QString());
                 NumberLimit::tell(NumberLimit::totalMessage());

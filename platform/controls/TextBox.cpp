@@ -37,7 +37,8 @@ void TextBox::typeOver(const QString &was, const QString &now)
     while (head < was.size() && head < now.size() && was[head] == now[head])
         ++head;
     qsizetype tail = 0;
-    while (tail < was.size() - head && tail < now.size() - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+    while (tail < was.size() - head && tail < now.size() - head
+           && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
     const QString typed = now.mid(head, now.size() - head - tail);
     QLineEdit::setText(was);

@@ -5,6 +5,7 @@
 
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
+#include "calculators/RoofPlan.h"
 #include "calculators/frmCalculator.h"
 #include "calculators/frmCalculatorPricePerSq.h"
 #include "costing/PerSqRightGrid.h"
@@ -83,6 +84,7 @@ struct NumberBox {
 class tst_NumberLimit : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void refusedWhenCommitted_data();
     void refusedWhenCommitted();
     void aNumberThatFitsIsKept();
@@ -101,6 +103,19 @@ private slots:
     void fixedFields();
     void emailCheckNamesTheLength();
 };
+
+// Every window goes, also after a failed check, so the next row starts afresh.
+void tst_NumberLimit::cleanup()
+{
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+    PerSqCostingState::instance() = {};
+    gCalculatorQuickSquares = false;
+}
 
 // Each way of committing refuses the whole number once; the box's value seen
 // by code is never the cut one, not even before the commit.
@@ -322,6 +337,9 @@ void tst_NumberLimit::estimate_data()
     QTest::newRow("measurement length, Enter") << "length" << "enter" << number;
     QTest::newRow("measurement area") << "area" << "enter" << total;
     QTest::newRow("lineal measurement, Enter") << "lineal" << "enter" << number;
+    // Extras money holds on their own, but not added to the bid.
+    QTest::newRow("extras making the total too large") << "extras total" << "enter" << total;
+    QTest::newRow("addition calculator, Transfer") << "addition" << "transfer" << total;
 }
 
 void tst_NumberLimit::estimate()
@@ -391,10 +409,13 @@ void tst_NumberLimit::estimate()
     TextBox *box = nullptr;
     FlexGrid *grid = g;
     int row = 0, col = 2, nextRow = 0;
-    if (place == "bid" || place == "extras") {
+    QString typed = k20;
+    if (place == "bid" || place.startsWith("extras")) {
         row = place == "bid" ? 10 : 12;
         nextRow = place == "bid" ? 12 : 10;
         box = desk->txtColTwo;
+        if (place == "extras total")
+            typed = QStringLiteral("922337203685477");
     } else if (place.startsWith("quick")) {
         grid = q;
         row = 2;
@@ -407,13 +428,21 @@ void tst_NumberLimit::estimate()
         clickCell(grid, row, col);
         QCOMPARE(QApplication::focusWidget(), box);
         old = grid->TextMatrix(row, col);
-        QTest::keyClicks(box, k20);
+        QTest::keyClicks(box, typed);
         if (commit == "enter")
             QTest::keyClick(box, Qt::Key_Return);
         else if (commit == "tab")
             QTest::keyClick(box, Qt::Key_Tab);
         clickCell(grid, nextRow, col);
         QCOMPARE(grid->TextMatrix(row, col), old);
+    } else if (place == "addition") {
+        RoofPlan *plan = RoofPlan::Open();
+        enter(plan->TextboxAdd, QStringLiteral("922337203685477"));
+        QCOMPARE(plan->ListBoxdetail->ListCount(), 1);
+        QTest::mouseClick(plan->cmdTransfer, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(12, 2), QStringLiteral("40.00"));
+        plan->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } else if (place == "length") {
         enter(desk->Txtimes1, k20);
         QCOMPARE(desk->Txtimes1->Text(), QString());
@@ -563,8 +592,8 @@ void tst_NumberLimit::costing()
         listClick(g, row + 1, col);
     }
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt == NumberLimit::message() || boxes.asked()[0].prompt == NumberLimit::totalMessage(),
-             qPrintable(boxes.asked()[0].prompt));
+    const QString told = boxes.asked()[0].prompt;
+    QVERIFY2(told == NumberLimit::message() || told == NumberLimit::totalMessage(), qPrintable(told));
     QCOMPARE(g->TextMatrix(row, col), old);
     QCOMPARE(everything(), shown);
     save->setEnabled(true);
