@@ -152,7 +152,8 @@ bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
             KeyAscii = 0;
             return false;
         }
-        if (digit && !NumberLimit::keyFits(KeyAscii, box))
+        // A lineal entry is checked whole when it is added, and named then.
+        if (digit && box != TextboxAdd && !NumberLimit::keyFits(KeyAscii, box))
             return false;
         if (k == kPoint)
             mDecimalTyped = 1;
@@ -343,7 +344,8 @@ void TEGDESK::start()
         // emptied as after any entry it does not take.
         if (!NumberLimit::holds(Val(text)) || !NumberLimit::holds(mRunningSum.toDouble() + Val(text))) {
             TextboxAdd->setText(QString());
-            NumberLimit::tell(NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message());
+            NumberLimit::tell(QStringLiteral("The entry %1 was not added.\r\n").arg(text)
+                              + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message()));
             return;
         }
         const Currency v = MeasurementTable::valueOf(text);

@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QToolTip>
 
@@ -18,10 +19,12 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
         m_current = now;
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
-        // Text put in without keys (the context menu's Paste, a drop) goes
-        // through the box's key handlers as if typed, so their filters and
-        // the number check see it.
-        if (!m_typing && isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))) {
+        // A number put in without keys (the context menu's Paste, a drop)
+        // goes through the box's key handlers as if typed, so the number
+        // check sees it; other text is put in as it is, as the original's
+        // paste is.
+        if (!m_typing && isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))
+            && insertedNumber(m_previous, now)) {
             typeOver(m_previous, now);
             return;
         }
@@ -31,7 +34,10 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     });
 }
 
-void TextBox::typeOver(const QString &was, const QString &now)
+namespace {
+
+// Where now differs from was: the length of the common start and end.
+std::pair<qsizetype, qsizetype> commonEnds(const QString &was, const QString &now)
 {
     qsizetype head = 0;
     while (head < was.size() && head < now.size() && was[head] == now[head])
@@ -40,6 +46,21 @@ void TextBox::typeOver(const QString &was, const QString &now)
     while (tail < was.size() - head && tail < now.size() - head
            && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
         ++tail;
+    return {head, tail};
+}
+
+} // namespace
+
+bool TextBox::insertedNumber(const QString &was, const QString &now)
+{
+    const auto [head, tail] = commonEnds(was, now);
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return number.match(now.mid(head, now.size() - head - tail)).hasMatch();
+}
+
+void TextBox::typeOver(const QString &was, const QString &now)
+{
+    const auto [head, tail] = commonEnds(was, now);
     const QString typed = now.mid(head, now.size() - head - tail);
     QLineEdit::setText(was);
     setSelection(int(head), int(was.size() - head - tail));
@@ -48,11 +69,6 @@ void TextBox::typeOver(const QString &was, const QString &now)
             : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                                                 : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        keyPressEvent(&press);
-    }
-    if (was.size() - head - tail > 0 && typed.isEmpty()) {
-        // A cut or a drag away: the text goes as Delete would take it.
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         keyPressEvent(&press);
     }
     // Put in at once, the text is committed at once.

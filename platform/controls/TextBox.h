@@ -98,6 +98,7 @@ private:
     QString m_previous;
     QString m_current;
     bool m_typing = false;
+    static bool insertedNumber(const QString &was, const QString &now);
     void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
     void refuseLongerLines();

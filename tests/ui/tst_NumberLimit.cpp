@@ -456,7 +456,10 @@ void tst_NumberLimit::estimate()
         QCOMPARE(desk->TextboxAdd->Text(), QString());
     }
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, prompt);
+    if (place == "lineal")
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("The entry %1 was not added.\r\n").arg(k20) + prompt);
+    else
+        QCOMPARE(boxes.asked()[0].prompt, prompt);
     QCOMPARE(everything(), shown);
     QCOMPARE(files(), saved);
     QCOMPARE(boxes.asked().size(), 1);
