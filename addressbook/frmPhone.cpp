@@ -548,8 +548,10 @@ void frmPhone::txtPhone_KeyPress(int &KeyAscii)
 {
     // At most 21 typed characters; Backspace still gets through so the
     // user can correct a full box.
-    if (txtPhone->Text().size() > 20 && KeyAscii != 8)
+    if (txtPhone->Text().size() > 20 && KeyAscii != 8) {
         KeyAscii = 0;
+        txtPhone->showLimitTip(21);
+    }
 }
 
 bool frmPhone::eventFilter(QObject *watched, QEvent *event)

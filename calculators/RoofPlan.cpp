@@ -11,10 +11,12 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/NumberLimit.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 constexpr int vbKeyReturn = 13;
@@ -162,20 +164,27 @@ void RoofPlan::start()
         return;
     static const QRegularExpression number(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
     bool added = false;
+    bool tooLarge = false;
     if (number.match(text).hasMatch()) {
-        try {
+        const double value = Val(text);
+        tooLarge = !NumberLimit::holds(value) || !NumberLimit::holds(runningTotal().toDouble() + value);
+        if (!tooLarge) {
             const Currency entry = CCur(text);
             setRunningTotal(runningTotal() + entry);
             ListBoxdetail->AddItem(entry.toString());
             txtTotal->setText(runningTotal().toString());
             added = true;
-        } catch (const AppError &) {
-            // beyond the currency range: nothing is added
         }
     }
-    // A lone "." is simply dropped; "-", pasted text or an amount out of range beep.
-    if (!added && text != QLatin1String("."))
+    // A lone "." is simply dropped; "-" or pasted text beep; an amount
+    // money cannot hold is refused in words.
+    if (tooLarge) {
+        TextboxAdd->setText(QString());
+        NumberLimit::tell(QStringLiteral("The entry %1 was not added.\r\n").arg(text)
+                          + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message()));
+    } else if (!added && text != QLatin1String(".")) {
         keys::Beep();
+    }
     TextboxAdd->setText(QString());
     focusEntry();
 }
@@ -208,6 +217,13 @@ void RoofPlan::cmdTransfer_Click()
     if (IsFormLoaded(QStringLiteral("TEGDESK"))) {
         TEGDESK *desk = Forms::get<TEGDESK>();
         FlexGrid *g = desk->Grid;
+        // The extras are added to the bid: a sum money cannot hold moves nothing.
+        auto amount = [g](int row) { return std::fabs(Val(QString(g->TextMatrix(row, 2)).remove(u'$').remove(u','))); };
+        if (g && g->Rows() > 15
+            && !NumberLimit::holds(runningTotal().toDouble() + amount(9) * qMax(amount(10), amount(14)))) {
+            NumberLimit::tell(NumberLimit::totalMessage());
+            return;
+        }
         if (g && g->Rows() > 12 && g->Cols() > 2) {
             g->setTextMatrix(12, 2, runningTotal().toString());
             desk->TotalPrice();

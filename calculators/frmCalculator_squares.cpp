@@ -14,6 +14,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
+#include "ui/NumberLimit.h"
 
 #include <QEvent>
 #include <cmath>
@@ -154,6 +155,8 @@ void frmCalculator::Txtimes_KeyPress(TextBox *box, int &KeyAscii)
         keys::Beep();
         return;
     }
+    if (!NumberLimit::keyFits(KeyAscii, box))
+        return;
     if (KeyAscii == '.') {
         if (mPointTyped) {
             KeyAscii = 0;
@@ -184,6 +187,15 @@ void frmCalculator::startimes()
     if (!Txtimes1->Text().isEmpty() || !Txtimes2->Text().isEmpty()) {
         const double length = Val(Txtimes1->Text());
         const double width = Val(Txtimes2->Text());
+        // An area, or a total, that money cannot hold adds nothing.
+        if (!NumberLimit::holds(length * width) || !NumberLimit::holds(mSquareFeetTotal.toDouble() + length * width)) {
+            Txtimes1->setText(QString());
+            Txtimes2->setText(QString());
+            NumberLimit::tell(NumberLimit::totalMessage());
+            if (Txtimes1->isVisible())
+                Txtimes1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         try {
             const Currency area = CCur(length * width);
             mSquareFeetTotal += area;

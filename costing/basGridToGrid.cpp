@@ -207,20 +207,45 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box)
     NumberLimit::keyFits(KeyAscii, box);
 }
 
-void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &grid, int row, int col, int first,
-                     int last)
+namespace {
+
+// The list's total that value in row, col makes.
+std::function<double(double)> listTotal(const FlexGridModel &grid, int row, int col, int first, int last)
 {
-    if ((col != 1 && col != 3) || row < first || row > last)
-        return;
     double others = 0;
     for (int r = first; r <= last; ++r)
         if (r != row)
             others += std::fabs(Val(grid.TextMatrix(r, 4)));
     const double factor = Val(grid.TextMatrix(row, col == 1 ? 3 : 1));
-    NumberLimit::keyFits(KeyAscii, box, [&](double value) {
+    return [others, factor](double value) {
         const double total = value * factor;
         return NumberLimit::holds(total) ? others + std::fabs(total) : total;
-    });
+    };
+}
+
+} // namespace
+
+void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &grid, int row, int col, int first,
+                     int last)
+{
+    if ((col != 1 && col != 3) || row < first || row > last)
+        return;
+    NumberLimit::keyFits(KeyAscii, box, listTotal(grid, row, col, first, last));
+}
+
+bool unitsOrPriceFits(const QString &text, const FlexGridModel &grid, int row, int col, int first, int last)
+{
+    const double value = Val(text);
+    if (!NumberLimit::holds(value)) {
+        NumberLimit::tell(NumberLimit::message());
+        return false;
+    }
+    if ((col != 1 && col != 3) || row < first || row > last)
+        return true;
+    if (NumberLimit::holds(listTotal(grid, row, col, first, last)(value)))
+        return true;
+    NumberLimit::tell(NumberLimit::totalMessage());
+    return false;
 }
 
 int FindRowAfterLastEntry(const FlexGridModel &grid, int col, bool taxRows)

@@ -65,6 +65,9 @@ void numbersOnly(int &KeyAscii, const QLineEdit *box);
 // held.
 void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &grid, int row, int col, int first,
                      int last);
+// The same check for a whole number put into row, col without typing (a
+// calculator's Transfer): false, with the shared message, when refused.
+bool unitsOrPriceFits(const QString &text, const FlexGridModel &grid, int row, int col, int first, int last);
 
 } // namespace basGridToGrid
 

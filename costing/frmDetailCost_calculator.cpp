@@ -1,6 +1,7 @@
 #include "costing/frmDetailCost.h"
 
 #include "calculators/frmCalculator.h"
+#include "costing/basGridToGrid.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 
@@ -29,6 +30,9 @@ bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int co
     // The grid may have shrunk while the calculator was open.
     if (!g || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
         return false;
+    const int last = g == RightGrid ? FirstTotalRow() - 1 : g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
+    if (!basGridToGrid::unitsOrPriceFits(text, *g, row, col, 1, last))
+        return true;
     g->setTextMatrix(row, col, text);
     mGridsAreDirty = true;
     // The follow-ups work on the current cell: make it the one written.

@@ -21,4 +21,9 @@ inline QString cellText(const TextBox *box)
 
 using CostingSteps::step;
 
+// The worksheet multiplies its numbers by one another (squares by a price
+// per square) and adds the columns up: below ten million each, every total
+// stays within money.
+constexpr double kWorksheetMost = 9999999.99;
+
 } // namespace WorksheetCells

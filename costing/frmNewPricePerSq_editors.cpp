@@ -62,11 +62,7 @@ void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
             KeyAscii = 0;
             keys::Beep();
         }
-        // The worksheet multiplies its numbers by one another (squares by a
-        // price per square) and adds the columns up: below ten million
-        // each, every total stays within money.
-        constexpr double kWorksheetMost = 1e7;
-        NumberLimit::keyFits(KeyAscii, box, [](double v) { return v / kWorksheetMost * NumberLimit::kMost; });
+        NumberLimit::keyFits(KeyAscii, box, {}, WorksheetCells::kWorksheetMost);
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("numbersOnly") + QString::number(e.number()) + u' ' + e.description());
     }

@@ -14,6 +14,7 @@
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/NumberLimit.h"
 
 #include <cmath>
 
@@ -348,6 +349,8 @@ bool frmNewPricePerSq::receiveCalculatorResult(const QString &grid, int row, int
     (void)row, (void)col; // the cell under the editor now is the one written
     if (grid != QLatin1String("txtMaterialPrice"))
         return false;
+    if (!NumberLimit::accept(Val(text), WorksheetCells::kWorksheetMost))
+        return true;
     txtMaterialPrice->setText(text);
     ProcessGridMaterial(QStringLiteral("Enter"));
     if (IsFormLoaded(QStringLiteral("TEGDESK")))

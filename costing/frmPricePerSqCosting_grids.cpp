@@ -19,6 +19,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 namespace {
 
@@ -262,6 +263,8 @@ bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row,
     // The list may have shrunk while the calculator was open.
     if (grid != QLatin1String("RightGrid") || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
         return false;
+    if (!NumberLimit::accept(Val(text)))
+        return true;
     g->setTextMatrix(row, col, text);
     txtRightGrid->setText(QString());
     mGridsAreDirty = true;

@@ -132,7 +132,8 @@ void TEGDESK::txtEmail_Validate(bool &Cancel)
     // The box comes after the focus has moved, so it cannot trap the focus
     // in a loop of checks.
     QTimer::singleShot(0, this, [this] {
-        MsgBox(QStringLiteral("The email address you entered is invalid"),
+        MsgBox(InvalidEmailMessage(QStringLiteral("The email address you entered is invalid"), txtEmail->text(),
+                                   txtEmail->MaxLength()),
                MsgBoxStyle::vbExclamation | MsgBoxStyle::vbMsgBoxHelpButton,
                QStringLiteral("Invalid email address entered"), gHelpFile, 165);
         txtEmail->setFocus();
@@ -152,7 +153,8 @@ void TEGDESK::cmdEmail_Click()
         basEmailAttacments::OpenEmailWindow(QStringLiteral("Tegdesk"), address);
         return;
     }
-    MsgBox(kEmailRules, style, App::Title(), gHelpFile, kEmailTopic);
+    MsgBox(InvalidEmailMessage(kEmailRules, txtEmail->text(), txtEmail->MaxLength()), style, App::Title(), gHelpFile,
+           kEmailTopic);
     txtEmail->setFocus();
 }
 

@@ -571,11 +571,13 @@ void TEGDESK::txtColTwo_KeyPress(int &KeyAscii)
         // the larger price: each product, with the extras, must be held.
         const int row = Grid->Row();
         const double extras = std::fabs(number(Grid->TextMatrix(12, 2)));
-        const double by = row == 9 ? qMax(std::fabs(number(Grid->TextMatrix(10, 2))),
-                                          std::fabs(number(Grid->TextMatrix(14, 2))))
-            : row == 10 || row == 14 ? std::fabs(number(Grid->TextMatrix(9, 2)))
-                                     : 0;
-        NumberLimit::keyFits(KeyAscii, txtColTwo, [&](double v) { return std::fabs(v) * by + extras; });
+        const double squares = std::fabs(number(Grid->TextMatrix(9, 2)));
+        const double price
+            = qMax(std::fabs(number(Grid->TextMatrix(10, 2))), std::fabs(number(Grid->TextMatrix(14, 2))));
+        const double by = row == 9 ? price : row == 10 || row == 14 ? squares : row == 12 ? 1 : 0;
+        // The extras are added to the bid: their total is the bid's.
+        const double plus = row == 12 ? price * squares : extras;
+        NumberLimit::keyFits(KeyAscii, txtColTwo, [&](double v) { return std::fabs(v) * by + plus; });
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColTwo_KeyPress "), e);
     }

@@ -19,6 +19,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 #include <QFocusEvent>
 
@@ -151,6 +152,9 @@ bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
             KeyAscii = 0;
             return false;
         }
+        // A lineal entry is checked whole when it is added, and named then.
+        if (digit && box != TextboxAdd && !NumberLimit::keyFits(KeyAscii, box))
+            return false;
         if (k == kPoint)
             mDecimalTyped = 1;
         if (k == kEnter)
@@ -336,6 +340,14 @@ void TEGDESK::start()
             TextboxAdd->setText(QString());
             return;
         }
+        // A length whose sum money cannot hold is refused, and the box is
+        // emptied as after any entry it does not take.
+        if (!NumberLimit::holds(Val(text)) || !NumberLimit::holds(mRunningSum.toDouble() + Val(text))) {
+            TextboxAdd->setText(QString());
+            NumberLimit::tell(QStringLiteral("The entry %1 was not added.\r\n").arg(text)
+                              + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message()));
+            return;
+        }
         const Currency v = MeasurementTable::valueOf(text);
         const QString item = listForm(v);
         if (refuseLongList(item))
@@ -368,6 +380,16 @@ void TEGDESK::startimes()
             if (length == 0 || width == 0) {
                 Txtimes1->setText(QString());
                 Txtimes2->setText(QString());
+                if (Txtimes1->isVisible())
+                    Txtimes1->setFocus();
+                return;
+            }
+            // An area, or a roof total, that money cannot hold adds nothing.
+            const double product = length * width;
+            if (!NumberLimit::holds(product) || !NumberLimit::holds(mRoofAreaTotal.toDouble() + product)) {
+                Txtimes1->setText(QString());
+                Txtimes2->setText(QString());
+                NumberLimit::tell(NumberLimit::totalMessage());
                 if (Txtimes1->isVisible())
                     Txtimes1->setFocus();
                 return;

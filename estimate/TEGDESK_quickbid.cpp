@@ -19,11 +19,13 @@
 #include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 #include "ui/basFadeMessagePic.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 
 using JobCostCells::reformatFixed;
 
@@ -226,6 +228,17 @@ void TEGDESK::txtQuickBid_KeyPress(int &KeyAscii)
         return;
     if (GridQuick->Col() > 1) {
         numbersOnly(KeyAscii, txtQuickBid);
+        // Units times price, with the other rows, makes the list's total.
+        const FlexGrid *g = GridQuick;
+        const int row = g->Row();
+        if (g->Col() == 2 || g->Col() == 3) {
+            double others = 0;
+            for (int r = 1; r < g->Rows() - 1; ++r)
+                if (r != row)
+                    others += std::fabs(Val(g->TextMatrix(r, 2)) * Val(g->TextMatrix(r, 3)));
+            const double by = std::fabs(Val(g->TextMatrix(row, g->Col() == 2 ? 3 : 2)));
+            NumberLimit::keyFits(KeyAscii, txtQuickBid, [&](double v) { return std::fabs(v) * by + others; });
+        }
         if (KeyAscii == 0)
             return;
     }

@@ -402,7 +402,7 @@ void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
     CheckKeys(KeyAscii, box);
     // The rate is shown as a percentage beside the box.
-    NumberLimit::keyFits(KeyAscii, box, [](double rate) { return rate * 100; });
+    NumberLimit::keyFits(KeyAscii, box, {}, NumberLimit::kMost / 100);
     if (KeyAscii != 0)
         mark = true;
 }

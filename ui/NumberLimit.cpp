@@ -1,27 +1,50 @@
 #include "ui/NumberLimit.h"
 
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <cmath>
 
 namespace NumberLimit {
 
-bool holds(double value)
+bool holds(double value, double most)
 {
-    return std::isfinite(value) && std::fabs(value) <= kMost;
+    return std::isfinite(value) && std::fabs(value) <= std::fmin(most, kMost);
 }
 
-QString message()
+namespace {
+
+QString amount(double most)
 {
-    return QStringLiteral("This number is too large.\r\nEnter a smaller number.");
+    return Format(std::floor(std::fmin(most, kMost) * 100) / 100, QStringLiteral("Standard"));
 }
 
-void tell()
+} // namespace
+
+QString message(double most)
 {
-    MsgBox(message(), MsgBoxStyle::vbExclamation, QStringLiteral("Number too large"));
+    return QStringLiteral("This number is too large.\r\nThe largest number you can enter here is %1.")
+        .arg(amount(most));
+}
+
+QString totalMessage()
+{
+    return QStringLiteral("This number is too large.\r\nIt would make a total larger than %1, the largest amount "
+                          "the program can hold.")
+        .arg(amount(kMost));
+}
+
+QString title()
+{
+    return QStringLiteral("Number too large");
+}
+
+void tell(const QString &prompt)
+{
+    MsgBox(prompt, MsgBoxStyle::vbExclamation, title());
 }
 
 QString textWithKey(const QLineEdit *box, int KeyAscii)
@@ -35,22 +58,40 @@ QString textWithKey(const QLineEdit *box, int KeyAscii)
     return text.insert(at, QChar(KeyAscii));
 }
 
-bool keyFits(int &KeyAscii, const QLineEdit *box, const std::function<double(double)> &madeTotal)
+void refuse(const QLineEdit *box, const QString &prompt)
+{
+    auto *text = dynamic_cast<TextBox *>(const_cast<QLineEdit *>(box));
+    if (!text) {
+        tell(prompt);
+        return;
+    }
+    // The first refused digit names the reason; later ones add nothing.
+    if (!text->NumberRefused())
+        text->refuseNumber([prompt] { tell(prompt); });
+}
+
+bool keyFits(int &KeyAscii, const QLineEdit *box, const std::function<double(double)> &madeTotal, double most)
 {
     if (!box || KeyAscii < '0' || KeyAscii > '9')
         return true;
     const double value = Val(textWithKey(box, KeyAscii));
-    if (holds(value) && (!madeTotal || holds(madeTotal(value))))
+    QString prompt;
+    if (!holds(value, most))
+        prompt = message(most);
+    else if (madeTotal && !holds(madeTotal(value)))
+        prompt = totalMessage();
+    else
         return true;
     KeyAscii = 0;
-    // Told once: further digits typed into the same number are refused quietly.
-    static QPointer<const QLineEdit> toldBox;
-    static QString toldText;
-    if (toldBox != box || toldText != box->text()) {
-        toldBox = box;
-        toldText = box->text();
-        tell();
-    }
+    refuse(box, prompt);
+    return false;
+}
+
+bool accept(double value, double most)
+{
+    if (holds(value, most))
+        return true;
+    tell(message(most));
     return false;
 }
 

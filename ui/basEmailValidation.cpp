@@ -61,3 +61,12 @@ bool IsValidEmail(QString &address)
     return isDotAtom(address.left(at), isLocalAtom) && isDotAtom(domain, isDomainLabel)
         && domain.contains(QLatin1Char('.'));
 }
+
+QString InvalidEmailMessage(const QString &message, const QString &address, int maxLength)
+{
+    if (maxLength <= 0 || address.size() < maxLength)
+        return message;
+    return message
+        + QStringLiteral("\r\nThis box holds at most %1 characters: a longer address is cut at that length.")
+              .arg(maxLength);
+}

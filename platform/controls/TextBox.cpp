@@ -3,22 +3,129 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
+#include <QToolTip>
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
     // 0 means no limit, as in the original.
     QLineEdit::setMaxLength(32767);
-    connect(this, &QLineEdit::textEdited, this, &TextBox::Change);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &now) {
+        m_previous = m_current;
+        m_current = now;
+    });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
+        // A number put in without keys (the context menu's Paste, a drop)
+        // goes through the box's key handlers as if typed, so the number
+        // check sees it; other text is put in as it is, as the original's
+        // paste is.
+        if (!m_typing && isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))
+            && insertedNumber(m_previous, now)) {
+            typeOver(m_previous, now);
+            return;
+        }
+        emit Change();
+        if (MaxLength() > 0 && now.size() >= MaxLength())
+            showLimitTip(MaxLength());
+    });
+}
+
+namespace {
+
+// Where now differs from was: the length of the common start and end.
+std::pair<qsizetype, qsizetype> commonEnds(const QString &was, const QString &now)
+{
+    qsizetype head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head
+           && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    return {head, tail};
+}
+
+} // namespace
+
+bool TextBox::insertedNumber(const QString &was, const QString &now)
+{
+    const auto [head, tail] = commonEnds(was, now);
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return number.match(now.mid(head, now.size() - head - tail)).hasMatch();
+}
+
+void TextBox::typeOver(const QString &was, const QString &now)
+{
+    const auto [head, tail] = commonEnds(was, now);
+    const QString typed = now.mid(head, now.size() - head - tail);
+    QLineEdit::setText(was);
+    setSelection(int(head), int(was.size() - head - tail));
+    for (QChar c : typed) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
+            : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                                                : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        keyPressEvent(&press);
+    }
+    // Put in at once, the text is committed at once.
+    if (m_refusal)
+        commitNumber();
+}
+
+QString TextBox::limitTip(int length)
+{
+    return QStringLiteral("This box holds at most %1 characters.").arg(length);
+}
+
+void TextBox::showLimitTip(int length)
+{
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(length), this);
+}
+
+void TextBox::refuseNumber(const std::function<void()> &tell)
+{
+    const bool fresh = !m_refusal;
+    m_refusal = tell ? tell : [] {};
+    // What was worked out from the digits before the refused one is undone.
+    if (fresh && text() != m_before)
+        emit Change();
+}
+
+bool TextBox::commitNumber()
+{
+    if (!m_refusal) {
+        m_before = text();
+        return true;
+    }
+    // Back first: the handlers the message lets run see only the old number.
+    setText(m_before);
+    return false;
+}
+
+void TextBox::raiseValidate(bool &cancel)
+{
+    if (m_refusal)
+        commitNumber();
+    emit Validate(cancel);
+}
+
+void TextBox::raiseLostFocus()
+{
+    if (m_refusal)
+        commitNumber();
+    emit LostFocus();
 }
 
 QString TextBox::Text() const
 {
     if (m_lines)
         return m_lines->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text();
+    // A refused number is never read: the box's value stays the old one.
+    return m_refusal ? m_before : text();
 }
 
 void TextBox::setText(const QString &text)
@@ -27,12 +134,18 @@ void TextBox::setText(const QString &text)
         setLinesText(text);
         return;
     }
-    if (text == QLineEdit::text())
-        return;
-    QLineEdit::setText(text);
-    // The caret starts at the beginning, as the original's does.
-    setCursorPosition(0);
-    emit Change();
+    // Code replacing a refused edit ends it: the user is still told.
+    const std::function<void()> tell = std::move(m_refusal);
+    m_refusal = nullptr;
+    m_before = text;
+    if (text != QLineEdit::text()) {
+        QLineEdit::setText(text);
+        // The caret starts at the beginning, as the original's does.
+        setCursorPosition(0);
+        emit Change();
+    }
+    if (tell)
+        tell();
 }
 
 void TextBox::setCellText(const QString &text)
@@ -44,8 +157,13 @@ void TextBox::setCellText(const QString &text)
         m_lines->selectAll();
         return;
     }
+    const std::function<void()> tell = std::move(m_refusal);
+    m_refusal = nullptr;
+    m_before = text;
     QLineEdit::setText(text);
     selectAll();
+    if (tell)
+        tell();
 }
 
 int TextBox::SelStart() const
@@ -72,7 +190,15 @@ void TextBox::setSelLength(int length)
 void TextBox::setSelText(const QString &text)
 {
     const QString before = QLineEdit::text();
+    // Code's own insertion: no key handler runs and Change comes once.
+    const bool typing = m_typing;
+    m_typing = true;
+    blockSignals(true);
     insert(text);
+    blockSignals(false);
+    m_typing = typing;
+    m_previous = m_current;
+    m_current = QLineEdit::text();
     if (QLineEdit::text() != before)
         emit Change();
 }
@@ -87,11 +213,36 @@ void TextBox::setMaxLength(int length)
     QLineEdit::setMaxLength(length <= 0 ? 32767 : length);
 }
 
+// Tab commits before it moves the focus, also where there is nowhere to move.
+bool TextBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_refusal) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            commitNumber();
+    }
+    return QLineEdit::event(event);
+}
+
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    const int key = event->key();
+    const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool refused = commits && m_refusal && !commitNumber();
+    const int before = int(text().size());
     std::unique_ptr<QKeyEvent> replaced;
+    const bool typing = m_typing;
+    m_typing = true;
     if (keyPressed(event, replaced))
         QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
+    m_typing = typing;
+    if (commits && !refused && !m_refusal)
+        m_before = text();
+    // A key refused at the limit changes nothing and so is never edited text.
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (MaxLength() > 0 && (typed || event->matches(QKeySequence::Paste)) && before >= MaxLength()
+        && text().size() >= MaxLength() && !hasSelectedText())
+        showLimitTip(MaxLength());
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent *event)
@@ -103,6 +254,8 @@ void TextBox::keyReleaseEvent(QKeyEvent *event)
 void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    if (!m_refusal)
+        m_before = text();
     if (!m_selectOnEntry || m_lines)
         return;
     // The press that gave the focus also places the caret: select after it.
@@ -171,6 +324,7 @@ void TextBox::setMultiLine(bool on)
 // refuses it; a line break counts as the two characters it is saved as.
 void TextBox::refuseLongerLines()
 {
+    showLimitTip(MaxLength());
     const int grown = int(m_lines->toPlainText().size() - m_keptLines.size());
     const int caret = qMax(0, m_lines->textCursor().position() - grown);
     m_settingLines = true;

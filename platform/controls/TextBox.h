@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 
 #include <QLineEdit>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -40,9 +41,27 @@ public:
     bool MultiLine() const { return m_lines != nullptr; }
     void setMultiLine(bool on);
 
-    void raiseValidate(bool &cancel) override { emit Validate(cancel); }
+    // A number that cannot be held (a digit refused at a limit) makes the
+    // edit refused as a whole: when it is committed (Enter, Tab, the focus
+    // leaving) tell runs once and the box returns to the text it had when
+    // the edit began, so no part of the refused number is ever used.
+    void refuseNumber(const std::function<void()> &tell);
+    bool NumberRefused() const { return bool(m_refusal); }
+    // While refused, Text is the old text; the box shows what was typed
+    // until the edit is committed.
+    // Commits now: false when the edit was refused and the old text is back.
+    bool commitNumber();
+    // The text the box goes back to when its number is refused.
+    QString TextBefore() const { return m_before; }
+
+    // Told when typed or pasted text reaches MaxLength (as a tip at the box);
+    // a key filter with a shorter limit of its own tells it the same way.
+    static QString limitTip(int length);
+    void showLimitTip(int length);
+
+    void raiseValidate(bool &cancel) override;
     void raiseGotFocus() override { emit GotFocus(); }
-    void raiseLostFocus() override { emit LostFocus(); }
+    void raiseLostFocus() override;
 
 signals:
     void Change();
@@ -56,6 +75,7 @@ signals:
     void LostFocus();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -73,6 +93,13 @@ private:
     bool m_selectOnEntry = false;
     bool m_selectOnRelease = false;
     QString m_keptLines;
+    QString m_before;
+    std::function<void()> m_refusal;
+    QString m_previous;
+    QString m_current;
+    bool m_typing = false;
+    static bool insertedNumber(const QString &was, const QString &now);
+    void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
     void refuseLongerLines();
 };

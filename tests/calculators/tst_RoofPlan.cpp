@@ -10,6 +10,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -101,26 +102,36 @@ void tst_RoofPlan::commits_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("total");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("example") << QStringList{"48.5", "12.75", "3"} << QStringList{"48.5", "12.75", "3"} << "64.25" << 0;
+    QTest::addColumn<int>("told");
+    QTest::newRow("example") << QStringList{"48.5", "12.75", "3"} << QStringList{"48.5", "12.75", "3"} << "64.25" << 0
+                             << 0;
     QTest::newRow("plain forms") << QStringList{"1.23456", ".5", "5."} << QStringList{"1.2346", "0.5", "5"}
-                                 << "6.7346" << 0;
-    QTest::newRow("negative") << QStringList{"10", "2.5", "-1"} << QStringList{"10", "2.5", "-1"} << "11.5" << 0;
-    QTest::newRow("lone point dropped") << QStringList{"."} << QStringList{} << "" << 0;
-    QTest::newRow("lone minus beeps") << QStringList{"-"} << QStringList{} << "" << 1;
-    QTest::newRow("minus point beeps") << QStringList{"4", "-."} << QStringList{"4"} << "4" << 1;
-    QTest::newRow("beyond currency") << QStringList{"7", "999999999999999"} << QStringList{"7"} << "7" << 1;
-    QTest::newRow("empty adds nothing") << QStringList{""} << QStringList{} << "" << 0;
+                                 << "6.7346" << 0 << 0;
+    QTest::newRow("negative") << QStringList{"10", "2.5", "-1"} << QStringList{"10", "2.5", "-1"} << "11.5" << 0 << 0;
+    QTest::newRow("lone point dropped") << QStringList{"."} << QStringList{} << "" << 0 << 0;
+    QTest::newRow("lone minus beeps") << QStringList{"-"} << QStringList{} << "" << 1 << 0;
+    QTest::newRow("minus point beeps") << QStringList{"4", "-."} << QStringList{"4"} << "4" << 1 << 0;
+    // An amount money cannot hold is refused in words, not with a beep.
+    QTest::newRow("beyond currency") << QStringList{"7", "999999999999999"} << QStringList{"7"} << "7" << 0 << 1;
+    QTest::newRow("total beyond currency")
+        << QStringList{"922337203685477", "1"} << QStringList{"922337203685477"} << "922337203685477" << 0 << 1;
+    QTest::newRow("empty adds nothing") << QStringList{""} << QStringList{} << "" << 0 << 0;
 }
 
 void tst_RoofPlan::commits()
 {
     QFETCH(QStringList, typed);
+    QFETCH(int, told);
+    ScriptedMessageBoxes boxes;
     RoofPlan *w = openPlan();
     for (const QString &t : typed)
         enter(w, t);
     QTEST(lines(w), "listed");
     QTEST(w->txtTotal->Text(), "total");
     QTEST(m_beeps, "beeps");
+    QCOMPARE(boxes.asked().size(), told);
+    if (told)
+        QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("The entry %1 was not added.").arg(typed.last())));
     QCOMPARE(w->TextboxAdd->Text(), QString());
 }
 

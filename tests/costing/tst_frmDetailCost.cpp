@@ -877,23 +877,30 @@ void tst_frmDetailCost::typingReplacesTheCell()
     QTEST(column(w->gridJobCostTotal, 2, 1, 3).join('|'), "jobMaterial");
 }
 
-// Digits that would make a units count or a total too large for money are
-// refused with one message; the totals count the number the cell shows.
+// A units count, or a total, too large for money is refused as a whole with
+// one message; the cells and the totals keep the numbers they had.
 void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
 {
     frmDetailCost *w = openWithExampleOne();
     ScriptedMessageBoxes boxes;
-    // Gutters at 4.00: fourteen nines make the largest total money holds.
-    type(w->GridSubContract, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
+    FlexGrid *g = w->GridSubContract;
+    const QString total = g->TextMatrix(g->Rows() - 1, 4);
+    const QString jobTotals = column(w->gridJobCostTotal, 2, 1, 3).join('|');
+    // Gutters at 4.00: fifteen nines make a units count money cannot hold.
+    type(g, w->txtSubcontract, 2, 1, QString(20, QLatin1Char('9')));
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
-    FlexGrid *g = w->GridSubContract;
-    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("99999999999999.00"));
-    QCOMPARE(g->TextMatrix(g->Rows() - 1, 4), QStringLiteral("400000000000131.00"));
-    // A units count alone too large for money is refused the same way.
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("120.00"));
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 4), total);
+    // Labour units whose row total money cannot hold: the same rule.
+    const QString labour = w->LaborGrid->TextMatrix(1, 1);
     type(w->LaborGrid, w->txtLabor, 1, 1, QString(20, QLatin1Char('8')));
     QCOMPARE(boxes.asked().size(), 2);
-    QVERIFY(Val(w->LaborGrid->TextMatrix(1, 4)) == Val(w->LaborGrid->TextMatrix(1, 1)) * 18);
+    QCOMPARE(boxes.asked()[1].prompt, NumberLimit::totalMessage());
+    QCOMPARE(w->LaborGrid->TextMatrix(1, 1), labour);
+    clickListCell(w->RightGrid, 1, 3);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(column(w->gridJobCostTotal, 2, 1, 3).join('|'), jobTotals);
 }
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()

@@ -622,25 +622,33 @@ void tst_frmNewPricePerSq::typingReplacesTheCell()
     typeOverCell(g, row, col, clickCell);
 }
 
-// A price past what the worksheet's totals can hold is refused with one
-// message; the boxes and the estimate work with the number shown.
+// A price past what the worksheet's totals can hold is refused as a whole
+// when committed, with one message; the boxes keep the numbers they had.
 void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
 {
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     w->ckTearoff->setValue(1);
     w->ckSheathing->setValue(1);
+    const QStringList totals = row(w->GridTotalPrice, 8);
     typeInto(w->txtOSBPrice, QString(20, QLatin1Char('9')));
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("10"));
+    QTest::keyClick(w->txtOSBPrice, Qt::Key_Tab);
     QCOMPARE(f.boxes.asked().size(), 1);
-    QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message());
-    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("9999999"));
+    QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message(9999999.99));
+    QCOMPARE(w->txtOSBPrice->text(), QStringLiteral("10"));
+    QCOMPARE(row(w->GridTotalPrice, 8), totals);
     // Squares typed into the total-price grid: the same rule.
+    const QString squares = w->GridTotalPrice->TextMatrix(9, 3);
     clickCell(w->GridTotalPrice, 9, 3);
     auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
     QVERIFY(box);
     QTest::keyClicks(box, QString(20, QLatin1Char('7')));
+    QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(f.boxes.asked().size(), 2);
-    QCOMPARE(box->Text(), QStringLiteral("7777777"));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(9, 3), squares);
+    QCOMPARE(row(w->GridTotalPrice, 8), totals);
 }
 
 void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()

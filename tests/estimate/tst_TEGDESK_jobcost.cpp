@@ -972,11 +972,17 @@ void tst_TEGDESK_jobcost::largePricesAreHeldOrRefused()
     QCOMPARE(amount(g->TextMatrix(15, 2)), std::ceil(squares * 5125000000.0 + Val(g->TextMatrix(12, 2))));
     QCOMPARE(boxes.asked().size(), 0);
     clickCell(g, 10, 2);
+    const QString price = g->TextMatrix(10, 2);
+    const QString bid = g->TextMatrix(11, 2);
     QTest::keyClicks(desk->txtColTwo, QString(20, QLatin1Char('9')));
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    QCOMPARE(boxes.asked().size(), 0);
     QTest::keyClick(desk->txtColTwo, Qt::Key_Return);
-    QCOMPARE(amount(g->TextMatrix(11, 2)), std::ceil(Val(g->TextMatrix(10, 2)) * squares));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::totalMessage());
+    clickCell(g, 12, 2);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(g->TextMatrix(10, 2), price);
+    QCOMPARE(g->TextMatrix(11, 2), bid);
 }
 
 // Keys that move through the grid with the editor closed store nothing.

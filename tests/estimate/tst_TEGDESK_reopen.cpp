@@ -499,7 +499,9 @@ void tst_TEGDESK_reopen::tooLongNumberIsToldOnce()
     QTest::mouseClick(w->CmdCe, Qt::LeftButton);
     QTest::mouseClick(w->txtCity, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(errorLog().count("999999999999999999"), 1);
+    // A number refused in words is the user's, not a failure of the program.
+    QVERIFY(boxes.asked()[0].prompt.contains("922,337,203,685,477"));
+    QCOMPARE(errorLog().count("999999999999999999"), 0);
     type(w->TextboxAdd, "20");
     QCOMPARE(w->LabelHip->Caption(), QStringLiteral("20.00"));
 }

@@ -310,11 +310,13 @@ void tst_frmOptions::numberTooLargeIsRefusedOnce()
     auto *box = child<TextBox>(w, "txtOverHead");
     box->setText(QString());
     QTest::keyClicks(box, QString(20, QLatin1Char('9')));
+    QCOMPARE(boxes.asked().size(), 0);
+    QTest::keyClick(box, Qt::Key_Tab);
     // The rate is shown as a percentage too: that figure must be held.
-    QCOMPARE(box->Text(), QString(12, QLatin1Char('9')));
-    QCOMPARE(child<Label>(w, "lbOverHead")->Caption(), QString(12, QLatin1Char('9')) + "00 %");
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message());
+    QCOMPARE(boxes.asked()[0].prompt, NumberLimit::message(NumberLimit::kMost / 100));
+    QCOMPARE(box->text(), QString());
+    QVERIFY(child<Label>(w, "lbOverHead")->isHidden());
 }
 
 void tst_frmOptions::copiesSaveAWholeNumberFromOneToThree()
