@@ -164,8 +164,8 @@ void frmPricePerSqCosting::buildMenus()
     connect(print, &QAction::triggered, this, [this] { cmdToolBar_Event9(1); });
     connect(exit, &QAction::triggered, this, [this] {
         commitOpenEditor();
-        Forms::tryUnload(this);
-        Forms::get<TEGDESK>()->Show();
+        if (Forms::tryUnload(this))
+            Forms::get<TEGDESK>()->Show();
     });
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Event9(3); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Event9(4); });
@@ -176,7 +176,7 @@ void frmPricePerSqCosting::buildMenus()
     connect(search, &QAction::triggered, this, [this] { showHelpPane(true); });
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
-        quantityMenu(this, [this](int k) { popupQuantity(k); });
+        quantityMenu(this);
 }
 
 void frmPricePerSqCosting::wireControls()

@@ -18,6 +18,7 @@
 #include "support/AppFolder.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
 #include "support/UnloadDetailCost.h"
@@ -70,7 +71,6 @@ void tst_frmDetailCost_frame::init()
 void tst_frmDetailCost_frame::cleanup()
 {
     unloadDetailCostAnsweringNo();
-    frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }
@@ -120,15 +120,24 @@ void tst_frmDetailCost_frame::quantityMenuFillsEveryGrid()
     clickCell(g, 2, 1);
     QVERIFY(editor->isVisible());
     QTRY_VERIFY(editor->hasFocus());
-    frmDetailCost::setPopupChooser([entry](QMenu *menu, const QPoint &) {
-        return menu->findChild<QAction *>(entry);
-    });
     w->mGridsAreDirty = false;
+    const PopupEntryClicker user(entry);
     QTest::mouseClick(editor, Qt::RightButton);
+    QVERIFY(user.clicked());
     QCOMPARE(g->TextMatrix(2, 1), units);
     QVERIFY(w->mGridsAreDirty);
-    // The editor is still at work in the grid: typing goes on in a cell.
+    // The entry ran once: the editor went on once, to the next line's units
+    // in the material list, to the description in the other two.
     QVERIFY(editor->isVisible());
+    QVERIFY(editor->isEnabled());
+    if (grid == QLatin1String("RightGrid")) {
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(g->TextMatrix(3, 1), QString());
+    } else {
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 2);
+    }
 }
 
 // The pointer over a cell, as the grid sees a mouse move.

@@ -30,6 +30,7 @@
 #include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -765,14 +766,15 @@ void tst_frmPricePerSqCosting::popupFreezesTheEditor()
     desk->Grid->setTextMatrix(1, 2, QStringLiteral("24.3"));
     QWidget *lockedMeanwhile = nullptr;
     bool enabledMeanwhile = true;
-    frmPricePerSqCosting::setPopupChooser([&](QMenu *menu, const QPoint &) {
+    clickListCell(w->RightGrid, 1, 1);
+    // Read while the menu is up, just before the entry is clicked.
+    QTimer::singleShot(0, w, [&] {
         lockedMeanwhile = WindowUpdateLock::locked();
         enabledMeanwhile = w->txtRightGrid->isEnabled();
-        return menu->findChild<QAction *>(QStringLiteral("xxmscPopSqs"));
     });
-    clickListCell(w->RightGrid, 1, 1);
+    const PopupEntryClicker user(QStringLiteral("xxmscPopSqs"));
     QTest::mousePress(w->txtRightGrid, Qt::RightButton);
-    frmPricePerSqCosting::setPopupChooser({});
+    QVERIFY(user.clicked());
     QCOMPARE(lockedMeanwhile, static_cast<QWidget *>(w->txtRightGrid));
     QVERIFY(!enabledMeanwhile);
     QCOMPARE(WindowUpdateLock::locked(), nullptr);
@@ -780,6 +782,10 @@ void tst_frmPricePerSqCosting::popupFreezesTheEditor()
     QVERIFY(w->txtRightGrid->updatesEnabled());
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
     QVERIFY(w->mGridsAreDirty);
+    // The entry ran once and the editor went on to the next row's units.
+    QCOMPARE(w->RightGrid->Row(), 2);
+    QCOMPARE(w->RightGrid->Col(), 1);
+    QCOMPARE(w->RightGrid->TextMatrix(2, 1), QString());
 }
 
 // Index and Search go through the program's help object with no calling
