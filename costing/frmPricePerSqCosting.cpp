@@ -84,7 +84,24 @@ int frmPricePerSqCosting::frameHeight() const
 {
     if (metrics().frameHeight >= 0)
         return metrics().frameHeight;
-    return pixelsToTwips(frameGeometry().height() - height()) + pixelsToTwips(menuBar()->height());
+    return pixelsToTwips(frameGeometry().height() - height()) + menuHeight();
+}
+
+int frmPricePerSqCosting::menuHeight() const
+{
+    return pixelsToTwips(menuBar()->sizeHint().height());
+}
+
+// The window's own height holds the menu bar; the sizing counts the client
+// area under it, as frameHeight counts the menu bar with the frame.
+int frmPricePerSqCosting::clientHeight() const
+{
+    return Height(this) - menuHeight();
+}
+
+void frmPricePerSqCosting::setClientHeight(int twips)
+{
+    setFixedHeight(twipsToPixels(twips) + menuBar()->sizeHint().height());
 }
 
 void frmPricePerSqCosting::Form_Load()
@@ -103,7 +120,7 @@ void frmPricePerSqCosting::Form_Load()
         line = 40;
         LoadGrids();
         line = 50;
-        mStartFormHeight = Height(this);
+        mStartFormHeight = clientHeight();
         line = 60;
         const int full = metrics().fullScreenHeight ? metrics().fullScreenHeight : Screen::workAreaTwips().height();
         move(x(), twipsToPixels(std::max(0, full / 2 - Height(this) / 2)));

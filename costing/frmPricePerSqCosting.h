@@ -205,4 +205,7 @@ private:
     bool askToKeepListEdits();
     bool askToClose(int UnloadMode, int &Cancel);
     int frameHeight() const;
+    int menuHeight() const;
+    int clientHeight() const;
+    void setClientHeight(int twips);
 };
