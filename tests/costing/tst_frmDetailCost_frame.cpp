@@ -16,6 +16,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/AppMain.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
@@ -44,6 +45,7 @@ private slots:
     void bottomGridsEndAboveTheWindowEdge();
     void unreadablePlacesKeepTheDesignPlaces();
     void anAddedMiscLineFitsThePanelToItsGrid();
+    void menuKeysReachTheMenuFromACellEditor();
 
 private:
     TempFolder m_dir;
@@ -432,5 +434,27 @@ void tst_frmDetailCost_frame::anAddedMiscLineFitsThePanelToItsGrid()
     QVERIFY(qAbs(Height(w->PicSubContract) - (Height(g) + 230)) < 15); // whole pixels
 }
 
-QTEST_MAIN(tst_frmDetailCost_frame)
+// Enter moves the editor on to the next cell, which it opens with that
+// cell's text; Ctrl+X pressed then is the menu's Exit, not a cut of it.
+void tst_frmDetailCost_frame::menuKeysReachTheMenuFromACellEditor()
+{
+    frmDetailCost *w = window();
+    QVERIFY(showActive(w));
+    w->RightGrid->setTextMatrix(1, 3, QStringLiteral("32.50"));
+    clickCell(w->RightGrid, 1, 2);
+    QTRY_VERIFY(w->txtRightGrid->hasFocus());
+    QTest::keyClicks(w->txtRightGrid, "Shingles");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->Col(), 3);
+    QVERIFY(w->txtRightGrid->hasFocus());
+    QCOMPARE(w->txtRightGrid->text(), QStringLiteral("32.50"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::keyClick(w->txtRightGrid, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Material Detail Cost ?"));
+    QVERIFY(!IsFormLoaded("frmDetailCost"));
+    QVERIFY(Forms::get<TEGDESK>()->isVisible());
+}
+
+TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
 #include "tst_frmDetailCost_frame.moc"
