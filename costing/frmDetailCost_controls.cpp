@@ -229,8 +229,10 @@ void frmDetailCost::buildMenus()
     connect(main, &QAction::triggered, this, [this] { hideToEstimate(); });
     connect(exit, &QAction::triggered, this, [this] {
         commitOpenEditor();
-        if (Forms::tryUnload(this))
-            Forms::get<TEGDESK>()->Show();
+        // The estimate comes up whether or not the unload went ahead; the
+        // window itself goes only once the click is over.
+        Forms::tryUnload(this);
+        Forms::get<TEGDESK>()->Show();
     });
     connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
     connect(detailCost, &QAction::triggered, this, [this] { PrintDetailCost(); });

@@ -164,8 +164,10 @@ void frmPricePerSqCosting::buildMenus()
     connect(print, &QAction::triggered, this, [this] { cmdToolBar_Event9(1); });
     connect(exit, &QAction::triggered, this, [this] {
         commitOpenEditor();
-        if (Forms::tryUnload(this))
-            Forms::get<TEGDESK>()->Show();
+        // The estimate comes up whether or not the unload went ahead; the
+        // window itself goes only once the click is over.
+        Forms::tryUnload(this);
+        Forms::get<TEGDESK>()->Show();
     });
     connect(map, &QAction::triggered, this, [this] { cmdToolBar_Event9(3); });
     connect(weather, &QAction::triggered, this, [this] { cmdToolBar_Event9(4); });
