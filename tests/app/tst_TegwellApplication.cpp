@@ -151,6 +151,8 @@ void tst_TegwellApplication::writerSettingsAreWrittenWhateverEndsTheRun()
         desk->findChild<QAction *>(QStringLiteral("xxmnuExit"))->trigger();
         QCoreApplication::processEvents();
         QVERIFY(!IsFormLoaded("frmRichText"));
+        // Nothing is left on screen, so the run ends.
+        QVERIFY(!desk->isVisible());
     }
     Forms::endRun();
     QVERIFY(Forms::loaded().isEmpty());
