@@ -9,8 +9,8 @@
 #include <functional>
 
 // The program's windows are single instances, loaded on first use and
-// found by name. Unloading a window deletes it, and the windows of an
-// unloaded window are gone from the registry at once.
+// found by name. Unloading a window takes it out of the registry at once
+// and deletes it.
 namespace Forms {
 
 void registerForm(QWidget *form);
