@@ -21,7 +21,8 @@
 
 #include <stdexcept>
 
-// A window with a File menu whose items fail, count, or unload the window.
+// A window whose handler fails as told, with a File menu whose items count
+// or unload the window.
 class frmMenus : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,7 +37,6 @@ public:
             a->setObjectName(QLatin1String(name));
             connect(a, &QAction::triggered, this, std::move(run));
         };
-        add("xxmnuFail", QStringLiteral("Fail"), [this] { failure(); });
         add("xxmnuCount", QStringLiteral("Count"), [this] { ++counted; });
         add("xxmnuExit", QStringLiteral("Exit"), [this] { Forms::unload(this); });
         resize(400, 300);
@@ -93,7 +93,10 @@ void tst_TegwellApplication::escapedFailureIsLoggedShownAndTheProgramRunsOn()
     };
     w->show();
     ScriptedMessageBoxes boxes({MsgBoxResult::OK});
-    QVERIFY(clickMenuItem(w, "xxmnuFile", "xxmnuFail"));
+    // A handler that the event loop runs for the window (a throw through
+    // the widget classes' own frames would lose what they hold).
+    QTimer::singleShot(0, w, [w] { w->failure(); });
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Warning - Error"));
     QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Error Number    ") + number));
