@@ -1,16 +1,28 @@
 #include "app/App.h"
 #include "app/DeploySettings.h"
+#include "app/TegwellApplication.h"
 #include "app/modText.h"
 #include "mail/basEmailAttacments.h"
 #include "platform/controls/forms.h"
 #include "printing/PrintCommands.h"
 
-#include <QApplication>
 #include <QLocale>
+
+namespace {
+
+// Whatever ended the run, every window still loaded runs its unload code.
+void endRun()
+{
+    Forms::endRun([](const std::exception &e) {
+        TegwellApplication::reportEscaped(QStringLiteral("Form_Unload"), 51, QString::fromLocal8Bit(e.what()));
+    });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TegwellApplication app(argc, argv);
     QApplication::setApplicationName(App::Title());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
     // Figures are shown the way the program was designed to show them.
@@ -22,7 +34,10 @@ int main(int argc, char *argv[])
     if (!Main()) {
         // The start failed: nothing is left to show.
         Forms::unloadAll();
+        endRun();
         return 1;
     }
-    return app.exec();
+    const int code = app.exec();
+    endRun();
+    return code;
 }

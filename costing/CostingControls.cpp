@@ -98,7 +98,7 @@ int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &width
     return width;
 }
 
-QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen)
+QuantityMenu quantityMenu(QWidget *window)
 {
     auto *menu = new QMenu(QStringLiteral("Misc Other menu"), window);
     menu->setObjectName(QStringLiteral("MiscPopUp"));
@@ -108,9 +108,14 @@ QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chose
     QAction *actions[6];
     for (int k = 0; k < 6; ++k) {
         actions[k] = entry(menu, entries[k].first, QLatin1String(entries[k].second));
-        QObject::connect(actions[k], &QAction::triggered, window, [chosen, k] { chosen(k); });
+        actions[k]->setData(k);
     }
     return {menu, actions[0], actions[1], actions[2], actions[3], actions[4], actions[5]};
+}
+
+int entryIndex(const QAction *entry)
+{
+    return entry ? entry->data().toInt() : -1;
 }
 
 namespace {

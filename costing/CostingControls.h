@@ -57,10 +57,11 @@ int headingRow(FlexGrid *g, const QStringList &captions, const QList<int> &width
 
 // The right-button menu of the units editors, off the bar: the menu and its
 // entries "Add Squares", "Add Hip Feet", "Add Top Ridge Feet", "Add Rake
-// Feet", "Add Eave Feet" and "Add Valley Feet"; a chosen entry calls chosen
-// with its index.
+// Feet", "Add Eave Feet" and "Add Valley Feet". The window runs the entry
+// that the menu returns, once: entryIndex gives its index.
 using QuantityMenu = std::tuple<QMenu *, QAction *, QAction *, QAction *, QAction *, QAction *, QAction *>;
-QuantityMenu quantityMenu(QWidget *window, const std::function<void(int)> &chosen);
+QuantityMenu quantityMenu(QWidget *window);
+int entryIndex(const QAction *entry);
 
 // Whether the material list's current cell (Units or Price, not a total row)
 // may open the calculator; a box says why not, columnRefusal for the

@@ -1,6 +1,9 @@
 #include "costing/CostingWindow.h"
 
+#include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 
 CostingWindow::CostingWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -21,5 +24,18 @@ void CostingWindow::keyPressEvent(QKeyEvent *event)
 void CostingWindow::showEvent(QShowEvent *event)
 {
     mCloseAccepted = false;
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->installEventFilter(this);
     QMainWindow::showEvent(event);
+}
+
+bool CostingWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *item : menuBar()->findChildren<QAction *>())
+            if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed)
+                return true; // left unclaimed, so the menu's shortcut runs
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -16,4 +16,7 @@ protected:
     virtual void escapePressed() = 0;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A key of the window's menus goes to the menu, also from a box that
+    // would take it as its own editing key (Ctrl+X, Ctrl+C).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

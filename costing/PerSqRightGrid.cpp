@@ -45,6 +45,16 @@ void selectAll(FlexGridModel &g)
     g.setColSel(g.Cols() - 1);
 }
 
+// Every cell, so that a change anywhere in the list shows.
+QStringList allCells(const FlexGridModel &g)
+{
+    QStringList cells;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+    return cells;
+}
+
 int fullHeight(int rows, int rowHeight)
 {
     return rowHeight * rows + 90;
@@ -125,7 +135,7 @@ void ProcessGrids(FlexGridModel &grid, const QString &block)
 bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const FlexGridModel &priceLines, bool roundUp,
                    int &K)
 {
-    const QString before = list.Clip();
+    const QStringList before = allCells(list);
     FlexGridModel found;
     found.setCols(5);
     found.setRows(1 + 8 * std::max(1, priceLines.Rows()));
@@ -152,7 +162,7 @@ bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const Flex
     for (int n = 0; n < userRows.size(); ++n)
         setRowCells(list, M + 1 + n, userRows[n]);
     K = M;
-    return M > 0 || list.Clip() != before;
+    return allCells(list) != before;
 }
 
 SizingResult SizeGridsandForm(const SizingInput &in)

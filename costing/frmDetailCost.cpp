@@ -3,6 +3,7 @@
 
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
 #include "options/frmOptions.h"
@@ -30,12 +31,6 @@
 
 namespace {
 
-frmDetailCost::PopupChooser &popupChooser()
-{
-    static frmDetailCost::PopupChooser chooser;
-    return chooser;
-}
-
 const QString kNoConnectionTitle = QStringLiteral("No Internet connection");
 
 void noConnection(const QString &provider, const QString &what)
@@ -47,11 +42,6 @@ void noConnection(const QString &provider, const QString &what)
 }
 
 } // namespace
-
-void frmDetailCost::setPopupChooser(PopupChooser chooser)
-{
-    popupChooser() = std::move(chooser);
-}
 
 frmDetailCost::frmDetailCost(QWidget *parent) : CostingWindow(parent)
 {
@@ -272,20 +262,15 @@ void frmDetailCost::escapePressed()
     cmdToolBar_Click(0);
 }
 
-// The chosen pop-up entry, through the replaceable chooser.
+// The entry the menu returns runs once, after the box takes input again.
 bool frmDetailCost::TextBoxRightClickMenu(int Button, TextBox *box)
 {
     if (Button != 2)
         return false;
     box->setEnabled(false);
-    QAction *chosen = nullptr;
-    const QPoint at = box->mapToGlobal(QPoint(0, box->height()));
-    if (popupChooser())
-        chosen = popupChooser()(MiscPopUp, at);
-    else
-        chosen = MiscPopUp->exec(at);
+    const QAction *chosen = MiscPopUp->exec(box->mapToGlobal(QPoint(0, box->height())));
     box->setEnabled(true);
     if (chosen)
-        chosen->trigger();
+        popupQuantity(CostingControls::entryIndex(chosen));
     return true;
 }

@@ -36,11 +36,6 @@ public:
     explicit frmDetailCost(QWidget *parent = nullptr);
     ~frmDetailCost() override;
 
-    // The pop-up menu's chooser: given the menu, returns the chosen entry or
-    // nullptr. Tests replace it to pick an entry without a real menu.
-    using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;
-    static void setPopupChooser(PopupChooser chooser);
-
     // The grids changed since the job was opened or saved.
     bool mGridsAreDirty = false;
     QString mLastEditedGrid;

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "costing/CostingClose.h"
+#include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -100,6 +101,12 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
             }
         } else {
             mGridsAreDirty = false;
+            // The No is final: the grids and the estimate's totals show the
+            // job's costing again, not the refused edit.
+            if (basCostingBlock::JobHoldsBlock(true)) {
+                ProcessGrids();
+                UpdateGridMainRecap();
+            }
         }
     }
     if (UnloadMode != kFromCode && gSavedBidLoaded) {

@@ -3,6 +3,8 @@
 #include "costing/frmDetailCost.h"
 
 #include "costing/CostingControls.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/forms.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -229,7 +231,10 @@ void frmDetailCost::buildMenus()
     connect(main, &QAction::triggered, this, [this] { hideToEstimate(); });
     connect(exit, &QAction::triggered, this, [this] {
         commitOpenEditor();
+        // The estimate comes up whether or not the unload went ahead; the
+        // window itself goes only once the click is over.
         Forms::tryUnload(this);
+        Forms::get<TEGDESK>()->Show();
     });
     connect(workOrder, &QAction::triggered, this, [this] { cmdToolBar_Click(3); });
     connect(detailCost, &QAction::triggered, this, [this] { PrintDetailCost(); });
@@ -248,7 +253,7 @@ void frmDetailCost::buildMenus()
     setFixedHeight(twipsToPixels(9255) + menuBar()->sizeHint().height());
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
-        quantityMenu(this, [this](int k) { popupQuantity(k); });
+        quantityMenu(this);
 }
 
 void frmDetailCost::wireControls()

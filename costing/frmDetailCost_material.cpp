@@ -294,4 +294,12 @@ void frmDetailCost::txtRightGrid_MouseDown(int Button)
         if (!g->TextMatrix(r, c).isEmpty())
             g->setTextMatrix(r, c, Format(g->TextMatrix(r, c), kFixed));
     ProcessRightGrid(QStringLiteral("ClickKey"));
+    // On to the next line's units; the totals rows take no editor.
+    if (r + 1 < FirstTotalRow()) {
+        ProcessRightGrid(QStringLiteral("LeaveCell"));
+        g->setRow(r + 1);
+        ProcessRightGrid(QStringLiteral("ClickKey"));
+    }
+    txtRightGrid->setEnabled(true);
+    txtRightGrid->show();
 }

@@ -42,8 +42,11 @@ void showWhole(FlexGrid *g, QWidget *box = nullptr)
     for (int r = 0; r < g->Rows(); ++r)
         height += g->RowHeight(r);
     place(g, Left(g), Top(g), std::max(Width(g), width), std::max(Height(g), height));
-    g->setTopRow(g->FixedRows());
-    g->setLeftCol(g->FixedCols());
+    // A grid of its fixed rows or columns alone has nothing to scroll to.
+    if (g->Rows() > g->FixedRows())
+        g->setTopRow(g->FixedRows());
+    if (g->Cols() > g->FixedCols())
+        g->setLeftCol(g->FixedCols());
     if (box)
         place(box, Left(box), Top(box), std::max(Width(box), Left(g) + Width(g) + 60),
               std::max(Height(box), Top(g) + Height(g) + 60));

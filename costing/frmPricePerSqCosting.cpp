@@ -85,7 +85,24 @@ int frmPricePerSqCosting::frameHeight() const
 {
     if (metrics().frameHeight >= 0)
         return metrics().frameHeight;
-    return pixelsToTwips(frameGeometry().height() - height()) + pixelsToTwips(menuBar()->height());
+    return pixelsToTwips(frameGeometry().height() - height()) + menuHeight();
+}
+
+int frmPricePerSqCosting::menuHeight() const
+{
+    return pixelsToTwips(menuBar()->sizeHint().height());
+}
+
+// The window's own height holds the menu bar; the sizing counts the client
+// area under it, as frameHeight counts the menu bar with the frame.
+int frmPricePerSqCosting::clientHeight() const
+{
+    return Height(this) - menuHeight();
+}
+
+void frmPricePerSqCosting::setClientHeight(int twips)
+{
+    setFixedHeight(twipsToPixels(twips) + menuBar()->sizeHint().height());
 }
 
 void frmPricePerSqCosting::Form_Load()
@@ -106,7 +123,7 @@ void frmPricePerSqCosting::Form_Load()
         line = 50;
         // With its frame on the work area at any scale: the grids give up rows.
         FitFormHeight(this, RightGrid);
-        mStartFormHeight = Height(this);
+        mStartFormHeight = clientHeight();
         line = 60;
         if (metrics().fullScreenHeight) {
             move(x(), twipsToPixels(std::max(0, metrics().fullScreenHeight / 2 - Height(this) / 2)));

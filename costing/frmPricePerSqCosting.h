@@ -48,9 +48,6 @@ public:
     // The desk calculator's Transfer into the material list.
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
 
-    // The pop-up menu's chooser; tests replace it to pick an entry.
-    using PopupChooser = std::function<QAction *(QMenu *menu, const QPoint &at)>;
-    static void setPopupChooser(PopupChooser chooser);
     // Screen metrics in twips; tests inject them (0 offscreen).
     struct Metrics {
         int maximizedHeight = 0;  // SM_CYMAXIMIZED
@@ -105,6 +102,8 @@ public:
     void cmdToolBar_Event9(int Index);
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
+    // The material list as the job holds it, after a No to saving it.
+    void revertToJobList();
     bool queryUnloadByCode() override;
     void hideToEstimate();
     // Sizing.
@@ -206,4 +205,7 @@ private:
     bool askToKeepListEdits();
     bool askToClose(int UnloadMode, int &Cancel);
     int frameHeight() const;
+    int menuHeight() const;
+    int clientHeight() const;
+    void setClientHeight(int twips);
 };

@@ -5,6 +5,9 @@
 
 #include "app/globals.h"
 #include "costing/CostingClose.h"
+#include "costing/basCostingBlock.h"
+#include "app/basErrorHandler.h"
+#include "platform/runtime/AppError.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/TextBox.h"
@@ -87,24 +90,39 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
             if (byUser) {
                 hide();
                 Cancel = 1;
+                desk->Show();
                 return;
             }
             if (!gLastSaveSucceeded) {
                 keepShown();
                 return;
             }
-        } else if (byUser && gSavedBidLoaded) {
-            hide();
-            Cancel = 1;
-            desk->Show();
-            return;
         } else {
-            // The list goes with the window: the next one starts unchanged.
+            // The No is final: the list shows the job's again, and the next
+            // window starts unchanged.
             mGridsAreDirty = false;
+            if (basCostingBlock::JobHoldsBlock(false))
+                revertToJobList();
+            if (byUser && gSavedBidLoaded) {
+                hide();
+                Cancel = 1;
+                desk->Show();
+                return;
+            }
         }
     }
     if (byUser)
         desk->Show();
+}
+
+void frmPricePerSqCosting::revertToJobList()
+{
+    try {
+        ProcessGrids();
+    } catch (const AppError &e) {
+        ShowErrorBox(QStringLiteral("frmPricePerSqCosting.Form_QueryUnload"), QString::number(e.number()),
+                     e.description());
+    }
 }
 
 void frmPricePerSqCosting::Form_Unload()

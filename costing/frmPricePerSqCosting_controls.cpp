@@ -166,6 +166,8 @@ void frmPricePerSqCosting::buildMenus()
     connect(print, &QAction::triggered, this, [this] { cmdToolBar_Event9(1); });
     connect(exit, &QAction::triggered, this, [this] {
         commitOpenEditor();
+        // The estimate comes up whether or not the unload went ahead; the
+        // window itself goes only once the click is over.
         Forms::tryUnload(this);
         Forms::get<TEGDESK>()->Show();
     });
@@ -178,7 +180,7 @@ void frmPricePerSqCosting::buildMenus()
     connect(search, &QAction::triggered, this, [this] { showHelpPane(true); });
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =
-        quantityMenu(this, [this](int k) { popupQuantity(k); });
+        quantityMenu(this);
 }
 
 void frmPricePerSqCosting::wireControls()

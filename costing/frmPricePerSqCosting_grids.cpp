@@ -321,7 +321,7 @@ void frmPricePerSqCosting::SizeGridsandForm()
     in.leftHeightNow = Height(LeftGrid);
     in.leftStartHeight = mLeftGridStartHeight;
     in.frameHeight = frameHeight();
-    in.formHeight = Height(this) + in.frameHeight;
+    in.formHeight = clientHeight() + in.frameHeight;
     in.startFormHeight = mStartFormHeight + in.frameHeight;
     in.maxFormHeight = mMaxFormHeight;
     in.fullScreenHeight = Screen::workAreaTwips().height();
@@ -333,7 +333,7 @@ void frmPricePerSqCosting::SizeGridsandForm()
     place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), r.leftHeight);
     place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), r.rightHeight);
     if (r.move) {
-        setFixedHeight(twipsToPixels(r.height - in.frameHeight));
+        setClientHeight(r.height - in.frameHeight);
         move(x(), twipsToPixels(r.top));
     }
     if (r.arrowHidden)
@@ -476,7 +476,7 @@ void frmPricePerSqCosting::CompressLeftGrid()
 
 int frmPricePerSqCosting::formHeight() const
 {
-    return Height(this) + frameHeight();
+    return clientHeight() + frameHeight();
 }
 
 // A window height as the sizing counts it, frame included, within the
@@ -484,7 +484,7 @@ int frmPricePerSqCosting::formHeight() const
 void frmPricePerSqCosting::setFormHeight(int height)
 {
     height = std::min(height, std::max(mMaxFormHeight, mStartFormHeight + frameHeight()));
-    setFixedHeight(twipsToPixels(height - frameHeight()));
+    setClientHeight(height - frameHeight());
     // A window that grew keeps its bottom on the screen.
     const QRect work = Screen::workAreaTwips();
     const int bottom = twipsToPixels(work.top() + work.height());

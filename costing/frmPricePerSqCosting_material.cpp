@@ -5,6 +5,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/basGridToGrid.h"
 #include "estimate/ListRowText.h"
@@ -24,33 +25,12 @@
 
 namespace {
 
-frmPricePerSqCosting::PopupChooser &popupChooser()
-{
-    static frmPricePerSqCosting::PopupChooser chooser;
-    return chooser;
-}
-
 void reportFailure(const QString &where, const AppError &e)
 {
     ShowErrorBox(where, QString::number(e.number()), e.description());
 }
 
-// Every cell of the list, so that any change to it shows.
-QStringList wholeList(const FlexGrid &g)
-{
-    QStringList cells;
-    for (int r = 0; r < g.Rows(); ++r)
-        for (int c = 0; c < g.Cols(); ++c)
-            cells << g.TextMatrix(r, c);
-    return cells;
-}
-
 } // namespace
-
-void frmPricePerSqCosting::setPopupChooser(PopupChooser chooser)
-{
-    popupChooser() = std::move(chooser);
-}
 
 void frmPricePerSqCosting::cmdTransfer_Click()
 {
@@ -165,9 +145,8 @@ void frmPricePerSqCosting::loadFromJobCost()
     TEGDESK *desk = Forms::get<TEGDESK>();
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
-    const QStringList before = wholeList(*RightGrid);
-    PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials, PerSqRightGrid::gPerSqRightGridResult);
-    if (wholeList(*RightGrid) != before)
+    if (PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
+                                      PerSqRightGrid::gPerSqRightGridResult))
         mGridsAreDirty = true;
 }
 
@@ -180,9 +159,9 @@ bool frmPricePerSqCosting::TextBoxRightClickMenu(int Button, TextBox *box)
         const WindowUpdateLock lock(box);
         box->setEnabled(false);
         const QPoint at = box->mapToGlobal(QPoint(0, box->height()));
-        QAction *chosen = popupChooser() ? popupChooser()(MiscPopUp, at) : MiscPopUp->exec(at);
-        if (chosen)
-            chosen->trigger();
+        // The entry the menu returns runs once, here.
+        if (const QAction *chosen = MiscPopUp->exec(at))
+            popupQuantity(CostingControls::entryIndex(chosen));
         return true;
     } catch (const AppError &) {
         return false;

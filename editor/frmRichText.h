@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorFrame.h"
+#include "platform/controls/UnloadQuery.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,11 +20,13 @@ class QMimeData;
 
 // The document writer: the editor frame around the job's documents, with the
 // paragraph and sentence libraries at hand.
-class frmRichText : public EditorFrame {
+class frmRichText : public EditorFrame, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmRichText(QWidget *parent = nullptr);
     ~frmRichText() override;
+    // Its settings are written whenever it is unloaded, the end of the run included.
+    void runUnloadCode() override { Form_Unload(); }
 
     RichTextBox *myrtf1;
     QAction *xxmnuUnderlineTyping;

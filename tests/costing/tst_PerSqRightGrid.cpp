@@ -204,8 +204,10 @@ private slots:
             QCOMPARE(row(list, r), first[r - 1]);
         QCOMPARE(row(list, 6), QStringList({"", "", "", ""}));
 
+        // The same import again changes nothing, and says so.
         const QString once = list.Clip();
-        ImportJobCost(list, jobCost({{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "0"}}), prices, true, K);
+        QVERIFY(!ImportJobCost(list, jobCost({{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "0"}}), prices,
+                               true, K));
         QCOMPARE(list.Clip(), once);
 
         const FlexGridModel more = priceLines({{"  shingles  ", "30"}, {"Ridge cap", "52.5"}, {"Starter", "41"}});

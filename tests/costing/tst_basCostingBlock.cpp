@@ -22,9 +22,11 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/AppMain.h"
 #include "support/AskedBoxes.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 #include "support/GridText.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
@@ -118,6 +120,8 @@ private slots:
     void failedSaveKeepsTheChangeMark();
     void closedWindowReopensWithTheJob();
     void declinedListLeavesTheNextJobUnchanged();
+    void costingWindowClosesByEveryPath_data();
+    void costingWindowClosesByEveryPath();
 
 private:
     TempFolder m_dir;
@@ -499,5 +503,119 @@ void tst_basCostingBlock::declinedListLeavesTheNextJobUnchanged()
     QCOMPARE(countTitled(boxes, "Save work order ?"), 0);
 }
 
-QTEST_MAIN(tst_basCostingBlock)
+void tst_basCostingBlock::costingWindowClosesByEveryPath_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("yes");
+    for (bool detail : {true, false})
+        for (const char *path : {"File Exit", "close box", "Esc", "Main"})
+            for (bool yes : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                             .arg(detail ? "detail" : "per square", path, yes ? "Yes" : "No")))
+                    << detail << QString(path) << yes;
+}
+
+// A saved job opened, its costing window shown and one line changed, then the
+// window closed by its own menu (clicked with the mouse), its close box, Esc
+// or Main. Every way out shows the estimate. Exit and the close box ask
+// about the change; Esc and Main keep it for the estimate's Exit to ask. A
+// Yes writes it; after a No the windows show what the file holds, nothing
+// asks about the edit again and a save writes the file as it was. A fresh
+// run opens what the file holds.
+void tst_basCostingBlock::costingWindowClosesByEveryPath()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, path);
+    QFETCH(bool, yes);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeMeasuresAndCustomer(w);
+    QMainWindow *costing = nullptr;
+    frmDetailCost *d = nullptr;
+    frmPricePerSqCosting *list = nullptr;
+    if (detail)
+        costing = d = priceInDetail(w);
+    else
+        costing = list = pricePerSquare(w);
+    QVERIFY(costing);
+    const QString name = costing->objectName();
+    menu(w, "xxmnuSave");
+    const QByteArray saved = fileBytes(jobFile());
+    freshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    costing = qobject_cast<QMainWindow *>(Forms::find(name));
+    QVERIFY(costing);
+    d = qobject_cast<frmDetailCost *>(costing);
+    list = qobject_cast<frmPricePerSqCosting *>(costing);
+    const QStringList asSaved = shown(w, costing);
+
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(showActive(costing));
+    if (detail) {
+        scrollAndClickCell(d->LaborGrid, 2, 1, false);
+        enter(d->txtLabor, "4");
+        QVERIFY(d->mGridsAreDirty);
+    } else {
+        typeListLine(list, 3, "9", "Drip edge", "7");
+        QVERIFY(list->mGridsAreDirty);
+    }
+    const QStringList edited = shown(w, costing);
+    QVERIFY(edited != asSaved);
+    const QString question = detail ? QStringLiteral("Save changes to Labor ?") : QStringLiteral("Save work order ?");
+    const MsgBoxResult answer = yes ? MsgBoxResult::Yes : MsgBoxResult::No;
+    const bool asks = path == QLatin1String("File Exit") || path == QLatin1String("close box");
+    {
+        ScriptedMessageBoxes boxes({answer, MsgBoxResult::No, MsgBoxResult::No});
+        if (path == QLatin1String("File Exit"))
+            QVERIFY(clickMenuItem(costing, "xxmnuFile", "xxmnuExit"));
+        else if (path == QLatin1String("close box"))
+            costing->windowHandle()->close();
+        else if (path == QLatin1String("Esc"))
+            QTest::keyClick(costing, Qt::Key_Escape);
+        else
+            QVERIFY(clickMenuItem(costing, "xxmnuFile", "xxmnuMain"));
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.asked().size(), asks ? 1 : 0);
+        if (asks)
+            QCOMPARE(boxes.asked()[0].title, question);
+    }
+    QVERIFY(w->isVisible());
+    QWidget *still = Forms::find(name);
+    QVERIFY(!still || !still->isVisible());
+    if (asks) {
+        if (yes) {
+            QVERIFY(fileBytes(jobFile()) != saved);
+        } else {
+            QCOMPARE(fileBytes(jobFile()), saved);
+            if (still)
+                QCOMPARE(shown(w, still), asSaved);
+            ScriptedMessageBoxes none;
+            menu(w, "xxmnuSave");
+            QCOMPARE(fileBytes(jobFile()), saved);
+        }
+    } else {
+        // Kept for the estimate's own Exit to ask about.
+        QCOMPARE(still, costing);
+        QCOMPARE(shown(w, costing), edited);
+        QCOMPARE(fileBytes(jobFile()), saved);
+    }
+    {
+        ScriptedMessageBoxes boxes({answer, MsgBoxResult::No, MsgBoxResult::No});
+        menu(w, "xxmnuExit");
+        QCoreApplication::processEvents();
+        QCOMPARE(countTitled(boxes, question), asks ? 0 : 1);
+    }
+    QCOMPARE(fileBytes(jobFile()) == saved, !yes);
+
+    freshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QWidget *back = Forms::find(name);
+    QVERIFY(back);
+    QCOMPARE(shown(w, back), yes ? edited : asSaved);
+}
+
+TEGWELL_TEST_MAIN(tst_basCostingBlock)
 #include "tst_basCostingBlock.moc"

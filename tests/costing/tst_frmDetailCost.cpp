@@ -24,6 +24,7 @@
 #include "support/TextRoom.h"
 #include "support/UnloadDetailCost.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 #include "support/GridText.h"
 
 #include <QElapsedTimer>
@@ -148,7 +149,6 @@ void tst_frmDetailCost::cleanup()
 {
     unloadDetailCostAnsweringNo();
     TEGDESK::jobFileHooks() = {};
-    frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }
@@ -722,11 +722,10 @@ void tst_frmDetailCost::addSquaresFromThePopupMarksAndFills()
     frmDetailCost *w = window();
     w->show();
     clickListCell(w->GridSubContract, 2, 1);
-    frmDetailCost::setPopupChooser([](QMenu *menu, const QPoint &) {
-        return menu->findChild<QAction *>("xxmscPopSqs");
-    });
     w->mGridsAreDirty = false;
+    const PopupEntryClicker user(QStringLiteral("xxmscPopSqs"));
     QTest::mouseClick(w->txtSubcontract, Qt::RightButton);
+    QVERIFY(user.clicked());
     QCOMPARE(w->GridSubContract->TextMatrix(2, 1), QStringLiteral("26.40"));
     QCOMPARE(w->mSubContractRow, 2);
     QVERIFY(w->mGridsAreDirty);

@@ -16,8 +16,10 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/AppMain.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
 #include "support/UnloadDetailCost.h"
@@ -43,6 +45,7 @@ private slots:
     void bottomGridsEndAboveTheWindowEdge();
     void unreadablePlacesKeepTheDesignPlaces();
     void anAddedMiscLineFitsThePanelToItsGrid();
+    void menuKeysReachTheMenuFromACellEditor();
 
 private:
     TempFolder m_dir;
@@ -70,7 +73,6 @@ void tst_frmDetailCost_frame::init()
 void tst_frmDetailCost_frame::cleanup()
 {
     unloadDetailCostAnsweringNo();
-    frmDetailCost::setPopupChooser({});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_clock.reset();
 }
@@ -120,15 +122,24 @@ void tst_frmDetailCost_frame::quantityMenuFillsEveryGrid()
     clickCell(g, 2, 1);
     QVERIFY(editor->isVisible());
     QTRY_VERIFY(editor->hasFocus());
-    frmDetailCost::setPopupChooser([entry](QMenu *menu, const QPoint &) {
-        return menu->findChild<QAction *>(entry);
-    });
     w->mGridsAreDirty = false;
+    const PopupEntryClicker user(entry);
     QTest::mouseClick(editor, Qt::RightButton);
+    QVERIFY(user.clicked());
     QCOMPARE(g->TextMatrix(2, 1), units);
     QVERIFY(w->mGridsAreDirty);
-    // The editor is still at work in the grid: typing goes on in a cell.
+    // The entry ran once: the editor went on once, to the next line's units
+    // in the material list, to the description in the other two.
     QVERIFY(editor->isVisible());
+    QVERIFY(editor->isEnabled());
+    if (grid == QLatin1String("RightGrid")) {
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(g->TextMatrix(3, 1), QString());
+    } else {
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 2);
+    }
 }
 
 // The pointer over a cell, as the grid sees a mouse move.
@@ -423,5 +434,27 @@ void tst_frmDetailCost_frame::anAddedMiscLineFitsThePanelToItsGrid()
     QVERIFY(qAbs(Height(w->PicSubContract) - (Height(g) + 230)) < 15); // whole pixels
 }
 
-QTEST_MAIN(tst_frmDetailCost_frame)
+// Enter moves the editor on to the next cell, which it opens with that
+// cell's text; Ctrl+X pressed then is the menu's Exit, not a cut of it.
+void tst_frmDetailCost_frame::menuKeysReachTheMenuFromACellEditor()
+{
+    frmDetailCost *w = window();
+    QVERIFY(showActive(w));
+    w->RightGrid->setTextMatrix(1, 3, QStringLiteral("32.50"));
+    clickCell(w->RightGrid, 1, 2);
+    QTRY_VERIFY(w->txtRightGrid->hasFocus());
+    QTest::keyClicks(w->txtRightGrid, "Shingles");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QCOMPARE(w->RightGrid->Col(), 3);
+    QVERIFY(w->txtRightGrid->hasFocus());
+    QCOMPARE(w->txtRightGrid->text(), QStringLiteral("32.50"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::keyClick(w->txtRightGrid, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Material Detail Cost ?"));
+    QVERIFY(!IsFormLoaded("frmDetailCost"));
+    QVERIFY(Forms::get<TEGDESK>()->isVisible());
+}
+
+TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
 #include "tst_frmDetailCost_frame.moc"

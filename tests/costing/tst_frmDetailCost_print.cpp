@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/WindowPicture.h"
 
@@ -91,6 +92,8 @@ private slots:
     void workOrder();
     void detailCostHoldsEveryRow();
     void priceListHoldsEveryLineAndComesBack();
+    void priceListAtTheColumnBreakPrints_data();
+    void priceListAtTheColumnBreakPrints();
     void noPrinterChangesNothing();
     void failedPrintIsReportedAndRestores();
 
@@ -289,6 +292,53 @@ void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
     QCOMPARE(w->LeftGrid->Rows(), 6);
     QCOMPARE(w->LeftGrid->ColWidth(0), 300);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 1), QStringLiteral("#30lb Felt"));
+}
+
+void tst_frmDetailCost_print::priceListAtTheColumnBreakPrints_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("secondColumnRows"); // 0: one column, no second grid
+    QTest::newRow("45, one column") << 45 << 0;
+    QTest::newRow("46, an empty second column") << 46 << 1;
+    QTest::newRow("47, one line in the second column") << 47 << 2;
+}
+
+// Around the 46 lines of the first column, chosen from the menu with the
+// mouse: one job is printed and the window comes back as it was.
+void tst_frmDetailCost_print::priceListAtTheColumnBreakPrints()
+{
+    QFETCH(int, items);
+    QFETCH(int, secondColumnRows);
+    QByteArray ini = "[All Materials]\r\n[Felts]\r\n";
+    for (int k = 1; k <= 5; ++k)
+        ini += QStringLiteral("Row%1=Felt %1~%2.50~%roll\r\n").arg(k).toLatin1();
+    ini += "[Shingles]\r\n";
+    for (int k = 1; k <= items - 5; ++k)
+        ini += QStringLiteral("Row%1=Shingle %1~%3%1.00~%square\r\n").arg(k).toLatin1();
+    putFile(gMyPath + "/PriceList.ini", ini);
+    frmDetailCost *w = open();
+    w->CboTemplates->setListIndex(w->CboTemplates->findText("Felts"));
+    // The menus' own places change once they have been opened.
+    const auto windowPlaces = [w] { return places(w).filter(QRegularExpression(QStringLiteral("^(?!xxmnu)"))); };
+    const QStringList before = windowPlaces();
+    int firstColumn = 0, secondColumn = 0;
+    m_pictures = 0;
+    m_device->setPictureObserver([&](const QImage &) {
+        ++m_pictures;
+        firstColumn = w->LeftGrid->Rows() - 1;
+        secondColumn = w->PrintGrid->isVisible() ? w->PrintGrid->Rows() : 0;
+    });
+    ScriptedMessageBoxes boxes;
+    QVERIFY(clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList"));
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(m_pictures, 1);
+    printed(*m_device);
+    QCOMPARE(firstColumn, std::min(items, 46));
+    QCOMPARE(secondColumn, secondColumnRows);
+    if (secondColumnRows == 2)
+        QCOMPARE(w->PrintGrid->TextMatrix(1, 1), QStringLiteral("Shingle %1").arg(items - 5));
+    QCOMPARE(windowPlaces(), before);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
 }
 
 void tst_frmDetailCost_print::noPrinterChangesNothing()

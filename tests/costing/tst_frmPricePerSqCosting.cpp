@@ -32,6 +32,7 @@
 #include "support/TimeLimit.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -102,6 +103,8 @@ private slots:
     void priceListTips();
     void allMaterialsRefusesTyping();
     void compressingKeepsTheMaterialListInView();
+    void everyLineOfALongListIsInView_data();
+    void everyLineOfALongListIsInView();
 
 private:
     TempFolder m_dir;
@@ -791,14 +794,15 @@ void tst_frmPricePerSqCosting::popupFreezesTheEditor()
     desk->Grid->setTextMatrix(1, 2, QStringLiteral("24.3"));
     QWidget *lockedMeanwhile = nullptr;
     bool enabledMeanwhile = true;
-    frmPricePerSqCosting::setPopupChooser([&](QMenu *menu, const QPoint &) {
+    clickListCell(w->RightGrid, 1, 1);
+    // Read while the menu is up, just before the entry is clicked.
+    QTimer::singleShot(0, w, [&] {
         lockedMeanwhile = WindowUpdateLock::locked();
         enabledMeanwhile = w->txtRightGrid->isEnabled();
-        return menu->findChild<QAction *>(QStringLiteral("xxmscPopSqs"));
     });
-    clickListCell(w->RightGrid, 1, 1);
+    const PopupEntryClicker user(QStringLiteral("xxmscPopSqs"));
     QTest::mousePress(w->txtRightGrid, Qt::RightButton);
-    frmPricePerSqCosting::setPopupChooser({});
+    QVERIFY(user.clicked());
     QCOMPARE(lockedMeanwhile, static_cast<QWidget *>(w->txtRightGrid));
     QVERIFY(!enabledMeanwhile);
     QCOMPARE(WindowUpdateLock::locked(), nullptr);
@@ -806,6 +810,10 @@ void tst_frmPricePerSqCosting::popupFreezesTheEditor()
     QVERIFY(w->txtRightGrid->updatesEnabled());
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
     QVERIFY(w->mGridsAreDirty);
+    // The entry ran once and the editor went on to the next row's units.
+    QCOMPARE(w->RightGrid->Row(), 2);
+    QCOMPARE(w->RightGrid->Col(), 1);
+    QCOMPARE(w->RightGrid->TextMatrix(2, 1), QString());
 }
 
 // Index and Search go through the program's help object with no calling
@@ -920,7 +928,9 @@ void tst_frmPricePerSqCosting::allMaterialsRefusesTyping()
 // height, but never lower than a long material list needs.
 void tst_frmPricePerSqCosting::compressingKeepsTheMaterialListInView()
 {
-    frmPricePerSqCosting::setMetrics({30000, 30000, -1});
+    // A title bar and menu bar as a window manager draws them (offscreen
+    // windows have no title bar).
+    frmPricePerSqCosting::setMetrics({30000, 30000, 600});
     QByteArray list = "[Long]\r\n";
     for (int k = 1; k <= 70; ++k)
         list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
@@ -950,6 +960,40 @@ void tst_frmPricePerSqCosting::compressingKeepsTheMaterialListInView()
     QVERIFY(list_.bottom() < w->centralWidget()->height());
     QVERIFY(!w->RightGrid->HasVerticalScrollbar());
     QCOMPARE(w->RightGrid->TextMatrix(30, 2), QStringLiteral("Item 30"));
+}
+
+void tst_frmPricePerSqCosting::everyLineOfALongListIsInView_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("screen"); // maximised height, twips
+    for (int items : {30, 31, 32, 33, 36, 45})
+        QTest::addRow("%d items", items) << items << 30000;
+    QTest::newRow("60 items, small screen") << 60 << 12000;
+}
+
+// Lines moved one by one into the material list: its last row stays above
+// the window's bottom edge, and the grid shows every row or scrolls to them.
+void tst_frmPricePerSqCosting::everyLineOfALongListIsInView()
+{
+    QFETCH(int, items);
+    QFETCH(int, screen);
+    frmPricePerSqCosting::setMetrics({screen, screen, -1});
+    QByteArray list = "[Long]\r\n";
+    for (int k = 1; k <= items; ++k)
+        list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    putFile(listFile(), list);
+    frmPricePerSqCosting *w = open();
+    for (int k = 0; k < items; ++k)
+        clickListCell(w->LeftGrid, 1, 0);
+    FlexGrid *g = w->RightGrid;
+    QCOMPARE(g->TextMatrix(items, 2), QStringLiteral("Item %1").arg(items));
+    const QRect grid(g->mapTo(w->centralWidget(), QPoint(0, 0)), g->size());
+    QVERIFY2(grid.bottom() < w->centralWidget()->height(),
+             qPrintable(QStringLiteral("grid ends at %1 of %2").arg(grid.bottom()).arg(w->centralWidget()->height())));
+    int rows = 0;
+    for (int r = 0; r < g->Rows(); ++r)
+        rows += g->RowHeight(r);
+    QVERIFY(g->HasVerticalScrollbar() || twipsToPixels(rows) <= g->viewport()->height());
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)

@@ -3,6 +3,7 @@
 #include "platform/controls/UnloadQuery.h"
 
 #include <QDialog>
+#include <stdexcept>
 #include <QtTest>
 
 class frmSample : public QDialog {
@@ -22,6 +23,20 @@ public:
     }
 };
 
+// Counts the runs of its unload code.
+class frmWithUnloadCode : public QDialog, public Forms::UnloadCode {
+    Q_OBJECT
+public:
+    static inline int runs = 0;
+    void runUnloadCode() override { ++runs; }
+};
+
+class frmFailingUnload : public QDialog, public Forms::UnloadCode {
+    Q_OBJECT
+public:
+    void runUnloadCode() override { throw std::runtime_error("settings not written"); }
+};
+
 class tst_forms : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +44,9 @@ private slots:
     void unloadDeletesAndForgets();
     void unloadByCodeAsksTheWindowFirst();
     void unloadAllStopsAtARefusal();
+    void windowUnloadedUnderItsOwnEventGoesAfterIt();
+    void unloadRunsTheUnloadCode();
+    void endOfRunUnloadsEveryWindowWithoutAsking();
     void fixedClockMakesPausesInstant();
 };
 
@@ -81,6 +99,69 @@ void tst_forms::unloadAllStopsAtARefusal()
     Forms::unloadAll();
     QVERIFY(newer.isNull());
     QVERIFY(older.isNull());
+}
+
+// An event of the window itself, or of a child of it, is being delivered:
+// the window leaves the registry and the screen at once, and is deleted
+// once the event loop is back.
+void tst_forms::windowUnloadedUnderItsOwnEventGoesAfterIt()
+{
+    QPointer<frmSample> a = Forms::get<frmSample>();
+    auto *child = new QObject(a);
+    {
+        const Forms::Delivery event(child);
+        QVERIFY(Forms::underOwnEvent(a));
+        a->show();
+        Forms::unload(a);
+        QVERIFY(a);
+        QVERIFY(!a->isVisible());
+        QVERIFY(!IsFormLoaded("frmSample"));
+        // A new instance is a different window.
+        QVERIFY(Forms::get<frmSample>() != a.data());
+    }
+    QVERIFY(!Forms::underOwnEvent(a));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.isNull());
+    // Another window's event does not hold this one back.
+    QPointer<frmSample> b = Forms::get<frmSample>();
+    QPointer<frmAsking> other = Forms::get<frmAsking>();
+    {
+        const Forms::Delivery event(other);
+        Forms::unload(b);
+        QVERIFY(b.isNull());
+    }
+    Forms::unloadAll();
+}
+
+void tst_forms::unloadRunsTheUnloadCode()
+{
+    frmWithUnloadCode::runs = 0;
+    QPointer<frmWithUnloadCode> a = Forms::get<frmWithUnloadCode>();
+    Forms::unload(a);
+    QCOMPARE(frmWithUnloadCode::runs, 1);
+    QVERIFY(a.isNull());
+}
+
+// The end of the run: no question, every window's unload code, every
+// window deleted; one failing unload code stops none of the others.
+void tst_forms::endOfRunUnloadsEveryWindowWithoutAsking()
+{
+    frmWithUnloadCode::runs = 0;
+    QPointer<frmWithUnloadCode> withCode = Forms::get<frmWithUnloadCode>();
+    QPointer<frmAsking> asking = Forms::get<frmAsking>();
+    asking->answer = false;
+    QPointer<frmSample> plain = Forms::get<frmSample>();
+    QPointer<frmFailingUnload> failing = Forms::get<frmFailingUnload>();
+    QStringList failures;
+    Forms::endRun([&](const std::exception &e) { failures << QString::fromLatin1(e.what()); });
+    QCOMPARE(frmWithUnloadCode::runs, 1);
+    QCOMPARE(asking ? asking->asked : 0, 0);
+    QVERIFY(withCode.isNull());
+    QVERIFY(asking.isNull());
+    QVERIFY(plain.isNull());
+    QVERIFY(failing.isNull());
+    QVERIFY(Forms::loaded().isEmpty());
+    QCOMPARE(failures, QStringList{"settings not written"});
 }
 
 void tst_forms::fixedClockMakesPausesInstant()

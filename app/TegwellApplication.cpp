@@ -1,0 +1,61 @@
+#include "app/TegwellApplication.h"
+
+#include "app/basErrorHandler.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
+
+
+namespace {
+
+// The runtime's number for a failure that is none of its own.
+constexpr int kInternalError = 51;
+
+// The window and the control the event was meant for, as the error box
+// names a place; a menu counts as part of the window that holds it.
+QString placeOf(const QObject *receiver)
+{
+    if (!receiver)
+        return QStringLiteral("Application");
+    QString name = receiver->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(receiver->metaObject()->className());
+    const QObject *window = nullptr;
+    for (const QObject *o = receiver->parent(); o; o = o->parent())
+        if (o->isWidgetType() && !o->objectName().isEmpty())
+            window = o;
+    return window ? window->objectName() + QLatin1Char('.') + name : name;
+}
+
+} // namespace
+
+TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TegwellApplication::notify(QObject *receiver, QEvent *event)
+{
+    const Forms::Delivery delivery(receiver);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError &e) {
+        reportEscaped(placeOf(receiver), e.number(), e.description());
+    } catch (const std::exception &e) {
+        reportEscaped(placeOf(receiver), kInternalError, QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void TegwellApplication::reportEscaped(const QString &where, int number, const QString &description)
+{
+    // A failure while the box is up (its own painting, a timer) is written
+    // down but not shown again over it.
+    static bool showing = false;
+    basErrorHandler::WriteErrorLog(number, description, where, 0);
+    if (showing)
+        return;
+    showing = true;
+    try {
+        basErrorHandler::ShowErrorBox(where, QString::number(number), description);
+    } catch (const std::exception &) {
+        // The box itself failed: the line in error.log stays.
+    }
+    showing = false;
+}

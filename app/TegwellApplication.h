@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The program's application object. Every event is marked as on its way
+// (so that a window is never deleted under its own event), and a failure
+// that still escapes an event handler ends there: it is written to
+// error.log, shown once in the program's error box, and the program runs
+// on, so that unsaved work can still be saved.
+class TegwellApplication : public QApplication {
+    Q_OBJECT
+public:
+    TegwellApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // The last resort itself, for a failure caught outside an event.
+    static void reportEscaped(const QString &where, int number, const QString &description);
+};
