@@ -318,6 +318,9 @@ void tst_frmDetailCost_print::priceListAtTheColumnBreakPrints()
     putFile(gMyPath + "/PriceList.ini", ini);
     frmDetailCost *w = open();
     w->CboTemplates->setListIndex(w->CboTemplates->findText("Felts"));
+    // The money columns fit their figures once the window has painted.
+    w->grab();
+    QCoreApplication::processEvents();
     // The menus' own places change once they have been opened.
     const auto windowPlaces = [w] { return places(w).filter(QRegularExpression(QStringLiteral("^(?!xxmnu)"))); };
     const QStringList before = windowPlaces();
