@@ -18,10 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-} // namespace
-
 // The program's logo: a roof over the letter T.
 QPixmap frmSplash::Logo(QSize size)
 {
@@ -83,7 +79,11 @@ frmSplash::frmSplash(QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     place(Image1, 300, 300, 1575, 810);
-    Image1->setPixmap(Logo(Image1->size()));
+    // The logo is stored with the window, as drawn for the usual screen:
+    // drawing it would load a face the start has no other use for.
+    QPixmap stored(QStringLiteral(":/bitmap/SplashLogo"));
+    Image1->setPixmap(stored.size() == Image1->size() && devicePixelRatioF() == 1.0 ? stored
+                                                                                   : Logo(Image1->size()));
 
     Label1 = label(this, "Label1", fontOf("Times New Roman", 24, true), 1800, 1350);
     Label2 = label(this, "Label2", fontOf("Times New Roman", 15.75, true, true), 1830, 1890);

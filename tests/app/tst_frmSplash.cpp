@@ -31,7 +31,8 @@ void tst_frmSplash::showsTitleVersionAndRights()
              QString(QChar(169)) + QStringLiteral(" 2026 Tegwell Software. All rights reserved."));
     QCOMPARE(splash->Label1->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(splash->Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QVERIFY(!splash->Image1->pixmap().isNull());
+    // The stored logo is the one the about box and the licence window draw.
+    QCOMPARE(splash->Image1->pixmap().toImage(), frmSplash::Logo(splash->Image1->size()).toImage());
     // Flipped gradient of an unnamed scheme: white at the top, pale blue below.
     const QImage shown = splash->grab().toImage();
     QVERIFY(shown.pixelColor(200, 3).blue() >= 250 && shown.pixelColor(200, 3).red() >= 250);
