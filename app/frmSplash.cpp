@@ -75,6 +75,7 @@ frmSplash::frmSplash(QWidget *parent)
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFrameShape(QFrame::Box);
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Image2, 0, 0, 6405, 3345);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -114,12 +115,34 @@ void frmSplash::Form_Load()
         Label3->setCaption(QString(QChar(169)) + QLatin1Char(' ')
                            + QString::number(Clock::today().year()) + QLatin1Char(' ')
                            + App::RightsStatement());
-        for (Label *l : {Label1, Label2, Label3, Label4})
-            l->adjustSize();
+        // The title, version and sign are stored with the window, as drawn
+        // for the usual screen: their two faces serve the start nothing else.
+        const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
+        if (titles.size() == Image2->contentsRect().size() && devicePixelRatioF() == 1.0) {
+            for (Label *l : {Label1, Label2, Label4})
+                l->hide();
+            Image2->setPixmap(QPixmap::fromImage(titles));
+            Label3->adjustSize();
+        } else {
+            for (Label *l : {Label1, Label2, Label3, Label4})
+                l->adjustSize();
+        }
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
                     e.number(), e.description());
     }
+}
+
+QImage frmSplash::TitlesPicture()
+{
+    QImage out(Image2->contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    const QPoint origin = Image2->pos() + Image2->contentsRect().topLeft();
+    for (Label *l : {Label1, Label2, Label4}) {
+        l->adjustSize();
+        l->render(&out, l->pos() - origin, QRegion(), QWidget::DrawChildren);
+    }
+    return out;
 }
 
 void frmSplash::showPainted()
