@@ -118,7 +118,7 @@ void frmSplash::Form_Load()
         // The title, version and sign are stored with the window, as drawn
         // for the usual screen: their two faces serve the start nothing else.
         const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
-        if (titles.size() == Image2->contentsRect().size() && devicePixelRatioF() == 1.0) {
+        if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
             for (Label *l : {Label1, Label2, Label4})
                 l->hide();
             Image2->setPixmap(QPixmap::fromImage(titles));
@@ -138,11 +138,14 @@ QImage frmSplash::TitlesPicture()
     QImage out(Image2->contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     const QPoint origin = Image2->pos() + Image2->contentsRect().topLeft();
+    QRect drawn;
     for (Label *l : {Label1, Label2, Label4}) {
         l->adjustSize();
         l->render(&out, l->pos() - origin, QRegion(), QWidget::DrawChildren);
+        drawn |= l->geometry().translated(-origin);
     }
-    return out;
+    // Nothing is drawn right of or below the labels: a smaller picture reads faster.
+    return out.copy(QRect(QPoint(0, 0), drawn.bottomRight()));
 }
 
 void frmSplash::showPainted()
