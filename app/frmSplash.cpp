@@ -18,10 +18,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-
-} // namespace
-
 // The program's logo: a roof over the letter T.
 QPixmap frmSplash::Logo(QSize size)
 {
@@ -79,11 +75,16 @@ frmSplash::frmSplash(QWidget *parent)
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setFrameShape(QFrame::Box);
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(Image2, 0, 0, 6405, 3345);
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     place(Image1, 300, 300, 1575, 810);
-    Image1->setPixmap(Logo(Image1->size()));
+    // The logo is stored with the window, as drawn for the usual screen:
+    // drawing it would load a face the start has no other use for.
+    QPixmap stored(QStringLiteral(":/bitmap/SplashLogo"));
+    Image1->setPixmap(stored.size() == Image1->size() && devicePixelRatioF() == 1.0 ? stored
+                                                                                   : Logo(Image1->size()));
 
     Label1 = label(this, "Label1", fontOf("Times New Roman", 24, true), 1800, 1350);
     Label2 = label(this, "Label2", fontOf("Times New Roman", 15.75, true, true), 1830, 1890);
@@ -114,12 +115,37 @@ void frmSplash::Form_Load()
         Label3->setCaption(QString(QChar(169)) + QLatin1Char(' ')
                            + QString::number(Clock::today().year()) + QLatin1Char(' ')
                            + App::RightsStatement());
-        for (Label *l : {Label1, Label2, Label3, Label4})
-            l->adjustSize();
+        // The title, version and sign are stored with the window, as drawn
+        // for the usual screen: their two faces serve the start nothing else.
+        const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
+        if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
+            for (Label *l : {Label1, Label2, Label4})
+                l->hide();
+            Image2->setPixmap(QPixmap::fromImage(titles));
+            Label3->adjustSize();
+        } else {
+            for (Label *l : {Label1, Label2, Label3, Label4})
+                l->adjustSize();
+        }
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
                     e.number(), e.description());
     }
+}
+
+QImage frmSplash::TitlesPicture()
+{
+    QImage out(Image2->contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    const QPoint origin = Image2->pos() + Image2->contentsRect().topLeft();
+    QRect drawn;
+    for (Label *l : {Label1, Label2, Label4}) {
+        l->adjustSize();
+        l->render(&out, l->pos() - origin, QRegion(), QWidget::DrawChildren);
+        drawn |= l->geometry().translated(-origin);
+    }
+    // Nothing is drawn right of or below the labels: a smaller picture reads faster.
+    return out.copy(QRect(QPoint(0, 0), drawn.bottomRight()));
 }
 
 void frmSplash::showPainted()

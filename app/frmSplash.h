@@ -16,6 +16,9 @@ public:
     void showPainted();
     // The program's logo, also on the about box and the licence window.
     static QPixmap Logo(QSize size);
+    // The title, the version and the registered sign as their labels draw
+    // them, on a clear picture of Image2's inside.
+    QImage TitlesPicture();
 
     QLabel *Image1;
     QLabel *Image2;

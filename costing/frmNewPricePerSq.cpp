@@ -284,12 +284,14 @@ void frmNewPricePerSq::Form_Load()
         // grids then hold what the step left or the shipped content.
         line = 6;
         mLoaded = false;
+        // The load may run inside a click on the estimate: no other click
+        // may reach this window half loaded.
         LoadAllGrids();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         line = 7;
         mLoaded = false;
         ProcessGrids();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         line = 8;
         mLoaded = false;
         line = 9;

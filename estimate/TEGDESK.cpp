@@ -8,7 +8,6 @@
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "costing/basCostingBlock.h"
-#include "costing/frmNewPricePerSq.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -160,8 +159,8 @@ void TEGDESK::Form_Load()
         line = 470;
         gToolTipsOn = true;
         line = 480;
-        if (!IsFormLoaded(QStringLiteral("frmNewPricePerSq")))
-            Forms::get<frmNewPricePerSq>();
+        // The hidden worksheet is not loaded here: it shows nothing at the
+        // start, and whatever first needs a price loads it.
         line = 510;
         AddFromResource();
         line = 520;

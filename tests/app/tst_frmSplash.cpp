@@ -12,6 +12,7 @@ class tst_frmSplash : public QObject {
 private slots:
     void showsTitleVersionAndRights();
     void paintedBeforeStartUpGoesOn();
+    void storedTitlesLookAsTheLabels();
 };
 
 void tst_frmSplash::showsTitleVersionAndRights()
@@ -31,7 +32,8 @@ void tst_frmSplash::showsTitleVersionAndRights()
              QString(QChar(169)) + QStringLiteral(" 2026 Tegwell Software. All rights reserved."));
     QCOMPARE(splash->Label1->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(splash->Label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QVERIFY(!splash->Image1->pixmap().isNull());
+    // The stored logo is the one the about box and the licence window draw.
+    QCOMPARE(splash->Image1->pixmap().toImage(), frmSplash::Logo(splash->Image1->size()).toImage());
     // Flipped gradient of an unnamed scheme: white at the top, pale blue below.
     const QImage shown = splash->grab().toImage();
     QVERIFY(shown.pixelColor(200, 3).blue() >= 250 && shown.pixelColor(200, 3).red() >= 250);
@@ -61,6 +63,26 @@ void tst_frmSplash::paintedBeforeStartUpGoesOn()
     splash->showPainted();
     QVERIFY(splash->windowHandle()->isExposed());
     QVERIFY(counter.paints > 0);
+    Forms::unload(splash);
+}
+
+// The title, version and sign come from a picture stored with the window
+// (their faces are not loaded at the start); it must show what the labels
+// draw, so a new version or face asks for the picture to be made again
+// with TitlesPicture().
+void tst_frmSplash::storedTitlesLookAsTheLabels()
+{
+    frmSplash *splash = Forms::get<frmSplash>();
+    splash->show();
+    QVERIFY(!splash->Label1->isVisible());
+    QVERIFY(splash->Label3->isVisible());
+    const QImage shown = splash->grab().toImage();
+    QCOMPARE(splash->Image2->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             splash->TitlesPicture());
+    splash->Image2->setPixmap(QPixmap());
+    for (Label *l : {splash->Label1, splash->Label2, splash->Label4})
+        l->show();
+    QCOMPARE(splash->grab().toImage(), shown);
     Forms::unload(splash);
 }
 

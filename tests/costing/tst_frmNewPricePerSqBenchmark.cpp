@@ -6,6 +6,7 @@
 
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 
 #include <QElapsedTimer>
@@ -37,7 +38,7 @@ void tst_frmNewPricePerSqBenchmark::keysAgainstOneClipWrite()
 {
     DeskFixture f;
     ScriptedMessageBoxes boxes;
-    Forms::get<TEGDESK>();
+    Forms::get<TEGDESK>()->cmdToolBar[13]->click(); // the worksheet loads when first opened
     auto *w = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
     w->show();
     QApplication::setActiveWindow(w);

@@ -1,5 +1,6 @@
-// The worksheet with the estimate window: loaded hidden by it, following its
-// options, handing its prices over, printing, and closing at the run's end.
+// The worksheet with the estimate window: loaded hidden when a price first
+// needs it, following its options, handing its prices over, printing, and
+// closing at the run's end.
 #include "WorksheetFixture.h"
 #include "estimate/DeskFixture.h"
 
@@ -20,7 +21,9 @@
 class tst_frmNewPricePerSq_desk : public QObject {
     Q_OBJECT
 private slots:
-    void startUpHandsTheShippedTableToTheEstimate();
+    void firstPriceLoadsTheWorksheetWithTheShippedTable();
+    void aLateWorksheetPricesAsOneLoadedAtTheStart_data();
+    void aLateWorksheetPricesAsOneLoadedAtTheStart();
     void estimateOptionsReachTheWorksheetAndButtonsFillTheJobCostGrid();
     void userOpensTypesSavesPrintsAndLeaves();
     void noPrinterShowsTheProgramsBox();
@@ -55,25 +58,104 @@ void pickPitch(TEGDESK *desk, int index)
 
 } // namespace
 
-void tst_frmNewPricePerSq_desk::startUpHandsTheShippedTableToTheEstimate()
+// The start leaves the hidden worksheet unloaded; the bid price cell loads
+// it, and the estimate's panel shows the shipped table as the load hands it
+// over (the pitch that the cell then matches is not handed over again).
+void tst_frmNewPricePerSq_desk::firstPriceLoadsTheWorksheetWithTheShippedTable()
 {
     DeskFixture f;
     Handlers h;
     auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(!sheet());
+    clickCell(desk->Grid, 10, 3);
     frmNewPricePerSq *w = sheet();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
+    QVERIFY(desk->PicDisplayPPs->isVisible());
     QCOMPARE(w->ckTearoff->Value(), 0);
-    QCOMPARE(row(w->GridTotalPrice, 8),
+    QCOMPARE(row(desk->GridTotalPrice, 8),
              QStringList({"164.53", "539.63", "136.32", "195.15", "169.03", "259.24", "281.24", "254.00", "100.00"}));
-    for (int r = 0; r <= 9; ++r)
-        QCOMPARE(row(desk->GridTotalPrice, r, 0, 10), row(w->GridTotalPrice, r, 0, 10));
+    QCOMPARE(row(desk->GridTotalPrice, 1), row(w->GridTotalPrice, 1));
     QCOMPARE(desk->GridTotalPrice->TextMatrix(9, 10), QStringLiteral("$100.00"));
     QCOMPARE(desk->GridTotalPrice->Row(), 8);
     QCOMPARE(desk->GridTotalPrice->Col(), 1);
-    w->cmdToolBar[1]->click();
     QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
     QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+namespace {
+
+// A job priced through the estimate's price-per-square panel, its worksheet
+// loaded at the start (as it once was) or by the first step that needs it;
+// every figure the estimate and the worksheet show after that step, after
+// the next and at the end.
+QList<QStringList> pricedJob(const QByteArray &settings, const QString &firstNeed, bool loadAtStart)
+{
+    DeskFixture f;
+    Handlers h;
+    f.write("Appsettings.ini", settings);
+    auto *desk = Forms::get<TEGDESK>();
+    if (loadAtStart)
+        Forms::get<frmNewPricePerSq>();
+    desk->show();
+    if (!loadAtStart && sheet())
+        return {{"loaded by the start"}};
+    if (firstNeed == QLatin1String("pitch")) {
+        pickPitch(desk, 4);
+    } else if (firstNeed == QLatin1String("bid price")) {
+        clickCell(desk->Grid, 10, 3);
+    } else if (firstNeed == QLatin1String("optional price")) {
+        clickCell(desk->Grid, 14, 3);
+    } else if (firstNeed == QLatin1String("tear-off")) {
+        desk->ckTearoff->setValue(1); // as code sets it, the panel still hidden
+    } else {
+        desk->cmdToolBar[13]->click();
+        sheet()->cmdCancelGeneral->click();
+    }
+    QList<QStringList> figures;
+    auto take = [&] {
+        for (FlexGrid *g : {desk->Grid, desk->GridTotalPrice, sheet()->GridTotalPrice})
+            for (int r = 0; r < g->Rows(); ++r)
+                figures << row(g, r, 0, g->Cols() - 1);
+        figures << QStringList{desk->lblPitchTotPrice->Caption(), QString::number(h.boxes.asked().size())};
+    };
+    take();
+    clickCell(desk->Grid, 14, 3); // the estimate takes the worksheet's layers
+    take();
+    clickCell(desk->Grid, 10, 3);
+    desk->ckTearoff->setValue(1);
+    desk->cboLayers->setListIndex(2);
+    desk->cmdBottomRow[2]->click();
+    pickPitch(desk, 9);
+    desk->ckSheathing->setValue(1);
+    clickCell(desk->Grid, 14, 3);
+    desk->cmdBottomRow[5]->click();
+    take();
+    return figures;
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_desk::aLateWorksheetPricesAsOneLoadedAtTheStart_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("firstNeed");
+    const QByteArray restored("[CkPitch]\r\nChecked=1\r\n[Pitch]\r\ncboPitch=7\r\n"
+                              "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n");
+    for (const char *need : {"pitch", "bid price", "optional price", "tear-off", "worksheet window"}) {
+        QTest::addRow("%s first", need) << QByteArray() << need;
+        QTest::addRow("%s first, pitch and tax kept", need) << restored << need;
+    }
+}
+
+void tst_frmNewPricePerSq_desk::aLateWorksheetPricesAsOneLoadedAtTheStart()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, firstNeed);
+    const QList<QStringList> atStart = pricedJob(settings, firstNeed, true);
+    QVERIFY(atStart.size() > 90);
+    QCOMPARE(pricedJob(settings, firstNeed, false), atStart);
 }
 
 void tst_frmNewPricePerSq_desk::estimateOptionsReachTheWorksheetAndButtonsFillTheJobCostGrid()
@@ -82,8 +164,8 @@ void tst_frmNewPricePerSq_desk::estimateOptionsReachTheWorksheetAndButtonsFillTh
     Handlers h;
     f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\n");
     auto *desk = Forms::get<TEGDESK>();
-    frmNewPricePerSq *w = sheet();
     pickPitch(desk, 4); // "6/12 Pitch"
+    frmNewPricePerSq *w = sheet();
     QCOMPARE(w->cboPitch->ListIndex(), 6);
     desk->ckTearoff->setValue(1);
     desk->cboLayers->setListIndex(1);
@@ -163,7 +245,7 @@ void tst_frmNewPricePerSq_desk::noPrinterShowsTheProgramsBox()
     Handlers h;
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
     Forms::get<TEGDESK>();
-    frmNewPricePerSq *w = sheet();
+    frmNewPricePerSq *w = Forms::get<frmNewPricePerSq>();
     w->cmdToolBar_Click(2);
     QCOMPARE(h.boxes.asked().size(), 1);
     QCOMPARE(h.boxes.asked()[0].title, QStringLiteral("No printer detected"));
@@ -177,6 +259,7 @@ void tst_frmNewPricePerSq_desk::endOfRunAsksAboutTheWorksheet()
     Handlers h;
     auto *desk = Forms::get<TEGDESK>();
     desk->show();
+    clickCell(desk->Grid, 10, 3);
     frmNewPricePerSq *w = sheet();
     w->mProfitDirty = true;
     h.boxes.push(MsgBoxResult::Cancel);

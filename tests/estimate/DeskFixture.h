@@ -18,7 +18,7 @@ public:
     DeskFixture()
     {
         gMyPath = m_dir.path();
-        for (const char *name : {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"})
+        for (const char *name : {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat", "Paragraphs.rtf"})
             for (const auto &file : basNewFileName::DefaultDataFiles())
                 if (file.name == QLatin1String(name))
                     basNewFileName::UnPackFileFromResource(file.name, file.resourceId);

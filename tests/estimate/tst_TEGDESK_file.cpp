@@ -112,7 +112,7 @@ QStringList filesIn(const QString &folder)
 
 void tst_TEGDESK_file::init()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "Paragraphs.rtf"}));
     gFirstRun = false;
     gSaveByMode = 1;
     gDetailPricingMode = false;
