@@ -234,6 +234,9 @@ void TEGDESK::fitJobCostGrid(int designHeight)
         for (int r = 0; r < rows; ++r)
             Grid->setRowHeight(r, rowHeight);
         designHeight = std::min(designHeight, rows * rowHeight + border);
+        // Rows that still do not fit above the legend scroll, so the legend
+        // and its button stay in view on a short screen.
+        designHeight = std::min(designHeight, std::max(room, least * 4 + border));
     }
     place(Grid, Left(Grid), Top(Grid), Width(Grid), designHeight);
     fitJobCostColumns();

@@ -126,6 +126,17 @@ void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
     QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
     // The grid keeps its headings and several rows in view.
     QVERIFY(desk->Grid->height() >= 8 * desk->Grid->RowHeight(1) / Screen::TwipsPerPixel);
+    // The legend under it stays in view: neither covered by the grid nor cut
+    // off by the panel that holds both.
+    FlexGrid *g = desk->Grid;
+    int rowsBottom = g->y() + g->frameWidth();
+    for (int r = 0; r < g->Rows(); ++r)
+        rowsBottom += g->RowHeight(r) / Screen::TwipsPerPixel;
+    rowsBottom = std::min(rowsBottom, g->geometry().bottom());
+    for (QWidget *legend : {static_cast<QWidget *>(desk->Label26), static_cast<QWidget *>(desk->cmdExpandGrid)}) {
+        QVERIFY2(legend->y() >= rowsBottom, qPrintable(legend->objectName()));
+        QVERIFY2(desk->Picture2->rect().contains(legend->geometry()), qPrintable(legend->objectName()));
+    }
 }
 
 // The row of arrows under the price-per-square grid: one per column, each
