@@ -24,6 +24,7 @@
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
 #include "support/AskedBoxes.h"
+#include "support/FreshRun.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
@@ -164,24 +165,7 @@ void tst_basCostingBlock::cleanup()
 // settings the start reads.
 void tst_basCostingBlock::freshRun()
 {
-    unloadAllAnsweringNo();
-    gFirstRun = false;
-    gSaveByMode = 1;
-    gDetailPricingMode = false;
-    gSavedBidLoaded = false;
-    gAutoFlashBidUpdates = gAutoFlashDataUpdates = false;
-    gToolTipsOn = false;
-    gDetailCostData.clear();
-    gDetailCostDataIsDetail = false;
-    gJobKeepsCostingSettings = false;
-    gQuickGridText.clear();
-    gAddSalesTax = gAddPayRollTax = false;
-    gSalesTaxAmount = gPayRollTaxAmount = gProfitRate = gOverheadRate = Currency();
-    gRoundUpMaterials = true;
-    gRoundUpBidPrice = gRoundUpSquares = false;
-    gPriceListChanged = false;
-    PerSqCostingState::instance() = {};
-    PerSqRightGrid::gPerSqRightGridResult = 0;
+    startFreshRun();
 }
 
 TEGDESK *tst_basCostingBlock::desk()

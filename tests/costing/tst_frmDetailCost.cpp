@@ -104,6 +104,7 @@ private:
     frmDetailCost *window() { return Forms::get<frmDetailCost>(); }
     void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
     void typeExampleOne(frmDetailCost *w);
+    frmDetailCost *openFromDesk();
     frmDetailCost *openWithExampleOne();
 };
 
@@ -203,8 +204,8 @@ void tst_frmDetailCost::typeExampleOne(frmDetailCost *w)
     clickListCell(w->gridJobCostTotal, 8, 3); // leaves the last editor
 }
 
-// The window opened from the estimate's Detail Pricing, the example typed in.
-frmDetailCost *tst_frmDetailCost::openWithExampleOne()
+// The window opened from the estimate's Detail Pricing, its lists empty.
+frmDetailCost *tst_frmDetailCost::openFromDesk()
 {
     settings(kExampleSettings);
     emptyLaborAndMiscLists();
@@ -214,6 +215,13 @@ frmDetailCost *tst_frmDetailCost::openWithExampleOne()
     desk->cmdPricingMethod_Click();
     frmDetailCost *w = window();
     QApplication::setActiveWindow(w);
+    return w;
+}
+
+// The same with the example typed in.
+frmDetailCost *tst_frmDetailCost::openWithExampleOne()
+{
+    frmDetailCost *w = openFromDesk();
     typeExampleOne(w);
     return w;
 }
@@ -1001,14 +1009,7 @@ void tst_frmDetailCost::twelveDigitFiguresShowWhole()
 {
     QFETCH(QSize, screen);
     Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(QPoint(0, 0), screen - QSize(0, 40)));
-    settings(kExampleSettings);
-    emptyLaborAndMiscLists();
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->OptDetailCost->setValue(true);
-    desk->cmdPricingMethod_Click();
-    frmDetailCost *w = window();
-    QApplication::setActiveWindow(w);
+    frmDetailCost *w = openFromDesk();
     type(w->RightGrid, w->txtRightGrid, 1, 1, QStringLiteral("1000000"));
     QTest::keyClicks(w->txtRightGrid, QStringLiteral("Shingles"));
     QTest::keyClick(w->txtRightGrid, Qt::Key_Return);

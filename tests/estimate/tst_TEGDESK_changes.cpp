@@ -18,6 +18,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/AskedBoxes.h"
+#include "support/FreshRun.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
@@ -124,18 +125,7 @@ void tst_TEGDESK_changes::cleanup()
 // What a new run of the program starts from.
 void tst_TEGDESK_changes::freshRun()
 {
-    unloadAllAnsweringNo();
-    gFirstRun = false;
-    gSaveByMode = 1;
-    gDetailPricingMode = false;
-    gSavedBidLoaded = false;
-    gAutoFlashBidUpdates = gAutoFlashDataUpdates = false;
-    gToolTipsOn = false;
-    gDetailCostData.clear();
-    gQuickGridText.clear();
-    gRoundUpMaterials = true;
-    gRoundUpBidPrice = gRoundUpSquares = false;
-    gDocWindowMayClose = false;
+    startFreshRun();
 }
 
 TEGDESK *tst_TEGDESK_changes::desk()

@@ -57,6 +57,26 @@ void listClick(FlexGrid *g, int row, int col)
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Twenty nines put into a box as the row's commit says: sent by the
+// calculator that a double click on the box opens, pasted, or typed.
+template <class Calculator>
+void putTwenty(TextBox *box, const QString &commit)
+{
+    if (commit == "transfer") {
+        QTest::mouseDClick(box, Qt::LeftButton);
+        auto *calc = qobject_cast<Calculator *>(Forms::find(QLatin1String(Calculator::staticMetaObject.className())));
+        QVERIFY(calc);
+        QTest::keyClicks(calc->focusHolder, k20);
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else if (commit == "paste") {
+        QApplication::clipboard()->setText(k20);
+        box->paste();
+    } else {
+        QTest::keyClicks(box, k20);
+    }
+}
+
 // A text box with the shared number check on its keys, as the windows' own
 // key filters use it.
 struct NumberBox {
@@ -282,19 +302,7 @@ void tst_NumberLimit::worksheet()
     QCOMPARE(f.boxes.asked().size(), 0);
     const QString old = box->Text();
     const QStringList shown = everything();
-    if (commit == "transfer") {
-        QTest::mouseDClick(box, Qt::LeftButton);
-        auto *calc = qobject_cast<frmCalculatorPricePerSq *>(Forms::find(QStringLiteral("frmCalculatorPricePerSq")));
-        QVERIFY(calc);
-        QTest::keyClicks(calc->focusHolder, k20);
-        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } else if (commit == "paste") {
-        QApplication::clipboard()->setText(k20);
-        box->paste();
-    } else {
-        QTest::keyClicks(box, k20);
-    }
+    putTwenty<frmCalculatorPricePerSq>(box, commit);
     if (commit == "enter")
         QTest::keyClick(box, Qt::Key_Return);
     else if (commit == "tab")
@@ -570,23 +578,11 @@ void tst_NumberLimit::costing()
     listClick(g, row, col);
     const QString old = g->TextMatrix(row, col);
     const QStringList shown = everything();
-    if (commit == "transfer") {
-        QTest::mouseDClick(box, Qt::LeftButton);
-        auto *calc = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
-        QVERIFY(calc);
-        QTest::keyClicks(calc->focusHolder, k20);
-        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } else if (commit == "paste") {
-        QApplication::clipboard()->setText(k20);
-        box->paste();
-    } else {
-        QTest::keyClicks(box, k20);
-        if (commit.startsWith("enter"))
-            QTest::keyClick(box, Qt::Key_Return);
-        else if (commit == "tab")
-            QTest::keyClick(box, Qt::Key_Tab);
-    }
+    putTwenty<frmCalculator>(box, commit);
+    if (commit.startsWith("enter"))
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (commit == "tab")
+        QTest::keyClick(box, Qt::Key_Tab);
     listClick(g, row + 1, col);
     if (commit == "enter twice") {
         listClick(g, row, col);
