@@ -105,6 +105,7 @@ private:
     void type(FlexGrid *g, TextBox *editor, int row, int col, const QString &text);
     void typeExampleOne(frmDetailCost *w);
     frmDetailCost *openFromDesk();
+    void gridsSideBySideWithin(frmDetailCost *w);
     frmDetailCost *openWithExampleOne();
 };
 
@@ -216,6 +217,18 @@ frmDetailCost *tst_frmDetailCost::openFromDesk()
     frmDetailCost *w = window();
     QApplication::setActiveWindow(w);
     return w;
+}
+
+// The grids, grown for their text, stay within the window and side by side.
+void tst_frmDetailCost::gridsSideBySideWithin(frmDetailCost *w)
+{
+    const QRect client = w->centralWidget()->rect();
+    for (QWidget *box : {static_cast<QWidget *>(w->RightGrid), static_cast<QWidget *>(w->gridJobCostTotal),
+                         static_cast<QWidget *>(w->PicSubContract), static_cast<QWidget *>(w->PicLabor)})
+        QVERIFY2(client.contains(QRect(box->mapTo(w->centralWidget(), QPoint(0, 0)), box->size())),
+                 qPrintable(box->objectName()));
+    QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
+    QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
 }
 
 // The same with the example typed in.
@@ -970,14 +983,9 @@ void tst_frmDetailCost::noTextIsCut()
     for (int r = 1; r < w->gridJobCostTotal->Rows(); ++r)
         w->gridJobCostTotal->setTextMatrix(r, 2, big);
     QCoreApplication::processEvents();
-    // The grids grown for their text stay within the window, side by side.
-    const QRect client = w->centralWidget()->rect();
-    for (QWidget *box : {static_cast<QWidget *>(w->RightGrid), static_cast<QWidget *>(w->gridJobCostTotal),
-                         static_cast<QWidget *>(w->PicSubContract), static_cast<QWidget *>(w->PicLabor)})
-        QVERIFY2(client.contains(QRect(box->mapTo(w->centralWidget(), QPoint(0, 0)), box->size())),
-                 qPrintable(box->objectName()));
-    QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
-    QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
+    gridsSideBySideWithin(w);
+    if (QTest::currentTestFailed())
+        return;
     // The arrow on the material caption leaves the caption's text free.
     QVERIFY(w->lblMaterialDetailCost->geometry().left() + w->lblMaterialDetailCost->indent()
             >= w->PicDetailCostUpDown->geometry().right());
@@ -1034,13 +1042,9 @@ void tst_frmDetailCost::twelveDigitFiguresShowWhole()
     const QStringList cut = TextRoom::cutTexts(w);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     // The grids stay within the window and side by side.
-    const QRect client = w->centralWidget()->rect();
-    for (QWidget *box : {static_cast<QWidget *>(w->RightGrid), static_cast<QWidget *>(w->gridJobCostTotal),
-                         static_cast<QWidget *>(w->PicSubContract), static_cast<QWidget *>(w->PicLabor)})
-        QVERIFY2(client.contains(QRect(box->mapTo(w->centralWidget(), QPoint(0, 0)), box->size())),
-                 qPrintable(box->objectName()));
-    QVERIFY(w->gridJobCostTotal->geometry().right() < w->PicSubContract->geometry().left());
-    QVERIFY(w->PicSubContract->geometry().right() < w->PicLabor->geometry().left());
+    gridsSideBySideWithin(w);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(w->x() >= 0 && w->x() + w->width() <= screen.width());
 }
 
