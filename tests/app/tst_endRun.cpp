@@ -4,19 +4,24 @@
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "estimate/TEGDESK.h"
 #include "mail/frmCamera.h"
 #include "mail/frmMain.h"
 #include "options/frmOptions.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/system/SecretStore.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
 #include <QFile>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <functional>
@@ -63,6 +68,7 @@ private slots:
     void cleanup();
     void unloadCodeRunsOnceWhateverEndsTheRun_data();
     void unloadCodeRunsOnceWhateverEndsTheRun();
+    void designerBehindMainIsAskedOnceAtTheEstimatesExit();
 
 private:
     TempFolder m_dir;
@@ -173,6 +179,40 @@ void tst_endRun::unloadCodeRunsOnceWhateverEndsTheRun()
     QVERIFY(Forms::loaded().isEmpty());
     QCOMPARE(w.unloadCodeRan(), path == QLatin1String("nothing"));
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// The estimate's Exit asks the designer's one question; the designer's
+// unload code that follows writes its settings and asks nothing more.
+void tst_endRun::designerBehindMainIsAskedOnceAtTheEstimatesExit()
+{
+    QVERIFY(useAppFolder(m_dir, {"Headings.rtf", "JCGrid.ini", "rtfTemp.rtf"}));
+    gFirstRun = false;
+    gSaveByMode = 1;
+    const QString headings = gMyPath + QStringLiteral("/Headings.rtf");
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    QVERIFY(clickMenu(desk, "xxmnuView", "xxmnuDocumentDesigner"));
+    auto *designer = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")));
+    QVERIFY(designer && designer->isVisible());
+    const QByteArray before = fileBytes(headings);
+    designer->cboHeader->setListIndex(1);
+    designer->rftHeaderFooter->setSelStart(0);
+    QTest::keyClicks(designer->rftHeaderFooter, "Paid in full ");
+    QMenu *file = designer->menuBar()->actions().first()->menu();
+    QVERIFY(clickMenu(designer, file, designer->findChild<QAction *>(QStringLiteral("mainForm"))));
+    QVERIFY(!designer->isVisible());
+    removeSettings();
+
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+    Forms::endRun();
+    QVERIFY(Forms::loaded().isEmpty());
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Tegwell - Save?"));
+    QCOMPARE(fileBytes(headings), before);
+    QVERIFY(settings().contains("[frmHeadFoot]\r\n"));
+    gDocWindowMayClose = false;
 }
 
 TEGWELL_TEST_MAIN(tst_endRun)
