@@ -4,6 +4,7 @@
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "mail/frmCamera.h"
 #include "mail/frmMain.h"
@@ -108,6 +109,14 @@ QHash<QString, Window> tst_endRun::windows()
               },
               [] { return settings().contains("[frmHeadFoot]\r\n") && settings().contains("\r\nSideRulerInches="); },
               removeSettings});
+    w.insert(QStringLiteral("frmRichText"),
+             {[] {
+                  auto *writer = Forms::get<frmRichText>();
+                  writer->show();
+                  writer->resize(700, 500);
+                  return writer;
+              },
+              [] { return settings().contains("[frmRichText]\r\n"); }, removeSettings});
     w.insert(QStringLiteral("frmCamera"),
              {[] {
                   auto *camera = Forms::get<frmCamera>();
@@ -148,7 +157,7 @@ void tst_endRun::unloadCodeRunsOnceWhateverEndsTheRun_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("path");   // what unloads it before the run ends
-    for (const char *window : {"frmHeadFoot", "frmCamera", "frmMain", "frmPhone", "frmOptions"})
+    for (const char *window : {"frmHeadFoot", "frmRichText", "frmCamera", "frmMain", "frmPhone", "frmOptions"})
         for (const char *path : {"nothing", "close box", "Forms::unload"})
             QTest::addRow("%s, %s", window, path) << QString::fromLatin1(window) << QString::fromLatin1(path);
 }
