@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <utility>
 
 namespace {
 
@@ -620,8 +621,14 @@ void frmPhone::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    runUnloadCode();
     event->accept();
+}
+
+void frmPhone::runUnloadCode()
+{
+    if (!std::exchange(mUnloadCodeRan, true))
+        Form_Unload();
 }
 
 QStringList frmPhone::contactTexts() const

@@ -2,6 +2,7 @@
 
 #include "addressbook/CustomerRecord.h"
 #include "app/globals.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/controls.h"
 
 #include <QDialog>
@@ -23,11 +24,14 @@ class TextBox;
 // The address book: the contacts of one view in a sorted list, the chosen
 // contact's boxes, and the commands that keep Customer.dat. The estimate
 // window also drives it hidden while it saves an estimate.
-class frmPhone : public QDialog, public KeyPreviewForm {
+class frmPhone : public QDialog, public KeyPreviewForm, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmPhone(QWidget *parent = nullptr);
     ~frmPhone() override;
+    // Whenever it is unloaded, the end of the run included; once, though
+    // the close box and the unload both come. Asks nothing.
+    void runUnloadCode() override;
 
     // Loads the window without showing it; null when it closed itself while
     // loading (a screen too small, an address book file it cannot use).
@@ -147,6 +151,7 @@ private:
     std::unique_ptr<HTMLHelp> mHelp;
     bool mUnusable = false;
     bool mLoading = false;
+    bool mUnloadCodeRan = false;
     // Every record of the file by record number - 1, as last read or written
     // (those read for the list hold only its fields).
     QList<CustomerRecord> mRecords;

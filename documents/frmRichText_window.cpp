@@ -325,7 +325,7 @@ void frmRichText::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    runUnloadCode();
     EditorFrame::closeEvent(event);
 }
 

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QTextEdit>
 #include <algorithm>
+#include <utility>
 
 frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
 {
@@ -214,9 +215,6 @@ void frmHeadFoot::Form_QueryUnload(bool &cancel)
             }
         }
     }
-    rftHeaderFooter->clear();
-    ModIniSettings::SaveEditorOptions();
-    UnloadTabMarkers();
 }
 
 bool frmHeadFoot::QueryUnloadAtEnd()
@@ -238,8 +236,18 @@ void frmHeadFoot::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    runUnloadCode();
     EditorFrame::closeEvent(event);
+}
+
+void frmHeadFoot::runUnloadCode()
+{
+    if (std::exchange(mUnloadCodeRan, true))
+        return;
+    rftHeaderFooter->clear();
+    ModIniSettings::SaveEditorOptions();
+    UnloadTabMarkers();
+    Form_Unload();
 }
 
 void frmHeadFoot::Form_Unload()

@@ -2,6 +2,7 @@
 
 #include "editor/EditorFrame.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/UnloadQuery.h"
 
 #include <QImage>
 #include <QPointer>
@@ -13,10 +14,13 @@ class frmFormatText;
 
 // The document designer: edits one section of the document templates at a
 // time, with the placement-markers panel at hand.
-class frmHeadFoot : public EditorFrame {
+class frmHeadFoot : public EditorFrame, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmHeadFoot(QWidget *parent = nullptr);
+    // Its settings are written whenever it is unloaded, the end of the run
+    // included; once, though the close box and the unload both come.
+    void runUnloadCode() override;
 
     RichTextBox *rftHeaderFooter;
     ComboBox *cboHeader;
@@ -76,6 +80,7 @@ protected:
 
 private:
     bool mSaving = false;
+    bool mUnloadCodeRan = false;
     void Form_Load();
     // The template file into TextHidden and the section list from it.
     void LoadTemplates();

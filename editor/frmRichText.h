@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CheckBox;
 class ClikpadButton;
@@ -25,8 +26,13 @@ class frmRichText : public EditorFrame, public Forms::UnloadCode {
 public:
     explicit frmRichText(QWidget *parent = nullptr);
     ~frmRichText() override;
-    // Its settings are written whenever it is unloaded, the end of the run included.
-    void runUnloadCode() override { Form_Unload(); }
+    // Its settings are written whenever it is unloaded, the end of the run
+    // included; once, though the close box and the unload both come.
+    void runUnloadCode() override
+    {
+        if (!std::exchange(mUnloadCodeRan, true))
+            Form_Unload();
+    }
 
     RichTextBox *myrtf1;
     QAction *xxmnuUnderlineTyping;
@@ -237,6 +243,7 @@ protected:
 private:
     // 1 while code closes the window (Main, Esc), 0 for the close box.
     int m_unloadMode = 0;
+    bool mUnloadCodeRan = false;
     bool m_overtypePending = false;
     const QEvent *m_lastKeyRelease = nullptr;
     QPointer<QWidget> m_lastKeyTarget;

@@ -208,8 +208,14 @@ bool frmCamera::eventFilter(QObject *watched, QEvent *event)
 
 void frmCamera::closeEvent(QCloseEvent *event)
 {
-    Form_Unload();
+    runUnloadCode();
     event->accept();
+}
+
+void frmCamera::runUnloadCode()
+{
+    if (!std::exchange(mUnloadCodeRan, true))
+        Form_Unload();
 }
 
 void frmCamera::Form_Unload()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/controls/UnloadQuery.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,10 +12,13 @@ class frmMain;
 
 // The floating capture button: a drag on the screen captures a region,
 // which goes into the e-mail being written or onto the clipboard.
-class frmCamera : public QWidget {
+class frmCamera : public QWidget, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmCamera(QWidget *parent = nullptr);
+    // Its place is written whenever it is unloaded, the end of the run
+    // included; once, though the close box and the unload both come.
+    void runUnloadCode() override;
 
     static constexpr int DesignWidth = 930;
     static constexpr int DesignHeight = 615;
@@ -53,5 +58,6 @@ private:
     void besideOpener(QWidget *opener);
     void confirmCapture(const QString &where);
     bool m_dragging = false;
+    bool mUnloadCodeRan = false;
     QPointer<BalloonTip> mNotice;
 };

@@ -121,8 +121,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
 
 frmMain::~frmMain()
 {
-    // Unloaded without a close (the program's end): the settings still go
-    // to the file and a running transfer stops.
+    // Deleted without an unload: the settings still go to the file and a
+    // running transfer stops.
     if (m_unloaded || m_unusable)
         return;
     SaveSettingValues();
@@ -691,7 +691,6 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    SaveSettingValues();
     m_bSendCancelled = true;
     m_bSendDone = true;
     if (m_sending) {
@@ -701,10 +700,26 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    unloadOnce(true);
+    event->accept();
+}
+
+void frmMain::runUnloadCode()
+{
+    // A window found unusable while it loaded keeps its settings unwritten.
+    unloadOnce(!m_unusable);
+}
+
+void frmMain::unloadOnce(bool saveSettings)
+{
+    if (std::exchange(m_unloaded, true))
+        return;
+    if (saveSettings)
+        SaveSettingValues();
+    m_bSendCancelled = true;
+    m_bSendDone = true;
     mAttachmentName.clear();
     Form_Unload();
-    m_unloaded = true;
-    event->accept();
 }
 
 void frmMain::Form_Unload()

@@ -3,6 +3,7 @@
 class QFrame;
 
 #include "addressbook/CustomerRecord.h"
+#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/controls.h"
 #include "platform/system/smtp.h"
 
@@ -32,11 +33,13 @@ class cInifile;
 // The e-mail window: recipients picked from the address book, a formatted
 // message with pictures and attachments, sent one message per address
 // through the user's own mail server.
-class frmMain : public QWidget, public KeyPreviewForm {
+class frmMain : public QWidget, public KeyPreviewForm, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
+    // Whenever code unloads it, the end of the run included. Asks nothing.
+    void runUnloadCode() override;
 
     static constexpr int DesignWidth = 12705;
     static constexpr int DesignHeight = 10965;
@@ -229,6 +232,9 @@ private:
     QList<QWidget *> backgrounds() const;
     void Form_Load();
     void Form_Unload();
+    // The settings written, a running transfer stopped, the opener shown;
+    // once, though the close box and the unload both come.
+    void unloadOnce(bool saveSettings);
     void FitEditor();
     void tickView(int view);
     void SendToRecipients(const QString &addressList);

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Currency.h"
 
+#include "platform/controls/UnloadQuery.h"
+
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -22,9 +24,12 @@ class TextBox;
 
 // The options window: estimate defaults, company details, map and weather,
 // fonts, print copies, automatic copies, and backup and restore by hand.
-class frmOptions : public QWidget {
+class frmOptions : public QWidget, public Forms::UnloadCode {
     Q_OBJECT
 public:
+    // Whenever it is unloaded, the end of the run included; once, though
+    // the close box and the unload both come. Asks nothing.
+    void runUnloadCode() override;
     // What outlives an unload: the change flags, the saved copies of the
     // settings a declined change puts back, and the progress bar's count.
     struct State {
@@ -144,6 +149,7 @@ private:
     void clearEmptyPictures();
     State &st;
     bool mLoading = false;
+    bool mUnloadCodeRan = false;
     QString mCurrentTab;
     std::unique_ptr<CTooltip> mTooltip;
     bool mTipShown = false;

@@ -18,6 +18,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QCloseEvent>
+#include <utility>
 
 namespace {
 using namespace MsgBoxStyle;
@@ -405,8 +406,14 @@ void frmOptions::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    runUnloadCode();
     QWidget::closeEvent(event);
+}
+
+void frmOptions::runUnloadCode()
+{
+    if (!std::exchange(mUnloadCodeRan, true))
+        Form_Unload();
 }
 
 void frmOptions::Form_Unload()
