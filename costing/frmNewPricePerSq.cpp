@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QScrollBar>
 
 namespace {
 
@@ -349,6 +350,10 @@ void frmNewPricePerSq::Form_Load()
         cmdTab1_Click();
         line = 28;
         MakePicTransparent();
+        line = 29;
+        fitTotalPriceColumns();
+        GridTotalPrice->horizontalScrollBar()->setValue(0);
+        followTotalPriceScroll();
     } catch (const AppError &e) {
         mLoading = false;
         reportLoad(QStringLiteral("Sub Form_Load"), QStringLiteral(" Sub Form_Load "), line, e.number(),
@@ -579,6 +584,11 @@ void frmNewPricePerSq::wireControls()
 
 bool frmNewPricePerSq::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint) {
+        if (watched == GridTotalPrice->viewport())
+            scheduleTotalPriceFit();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (watched == ckSheathing)
             balloonTip(ckSheathing, QStringLiteral("Ckeck to include sheathing in your price"));
@@ -599,6 +609,8 @@ void frmNewPricePerSq::wireEditors()
     // Total price
     connect(GridTotalPrice, &FlexGrid::Click, this, &frmNewPricePerSq::GridTotalPrice_Click);
     connect(GridTotalPrice, &FlexGrid::LeaveCell, this, [this] { ProcessGridTotalPrice(QStringLiteral("LeaveCell")); });
+    connect(GridTotalPrice, &FlexGrid::Scroll, this, &frmNewPricePerSq::followTotalPriceScroll);
+    GridTotalPrice->viewport()->installEventFilter(this);
     connect(txtTotPrice, &TextBox::KeyDown, this, [this](int &code, int) { txtTotPrice_KeyDown(code); });
     connect(txtTotPrice, &TextBox::KeyPress, this, &frmNewPricePerSq::txtTotPrice_KeyPress);
     connect(txtTotPrice, &TextBox::LostFocus, this, [this] { ProcessGridTotalPrice(QStringLiteral("LostFocus")); });

@@ -243,4 +243,14 @@ private:
     QString rowCountsHeading() const;
     void afterRow8(int col);
     void commitTotalPriceEditor();
+
+    // The total-price grid's money columns widen to the widest figure they
+    // hold; past the window's edge the grid scrolls, its captions fixed.
+    QList<int> mTotalDesignColWidth, mTotalFittedColWidth;
+    int mTotalDesignGridWidth = 0;
+    bool mTotalFitPending = false;
+    bool mOutlineMade = false;
+    void scheduleTotalPriceFit();
+    void fitTotalPriceColumns();
+    void followTotalPriceScroll();
 };

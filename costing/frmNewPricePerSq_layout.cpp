@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
 
 #include <functional>
 
@@ -180,6 +181,7 @@ void frmNewPricePerSq::resizeEvent(QResizeEvent *event)
     place(picBottom, 0, h - 795, w, 795);
     place(picLeft, 0, 555, 2145, std::max(0, h - 555 - 795));
     place(cmdCancelGeneral, std::max(0, w - 1875), 180, 1335, 435);
+    scheduleTotalPriceFit();
 }
 
 void frmNewPricePerSq::cmdTab1_Click()
@@ -646,6 +648,7 @@ void frmNewPricePerSq::MakePicTransparent()
         g->setCol(g->Cols() - 1);
         const int right = Left(g) + g->CellLeft() + g->CellWidth();
         place(Picture2, left, top, right - left, height);
+        mOutlineMade = true;
         Picture2->setAttribute(Qt::WA_TransparentForMouseEvents);
         Picture2->setStyleSheet(QStringLiteral("QFrame#Picture2 { border: 2px solid rgb(255, 0, 0); "
                                                "background: transparent; }"));
@@ -656,5 +659,190 @@ void frmNewPricePerSq::MakePicTransparent()
     } catch (const AppError &e) {
         reportLoad(QStringLiteral("Sub MakePicTransparent"), QStringLiteral("Sub MakePicTransparent"), 0, e.number(),
                    e.description());
+    }
+}
+
+// ---- the total-price grid's money columns ------------------------------------------
+
+namespace {
+
+int textWidthTwips(const FlexGrid *g, int row, int col)
+{
+    QFont f = g->Font();
+    f.setBold(g->FontBold() || g->boldAt(row, col));
+    // A cell's text keeps a few pixels from the grid lines.
+    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
+}
+
+// The grid's client area, in twips, from its own size and bars: a hidden
+// grid lays out its view late.
+QRect clientArea(const FlexGrid *g)
+{
+    const int border = pixelsToTwips(g->frameWidth());
+    const int extent = pixelsToTwips(g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
+    return QRect(border, border,
+                 pixelsToTwips(g->width()) - 2 * border
+                     - (g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0),
+                 pixelsToTwips(g->height()) - 2 * border
+                     - (g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0));
+}
+
+// Where a cell lies in the grid as now scrolled, in twips; empty when it
+// starts out of view (scrolled past, or beyond the client area).
+QRect cellAt(const FlexGrid *g, int row, int col)
+{
+    int x = 0;
+    for (int c = 0; c < g->FixedCols(); ++c)
+        x += g->ColWidth(c);
+    if (col >= g->FixedCols()) {
+        if (col < g->LeftCol())
+            return {};
+        for (int c = g->LeftCol(); c < col; ++c)
+            x += g->ColWidth(c);
+    }
+    int y = 0;
+    for (int r = 0; r < g->FixedRows(); ++r)
+        y += g->RowHeight(r);
+    if (row >= g->FixedRows()) {
+        if (row < g->TopRow())
+            return {};
+        for (int r = g->TopRow(); r < row; ++r)
+            y += g->RowHeight(r);
+    }
+    const QRect client = clientArea(g);
+    if (x >= client.width() || y >= client.height())
+        return {};
+    return QRect(client.x() + x, client.y() + y, g->ColWidth(col), g->RowHeight(row));
+}
+
+// The cell when the whole of it is in view; else empty.
+QRect wholeCell(const FlexGrid *g, int row, int col)
+{
+    const QRect cell = cellAt(g, row, col);
+    return clientArea(g).contains(cell) ? cell : QRect();
+}
+
+} // namespace
+
+// Figures are fitted once the change that wrote them is over.
+void frmNewPricePerSq::scheduleTotalPriceFit()
+{
+    if (mTotalFitPending)
+        return;
+    mTotalFitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mTotalFitPending = false;
+        fitTotalPriceColumns();
+    });
+}
+
+void frmNewPricePerSq::fitTotalPriceColumns()
+{
+    FlexGrid *g = GridTotalPrice;
+    if (g->Cols() <= 2)
+        return;
+    mTotalDesignColWidth.resize(g->Cols(), -1);
+    mTotalFittedColWidth.resize(g->Cols(), -1);
+    if (mTotalDesignGridWidth == 0)
+        mTotalDesignGridWidth = Width(g);
+    for (int c = 2; c < g->Cols(); ++c) {
+        const int now = g->ColWidth(c);
+        // A width set since the last widening is the design's.
+        if (mTotalFittedColWidth[c] != now)
+            mTotalDesignColWidth[c] = now;
+        int need = mTotalDesignColWidth[c];
+        for (int r = 0; r < g->Rows(); ++r)
+            if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
+                need = std::max(need, textWidthTwips(g, r, c));
+        mTotalFittedColWidth[c] = need;
+        if (need != now)
+            g->setColWidth(c, need);
+    }
+    // The grid widens up to the window's right edge, then scrolls.
+    int content = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        content += g->ColWidth(c);
+    content += 2 * pixelsToTwips(g->frameWidth());
+    const int gridLeft = pixelsToTwips(g->mapTo(this, QPoint(0, 0)).x());
+    const int room = pixelsToTwips(width()) - gridLeft - 120;
+    const int wanted = std::max(mTotalDesignGridWidth, std::min(content, room));
+    const bool scrolls = content > wanted;
+    if ((g->FixedCols() == 2) != scrolls) {
+        // The captions stay in view, white as they were.
+        if (scrolls) {
+            const int row = g->Row(), col = g->Col();
+            for (int r = 2; r < g->Rows(); ++r) {
+                g->setRow(r);
+                g->setCol(1);
+                g->setCellBackColor(FlexGridModel::WhiteColor);
+            }
+            g->setRow(row);
+            g->setCol(col);
+        }
+        g->setFixedCols(scrolls ? 2 : 1);
+    }
+    if (wanted != Width(g)) {
+        place(g, Left(g), Top(g), wanted, Height(g));
+        const int panel = std::max(11900, Left(g) + wanted + 120);
+        if (panel != Width(picPrintTotalPrice))
+            place(picPrintTotalPrice, Left(picPrintTotalPrice), Top(picPrintTotalPrice), panel,
+                  Height(picPrintTotalPrice));
+    }
+    // A column widened to the left of an open editor keeps its cell in view.
+    if (mTotTie.set() && txtTotPrice->isVisible() && g->Row() == mTotTie.row && g->Col() == mTotTie.col)
+        g->CellLeft();
+    followTotalPriceScroll();
+}
+
+// The copy buttons, the outline and an open editor keep to their cells; a
+// cell scrolled out of view takes its button and editor with it.
+void frmNewPricePerSq::followTotalPriceScroll()
+{
+    FlexGrid *g = GridTotalPrice;
+    if (cmdBottomRow.size() > 1) {
+        for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
+            const QRect cell = wholeCell(g, 9, i + 2);
+            ClikpadButton *b = cmdBottomRow[i];
+            if (cell.isNull()) {
+                b->hide();
+                continue;
+            }
+            place(b, Left(g) + cell.x(), Top(g) + cell.y(), cell.width(), cell.height());
+            // Only a change: raising repaints the grid under it, which fits again.
+            if (b->isHidden()) {
+                b->show();
+                b->raise();
+            }
+        }
+    }
+    if (mOutlineMade && g->Rows() > 1) {
+        int left = -1, right = -1, top = 0, height = 0;
+        for (int c = 2; c < g->Cols(); ++c) {
+            // A column partly in view is outlined as far as it shows.
+            const QRect cell = cellAt(g, 1, c) & clientArea(g);
+            if (cell.isEmpty())
+                continue;
+            if (left < 0)
+                left = cell.left();
+            right = cell.x() + cell.width();
+            top = cell.y();
+            height = cell.height();
+        }
+        if (left < 0) {
+            Picture2->hide();
+        } else {
+            place(Picture2, Left(g) + left, Top(g) + top, right - left, height);
+            if (Picture2->isHidden()) {
+                Picture2->show();
+                Picture2->raise();
+            }
+        }
+    }
+    if (mTotTie.set() && txtTotPrice->isVisible()) {
+        const QRect cell = wholeCell(g, mTotTie.row, mTotTie.col);
+        if (cell.isNull())
+            ProcessGridTotalPrice(QStringLiteral("LostFocus"));
+        else
+            place(txtTotPrice, Left(g) + cell.x() - 20, Top(g) + cell.y() - 10, cell.width(), cell.height());
     }
 }

@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_frmNewPricePerSq : public QObject {
@@ -34,6 +35,8 @@ private slots:
     void noTextIsCut();
     void frameAndControlsStayOnTheScreen_data();
     void frameAndControlsStayOnTheScreen();
+    void largestTotalsShowWholeAndButtonsFollowTheScroll_data();
+    void largestTotalsShowWholeAndButtonsFollowTheScroll();
     void startUpGivesTheShippedPricesAndSavesThemUnchanged();
     void readerTable_data();
     void readerTable();
@@ -956,6 +959,129 @@ void tst_frmNewPricePerSq::frameAndControlsStayOnTheScreen()
     }
 }
 
+void tst_frmNewPricePerSq::largestTotalsShowWholeAndButtonsFollowTheScroll_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("squares");
+    // A twelve-digit job, and every entry at its cap: six rows of 9,999,999.99
+    // a square, on 9,999,999.99 squares, the most the money type holds.
+    for (const QSize screen : {QSize(1024, 768), QSize(1024, 640)}) {
+        const QByteArray at = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
+        QTest::newRow(at + " twelve digits") << screen << "99999.99" << "9999999.99";
+        QTest::newRow(at + " every entry at its cap") << screen << "59999999.94" << "9999999.99";
+    }
+}
+
+namespace {
+
+// The cell of the grid under a point of the grid's view, as the grid finds it.
+QPair<int, int> cellUnder(FlexGrid *g, QPoint inView)
+{
+    // Straight to the grid: a button over the cell would take a real move.
+    QMouseEvent move(QEvent::MouseMove, QPointF(inView), QPointF(g->viewport()->mapToGlobal(inView)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &move);
+    return {g->MouseRow(), g->MouseCol()};
+}
+
+// Every copy button shown stands over row 9 of its own column, inside the
+// grid's view; the red outline over row 1 of the columns in view.
+void verifyOverTheirCells(frmNewPricePerSq *w)
+{
+    FlexGrid *g = w->GridTotalPrice;
+    QWidget *view = g->viewport();
+    const QRect inView(QPoint(0, 0), view->size());
+    for (int i = 0; i <= 8; ++i) {
+        ClikpadButton *b = w->cmdBottomRow[i];
+        if (!b->isVisible())
+            continue;
+        const QRect at(view->mapFrom(b->parentWidget(), b->geometry().topLeft()), b->size());
+        QVERIFY2(inView.contains(at), qPrintable(QStringLiteral("button %1").arg(i)));
+        QCOMPARE(cellUnder(g, at.center()), qMakePair(9, i + 2));
+    }
+    QVERIFY(w->Picture2->isVisible());
+    const QRect outline(view->mapFrom(w->Picture2->parentWidget(), w->Picture2->geometry().topLeft()),
+                        w->Picture2->size());
+    QVERIFY(inView.contains(outline));
+    QCOMPARE(cellUnder(g, QPoint(outline.left() + 3, outline.center().y())), qMakePair(1, g->LeftCol()));
+    QCOMPARE(cellUnder(g, QPoint(outline.right() - 3, outline.center().y())).first, 1);
+    QVERIFY(cellUnder(g, QPoint(outline.right() + 3, outline.center().y())).second == -1
+            || outline.right() + 3 >= view->width());
+}
+
+} // namespace
+
+// The largest totals a job gives show whole on a small screen: the money
+// columns widen to their figures and the grid scrolls sideways past the
+// window's edge, its captions fixed, the copy buttons and the outline over
+// their columns.
+void tst_frmNewPricePerSq::largestTotalsShowWholeAndButtonsFollowTheScroll()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, price);
+    QFETCH(QString, squares);
+    const QRect area(0, 0, screen.width(), screen.height() - 30);
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QCoreApplication::processEvents();
+    FlexGrid *g = w->GridTotalPrice;
+    // The prices per square the other tabs give.
+    for (int c = 2; c <= 9; ++c)
+        g->setTextMatrix(8, c, price);
+    // The squares typed along row 9, Enter walking from column to column.
+    clickCell(g, 9, 2);
+    for (int c = 2; c <= 9; ++c) {
+        QCOMPARE(g->Col(), c);
+        QVERIFY(w->txtTotPrice->isVisible());
+        typeInto(w->txtTotPrice, squares);
+        QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        // The editor stands over the cell it opened on, whole in view.
+        const QRect editor(g->viewport()->mapFrom(w->txtTotPrice->parentWidget(), w->txtTotPrice->geometry().center()),
+                           QSize(1, 1));
+        QCOMPARE(cellUnder(g, editor.topLeft()), qMakePair(9, c + 1));
+    }
+    QCOMPARE(f.boxes.asked().size(), 0);
+    for (int c = 2; c <= 9; ++c)
+        QVERIFY2(g->TextMatrix(10, c).size() >= 16, qPrintable(g->TextMatrix(10, c)));
+    g->horizontalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+
+    QStringList cut = TextRoom::cutTexts(w);
+    cut.removeIf([](const QString &entry) { return entry.startsWith(QLatin1String("Label3:")); });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList off = ScreenFit::offScreen(w, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    verifyOverTheirCells(w);
+
+    // The user drags the bar to its end: the last column shows with its
+    // button, the captions stay.
+    QScrollBar *bar = g->horizontalScrollBar();
+    const bool scrolls = bar->isVisible();
+    if (price.size() > 10)
+        QVERIFY(scrolls);
+    if (scrolls) {
+        QVERIFY(!w->cmdBottomRow[8]->isVisible());
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(g->LeftCol() > 2);
+        QVERIFY(w->cmdBottomRow[8]->isVisible());
+        QVERIFY(!w->cmdBottomRow[0]->isVisible());
+        const int captions = twipsToPixels(g->ColWidth(0) + g->ColWidth(1) / 2);
+        QCOMPARE(cellUnder(g, QPoint(captions, 20)).second, 1);
+        verifyOverTheirCells(w);
+        QVERIFY(ScreenFit::offScreen(w, area).isEmpty());
+        // Back at the start, the first buttons return.
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(w->cmdBottomRow[0]->isVisible());
+        verifyOverTheirCells(w);
+    }
+}
+
 // Prices per square of four digits and job totals of twelve at the design
 // size: every caption, button and cell shows its whole text.
 void tst_frmNewPricePerSq::noTextIsCut()
@@ -973,12 +1099,8 @@ void tst_frmNewPricePerSq::noTextIsCut()
     QCoreApplication::processEvents();
     QStringList cut = TextRoom::cutTexts(w);
     // The check measures a caption of several lines as one; its lines are
-    // measured here one by one. The design's nine price columns (975 twips)
-    // hold a job total of eight digits: twelve are cut in the total row.
-    cut.removeIf([totals](const QString &entry) {
-        return entry.startsWith(QLatin1String("Label3:"))
-            || entry.startsWith(QStringLiteral("GridTotalPrice: \"(%1,").arg(totals->Rows() - 1));
-    });
+    // measured here one by one.
+    cut.removeIf([](const QString &entry) { return entry.startsWith(QLatin1String("Label3:")); });
     for (const QString &c : cut)
         qWarning("%s", qPrintable(c));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
