@@ -112,17 +112,34 @@ void frmSplash::Form_Load()
         line = 50;
         Label4->setCaption(QString(QChar(174)));
         line = 60;
-        Label3->setCaption(QString(QChar(169)) + QLatin1Char(' ')
-                           + QString::number(Clock::today().year()) + QLatin1Char(' ')
-                           + App::RightsStatement());
+        const int year = Clock::today().year();
+        Label3->setCaption(YearLine(year));
         // The title, version and sign are stored with the window, as drawn
         // for the usual screen: their two faces serve the start nothing else.
+        // So is the year line for the years ahead, whose face is another.
         const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
         if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
             for (Label *l : {Label1, Label2, Label4})
                 l->hide();
-            Image2->setPixmap(QPixmap::fromImage(titles));
-            Label3->adjustSize();
+            const QImage years(QStringLiteral(":/bitmap/SplashYears"));
+            const int row = years.height() / kStoredYears;
+            const int stored = year - kFirstStoredYear;
+            if (row > 0 && stored >= 0 && stored < kStoredYears) {
+                Label3->hide();
+                const QPoint at = Label3->pos() - Image2->pos() - Image2->contentsRect().topLeft();
+                QImage shown(titles.size().expandedTo(QSize(at.x() + years.width(), at.y() + row)),
+                             QImage::Format_ARGB32_Premultiplied);
+                shown.fill(Qt::transparent);
+                QPainter p(&shown);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.drawImage(0, 0, titles);
+                p.drawImage(at, years, QRect(0, stored * row, years.width(), row));
+                p.end();
+                Image2->setPixmap(QPixmap::fromImage(shown));
+            } else {
+                Image2->setPixmap(QPixmap::fromImage(titles));
+                Label3->adjustSize();
+            }
         } else {
             for (Label *l : {Label1, Label2, Label3, Label4})
                 l->adjustSize();
@@ -146,6 +163,36 @@ QImage frmSplash::TitlesPicture()
     }
     // Nothing is drawn right of or below the labels: a smaller picture reads faster.
     return out.copy(QRect(QPoint(0, 0), drawn.bottomRight()));
+}
+
+QString frmSplash::YearLine(int year)
+{
+    return QString(QChar(169)) + QLatin1Char(' ') + QString::number(year) + QLatin1Char(' ') + App::RightsStatement();
+}
+
+QImage frmSplash::YearLinesPicture()
+{
+    const QString shown = Label3->Caption();
+    QList<QImage> rows;
+    QSize size;
+    for (int k = 0; k < kStoredYears; ++k) {
+        Label3->setCaption(YearLine(kFirstStoredYear + k));
+        Label3->adjustSize();
+        QImage row(Label3->size(), QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        Label3->render(&row, QPoint(), QRegion(), QWidget::DrawChildren);
+        rows << row;
+        size = size.expandedTo(row.size());
+    }
+    Label3->setCaption(shown);
+    Label3->adjustSize();
+    QImage out(size.width(), size.height() * kStoredYears, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int k = 0; k < kStoredYears; ++k)
+        p.drawImage(0, k * size.height(), rows[k]);
+    return out;
 }
 
 void frmSplash::showPainted()

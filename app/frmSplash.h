@@ -19,6 +19,13 @@ public:
     // The title, the version and the registered sign as their labels draw
     // them, on a clear picture of Image2's inside.
     QImage TitlesPicture();
+    // The year line as its label draws it for each of the stored years, one
+    // row a year from the first, on a clear picture.
+    QImage YearLinesPicture();
+    // The years whose line is stored with the window.
+    static constexpr int kFirstStoredYear = 2026;
+    static constexpr int kStoredYears = 15;
+    static QString YearLine(int year);
 
     QLabel *Image1;
     QLabel *Image2;
