@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QHash>
+#include <QList>
 #include <QPaintDevice>
 #include <QWidget>
 
@@ -80,15 +80,15 @@ bool isBitmap(const QFont &font)
 {
     // Every window asks this of the same few fonts as it is polished; the
     // faces do not change once installed.
-    static QHash<QString, bool> known;
-    const QString key = font.key();
-    const auto found = known.constFind(key);
-    if (found != known.cend())
-        return *found;
+    static QList<std::pair<QFont, bool>> known;
+    for (const auto &[seen, bitmap] : std::as_const(known)) {
+        if (seen == font)
+            return bitmap;
+    }
     const QFontInfo info(font);
     const bool bitmap = info.family().compare(QLatin1String(kBitmapFace), Qt::CaseInsensitive) == 0
                         && !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
-    known.insert(key, bitmap);
+    known.append({font, bitmap});
     return bitmap;
 }
 
