@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 // The program's logo: a roof over the letter T.
 QPixmap frmSplash::Logo(QSize size)
 {
@@ -121,19 +123,26 @@ void frmSplash::Form_Load()
         if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
             for (Label *l : {Label1, Label2, Label4})
                 l->hide();
+            // The first year's whole line, then for each year only the part
+            // where the years' lines differ, side by side.
             const QImage years(QStringLiteral(":/bitmap/SplashYears"));
-            const int row = years.height() / kStoredYears;
+            const int lineWidth = years.text(QStringLiteral("LineWidth")).toInt();
+            const int yearAt = years.text(QStringLiteral("YearAt")).toInt();
+            const int yearWidth = (years.width() - lineWidth) / kStoredYears;
             const int stored = year - kFirstStoredYear;
-            if (row > 0 && stored >= 0 && stored < kStoredYears) {
+            if (lineWidth > 0 && yearWidth > 0 && lineWidth + yearWidth * kStoredYears == years.width()
+                && stored >= 0 && stored < kStoredYears) {
                 Label3->hide();
                 const QPoint at = Label3->pos() - Image2->pos() - Image2->contentsRect().topLeft();
-                QImage shown(titles.size().expandedTo(QSize(at.x() + years.width(), at.y() + row)),
+                const int row = years.height();
+                QImage shown(titles.size().expandedTo(QSize(at.x() + lineWidth, at.y() + row)),
                              QImage::Format_ARGB32_Premultiplied);
                 shown.fill(Qt::transparent);
                 QPainter p(&shown);
                 p.setCompositionMode(QPainter::CompositionMode_Source);
                 p.drawImage(0, 0, titles);
-                p.drawImage(at, years, QRect(0, stored * row, years.width(), row));
+                p.drawImage(at, years, QRect(0, 0, lineWidth, row));
+                p.drawImage(at + QPoint(yearAt, 0), years, QRect(lineWidth + stored * yearWidth, 0, yearWidth, row));
                 p.end();
                 Image2->setPixmap(QPixmap::fromImage(shown));
             } else {
@@ -186,12 +195,35 @@ QImage frmSplash::YearLinesPicture()
     }
     Label3->setCaption(shown);
     Label3->adjustSize();
-    QImage out(size.width(), size.height() * kStoredYears, QImage::Format_ARGB32_Premultiplied);
+    // The columns where any year's line differs from the first's.
+    int from = size.width(), to = 0;
+    for (QImage &row : rows) {
+        if (row.size() != size) {
+            QImage padded(size, QImage::Format_ARGB32_Premultiplied);
+            padded.fill(Qt::transparent);
+            QPainter(&padded).drawImage(0, 0, row);
+            row = padded;
+        }
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (row.pixel(x, y) != rows[0].pixel(x, y)) {
+                    from = std::min(from, x);
+                    to = std::max(to, x + 1);
+                }
+    }
+    if (to <= from)
+        from = 0, to = 1;
+    const int yearWidth = to - from;
+    QImage out(size.width() + yearWidth * kStoredYears, size.height(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, rows[0]);
     for (int k = 0; k < kStoredYears; ++k)
-        p.drawImage(0, k * size.height(), rows[k]);
+        p.drawImage(size.width() + k * yearWidth, 0, rows[k], from, 0, yearWidth, size.height());
+    p.end();
+    out.setText(QStringLiteral("LineWidth"), QString::number(size.width()));
+    out.setText(QStringLiteral("YearAt"), QString::number(from));
     return out;
 }
 

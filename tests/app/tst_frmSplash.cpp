@@ -90,8 +90,8 @@ void tst_frmSplash::storedTitlesLookAsTheLabels()
     Forms::unload(splash);
 }
 
-// The year line of the years ahead is stored too, one row a year; each
-// must show what the label draws for its year, the label being hidden.
+// The year line of the years ahead is stored too; each year must show what
+// the label draws for it, the label being hidden.
 void tst_frmSplash::storedYearLinesLookAsTheLabel()
 {
     {
@@ -102,6 +102,8 @@ void tst_frmSplash::storedYearLinesLookAsTheLabel()
         if (!qEnvironmentVariableIsEmpty("WRITE_SPLASH_YEARS"))
             drawn.save(qEnvironmentVariable("WRITE_SPLASH_YEARS"));
         QCOMPARE(stored, drawn);
+        for (const char *key : {"LineWidth", "YearAt"})
+            QCOMPARE(stored.text(QLatin1String(key)), drawn.text(QLatin1String(key)));
         Forms::unload(splash);
     }
     for (int year : {frmSplash::kFirstStoredYear, frmSplash::kFirstStoredYear + 1, 2030,
