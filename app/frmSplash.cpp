@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 // The program's logo: a roof over the letter T.
 QPixmap frmSplash::Logo(QSize size)
 {
@@ -112,17 +114,41 @@ void frmSplash::Form_Load()
         line = 50;
         Label4->setCaption(QString(QChar(174)));
         line = 60;
-        Label3->setCaption(QString(QChar(169)) + QLatin1Char(' ')
-                           + QString::number(Clock::today().year()) + QLatin1Char(' ')
-                           + App::RightsStatement());
+        const int year = Clock::today().year();
+        Label3->setCaption(YearLine(year));
         // The title, version and sign are stored with the window, as drawn
         // for the usual screen: their two faces serve the start nothing else.
+        // So is the year line for the years ahead, whose face is another.
         const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
         if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
             for (Label *l : {Label1, Label2, Label4})
                 l->hide();
-            Image2->setPixmap(QPixmap::fromImage(titles));
-            Label3->adjustSize();
+            // The first year's whole line, then for each year only the part
+            // where the years' lines differ, side by side.
+            const QImage years(QStringLiteral(":/bitmap/SplashYears"));
+            const int lineWidth = years.text(QStringLiteral("LineWidth")).toInt();
+            const int yearAt = years.text(QStringLiteral("YearAt")).toInt();
+            const int yearWidth = (years.width() - lineWidth) / kStoredYears;
+            const int stored = year - kFirstStoredYear;
+            if (lineWidth > 0 && yearWidth > 0 && lineWidth + yearWidth * kStoredYears == years.width()
+                && stored >= 0 && stored < kStoredYears) {
+                Label3->hide();
+                const QPoint at = Label3->pos() - Image2->pos() - Image2->contentsRect().topLeft();
+                const int row = years.height();
+                QImage shown(titles.size().expandedTo(QSize(at.x() + lineWidth, at.y() + row)),
+                             QImage::Format_ARGB32_Premultiplied);
+                shown.fill(Qt::transparent);
+                QPainter p(&shown);
+                p.setCompositionMode(QPainter::CompositionMode_Source);
+                p.drawImage(0, 0, titles);
+                p.drawImage(at, years, QRect(0, 0, lineWidth, row));
+                p.drawImage(at + QPoint(yearAt, 0), years, QRect(lineWidth + stored * yearWidth, 0, yearWidth, row));
+                p.end();
+                Image2->setPixmap(QPixmap::fromImage(shown));
+            } else {
+                Image2->setPixmap(QPixmap::fromImage(titles));
+                Label3->adjustSize();
+            }
         } else {
             for (Label *l : {Label1, Label2, Label3, Label4})
                 l->adjustSize();
@@ -146,6 +172,59 @@ QImage frmSplash::TitlesPicture()
     }
     // Nothing is drawn right of or below the labels: a smaller picture reads faster.
     return out.copy(QRect(QPoint(0, 0), drawn.bottomRight()));
+}
+
+QString frmSplash::YearLine(int year)
+{
+    return QString(QChar(169)) + QLatin1Char(' ') + QString::number(year) + QLatin1Char(' ') + App::RightsStatement();
+}
+
+QImage frmSplash::YearLinesPicture()
+{
+    const QString shown = Label3->Caption();
+    QList<QImage> rows;
+    QSize size;
+    for (int k = 0; k < kStoredYears; ++k) {
+        Label3->setCaption(YearLine(kFirstStoredYear + k));
+        Label3->adjustSize();
+        QImage row(Label3->size(), QImage::Format_ARGB32_Premultiplied);
+        row.fill(Qt::transparent);
+        Label3->render(&row, QPoint(), QRegion(), QWidget::DrawChildren);
+        rows << row;
+        size = size.expandedTo(row.size());
+    }
+    Label3->setCaption(shown);
+    Label3->adjustSize();
+    // The columns where any year's line differs from the first's.
+    int from = size.width(), to = 0;
+    for (QImage &row : rows) {
+        if (row.size() != size) {
+            QImage padded(size, QImage::Format_ARGB32_Premultiplied);
+            padded.fill(Qt::transparent);
+            QPainter(&padded).drawImage(0, 0, row);
+            row = padded;
+        }
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (row.pixel(x, y) != rows[0].pixel(x, y)) {
+                    from = std::min(from, x);
+                    to = std::max(to, x + 1);
+                }
+    }
+    if (to <= from)
+        from = 0, to = 1;
+    const int yearWidth = to - from;
+    QImage out(size.width() + yearWidth * kStoredYears, size.height(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, rows[0]);
+    for (int k = 0; k < kStoredYears; ++k)
+        p.drawImage(size.width() + k * yearWidth, 0, rows[k], from, 0, yearWidth, size.height());
+    p.end();
+    out.setText(QStringLiteral("LineWidth"), QString::number(size.width()));
+    out.setText(QStringLiteral("YearAt"), QString::number(from));
+    return out;
 }
 
 void frmSplash::showPainted()

@@ -19,6 +19,15 @@ public:
     // The title, the version and the registered sign as their labels draw
     // them, on a clear picture of Image2's inside.
     QImage TitlesPicture();
+    // The year line as its label draws it for the first stored year, then
+    // for each stored year the columns where the years' lines differ, side
+    // by side, on a clear picture; its texts "LineWidth" and "YearAt" say
+    // where the line ends and where those columns stand in it.
+    QImage YearLinesPicture();
+    // The years whose line is stored with the window.
+    static constexpr int kFirstStoredYear = 2026;
+    static constexpr int kStoredYears = 15;
+    static QString YearLine(int year);
 
     QLabel *Image1;
     QLabel *Image2;

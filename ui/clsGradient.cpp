@@ -39,28 +39,25 @@ int systemColor(int index)
     return c.red() + 256 * c.green() + 65536 * c.blue();
 }
 
-// Draws a one-pixel line from a up to but not including b. Most of a line
-// lies outside the picture; pixels inside are written straight into it.
-void drawLine(QImage &image, QPoint a, QPoint b, QRgb rgb)
+// The pixels of a one-pixel line from a up to but not including b.
+QList<QPoint> linePixels(QPoint a, QPoint b)
 {
     const int dx = std::abs(b.x() - a.x());
     const int dy = -std::abs(b.y() - a.y());
     const int sx = a.x() < b.x() ? 1 : -1;
     const int sy = a.y() < b.y() ? 1 : -1;
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *const pixels = reinterpret_cast<QRgb *>(image.bits());
+    QList<QPoint> pixels;
+    pixels.reserve(std::max(dx, -dy) + 1);
     int err = dx + dy;
     int x = a.x();
     int y = a.y();
     while (x != b.x() || y != b.y()) {
-        if (unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height))
-            pixels[y * stride + x] = rgb;
+        pixels.append(QPoint(x, y));
         const int e2 = 2 * err;
         if (e2 >= dy) { err += dy; x += sx; }
         if (e2 <= dx) { err += dx; y += sy; }
     }
+    return pixels;
 }
 
 } // namespace
@@ -158,9 +155,24 @@ int clsGradient::PaintGradient(QImage &image, int W, int H)
     const int n = static_cast<int>(points.size());
     QList<int> colors;
     BlendColors(m_Color1, m_Color2, roundEven(n / 2.0), colors);
+    // Every line is the first moved on by one pixel across the sweep, so the
+    // first line's pixels serve them all. Most of a line lies outside the
+    // picture: along the line's own way only the pixels inside are kept.
+    QList<QPoint> pixels = linePixels(points[0], points[1]);
+    pixels.removeIf([&](const QPoint &p) { return sy ? unsigned(p.x()) >= unsigned(W) : unsigned(p.y()) >= unsigned(H); });
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *const bits = reinterpret_cast<QRgb *>(image.bits());
     int i = 0;
-    for (; i <= n - 2; i += 2)
-        drawLine(image, points[i], points[i + 1], rgbOf(colors[i / 2]));
+    for (; i <= n - 2; i += 2) {
+        const QRgb rgb = rgbOf(colors[i / 2]);
+        const QPoint moved = (points[i] - points[0]);
+        for (const QPoint &p : std::as_const(pixels)) {
+            const int x = p.x() + moved.x();
+            const int y = p.y() + moved.y();
+            if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
+                bits[y * stride + x] = rgb;
+        }
+    }
     return i;
 }
 

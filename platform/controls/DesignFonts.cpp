@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QList>
 #include <QPaintDevice>
 #include <QWidget>
 
@@ -64,23 +65,31 @@ protected:
     }
 };
 
-void registerFace(const Substitute &s)
+void registerFace(const Substitute &s, const QStringList &families)
 {
-    if (s.wineFile)
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QLatin1String(s.wineFile));
     const QString face = QString::fromLatin1(s.face);
     const QString design = QString::fromLatin1(s.design);
-    if (face != design && QFontDatabase::hasFamily(face))
+    const bool installed = families.contains(face, Qt::CaseInsensitive);
+    if (face != design && installed)
         QFont::insertSubstitution(design, face);
-    if (s.wineFile && !QFontDatabase::hasFamily(face))
+    if (s.wineFile && !installed)
         QFont::insertSubstitution(design, QLatin1String(kOutlineStandIn));
 }
 
 bool isBitmap(const QFont &font)
 {
+    // Every window asks this of the same few fonts as it is polished; the
+    // faces do not change once installed.
+    static QList<std::pair<QFont, bool>> known;
+    for (const auto &[seen, bitmap] : std::as_const(known)) {
+        if (seen == font)
+            return bitmap;
+    }
     const QFontInfo info(font);
-    return info.family().compare(QLatin1String(kBitmapFace), Qt::CaseInsensitive) == 0
-        && !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
+    const bool bitmap = info.family().compare(QLatin1String(kBitmapFace), Qt::CaseInsensitive) == 0
+                        && !QFontDatabase::isSmoothlyScalable(info.family(), info.styleName());
+    known.append({font, bitmap});
+    return bitmap;
 }
 
 } // namespace
@@ -90,8 +99,15 @@ void install()
     if (g_installed || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     g_installed = true;
+    for (const Substitute &s : kSubstitutes) {
+        if (s.wineFile)
+            QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QLatin1String(s.wineFile));
+    }
+    // One list of the installed faces: asking fontconfig about each name in
+    // turn costs the start more than the list does.
+    const QStringList families = QFontDatabase::families();
     for (const Substitute &s : kSubstitutes)
-        registerFace(s);
+        registerFace(s, families);
     // Consulted only where the bitmap face is refused (an outline-only font).
     QFont::insertSubstitution(QLatin1String(kBitmapFace), QLatin1String(kOutlineStandIn));
     QFont::insertSubstitution(QLatin1String(kBitmapSameDesign), QLatin1String(kOutlineStandIn));

@@ -13,6 +13,8 @@ private slots:
     void showsTitleVersionAndRights();
     void paintedBeforeStartUpGoesOn();
     void storedTitlesLookAsTheLabels();
+    void storedYearLinesLookAsTheLabel();
+    void yearBeyondTheStoredOnesIsDrawn();
 };
 
 void tst_frmSplash::showsTitleVersionAndRights()
@@ -72,6 +74,8 @@ void tst_frmSplash::paintedBeforeStartUpGoesOn()
 // with TitlesPicture().
 void tst_frmSplash::storedTitlesLookAsTheLabels()
 {
+    // A year whose line is not stored: the label draws it.
+    Clock::FixedClock clock(QDateTime(QDate(frmSplash::kFirstStoredYear - 1, 6, 1), QTime(9, 0)));
     frmSplash *splash = Forms::get<frmSplash>();
     splash->show();
     QVERIFY(!splash->Label1->isVisible());
@@ -84,6 +88,54 @@ void tst_frmSplash::storedTitlesLookAsTheLabels()
         l->show();
     QCOMPARE(splash->grab().toImage(), shown);
     Forms::unload(splash);
+}
+
+// The year line of the years ahead is stored too; each year must show what
+// the label draws for it, the label being hidden.
+void tst_frmSplash::storedYearLinesLookAsTheLabel()
+{
+    {
+        frmSplash *splash = Forms::get<frmSplash>();
+        const QImage stored = QImage(QStringLiteral(":/bitmap/SplashYears"))
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = splash->YearLinesPicture();
+        if (!qEnvironmentVariableIsEmpty("WRITE_SPLASH_YEARS"))
+            drawn.save(qEnvironmentVariable("WRITE_SPLASH_YEARS"));
+        QCOMPARE(stored, drawn);
+        for (const char *key : {"LineWidth", "YearAt"})
+            QCOMPARE(stored.text(QLatin1String(key)), drawn.text(QLatin1String(key)));
+        Forms::unload(splash);
+    }
+    for (int year : {frmSplash::kFirstStoredYear, frmSplash::kFirstStoredYear + 1, 2030,
+                     frmSplash::kFirstStoredYear + frmSplash::kStoredYears - 1}) {
+        Clock::FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(23, 0)));
+        frmSplash *splash = Forms::get<frmSplash>();
+        splash->show();
+        QCOMPARE(splash->Label3->Caption(), frmSplash::YearLine(year));
+        QVERIFY(!splash->Label3->isVisible());
+        const QImage shown = splash->grab().toImage();
+        splash->Image2->setPixmap(QPixmap());
+        for (Label *l : {splash->Label1, splash->Label2, splash->Label3, splash->Label4}) {
+            l->adjustSize();
+            l->show();
+        }
+        QCOMPARE(splash->grab().toImage(), shown);
+        Forms::unload(splash);
+    }
+}
+
+void tst_frmSplash::yearBeyondTheStoredOnesIsDrawn()
+{
+    for (int year : {frmSplash::kFirstStoredYear - 1, frmSplash::kFirstStoredYear + frmSplash::kStoredYears}) {
+        Clock::FixedClock clock(QDateTime(QDate(year, 1, 1), QTime(0, 0)));
+        frmSplash *splash = Forms::get<frmSplash>();
+        splash->show();
+        QVERIFY(splash->Label3->isVisible());
+        QCOMPARE(splash->Label3->Caption(),
+                 QString(QChar(169)) + QStringLiteral(" %1 Tegwell Software. All rights reserved.").arg(year));
+        QVERIFY(splash->Label3->width() > 200);
+        Forms::unload(splash);
+    }
 }
 
 QTEST_MAIN(tst_frmSplash)

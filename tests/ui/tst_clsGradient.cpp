@@ -19,6 +19,8 @@ private slots:
     void tooSmallAreaPaintsNothing();
     void angleSetsTheDirection_data();
     void angleSetsTheDirection();
+    void linesPaintAsDrawnOneByOne_data();
+    void linesPaintAsDrawnOneByOne();
     void gradObjPaintsTheSchemeColoursAndClearsFlip_data();
     void gradObjPaintsTheSchemeColoursAndClearsFlip();
     void gradObjPaintsAWindowBackground();
@@ -138,6 +140,89 @@ void tst_clsGradient::angleSetsTheDirection()
     const int first = colourAt(img, nearFirst.x(), nearFirst.y()) & 0xFF;
     const int last = colourAt(img, nearLast.x(), nearLast.y()) & 0xFF;
     QVERIFY2(first < 30 && last > 210, qPrintable(QStringLiteral("%1 %2").arg(first).arg(last)));
+}
+
+void tst_clsGradient::linesPaintAsDrawnOneByOne_data()
+{
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<QSize>("size");
+    for (double angle : {0.0, 30.0, 45.0, 89.0, 135.0, 200.0, 272.0, 315.0})
+        for (QSize size : {QSize(430, 225), QSize(61, 300), QSize(7, 5)})
+            QTest::addRow("%g %dx%d", angle, size.width(), size.height()) << angle << size;
+}
+
+// Every pixel as the gradient's lines, each a one-pixel line in its own
+// colour from one end up to the other, leave it when drawn in turn.
+void tst_clsGradient::linesPaintAsDrawnOneByOne()
+{
+    QFETCH(double, angle);
+    QFETCH(QSize, size);
+    clsGradient g;
+    g.setColor1(rgb(0, 0, 0));
+    g.setColor2(rgb(255, 255, 255));
+    g.setAngle(angle);
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QVERIFY(g.Draw(img));
+
+    // The lines: their ends swept one pixel across the sweep until both lie
+    // beyond the picture, as the gradient lays them.
+    const int W = size.width(), H = size.height();
+    const float cx = float(W / 2), cy = float(H / 2);
+    const float d = float(std::max(W, H));
+    const float r = float((std::sqrt(double(d) * d * 2) + 2) / 2);
+    const double a90 = double(g.Angle()) + 90;
+    const float turn = float(a90 - 360.0 * std::floor(a90 / 360.0));
+    const float rad = float(turn * 0.017453292519943278);
+    const double cs = std::cos(double(rad)), sn = std::sin(double(rad));
+    struct Point { float x, y; };
+    auto rotated = [&](float px, float py) {
+        const float dx = px - cx, dy = py - cy;
+        return Point{float(cx + dx * cs + dy * sn), float(cy - dx * sn + dy * cs)};
+    };
+    const Point p0 = rotated(cx - r, cy), p1 = rotated(cx + r, cy);
+    const bool steep = std::abs(p0.y - p1.y) >= std::abs(p0.x - p1.x);
+    const float a = g.Angle();
+    float ox = 0, oy = 0;
+    QPoint step;
+    if (steep) {
+        const bool rightward = !(a > 90 && a <= 270);
+        ox = rightward ? -std::max(p0.x, p1.x) : W - std::min(p0.x, p1.x);
+        step = QPoint(rightward ? 1 : -1, 0);
+    } else {
+        const bool upward = a >= 0 && a <= 180;
+        oy = upward ? H - std::min(p0.y, p1.y) : -std::max(p0.y, p1.y);
+        step = QPoint(0, upward ? -1 : 1);
+    }
+    auto round = [](double v) { return int(std::nearbyint(v)); };
+    QList<QPoint> ends{QPoint(round(p0.x + ox), round(p0.y + oy)), QPoint(round(p1.x + ox), round(p1.y + oy))};
+    auto beyond = [&](QPoint p) {
+        return step.x() > 0 ? p.x() > W : step.x() < 0 ? p.x() < 0 : step.y() > 0 ? p.y() > H : p.y() < 0;
+    };
+    for (bool done = false; !done;) {
+        ends.append(ends[ends.size() - 2] + step);
+        done = beyond(ends[ends.size() - 1]) && beyond(ends[ends.size() - 2]);
+    }
+    QList<int> colours;
+    g.BlendColors(g.Color1(), g.Color2(), round(ends.size() / 2.0), colours);
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Qt::red);
+    for (qsizetype i = 0; i + 1 < ends.size(); i += 2) {
+        const QPoint from = ends[i], to = ends[i + 1];
+        const int dx = std::abs(to.x() - from.x()), dy = -std::abs(to.y() - from.y());
+        const int sx = from.x() < to.x() ? 1 : -1, sy = from.y() < to.y() ? 1 : -1;
+        const int c = colours[i / 2];
+        const QRgb colour = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        int err = dx + dy, x = from.x(), y = from.y();
+        while (x != to.x() || y != to.y()) {
+            if (x >= 0 && x < W && y >= 0 && y < H)
+                expected.setPixel(x, y, colour);
+            const int e2 = 2 * err;
+            if (e2 >= dy) { err += dy; x += sx; }
+            if (e2 <= dx) { err += dx; y += sy; }
+        }
+    }
+    QCOMPARE(img, expected);
 }
 
 void tst_clsGradient::gradObjPaintsTheSchemeColoursAndClearsFlip_data()
