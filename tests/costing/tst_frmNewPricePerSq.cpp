@@ -946,9 +946,8 @@ void tst_frmNewPricePerSq::frameAndControlsStayOnTheScreen_data()
 void tst_frmNewPricePerSq::frameAndControlsStayOnTheScreen()
 {
     QFETCH(QSize, screen);
-    const QRect area(0, 0, screen.width(), screen.height() - 30);
-    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
-    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    const ScreenFit::FramedScreen framed(screen);
+    const QRect &area = framed.area;
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     QCoreApplication::processEvents();
@@ -1021,9 +1020,8 @@ void tst_frmNewPricePerSq::largestTotalsShowWholeAndButtonsFollowTheScroll()
     QFETCH(QSize, screen);
     QFETCH(QString, price);
     QFETCH(QString, squares);
-    const QRect area(0, 0, screen.width(), screen.height() - 30);
-    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
-    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    const ScreenFit::FramedScreen framed(screen);
+    const QRect &area = framed.area;
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     QCoreApplication::processEvents();

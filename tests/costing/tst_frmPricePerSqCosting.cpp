@@ -163,9 +163,8 @@ void tst_frmPricePerSqCosting::frameAndControlsStayOnTheScreen_data()
 void tst_frmPricePerSqCosting::frameAndControlsStayOnTheScreen()
 {
     QFETCH(QSize, screen);
-    const QRect area(0, 0, screen.width(), screen.height() - 30);
-    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
-    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    const ScreenFit::FramedScreen framed(screen);
+    const QRect &area = framed.area;
     frmPricePerSqCosting *w = open();
     QCoreApplication::processEvents();
     const QStringList off = ScreenFit::offScreen(w, area);

@@ -115,9 +115,8 @@ void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
 {
     QFETCH(QSize, screen);
     DeskFixture fixture;
-    const QRect area(0, 0, screen.width(), screen.height() - 30);
-    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), area);
-    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    const ScreenFit::FramedScreen framed(screen);
+    const QRect &area = framed.area;
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(desk->Started());
     desk->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 
 #include <QRect>
 #include <QStringList>
@@ -35,5 +36,17 @@ inline QStringList offScreen(const QWidget *window, const QRect &workArea)
     }
     return off;
 }
+
+// A screen of the given size whose work area leaves a 30-pixel panel below,
+// its windows framed as a window manager frames them.
+struct FramedScreen {
+    explicit FramedScreen(QSize size)
+        : area(0, 0, size.width(), size.height() - 30), fake(QRect(QPoint(0, 0), size), area)
+    {
+    }
+    const QRect area;
+    Screen::FakeScreen fake;
+    WindowFrame::FakeFrame frame{QMargins(4, 28, 4, 4)};
+};
 
 } // namespace ScreenFit
