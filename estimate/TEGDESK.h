@@ -318,6 +318,8 @@ public:
     void ClickToolBarButtons(int Index);
     void GetHelp(int ContextId);
     void PutButtonsBottomRow();
+    void fitGridTotalPrice();
+    void followGridTotalPriceScroll();
     void cmdBottomRow_Click(int Index);
     void cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int Y);
     void Form_KeyDown(int &KeyCode, int Shift) override;
@@ -728,6 +730,10 @@ private:
     std::unique_ptr<cInifile> mIni;
     std::unique_ptr<cRecentFiles> mRecentFiles;
     int mBottomRowClicks = 0;
+    QSize mTotalDesignSize;               // the price grid's, in twips, once its rows show
+    QList<int> mTotalDesignColWidth;
+    QList<int> mTotalFittedColWidth;
+    bool mTotalFitPending = false;
     float mDragX = 0;
     float mDragY = 0;
 

@@ -41,9 +41,12 @@
 #include "ui/basWebConnection.h"
 
 
+#include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -336,6 +339,27 @@ void TEGDESK::cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int 
     ShowToolTip(QLatin1String(tips[Index]), button, QStringLiteral("Information"));
 }
 
+namespace {
+
+// Calls back whenever the watched widget paints.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QObject *parent, std::function<void()> onPaint) : QObject(parent), m_onPaint(std::move(onPaint)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_onPaint();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
+
+} // namespace
+
 void TEGDESK::PutButtonsBottomRow()
 {
     try {
@@ -368,6 +392,7 @@ void TEGDESK::PutButtonsBottomRow()
             b->show();
             b->raise();
         }
+        mTotalDesignSize = QSize(Width(g), Height(g));
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Sub PutButtonsBottomRow()"), QStringLiteral("TEGDESK"),
                     QStringLiteral("Sub PutButtonsBottomRow()"), 0, e.number(), e.description());
@@ -377,6 +402,136 @@ void TEGDESK::PutButtonsBottomRow()
         ClikpadButton *b = cmdBottomRow[i];
         disconnect(b, &ClikpadButton::Click, this, nullptr);
         connect(b, &ClikpadButton::Click, this, [this, i] { cmdBottomRow_Click(i); });
+    }
+    // The worksheet's figures arrive by its clip, whatever sent them: the
+    // columns are fitted once a new text is drawn.
+    static const char *const watched = "tegwellTotalFit";
+    if (!GridTotalPrice->property(watched).toBool()) {
+        GridTotalPrice->setProperty(watched, true);
+        GridTotalPrice->viewport()->installEventFilter(new PaintWatch(GridTotalPrice->viewport(), [this] {
+            if (mTotalFitPending)
+                return;
+            mTotalFitPending = true;
+            QTimer::singleShot(0, this, [this] {
+                mTotalFitPending = false;
+                fitGridTotalPrice();
+            });
+        }));
+        connect(GridTotalPrice, &FlexGrid::Scroll, this, &TEGDESK::followGridTotalPriceScroll);
+    }
+}
+
+namespace {
+
+int textWidthTwips(const FlexGrid *g, int row, int col)
+{
+    QFont f = g->Font();
+    f.setBold(g->FontBold() || g->boldAt(row, col));
+    // A cell's text keeps a few pixels from the grid lines.
+    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
+}
+
+// Where a cell of row `row` lies in the grid as now scrolled, in twips; empty
+// unless the whole of it is in the grid's view.
+QRect wholeCell(const FlexGrid *g, int row, int col)
+{
+    const int border = pixelsToTwips(g->frameWidth());
+    const QRect client(border, border, pixelsToTwips(g->viewport()->width()), pixelsToTwips(g->viewport()->height()));
+    int x = 0;
+    for (int c = 0; c < g->FixedCols(); ++c)
+        x += g->ColWidth(c);
+    if (col < g->LeftCol())
+        return {};
+    for (int c = g->LeftCol(); c < col; ++c)
+        x += g->ColWidth(c);
+    int y = 0;
+    for (int r = 0; r < row; ++r)
+        y += g->RowHeight(r);
+    const QRect cell(client.x() + x, client.y() + y, g->ColWidth(col), g->RowHeight(row));
+    return client.contains(cell) ? cell : QRect();
+}
+
+} // namespace
+
+// The money columns widen to the widest figure they hold; the grid and its
+// panel grow with them up to the window's edge, and past it the grid scrolls
+// sideways with its captions fixed.
+void TEGDESK::fitGridTotalPrice()
+{
+    FlexGrid *g = GridTotalPrice;
+    if (g->Cols() <= 2 || mTotalDesignSize.isEmpty())
+        return;
+    mTotalDesignColWidth.resize(g->Cols(), -1);
+    mTotalFittedColWidth.resize(g->Cols(), -1);
+    for (int c = 2; c < g->Cols(); ++c) {
+        const int now = g->ColWidth(c);
+        // A width set since the last widening is the design's.
+        if (mTotalFittedColWidth[c] != now)
+            mTotalDesignColWidth[c] = now;
+        int need = mTotalDesignColWidth[c];
+        for (int r = 0; r < g->Rows(); ++r)
+            if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
+                need = std::max(need, textWidthTwips(g, r, c));
+        mTotalFittedColWidth[c] = need;
+        if (need != now)
+            g->setColWidth(c, need);
+    }
+    const int frame = 2 * pixelsToTwips(g->frameWidth());
+    int content = frame + Screen::TwipsPerPixel;
+    for (int c = 0; c < g->Cols(); ++c)
+        content += g->ColWidth(c);
+    int rows = frame;
+    for (int r = 0; r < g->Rows(); ++r)
+        rows += g->RowHeight(r);
+    // The panel keeps its design margin right of the grid and below it.
+    constexpr int margin = 90;
+    const int room = Screen::toTwips(clientArea->width()) - Left(PicDisplayPPs) - Left(g) - margin;
+    const int wide = std::max(mTotalDesignSize.width(), std::min(content, room));
+    const bool scrolls = content > wide;
+    if ((g->FixedCols() == 2) != scrolls) {
+        // The captions stay in view, white as they were.
+        if (scrolls) {
+            const int row = g->Row(), col = g->Col();
+            for (int r = 2; r < g->Rows(); ++r) {
+                g->setRow(r);
+                g->setCol(1);
+                g->setCellBackColor(FlexGridModel::WhiteColor);
+            }
+            g->setRow(row);
+            g->setCol(col);
+        }
+        g->setFixedCols(scrolls ? 2 : 1);
+    }
+    const int bar = scrolls ? pixelsToTwips(g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g)) : 0;
+    const int high = std::max(mTotalDesignSize.height(), rows + bar);
+    if (wide != Width(g) || high != Height(g)) {
+        place(g, Left(g), Top(g), wide, high);
+        const int panelWidth = Left(g) + wide + margin;
+        place(PicDisplayPPs, Left(PicDisplayPPs), Top(PicDisplayPPs), panelWidth, Top(g) + high + margin);
+        place(cmdHidePicDisplayPPs, panelWidth - 345, Top(cmdHidePicDisplayPPs), Width(cmdHidePicDisplayPPs),
+              Height(cmdHidePicDisplayPPs));
+    }
+    followGridTotalPriceScroll();
+}
+
+// Each copy button stands over row 9 of its column while the whole cell is in
+// view, apart from its neighbours.
+void TEGDESK::followGridTotalPriceScroll()
+{
+    FlexGrid *g = GridTotalPrice;
+    for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
+        const QRect cell = wholeCell(g, 9, i + 2);
+        ClikpadButton *b = cmdBottomRow[i];
+        if (cell.isNull()) {
+            b->hide();
+            continue;
+        }
+        place(b, Left(g) + cell.x() + 10, Top(g) + cell.y(), cell.width() - 20, cell.height());
+        // Only a change: raising repaints the grid under it, which fits again.
+        if (b->isHidden()) {
+            b->show();
+            b->raise();
+        }
     }
 }
 

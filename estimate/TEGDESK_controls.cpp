@@ -296,8 +296,8 @@ void TEGDESK::createPanels()
     cboLayers = make<ComboBox>(PicDisplayPPs, QStringLiteral("cboLayers"), 7860, 570, 1245, 315, false);
     for (const char *item : {"1 Layer", "2 Layers", "3 Layers", "Over 3 Layers"})
         cboLayers->AddItem(QLatin1String(item));
-    ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 600, 975, 225, QStringLiteral("Tear off?"));
-    ckSheathing = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckSheathing"), 9840, 600, 1335, 225,
+    ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 585, 1050, 285, QStringLiteral("Tear off?"));
+    ckSheathing = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckSheathing"), 9840, 585, 1335, 285,
                                  QStringLiteral("Sheathing?"));
     cmdHidePicDisplayPPs = make<ClikpadButton>(PicDisplayPPs, QStringLiteral("cmdHidePicDisplayPPs"), 11100, 30, 285, 255,
                                                QStringLiteral("X"));

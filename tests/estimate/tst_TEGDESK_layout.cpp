@@ -1,8 +1,10 @@
 #include "DeskFixture.h"
 #include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
 #include "support/ScreenFit.h"
 #include "support/TextRoom.h"
 
+#include "costing/frmNewPricePerSq.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/CheckBox.h"
@@ -29,6 +31,8 @@ private slots:
     void sizedAndPlacedForTheScreen();
     void noticeShownInsideTheClientArea();
     void priceRowArrowsStandApartOverTheirColumns();
+    void largestWorksheetFiguresShowWholeInThePricePanel_data();
+    void largestWorksheetFiguresShowWholeInThePricePanel();
     void frameAndControlsStayOnTheScreen_data();
     void frameAndControlsStayOnTheScreen();
     void smallestScreenEndsTheStart();
@@ -164,6 +168,113 @@ void tst_TEGDESK_layout::priceRowArrowsStandApartOverTheirColumns()
         columnLeft += g->ColWidth(2 + i);
         if (i > 0)
             QVERIFY2(!b->geometry().intersects(desk->cmdBottomRow[i - 1]->geometry()), qPrintable(QString::number(i)));
+    }
+}
+
+void tst_TEGDESK_layout::largestWorksheetFiguresShowWholeInThePricePanel_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("priceDigits");
+    QTest::addColumn<bool>("scrolls");
+    // Six entries that make a price of 99,999.99 a square, and every entry at
+    // its cap; on 9,999,999.99 squares, a job of twelve digits and more.
+    for (const QSize screen : {QSize(1024, 768), QSize(1024, 640)}) {
+        const QByteArray at = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height());
+        // The narrower window of the two has no room for every column.
+        QTest::newRow(at + " twelve digits") << screen << "16666.66" << 5 << false;
+        QTest::newRow(at + " every entry at its cap") << screen << "9999999.99" << 8 << (screen.height() == 768);
+    }
+}
+
+// The worksheet's largest figures, handed to the estimate by the Optional
+// price cell's "$" panel: every figure shows whole, the panel stays in the
+// window and the arrows over their columns.
+void tst_TEGDESK_layout::largestWorksheetFiguresShowWholeInThePricePanel()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, entry);
+    QFETCH(int, priceDigits);
+    QFETCH(bool, scrolls);
+    DeskFixture fixture;
+    const ScreenFit::FramedScreen framed(screen);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    desk->show();
+    QCoreApplication::processEvents();
+    // The Bid price cell loads the worksheet; the user closes its panel.
+    scrollAndClickCell(desk->Grid, 10, 3, false);
+    auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    QVERIFY(sheet);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    QTest::mouseClick(desk->cmdHidePicDisplayPPs, Qt::LeftButton);
+    QVERIFY(!desk->PicDisplayPPs->isVisible());
+    FlexGrid *s = sheet->GridTotalPrice;
+    for (int c = 2; c <= 9; ++c) {
+        for (int r = 2; r <= 7; ++r)
+            s->setTextMatrix(r, c, entry);
+        s->setTextMatrix(9, c, QStringLiteral("9999999.99"));
+    }
+    // The Optional price cell takes the worksheet's totals.
+    scrollAndClickCell(desk->Grid, 14, 3, false);
+    QCoreApplication::processEvents();
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    FlexGrid *g = desk->GridTotalPrice;
+    for (int c = 2; c <= 9; ++c)
+        QVERIFY2(g->TextMatrix(8, c).section(QLatin1Char('.'), 0, 0).size() >= priceDigits, qPrintable(g->TextMatrix(8, c)));
+    QCOMPARE(boxes.asked().size(), 0);
+
+    QStringList cut = TextRoom::cutTexts(desk->PicDisplayPPs);
+    // The arrows stand over the squares row by design.
+    cut.removeIf([](const QString &e) { return e.startsWith(QLatin1String("GridTotalPrice: \"last row under cmdBottomRow")); });
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(desk->clientArea->rect().contains(desk->PicDisplayPPs->geometry()));
+    const QStringList off = ScreenFit::offScreen(desk, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    // Every column whole in the grid's view, or the grid scrolls sideways.
+    int columns = 0;
+    for (int c = 0; c < g->Cols(); ++c)
+        columns += twipsToPixels(g->ColWidth(c));
+    QVERIFY2(columns <= g->viewport()->width() || g->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("%1 of %2").arg(columns).arg(g->viewport()->width())));
+    // Each arrow shown stands over its own column, as the grid is scrolled.
+    auto arrowsOverTheirColumns = [desk, g] {
+        int columnLeft = twipsToPixels(g->ColWidth(0) + g->ColWidth(1));
+        for (int i = 0; i < 9; ++i) {
+            ClikpadButton *b = desk->cmdBottomRow.value(i);
+            QVERIFY(b);
+            if (2 + i < g->LeftCol()) {
+                QVERIFY2(!b->isVisible(), qPrintable(QString::number(i)));
+                continue;
+            }
+            const int width = twipsToPixels(g->ColWidth(2 + i));
+            if (b->isVisible()) {
+                const int middle = b->geometry().center().x() - g->geometry().left() - g->viewport()->x();
+                QVERIFY2(middle > columnLeft && middle < columnLeft + width, qPrintable(QString::number(i)));
+            }
+            columnLeft += width;
+        }
+    };
+    arrowsOverTheirColumns();
+    QVERIFY(desk->cmdBottomRow[0]->isVisible());
+    // The user drags the bar to its end: the last column shows with its
+    // arrow, the captions stay.
+    QScrollBar *bar = g->horizontalScrollBar();
+    QCOMPARE(bar->isVisible(), scrolls);
+    if (scrolls) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(g->LeftCol() > 2);
+        QCOMPARE(g->FixedCols(), 2);
+        QVERIFY(desk->cmdBottomRow[8]->isVisible());
+        QVERIFY(!desk->cmdBottomRow[0]->isVisible());
+        arrowsOverTheirColumns();
+        QVERIFY(TextRoom::cutTexts(desk->PicDisplayPPs).filter(QStringLiteral("(8,")).isEmpty());
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        QVERIFY(desk->cmdBottomRow[0]->isVisible());
+        arrowsOverTheirColumns();
     }
 }
 
