@@ -47,14 +47,6 @@ private:
     std::function<void()> m_call;
 };
 
-int textWidthTwips(const FlexGrid *g, int row, int col)
-{
-    QFont f = g->Font();
-    f.setBold(g->FontBold() || g->boldAt(row, col));
-    // A cell's text keeps a few pixels from the grid lines.
-    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
-}
-
 } // namespace
 
 void frmDetailCost::fitMoneyColumns()
@@ -85,7 +77,7 @@ void frmDetailCost::fitMoneyColumns()
                 mDesignColWidth.insert(key, now);
             int need = mDesignColWidth.value(key);
             for (int r = 0; r < g->Rows(); ++r)
-                need = std::max(need, textWidthTwips(g, r, c));
+                need = std::max(need, g->textWidthTwips(r, c));
             mFittedColWidth.insert(key, need);
             if (need != now) {
                 g->setColWidth(c, need);

@@ -664,65 +664,6 @@ void frmNewPricePerSq::MakePicTransparent()
 
 // ---- the total-price grid's money columns ------------------------------------------
 
-namespace {
-
-int textWidthTwips(const FlexGrid *g, int row, int col)
-{
-    QFont f = g->Font();
-    f.setBold(g->FontBold() || g->boldAt(row, col));
-    // A cell's text keeps a few pixels from the grid lines.
-    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
-}
-
-// The grid's client area, in twips, from its own size and bars: a hidden
-// grid lays out its view late.
-QRect clientArea(const FlexGrid *g)
-{
-    const int border = pixelsToTwips(g->frameWidth());
-    const int extent = pixelsToTwips(g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g));
-    return QRect(border, border,
-                 pixelsToTwips(g->width()) - 2 * border
-                     - (g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0),
-                 pixelsToTwips(g->height()) - 2 * border
-                     - (g->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0));
-}
-
-// Where a cell lies in the grid as now scrolled, in twips; empty when it
-// starts out of view (scrolled past, or beyond the client area).
-QRect cellAt(const FlexGrid *g, int row, int col)
-{
-    int x = 0;
-    for (int c = 0; c < g->FixedCols(); ++c)
-        x += g->ColWidth(c);
-    if (col >= g->FixedCols()) {
-        if (col < g->LeftCol())
-            return {};
-        for (int c = g->LeftCol(); c < col; ++c)
-            x += g->ColWidth(c);
-    }
-    int y = 0;
-    for (int r = 0; r < g->FixedRows(); ++r)
-        y += g->RowHeight(r);
-    if (row >= g->FixedRows()) {
-        if (row < g->TopRow())
-            return {};
-        for (int r = g->TopRow(); r < row; ++r)
-            y += g->RowHeight(r);
-    }
-    const QRect client = clientArea(g);
-    if (x >= client.width() || y >= client.height())
-        return {};
-    return QRect(client.x() + x, client.y() + y, g->ColWidth(col), g->RowHeight(row));
-}
-
-// The cell when the whole of it is in view; else empty.
-QRect wholeCell(const FlexGrid *g, int row, int col)
-{
-    const QRect cell = cellAt(g, row, col);
-    return clientArea(g).contains(cell) ? cell : QRect();
-}
-
-} // namespace
 
 // Figures are fitted once the change that wrote them is over.
 void frmNewPricePerSq::scheduleTotalPriceFit()
@@ -753,7 +694,7 @@ void frmNewPricePerSq::fitTotalPriceColumns()
         int need = mTotalDesignColWidth[c];
         for (int r = 0; r < g->Rows(); ++r)
             if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
-                need = std::max(need, textWidthTwips(g, r, c));
+                need = std::max(need, g->textWidthTwips(r, c));
         mTotalFittedColWidth[c] = need;
         if (need != now)
             g->setColWidth(c, need);
@@ -801,7 +742,7 @@ void frmNewPricePerSq::followTotalPriceScroll()
     FlexGrid *g = GridTotalPrice;
     if (cmdBottomRow.size() > 1) {
         for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
-            const QRect cell = wholeCell(g, 9, i + 2);
+            const QRect cell = g->wholeCellTwips(9, i + 2);
             ClikpadButton *b = cmdBottomRow[i];
             if (cell.isNull()) {
                 b->hide();
@@ -819,7 +760,7 @@ void frmNewPricePerSq::followTotalPriceScroll()
         int left = -1, right = -1, top = 0, height = 0;
         for (int c = 2; c < g->Cols(); ++c) {
             // A column partly in view is outlined as far as it shows.
-            const QRect cell = cellAt(g, 1, c) & clientArea(g);
+            const QRect cell = g->cellTwips(1, c) & g->clientTwips();
             if (cell.isEmpty())
                 continue;
             if (left < 0)
@@ -839,7 +780,7 @@ void frmNewPricePerSq::followTotalPriceScroll()
         }
     }
     if (mTotTie.set() && txtTotPrice->isVisible()) {
-        const QRect cell = wholeCell(g, mTotTie.row, mTotTie.col);
+        const QRect cell = g->wholeCellTwips(mTotTie.row, mTotTie.col);
         if (cell.isNull())
             ProcessGridTotalPrice(QStringLiteral("LostFocus"));
         else

@@ -421,37 +421,6 @@ void TEGDESK::PutButtonsBottomRow()
     }
 }
 
-namespace {
-
-int textWidthTwips(const FlexGrid *g, int row, int col)
-{
-    QFont f = g->Font();
-    f.setBold(g->FontBold() || g->boldAt(row, col));
-    // A cell's text keeps a few pixels from the grid lines.
-    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(g->TextMatrix(row, col)) + 8);
-}
-
-// Where a cell of row `row` lies in the grid as now scrolled, in twips; empty
-// unless the whole of it is in the grid's view.
-QRect wholeCell(const FlexGrid *g, int row, int col)
-{
-    const int border = pixelsToTwips(g->frameWidth());
-    const QRect client(border, border, pixelsToTwips(g->viewport()->width()), pixelsToTwips(g->viewport()->height()));
-    int x = 0;
-    for (int c = 0; c < g->FixedCols(); ++c)
-        x += g->ColWidth(c);
-    if (col < g->LeftCol())
-        return {};
-    for (int c = g->LeftCol(); c < col; ++c)
-        x += g->ColWidth(c);
-    int y = 0;
-    for (int r = 0; r < row; ++r)
-        y += g->RowHeight(r);
-    const QRect cell(client.x() + x, client.y() + y, g->ColWidth(col), g->RowHeight(row));
-    return client.contains(cell) ? cell : QRect();
-}
-
-} // namespace
 
 // The money columns widen to the widest figure they hold; the grid and its
 // panel grow with them up to the window's edge, and past it the grid scrolls
@@ -471,7 +440,7 @@ void TEGDESK::fitGridTotalPrice()
         int need = mTotalDesignColWidth[c];
         for (int r = 0; r < g->Rows(); ++r)
             if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
-                need = std::max(need, textWidthTwips(g, r, c));
+                need = std::max(need, g->textWidthTwips(r, c));
         mTotalFittedColWidth[c] = need;
         if (need != now)
             g->setColWidth(c, need);
@@ -520,7 +489,7 @@ void TEGDESK::followGridTotalPriceScroll()
 {
     FlexGrid *g = GridTotalPrice;
     for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
-        const QRect cell = wholeCell(g, 9, i + 2);
+        const QRect cell = g->wholeCellTwips(9, i + 2);
         ClikpadButton *b = cmdBottomRow[i];
         if (cell.isNull()) {
             b->hide();

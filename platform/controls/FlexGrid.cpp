@@ -3,7 +3,9 @@
 #include "platform/controls/DesignFonts.h"
 #include "platform/runtime/AppError.h"
 #include "platform/controls/keys.h"
+#include "platform/controls/controls.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -500,4 +502,49 @@ void FlexGrid::setMouseIcon(const QCursor &icon)
 {
     m_mouseIcon = icon;
     setPointerShape(viewport(), m_mousePointer, m_mouseIcon);
+}
+
+int FlexGrid::textWidthTwips(int row, int col) const
+{
+    QFont f = Font();
+    f.setBold(FontBold() || boldAt(row, col));
+    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(TextMatrix(row, col)) + 8);
+}
+
+QRect FlexGrid::clientTwips() const
+{
+    const int border = pixelsToTwips(frameWidth());
+    const int extent = pixelsToTwips(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    return QRect(border, border,
+                 pixelsToTwips(width()) - 2 * border - (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0),
+                 pixelsToTwips(height()) - 2 * border
+                     - (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? extent : 0));
+}
+
+QRect FlexGrid::cellTwips(int row, int col) const
+{
+    // Fixed columns and rows stand still; the others start where the
+    // scrolled part starts.
+    if ((col >= FixedCols() && col < LeftCol()) || (row >= FixedRows() && row < TopRow()))
+        return {};
+    int x = 0;
+    for (int c = 0; c < std::min(col, FixedCols()); ++c)
+        x += ColWidth(c);
+    for (int c = LeftCol(); c < col; ++c)
+        x += ColWidth(c);
+    int y = 0;
+    for (int r = 0; r < std::min(row, FixedRows()); ++r)
+        y += RowHeight(r);
+    for (int r = TopRow(); r < row; ++r)
+        y += RowHeight(r);
+    const QRect client = clientTwips();
+    if (x >= client.width() || y >= client.height())
+        return {};
+    return QRect(client.x() + x, client.y() + y, ColWidth(col), RowHeight(row));
+}
+
+QRect FlexGrid::wholeCellTwips(int row, int col) const
+{
+    const QRect cell = cellTwips(row, col);
+    return clientTwips().contains(cell) ? cell : QRect();
 }

@@ -21,6 +21,18 @@ public:
     int CellTop();
     int CellWidth();
     int CellHeight();
+    // The width, in twips, a cell's text needs in the cell's font, a few
+    // pixels kept from the grid lines: what its column must give it.
+    int textWidthTwips(int row, int col) const;
+    // The area inside the frame that shows cells, in twips from the grid's
+    // top-left corner, worked out from the grid's size and the bars it always
+    // shows, so that a hidden grid, which lays out its view late, answers too.
+    QRect clientTwips() const;
+    // Where a cell lies as the grid is now scrolled, in the same measure;
+    // null when it starts out of view (scrolled past, or beyond the client area).
+    QRect cellTwips(int row, int col) const;
+    // The cell when the whole of it is in view; else null.
+    QRect wholeCellTwips(int row, int col) const;
     // True exactly while a vertical scroll bar shows (or would show when hidden).
     bool HasVerticalScrollbar() const;
     int TopRow() const { return m_topRow; }

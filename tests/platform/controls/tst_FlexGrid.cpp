@@ -98,6 +98,7 @@ private slots:
     void editorCommitsIntoItsCellOnly();
     void geometryUnscrolled();
     void geometryScrollsCurrentCellIntoView();
+    void cellsInViewAsScrolled();
     void verticalBarFollowsRowCount();
     void mouseRowAndCol();
     void keyPressCanBeSwallowed();
@@ -317,6 +318,41 @@ void tst_FlexGrid::geometryUnscrolled()
     g.setCol(0);
     QCOMPARE(g.CellLeft(), border);
     QCOMPARE(g.CellTop(), border);
+}
+
+// Where cells lie as the grid is scrolled sideways past its fixed column,
+// answered by a grid never shown; and the room a cell's text asks for.
+void tst_FlexGrid::cellsInViewAsScrolled()
+{
+    FlexGrid g;
+    g.resize(200, 100); // 3000 x 1500 twips, 2940 wide inside the frame
+    g.setRows(4);
+    g.setCols(6);
+    for (int c = 0; c < 6; ++c)
+        g.setColWidth(c, 900);
+    const int border = 2 * 15, head = g.RowHeight(0), row = g.RowHeight(1);
+    // Six columns do not fit: the sideways bar shows and takes its height.
+    const QRect client = g.clientTwips();
+    QCOMPARE(client.topLeft(), QPoint(border, border));
+    QCOMPARE(client.width(), 3000 - 2 * border);
+    QVERIFY(client.height() < 1500 - 2 * border);
+    QCOMPARE(g.cellTwips(1, 1), QRect(border + 900, border + head, 900, row));
+    QCOMPARE(g.wholeCellTwips(1, 1), g.cellTwips(1, 1));
+    // Starts in view, ends past the edge: there, but not whole.
+    QVERIFY(!g.cellTwips(1, 3).isNull());
+    QVERIFY(g.wholeCellTwips(1, 3).isNull());
+    QVERIFY(g.cellTwips(1, 4).isNull());
+    g.setLeftCol(3);
+    QCOMPARE(g.LeftCol(), 3);
+    QCOMPARE(g.cellTwips(1, 0), QRect(border, border + head, 900, row));
+    QCOMPARE(g.cellTwips(0, 0), QRect(border, border, 900, head));
+    QVERIFY(g.cellTwips(1, 1).isNull());
+    QCOMPARE(g.wholeCellTwips(1, 3), QRect(border + 900, border + head, 900, row));
+
+    // An empty cell still keeps its text off the grid lines.
+    QCOMPARE(g.textWidthTwips(2, 1), 8 * 15);
+    g.setTextMatrix(1, 1, QStringLiteral("$1,000,000,000.00"));
+    QVERIFY(g.textWidthTwips(1, 1) > 900);
 }
 
 void tst_FlexGrid::geometryScrollsCurrentCellIntoView()
