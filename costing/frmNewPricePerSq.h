@@ -3,6 +3,7 @@
 #include "calculators/CalculatorReceiver.h"
 #include "platform/controls/controls.h"
 #include "platform/runtime/Currency.h"
+#include "ui/MoneyColumns.h"
 
 #include <QList>
 #include <QPointer>
@@ -246,7 +247,7 @@ private:
 
     // The total-price grid's money columns widen to the widest figure they
     // hold; past the window's edge the grid scrolls, its captions fixed.
-    QList<int> mTotalDesignColWidth, mTotalFittedColWidth;
+    MoneyColumns mTotalColumns;
     int mTotalDesignGridWidth = 0;
     bool mTotalFitPending = false;
     bool mOutlineMade = false;

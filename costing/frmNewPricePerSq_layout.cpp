@@ -26,6 +26,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/HTMLHelp.h"
+#include "ui/MoneyColumns.h"
 #include "ui/basCenterForm.h"
 
 #include <QApplication>
@@ -664,7 +665,6 @@ void frmNewPricePerSq::MakePicTransparent()
 
 // ---- the total-price grid's money columns ------------------------------------------
 
-
 // Figures are fitted once the change that wrote them is over.
 void frmNewPricePerSq::scheduleTotalPriceFit()
 {
@@ -682,23 +682,9 @@ void frmNewPricePerSq::fitTotalPriceColumns()
     FlexGrid *g = GridTotalPrice;
     if (g->Cols() <= 2)
         return;
-    mTotalDesignColWidth.resize(g->Cols(), -1);
-    mTotalFittedColWidth.resize(g->Cols(), -1);
     if (mTotalDesignGridWidth == 0)
         mTotalDesignGridWidth = Width(g);
-    for (int c = 2; c < g->Cols(); ++c) {
-        const int now = g->ColWidth(c);
-        // A width set since the last widening is the design's.
-        if (mTotalFittedColWidth[c] != now)
-            mTotalDesignColWidth[c] = now;
-        int need = mTotalDesignColWidth[c];
-        for (int r = 0; r < g->Rows(); ++r)
-            if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
-                need = std::max(need, g->textWidthTwips(r, c));
-        mTotalFittedColWidth[c] = need;
-        if (need != now)
-            g->setColWidth(c, need);
-    }
+    mTotalColumns.fit(g, 2);
     // The grid widens up to the window's right edge, then scrolls.
     int content = 0;
     for (int c = 0; c < g->Cols(); ++c)
@@ -707,21 +693,7 @@ void frmNewPricePerSq::fitTotalPriceColumns()
     const int gridLeft = pixelsToTwips(g->mapTo(this, QPoint(0, 0)).x());
     const int room = pixelsToTwips(width()) - gridLeft - 120;
     const int wanted = std::max(mTotalDesignGridWidth, std::min(content, room));
-    const bool scrolls = content > wanted;
-    if ((g->FixedCols() == 2) != scrolls) {
-        // The captions stay in view, white as they were.
-        if (scrolls) {
-            const int row = g->Row(), col = g->Col();
-            for (int r = 2; r < g->Rows(); ++r) {
-                g->setRow(r);
-                g->setCol(1);
-                g->setCellBackColor(FlexGridModel::WhiteColor);
-            }
-            g->setRow(row);
-            g->setCol(col);
-        }
-        g->setFixedCols(scrolls ? 2 : 1);
-    }
+    MoneyColumns::holdCaptions(g, 2, content > wanted);
     if (wanted != Width(g)) {
         place(g, Left(g), Top(g), wanted, Height(g));
         const int panel = std::max(11900, Left(g) + wanted + 120);

@@ -5,6 +5,7 @@
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
 #include "platform/runtime/Currency.h"
+#include "ui/MoneyColumns.h"
 
 #include <QColor>
 #include <QHash>
@@ -731,8 +732,7 @@ private:
     std::unique_ptr<cRecentFiles> mRecentFiles;
     int mBottomRowClicks = 0;
     QSize mTotalDesignSize;               // the price grid's, in twips, once its rows show
-    QList<int> mTotalDesignColWidth;
-    QList<int> mTotalFittedColWidth;
+    MoneyColumns mTotalColumns;
     bool mTotalFitPending = false;
     float mDragX = 0;
     float mDragY = 0;

@@ -430,21 +430,7 @@ void TEGDESK::fitGridTotalPrice()
     FlexGrid *g = GridTotalPrice;
     if (g->Cols() <= 2 || mTotalDesignSize.isEmpty())
         return;
-    mTotalDesignColWidth.resize(g->Cols(), -1);
-    mTotalFittedColWidth.resize(g->Cols(), -1);
-    for (int c = 2; c < g->Cols(); ++c) {
-        const int now = g->ColWidth(c);
-        // A width set since the last widening is the design's.
-        if (mTotalFittedColWidth[c] != now)
-            mTotalDesignColWidth[c] = now;
-        int need = mTotalDesignColWidth[c];
-        for (int r = 0; r < g->Rows(); ++r)
-            if (!g->TextMatrix(r, c).isEmpty() && g->RowHeight(r) > 0)
-                need = std::max(need, g->textWidthTwips(r, c));
-        mTotalFittedColWidth[c] = need;
-        if (need != now)
-            g->setColWidth(c, need);
-    }
+    mTotalColumns.fit(g, 2);
     const int frame = 2 * pixelsToTwips(g->frameWidth());
     int content = frame + Screen::TwipsPerPixel;
     for (int c = 0; c < g->Cols(); ++c)
@@ -456,21 +442,7 @@ void TEGDESK::fitGridTotalPrice()
     constexpr int margin = 90;
     const int room = Screen::toTwips(clientArea->width()) - Left(PicDisplayPPs) - Left(g) - margin;
     const int wide = std::max(mTotalDesignSize.width(), std::min(content, room));
-    const bool scrolls = content > wide;
-    if ((g->FixedCols() == 2) != scrolls) {
-        // The captions stay in view, white as they were.
-        if (scrolls) {
-            const int row = g->Row(), col = g->Col();
-            for (int r = 2; r < g->Rows(); ++r) {
-                g->setRow(r);
-                g->setCol(1);
-                g->setCellBackColor(FlexGridModel::WhiteColor);
-            }
-            g->setRow(row);
-            g->setCol(col);
-        }
-        g->setFixedCols(scrolls ? 2 : 1);
-    }
+    const bool scrolls = MoneyColumns::holdCaptions(g, 2, content > wide);
     const int bar = scrolls ? pixelsToTwips(g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g)) : 0;
     const int high = std::max(mTotalDesignSize.height(), rows + bar);
     if (wide != Width(g) || high != Height(g)) {

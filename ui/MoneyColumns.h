@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+
+class FlexGrid;
+
+// Money columns that widen to the widest figure they hold and never narrow
+// below the width the window last gave them itself.
+class MoneyColumns {
+public:
+    // Fits the columns from firstCol on to the text of their shown rows.
+    void fit(FlexGrid *g, int firstCol);
+    // A grid too wide for its window scrolls sideways past its caption
+    // columns, which stay in view, white as they were; true when it scrolls.
+    static bool holdCaptions(FlexGrid *g, int captionCols, bool scrolls);
+
+private:
+    QList<int> m_design; // twips; a width set since the last fit is the design's
+    QList<int> m_fitted;
+};
