@@ -270,7 +270,6 @@ private:
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
     int mDesignFormWidth = 0;
-    bool mFitPending = false;
     bool mLoading = false;
     bool mTipShown = false;
     std::unique_ptr<CTooltip> mTooltip;

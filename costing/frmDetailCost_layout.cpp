@@ -10,6 +10,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
+#include "ui/MoneyColumns.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -30,22 +31,6 @@ void keepSeparatorsOut(TextBox *t)
         t->setText(text);
     }
 }
-
-// Calls back when a grid is about to show its cells: after the figures it
-// shows have changed, whoever changed them.
-class BeforePaint : public QObject {
-public:
-    BeforePaint(QObject *parent, std::function<void()> call) : QObject(parent), m_call(std::move(call)) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_call();
-        return false;
-    }
-
-private:
-    std::function<void()> m_call;
-};
 
 } // namespace
 
@@ -161,16 +146,8 @@ void frmDetailCost::commitOpenEditor()
 void frmDetailCost::wireEditors()
 {
     // Figures are fitted once the change that wrote them is over.
-    for (FlexGrid *g : {RightGrid, gridJobCostTotal, GridSubContract, LaborGrid})
-        g->viewport()->installEventFilter(new BeforePaint(this, [this] {
-            if (mFitPending)
-                return;
-            mFitPending = true;
-            QTimer::singleShot(0, this, [this] {
-                mFitPending = false;
-                fitMoneyColumns();
-            });
-        }));
+    MoneyColumns::fitAfterPaint(this, {RightGrid, gridJobCostTotal, GridSubContract, LaborGrid},
+                                [this] { fitMoneyColumns(); });
     connect(RightGrid, &FlexGrid::Click, this, &frmDetailCost::RightGrid_Click);
     connect(RightGrid, &FlexGrid::LeaveCell, this, [this] { ProcessRightGrid(QStringLiteral("LeaveCell")); });
     connect(LaborGrid, &FlexGrid::Click, this, &frmDetailCost::LaborGrid_Click);

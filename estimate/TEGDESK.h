@@ -733,7 +733,6 @@ private:
     int mBottomRowClicks = 0;
     QSize mTotalDesignSize;               // the price grid's, in twips, once its rows show
     MoneyColumns mTotalColumns;
-    bool mTotalFitPending = false;
     float mDragX = 0;
     float mDragY = 0;
 

@@ -339,27 +339,6 @@ void TEGDESK::cmdToolBar_MouseMove(int Index, int Button, int Shift, int X, int 
     ShowToolTip(QLatin1String(tips[Index]), button, QStringLiteral("Information"));
 }
 
-namespace {
-
-// Calls back whenever the watched widget paints.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(QObject *parent, std::function<void()> onPaint) : QObject(parent), m_onPaint(std::move(onPaint)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_onPaint();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onPaint;
-};
-
-} // namespace
-
 void TEGDESK::PutButtonsBottomRow()
 {
     try {
@@ -408,15 +387,7 @@ void TEGDESK::PutButtonsBottomRow()
     static const char *const watched = "tegwellTotalFit";
     if (!GridTotalPrice->property(watched).toBool()) {
         GridTotalPrice->setProperty(watched, true);
-        GridTotalPrice->viewport()->installEventFilter(new PaintWatch(GridTotalPrice->viewport(), [this] {
-            if (mTotalFitPending)
-                return;
-            mTotalFitPending = true;
-            QTimer::singleShot(0, this, [this] {
-                mTotalFitPending = false;
-                fitGridTotalPrice();
-            });
-        }));
+        MoneyColumns::fitAfterPaint(this, {GridTotalPrice}, [this] { fitGridTotalPrice(); });
         connect(GridTotalPrice, &FlexGrid::Scroll, this, &TEGDESK::followGridTotalPriceScroll);
     }
 }

@@ -2,7 +2,39 @@
 
 #include "platform/controls/FlexGrid.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 #include <algorithm>
+#include <memory>
+
+namespace {
+
+class PaintFilter : public QObject {
+public:
+    PaintFilter(QObject *owner, std::shared_ptr<bool> pending, std::function<void()> fit)
+        : QObject(owner), m_pending(std::move(pending)), m_fit(std::move(fit))
+    {
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || *m_pending)
+            return false;
+        *m_pending = true;
+        QTimer::singleShot(0, parent(), [pending = m_pending, fit = m_fit] {
+            *pending = false;
+            fit();
+        });
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_pending;
+    std::function<void()> m_fit;
+};
+
+} // namespace
 
 void MoneyColumns::fit(FlexGrid *g, int firstCol)
 {
@@ -38,4 +70,11 @@ bool MoneyColumns::holdCaptions(FlexGrid *g, int captionCols, bool scrolls)
     }
     g->setFixedCols(scrolls ? captionCols : captionCols - 1);
     return scrolls;
+}
+
+void MoneyColumns::fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids, std::function<void()> fit)
+{
+    auto pending = std::make_shared<bool>(false);
+    for (FlexGrid *g : grids)
+        g->viewport()->installEventFilter(new PaintFilter(owner, pending, fit));
 }

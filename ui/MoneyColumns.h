@@ -2,7 +2,10 @@
 
 #include <QList>
 
+#include <functional>
+
 class FlexGrid;
+class QObject;
 
 // Money columns that widen to the widest figure they hold and never narrow
 // below the width the window last gave them itself.
@@ -13,6 +16,9 @@ public:
     // A grid too wide for its window scrolls sideways past its caption
     // columns, which stay in view, white as they were; true when it scrolls.
     static bool holdCaptions(FlexGrid *g, int captionCols, bool scrolls);
+    // Runs fit once after the grids have painted new figures, when the change
+    // that wrote them is over, whichever code made it.
+    static void fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids, std::function<void()> fit);
 
 private:
     QList<int> m_design; // twips; a width set since the last fit is the design's
