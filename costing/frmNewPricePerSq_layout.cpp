@@ -712,22 +712,8 @@ void frmNewPricePerSq::fitTotalPriceColumns()
 void frmNewPricePerSq::followTotalPriceScroll()
 {
     FlexGrid *g = GridTotalPrice;
-    if (cmdBottomRow.size() > 1) {
-        for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
-            const QRect cell = g->wholeCellTwips(9, i + 2);
-            ClikpadButton *b = cmdBottomRow[i];
-            if (cell.isNull()) {
-                b->hide();
-                continue;
-            }
-            place(b, Left(g) + cell.x(), Top(g) + cell.y(), cell.width(), cell.height());
-            // Only a change: raising repaints the grid under it, which fits again.
-            if (b->isHidden()) {
-                b->show();
-                b->raise();
-            }
-        }
-    }
+    if (cmdBottomRow.size() > 1)
+        MoneyColumns::keepOverRow(g, cmdBottomRow.mid(0, 9), 9, 2, 0);
     if (mOutlineMade && g->Rows() > 1) {
         int left = -1, right = -1, top = 0, height = 0;
         for (int c = 2; c < g->Cols(); ++c) {

@@ -430,21 +430,7 @@ void TEGDESK::fitGridTotalPrice()
 // view, apart from its neighbours.
 void TEGDESK::followGridTotalPriceScroll()
 {
-    FlexGrid *g = GridTotalPrice;
-    for (int i = 0; i <= 8 && i < cmdBottomRow.size() && i + 2 < g->Cols() && g->Rows() > 9; ++i) {
-        const QRect cell = g->wholeCellTwips(9, i + 2);
-        ClikpadButton *b = cmdBottomRow[i];
-        if (cell.isNull()) {
-            b->hide();
-            continue;
-        }
-        place(b, Left(g) + cell.x() + 10, Top(g) + cell.y(), cell.width() - 20, cell.height());
-        // Only a change: raising repaints the grid under it, which fits again.
-        if (b->isHidden()) {
-            b->show();
-            b->raise();
-        }
-    }
+    MoneyColumns::keepOverRow(GridTotalPrice, cmdBottomRow.mid(0, 9), 9, 2, 10);
 }
 
 void TEGDESK::cmdBottomRow_Click(int Index)

@@ -1,6 +1,8 @@
 #include "ui/MoneyColumns.h"
 
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/controls.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -77,4 +79,22 @@ void MoneyColumns::fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids,
     auto pending = std::make_shared<bool>(false);
     for (FlexGrid *g : grids)
         g->viewport()->installEventFilter(new PaintFilter(owner, pending, fit));
+}
+
+void MoneyColumns::keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol, int inset)
+{
+    for (int i = 0; i < buttons.size() && firstCol + i < g->Cols() && row < g->Rows(); ++i) {
+        const QRect cell = g->wholeCellTwips(row, firstCol + i);
+        ClikpadButton *b = buttons[i];
+        if (cell.isNull()) {
+            b->hide();
+            continue;
+        }
+        place(b, Left(g) + cell.x() + inset, Top(g) + cell.y(), cell.width() - 2 * inset, cell.height());
+        // Only a change: raising repaints the grid under it, which fits again.
+        if (b->isHidden()) {
+            b->show();
+            b->raise();
+        }
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ClikpadButton;
 class FlexGrid;
 class QObject;
 
@@ -18,6 +19,9 @@ public:
     static bool holdCaptions(FlexGrid *g, int captionCols, bool scrolls);
     // Runs fit once after the grids have painted new figures, when the change
     // that wrote them is over, whichever code made it.
+    // Each button stands over its cell of row, from firstCol on, inset from
+    // the cell's sides, while the whole cell is in view, and hides while not.
+    static void keepOverRow(FlexGrid *g, const QList<ClikpadButton *> &buttons, int row, int firstCol, int inset);
     static void fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids, std::function<void()> fit);
 
 private:
