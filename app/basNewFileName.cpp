@@ -3,6 +3,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
+#include "platform/files/folders.h"
 #include "platform/files/savefile.h"
 
 #include <QDir>
@@ -42,8 +43,10 @@ QByteArray ResourceBytes(int id, const QString &type)
 void UnPackFileFromResource(const QString &name, int id)
 {
     int line = 0;
-    const QString path = gMyPath + QLatin1Char('/') + name;
+    QString path;
     try {
+        line = 30;
+        path = Folders::inFolder(gMyPath, name);
         line = 40;
         const QByteArray bytes = ResourceBytes(id);
         line = 50;

@@ -12,18 +12,21 @@
 namespace mBasVistaPaths {
 
 namespace {
-const QString kTegwell = QStringLiteral("/Tegwell");
-const QString kAppFolder = QStringLiteral("/AppFolder");
+// The shared layout's root and data folders beneath documents.
+QString rootIn(const QString &documents) { return Folders::inFolder(documents, QStringLiteral("Tegwell")); }
+QString dataFolderIn(const QString &documents) { return Folders::inFolder(rootIn(documents), QStringLiteral("AppFolder")); }
 
-// Makes the two levels of the shared layout beneath documents.
-QString dataFolderIn(const QString &documents, int &line)
+// Makes the data folder with every level above it; a failure names the
+// data folder first, then the level that could not be made and why.
+QString makeDataFolder(const QString &documents)
 {
-    line = 60;
-    CheckDirectory(documents + kTegwell, true);
-    line = 70;
-    CheckDirectory(documents + kTegwell + kAppFolder, true);
-    line = 80;
-    return documents + kTegwell + kAppFolder;
+    const QString data = dataFolderIn(documents);
+    try {
+        Folders::makePath(data);
+    } catch (const AppError &e) {
+        Raise(e.number(), data + QStringLiteral("\r\n") + e.description());
+    }
+    return data;
 }
 
 void makeFolder(const QString &path)
@@ -48,26 +51,18 @@ QString GetCommonDocumentsPath()
 
 QString GetDataFolderPath()
 {
-    int line = 40;
-    try {
-        return dataFolderIn(Folders::documentsFolder(true), line);
-    } catch (const AppError &e) {
-        ReportError(gSystemInfoText, QStringLiteral("mBasVistaPaths"), QStringLiteral("xzx"), line,
-                    e.number(), e.description());
-        return QString();
-    }
+    return makeDataFolder(Folders::documentsFolder(false));
 }
 
 QString CreateCommonDataFolder()
 {
-    int line = 40;
-    return dataFolderIn(Folders::documentsFolder(false), line);
+    return makeDataFolder(Folders::documentsFolder(false));
 }
 
 QString PathWithOutFolder()
 {
     try {
-        return Folders::documentsFolder(true) + kTegwell;
+        return rootIn(Folders::documentsFolder(true));
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("mBasVistaPaths"),
                     QStringLiteral("Function PathWithOutFolder "), 0, e.number(), e.description());
@@ -118,13 +113,15 @@ QString FileNameFromPath(const QString &path)
 bool DecideFolderLayout()
 {
     const QString program = Folders::programFolder();
-    const bool portable = CheckDirectory(program + kAppFolder, false);
+    const QString besideProgram = Folders::inFolder(program, QStringLiteral("AppFolder"));
+    const bool portable = CheckDirectory(besideProgram, false);
     if (portable) {
-        gMyPath = program + kAppFolder;
+        gMyPath = besideProgram;
         gDataRoot = program;
     } else {
-        gMyPath = GetDataFolderPath();
-        gDataRoot = PathWithOutFolder();
+        const QString documents = Folders::documentsFolder(false);
+        gMyPath = makeDataFolder(documents);
+        gDataRoot = rootIn(documents);
     }
     gProgramFilesPath = GetProgramFilesPath();
     return portable;

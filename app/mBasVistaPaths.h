@@ -8,8 +8,12 @@ namespace mBasVistaPaths {
 
 QString GetProgramFilesPath();
 QString GetCommonDocumentsPath();
+// The shared layout's data folder, made with every level above it. Fails
+// with an AppError whose description names the data folder, then the level
+// that could not be made and the system's reason.
 QString GetDataFolderPath();
 QString CreateCommonDataFolder();
+// The shared layout's root folder; reports a failure and answers "".
 QString PathWithOutFolder();
 
 bool CheckDirectory(const QString &path, bool create);
@@ -18,7 +22,9 @@ QString FileNameFromPath(const QString &path);
 
 // The start routine's layout decision: portable when a folder "AppFolder"
 // stands beside the program, shared otherwise. Sets gMyPath, gDataRoot
-// and gProgramFilesPath; answers whether the layout is portable.
+// and gProgramFilesPath; answers whether the layout is portable. A data
+// folder that cannot be made fails as GetDataFolderPath does and sets
+// nothing.
 bool DecideFolderLayout();
 
 } // namespace mBasVistaPaths

@@ -69,6 +69,22 @@ void releaseObject(QPointer<QObject> &object)
     object = nullptr;
 }
 
+// Without its data folder the program has nowhere to keep anything, and a
+// path built on no folder would point at the root of the file system: it
+// says which folder and why, and the start ends.
+bool decideFolderLayout()
+{
+    try {
+        mBasVistaPaths::DecideFolderLayout();
+        return true;
+    } catch (const AppError &e) {
+        MsgBox(App::Title() + QStringLiteral(" could not make its data folder:\r\n") + e.description()
+                   + QStringLiteral("\r\n\r\n") + App::Title() + QStringLiteral(" will close now."),
+               MsgBoxStyle::vbCritical, App::Title());
+        return false;
+    }
+}
+
 } // namespace
 
 bool ReadBoolean(const QString &text)
@@ -139,7 +155,10 @@ bool Main()
         line = 40;
         gStartingUp = true;
         line = 50;
-        mBasVistaPaths::DecideFolderLayout();
+        if (!decideFolderLayout()) {
+            gStartingUp = false;
+            return false;
+        }
         line = 180;
         if (SysInfo::current().administrator)
             gIsAdministrator = true;

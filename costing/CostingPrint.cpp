@@ -75,7 +75,7 @@ bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
             printer.KillDoc();
         } catch (const AppError &) {
         }
-        if (e.number() != 32755) // a cancelled file choice is the user's own answer
+        if (!Printers::Cancelled(e))
             ShowErrorBox(QStringLiteral("Sub PrintFormx"), QString::number(e.number()), e.description());
         return false;
     }

@@ -315,6 +315,8 @@ void frmNewPricePerSq::PrintPic(QWidget *box)
         setScreenMousePointer(0);
     } catch (const AppError &e) {
         setScreenMousePointer(0);
+        if (Printers::Cancelled(e))
+            return;
         ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("Sub PrintPic"), 0, e.number(),
                     e.description());
         LogError(e.number(), e.description(), QStringLiteral("Sub PrintPic"), 0);

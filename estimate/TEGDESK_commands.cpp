@@ -28,6 +28,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/help/helpviewer.h"
+#include "platform/printer/Printers.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -283,8 +284,7 @@ void TEGDESK::printEstimate()
     try {
         sheet.PrintTegdesk();
     } catch (const AppError &e) {
-        // A "Print to PDF" the user called off is no failure.
-        if (e.number() != ErrNo::CancelSelected)
+        if (!Printers::Cancelled(e))
             throw;
     }
 }

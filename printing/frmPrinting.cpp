@@ -366,7 +366,7 @@ void frmPrinting::PrintTegdesk()
             f();
         } catch (const AppError &e) {
             // What the device cannot take ends the job; other faults only the item.
-            if (e.number() == PrinterErr::DeviceFailed || e.number() == ErrNo::CancelSelected) {
+            if (e.number() == PrinterErr::DeviceFailed || Printers::Cancelled(e)) {
                 printer.KillDoc();
                 throw;
             }

@@ -56,8 +56,6 @@ FormatRangeRequest PageRequest(Printer &printer, const QRect &textArea)
     return request;
 }
 
-bool Cancelled(const AppError &e) { return e.number() == ErrNo::CancelSelected; }
-
 } // namespace
 
 void PaintPending()
@@ -156,7 +154,7 @@ bool PrintRTFPlain(RichTextBox &box)
     try {
         printer.Print(QStringLiteral(" "));
     } catch (const AppError &e) {
-        if (Cancelled(e))
+        if (Printers::Cancelled(e))
             return false;
         throw;
     }
@@ -235,7 +233,7 @@ bool PrintRTF(RichTextBox &RTF, qint32 LeftMargin, qint32 TopMargin, qint32 Righ
                 Printers::Current().KillDoc();
         } catch (const AppError &) {
         }
-        if (Cancelled(e))
+        if (Printers::Cancelled(e))
             return false;
         ReportError(QStringLiteral("Printer.DeviceName ") + deviceName, QStringLiteral("modPrinter"),
                     QStringLiteral("Sub PrintRTF(RTF As RichTextBox) "), line, e.number(), e.description());

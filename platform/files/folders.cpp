@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace Folders {
 
 namespace {
@@ -34,8 +37,8 @@ QString documentsFolder(bool create)
     if (path.isEmpty())
         Raise(ErrNo::PathNotFound, QStringLiteral("The system names no documents folder"));
     path = withoutTrailingSlash(QDir::fromNativeSeparators(path));
-    if (create && !QDir().mkpath(path))
-        Raise(ErrNo::PathFileAccess, QStringLiteral("Cannot make the folder %1").arg(path));
+    if (create)
+        makePath(path);
     return path;
 }
 
@@ -44,6 +47,38 @@ QString programFilesFolder()
     if (g_fake)
         return g_fake->programFiles;
     return withoutTrailingSlash(QFileInfo(programFolder()).absolutePath());
+}
+
+QString inFolder(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        Raise(ErrNo::PathNotFound, QStringLiteral("No folder to hold %1").arg(name));
+    return folder + QLatin1Char('/') + name;
+}
+
+void makePath(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (path.isEmpty())
+        Raise(ErrNo::PathNotFound, QStringLiteral("No folder named"));
+    // The levels below the nearest one that exists, made from the top down:
+    // a plain file on the way then fails as "Not a directory".
+    QStringList missing;
+    for (QString level = clean; !QFileInfo::exists(level); level = QFileInfo(level).path()) {
+        missing.prepend(level);
+        if (QFileInfo(level).path() == level)
+            break;
+    }
+    if (missing.isEmpty() && !QFileInfo(clean).isDir())
+        missing.append(clean);
+    for (const QString &level : missing) {
+        if (::mkdir(QFile::encodeName(level).constData(), 0777) == 0)
+            continue;
+        const int reason = errno;
+        if (reason == EEXIST && QFileInfo(level).isDir())
+            continue;
+        Raise(ErrNo::PathFileAccess, level + QStringLiteral(": ") + qt_error_string(reason));
+    }
 }
 
 FakeFolders::FakeFolders(QString program, QString documents, QString programFiles)

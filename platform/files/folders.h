@@ -16,6 +16,14 @@ QString documentsFolder(bool create);
 // program's own folder (for /opt/Tegwell/tegwell it is /opt).
 QString programFilesFolder();
 
+// name inside folder. An empty folder fails with AppError 76: a path built
+// on it would name a file at the root of the file system.
+QString inFolder(const QString &folder, const QString &name);
+// Makes the folder and every missing folder above it. Fails with AppError 75
+// whose description names the level that could not be made and the system's
+// reason ("/home/ann/Documents: Permission denied").
+void makePath(const QString &path);
+
 // Replaces the three answers for as long as it lives.
 class FakeFolders {
 public:

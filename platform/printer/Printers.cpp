@@ -75,4 +75,9 @@ void SetPrinter(int index)
     replaceCurrent(std::make_unique<Printer>(device(), index));
 }
 
+bool Cancelled(const AppError &e)
+{
+    return e.number() == ErrNo::CancelSelected;
+}
+
 } // namespace Printers

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class AppError;
+
 // The runtime's collection of installed printers and the run-wide current
 // printer. The list is the system's queues (CUPS) and, always last, our own
 // "Print to PDF", which asks for its file; so a machine without a printer
@@ -25,5 +27,9 @@ Printer &Current();
 // Set Printer = Printers(i). The new printer starts with its own paper,
 // orientation and the default font; the system's default is not changed.
 void SetPrinter(int index);
+
+// Whether a print failed because the user cancelled "Print to PDF"'s file
+// choice: the user's own answer, which every print path takes quietly.
+bool Cancelled(const AppError &e);
 
 } // namespace Printers

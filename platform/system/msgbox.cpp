@@ -118,6 +118,10 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
                 helpOpener()(helpFile, context);
         });
     }
+    // With OK alone, Esc and the close box answer OK, also beside Help
+    // (which Qt would otherwise leave the box with no way out of but OK).
+    if (buttons == QList<MsgBoxResult>{MsgBoxResult::OK})
+        box.setEscapeButton(box.button(QMessageBox::Ok));
     if (style & MsgBoxStyle::vbSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     holdTitle(box, caption);

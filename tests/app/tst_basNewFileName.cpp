@@ -16,6 +16,7 @@ private slots:
     void templatesAndListsFollowTheirFormats();
     void unpackWritesAWritableCopy();
     void unpackOfAMissingResourceIsReported();
+    void unpackWithoutADataFolderWritesNothing();
     void missingPictureLeavesNoTemporaryFile();
     void temporaryNamesAreUnique();
     void trimAtNull();
@@ -170,6 +171,20 @@ void tst_basNewFileName::unpackOfAMissingResourceIsReported()
     QVERIFY(!QFile::exists(dir.filePath("Nothing.dat")));
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY(boxes.asked()[0].prompt.startsWith("Error: 326"));
+}
+
+// "/LaborData.dat" is what a path built on no folder names.
+void tst_basNewFileName::unpackWithoutADataFolderWritesNothing()
+{
+    QVERIFY(!QFile::exists("/LaborData.dat"));
+    gMyPath.clear();
+    ScriptedMessageBoxes boxes;
+    basNewFileName::UnPackFileFromResource("LaborData.dat", 124);
+    const bool written = QFile::exists("/LaborData.dat");
+    QFile::remove("/LaborData.dat");
+    QVERIFY(!written);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith("Error: 76"));
 }
 
 void tst_basNewFileName::missingPictureLeavesNoTemporaryFile()

@@ -2,6 +2,7 @@
 #include "app/mBasVistaPaths.h"
 #include "platform/files/folders.h"
 #include "platform/system/msgbox.h"
+#include "support/ErrorOf.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,8 @@ private slots:
     void layoutIsChosenByAFolderBesideTheProgram_data();
     void layoutIsChosenByAFolderBesideTheProgram();
     void dataFolderIsMadeWithItsParent();
-    void noDocumentsFolderGivesEmptyPaths();
+    void missingFolderRaisesRatherThanNamingTheRoot_data();
+    void missingFolderRaisesRatherThanNamingTheRoot();
     void checkDirectoryMakesOneLevelAndAnswersFalse();
     void checkDirectoryOnAFileWarnsOfAReadOnlyDrive();
     void fileExists_data();
@@ -93,12 +95,37 @@ void tst_mBasVistaPaths::dataFolderIsMadeWithItsParent()
     QVERIFY(FileExists(tmp.path() + "/Docs/Tegwell/AppFolder/Appsettings.ini"));
 }
 
-void tst_mBasVistaPaths::noDocumentsFolderGivesEmptyPaths()
+void tst_mBasVistaPaths::missingFolderRaisesRatherThanNamingTheRoot_data()
 {
-    Folders::FakeFolders folders("/nowhere", QString(), "/");
+    QTest::addColumn<bool>("program");
+    QTest::addColumn<bool>("documents");
+    QTest::newRow("no documents folder") << true << false;
+    QTest::newRow("no program folder") << false << true;
+}
+
+// Without its base folder a layout is not decided at all: no path is built
+// on "", which would name a folder at the root of the file system.
+void tst_mBasVistaPaths::missingFolderRaisesRatherThanNamingTheRoot()
+{
+    QFETCH(bool, program);
+    QFETCH(bool, documents);
+    QTemporaryDir tmp;
+    Folders::FakeFolders folders(program ? tmp.path() + "/prog" : QString(),
+                                 documents ? tmp.path() + "/Docs" : QString(), tmp.path());
     ScriptedMessageBoxes boxes;
-    QCOMPARE(GetDataFolderPath(), QString());
-    QCOMPARE(PathWithOutFolder(), QString());
+    gMyPath = "before";
+    const QString root = gDataRoot;
+
+    QCOMPARE(errorOf([] { mBasVistaPaths::DecideFolderLayout(); }), 76);
+
+    QCOMPARE(gMyPath, QStringLiteral("before"));
+    QCOMPARE(gDataRoot, root);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(boxes.asked().size(), 0);
+    if (!documents) {
+        QCOMPARE(errorOf([] { GetDataFolderPath(); }), 76);
+        QCOMPARE(PathWithOutFolder(), QString());
+    }
 }
 
 void tst_mBasVistaPaths::checkDirectoryMakesOneLevelAndAnswersFalse()

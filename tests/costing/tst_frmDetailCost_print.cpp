@@ -10,8 +10,11 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/system/dialogs.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
@@ -95,6 +98,7 @@ private slots:
     void priceListAtTheColumnBreakPrints_data();
     void priceListAtTheColumnBreakPrints();
     void noPrinterChangesNothing();
+    void pdfFileChoiceCancelledIsQuiet();
     void failedPrintIsReportedAndRestores();
 
 private:
@@ -359,6 +363,28 @@ void tst_frmDetailCost_print::noPrinterChangesNothing()
         QCOMPARE(b.title, QStringLiteral("No printer detected"));
         QCOMPARE(b.style & MsgBoxStyle::vbExclamation, MsgBoxStyle::vbExclamation);
     }
+    QCOMPARE(places(w), before);
+}
+
+// "Print to PDF" alone, its file choice cancelled by each of the three
+// prints: nothing said, logged or written, and the window as it was.
+void tst_frmDetailCost_print::pdfFileChoiceCancelledIsQuiet()
+{
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
+        std::make_shared<RecordingPrinterDevice>(QList<RecordingPrinterDevice::FakePrinter>{}),
+        std::make_shared<PdfPrinterDevice>()}));
+    frmDetailCost *w = open();
+    const QStringList before = places(w);
+    const QStringList files = QDir(gDataRoot).entryList(QDir::Files);
+    Dialogs::ScriptedDialogs dialogs;
+    ScriptedMessageBoxes boxes;
+    w->PrintDetailCost();
+    w->PrintPriceList();
+    w->PrintRightGridWorkOrder();
+    QCOMPARE(dialogs.asked().size(), 3);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(QDir(gDataRoot).entryList(QDir::Files), files);
+    QVERIFY(!Printers::Current().jobOpen());
     QCOMPARE(places(w), before);
 }
 

@@ -11,8 +11,11 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/system/dialogs.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 
@@ -27,6 +30,7 @@ private slots:
     void estimateOptionsReachTheWorksheetAndButtonsFillTheJobCostGrid();
     void userOpensTypesSavesPrintsAndLeaves();
     void noPrinterShowsTheProgramsBox();
+    void pdfFileChoiceCancelledIsQuiet();
     void endOfRunAsksAboutTheWorksheet();
     void discardedPriceIsGoneWhenReopened();
 };
@@ -251,6 +255,36 @@ void tst_frmNewPricePerSq_desk::noPrinterShowsTheProgramsBox()
     QCOMPARE(h.boxes.asked()[0].title, QStringLiteral("No printer detected"));
     QCOMPARE(h.boxes.asked()[0].prompt,
              QStringLiteral("A printer has not been detected on your system\r\nCorrect printer status and try again"));
+}
+
+// With "Print to PDF" alone, the toolbar's Print asks for the file; Cancel
+// there is the user's answer: no box, no log, no file, and the tab as it was.
+void tst_frmNewPricePerSq_desk::pdfFileChoiceCancelledIsQuiet()
+{
+    DeskFixture f;
+    Handlers h;
+    gDataRoot = gMyPath;
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
+        std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->ckTearoff->setValue(1);
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    QApplication::setActiveWindow(w);
+    w->cmdTab2->click();
+    QTest::mouseClick(w->cmdToolBar[2], Qt::LeftButton);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(dialogs.asked()[0].kind, Dialogs::Kind::File);
+    QCOMPARE(h.boxes.asked().size(), 0);
+    QVERIFY(!QFile::exists(gDataRoot + QStringLiteral("/error.log")));
+    QCOMPARE(QDir(gDataRoot).entryList({QStringLiteral("*.pdf")}), QStringList());
+    QVERIFY(!Printers::Current().jobOpen());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(w->ImgTearoff->isVisibleTo(w->picTab2));
+    gDataRoot.clear();
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
 }
 
 void tst_frmNewPricePerSq_desk::endOfRunAsksAboutTheWorksheet()

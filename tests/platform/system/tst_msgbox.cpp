@@ -13,6 +13,8 @@ class tst_msgbox : public QObject {
     Q_OBJECT
 private slots:
     void helpButtonOpensTheTopicAndKeepsTheBox();
+    void escapeAndCloseBoxAnswer_data();
+    void escapeAndCloseBoxAnswer();
     void scriptedBoxesRecordTheHelpTopic();
     void promptsArePlainText();
     void boxIsWideEnoughForItsTitle_data();
@@ -43,6 +45,48 @@ void tst_msgbox::helpButtonOpensTheTopicAndKeepsTheBox()
     QCOMPARE(opened[0].first, QStringLiteral("/data/Tegwell.chm"));
     QCOMPARE(opened[0].second, 93);
     setMsgBoxHelpOpener({});
+}
+
+void tst_msgbox::escapeAndCloseBoxAnswer_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("byEscape"); // else the title bar's close event
+    QTest::addColumn<MsgBoxResult>("answer");
+    const int okHelp = MsgBoxStyle::vbCritical | MsgBoxStyle::vbMsgBoxHelpButton;
+    const int yesNoHelp = MsgBoxStyle::vbYesNo | MsgBoxStyle::vbMsgBoxHelpButton;
+    for (bool esc : {true, false}) {
+        const QByteArray how = esc ? "Esc: " : "close: ";
+        QTest::newRow(how + "OK and Help") << okHelp << esc << MsgBoxResult::OK;
+        QTest::newRow(how + "OK") << MsgBoxStyle::vbOKOnly << esc << MsgBoxResult::OK;
+        QTest::newRow(how + "OK and Cancel") << MsgBoxStyle::vbOKCancel << esc << MsgBoxResult::Cancel;
+        QTest::newRow(how + "Yes, No and Cancel") << MsgBoxStyle::vbYesNoCancel << esc << MsgBoxResult::Cancel;
+        QTest::newRow(how + "Yes and No") << MsgBoxStyle::vbYesNo << esc << MsgBoxResult::No;
+        QTest::newRow(how + "Yes, No and Help") << yesNoHelp << esc << MsgBoxResult::No;
+    }
+}
+
+// The real box, left by Esc or by its close box as a user leaves it.
+void tst_msgbox::escapeAndCloseBoxAnswer()
+{
+    QFETCH(int, style);
+    QFETCH(bool, byEscape);
+    QFETCH(MsgBoxResult, answer);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (byEscape)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+        if (box->isVisible()) {
+            stayedOpen = true;
+            box->defaultButton()->click();
+        }
+    });
+    const MsgBoxResult got = MsgBox(QStringLiteral("Check the address."), style, QStringLiteral("T"));
+    QVERIFY(!stayedOpen);
+    QCOMPARE(got, answer);
 }
 
 void tst_msgbox::promptsArePlainText()
