@@ -114,51 +114,28 @@ QAction *pasteEntryOf(const QMenu *menu)
     return nullptr;
 }
 
-// Right click: the box's own menu opens; its Paste is clicked, and the menu
-// closed if that chose nothing. whileOpen runs first, with Paste's state.
+// Right click: the box's own menu pops up (and the event returns); its
+// Paste is clicked, and the menu closed if that chose nothing. whileOpen
+// runs first, with the entry as the menu showed it.
 void pasteFromMenu(QWidget *box, const std::function<void(QAction *)> &whileOpen = {})
 {
-    struct Watch {
-        std::function<void(QAction *)> whileOpen;
-        bool seen = false;
-        bool found = false;
-        bool over = false;
-    };
-    auto watch = std::make_shared<Watch>(Watch{whileOpen});
-    const auto check = [](const std::shared_ptr<Watch> &w, auto &&self) -> void {
-        if (w->over || w->seen)
-            return;
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(0, [w, self] { self(w, self); });
-            return;
-        }
-        w->seen = true;
-        QAction *paste = pasteEntryOf(menu);
-        w->found = paste;
-        if (paste && w->whileOpen)
-            w->whileOpen(paste);
-        if (paste) {
-            // The menu takes a release as a choice only once the pointer moved.
-            const QPoint at = menu->actionGeometry(paste).center();
-            for (int dy = -2; dy <= 2; ++dy)
-                QTest::mouseMove(menu, at + QPoint(0, dy));
-            QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-        }
-        if (menu->isVisible())
-            menu->close();
-    };
-    QTimer::singleShot(0, [watch, check] { check(watch, check); });
     QWidget *surface = surfaceOf(box);
-    const QPoint at = surface->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+    const QPoint center = surface->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, center, surface->mapToGlobal(center));
     QApplication::sendEvent(surface, &event);
-    // A text box's menu pops up and returns; one run with exec() is done.
-    if (!watch->seen)
-        check(watch, check);
-    watch->over = true;
-    QVERIFY2(watch->seen, "no menu opened");
-    QVERIFY2(watch->found, "no Paste in the menu");
+    QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY2(menu, "no menu opened");
+    QAction *paste = pasteEntryOf(menu);
+    QVERIFY2(paste, "no Paste in the menu");
+    if (whileOpen)
+        whileOpen(paste);
+    // The menu takes a release as a choice only once the pointer moved.
+    const QPoint at = menu->actionGeometry(paste).center();
+    for (int dy = -2; dy <= 2; ++dy)
+        QTest::mouseMove(menu, at + QPoint(0, dy));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    if (menu && menu->isVisible())
+        menu->close();
 }
 
 // A drag from elsewhere, let go over the box.
