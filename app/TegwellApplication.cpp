@@ -1,6 +1,7 @@
 #include "app/TegwellApplication.h"
 
 #include "app/basErrorHandler.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 
@@ -28,7 +29,10 @@ QString placeOf(const QObject *receiver)
 
 } // namespace
 
-TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    PasteGuard::install();
+}
 
 bool TegwellApplication::notify(QObject *receiver, QEvent *event)
 {

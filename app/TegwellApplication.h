@@ -6,7 +6,8 @@
 // (so that a window is never deleted under its own event), and a failure
 // that still escapes an event handler ends there: it is written to
 // error.log, shown once in the program's error box, and the program runs
-// on, so that unsaved work can still be saved.
+// on, so that unsaved work can still be saved. No text box pastes a
+// clipboard that holds nothing (see PasteGuard).
 class TegwellApplication : public QApplication {
     Q_OBJECT
 public:
