@@ -7,7 +7,6 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
-#include "documents/LongParagraphs.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -173,11 +172,6 @@ void frmHeadFoot::LoadSection(int index)
     FlagScope placing(mSuppressSelChange);
     try {
         rftHeaderFooter->setText(QString());
-        if (mShownInParts) {
-            rftHeaderFooter->setLocked(false);
-            rftHeaderFooter->setToolTip(QString());
-        }
-        mShownInParts = false;
         mLoadedSection = -1;
         cmdSave->setEnabled(false);
         cboHeader->setProperty("Tag", QString());
@@ -199,19 +193,8 @@ void frmHeadFoot::LoadSection(int index)
         cboHeader->setProperty("Tag", cboHeader->List(index));
         TextHidden->setSelStart(start);
         TextHidden->setSelLength(std::max(0, end - start));
-        const QString sectionRtf = TextHidden->SelRTF();
-        const QByteArray cut = LongParagraphs::cutForShowing(sectionRtf.toLatin1());
-        if (cut.isEmpty()) {
-            rftHeaderFooter->setSelRTF(sectionRtf);
-            cmdSave->setEnabled(true);
-        } else {
-            rftHeaderFooter->setTextRTFBytes(cut);
-            rftHeaderFooter->setLocked(true);
-            mShownInParts = true;
-            rftHeaderFooter->setToolTip(cboHeader->List(index)
-                                        + QStringLiteral(" is too long to edit here: it is shown in parts "
-                                                         "and cannot be saved"));
-        }
+        rftHeaderFooter->setSelRTF(TextHidden->SelRTF());
+        cmdSave->setEnabled(true);
         rftHeaderFooter->setSelStart(0);
         TextHidden->setSelStart(0);
     } catch (const AppError &e) {
@@ -223,9 +206,6 @@ void frmHeadFoot::LoadSection(int index)
 void frmHeadFoot::cmdSave_Click()
 {
     if (mSaving)
-        return;
-    // A section shown in parts would be saved with breaks it never had.
-    if (mShownInParts)
         return;
     const int k = mLoadedSection;
     int line = 0;

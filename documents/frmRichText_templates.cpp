@@ -3,7 +3,6 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
-#include "documents/LongParagraphs.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -92,12 +91,7 @@ bool frmRichText::LoadHeadings(const QString &SectionName)
         rtbLoadHeadings->setSelStart(start);
         rtbLoadHeadings->setSelLength(end - rtbLoadHeadings->SelStart());
         line = 40;
-        const QString sectionRtf = rtbLoadHeadings->SelRTF();
-        const QByteArray cut = LongParagraphs::cutForShowing(sectionRtf.toLatin1());
-        if (cut.isEmpty())
-            myrtf1->setTextRTF(sectionRtf);
-        else
-            myrtf1->setTextRTFBytes(cut);
+        myrtf1->setTextRTF(rtbLoadHeadings->SelRTF());
         if (!section->startMarker)
             return true;
         line = 50;

@@ -32,9 +32,6 @@ public:
     QString mHeadingsPath;
     // Where the loaded section stands in the list; -1 before one is loaded.
     int mLoadedSection = -1;
-    // The loaded section holds a paragraph too long to lay out whole: it is
-    // shown cut into paragraphs, locked, and never saved over the file.
-    bool mShownInParts = false;
     void cboHeader_Click();
     void cboHeader_KeyPress(int &KeyAscii);
     void LoadToolTips();

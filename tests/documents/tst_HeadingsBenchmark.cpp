@@ -1,9 +1,10 @@
 // A Headings.rtf whose first section is one paragraph of 100,000 to
-// 2,000,000 characters, shown in the writer (a template) and in the
-// designer (a picked section), against its floor: the same window showing
-// a section of 10,000 characters, more than a screen holds. Prints the
-// figures side by side and asserts none: times vary with the machine and
-// its load.
+// 2,000,000 characters, shown whole in the writer (a template) and in the
+// designer (a picked section), and a key typed into it in the designer,
+// against its floor: the same window with a paragraph of 10,000 characters,
+// more than a screen holds. Qt lays a paragraph out whole, when shown and
+// again at each key, so both grow with its length. Prints the figures side
+// by side and asserts none: times vary with the machine and its load.
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -29,7 +30,11 @@ private:
     TempFolder m_dir;
     std::unique_ptr<Screen::FakeScreen> m_screen;
     qint64 writerMs(int length);
-    qint64 designerMs(int length);
+    struct Designer {
+        qint64 showMs;
+        double keyMs;
+    };
+    Designer designer(int length);
 };
 
 namespace {
@@ -90,16 +95,16 @@ qint64 tst_HeadingsBenchmark::writerMs(int length)
         qFatal("the writer did not load the template");
     paint(w);
     const qint64 ms = t.elapsed();
-    if (!w->myrtf1->Text().startsWith(QString::fromLatin1(paragraphOf(200))) || !boxes.asked().isEmpty())
+    if (w->myrtf1->Text().size() != length + 2 || !boxes.asked().isEmpty())
         qFatal("the writer shows something else");
     cleanup();
     return ms;
 }
 
-qint64 tst_HeadingsBenchmark::designerMs(int length)
+tst_HeadingsBenchmark::Designer tst_HeadingsBenchmark::designer(int length)
 {
     putFile(m_dir.filePath("Headings.rtf"), headingsOf(length));
-    ScriptedMessageBoxes boxes;
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QElapsedTimer t;
     t.start();
     frmHeadFoot *w = Forms::get<frmHeadFoot>();
@@ -107,10 +112,17 @@ qint64 tst_HeadingsBenchmark::designerMs(int length)
     w->cboHeader->setListIndex(0);
     paint(w);
     const qint64 ms = t.elapsed();
-    if (!w->rftHeaderFooter->Text().startsWith(QString::fromLatin1(paragraphOf(200))) || !boxes.asked().isEmpty())
+    RichTextBox *box = w->rftHeaderFooter;
+    if (box->Text().size() != length + 2 || !boxes.asked().isEmpty())
         qFatal("the designer shows something else");
+    box->setFocus();
+    box->setSelStart(length / 2);
+    const QString keys = QStringLiteral("ridge cap ");
+    t.restart();
+    QTest::keyClicks(box, keys);
+    const double keyMs = t.nsecsElapsed() / 1e6 / keys.size();
     cleanup();
-    return ms;
+    return {ms, keyMs};
 }
 
 void tst_HeadingsBenchmark::longParagraphAgainstAScreenful_data()
@@ -126,11 +138,11 @@ void tst_HeadingsBenchmark::longParagraphAgainstAScreenful()
     QFETCH(int, length);
     const qint64 writerFloor = writerMs(10000);
     const qint64 writer = writerMs(length);
-    const qint64 designerFloor = designerMs(10000);
-    const qint64 designer = designerMs(length);
+    const Designer designerFloor = designer(10000);
+    const Designer shown = designer(length);
     qInfo("one paragraph of %d characters: writer template %lld ms | floor, 10,000 characters %lld ms | "
-          "designer section %lld ms | floor %lld ms",
-          length, writer, writerFloor, designer, designerFloor);
+          "designer section %lld ms | floor %lld ms | a key in it %.1f ms | floor %.1f ms",
+          length, writer, writerFloor, shown.showMs, designerFloor.showMs, shown.keyMs, designerFloor.keyMs);
 }
 
 QTEST_MAIN(tst_HeadingsBenchmark)

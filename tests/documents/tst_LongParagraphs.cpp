@@ -1,56 +1,82 @@
-#include "app/globals.h"
-#include "documents/LongParagraphs.h"
+#include "estimate/DeskFixture.h"
+
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/forms.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
+#include "ui/ScriptedPrompts.h"
 
+#include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QtTest>
 
-// A paragraph too long to lay out whole is shown cut into paragraphs:
-// nothing of its text is lost, and the template file keeps what it held.
+// A template paragraph of any length is shown, made into a document, edited
+// and saved whole: no paragraph break it never had, positions as stored.
 class tst_LongParagraphs : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
-    void cutsKeepEveryCharacter_data();
-    void cutsKeepEveryCharacter();
-    void piecesReadAsOneParagraph();
-    void writerShowsTheWholeTemplate();
-    void designerShowsTheSectionLockedAndSavesNothing();
+    void writerShowsTheParagraphWhole_data();
+    void writerShowsTheParagraphWhole();
+    void documentMadeCarriesTheParagraphWhole();
+    void designerEditsAndSavesTheSection_data();
+    void designerEditsAndSavesTheSection();
+    void typingInTheLongParagraphKeepsPace();
 
 private:
     TempFolder m_dir;
     std::unique_ptr<Screen::FakeScreen> m_screen;
     std::unique_ptr<Clock::FixedClock> m_clock;
+    frmHeadFoot *openDesigner(const QByteArray &file);
 };
 
 namespace {
-QByteArray words(int length)
+
+// Words as a proposal holds them, without a paragraph break of its own.
+QString paragraphOf(int length)
 {
-    static const QByteArray text = "Furnish and install drip edge and starter strip over the eaves; ";
-    QByteArray out;
+    static const QString words = QStringLiteral("Furnish and install drip edge and starter strip over the eaves; ");
+    QString out;
     while (out.size() < length)
-        out += text;
+        out += words;
     out.truncate(length);
     return out;
 }
 
-QByteArray headingsWith(const QByteArray &paragraph)
+const QByteArray kHead = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Dear owner,\\par ";
+const QByteArray kTail = "\\par Yours truly\\par\\pard xxEnd of Proposal \\par Invoice to the owner\\par xxEnd of Invoice\\par}";
+
+QByteArray templateWith(const QString &paragraph)
 {
-    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 " + paragraph
-        + "\\par\\pard xxEnd of Proposal \\par Invoice to the owner\\par xxEnd of Invoice\\par}";
+    return kHead + paragraph.toLatin1() + kTail;
 }
 
+// The Proposal section as the box counts it.
+QString proposalOf(const QString &paragraph)
+{
+    return QStringLiteral("Dear owner,\r\n") + paragraph + QStringLiteral("\r\nYours truly\r\n");
+}
+
+void addLengths()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("10,001 characters") << 10001;
+    QTest::newRow("25,000 characters") << 25000;
+}
+
+// Its paragraphs as the file holds them.
 QStringList paragraphsOf(const QByteArray &rtf)
 {
     QStringList out;
@@ -58,6 +84,30 @@ QStringList paragraphsOf(const QByteArray &rtf)
         out << b.paragraph.plainText();
     return out;
 }
+
+// The box's positions of the paragraph, its end and what follows it.
+void checkPositions(RichTextBox *box, const QString &paragraph)
+{
+    QCOMPARE(box->richDocument()->blockCount(), 4);
+    QCOMPARE(box->ParagraphText(1), paragraph);
+    const int after = 13 + int(paragraph.size()) + 2;
+    QCOMPARE(box->Find(QStringLiteral("Yours truly"), 0, -1, RichTextBox::rtfNoHighlight), after);
+    box->setSelStart(after - 2);
+    box->setSelLength(2);
+    QCOMPARE(box->SelText(), QStringLiteral("\r\n"));
+    box->setSelStart(0);
+}
+
+void pickFromTheList(ComboBox *list, int index)
+{
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(list->ListIndex(), index);
+}
+
 } // namespace
 
 void tst_LongParagraphs::init()
@@ -79,116 +129,144 @@ void tst_LongParagraphs::cleanup()
     m_screen.reset();
 }
 
-void tst_LongParagraphs::cutsKeepEveryCharacter_data()
+frmHeadFoot *tst_LongParagraphs::openDesigner(const QByteArray &file)
 {
-    QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QStringList>("pieces");
-    QTest::newRow("within the bound: shown as it is")
-        << QByteArray("{\\rtf1\\ansi Roof deck\\par Gutters\\par}") << QStringList();
-    QTest::newRow("at the last blank")
-        << QByteArray("{\\rtf1\\ansi aaaa bbbb cccc dddd eeee\\par}")
-        << QStringList({"aaaa bbbb ", "cccc dddd ", "eeee"});
-    QTest::newRow("no blank near the cut: at the bound")
-        << QByteArray("{\\rtf1\\ansi abcdefghijklmnopqrstuvwxy\\par}")
-        << QStringList({"abcdefghij", "klmnopqrst", "uvwxy"});
-    QTest::newRow("cuts across runs of other formats")
-        << QByteArray("{\\rtf1\\ansi aaaa {\\b bbbb cc}cc dddd\\par short\\par}")
-        << QStringList({"aaaa bbbb ", "cccc dddd", "short"});
-    QTest::newRow("a cut at a run's end")
-        << QByteArray("{\\rtf1\\ansi aaaa bbbb {\\i cccc dddd }eeee\\par}")
-        << QStringList({"aaaa bbbb ", "cccc dddd ", "eeee"});
+    putFile(m_dir.filePath("Headings.rtf"), file);
+    frmHeadFoot *w = Forms::get<frmHeadFoot>();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("the designer is not shown");
+    pickFromTheList(w->cboHeader, 0);
+    return w;
 }
 
-void tst_LongParagraphs::cutsKeepEveryCharacter()
+void tst_LongParagraphs::writerShowsTheParagraphWhole_data()
 {
-    QFETCH(QByteArray, rtf);
-    QFETCH(QStringList, pieces);
-    const QByteArray cut = LongParagraphs::cutForShowing(rtf, 10);
-    if (pieces.isEmpty()) {
-        QVERIFY(cut.isEmpty());
-        return;
-    }
-    QCOMPARE(paragraphsOf(cut), pieces);
-    for (const QString &p : pieces)
-        QVERIFY(p.size() <= 10);
+    addLengths();
 }
 
-void tst_LongParagraphs::piecesReadAsOneParagraph()
+void tst_LongParagraphs::writerShowsTheParagraphWhole()
 {
-    const QByteArray rtf = "{\\rtf1\\ansi\\pard\\fi-360\\li720\\sb120\\sa240 aaaa {\\b bbbb} cccc dddd\\par}";
-    const rtf::Document doc = rtf::RtfReader::read(LongParagraphs::cutForShowing(rtf, 10));
-    QCOMPARE(doc.blocks.size(), 2);
-    const rtf::ParaFormat first = doc.blocks[0].paragraph.format, second = doc.blocks[1].paragraph.format;
-    QCOMPARE(first.fi, -360);
-    QCOMPARE(first.sb, 120);
-    QCOMPARE(first.sa, 0);
-    QCOMPARE(second.fi, 0);
-    QCOMPARE(second.sb, 0);
-    QCOMPARE(second.sa, 240);
-    QCOMPARE(second.li, 720);
-    QVERIFY(doc.blocks[0].paragraph.runs[1].format.bold);
-}
-
-void tst_LongParagraphs::writerShowsTheWholeTemplate()
-{
-    const QByteArray paragraph = words(25000);
-    putFile(m_dir.filePath("Headings.rtf"), headingsWith(paragraph));
+    QFETCH(int, length);
+    const QString paragraph = paragraphOf(length);
+    putFile(m_dir.filePath("Headings.rtf"), templateWith(paragraph));
     ScriptedMessageBoxes boxes;
     frmRichText *w = Forms::get<frmRichText>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(w->LoadHeadings(QStringLiteral("Proposal")));
-    QStringList shown = w->myrtf1->Text().split(QStringLiteral("\r\n"));
-    if (shown.last().isEmpty()) // the section's own paragraph end
-        shown.removeLast();
-    QCOMPARE(shown.size(), 3);
-    for (const QString &p : shown) {
-        QVERIFY(p.size() <= LongParagraphs::kBound);
-        QVERIFY(p.size() >= LongParagraphs::kBound * 9 / 10 || &p == &shown.last());
-    }
-    QVERIFY(shown[0].endsWith(u' '));
-    QCOMPARE(shown.join(QString()), QString::fromLatin1(paragraph));
+    QCOMPARE(w->myrtf1->Text(), proposalOf(paragraph));
+    checkPositions(w->myrtf1, paragraph);
     QVERIFY(boxes.asked().isEmpty());
 }
 
-void tst_LongParagraphs::designerShowsTheSectionLockedAndSavesNothing()
+void tst_LongParagraphs::documentMadeCarriesTheParagraphWhole()
 {
-    const QByteArray file = headingsWith(words(25000));
-    putFile(m_dir.filePath("Headings.rtf"), file);
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
-    frmHeadFoot *w = Forms::get<frmHeadFoot>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    w->cboHeader->setListIndex(0);
-    RichTextBox *box = w->rftHeaderFooter;
-    QCOMPARE(box->Text().remove(QStringLiteral("\r\n")), QString::fromLatin1(words(25000)));
-    QVERIFY(box->Locked());
-    QVERIFY(!w->cmdSave->isEnabled());
-    QVERIFY(box->toolTip().contains(QStringLiteral("too long to edit here")));
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("xyz"));
-    QVERIFY(!box->Text().contains(QStringLiteral("xyz")));
-    w->cmdSave_Click();
-    QCOMPARE(fileBytes(m_dir.filePath("Headings.rtf")), file);
+    DeskFixture fixture;
+    gDataRoot = gMyPath;
+    const QString paragraph = paragraphOf(25000);
+    fixture.write(QStringLiteral("Headings.rtf"), templateWith(paragraph));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    desk->ClearDocGrid();
+    for (TextBox *t : {desk->txtFname, desk->txtLname, desk->txtAddress})
+        QTest::keyClicks(t, QStringLiteral("Whitfield"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$12,480.00"));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    clickCell(desk->DocGrid, 1, 0);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    ScriptedPrompts prompts;
+    clickCell(desk->DocGrid, 1, 4);
+    QVERIFY(boxes.asked().isEmpty());
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(writer->isVisible());
+    QCOMPARE(writer->myrtf1->Text(), proposalOf(paragraph));
 
-    // Another section is edited and saved as usual, the long one kept whole.
-    w->cboHeader->setListIndex(1);
+    // Stored with the job as it was shown.
+    writer->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString store = writer->rtbRoof->Text();
+    QVERIFY(store.contains(QStringLiteral("Dear owner,\r\n") + paragraph + QStringLiteral("\r\nYours truly")));
+}
+
+void tst_LongParagraphs::designerEditsAndSavesTheSection_data()
+{
+    addLengths();
+}
+
+void tst_LongParagraphs::designerEditsAndSavesTheSection()
+{
+    QFETCH(int, length);
+    const QString paragraph = paragraphOf(length);
+    ScriptedMessageBoxes boxes;
+    frmHeadFoot *w = openDesigner(templateWith(paragraph));
+    RichTextBox *box = w->rftHeaderFooter;
+    QCOMPARE(box->Text(), proposalOf(paragraph));
+    checkPositions(box, paragraph);
     QVERIFY(!box->Locked());
     QVERIFY(w->cmdSave->isEnabled());
     QVERIFY(box->toolTip().isEmpty());
-    box->setSelStart(0);
-    box->setSelText(QStringLiteral("Dear "));
-    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
-    const QStringList saved = paragraphsOf(fileBytes(m_dir.filePath("Headings.rtf")));
-    QCOMPARE(saved.first(), QString::fromLatin1(words(25000)));
-    QVERIFY(saved.contains(QStringLiteral("Dear Invoice to the owner")));
 
-    // Closed with the long section shown: nothing more is written.
-    w->cboHeader->setListIndex(0);
-    const QByteArray before = fileBytes(m_dir.filePath("Headings.rtf"));
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(fileBytes(m_dir.filePath("Headings.rtf")), before);
+    // A word typed near the paragraph's end.
+    const int at = 13 + length - 5;
+    box->setFocus();
+    box->setSelStart(at);
+    QTest::keyClicks(box, QStringLiteral("new "));
+    QString edited = paragraph;
+    edited.insert(at - 13, QStringLiteral("new "));
+    QCOMPARE(box->ParagraphText(1), edited);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+
+    const QByteArray saved = fileBytes(m_dir.filePath("Headings.rtf"));
+    QCOMPARE(saved, "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
+                    "\\viewkind4\\uc1\\pard\\f0\\fs20 Dear owner,\\par\r\n"
+                        + edited.toLatin1()
+                        + "\\par\r\nYours truly\\par\r\nxxEnd of Proposal \\par\r\nInvoice to the owner\\par\r\n"
+                          "xxEnd of Invoice\\par\r\n}\r\n");
+    QCOMPARE(paragraphsOf(saved).mid(0, 3),
+             QStringList({QStringLiteral("Dear owner,"), edited, QStringLiteral("Yours truly")}));
+
+    // Shown again from the saved file: whole, as saved.
+    pickFromTheList(w->cboHeader, 1);
+    pickFromTheList(w->cboHeader, 0);
+    QCOMPARE(box->Text(), proposalOf(edited));
+}
+
+// A key in the long paragraph lays that paragraph out again, so it costs
+// what the paragraph's length costs; its floor is the same keys in the same
+// text held as paragraphs of a line each. Typing must not grow with more
+// than the paragraph (the whole section, or the square of its length).
+void tst_LongParagraphs::typingInTheLongParagraphKeepsPace()
+{
+    const QString paragraph = paragraphOf(25000);
+    QString lines;
+    for (qsizetype i = 0; i < paragraph.size(); i += 100)
+        lines += paragraph.mid(i, 100) + QStringLiteral("\\par ");
+    ScriptedMessageBoxes boxes;
+    const auto perKey = [&](const QByteArray &file) {
+        frmHeadFoot *w = openDesigner(file);
+        RichTextBox *box = w->rftHeaderFooter;
+        box->setFocus();
+        box->setSelStart(12000);
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClicks(box, QStringLiteral("ridge cap "));
+            best = std::min(best, t.nsecsElapsed() / 10.0);
+        }
+        const bool typed = box->Text().contains(QStringLiteral("ridge cap ridge cap ridge cap "));
+        unloadAllAnsweringNo();
+        return typed ? best : -1.0;
+    };
+    const double floor = perKey(kHead + lines.toLatin1() + kTail);
+    const double whole = perKey(templateWith(paragraph));
+    qInfo("a key in a paragraph of 25,000 characters %.2f ms | floor, the same text in lines %.2f ms",
+          whole / 1e6, floor / 1e6);
+    QVERIFY(floor > 0 && whole > 0);
+    QVERIFY2(whole < 40 * floor, qPrintable(QStringLiteral("%1 times the floor").arg(whole / floor)));
 }
 
 QTEST_MAIN(tst_LongParagraphs)

@@ -642,12 +642,25 @@ void tst_RichTextBox::longWordsBreakAnywhere()
     qInfo("a shown box: a 100,000-character word laid out in %lld ms", ms);
     QVERIFY2(ms < timeLimitMs(1000), "a long word took a second or more");
     QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
-    // Typing in it stays quick.
-    box.setSelStart(50000);
-    box.setFocus();
-    t.restart();
-    QTest::keyClicks(&box, QStringLiteral("shingle"));
-    QVERIFY2(t.elapsed() < timeLimitMs(1000), "typing into a long word took a second or more");
+    // Typing in it keeps the pace of typing into as many characters of
+    // words, measured here: a key lays its whole paragraph out again.
+    const auto typing = [&] {
+        box.setSelStart(50000);
+        box.setFocus();
+        QElapsedTimer keys;
+        keys.start();
+        QTest::keyClicks(&box, QStringLiteral("shingle"));
+        return keys.nsecsElapsed();
+    };
+    const qint64 inTheWord = typing();
+    QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
+    const QString longWord = box.Text();
+    box.setText(QStringLiteral("flashing ").repeated(11112));
+    const qint64 inWords = typing();
+    qInfo("typing: into the long word %.1f ms, into as many characters of words %.1f ms", inTheWord / 1e6,
+          inWords / 1e6);
+    QVERIFY2(inTheWord < 10 * inWords, "typing into a long word is slower than into words by more than its length");
+    box.setText(longWord);
     // Once the long word is gone, lines break between words again.
     box.setSelStart(5);
     box.setSelLength(100007);
