@@ -270,12 +270,12 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
     cfg.timeoutSeconds = 1;
     ErrorMailSettings::setCurrent(cfg);
     // Against a bare wait of the set time: the default minute would be 60 of them.
-    const qint64 setTime = nsOf([] {
+    const qint64 setTime = wallNsOf([] {
         QEventLoop loop;
         QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec();
     });
-    const qint64 held = nsOf([] {
+    const qint64 held = wallNsOf([] {
         ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
                     QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
     });

@@ -9,11 +9,28 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
-// Nanoseconds one call of work takes, never 0.
+// Processor nanoseconds the calling thread spends on one call of work,
+// never 0: unlike the clock on the wall it does not count the time others
+// hold the processor, which on a busy machine outweighs a short task.
 template<typename Work>
 qint64 nsOf(Work &&work)
+{
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const qint64 start = now();
+    work();
+    return std::max<qint64>(now() - start, 1);
+}
+
+// Nanoseconds on the wall, for work that waits on a timer or a process.
+template<typename Work>
+qint64 wallNsOf(Work &&work)
 {
     QElapsedTimer t;
     t.start();

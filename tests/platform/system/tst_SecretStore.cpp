@@ -71,7 +71,7 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
             childEnv.insert(QStringLiteral("TEGWELL_KEYRING_PROBE"), QStringLiteral("1"));
         child.setProcessEnvironment(childEnv);
         child.setWorkingDirectory(home.path());
-        return nsOf([&] {
+        return wallNsOf([&] {
             child.start(runner, QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath()} + arguments);
             QVERIFY(child.waitForFinished(120000));
         });
