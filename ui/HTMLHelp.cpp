@@ -29,7 +29,9 @@ const QString RendererKey = QStringLiteral("CLSID\\{0A89A860-D7B1-11CE-8350-4445
 
 struct VersionRow {
     qint32 code; // 0: no minimum of its own
-    const char *minimum;
+    // How the release is usually quoted. Its last number is cut short
+    // ("4.71.1008.3" is .3000), so a minimum is the whole key, never this.
+    const char *shortened;
     const char *key;
     const char *name;
 };
@@ -484,12 +486,12 @@ bool HTMLHelp::HHVerifyMinConfig(qint32 MinHHVersion, qint32 MinIEVersion)
     ReadIEVersion();
     bool viewerPasses = false;
     if (const VersionRow *row = rowOfCode(ViewerVersions, MinHHVersion))
-        viewerPasses = reaches(m_HHVersion, row->minimum);
+        viewerPasses = reaches(m_HHVersion, row->key);
     else
         m_HHVersion = QStringLiteral("unknown");
     bool rendererPasses = false;
     if (const VersionRow *row = rowOfCode(RendererVersions, MinIEVersion))
-        rendererPasses = reaches(m_IEVersion, row->minimum);
+        rendererPasses = reaches(m_IEVersion, row->key);
     else
         m_IEVersion = QStringLiteral("unknown");
     SetHHFriendlyName();

@@ -5,6 +5,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "platform/system/sysinfo.h"
+#include "support/Floor.h"
 #include "support/SmtpTestServer.h"
 
 #include <QJsonArray>
@@ -268,12 +269,18 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
     ErrorMailSettings cfg = mailTo(silent.serverPort(), QStringLiteral("pw"));
     cfg.timeoutSeconds = 1;
     ErrorMailSettings::setCurrent(cfg);
-    QElapsedTimer t;
-    t.start();
-    ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
-                QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
-    // Well under the default minute, with room for a loaded machine.
-    QVERIFY(t.elapsed() < 45000);
+    // Against a bare wait of the set time: the default minute would be 60 of them.
+    const qint64 setTime = wallNsOf([] {
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    const qint64 held = wallNsOf([] {
+        ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
+                    QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
+    });
+    qInfo("the set time %.0f ms, the report held %.0f ms", setTime / 1e6, held / 1e6);
+    QVERIFY2(held < 30 * setTime, qPrintable(QString::number(held / 1e6)));
     QVERIFY(boxes.asked().isEmpty());
 }
 

@@ -5,9 +5,8 @@
 #include "platform/files/privateprofile.h"
 #include "platform/files/volumes.h"
 #include "support/TempFiles.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace PriceListSections;
@@ -239,46 +238,56 @@ void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
                                            "[Next]\r\nRow1=n\r\n"));
 }
 
-// 2,000 keys outside the scheme were removed one write of the file each.
+// 2,000 keys outside the scheme were removed one write of the file each:
+// eight times the keys must take about eight times as long, not 64.
 void tst_cLeftGridClass::outsideKeysGoInOneWrite()
 {
-    QByteArray file = "[Junk]\r\nRow1=a~%1~%x\r\n";
-    for (int k = 0; k < 2000; ++k)
-        file += "Item" + QByteArray::number(k) + "=x\r\nitem" + QByteArray::number(k) + "=again\r\n";
-    file += "Row2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n";
-    putFile(m_path, file);
-    View v = view();
-    QElapsedTimer t;
-    t.start();
-    ReadPriceListSection(v, QStringLiteral("junk"));
-    QVERIFY2(t.elapsed() < timeLimitMs(500), qPrintable(QString::number(t.elapsed())));
+    const auto removeKeys = [&](int keys) {
+        QByteArray file = "[Junk]\r\nRow1=a~%1~%x\r\n";
+        for (int k = 0; k < keys; ++k)
+            file += "Item" + QByteArray::number(k) + "=x\r\nitem" + QByteArray::number(k) + "=again\r\n";
+        file += "Row2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n";
+        putFile(m_path, file);
+        View v = view();
+        return nsOf([&] { ReadPriceListSection(v, QStringLiteral("junk")); });
+    };
+    const FloorAndWork figures = bestOfEach([&] { return removeKeys(250); }, [&] { return removeKeys(2000); });
+    qInfo("%s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
     QCOMPARE(fileBytes(m_path), QByteArray("[Junk]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n"));
 }
 
-// 16,000 lists of one line each took 9 s when each list read the whole file.
+// 16,000 lists of one line each took 9 s when each list read the whole file:
+// eight times the lists must take about eight times as long, not 64.
 void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
 {
-    QByteArray file = "[All Materials]\r\n";
-    QByteArray cleaned = file;
-    QStringList names;
-    for (int s = 1; s <= 16000; ++s) {
-        names << QStringLiteral("List %1").arg(s);
-        const QByteArray list = "[List " + QByteArray::number(s) + "]\r\nRow1=m" + QByteArray::number(s) + "~%1~%d\r\n";
-        cleaned += list;
-        file += list + (s == 3 || s == 5 ? "Junk=1\r\n" : "");
-    }
-    const QByteArray unread = "[List 8]\r\nNote=x\r\nRow2=b~%2~%y\r\n";
-    file += unread;
-    cleaned += unread;
-    names << QStringLiteral("Missing") << QStringLiteral("list 8");
-    putFile(m_path, file);
-    m_state.RetainGrid = true;
-    View v = view();
-    QElapsedTimer t;
-    t.start();
-    ReadPriceListSections(v, names);
-    QVERIFY2(t.elapsed() < timeLimitMs(3000), qPrintable(QString::number(t.elapsed())));
+    QByteArray cleaned;
+    const auto readAll = [&](int lists) {
+        QByteArray file = "[All Materials]\r\n";
+        cleaned = file;
+        QStringList names;
+        for (int s = 1; s <= lists; ++s) {
+            names << QStringLiteral("List %1").arg(s);
+            const QByteArray list = "[List " + QByteArray::number(s) + "]\r\nRow1=m" + QByteArray::number(s) + "~%1~%d\r\n";
+            cleaned += list;
+            file += list + (s == 3 || s == 5 ? "Junk=1\r\n" : "");
+        }
+        const QByteArray unread = "[List 8]\r\nNote=x\r\nRow2=b~%2~%y\r\n";
+        file += unread;
+        cleaned += unread;
+        names << QStringLiteral("Missing") << QStringLiteral("list 8");
+        putFile(m_path, file);
+        m_state = PriceListGridState();
+        m_state.RetainGrid = true;
+        m_grid.setRows(1); // as init left it: 18 empty rows
+        m_grid.setRows(18);
+        View v = view();
+        return nsOf([&] { ReadPriceListSections(v, names); });
+    };
+    const FloorAndWork figures = bestOfEach([&] { return readAll(2000); }, [&] { return readAll(16000); });
+    qInfo("%s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
     // lists 3 and 5 count their removed key as a line, as one list read does
     QCOMPARE(m_state.ExistingRows, 16003);
     QCOMPARE(m_grid.Rows(), 16004);
@@ -424,22 +433,26 @@ void tst_cLeftGridClass::benchmarkAllMaterials()
     }
     putFile(m_path, file);
     QVERIFY(file.size() > 100 * 1024);
-    QElapsedTimer t;
-    t.start();
-    m_state.RetainGrid = true;
-    View v = view();
-    for (int s = 1; s <= 20; ++s)
-        ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
-    const qint64 all = t.nsecsElapsed();
-    t.restart();
-    for (int s = 1; s <= 20; ++s)
-        privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
-    const qint64 sections = qMax<qint64>(t.nsecsElapsed(), 1);
+    const FloorAndWork figures = bestOfEach(
+        [&] {
+            return nsOf([&] {
+                for (int s = 1; s <= 20; ++s)
+                    privateprofile::GetPrivateProfileSection(QStringLiteral("List %1").arg(s), 1 << 20, m_path);
+            });
+        },
+        [&] {
+            m_state = PriceListGridState();
+            m_state.RetainGrid = true;
+            View v = view();
+            return nsOf([&] {
+                for (int s = 1; s <= 20; ++s)
+                    ReadPriceListSection(v, QStringLiteral("List %1").arg(s));
+            });
+        });
     QCOMPARE(m_state.ExistingRows, 2000);
     QCOMPARE(m_grid.TextMatrix(2000, 1), QStringLiteral("Material number 100 of the list"));
-    qInfo("All Materials %.2f ms, section reads %.2f ms, ratio %.2f", all / 1e6, sections / 1e6,
-          double(all) / double(sections));
-    QVERIFY2(all <= 5 * sections, "All Materials is more than 5x one section read per list");
+    qInfo("All Materials against section reads: %s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() <= 5, "All Materials is more than 5x one section read per list");
 }
 
 QTEST_MAIN(tst_cLeftGridClass)

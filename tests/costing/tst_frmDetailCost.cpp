@@ -956,7 +956,7 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     const double keyMs = keyTimer.nsecsElapsed() / 1e6 / 50;
     qInfo("one key on 300 material rows: %.3f ms; one Clip read: %.3f ms", keyMs, clipMs);
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("1950.00"));
-    QVERIFY(keyMs < 10.0 * 20); // a loaded build machine; the figure is reported
+    QVERIFY2(keyMs < 20 * clipMs, qPrintable(QStringLiteral("%1 ms a key, %2 ms a Clip read").arg(keyMs).arg(clipMs)));
 }
 
 // Job totals of twelve digits, labour and other lines of 9,999 units at

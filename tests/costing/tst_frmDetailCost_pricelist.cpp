@@ -14,12 +14,12 @@
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
 #include "support/TempFiles.h"
-#include "support/TimeLimit.h"
+#include "platform/files/privateprofile.h"
+#include "support/Floor.h"
 #include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -228,6 +228,7 @@ void tst_frmDetailCost_pricelist::listWithAGapKeepsEveryItem()
 }
 
 // 8,000 lists of one line took seconds: each list read the whole file again.
+// Against one read of the whole file.
 void tst_frmDetailCost_pricelist::allMaterialsOfManyListsIsQuick()
 {
     QByteArray file = "[All Materials]\r\n";
@@ -235,10 +236,10 @@ void tst_frmDetailCost_pricelist::allMaterialsOfManyListsIsQuick()
         file += "[List " + QByteArray::number(s) + "]\r\nRow1=Material " + QByteArray::number(s) + "~%1.00~%each\r\n";
     putFile(listFile(), file);
     frmDetailCost *w = open("[PriceList]\r\nPriceListIndex=1\r\n");
-    QElapsedTimer t;
-    t.start();
-    pick(w, "All Materials");
-    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    const FloorAndWork figures = bestOfEach([&] { return nsOf([&] { privateprofile::GetPrivateProfileAllKeyValues(listFile()); }); },
+                                            [&] { return nsOf([&] { pick(w, "All Materials"); }); });
+    qInfo("one read of the file against All Materials: %s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < 100, qPrintable(figures.text()));
     QCOMPARE(w->LeftGrid->Rows(), 8001);
     QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
     QCOMPARE(fileBytes(listFile()), file);

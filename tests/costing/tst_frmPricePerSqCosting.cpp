@@ -29,7 +29,7 @@
 #include "support/TextRoom.h"
 #include "platform/controls/WindowFrame.h"
 #include "support/ScreenFit.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
@@ -281,10 +281,12 @@ void tst_frmPricePerSqCosting::allMaterialsOfManyListsIsQuick()
     putFile(listFile(), file);
     putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=1\r\n");
     frmPricePerSqCosting *w = open();
-    QElapsedTimer t;
-    t.start();
-    w->CboTemplates->setListIndex(0);
-    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
+    // Against one read of the whole file.
+    const FloorAndWork figures =
+        bestOfEach([&] { return nsOf([&] { privateprofile::GetPrivateProfileAllKeyValues(listFile()); }); },
+                   [&] { return nsOf([&] { w->CboTemplates->setListIndex(0); }); });
+    qInfo("one read of the file against All Materials: %s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < 100, qPrintable(figures.text()));
     QCOMPARE(w->LeftGrid->Rows(), 8001);
     QCOMPARE(w->LeftGrid->TextMatrix(8000, 1), QStringLiteral("Material 8000"));
     QCOMPARE(fileBytes(listFile()), file);

@@ -5,9 +5,9 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/Floor.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -329,17 +329,13 @@ void tst_basFindMarkers::bigDocumentTime()
     fixtureFolder.write(QStringLiteral("big.rtf"), rtf);
 
     RichTextBox *box = Forms::get<frmRichText>()->myrtf1;
-    QElapsedTimer timer;
-    timer.start();
-    box->LoadFile(fixtureFolder.path(QStringLiteral("big.rtf")));
-    const qint64 loadNs = timer.nsecsElapsed();
-    timer.restart();
-    basFindMarkers::FillMarkers();
-    const qint64 fillNs = timer.nsecsElapsed();
+    // Each round loads the file again, so that each fill finds the markers.
+    const FloorAndWork figures = bestOfEach(
+        [&] { return nsOf([&] { box->LoadFile(fixtureFolder.path(QStringLiteral("big.rtf"))); }); },
+        [&] { return nsOf([&] { basFindMarkers::FillMarkers(); }); });
     QVERIFY(box->Text().contains(QStringLiteral("Dana Whitfield")));
-    qInfo("load: %.1f ms; markers: %.1f ms (%.2fx the load)", loadNs / 1e6, fillNs / 1e6,
-          double(fillNs) / std::max<qint64>(loadNs, 1));
-    QVERIFY(fillNs < 2.5 * double(loadNs));
+    qInfo("load against markers: %s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < 2.5, qPrintable(figures.text()));
 }
 
 QTEST_MAIN(tst_basFindMarkers)

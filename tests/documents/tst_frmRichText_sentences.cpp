@@ -8,15 +8,15 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/forms.h"
 #include "platform/files/volumes.h"
+#include "platform/runtime/codepage.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -424,7 +424,8 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly_data()
     QTest::newRow("17 lines, one of 400,000 accented") << 17 << 400000 << '\xe9';
 }
 
-// Each entry's place in the sorted list is worked out once. Reports its figures.
+// Each entry's place in the sorted list is worked out once: against a bare
+// read of the file into a list that keeps no order. Reports its figures.
 void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
 {
     QFETCH(int, lines);
@@ -438,18 +439,26 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
             file += "Sentence " + QByteArray::number((i * 7919) % lines) + " about the roof.\r\n";
     }
     putFile(sentencesPath(), file);
-    QElapsedTimer t;
-    t.start();
-    w->ReloadCombo1();
-    const qint64 ms = t.elapsed();
-    qInfo("Sentences.dat of %d lines, one of %d characters: loaded in %lld ms", lines, longest, ms);
+    int added = 0;
+    const FloorAndWork figures = bestOfEach(
+        [&] {
+            return nsOf([&] {
+                ComboBox plain;
+                for (const QString &line : codepage::toUnicode(fileBytes(sentencesPath())).split(QStringLiteral("\r\n")))
+                    plain.AddItem(line);
+                added = plain.ListCount();
+            });
+        },
+        [&] { return nsOf([&] { w->ReloadCombo1(); }); });
+    qInfo("Sentences.dat of %d lines, one of %d characters: %s", lines, longest, qPrintable(figures.text()));
+    QVERIFY(added >= lines);
     QCOMPARE(w->Combo1->ListCount(), lines);
     QStringList sorted = entries();
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     QCOMPARE(entries(), sorted);
-    QVERIFY2(ms < timeLimitMs(1000), "loading took a second or more");
+    QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
 }
 
 QTEST_MAIN(tst_frmRichText_sentences)

@@ -11,7 +11,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -96,66 +96,82 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly_data()
 // A word without a break, in each file whose text goes into a rich-text
 // box: the job's documents (a hidden store, filled when the job opens), the paragraph library (read at
 // every writer load) and the templates (cut into the shown writer). The
-// files are made here; each opens in under a second. Reports its figures.
+// files are made here; each opens about as fast as the same file in short
+// words. Reports its figures.
 void tst_frmRichTextBenchmark::longWordsOpenQuickly()
 {
     QFETCH(QString, file);
     QFETCH(int, length);
-    TempFolder dir;
-    QVERIFY(dir.reset());
-    gMyPath = dir.path();
-    gDataRoot = dir.path();
-    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
-    ScriptedMessageBoxes boxes;
-    const QByteArray word(length, 'A');
-    QElapsedTimer t;
-    if (file == QLatin1String("documents")) {
-        // A job saved by the estimate window, its documents block replaced.
-        gMyPath = dir.filePath(QStringLiteral("AppFolder"));
-        QDir().mkpath(gMyPath);
-        for (const auto &data : basNewFileName::DefaultDataFiles())
-            if (data.name == QLatin1String("JCGrid.ini"))
-                basNewFileName::UnPackFileFromResource(data.name, data.resourceId);
-        gSaveByMode = 1;
-        TEGDESK *desk = Forms::get<TEGDESK>();
-        desk->txtLname->setText(QStringLiteral("Brennan"));
-        desk->txtAddress->setText(QStringLiteral("12 Oak St"));
-        QString job = QStringLiteral("Brennan 12 Oak St.bid");
-        QVERIFY(desk->FileSave(job, false));
-        BidRecord record;
-        QString quick, documents, costing;
-        ReadJobFileStrings(job, record, quick, documents, costing);
-        WriteJobFileStrings(job, record, quick, QString::fromLatin1(word), costing);
-        t.start();
-        QVERIFY(desk->FileOpen(job));
-        QCOMPARE(Forms::get<frmRichText>()->rtbRoof->Text().size(), length);
-        QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brennan"));
-        QVERIFY(boxes.asked().isEmpty());
-    } else if (file == QLatin1String("Paragraphs.rtf")) {
-        putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Gutters " + word
-                                        + "\\par xxEnd of Gutters\\par}");
-        t.start();
-        frmRichText *w = Forms::get<frmRichText>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(w->rtfHide->Text().contains(QLatin1String("xxEnd of Gutters")));
-    } else {
-        putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Roof " + word
-                                        + "\\par\\pard xxEnd of Proposal \\par Invoice " + word
-                                        + "\\par xxEnd of Invoice\\par}");
-        frmRichText *w = Forms::get<frmRichText>();
-        t.start();
-        QVERIFY(w->LoadHeadings(QStringLiteral("Proposal")));
-        QVERIFY(w->LoadHeadings(QStringLiteral("Invoice")));
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(w->myrtf1->Text().startsWith(QLatin1String("Invoice AAA")));
-    }
-    const qint64 ms = t.elapsed();
-    qInfo("%s with a %d-character word: %lld ms", qPrintable(file), length, ms);
-    QVERIFY2(ms < timeLimitMs(1000), "the file took a second or more");
-    gDocWindowMayClose = true;
-    Forms::unloadAll();
-    gDocWindowMayClose = false;
+    const auto open = [&](const QByteArray &word, qint64 &ns) {
+        TempFolder dir;
+        QVERIFY(dir.reset());
+        gMyPath = dir.path();
+        gDataRoot = dir.path();
+        Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+        ScriptedMessageBoxes boxes;
+        QElapsedTimer t;
+        if (file == QLatin1String("documents")) {
+            // A job saved by the estimate window, its documents block replaced.
+            gMyPath = dir.filePath(QStringLiteral("AppFolder"));
+            QDir().mkpath(gMyPath);
+            for (const auto &data : basNewFileName::DefaultDataFiles())
+                if (data.name == QLatin1String("JCGrid.ini"))
+                    basNewFileName::UnPackFileFromResource(data.name, data.resourceId);
+            gSaveByMode = 1;
+            TEGDESK *desk = Forms::get<TEGDESK>();
+            desk->txtLname->setText(QStringLiteral("Brennan"));
+            desk->txtAddress->setText(QStringLiteral("12 Oak St"));
+            QString job = QStringLiteral("Brennan 12 Oak St.bid");
+            QVERIFY(desk->FileSave(job, false));
+            BidRecord record;
+            QString quick, documents, costing;
+            ReadJobFileStrings(job, record, quick, documents, costing);
+            WriteJobFileStrings(job, record, quick, QString::fromLatin1(word), costing);
+            t.start();
+            QVERIFY(desk->FileOpen(job));
+            QCOMPARE(Forms::get<frmRichText>()->rtbRoof->Text().size(), length);
+            QCOMPARE(desk->txtLname->Text(), QStringLiteral("Brennan"));
+            QVERIFY(boxes.asked().isEmpty());
+        } else if (file == QLatin1String("Paragraphs.rtf")) {
+            putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Gutters " + word
+                                            + "\\par xxEnd of Gutters\\par}");
+            t.start();
+            frmRichText *w = Forms::get<frmRichText>();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(w->rtfHide->Text().contains(QLatin1String("xxEnd of Gutters")));
+        } else {
+            putFile(dir.filePath(file), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Roof " + word
+                                            + "\\par\\pard xxEnd of Proposal \\par Invoice " + word
+                                            + "\\par xxEnd of Invoice\\par}");
+            frmRichText *w = Forms::get<frmRichText>();
+            t.start();
+            QVERIFY(w->LoadHeadings(QStringLiteral("Proposal")));
+            QVERIFY(w->LoadHeadings(QStringLiteral("Invoice")));
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(w->myrtf1->Text().startsWith(QLatin1String("Invoice AAA")));
+        }
+        ns = std::max<qint64>(t.nsecsElapsed(), 1);
+        gDocWindowMayClose = true;
+        Forms::unloadAll();
+        gDocWindowMayClose = false;
+    };
+    const auto opened = [&](const QByteArray &word) {
+        qint64 ns = std::numeric_limits<qint64>::max();
+        open(word, ns);
+        return ns;
+    };
+    // The floor: the same file with its text in words of ten letters.
+    QByteArray words;
+    while (words.size() < length)
+        words += "AAAAAAAAA ";
+    words.truncate(length);
+    const FloorAndWork figures = bestOfEach([&] { return opened(words); },
+                                            [&] { return opened(QByteArray(length, 'A')); }, 2);
+    if (QTest::currentTestFailed())
+        return;
+    qInfo("%s with a %d-character word against words: %s", qPrintable(file), length, qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < 5, qPrintable(figures.text()));
 }
 
 QTEST_MAIN(tst_frmRichTextBenchmark)

@@ -3,7 +3,7 @@
 #include "support/ErrorOf.h"
 #include "platform/runtime/codepage.h"
 #include "support/TempFiles.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -203,22 +203,23 @@ void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
     bytes += "\r\nvalley\r\n";
     putFile(path, bytes);
     bytes.clear();
-    QElapsedTimer t;
-    t.start();
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
     qint64 read = 0;
-    while (!f.atEnd())
-        read += codepage::toUnicode(f.read(65536)).size();
-    const qint64 baseline = std::max<qint64>(t.nsecsElapsed(), 1);
-    t.restart();
-    LoadWordList(path);
-    const qint64 load = t.nsecsElapsed();
-    qInfo("a 32 MB line: reading %.1f ms, LoadWordList %.1f ms", baseline / 1e6, load / 1e6);
+    const FloorAndWork figures = bestOfEach(
+        [&] {
+            return nsOf([&] {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                read = 0;
+                while (!f.atEnd())
+                    read += codepage::toUnicode(f.read(65536)).size();
+            });
+        },
+        [&] { return nsOf([&] { LoadWordList(path); }); });
+    qInfo("a 32 MB line: reading against LoadWordList: %s", qPrintable(figures.text()));
     QCOMPARE(read, qint64(32 * 1024 * 1024 + 10));
     QCOMPARE(gWordIndex->Count(), 1);
     QCOMPARE(bucket("valley"), QStringList{"valley"});
-    QVERIFY2(load < timeLimitMs(1000) * 1000000LL, "a 32 MB line takes more than a second");
+    QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
 }
 
 QTEST_GUILESS_MAIN(tst_modSpellMain)

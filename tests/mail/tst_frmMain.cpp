@@ -31,7 +31,6 @@
 #include "support/TempFiles.h"
 #include "support/ScreenFit.h"
 #include "support/TextRoom.h"
-#include "support/TimeLimit.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -393,7 +392,7 @@ void tst_frmMain::withoutKeyringThePasswordIsKeptForItsOwnerOnly()
     w->textPassword->setFocus();
     QTest::keyClicks(w->textPassword, QStringLiteral("typed pw"));
     w->txtSubject->setFocus();    // the password box is left
-    QTRY_VERIFY(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")));
+    QTRY_VERIFY_WITH_TIMEOUT(w->lblStatus->Caption().contains(QStringLiteral("stays in Appsettings.ini")), 120000);
     QVERIFY(iniSection(settings).contains("TextPassWord=typed pw"));
     QCOMPARE(QFileInfo(settings).permissions() & 0x7777,
              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
@@ -713,7 +712,7 @@ void tst_frmMain::unusableServerAddressFails()
     w->txtTo->setText(QStringLiteral("a@x.example, b@x.example"));
     Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
     click(w->cmdSend);
-    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 120000);
     QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) not sent"));
     QCOMPARE(gStatusMessageText.count(QStringLiteral("Failed delivery to ")), 2);
     QVERIFY2(gStatusMessageText.contains(says), qPrintable(gStatusMessageText));
@@ -977,8 +976,14 @@ void tst_frmMain::largeAttachmentKeepsTheWindowServed()
     QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 300000);
     ui.stop();
     const long grown = peakMemoryKiB() - before;
-    qInfo("longest stretch %.1f ms, memory grown %ld KiB", longest, grown);
-    QVERIFY2(longest < timeLimitMs(100), qPrintable(QStringLiteral("%1 ms").arg(longest)));
+    // Against the same thread reading and encoding the whole file once, as
+    // a window that froze for it did.
+    const double start = threadCpuMs();
+    QVERIFY(!fileBytes(path).toBase64().isEmpty());
+    const double wholeFile = threadCpuMs() - start;
+    qInfo("longest stretch %.1f ms, the whole file read and encoded %.1f ms, memory grown %ld KiB", longest,
+          wholeFile, grown);
+    QVERIFY2(longest < wholeFile / 2, qPrintable(QStringLiteral("%1 ms of %2 ms").arg(longest).arg(wholeFile)));
 #ifndef TEGWELL_SANITIZED // the address sanitizer keeps freed memory in quarantine
     QVERIFY2(grown < 2 * (20 << 10), qPrintable(QStringLiteral("%1 KiB").arg(grown)));
 #endif

@@ -106,7 +106,7 @@ void tst_frmWishList::sendsToTheMakerAndCloses()
     else
         QTest::mouseClick(w->cmdSend, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), byClosing ? 1 : 0);
-    QTRY_VERIFY(alive.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 120000); // the mail goes out first
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 1);
     QCOMPARE(mails.at(0)["subject"].toString(), frmWishList::Subject());

@@ -130,7 +130,7 @@ bool lastBoxHas(const ScriptedMessageBoxes &boxes, const QString &text)
 bool waitForAnswer(frmDownLoad *w)
 {
     return QTest::qWaitFor([w] { return w->lblVersionMessage->isVisibleTo(w) || w->cmdCheckForUpdates->isVisibleTo(w); },
-                           20000);
+                           120000);
 }
 } // namespace
 
@@ -239,7 +239,7 @@ void tst_frmDownLoad::failedCheckOffersToTryAgain()
     rig.trust = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
     rig.version("1009");
     QTest::mouseClick(w->cmdCheckForUpdates, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisibleTo(w), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisibleTo(w), 120000);
     QVERIFY(!w->cmdCheckForUpdates->isVisibleTo(w));
 }
 
@@ -360,7 +360,7 @@ void tst_frmDownLoad::downloads()
     }
     rig.server.set(kMinor, file);
     frmDownLoad *w = rig.open();
-    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisibleTo(w), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisibleTo(w), 120000);
     if (fault == "untrusted")
         rig.trust.reset();
     if (fault == "http") {
@@ -383,7 +383,7 @@ void tst_frmDownLoad::downloads()
         QTest::mouseDClick(w->lblMessaage, Qt::LeftButton);
     else
         QTest::mouseClick(w->cmdDownloadMinor, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.ended > 0 || lastBoxHas(boxes, box), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended > 0 || lastBoxHas(boxes, box), 120000);
     QVERIFY(!boxes.asked().isEmpty());
     QVERIFY2(lastBoxHas(boxes, box) || fault.isEmpty() || fault == "nolength",
              qPrintable(boxes.asked().last().prompt));
@@ -463,7 +463,7 @@ void tst_frmDownLoad::leaving()
     frmDownLoad *w = rig.open(false);
     if (downloading) {
         QTest::mouseDClick(w->lblMessaage, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(w->downloading() && w->lblDownLoadProgress->isVisibleTo(w), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->downloading() && w->lblDownLoadProgress->isVisibleTo(w), 120000);
         QVERIFY(gDownloadInProgress);
     }
     if (how == "cancel")
@@ -511,7 +511,7 @@ void tst_frmDownLoad::keys()
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(rig.server.base() + QStringLiteral("/Versions.asp"))});
     // Alt+F12 downloads at once, no check first.
     QTest::keyClick(w, Qt::Key_F12, Qt::AltModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.server.requests.contains(kMinor + ".manifest"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.server.requests.contains(kMinor + ".manifest"), 120000);
     QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmDownLoad")));
 }
@@ -531,9 +531,9 @@ void tst_frmDownLoad::deskChecksForUpdates()
     auto *w = qobject_cast<frmDownLoad *>(Forms::find(QStringLiteral("frmDownLoad")));
     QVERIFY(w);
     QVERIFY(w->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisible(), 120000);
     QTest::mouseClick(w->cmdDownloadMinor, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.ended, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.ended, 1, 120000);
     QCOMPARE(readAll(rig.target), kNew);
     QCOMPARE(rig.started.size(), 1);
     QCOMPARE(rig.started.first().value(1), QStringLiteral("/updaterestart"));

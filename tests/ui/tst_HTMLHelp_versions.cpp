@@ -22,6 +22,8 @@ private slots:
     void versionTextOfAFile();
     void minimumConfiguration_data();
     void minimumConfiguration();
+    void minimumIsTheRowsWholeKey_data();
+    void minimumIsTheRowsWholeKey();
     void codeOutsideTheTableMakesTheVersionUnknown();
     void missingPartsAreNotedAndKeepTheVersion();
     void tildePathMustExistOnItsWay();
@@ -161,6 +163,42 @@ void tst_HTMLHelp_versions::minimumConfiguration()
     QCOMPARE(h.HHVerifyMinConfig(minHH, minIE), passes);
     QTEST(h.HHFriendlyName(), "hhName");
     QTEST(h.IEFriendlyName(), "ieName");
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+// A row quoted as "4.71.1008.3" asks for 4.71.1008.3000: its short last
+// number read as a number would let .5 through.
+void tst_HTMLHelp_versions::minimumIsTheRowsWholeKey_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<int>("minIE");
+    QTest::addColumn<bool>("passes");
+    const struct {
+        const char *version;
+        int row;
+        bool passes;
+    } cases[] = {
+        {"4.71.1008.3", 260, false},    {"4.71.1008.5", 260, false},    {"4.71.1008.2999", 260, false},
+        {"4.71.1008.3000", 260, true},  {"4.71.1008.3001", 260, true},  {"4.71.1009.0", 260, true},
+        {"4.72.3110.3", 263, false},    {"4.72.3110.299", 263, false},  {"4.72.3110.300", 263, true},
+        {"5.0.2014.213", 267, false},   {"5.0.2014.2129", 267, false},  {"5.0.2014.2130", 267, true},
+        {"4.72.3612.1706", 264, false}, {"4.72.3612.1707", 264, true},  {"5.0.518.4999", 265, false},
+        {"5.0.518.5000", 265, true},    {"5.0.2919.799", 272, false},   {"5.0.2919.800", 272, true},
+        {"5.0.2919.801", 272, true},    {"5.0.2919.3799", 273, false},  {"5.0.2919.3800", 273, true},
+    };
+    for (const auto &c : cases)
+        QTest::addRow("%s row %d", c.version, c.row)
+            << QStringLiteral("shdocvw.so.") + QLatin1String(c.version) << c.row << c.passes;
+}
+
+void tst_HTMLHelp_versions::minimumIsTheRowsWholeKey()
+{
+    QFETCH(QString, renderer);
+    QFETCH(int, minIE);
+    HelpComponents::ReplacedHelpComponents parts(library("hhctrl.so.4.74.8702"), library(renderer));
+    ScriptedMessageBoxes boxes;
+    HTMLHelp h;
+    QTEST(h.HHVerifyMinConfig(16, minIE), "passes");
     QVERIFY(boxes.asked().isEmpty());
 }
 

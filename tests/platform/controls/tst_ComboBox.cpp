@@ -1,8 +1,7 @@
 #include "platform/controls/ComboBox.h"
 
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 class tst_ComboBox : public QObject {
@@ -140,18 +139,25 @@ void tst_ComboBox::collationOfAccentsCaseAndSigns()
     QCOMPARE(sign(listcollation::compare(b, a)), -order);
 }
 
-// A sentence of 200,000 accented letters took seconds to find its place;
-// twice as many show the growth plainly.
+// A sentence of 200,000 accented letters took seconds to find its place:
+// eight times the letters must take about eight times as long, not 64.
 void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
 {
+    const auto place = [](int letters) {
+        ComboBox combo;
+        combo.setSorted(true);
+        combo.AddItem(QStringLiteral("Remove solar"));
+        const QString sentence = QString(letters, u'é');
+        return nsOf([&] { combo.AddItem(sentence); });
+    };
+    const FloorAndWork figures = bestOfEach([&] { return place(50000); }, [&] { return place(400000); });
+    qInfo("%s", qPrintable(figures.text()));
+    QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
     ComboBox combo;
     combo.setSorted(true);
     combo.AddItem(QStringLiteral("Remove solar"));
     const QString sentence = QString(400000, u'é');
-    QElapsedTimer t;
-    t.start();
     combo.AddItem(sentence);
-    QVERIFY2(t.elapsed() < timeLimitMs(1000), qPrintable(QString::number(t.elapsed())));
     QCOMPARE(texts(combo), QStringList({sentence, QStringLiteral("Remove solar")}));
     // what the list keeps of it stays small
     QVERIFY(listcollation::key(sentence).base.size() <= 4096);

@@ -168,11 +168,12 @@ void tst_forms::fixedClockMakesPausesInstant()
 {
     const QDateTime at(QDate(2026, 3, 4), QTime(9, 15));
     Clock::FixedClock clock(at);
-    QElapsedTimer t;
-    t.start();
-    // Far longer than any loaded machine could take to return.
+    // A real pause waits in an event loop; this one must run no event at all.
+    bool eventRan = false;
+    QObject pending;
+    QTimer::singleShot(0, &pending, [&] { eventRan = true; });
     Clock::pause(600000);
-    QVERIFY(t.elapsed() < 300000);
+    QVERIFY(!eventRan);
     QCOMPARE(clock.pauses(), QList<int>{600000});
     QCOMPARE(Clock::now(), at.addMSecs(600000));
 }

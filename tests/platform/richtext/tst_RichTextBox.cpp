@@ -1,5 +1,5 @@
 #include "support/ErrorOf.h"
-#include "support/TimeLimit.h"
+#include "support/Floor.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -585,7 +585,8 @@ void tst_RichTextBox::lineQueries()
 }
 
 // A box that only stores and splices text pays nothing for its layout, a
-// million characters without a break included. Reports its figures.
+// million characters without a break included: no step lays a line out.
+// Reports its figures.
 void tst_RichTextBox::hiddenBoxesLayNothingOut()
 {
     QWidget form;
@@ -593,20 +594,23 @@ void tst_RichTextBox::hiddenBoxesLayNothingOut()
     store.Move(0, 0, 1500, 1500);
     store.hide();
     const QString word(1000000, u'A');
+    const auto laidOut = [&] { return store.richDocument()->begin().layout()->lineCount(); };
     QElapsedTimer t;
     t.start();
     store.setText(word + QStringLiteral(" xxEnd of Proposal"));
+    QCOMPARE(laidOut(), 0);
     store.setSelStart(0);
     QCOMPARE(store.Find(QStringLiteral("xxEnd of Proposal"), 0, -1, RichTextBox::rtfNoHighlight), 1000001);
+    QCOMPARE(laidOut(), 0);
     store.setSelStart(999990);
     store.setSelLength(20);
     QCOMPARE(store.SelText(), QStringLiteral("AAAAAAAAAA xxEnd of "));
+    QCOMPARE(laidOut(), 0);
     const QString rtf = store.TextRTF();
+    QCOMPARE(laidOut(), 0);
     store.setTextRTF(rtf);
-    const qint64 ms = t.elapsed();
-    qInfo("a hidden box: a 1,000,000-character word stored, found, cut and stored again in %lld ms", ms);
-    QVERIFY2(ms < timeLimitMs(3000), "a hidden box laid its text out");
-    QCOMPARE(store.richDocument()->begin().layout()->lineCount(), 0);
+    qInfo("a hidden box: a 1,000,000-character word stored, found, cut and stored again in %lld ms", t.elapsed());
+    QCOMPARE(laidOut(), 0);
     // A line query lays the text out for as long as it asks.
     store.setText(QString(20000, u'A'));
     QVERIFY(store.LineCount() > 100);
@@ -634,33 +638,30 @@ void tst_RichTextBox::longWordsBreakAnywhere()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const auto wrapMode = [&] { return box.richDocument()->defaultTextOption().wrapMode(); };
     QCOMPARE(wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QElapsedTimer t;
-    t.start();
-    box.setText(QStringLiteral("Roof ") + QString(100000, u'A') + QStringLiteral(" ridge"));
-    QVERIFY(box.LineCount() > 100);
-    const qint64 ms = t.elapsed();
-    qInfo("a shown box: a 100,000-character word laid out in %lld ms", ms);
-    QVERIFY2(ms < timeLimitMs(1000), "a long word took a second or more");
-    QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
-    // Typing in it keeps the pace of typing into as many characters of
-    // words, measured here: a key lays its whole paragraph out again.
-    const auto typing = [&] {
-        box.setSelStart(50000);
-        box.setFocus();
-        QElapsedTimer keys;
-        keys.start();
-        QTest::keyClicks(&box, QStringLiteral("shingle"));
-        return keys.nsecsElapsed();
+    // Eight times the word takes about eight times as long, not 64.
+    const auto layOut = [&](int letters) {
+        return nsOf([&] {
+            box.setText(QStringLiteral("Roof ") + QString(letters, u'A') + QStringLiteral(" ridge"));
+            QVERIFY(box.LineCount() > letters / 1000);
+        });
     };
-    const qint64 inTheWord = typing();
+    const FloorAndWork laying = bestOfEach([&] { return layOut(12500); }, [&] { return layOut(100000); });
+    qInfo("a shown box: a 100,000-character word laid out: %s", qPrintable(laying.text()));
+    QVERIFY2(laying.ratio() < linearBound(8), qPrintable(laying.text()));
     QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
-    const QString longWord = box.Text();
-    box.setText(QStringLiteral("flashing ").repeated(11112));
-    const qint64 inWords = typing();
-    qInfo("typing: into the long word %.1f ms, into as many characters of words %.1f ms", inTheWord / 1e6,
-          inWords / 1e6);
-    QVERIFY2(inTheWord < 10 * inWords, "typing into a long word is slower than into words by more than its length");
-    box.setText(longWord);
+    // Typing in it stays quick: into eight times the word, about eight times the cost.
+    const auto typeInto = [&](int letters) {
+        box.setText(QStringLiteral("Roof ") + QString(letters, u'A') + QStringLiteral(" ridge"));
+        box.setSelStart(letters / 2);
+        box.setFocus();
+        return nsOf([&] { QTest::keyClicks(&box, QStringLiteral("shingle")); });
+    };
+    const FloorAndWork typing = bestOfEach([&] { return typeInto(12500); }, [&] { return typeInto(100000); });
+    qInfo("typing into it: %s", qPrintable(typing.text()));
+    QVERIFY2(typing.ratio() < linearBound(8), qPrintable(typing.text()));
+    box.setText(QStringLiteral("Roof ") + QString(100000, u'A') + QStringLiteral(" ridge"));
+    box.setSelStart(50000);
+    QTest::keyClicks(&box, QStringLiteral("shingle"));
     // Once the long word is gone, lines break between words again.
     box.setSelStart(5);
     box.setSelLength(100007);

@@ -1,8 +1,8 @@
 #include "platform/system/SecretStore.h"
+#include "support/Floor.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -62,14 +62,25 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    env.insert(QStringLiteral("TEGWELL_KEYRING_PROBE"), QStringLiteral("1"));
+    // Against a bare start of the same program on a session bus of its own,
+    // which only lists its tests: a keyring that waits for an answer takes
+    // the bus's call timeout, many times that.
+    const auto run = [&](QProcess &child, const QStringList &arguments) {
+        QProcessEnvironment childEnv = env;
+        if (arguments.isEmpty())
+            childEnv.insert(QStringLiteral("TEGWELL_KEYRING_PROBE"), QStringLiteral("1"));
+        child.setProcessEnvironment(childEnv);
+        child.setWorkingDirectory(home.path());
+        return wallNsOf([&] {
+            child.start(runner, QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath()} + arguments);
+            QVERIFY(child.waitForFinished(120000));
+        });
+    };
+    QProcess bare;
+    const qint64 start = run(bare, {QStringLiteral("-functions")});
+    QCOMPARE(bare.exitCode(), 0);
     QProcess child;
-    child.setProcessEnvironment(env);
-    child.setWorkingDirectory(home.path());
-    QElapsedTimer clock;
-    clock.start();
-    child.start(runner, {QStringLiteral("--"), QCoreApplication::applicationFilePath()});
-    QVERIFY(child.waitForFinished(60000));
+    const qint64 probe = run(child, {});
     const QByteArray out = child.readAllStandardOutput().trimmed();
     QCOMPARE(out, QByteArray("write=unavailable read=unavailable"));
     // The child must end well and say nothing itself (a sanitizer's report
@@ -81,7 +92,9 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
         if (!line.trimmed().isEmpty() && !line.startsWith("dbus-daemon["))
             said << QString::fromLocal8Bit(line);
     QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
-    QVERIFY2(clock.elapsed() < 15000, QByteArray::number(clock.elapsed()));
+    const QString figures = QStringLiteral("bare start %1 ms, keyring probe %2 ms").arg(start / 1e6).arg(probe / 1e6);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(probe < 20 * start, qPrintable(figures));
 
     QStringList left;
     QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
