@@ -15,6 +15,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/system/msgbox.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/vbnum.h"
@@ -193,6 +194,7 @@ void SaveRichTextSettings(frmRichText &w)
             const QRect screen = Screen::screenTwips();
             g = {centred(screen.height(), g.height), centred(screen.width(), g.width), 10485, 8430};
         }
+        ProfileTransaction batch(settingsPath());
         Section s("frmRichText");
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
         s.write("DateFormat", QString::number(gDateFormatIndex));
@@ -210,6 +212,7 @@ void SaveRichTextSettings(frmRichText &w)
         s.write("WidthForm", QString::number(g.width));
         s.write("HeightForm", QString::number(g.height));
         s.write("UnderlineTyping", boolText(w.xxmnuUnderlineTyping->isChecked()));
+        batch.commit();
         flashCopy();
     } catch (const AppError &) {
         MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
@@ -260,6 +263,7 @@ void SaveHeadFootSettings(frmHeadFoot &w)
 {
     const bool normal = w.isNormalState();
     const Geometry g = normal ? geometryOf(w) : Geometry{2700, 3300, 9300, 5400};
+    ProfileTransaction batch(settingsPath());
     Section s("frmHeadFoot");
     skipOnFailure([&] {
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
@@ -284,6 +288,7 @@ void SaveHeadFootSettings(frmHeadFoot &w)
         skipOnFailure([&] { s.write("PicMarkersTop", realText(Top(w.PicMarkers))); });
         skipOnFailure([&] { s.write("PicMarkersLeft", realText(Left(w.PicMarkers))); });
     }
+    batch.commit();
     flashCopy();
 }
 
@@ -336,12 +341,14 @@ void saveSwitches(const char *suffix)
 {
     auto key = [&](const char *name) { return QByteArray(name) + suffix; };
     auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
+    ProfileTransaction batch(settingsPath());
     writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
     writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
     writeProfile("Options", key("StatusB"), statusBarText());
     writeProfile("Options", key("RulerB"), onOff(gShowRuler));
     writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
     writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
+    batch.commit();
     flashCopy();
 }
 } // namespace
@@ -367,6 +374,7 @@ void LoadPrintOptions()
 void SavePrintOptions()
 {
     const char *sec = "Print Options";
+    ProfileTransaction batch(settingsPath());
     writeProfile(sec, "PrintTop", QString::number(gTopMargin));
     writeProfile(sec, "PrintLeft", QString::number(gLeftMargin));
     writeProfile(sec, "PrintRight", QString::number(gRightMargin));
@@ -377,6 +385,7 @@ void SavePrintOptions()
     writeProfile(sec, "PrintOrientation", QString::number(gPageOrientation));
     writeProfile(sec, "PrintHeader", gHeaderText);
     writeProfile(sec, "PrintFooter", gFooterText);
+    batch.commit();
     flashCopy();
 }
 
@@ -395,9 +404,11 @@ bool HasCameraPosition()
 
 void SaveCameraPosition(QWidget &camera)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("CameraPosition");
     skipOnFailure([&] { s.write("Top", realText(Top(&camera))); });
     skipOnFailure([&] { s.write("Left", realText(Left(&camera))); });
+    batch.commit();
     flashCopy();
 }
 
@@ -426,9 +437,11 @@ QPoint LoadSpellCheckPosition()
 
 void SaveSpellCheckPosition(QPoint twips)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("SpellCheckFPosition");
     s.write("Top", QString::number(twips.y()));
     s.write("Left", QString::number(twips.x()));
+    batch.commit();
     flashCopy();
 }
 
@@ -450,9 +463,11 @@ QPoint LoadCalendarPosition()
 
 void SaveCalendarPosition(QPoint twips)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("frmRichText");
     s.write("frmCalendarTop", CStr(static_cast<float>(twips.y())));
     s.write("frmCalendarLeft", CStr(static_cast<float>(twips.x())));
+    batch.commit();
     flashCopy();
 }
 
