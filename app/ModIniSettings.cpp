@@ -186,37 +186,78 @@ void GetRichTextSettings(frmRichText &w)
     }
 }
 
+namespace {
+// Throws AppError; the callers' transaction writes it.
+void writeRichTextSettings(frmRichText &w)
+{
+    Geometry g = geometryOf(w);
+    if (!w.isNormalState()) {
+        const QRect screen = Screen::screenTwips();
+        g = {centred(screen.height(), g.height), centred(screen.width(), g.width), 10485, 8430};
+    }
+    Section s("frmRichText");
+    s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
+    s.write("DateFormat", QString::number(gDateFormatIndex));
+    s.write("FontName", QString::number(w.cboFont->ListIndex()));
+    // A size the list lacks (12.5, a typed 13) keeps the saved entry.
+    if (w.cboSize->ListIndex() >= 0)
+        s.write("FontSize", QString::number(w.cboSize->ListIndex()));
+    // A selection of bold and regular text counts as not bold.
+    s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
+    s.write("PicsideRulerVisible", boolText(gShowSideRuler));
+    s.write("RideRulerInches", boolText(gSideRulerInches));
+    s.write("CaptureToClipboardx", boolText(w.xxmnuCopyToClipBoard->isChecked()));
+    s.write("TopForm", QString::number(g.top));
+    s.write("LeftForm", QString::number(g.left));
+    s.write("WidthForm", QString::number(g.width));
+    s.write("HeightForm", QString::number(g.height));
+    s.write("UnderlineTyping", boolText(w.xxmnuUnderlineTyping->isChecked()));
+}
+
+void writeSwitches(const char *suffix)
+{
+    auto key = [&](const char *name) { return QByteArray(name) + suffix; };
+    auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
+    writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
+    writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
+    writeProfile("Options", key("StatusB"), statusBarText());
+    writeProfile("Options", key("RulerB"), onOff(gShowRuler));
+    writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
+    writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
+}
+
+void saveSwitches(const char *suffix)
+{
+    ProfileTransaction batch(settingsPath());
+    writeSwitches(suffix);
+    batch.commit();
+    flashCopy();
+}
+} // namespace
+
 void SaveRichTextSettings(frmRichText &w)
 {
     try {
-        Geometry g = geometryOf(w);
-        if (!w.isNormalState()) {
-            const QRect screen = Screen::screenTwips();
-            g = {centred(screen.height(), g.height), centred(screen.width(), g.width), 10485, 8430};
-        }
         ProfileTransaction batch(settingsPath());
-        Section s("frmRichText");
-        s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
-        s.write("DateFormat", QString::number(gDateFormatIndex));
-        s.write("FontName", QString::number(w.cboFont->ListIndex()));
-        // A size the list lacks (12.5, a typed 13) keeps the saved entry.
-        if (w.cboSize->ListIndex() >= 0)
-            s.write("FontSize", QString::number(w.cboSize->ListIndex()));
-        // A selection of bold and regular text counts as not bold.
-        s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
-        s.write("PicsideRulerVisible", boolText(gShowSideRuler));
-        s.write("RideRulerInches", boolText(gSideRulerInches));
-        s.write("CaptureToClipboardx", boolText(w.xxmnuCopyToClipBoard->isChecked()));
-        s.write("TopForm", QString::number(g.top));
-        s.write("LeftForm", QString::number(g.left));
-        s.write("WidthForm", QString::number(g.width));
-        s.write("HeightForm", QString::number(g.height));
-        s.write("UnderlineTyping", boolText(w.xxmnuUnderlineTyping->isChecked()));
+        writeRichTextSettings(w);
         batch.commit();
         flashCopy();
     } catch (const AppError &) {
         MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
     }
+}
+
+void SaveWriterSettings(frmRichText &w)
+{
+    ProfileTransaction batch(settingsPath());
+    try {
+        writeRichTextSettings(w);
+    } catch (const AppError &) {
+        MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
+    }
+    writeSwitches("Myrtf1");
+    batch.commit();
+    flashCopy();
 }
 
 void LoadHeadFootSettings(frmHeadFoot &w)
@@ -335,23 +376,6 @@ void GetOptions(EditorFrame &w)
         LogError(e.number(), e.description(), QStringLiteral("GetOptions"), line);
     }
 }
-
-namespace {
-void saveSwitches(const char *suffix)
-{
-    auto key = [&](const char *name) { return QByteArray(name) + suffix; };
-    auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
-    ProfileTransaction batch(settingsPath());
-    writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
-    writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
-    writeProfile("Options", key("StatusB"), statusBarText());
-    writeProfile("Options", key("RulerB"), onOff(gShowRuler));
-    writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
-    writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
-    batch.commit();
-    flashCopy();
-}
-} // namespace
 
 void SaveEditorOptions() { saveSwitches(""); }
 void SaveEditorOptionsMyrtf1() { saveSwitches("Myrtf1"); }
