@@ -134,6 +134,8 @@ void cInifile::SaveFormPosition(QWidget *window)
                 setValue(QString::number(pixels * kTwipsPerPixel));
             }
         }
+        if (!batch.commit())
+            m_LastReturnCode = 0;
     }
     m_Key = savedKey;
 }

@@ -105,6 +105,8 @@ void cRecentFiles::WriteToReg()
             if (!entry.isEmpty())
                 WriteToIni(entry, 1);
         }
+        if (!batch.commit())
+            setLastReturnCode(0);
     } catch (const AppError &e) {
         showTrapped(QStringLiteral(" WriteToReg "), e);
     }

@@ -146,7 +146,7 @@ void tst_TEGDESK_fileBenchmark::openAndSaveASmallJobFiveTimes()
     QElapsedTimer t;
     QList<qint64> floors, opens, saves;
     RewriteCounter rewrites(settings);
-    int changes = 0; // the floor of the rewrites: the times the bytes changed
+    int changes = 0; // the steps after which the bytes differ: no fewer rewrites will do
     QByteArray last = fileBytes(settings);
     const auto changed = [&] {
         const QByteArray now = fileBytes(settings);
@@ -175,7 +175,7 @@ void tst_TEGDESK_fileBenchmark::openAndSaveASmallJobFiveTimes()
     }
     QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
     qInfo("small job, median of 5: open %.1f ms (read and RTF to document %.2f ms: %.1fx), save %.1f ms; "
-          "Appsettings.ini rewritten %d times in 5 opens and 5 saves (its bytes changed %d times)",
+          "Appsettings.ini rewritten %d times in 5 opens and 5 saves (floor: its bytes changed in %d of the 10 steps)",
           ms(median(opens)), ms(median(floors)), double(median(opens)) / median(floors), ms(median(saves)),
           rewrites.count(), changes);
 }
