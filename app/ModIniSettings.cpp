@@ -15,6 +15,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/system/msgbox.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/vbnum.h"
@@ -185,35 +186,78 @@ void GetRichTextSettings(frmRichText &w)
     }
 }
 
+namespace {
+// Throws AppError; the callers' transaction writes it.
+void writeRichTextSettings(frmRichText &w)
+{
+    Geometry g = geometryOf(w);
+    if (!w.isNormalState()) {
+        const QRect screen = Screen::screenTwips();
+        g = {centred(screen.height(), g.height), centred(screen.width(), g.width), 10485, 8430};
+    }
+    Section s("frmRichText");
+    s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
+    s.write("DateFormat", QString::number(gDateFormatIndex));
+    s.write("FontName", QString::number(w.cboFont->ListIndex()));
+    // A size the list lacks (12.5, a typed 13) keeps the saved entry.
+    if (w.cboSize->ListIndex() >= 0)
+        s.write("FontSize", QString::number(w.cboSize->ListIndex()));
+    // A selection of bold and regular text counts as not bold.
+    s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
+    s.write("PicsideRulerVisible", boolText(gShowSideRuler));
+    s.write("RideRulerInches", boolText(gSideRulerInches));
+    s.write("CaptureToClipboardx", boolText(w.xxmnuCopyToClipBoard->isChecked()));
+    s.write("TopForm", QString::number(g.top));
+    s.write("LeftForm", QString::number(g.left));
+    s.write("WidthForm", QString::number(g.width));
+    s.write("HeightForm", QString::number(g.height));
+    s.write("UnderlineTyping", boolText(w.xxmnuUnderlineTyping->isChecked()));
+}
+
+void writeSwitches(const char *suffix)
+{
+    auto key = [&](const char *name) { return QByteArray(name) + suffix; };
+    auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
+    writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
+    writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
+    writeProfile("Options", key("StatusB"), statusBarText());
+    writeProfile("Options", key("RulerB"), onOff(gShowRuler));
+    writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
+    writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
+}
+
+void saveSwitches(const char *suffix)
+{
+    ProfileTransaction batch(settingsPath());
+    writeSwitches(suffix);
+    batch.commit();
+    flashCopy();
+}
+} // namespace
+
 void SaveRichTextSettings(frmRichText &w)
 {
     try {
-        Geometry g = geometryOf(w);
-        if (!w.isNormalState()) {
-            const QRect screen = Screen::screenTwips();
-            g = {centred(screen.height(), g.height), centred(screen.width(), g.width), 10485, 8430};
-        }
-        Section s("frmRichText");
-        s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
-        s.write("DateFormat", QString::number(gDateFormatIndex));
-        s.write("FontName", QString::number(w.cboFont->ListIndex()));
-        // A size the list lacks (12.5, a typed 13) keeps the saved entry.
-        if (w.cboSize->ListIndex() >= 0)
-            s.write("FontSize", QString::number(w.cboSize->ListIndex()));
-        // A selection of bold and regular text counts as not bold.
-        s.write("FontBold", boolText(w.myrtf1->SelBold().value_or(false)));
-        s.write("PicsideRulerVisible", boolText(gShowSideRuler));
-        s.write("RideRulerInches", boolText(gSideRulerInches));
-        s.write("CaptureToClipboardx", boolText(w.xxmnuCopyToClipBoard->isChecked()));
-        s.write("TopForm", QString::number(g.top));
-        s.write("LeftForm", QString::number(g.left));
-        s.write("WidthForm", QString::number(g.width));
-        s.write("HeightForm", QString::number(g.height));
-        s.write("UnderlineTyping", boolText(w.xxmnuUnderlineTyping->isChecked()));
+        ProfileTransaction batch(settingsPath());
+        writeRichTextSettings(w);
+        batch.commit();
         flashCopy();
     } catch (const AppError &) {
         MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
     }
+}
+
+void SaveWriterSettings(frmRichText &w)
+{
+    ProfileTransaction batch(settingsPath());
+    try {
+        writeRichTextSettings(w);
+    } catch (const AppError &) {
+        MsgBox(QStringLiteral("error"), MsgBoxStyle::vbOKOnly, App::Title());
+    }
+    writeSwitches("Myrtf1");
+    batch.commit();
+    flashCopy();
 }
 
 void LoadHeadFootSettings(frmHeadFoot &w)
@@ -260,6 +304,7 @@ void SaveHeadFootSettings(frmHeadFoot &w)
 {
     const bool normal = w.isNormalState();
     const Geometry g = normal ? geometryOf(w) : Geometry{2700, 3300, 9300, 5400};
+    ProfileTransaction batch(settingsPath());
     Section s("frmHeadFoot");
     skipOnFailure([&] {
         s.write("SelectionColor", QString::number(fromQColor(w.lblFillColor->palette().color(QPalette::Window))));
@@ -284,6 +329,7 @@ void SaveHeadFootSettings(frmHeadFoot &w)
         skipOnFailure([&] { s.write("PicMarkersTop", realText(Top(w.PicMarkers))); });
         skipOnFailure([&] { s.write("PicMarkersLeft", realText(Left(w.PicMarkers))); });
     }
+    batch.commit();
     flashCopy();
 }
 
@@ -331,21 +377,6 @@ void GetOptions(EditorFrame &w)
     }
 }
 
-namespace {
-void saveSwitches(const char *suffix)
-{
-    auto key = [&](const char *name) { return QByteArray(name) + suffix; };
-    auto onOff = [](bool on) { return on ? QStringLiteral("On") : QStringLiteral("Off"); };
-    writeProfile("Options", key("WrapB"), QString::number(gWordWrapMode));
-    writeProfile("Options", key("ToolB"), onOff(gShowToolBar));
-    writeProfile("Options", key("StatusB"), statusBarText());
-    writeProfile("Options", key("RulerB"), onOff(gShowRuler));
-    writeProfile("Options", key("FormatB"), onOff(gShowFormatBar));
-    writeProfile("Options", key("Measure"), QString::number(gMetricUnits));
-    flashCopy();
-}
-} // namespace
-
 void SaveEditorOptions() { saveSwitches(""); }
 void SaveEditorOptionsMyrtf1() { saveSwitches("Myrtf1"); }
 
@@ -367,6 +398,7 @@ void LoadPrintOptions()
 void SavePrintOptions()
 {
     const char *sec = "Print Options";
+    ProfileTransaction batch(settingsPath());
     writeProfile(sec, "PrintTop", QString::number(gTopMargin));
     writeProfile(sec, "PrintLeft", QString::number(gLeftMargin));
     writeProfile(sec, "PrintRight", QString::number(gRightMargin));
@@ -377,6 +409,7 @@ void SavePrintOptions()
     writeProfile(sec, "PrintOrientation", QString::number(gPageOrientation));
     writeProfile(sec, "PrintHeader", gHeaderText);
     writeProfile(sec, "PrintFooter", gFooterText);
+    batch.commit();
     flashCopy();
 }
 
@@ -395,9 +428,11 @@ bool HasCameraPosition()
 
 void SaveCameraPosition(QWidget &camera)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("CameraPosition");
     skipOnFailure([&] { s.write("Top", realText(Top(&camera))); });
     skipOnFailure([&] { s.write("Left", realText(Left(&camera))); });
+    batch.commit();
     flashCopy();
 }
 
@@ -426,9 +461,11 @@ QPoint LoadSpellCheckPosition()
 
 void SaveSpellCheckPosition(QPoint twips)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("SpellCheckFPosition");
     s.write("Top", QString::number(twips.y()));
     s.write("Left", QString::number(twips.x()));
+    batch.commit();
     flashCopy();
 }
 
@@ -450,9 +487,11 @@ QPoint LoadCalendarPosition()
 
 void SaveCalendarPosition(QPoint twips)
 {
+    ProfileTransaction batch(settingsPath());
     Section s("frmRichText");
     s.write("frmCalendarTop", CStr(static_cast<float>(twips.y())));
     s.write("frmCalendarLeft", CStr(static_cast<float>(twips.x())));
+    batch.commit();
     flashCopy();
 }
 

@@ -16,6 +16,9 @@ namespace ModIniSettings {
 
 void GetRichTextSettings(frmRichText &w);
 void SaveRichTextSettings(frmRichText &w);
+// The writer's unload: its section and its [Options] switches, as the two
+// saves give them, in one rewrite of the file, and only when they changed.
+void SaveWriterSettings(frmRichText &w);
 void LoadHeadFootSettings(frmHeadFoot &w);
 void SaveHeadFootSettings(frmHeadFoot &w);
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/vbnum.h"
@@ -120,6 +121,7 @@ void cInifile::SaveFormPosition(QWidget *window)
         return;
     }
     if (!window->isMinimized()) {
+        ProfileTransaction batch(m_Path);
         const bool maximised = window->isMaximized();
         m_Key = QStringLiteral("Maximised");
         setValue(maximised ? QStringLiteral("1") : QStringLiteral("0"));
@@ -132,6 +134,8 @@ void cInifile::SaveFormPosition(QWidget *window)
                 setValue(QString::number(pixels * kTwipsPerPixel));
             }
         }
+        if (!batch.commit())
+            m_LastReturnCode = 0;
     }
     m_Key = savedKey;
 }

@@ -48,6 +48,8 @@ public:
 protected:
     // Stores the text with its NULs removed; a failure is thrown.
     void storeValue(const QString &text);
+    // For writes that reach the file later, at the end of a transaction.
+    void setLastReturnCode(int code) { m_LastReturnCode = code; }
 
 private:
     QString m_Path;

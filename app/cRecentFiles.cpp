@@ -1,6 +1,7 @@
 #include "app/cRecentFiles.h"
 
 #include "app/globals.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "platform/runtime/vbstring.h"
@@ -98,11 +99,14 @@ void cRecentFiles::DeleteSectionIniFile()
 void cRecentFiles::WriteToReg()
 {
     try {
+        ProfileTransaction batch(recentFilesPath());
         DeleteSectionIniFile();
         for (const QString &entry : std::as_const(m_list)) {
             if (!entry.isEmpty())
                 WriteToIni(entry, 1);
         }
+        if (!batch.commit())
+            setLastReturnCode(0);
     } catch (const AppError &e) {
         showTrapped(QStringLiteral(" WriteToReg "), e);
     }

@@ -7,6 +7,7 @@
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/cInifile.h"
+#include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "costing/CostingSteps.h"
 #include "costing/GridDataSegment.h"
@@ -291,6 +292,7 @@ void frmDetailCost::Form_Unload()
     cInifile ini;
     ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
     ini.setSection(QStringLiteral("ScreenPositions"));
+    ProfileTransaction batch(ini.Path());
     for (const PanelPlace &p : kPlaces) {
         PictureBox *panel = this->*(p.panel);
         int value = p.top ? Top(panel) : Left(panel);
@@ -307,6 +309,7 @@ void frmDetailCost::Form_Unload()
         ini.setKey(QStringLiteral("PriceListIndex"));
         ini.setValue(QString::number(CboTemplates->ListIndex()));
     });
+    batch.commit();
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         step([] { SaveDataFileToFlash(QStringLiteral("Appsettings.ini")); });
 }

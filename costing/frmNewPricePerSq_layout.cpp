@@ -8,6 +8,7 @@
 #include "app/GetResolutation.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
+#include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "options/basAutoBackUp.h"
@@ -487,12 +488,14 @@ void frmNewPricePerSq::FormUnloadSettings()
         cInifile ini;
         ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
         ini.setSection(QStringLiteral("Price Per Square"));
+        ProfileTransaction batch(ini.Path());
         ini.setKey(QStringLiteral("TaxYaNa"));
         ini.setValue(ckTax->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setKey(QStringLiteral("TaxRate"));
         ini.setValue(TaxRateAllowed(txtTaxRate->Text()) ? txtTaxRate->Text() : mTaxRateText);
         ini.setKey(QStringLiteral("OSBPrice"));
         ini.setValue(txtOSBPrice->Text());
+        batch.commit();
         if (gAutoFlashDataUpdates)
             SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
     } catch (const AppError &) {

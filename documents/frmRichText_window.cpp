@@ -471,8 +471,7 @@ void frmRichText::dropRefusedEdit()
 void frmRichText::Form_Unload()
 {
     gEditorFormName = QStringLiteral("frmRichText");
-    ModIniSettings::SaveRichTextSettings(*this);
-    ModIniSettings::SaveEditorOptionsMyrtf1();
+    ModIniSettings::SaveWriterSettings(*this);
     myrtf1->clear();
     gEmailCallingForm = QStringLiteral("frmRichText");
     for (ComboBox *combo : {cboFont, cboSize, cboProposal, Combo1})

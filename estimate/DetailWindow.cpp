@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
+#include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
@@ -169,6 +170,7 @@ void DetailWindow::FormUnloadSettings()
     cInifile ini;
     ini.setPath(settingsFile());
     ini.setSection(m_section);
+    ProfileTransaction batch(ini.Path());
     ini.setKey(QStringLiteral("Top"));
     ini.setValue(QString::number(TopTwips()));
     ini.setKey(QStringLiteral("Left"));

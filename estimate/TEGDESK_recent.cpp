@@ -5,6 +5,7 @@
 #include "app/basErrorHandler.h"
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -122,6 +123,7 @@ void TEGDESK::SaveRecent()
         return;
     }
     clsRecentIni ini;
+    ProfileTransaction batch(path);
     for (int i = 1; i <= kEntries; ++i)
         ini.EntryWrite(entryKey(i), entries[i - 1], QStringLiteral("Recent"), path);
     mRecentWritten = entries;

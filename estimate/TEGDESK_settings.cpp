@@ -4,6 +4,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
+#include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "app/modText.h"
 #include "platform/controls/CheckBox.h"
@@ -158,6 +159,7 @@ void TEGDESK::FormUnloadSettings()
         line = 10;
         mIni = std::make_unique<cInifile>();
         mIni->setPath(settingsFile());
+        ProfileTransaction batch(mIni->Path());
         auto write = [this](const char *section, const char *key, const QString &text) {
             mIni->setSection(QLatin1String(section));
             mIni->setKey(QLatin1String(key));

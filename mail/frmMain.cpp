@@ -8,6 +8,7 @@
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/cInifile.h"
+#include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "capture/Grabpane.h"
 #include "mail/HtmlEditor.h"
@@ -504,6 +505,7 @@ void frmMain::SaveSettingValues()
         cInifile ini;
         ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
         ini.setSection(kSection);
+        ProfileTransaction batch(ini.Path());
         auto write = [&ini](const char *key, const QString &text) {
             ini.setKey(QLatin1String(key));
             ini.setValue(text);
@@ -522,6 +524,7 @@ void frmMain::SaveSettingValues()
         write("CheckSSL", chkSSL->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         write("Port", txtPort->Text());
         write("Startlis", txtStarttlis->Text());
+        batch.commit();
         line = 30;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));

@@ -11,6 +11,7 @@
 #include "platform/controls/TextBox.h"
 #include "ui/NumberLimit.h"
 #include "platform/controls/forms.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
@@ -18,6 +19,12 @@
 
 namespace {
 const QString kDetailCost = QStringLiteral("DetailCost");
+
+// The settings a step writes together go in one rewrite of the file.
+QString settingsPath()
+{
+    return gMyPath + QStringLiteral("/Appsettings.ini");
+}
 
 TEGDESK *estimateWindow()
 {
@@ -285,10 +292,13 @@ int frmOptions::CanSaveRakeWaste()
 bool frmOptions::SaveValleyWaste()
 {
     gValleyWaste = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
-    writeSetting(kDetailCost, QStringLiteral("ValleyWaste"), CStr(gValleyWaste));
-    if (gValleyWaste == Currency())
-        gAddForValleyWaste = false;
-    writeSetting(kDetailCost, QStringLiteral("bAddForValleyWaste"), boolText(gAddForValleyWaste));
+    {
+        ProfileTransaction batch(settingsPath());
+        writeSetting(kDetailCost, QStringLiteral("ValleyWaste"), CStr(gValleyWaste));
+        if (gValleyWaste == Currency())
+            gAddForValleyWaste = false;
+        writeSetting(kDetailCost, QStringLiteral("bAddForValleyWaste"), boolText(gAddForValleyWaste));
+    }
     st.mValleyWasteChanged = st.mValleyWasteTextChanged = false;
     if (!gAddForValleyWaste)
         gValleyWaste = Currency();
@@ -321,8 +331,11 @@ bool frmOptions::SaveHipWaste()
         gAddForHipWaste = false;
     if (!gAddForHipWaste)
         gHipWaste = Currency();
-    writeSetting(kDetailCost, QStringLiteral("bAddForHipWaste"), boolText(gAddForHipWaste));
-    writeSetting(kDetailCost, QStringLiteral("HipWaste"), CStr(gHipWaste));
+    {
+        ProfileTransaction batch(settingsPath());
+        writeSetting(kDetailCost, QStringLiteral("bAddForHipWaste"), boolText(gAddForHipWaste));
+        writeSetting(kDetailCost, QStringLiteral("HipWaste"), CStr(gHipWaste));
+    }
     st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mSavedAddForHipWaste = gAddForHipWaste;
     onEstimate([](TEGDESK *d) {
@@ -337,10 +350,13 @@ bool frmOptions::SaveHipWaste()
 bool frmOptions::SaveRakeWaste()
 {
     gRakeWaste = currencyOf(txtRakeWaste);
-    writeSetting(kDetailCost, QStringLiteral("RakeWaste"), CStr(gRakeWaste));
-    if (gRakeWaste == Currency())
-        gAddForRakeWaste = false;
-    writeSetting(kDetailCost, QStringLiteral("bAddForRakeWaste"), boolText(gAddForRakeWaste));
+    {
+        ProfileTransaction batch(settingsPath());
+        writeSetting(kDetailCost, QStringLiteral("RakeWaste"), CStr(gRakeWaste));
+        if (gRakeWaste == Currency())
+            gAddForRakeWaste = false;
+        writeSetting(kDetailCost, QStringLiteral("bAddForRakeWaste"), boolText(gAddForRakeWaste));
+    }
     st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
     if (!gAddForRakeWaste)
         gRakeWaste = Currency();
@@ -447,10 +463,13 @@ void frmOptions::SaveSalesTax()
 {
     const Currency rate = currencyOf(txtTaxRate);
     gAddSalesTax = ticked(ckSalesTax) && rate > Currency();
-    writeSetting(kDetailCost, QStringLiteral("AddSalesTax"), boolText(gAddSalesTax));
-    if (gAddSalesTax) {
-        writeSetting(kDetailCost, QStringLiteral("SalesTaxAmount"), CStr(rate));
-        gSalesTaxAmount = rate;
+    {
+        ProfileTransaction batch(settingsPath());
+        writeSetting(kDetailCost, QStringLiteral("AddSalesTax"), boolText(gAddSalesTax));
+        if (gAddSalesTax) {
+            writeSetting(kDetailCost, QStringLiteral("SalesTaxAmount"), CStr(rate));
+            gSalesTaxAmount = rate;
+        }
     }
     st.mSalesTaxChanged = st.mSalesTaxRateChanged = false;
     st.mSavedAddSalesTax = gAddSalesTax;
@@ -522,12 +541,15 @@ void frmOptions::SavePayRollTax()
     }
     const Currency rate = currencyOf(txtPayRollTaxRate);
     gAddPayRollTax = ticked(ckPayrollTax) && rate > Currency();
-    writeSetting(kDetailCost, QStringLiteral("AddPayRollTax"), boolText(gAddPayRollTax));
-    if (gAddPayRollTax) {
-        writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), CStr(rate));
-        gPayRollTaxAmount = rate;
-    } else {
-        writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), QString());
+    {
+        ProfileTransaction batch(settingsPath());
+        writeSetting(kDetailCost, QStringLiteral("AddPayRollTax"), boolText(gAddPayRollTax));
+        if (gAddPayRollTax) {
+            writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), CStr(rate));
+            gPayRollTaxAmount = rate;
+        } else {
+            writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), QString());
+        }
     }
     st.mSavedAddPayRollTax = gAddPayRollTax;
     clearMarks();

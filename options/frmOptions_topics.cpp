@@ -11,6 +11,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/keys.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basEmailValidation.h"
@@ -22,6 +23,12 @@ namespace {
 const QString kDetailCost = QStringLiteral("DetailCost");
 const QString kOptions = QStringLiteral("Options");
 const QString kCustomer = QStringLiteral("RegCustomerSettings");
+
+// The settings a step writes together go in one rewrite of the file.
+QString settingsPath()
+{
+    return gMyPath + QStringLiteral("/Appsettings.ini");
+}
 
 QString boolText(bool value)
 {
@@ -95,12 +102,14 @@ void frmOptions::SaveCustomerInfoSettings()
                   {"Company Name", txtCompanyName, &gCompanyName},  {"Street", txtAddress, &gCompanyStreet},
                   {"City", txtCity2, &gCompanyCity},                {"State", txtState, &gCompanyState},
                   {"Zip2", txtZip2, &gCompanyZip}};
+    ProfileTransaction batch(settingsPath());
     for (const auto &f : fields) {
         writeSetting(kCustomer, QString::fromLatin1(f.key), f.box->Text());
         *f.mirror = f.box->Text();
     }
     gFromEmail = txtEmail->Text();
     writeSetting(kCustomer, QStringLiteral("FromEmail"), gFromEmail.trimmed());
+    batch.commit();
     st.mEmailChanged = st.mPersonalInfoChanged = false;
     settingsCopy();
 }
@@ -172,9 +181,11 @@ void frmOptions::SaveDefaultCity()
 void frmOptions::SaveCboState()
 {
     gMapStateIndex = qint16(cboState->ListIndex());
+    ProfileTransaction batch(settingsPath());
     writeSetting(kDetailCost, QStringLiteral("MapStateIndex"), QString::number(gMapStateIndex));
     gMapStateText = cboState->Text().right(2);
     writeSetting(kDetailCost, QStringLiteral("MapStateText"), gMapStateText);
+    batch.commit();
     st.mSavedMapStateText = gMapStateText;
     SetToolBarMapCaptions();
     st.mStateChanged = false;
@@ -287,9 +298,11 @@ void frmOptions::CkAutoUpdateDataFiles_Click()
 void frmOptions::SaveFlashDriveData()
 {
     gAutoFlashBidUpdates = ckAutoUpDateBidFiles->Value() == 1;
+    ProfileTransaction batch(settingsPath());
     writeSetting(kOptions, QStringLiteral("AutoFlashBidUpdates"), boolText(gAutoFlashBidUpdates));
     gAutoFlashDataUpdates = CkAutoUpdateDataFiles->Value() == 1;
     writeSetting(kOptions, QStringLiteral("AutoFlashDataUpdates"), boolText(gAutoFlashDataUpdates));
+    batch.commit();
     st.mSavedAutoFlashBid = gAutoFlashBidUpdates;
     st.mSavedAutoFlashData = gAutoFlashDataUpdates;
     st.mAutoFlashBidChanged = st.mAutoFlashDataChanged = false;
@@ -316,6 +329,7 @@ void frmOptions::GetPrintCopies()
 void frmOptions::SavePrintCopies()
 {
     TextBox *boxes[] = {txtProposalCopies, txtChangerOrderCopies, txtInvoiceCopies, txtLetterCopies, txtCertCopies};
+    ProfileTransaction batch(settingsPath());
     for (int k = 0; k < 5; ++k) {
         // The printer reads a whole number from 1 to 3.
         const QString typed = boxes[k]->Text().trimmed();

@@ -1,6 +1,7 @@
 #include "platform/files/privateprofile.h"
 
 #include "platform/runtime/codepage.h"
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/savefile.h"
 
 #include <QFile>
@@ -63,9 +64,27 @@ public:
     const char *data = nullptr;
     qsizetype size = 0;
 
-    explicit Bytes(const QString &path) : m_file(path)
+    // The text of a transaction open on the file, when there is one.
+    ProfileTransaction::Text *pending = nullptr;
+
+    explicit Bytes(const QString &path) : Bytes(path, ProfileTransaction::pending(path)) {}
+
+    // The file on disk with text null, else the transaction's text.
+    Bytes(const QString &path, ProfileTransaction::Text *text) : pending(text), m_file(path)
     {
-        if (path.isEmpty() || !m_file.exists())
+        if (path.isEmpty())
+            return;
+        if (pending) {
+            if (!pending->loaded)
+                load(*pending, path);
+            exists = pending->exists;
+            readable = pending->readable;
+            m_copy = pending->bytes;
+            data = m_copy.constData();
+            size = m_copy.size();
+            return;
+        }
+        if (!m_file.exists())
             return;
         exists = true;
         if (!m_file.open(QIODevice::ReadOnly) || m_file.size() > kMaxFileSize) {
@@ -107,10 +126,29 @@ public:
 
     Line lineAt(qsizetype pos) const;
 
+    // Whether bytes are the file's bytes as they are.
+    bool holds(const QByteArray &bytes) const
+    {
+        return exists && QByteArrayView(data, size) == QByteArrayView(bytes);
+    }
+
 private:
+    static void load(ProfileTransaction::Text &text, const QString &path);
+
     QFile m_file;
     QByteArray m_copy;
 };
+
+void Bytes::load(ProfileTransaction::Text &text, const QString &path)
+{
+    text.loaded = true;
+    const Bytes onDisk(path, nullptr);
+    text.existed = text.exists = onDisk.exists;
+    text.readable = onDisk.readable;
+    text.refused = onDisk.exists && !QFileInfo(path).isWritable();
+    if (onDisk.readable)
+        text.original = text.bytes = QByteArray(onDisk.data, onDisk.size);
+}
 
 Line Bytes::lineAt(qsizetype pos) const
 {
@@ -314,10 +352,21 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
     return withLineAt(f, lastKeyLine(f, *header).next, codepage::fromUnicode(key + u'=' + value));
 }
 
+// A file whose bytes would not change is not rewritten; in a transaction
+// the change waits for its end.
 bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
 {
+    if (f.pending) {
+        if (f.pending->refused)
+            return false;
+        f.pending->bytes = bytes;
+        f.pending->exists = true;
+        return true;
+    }
     if (f.exists && !QFileInfo(path).isWritable())
         return false;
+    if (f.holds(bytes))
+        return true;
     return savefile::writeWhole(path, bytes);
 }
 

@@ -10,7 +10,9 @@
 // changed one entry at a time with no cache. An empty section or key stands
 // for the missing argument (the lists and removals below); a missing value
 // removes the key. Each call reads the file once, in time linear in its size;
-// a file above 16 MiB is treated as unreadable.
+// a file above 16 MiB is treated as unreadable. A change that leaves the
+// file's bytes as they are does not rewrite it. Inside a ProfileTransaction
+// the calls work on the file's text in memory, written once at its end.
 namespace privateprofile {
 
 // With section and key: the key's value (blanks around it and one pair of

@@ -12,6 +12,7 @@
 #include "platform/controls/screen.h"
 #include "platform/files/volumes.h"
 #include "options/basAutoBackUp.h"
+#include "support/RewriteCounter.h"
 
 #include <QAction>
 #include <QFrame>
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void writerFirstOpening();
     void writerRoundTrip();
+    void writerClosedWritesOnceAndOnlyWhatChanged();
     void writerMaximisedAndSecondScreen();
     void writerMixedBoldSavesAsRegular();
     void writerFontPositionPastTheEndIsClamped();
@@ -167,6 +169,34 @@ void tst_ModIniSettings::writerRoundTrip()
     QCOMPARE(Top(w), 900);
     QCOMPARE(Left(w), 600);
     QCOMPARE(Height(w), 7500);
+}
+
+// The writer's section and its switches in one rewrite, the bytes of the
+// two saves one key at a time; closed again unchanged, the file stays.
+void tst_ModIniSettings::writerClosedWritesOnceAndOnlyWhatChanged()
+{
+    write("[Options]\r\nToolBMyrtf1=On\r\nToolB=Off\r\n");
+    RewriteCounter rewrites(ini());
+    frmRichText *w = Forms::get<frmRichText>();
+    place(w, 600, 900, 9000, 7500);
+    close(w);
+    const QByteArray golden = "[Options]\r\nToolBMyrtf1=On\r\nToolB=Off\r\nWrapBMyrtf1=1\r\nRulerBMyrtf1=On\r\n"
+                              "FormatBMyrtf1=On\r\nMeasureMyrtf1=0\r\n"
+                              "[frmRichText]\r\nSelectionColor=0\r\nDateFormat=0\r\nFontName=0\r\nFontSize=10\r\n"
+                              "FontBold=True\r\nPicsideRulerVisible=False\r\nRideRulerInches=True\r\n"
+                              "CaptureToClipboardx=True\r\nTopForm=900\r\nLeftForm=600\r\nWidthForm=9000\r\n"
+                              "HeightForm=7500\r\nUnderlineTyping=False\r\n";
+    QFile f(ini());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), golden);
+    QCOMPARE(rewrites.count(), 1);
+
+    const QDateTime stamp = QFileInfo(ini()).lastModified();
+    w = Forms::get<frmRichText>();
+    ModIniSettings::GetRichTextSettings(*w);
+    close(w);
+    QCOMPARE(rewrites.count(), 1);
+    QCOMPARE(QFileInfo(ini()).lastModified(), stamp);
 }
 
 void tst_ModIniSettings::writerMaximisedAndSecondScreen()

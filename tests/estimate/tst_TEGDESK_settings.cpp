@@ -1,12 +1,16 @@
 #include "DeskFixture.h"
 
+#include "estimate/basRtfRandom.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/system/dialogs.h"
+#include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/RewriteCounter.h"
 
 #include <QAction>
 #include <QtTest>
@@ -24,6 +28,7 @@ private slots:
     void pickingAMissingRecentFileSaysSoAndOffersTheDialog();
     void recentFullPath_data();
     void recentFullPath();
+    void opensAndSavesRewriteTheSettingsOnlyWhenTheyChange();
 };
 
 // No Appsettings.ini: the window comes up with the defaults and writes them
@@ -226,6 +231,49 @@ void tst_TEGDESK_settings::recentFullPath()
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
     QCOMPARE(desk->RecentFullPath(name), expected.replace(QLatin1Char('~'), gMyPath));
+}
+
+// Five opens and five saves from the toolbar: the writer's settings, written
+// at each open, reach the file when they are new, and never again.
+void tst_TEGDESK_settings::opensAndSavesRewriteTheSettingsOnlyWhenTheyChange()
+{
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    gDataRoot = fixture.path(QStringLiteral("jobs"));
+    QDir().mkpath(gDataRoot);
+    const QString job = gDataRoot + QStringLiteral("/Small 2 Short Rd.bid");
+    basRtfRandom::BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Small");
+    r.FirstName = QStringLiteral("Job");
+    r.Address = QStringLiteral("2 Short Rd");
+    r.ProposalSaved = true;
+    r.SaveByMode = 1;
+    basRtfRandom::WriteJobFileStrings(job, r, QString(),
+                                      QStringLiteral("{\\rtf1\\ansi Remove the old roof.\\par xxEnd of Proposal\\par}"),
+                                      QString());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    const QString settings = fixture.path(QStringLiteral("Appsettings.ini"));
+    RewriteCounter rewrites(settings);
+    QVERIFY(rewrites.isValid());
+    QDateTime stamp;
+    for (int i = 0; i < 5; ++i) {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+        QTest::mouseClick(desk->cmdToolBar[2], Qt::LeftButton);
+        QCOMPARE(desk->txtLname->Text(), QStringLiteral("Small"));
+        desk->txtCity->setText(QStringLiteral("Boise %1").arg(i));
+        desk->mIsDirty = true;
+        QTest::mouseClick(desk->cmdToolBar[3], Qt::LeftButton);
+        QVERIFY(!desk->mIsDirty);
+        if (i == 1)
+            stamp = QFileInfo(settings).lastModified();
+    }
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    // The writer's section and the costing window's list, each new once.
+    QVERIFY2(rewrites.count() <= 2, qPrintable(QString::number(rewrites.count())));
+    QCOMPARE(QFileInfo(settings).lastModified(), stamp);
 }
 
 QTEST_MAIN(tst_TEGDESK_settings)

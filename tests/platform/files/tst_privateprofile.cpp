@@ -1,4 +1,6 @@
+#include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
+#include "support/RewriteCounter.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace privateprofile;
 
@@ -19,7 +22,52 @@ QString nuls(QString s)
     return s.replace(u'|', QChar(u'\0'));
 }
 
+// What tells a rewritten file apart: a rename gives it a new inode, a
+// write in place a new time of change.
+struct Stamp {
+    ino_t inode = 0;
+    qint64 changedNs = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const QString &path)
+{
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A file written long ago, so that a rewrite in the same clock tick shows.
+void putOldFile(const QString &path, const QByteArray &bytes)
+{
+    putFile(path, bytes);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2001, 2, 3), QTime(4, 5)), QFileDevice::FileModificationTime));
+}
+
+// One call of a script: w(rite) section key value, d(elete) a key,
+// s(ection removed), r(ename) section to key.
+struct Call {
+    char kind;
+    QString section, key, value;
+};
+
+bool run(const Call &c, const QString &path)
+{
+    switch (c.kind) {
+    case 'w': return WritePrivateProfileString(c.section, c.key, c.value, path);
+    case 'd': return WritePrivateProfileString(c.section, c.key, std::nullopt, path);
+    case 's': return WritePrivateProfileString(c.section, QString(), std::nullopt, path);
+    case 'r': return RenamePrivateProfileSection(c.section, c.key, path);
+    }
+    return false;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Call>)
 
 class tst_privateprofile : public QObject {
     Q_OBJECT
@@ -46,6 +94,14 @@ private slots:
     void allSectionsEqualPerSectionReads();
     void keysRemovedInOneWrite_data();
     void keysRemovedInOneWrite();
+    void unchangedFileIsNotRewritten_data();
+    void unchangedFileIsNotRewritten();
+    void transactionWritesOnceWhatTheCallsWouldWrite_data();
+    void transactionWritesOnceWhatTheCallsWouldWrite();
+    void transactionReadsItsOwnChanges();
+    void innerTransactionJoinsTheOuter();
+    void transactionKeepsAReadOnlyFile();
+    void failedCommitKeepsTheOldFile();
 
 private:
     TempFolder m_dir;
@@ -459,6 +515,166 @@ void tst_privateprofile::keysRemovedInOneWrite()
     QVERIFY(RemovePrivateProfileKeys(removed, m_path));
     QCOMPARE(fileBytes(m_path), after);
     QCOMPARE(fileBytes(m_path), fileBytes(perKey));
+}
+
+void tst_privateprofile::unchangedFileIsNotRewritten_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QByteArray>("after"); // empty: as it was
+    QTest::newRow("same value") << 0 << QByteArray();
+    QTest::newRow("same value, name in other case") << 1 << QByteArray();
+    QTest::newRow("same value, line spelled otherwise") << 2 << QByteArray("[A]\r\nK=1\r\nL=2\r\n[B]\r\nx=3\r\n");
+    QTest::newRow("removing a missing key") << 3 << QByteArray();
+    QTest::newRow("same section keys") << 4 << QByteArray();
+    QTest::newRow("renamed to its own name") << 5 << QByteArray();
+    QTest::newRow("no keys to remove") << 6 << QByteArray();
+}
+
+// Bytes that would not change leave the file as it was: no rename, no write.
+void tst_privateprofile::unchangedFileIsNotRewritten()
+{
+    QFETCH(int, call);
+    QFETCH(QByteArray, after);
+    const QByteArray before = "[A]\r\nK=1\r\nL = 2\r\n[B]\r\nx=3\r\n";
+    putOldFile(m_path, before);
+    const Stamp stamp = stampOf(m_path);
+    RewriteCounter rewrites(m_path);
+    QVERIFY(rewrites.isValid());
+    bool ok = false;
+    switch (call) {
+    case 0: ok = WritePrivateProfileString("A", "K", QString("1"), m_path); break;
+    case 1: ok = WritePrivateProfileString(" a ", "k", QString("1"), m_path); break;
+    case 2: ok = WritePrivateProfileString("A", "L", QString("2"), m_path); break;
+    case 3: ok = WritePrivateProfileString("B", "y", std::nullopt, m_path); break;
+    case 4: ok = ReplacePrivateProfileSectionKeys("B", {{"x", "3"}}, m_path); break;
+    case 5: ok = RenamePrivateProfileSection("B", "B", m_path); break;
+    case 6: ok = RemovePrivateProfileKeys({{"A", {"none"}}}, m_path); break;
+    }
+    QVERIFY(ok);
+    QCOMPARE(fileBytes(m_path), after.isEmpty() ? before : after);
+    QCOMPARE(rewrites.count(), after.isEmpty() ? 0 : 1);
+    QCOMPARE(stampOf(m_path) == stamp, after.isEmpty());
+}
+
+void tst_privateprofile::transactionWritesOnceWhatTheCallsWouldWrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<Call>>("calls");
+    QTest::newRow("a new file of two sections")
+        << kMissing << QList<Call>{{'w', "A", "x", "1"}, {'w', "B", "y", "2"}, {'w', "a", "z", "3"}};
+    QTest::newRow("replaced, added, removed, renamed")
+        << QByteArray("; top\r\n[A]\r\nx = 1\r\ny=2\r\n\r\n[B]\r\nk=1\r\n[C]\r\nq=1")
+        << QList<Call>{{'w', "A", "X", "9"}, {'d', "A", "y", ""}, {'w', "A", "new", "n"}, {'s', "B", "", ""},
+                       {'r', "C", "D", ""}, {'w', "D", "q", "2"}, {'w', "", "k", "refused"}};
+    QTest::newRow("a removal from a missing file") << kMissing << QList<Call>{{'d', "A", "k", ""}};
+    QTest::newRow("changed and changed back")
+        << QByteArray("[A]\r\nk=1\r\n") << QList<Call>{{'w', "A", "k", "2"}, {'w', "A", "n", ""}, {'d', "A", "n", ""},
+                                                      {'w', "A", "k", "1"}};
+}
+
+// The calls give what they give one by one; the file is untouched until
+// the end and then written once, or not at all when nothing changed.
+void tst_privateprofile::transactionWritesOnceWhatTheCallsWouldWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<Call>, calls);
+    const QString oneByOne = m_dir.filePath(QStringLiteral("onebyone.ini"));
+    if (before != kMissing) {
+        putFile(oneByOne, before);
+        putOldFile(m_path, before);
+    }
+    QList<bool> expected;
+    for (const Call &c : calls)
+        expected << run(c, oneByOne);
+    const Stamp stamp = stampOf(m_path);
+    RewriteCounter rewrites(m_path);
+    ProfileTransaction transaction(m_path);
+    QList<bool> results;
+    for (const Call &c : calls)
+        results << run(c, m_path);
+    QCOMPARE(results, expected);
+    QCOMPARE(fileBytes(m_path), before);
+    QCOMPARE(rewrites.count(), 0);
+    QVERIFY(transaction.commit());
+    QCOMPARE(fileBytes(m_path), fileBytes(oneByOne));
+    const bool changed = fileBytes(oneByOne) != before;
+    QCOMPARE(rewrites.count(), changed ? 1 : 0);
+    QCOMPARE(stampOf(m_path) == stamp, !changed);
+}
+
+void tst_privateprofile::transactionReadsItsOwnChanges()
+{
+    putFile(m_path, "[A]\r\nk=1\r\n");
+    {
+        // Another spelling of the path is the same file.
+        ProfileTransaction transaction(m_dir.path() + QStringLiteral("/./Appsettings.ini"));
+        QVERIFY(WritePrivateProfileString("A", "k", QString("'2'"), m_path));
+        QVERIFY(WritePrivateProfileString("B", "j", QString("3"), m_path));
+        QCOMPARE(GetPrivateProfileString("a", "K", "", 255, m_path), QString("2"));
+        QCOMPARE(GetPrivateProfileSectionNames(255, m_path), nuls("A|B|"));
+        QCOMPARE(GetPrivateProfileSection("B", 255, m_path), nuls("j=3|"));
+        QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nk=1\r\n"));
+    }
+    QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nk='2'\r\n[B]\r\nj=3\r\n"));
+    // After the end, calls go to the file again.
+    QVERIFY(WritePrivateProfileString("A", "k", QString("4"), m_path));
+    QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nk=4\r\n[B]\r\nj=3\r\n"));
+}
+
+void tst_privateprofile::innerTransactionJoinsTheOuter()
+{
+    RewriteCounter rewrites(m_path);
+    ProfileTransaction outer(m_path);
+    {
+        ProfileTransaction inner(m_path);
+        QVERIFY(WritePrivateProfileString("A", "k", QString("1"), m_path));
+        QVERIFY(inner.commit());
+    }
+    QCOMPARE(fileBytes(m_path), kMissing);
+    QVERIFY(WritePrivateProfileString("A", "j", QString("2"), m_path));
+    QVERIFY(outer.commit());
+    QCOMPARE(fileBytes(m_path), QByteArray("[A]\r\nk=1\r\nj=2\r\n"));
+    QCOMPARE(rewrites.count(), 1);
+}
+
+void tst_privateprofile::transactionKeepsAReadOnlyFile()
+{
+    const QByteArray old = "[A]\r\nk=1\r\n";
+    putFile(m_path, old);
+    const auto writable = QFile::permissions(m_path);
+    QFile::setPermissions(m_path, writable & ~(QFile::WriteOwner | QFile::WriteUser));
+    const bool ignored = QFileInfo(m_path).isWritable();
+    bool ok = true;
+    {
+        ProfileTransaction transaction(m_path);
+        ok = WritePrivateProfileString("A", "k", QString("2"), m_path);
+        QCOMPARE(GetPrivateProfileString("A", "k", "", 255, m_path), QString(ignored ? "2" : "1"));
+    }
+    QFile::setPermissions(m_path, writable);
+    if (ignored)
+        QSKIP("running with rights that ignore permissions");
+    QVERIFY(!ok);
+    QCOMPARE(fileBytes(m_path), old);
+}
+
+void tst_privateprofile::failedCommitKeepsTheOldFile()
+{
+    const QByteArray old = "[A]\r\nk=1\r\n";
+    putFile(m_path, old);
+    ProfileTransaction transaction(m_path);
+    QVERIFY(WritePrivateProfileString("A", "k", QString(200, u'x'), m_path));
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = transaction.commit();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(!ok);
+    QCOMPARE(fileBytes(m_path), old);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
 }
 
 QTEST_GUILESS_MAIN(tst_privateprofile)

@@ -1,0 +1,61 @@
+#include "platform/files/ProfileTransaction.h"
+
+#include "platform/files/savefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// One text per file: the same file reached by two spellings of its path is
+// one transaction.
+QString keyOf(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Per thread, so that a transaction of the user-interface thread never
+// catches a worker's call.
+QHash<QString, ProfileTransaction::Text> &open()
+{
+    thread_local QHash<QString, ProfileTransaction::Text> texts;
+    return texts;
+}
+
+} // namespace
+
+ProfileTransaction::ProfileTransaction(const QString &path) : m_path(path)
+{
+    if (path.isEmpty())
+        return;
+    const QString key = keyOf(path);
+    if (open().contains(key))
+        return;
+    open().insert(key, Text{});
+    m_outer = true;
+}
+
+ProfileTransaction::~ProfileTransaction()
+{
+    commit();
+}
+
+bool ProfileTransaction::commit()
+{
+    if (!m_open || !m_outer)
+        return true;
+    m_open = false;
+    const Text text = open().take(keyOf(m_path));
+    if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
+        return true;
+    return savefile::writeWhole(m_path, text.bytes);
+}
+
+ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)
+{
+    if (open().isEmpty() || path.isEmpty())
+        return nullptr;
+    const auto it = open().find(keyOf(path));
+    return it == open().end() ? nullptr : &*it;
+}

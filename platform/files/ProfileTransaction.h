@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Several changes to one settings file in one rewrite. While a transaction
+// on a path is open, every private-profile call on that path (from this
+// thread) reads and changes the file's text in memory, by the same rules as
+// on disk; commit() or the end of the transaction writes the file once, and
+// only when its bytes changed. A transaction opened on a path that already
+// has one joins it, and the outer one writes. Code that copies the file
+// while a transaction is open copies it as it was before: commit first.
+class ProfileTransaction {
+public:
+    explicit ProfileTransaction(const QString &path);
+    ~ProfileTransaction();
+    ProfileTransaction(const ProfileTransaction &) = delete;
+    ProfileTransaction &operator=(const ProfileTransaction &) = delete;
+
+    // Ends the transaction. False when the file could not be written: it is
+    // then as it was, and no change of the transaction reached it. Calls
+    // after it go to the file again.
+    bool commit();
+
+    // The file as the calls of an open transaction see it. The engine fills
+    // it on the first call and changes it; the transaction only writes it.
+    struct Text {
+        bool loaded = false;
+        bool exists = false;    // there is a file, on disk or by a change of this transaction
+        bool readable = true;
+        bool refused = false;   // a file on disk that may not be replaced
+        bool existed = false;   // on disk when it was loaded
+        QByteArray bytes;
+        QByteArray original;
+    };
+    // The text of the transaction open on path in this thread, or null.
+    static Text *pending(const QString &path);
+
+private:
+    QString m_path;
+    bool m_outer = false;
+    bool m_open = true;
+};
