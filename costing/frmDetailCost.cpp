@@ -7,6 +7,7 @@
 #include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
 #include "options/frmOptions.h"
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -47,6 +48,9 @@ frmDetailCost::frmDetailCost(QWidget *parent) : CostingWindow(parent)
 {
     setObjectName(QStringLiteral("frmDetailCost"));
     setWindowTitle(QStringLiteral(" Detail Cost"));
+    for (bool *mark : {&mGridsAreDirty, &mSectionNamesChanged, &gPriceListChanged})
+        ChangeMarks::keep(this, mark);
+    ChangeMarks::keep(this, &mLastEditedGrid);
     createControls();
     createPanels();
     createPrintControls();

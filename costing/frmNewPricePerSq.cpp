@@ -8,6 +8,7 @@
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -62,6 +63,8 @@ frmNewPricePerSq::frmNewPricePerSq(QWidget *parent) : QWidget(parent, Qt::Window
     setObjectName(QStringLiteral("frmNewPricePerSq"));
     setWindowTitle(QStringLiteral("Price Per Square"));
     setKeyPreview(true);
+    for (bool *mark : {&mTotalPriceDirty, &mLaborRemovalDirty, &mFeltMaterialDirty, &mProfitDirty})
+        ChangeMarks::keep(this, mark);
     setFont(QFont(QStringLiteral("Arial"), 8));
     createControls();
     wireControls();

@@ -9,6 +9,7 @@
 #include "costing/basCostingBlock.h"
 #include "ui/HTMLHelp.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -72,6 +73,8 @@ frmPricePerSqCosting::frmPricePerSqCosting(QWidget *parent) : CostingWindow(pare
 {
     setObjectName(QStringLiteral("frmPricePerSqCosting"));
     setWindowTitle(QStringLiteral(" Price Per Square Pricing"));
+    for (bool *mark : {&mGridsAreDirty, &mSectionNamesChanged, &mPriceListChanged})
+        ChangeMarks::keep(this, mark);
     createControls();
     createPrintControls();
     buildMenus();

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "costing/basCostingBlock.h"
 #include "estimate/cNumber.h"
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
@@ -45,6 +46,8 @@ TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
     Forms::registerForm(this);
     setWindowTitle(App::Title());
     setKeyPreview(true);
+    for (bool *mark : {&mIsDirty, &mJobCostGridDirty, &mQuickGridDirty})
+        ChangeMarks::keep(this, mark);
     createControls();
     buildMenus();
     wireControls();

@@ -826,6 +826,8 @@ private:
     // A cell edit still open when the user leaves the job goes in first.
     void commitOpenEditor();
     void emptyEditor(TextBox *editor);
+    // The editor code is emptying: the Change that raises is no edit.
+    TextBox *mEmptying = nullptr;
     void reloadEditor(TextBox *editor, FlexGrid *grid);
     void materialEditorKeyDown(TextBox *editor, int keyCode);
     void errorBox(const QString &handler, const AppError &e);

@@ -25,6 +25,7 @@
 #include "ui/NumberLimit.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QApplication>
 #include <QImage>
@@ -312,7 +313,9 @@ void TEGDESK::markJobClean()
 
 void TEGDESK::emptyEditor(TextBox *editor)
 {
+    TextBox *const was = std::exchange(mEmptying, editor);
     editor->setText(QString());
+    mEmptying = was;
     mEditorCells.remove(editor);
 }
 

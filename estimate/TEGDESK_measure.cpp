@@ -343,9 +343,9 @@ void TEGDESK::start()
         // A length whose sum money cannot hold is refused, and the box is
         // emptied as after any entry it does not take.
         if (!NumberLimit::holds(Val(text)) || !NumberLimit::holds(mRunningSum.toDouble() + Val(text))) {
-            TextboxAdd->setText(QString());
-            NumberLimit::tell(QStringLiteral("The entry %1 was not added.\r\n").arg(text)
-                              + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message()));
+            NumberLimit::refuseEntry(TextboxAdd, QStringLiteral("The entry %1 was not added.\r\n").arg(text)
+                                                     + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage()
+                                                                                      : NumberLimit::message()));
             return;
         }
         const Currency v = MeasurementTable::valueOf(text);
@@ -388,8 +388,7 @@ void TEGDESK::startimes()
             const double product = length * width;
             if (!NumberLimit::holds(product) || !NumberLimit::holds(mRoofAreaTotal.toDouble() + product)) {
                 Txtimes1->setText(QString());
-                Txtimes2->setText(QString());
-                NumberLimit::tell(NumberLimit::totalMessage());
+                NumberLimit::refuseEntry(Txtimes2, NumberLimit::totalMessage());
                 if (Txtimes1->isVisible())
                     Txtimes1->setFocus();
                 return;

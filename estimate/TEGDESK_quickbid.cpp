@@ -33,6 +33,7 @@ namespace {
 
 const QString kModule = QStringLiteral("TEGDESK");
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 // The list is a few short rows; a bigger file is cut at this size.
 constexpr qint64 kQuickGridLimit = 64 * 1024;
 
@@ -216,7 +217,8 @@ void TEGDESK::txtQuickBid_KeyDown(int &KeyCode, int Shift)
     (void)Shift;
     if (KeyCode == kEnter)
         ProcessQuickBid(QStringLiteral("Enter"));
-    if (GridQuick->Col() < 3) {
+    // Esc leaves the window and changes no cell.
+    if (GridQuick->Col() < 3 && KeyCode != kEscape) {
         mQuickGridDirty = true;
         cmdSaveQuickGrid->setEnabled(true);
     }
@@ -248,9 +250,11 @@ void TEGDESK::txtQuickBid_KeyPress(int &KeyAscii)
     }
 }
 
+// The editor emptied after its cell is stored, or on leaving a cell only
+// looked at, changes no row: the keys and the cells mark the grid.
 void TEGDESK::txtQuickBid_Change()
 {
-    if (GridQuick->Col() < 3)
+    if (GridQuick->Col() < 3 && mEmptying != txtQuickBid)
         mQuickGridDirty = true;
 }
 
@@ -267,6 +271,8 @@ void TEGDESK::txtQuickBid_DblClick()
     for (int c = 0; c <= 4; ++c)
         GridQuick->setTextMatrix(row, c, QString());
     emptyEditor(txtQuickBid);
+    if (GridQuick->Col() < 3)
+        mQuickGridDirty = true;
 }
 
 void TEGDESK::cmdSaveQuickGrid_Click()

@@ -70,6 +70,13 @@ void refuse(const QLineEdit *box, const QString &prompt)
         text->refuseNumber([prompt] { tell(prompt); });
 }
 
+void refuseEntry(TextBox *box, const QString &prompt)
+{
+    // Emptying the box ends the refusal: its marks go back, then the user is told.
+    box->refuseNumber([prompt] { tell(prompt); });
+    box->setText(QString());
+}
+
 bool keyFits(int &KeyAscii, const QLineEdit *box, const std::function<double(double)> &madeTotal, double most)
 {
     if (!box || KeyAscii < '0' || KeyAscii > '9')

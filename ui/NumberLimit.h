@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLineEdit;
+class TextBox;
 
 // The one check every number box and cell makes: a number, or a total made
 // from it, that the money type cannot hold is refused as a whole when the
@@ -36,6 +37,10 @@ bool keyFits(int &KeyAscii, const QLineEdit *box, const std::function<double(dou
              double most = kMost);
 // Refuses the box's edit now, as a swallowed digit does.
 void refuse(const QLineEdit *box, const QString &prompt = message());
+// An entry checked whole when it is added (a lineal length, an area): the
+// box is emptied and its edit refused as a swallowed digit's is, so the
+// change marks it set go back, and the user is told prompt.
+void refuseEntry(TextBox *box, const QString &prompt);
 // For a value committed without a box (a calculator's Transfer, a worked
 // figure): whether it is held; if not, tells the user.
 bool accept(double value, double most = kMost);

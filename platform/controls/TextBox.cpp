@@ -8,7 +8,19 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolTip>
+#include <optional>
+
+// One of the box's own events that may edit or commit its text: what it
+// sets among the change marks belongs to the open edit.
+struct TextBox::EditEvent {
+    ChangeMarks::Journal &marks;
+    explicit EditEvent(TextBox *box) : marks(box->m_marks) { marks.enter(); }
+    ~EditEvent() { marks.leave(); }
+    EditEvent(const EditEvent &) = delete;
+    EditEvent &operator=(const EditEvent &) = delete;
+};
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
@@ -19,6 +31,7 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
         m_current = now;
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
+        EditEvent event(this);
         // A number put in without keys (the context menu's Paste, a drop)
         // goes through the box's key handlers as if typed, so the number
         // check sees it; other text is put in as it is, as the original's
@@ -28,6 +41,7 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
             typeOver(m_previous, now);
             return;
         }
+        m_marks.edited();
         emit Change();
         if (MaxLength() > 0 && now.size() >= MaxLength())
             showLimitTip(MaxLength());
@@ -98,7 +112,7 @@ void TextBox::refuseNumber(const std::function<void()> &tell)
 bool TextBox::commitNumber()
 {
     if (!m_refusal) {
-        m_before = text();
+        settle();
         return true;
     }
     // Back first: the handlers the message lets run see only the old number.
@@ -108,6 +122,7 @@ bool TextBox::commitNumber()
 
 void TextBox::raiseValidate(bool &cancel)
 {
+    EditEvent event(this);
     if (m_refusal)
         commitNumber();
     emit Validate(cancel);
@@ -115,6 +130,7 @@ void TextBox::raiseValidate(bool &cancel)
 
 void TextBox::raiseLostFocus()
 {
+    EditEvent event(this);
     if (m_refusal)
         commitNumber();
     emit LostFocus();
@@ -137,6 +153,10 @@ void TextBox::setText(const QString &text)
     // Code replacing a refused edit ends it: the user is still told.
     const std::function<void()> tell = std::move(m_refusal);
     m_refusal = nullptr;
+    // Set in a refusal's wake, the text is no edit of the user's.
+    std::optional<EditEvent> event;
+    if (tell || m_marks.refusing())
+        event.emplace(this);
     m_before = text;
     if (text != QLineEdit::text()) {
         QLineEdit::setText(text);
@@ -144,8 +164,28 @@ void TextBox::setText(const QString &text)
         setCursorPosition(0);
         emit Change();
     }
-    if (tell)
-        tell();
+    endRefusal(tell);
+}
+
+// The box's text is settled: a later refusal goes back to it.
+void TextBox::settle()
+{
+    m_before = text();
+    m_marks.settle();
+}
+
+void TextBox::endRefusal(const std::function<void()> &tell)
+{
+    if (!tell) {
+        m_marks.settle();
+        return;
+    }
+    // The marks go back before the user is told, so nothing the message
+    // lets run sees the refused edit as a change.
+    m_marks.refused();
+    tell();
+    // The wake ends with the user's action that ended the edit.
+    QTimer::singleShot(0, this, [this] { m_marks.edited(); });
 }
 
 void TextBox::setCellText(const QString &text)
@@ -159,11 +199,14 @@ void TextBox::setCellText(const QString &text)
     }
     const std::function<void()> tell = std::move(m_refusal);
     m_refusal = nullptr;
+    // Set in a refusal's wake, the text is no edit of the user's.
+    std::optional<EditEvent> event;
+    if (tell || m_marks.refusing())
+        event.emplace(this);
     m_before = text;
     QLineEdit::setText(text);
     selectAll();
-    if (tell)
-        tell();
+    endRefusal(tell);
 }
 
 int TextBox::SelStart() const
@@ -216,7 +259,10 @@ void TextBox::setMaxLength(int length)
 // Tab commits before it moves the focus, also where there is nowhere to move.
 bool TextBox::event(QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_refusal) {
+    if (event->type() != QEvent::KeyPress)
+        return QLineEdit::event(event);
+    EditEvent edit(this);
+    if (m_refusal) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             commitNumber();
@@ -226,6 +272,7 @@ bool TextBox::event(QEvent *event)
 
 void TextBox::keyPressEvent(QKeyEvent *event)
 {
+    EditEvent edit(this);
     const int key = event->key();
     const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
     const bool refused = commits && m_refusal && !commitNumber();
@@ -237,7 +284,7 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
     m_typing = typing;
     if (commits && !refused && !m_refusal)
-        m_before = text();
+        settle();
     // A key refused at the limit changes nothing and so is never edited text.
     const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
     if (MaxLength() > 0 && (typed || event->matches(QKeySequence::Paste)) && before >= MaxLength()
@@ -255,7 +302,7 @@ void TextBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     if (!m_refusal)
-        m_before = text();
+        settle();
     if (!m_selectOnEntry || m_lines)
         return;
     // The press that gave the focus also places the caret: select after it.

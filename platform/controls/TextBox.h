@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/controls.h"
 
 #include <QLineEdit>
@@ -44,7 +45,8 @@ public:
     // A number that cannot be held (a digit refused at a limit) makes the
     // edit refused as a whole: when it is committed (Enter, Tab, the focus
     // leaving) tell runs once and the box returns to the text it had when
-    // the edit began, so no part of the refused number is ever used.
+    // the edit began, so no part of the refused number is ever used; the
+    // change marks its events set go back as well (ChangeMarks).
     void refuseNumber(const std::function<void()> &tell);
     bool NumberRefused() const { return bool(m_refusal); }
     // While refused, Text is the old text; the box shows what was typed
@@ -95,6 +97,8 @@ private:
     QString m_keptLines;
     QString m_before;
     std::function<void()> m_refusal;
+    ChangeMarks::Journal m_marks;
+    struct EditEvent;
     QString m_previous;
     QString m_current;
     bool m_typing = false;
@@ -102,4 +106,6 @@ private:
     void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
     void refuseLongerLines();
+    void settle();
+    void endRefusal(const std::function<void()> &tell);
 };

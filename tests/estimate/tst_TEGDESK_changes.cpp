@@ -39,6 +39,8 @@ private slots:
     void everyKeptValueIsAskedAbout_data();
     void everyKeptValueIsAskedAbout();
     void priceTypedButNotEnteredIsKept();
+    void refusedWidthLeavesTheJobAsSaved_data();
+    void refusedWidthLeavesTheJobAsSaved();
 
 private:
     TempFolder m_dir;
@@ -377,6 +379,45 @@ void tst_TEGDESK_changes::priceTypedButNotEnteredIsKept()
     QVERIFY(w);
     QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("320"));
     QCOMPARE(w->Grid->TextMatrix(11, 2), QStringLiteral("$3,702.40"));
+}
+
+// A width too large for the job, refused and put back, is no change: every
+// way out leaves without a question and the job file as it was.
+void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &path : kPaths.mid(0, 3))
+        QTest::newRow(qPrintable(path)) << path;
+}
+
+void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved()
+{
+    QFETCH(QString, path);
+    saveAJob();
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray saved = fileBytes(jobFile());
+    TEGDESK *w = openedJob(jobFile());
+    QVERIFY(w);
+    ScriptedMessageBoxes boxes;
+    const QString squares = w->Grid->TextMatrix(1, 2);
+    enter(w->Txtimes1, "12");
+    enter(w->Txtimes2, QString(20, u'9'));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Number too large"));
+    QCOMPARE(w->Grid->TextMatrix(1, 2), squares);
+    if (path == QLatin1String("File Exit by mouse")) {
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuExit"));
+    } else if (path == QLatin1String("Esc")) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    } else {
+        w->windowHandle()->close();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(fileBytes(jobFile()), saved);
 }
 
 QTEST_MAIN(tst_TEGDESK_changes)

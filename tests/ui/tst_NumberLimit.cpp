@@ -23,10 +23,12 @@
 #include "support/ActiveWindow.h"
 #include "support/AddressBookFolder.h"
 #include "support/AppFolder.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/NumberLimit.h"
 
 #include <QLineEdit>
+#include <QWindow>
 #include <QToolTip>
 #include <QtTest>
 
@@ -121,6 +123,8 @@ private slots:
     void fixedFields_data();
     void fixedFields();
     void emailCheckNamesTheLength();
+    void refusedEditMarksNothing_data();
+    void refusedEditMarksNothing();
 };
 
 // Every window goes, also after a failed check, so the next row starts afresh.
@@ -784,6 +788,235 @@ void tst_NumberLimit::emailCheckNamesTheLength()
     QCOMPARE(boxes.asked().size(), 2);
     QCOMPARE(boxes.asked()[1].prompt, QStringLiteral("The email address you entered is invalid"));
     Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+}
+
+// ---- the change marks ------------------------------------------------------------
+
+// Only refused entries: no window asks about changes on the way out, and no
+// file moves. The same place given a number that fits still asks.
+// A row's typed text: twenty nines, a number that fits, or nothing.
+void tst_NumberLimit::refusedEditMarksNothing_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("typed");
+    const struct {
+        const char *place, *commit, *leave;
+    } places[] = {
+        {"length", "enter", "exit"},          {"width", "enter", "esc"},
+        {"area", "enter", "close box"},       {"lineal", "enter", "exit"},
+        {"bid", "enter", "close box"},        {"extras", "tab", "exit"},
+        {"quick units", "enter", "esc"},      {"quick price", "click", "exit"},
+        {"addition", "transfer", "exit"},     {"quick squares", "enter", "exit"},
+        {"sheet labour", "enter", "exit"},    {"sheet removal", "click", "esc"},
+        {"sheet total", "enter", "close box"}, {"sheet profit", "paste", "exit"},
+        {"sheet material", "transfer", "exit"}, {"detail misc", "enter", "close box"},
+        {"detail labour", "tab", "esc"},      {"detail material", "click", "close box"},
+        {"detail transfer", "transfer", "close box"}, {"per-square units", "enter", "close box"},
+        {"price list", "enter", "esc"},
+    };
+    for (const auto &p : places)
+        QTest::addRow("%s, %s, %s", p.place, p.commit, p.leave) << p.place << p.commit << p.leave << k20;
+    // A number that fits marks the window: the way out asks.
+    for (const char *place : {"width", "lineal", "bid", "quick units", "sheet labour", "detail misc", "price list"})
+        QTest::addRow("%s, fits", place) << place << "enter" << "close box" << "7";
+    // A quick bid cell only looked at changes nothing either.
+    QTest::addRow("quick price, looked at") << "quick price" << "click" << "exit" << "";
+}
+
+void tst_NumberLimit::refusedEditMarksNothing()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, commit);
+    QFETCH(QString, leave);
+    QFETCH(QString, typed);
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
+    const QString listFile = gMyPath + QStringLiteral("/PriceList.ini");
+    putFile(listFile, "[Pipe flashings-vents]\r\nRow1=1-1/2 Pipe flashing~%4.25~%each\r\n"
+                      "Row2=Roof vent~%12.80~%each\r\n[All Materials]\r\n");
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n");
+    emptyLaborAndMiscLists();
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gToolTipsOn = false;
+    gSavedBidLoaded = false;
+    gAutoFlashDataUpdates = false;
+    gRightGridEditByCalculator = false;
+    gDetailCostData.clear();
+    PerSqCostingState::instance() = {};
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    Net::FakeConnectionProbe offline(false);
+    TEGDESK::setModalRunner([](QDialog *) {});
+    ScriptedMessageBoxes boxes;
+    auto enter = [](TextBox *box, const QString &text) {
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    auto focused = [] { return qobject_cast<TextBox *>(QApplication::focusWidget()); };
+    const bool fits = typed != k20 && !typed.isEmpty();
+    const bool costing = place.startsWith("detail") || place.startsWith("per-square") || place == "price list";
+
+    // A saved job: 30 squares at 250, 40 in extras, a quick bid.
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->txtFname->setText(QStringLiteral("Ann"));
+    desk->txtLname->setText(QStringLiteral("Lee"));
+    desk->txtAddress->setText(QStringLiteral("1 Office Rd"));
+    enter(desk->Txtimes1, QStringLiteral("50"));
+    enter(desk->Txtimes2, QStringLiteral("60"));
+    clickCell(desk->Grid, 10, 2);
+    enter(desk->txtColTwo, QStringLiteral("250"));
+    clickCell(desk->Grid, 12, 2);
+    enter(desk->txtColTwo, QStringLiteral("40"));
+    desk->PicQuickBid->setVisible(true);
+    clickCell(desk->GridQuick, 1, 3);
+    enter(desk->txtQuickBid, QStringLiteral("3"));
+    clickCell(desk->GridQuick, 5, 1);
+    if (place == "lineal")
+        QTest::mouseClick(desk->CmdNext, Qt::LeftButton);
+    auto files = [&] {
+        QByteArray all;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name))
+            all += name.toLatin1() + '\n' + fileBytes(dir.path() + u'/' + name);
+        for (const char *name : {"/QuickGrid.dat", "/PPSNumbers.dat", "/PriceList.ini"})
+            all += fileBytes(gMyPath + QLatin1String(name));
+        return all;
+    };
+    QWidget *window = desk;
+    frmNewPricePerSq *sheet = nullptr;
+    if (place.startsWith("sheet")) {
+        QTest::mouseClick(desk->cmdToolBar[13], Qt::LeftButton);
+        sheet = qobject_cast<frmNewPricePerSq *>(Forms::find("frmNewPricePerSq"));
+        QVERIFY(sheet && sheet->isVisible());
+        QApplication::setActiveWindow(sheet);
+        window = sheet;
+    } else if (place.startsWith("detail")) {
+        gDetailPricingMode = true;
+        window = Forms::get<frmDetailCost>();
+    } else if (costing) {
+        window = Forms::get<frmPricePerSqCosting>();
+    }
+    desk->mnuSave();
+    desk->cmdSaveQuickGrid_Click();
+    desk->mnuSave();
+    const QByteArray saved = files();
+    QVERIFY(saved.contains(".bid"));
+    if (window != desk && !sheet) {
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    QCOMPARE(boxes.asked().size(), 0);
+
+    // The entry, put in as the row says.
+    FlexGrid *grid = nullptr;
+    int row = 0, col = 0;
+    const QHash<QString, std::tuple<const char *, int, int>> cells{
+        {"bid", {"Grid", 10, 2}},           {"extras", {"Grid", 12, 2}},
+        {"quick units", {"GridQuick", 2, 3}}, {"quick price", {"GridQuick", 2, 2}},
+        {"sheet labour", {"GridLabor", 3, 4}}, {"sheet removal", {"GridRoofRemoval", 2, 3}},
+        {"sheet total", {"GridTotalPrice", 9, 3}}, {"sheet profit", {"gridProfit", 2, 4}},
+        {"sheet material", {"GridMaterial", 2, 3}}, {"detail misc", {"GridSubContract", 1, 1}},
+        {"detail labour", {"LaborGrid", 1, 1}}, {"detail material", {"RightGrid", 1, 3}},
+        {"detail transfer", {"RightGrid", 1, 1}}, {"per-square units", {"RightGrid", 1, 1}},
+        {"price list", {"LeftGrid", 1, 2}}};
+    if (cells.contains(place)) {
+        const auto [name, r, c] = cells.value(place);
+        grid = window->findChild<FlexGrid *>(QLatin1String(name));
+        QVERIFY(grid);
+        row = r;
+        col = c;
+        if (sheet)
+            sheet->ManagePics(place == "sheet profit"    ? "picTab4"
+                              : place == "sheet material" ? "picTab3"
+                              : place == "sheet total"    ? "picTab1"
+                                                          : "picTab2");
+        if (costing)
+            listClick(grid, row, col);
+        else
+            clickCell(grid, row, col);
+        TextBox *box = focused();
+        QVERIFY(box);
+        if (fits) {
+            enter(box, typed);
+        } else if (sheet) {
+            putTwenty<frmCalculatorPricePerSq>(box, commit);
+        } else if (!typed.isEmpty()) {
+            putTwenty<frmCalculator>(box, commit);
+        }
+        if (typed == k20 && commit == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (commit == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (commit == "click") {
+            if (costing)
+                listClick(grid, row + 1, col);
+            else
+                clickCell(grid, row == 2 ? 3 : 2, col);
+        }
+    } else if (place == "addition") {
+        RoofPlan *plan = RoofPlan::Open();
+        enter(plan->TextboxAdd, QStringLiteral("922337203685477"));
+        QTest::mouseClick(plan->cmdTransfer, Qt::LeftButton);
+        plan->close();
+    } else if (place == "quick squares") {
+        gCalculatorQuickSquares = true;
+        frmCalculator *calc = frmCalculator::Open({QString(), QString(), 0, 0, true});
+        QVERIFY(showActive(calc));
+        enter(calc->Txtimes1, typed);
+        calc->close();
+        gCalculatorQuickSquares = false;
+    } else {
+        TextBox *box = place == "length" ? desk->Txtimes1 : place == "lineal" ? desk->TextboxAdd : desk->Txtimes2;
+        if (place == "width" || place == "area")
+            enter(desk->Txtimes1, place == "area" ? QStringLiteral("999999999") : QStringLiteral("12"));
+        box->setFocus();
+        enter(box, place == "area" ? QStringLiteral("9999999999") : typed);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (typed != k20) {
+        QCOMPARE(boxes.asked().size(), 0);
+    } else {
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, NumberLimit::title());
+    }
+
+    // The way out: the worksheet is left by its Cancel, the estimate then left too.
+    const int told = int(boxes.asked().size());
+    for (int i = 0; i < 6; ++i)
+        boxes.push(MsgBoxResult::No);
+    if (sheet) {
+        QTest::mouseClick(sheet->cmdCancelGeneral, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(QApplication::activeWindow() == desk || showActive(desk));
+        window = desk;
+    }
+    auto *main = qobject_cast<QMainWindow *>(window);
+    if (leave == "exit") {
+        QVERIFY(clickMenu(main, "xxmnuFile", "xxmnuExit"));
+    } else if (leave == "esc") {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Escape);
+    } else {
+        window->windowHandle()->close();
+    }
+    QCoreApplication::processEvents();
+    QStringList asked;
+    for (qsizetype i = told; i < boxes.asked().size(); ++i)
+        asked << boxes.asked()[i].title + " / " + boxes.asked()[i].prompt;
+    if (fits)
+        QVERIFY2(!asked.isEmpty(), qPrintable(place));
+    else
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.join(" | ")));
+    QCOMPARE(files(), saved);
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TEGDESK::setModalRunner({});
 }

@@ -1,5 +1,7 @@
 #include "platform/controls/TextBox.h"
 
+#include "platform/controls/ChangeMarks.h"
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -15,6 +17,8 @@ private slots:
     void selectOnEntryReplacesTheShownValue_data();
     void selectOnEntryReplacesTheShownValue();
     void multiLineKeepsToMaxLength();
+    void refusedEditPutsItsMarksBack_data();
+    void refusedEditPutsItsMarksBack();
 };
 
 namespace {
@@ -181,6 +185,72 @@ void tst_TextBox::multiLineKeepsToMaxLength()
     QCOMPARE(box->Text(), QString("abcdef"));
     box->setText("123456789");
     QCOMPARE(box->Text(), QString("123456"));
+}
+
+// A window's marks, set by the box's keys as the windows set theirs, and a
+// number of at most five digits: a sixth refuses the edit.
+void tst_TextBox::refusedEditPutsItsMarksBack_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("other");
+    QTest::addColumn<int>("told");
+    QTest::newRow("refused, Enter") << "type 99999999|enter" << false << false << 1;
+    QTest::newRow("refused, code sets the text") << "type 99999999|set" << false << false << 1;
+    QTest::newRow("fits, Enter") << "type 42|enter" << true << false << 0;
+    QTest::newRow("fits, then refused") << "type 42|enter|type 99999999|enter" << true << false << 1;
+    // Saved meanwhile, with another mark set by other code: both stay as that left them.
+    QTest::newRow("saved meanwhile") << "type 99|save|type 999999|enter" << false << true << 1;
+    // A close that asks inside the key that commits sees no change.
+    QTest::newRow("refused, Esc asks") << "type 99999999|esc" << false << false << 1;
+}
+
+void tst_TextBox::refusedEditPutsItsMarksBack()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, dirty);
+    QFETCH(bool, other);
+    QFETCH(int, told);
+    QWidget form;
+    auto *box = new TextBox(&form);
+    bool mDirty = false, mOther = false;
+    std::optional<bool> seenAtClose;
+    ChangeMarks::keep(&form, &mDirty);
+    ChangeMarks::keep(&form, &mOther);
+    int tellings = 0;
+    connect(box, &TextBox::KeyDown, box, [&](int &code, int) {
+        mDirty = true; // any key, as the worksheet's editors mark
+        if (code == 27) {
+            box->commitNumber();
+            seenAtClose = mDirty;
+        }
+    });
+    connect(box, &TextBox::KeyPress, box, [&](int &key) {
+        if (key >= '0' && key <= '9' && box->text().size() >= 5) {
+            key = 0;
+            if (!box->NumberRefused())
+                box->refuseNumber([&] { ++tellings; });
+        }
+    });
+    QVERIFY(activate(form));
+    box->setFocus();
+    for (const QString &step : steps.split(u'|')) {
+        if (step.startsWith("type "))
+            QTest::keyClicks(box, step.mid(5));
+        else if (step == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (step == "esc")
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (step == "set")
+            box->setText(QString());
+        else if (step == "save")
+            mDirty = false, mOther = true;
+    }
+    QCOMPARE(tellings, told);
+    QCOMPARE(mDirty, dirty);
+    QCOMPARE(mOther, other);
+    if (seenAtClose)
+        QCOMPARE(*seenAtClose, false);
 }
 
 QTEST_MAIN(tst_TextBox)
