@@ -17,6 +17,7 @@
 #include "platform/richtext/clipboard.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "ui/basCenterForm.h"
 
 #include <QActionGroup>
 #include <QFontDatabase>
@@ -478,10 +479,7 @@ void EditorFrame::FinishLoading()
     // Centred with its frame, again once the window manager's frame is known.
     WindowFrame::placeNowAndWhenFramed(this, [this] {
         BeSureFormIsNotToTall();
-        const QRect area = Screen::toPixels(Screen::workAreaTwips());
-        const QSize outer = size().grownBy(WindowFrame::margins(this));
-        move(area.left() + (area.width() - outer.width()) / 2,
-             std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+        CenterForm(this);
     });
     Form_Resize();
 }

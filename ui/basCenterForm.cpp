@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLayout>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -34,6 +35,53 @@ void shrinkInto(QWidget *frm, const QRect &areaPixels)
         return;
     frm->setMinimumSize(std::min(frm->minimumWidth(), width), std::min(frm->minimumHeight(), height));
     frm->resize(width, height);
+}
+
+void centreNow(QWidget *frm)
+{
+    int line = 10;
+    try {
+        line = 20;
+        const QRect area = Screen::workAreaTwips();
+        shrinkInto(frm, Screen::toPixels(area));
+        line = 50;
+        const QSize size = outerTwips(frm);
+        line = 70;
+        const int left = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
+        line = 80;
+        // A window taller than the work area keeps its title bar reachable.
+        const int top = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
+        WindowFrame::moveFrameTo(frm, QPoint(Screen::toPixels(left), Screen::toPixels(top)));
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, "basCenterForm", "Sub CenterForm(frm As Form) ", line,
+                    e.number(), e.description());
+        LogError(e.number(), e.description(), "Sub CenterForm(frm As Form)", line);
+    }
+}
+
+void fullHeightNow(QWidget *frm)
+{
+    // The title bar and borders share the work area's height with the client area.
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QMargins frame = WindowFrame::margins(frm);
+    const int height = area.height() - frame.top() - frame.bottom();
+    frm->setMinimumHeight(std::min(frm->minimumHeight(), height));
+    frm->resize(frm->width(), height);
+    shrinkInto(frm, area);
+    const int left = std::max(area.left(), area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2);
+    WindowFrame::moveFrameTo(frm, QPoint(left, area.top()));
+}
+
+void centreOnOwnerNow(QWidget *frm, const QWidget *owner)
+{
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
+    const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
+    QRect at(QPoint(0, 0), outer);
+    at.moveCenter(over.center());
+    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
+    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
+    WindowFrame::moveFrameTo(frm, at.topLeft());
 }
 } // namespace
 
@@ -133,14 +181,10 @@ void FitFormHeight(QWidget *frm, QWidget *tallest)
 
 void CenterOnOwner(QWidget *frm, const QWidget *owner)
 {
-    const QRect area = Screen::toPixels(Screen::workAreaTwips());
-    const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
-    const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
-    QRect at(QPoint(0, 0), outer);
-    at.moveCenter(over.center());
-    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
-    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
-    frm->move(at.topLeft());
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, owner = QPointer<const QWidget>(owner)] {
+        if (owner)
+            centreOnOwnerNow(frm, owner);
+    });
 }
 
 QPoint FreePlaceIn(const QWidget *owner, QSize size)
@@ -176,37 +220,12 @@ void FitInWorkArea(QWidget *frm)
 
 void CenterForm(QWidget *frm)
 {
-    int line = 10;
-    try {
-        line = 20;
-        const QRect area = Screen::workAreaTwips();
-        shrinkInto(frm, Screen::toPixels(area));
-        line = 50;
-        const QSize size = outerTwips(frm);
-        line = 70;
-        const int left = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
-        line = 80;
-        // A window taller than the work area keeps its title bar reachable.
-        const int top = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
-        frm->move(Screen::toPixels(left), Screen::toPixels(top));
-    } catch (const AppError &e) {
-        ReportError(gSystemInfoText, "basCenterForm", "Sub CenterForm(frm As Form) ", line,
-                    e.number(), e.description());
-        LogError(e.number(), e.description(), "Sub CenterForm(frm As Form)", line);
-    }
+    WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });
 }
 
 void CenterFormFullHeight(QWidget *frm)
 {
-    // The title bar and borders share the work area's height with the client area.
-    const QRect area = Screen::toPixels(Screen::workAreaTwips());
-    const QMargins frame = WindowFrame::margins(frm);
-    const int height = area.height() - frame.top() - frame.bottom();
-    frm->setMinimumHeight(std::min(frm->minimumHeight(), height));
-    frm->resize(frm->width(), height);
-    shrinkInto(frm, area);
-    const int left = std::max(area.left(), area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2);
-    frm->move(left, area.top());
+    WindowFrame::placeNowAndWhenFramed(frm, [frm] { fullHeightNow(frm); });
 }
 
 } // namespace basCenterForm

@@ -6,6 +6,8 @@
 class QWidget;
 
 // Places a window in the screen's work area (the desktop without its panels).
+// A window placed by one of these is placed by it again once the window
+// manager's real frame is known; the last one called is the window's rule.
 namespace basCenterForm {
 
 // A window whose frame would run off the work area gives up the excess from

@@ -11,6 +11,8 @@ namespace WindowFrame {
 namespace {
 
 FakeFrame *g_fake = nullptr;
+// The frame a window manager last put round one of the windows.
+QMargins g_lastSeen;
 
 // A title bar and thin borders, as most window managers draw them.
 const QMargins usualFrame(4, 28, 4, 4);
@@ -27,7 +29,12 @@ bool framed(const QWidget *window)
 QMargins realMargins(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
-    return handle && window->isVisible() ? handle->frameMargins() : QMargins();
+    if (!handle || !window->isVisible())
+        return {};
+    // While the window manager puts its frame round a window, Qt may report
+    // one of the window's size turned inside out: none is known yet.
+    const QMargins m = handle->frameMargins();
+    return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 ? m : QMargins();
 }
 
 bool platformHasFrames()
@@ -45,11 +52,23 @@ public:
         run();
     }
 
+    bool running() const { return m_running; }
+    void replace(std::function<void()> place)
+    {
+        m_place = std::move(place);
+        run();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != m_window || m_running)
+            return false;
         const QEvent::Type t = event->type();
-        if (watched != m_window || m_running || (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show))
+        // The window manager frames a shown window without moving its client
+        // area, so no move may come: the first paint is the sure sign.
+        const bool firstPaint = !m_realKnown && (t == QEvent::Paint || t == QEvent::WindowActivate);
+        if (!firstPaint && t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show)
             return false;
         // A window made before it is framed takes its first place as that of
         // its client area: placed again once the real frame is known, even
@@ -57,7 +76,10 @@ protected:
         const bool firstReal = !m_realKnown && !realMargins(m_window).isNull();
         if (firstReal)
             m_realKnown = true;
-        if (firstReal || margins(m_window) != m_used)
+        if (firstReal && firstPaint)
+            // Not from inside the paint: the window moves and resizes.
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        else if (firstReal || margins(m_window) != m_used)
             run();
         return false;
     }
@@ -71,12 +93,22 @@ private:
 
     void run()
     {
+        if (!m_window)
+            return;
         m_used = margins(m_window);
         m_running = true;
         m_place();
         m_running = false;
     }
 };
+
+Watcher *watcherOf(QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *watcher = dynamic_cast<Watcher *>(child))
+            return watcher;
+    return nullptr;
+}
 
 } // namespace
 
@@ -87,21 +119,45 @@ QMargins margins(const QWidget *window)
     if (g_fake)
         return g_fake->m_margins;
     const QMargins real = realMargins(window);
-    if (!real.isNull() || !platformHasFrames())
+    if (!platformHasFrames())
         return real;
+    if (!real.isNull())
+        return g_lastSeen = real;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other != window && framed(other)) {
             const QMargins seen = realMargins(other);
             if (!seen.isNull())
-                return seen;
+                return g_lastSeen = seen;
         }
     }
-    return usualFrame;
+    // A window hidden now (the estimate behind the writer) framed the same.
+    return g_lastSeen.isNull() ? usualFrame : g_lastSeen;
 }
 
 void placeNowAndWhenFramed(QWidget *window, std::function<void()> place)
 {
-    new Watcher(window, std::move(place));
+    Watcher *watcher = watcherOf(window);
+    if (!watcher)
+        new Watcher(window, std::move(place));
+    else if (watcher->running())
+        place();
+    else
+        watcher->replace(std::move(place));
+}
+
+void moveFrameTo(QWidget *window, QPoint at)
+{
+    // Qt puts the frame at the point for a window not made yet and for one
+    // whose frame it knows; a window made but not framed yet takes the point
+    // for its client area, and the title bar would go above it.
+    const bool made = window->testAttribute(Qt::WA_WState_Created);
+    const bool frameKnown = window->frameGeometry() != window->geometry();
+    if (made && !frameKnown && platformHasFrames() && framed(window)) {
+        const QMargins frame = margins(window);
+        window->move(at + QPoint(frame.left(), frame.top()));
+    } else {
+        window->move(at);
+    }
 }
 
 FakeFrame::FakeFrame(const QMargins &margins) : m_margins(margins), m_previous(g_fake)

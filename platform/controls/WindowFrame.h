@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <functional>
 
 class QWidget;
@@ -16,8 +17,13 @@ namespace WindowFrame {
 QMargins margins(const QWidget *window);
 
 // Runs place at once, and again each time the window manager's frame turns out
-// to differ from the one place last worked with.
+// to differ from the one place last worked with. A window keeps one such rule:
+// a later one replaces it, and one called while the rule runs only runs.
 void placeNowAndWhenFramed(QWidget *window, std::function<void()> place);
+
+// Moves the window so that its frame's top left corner lies at the point,
+// whether or not the window manager has framed it yet.
+void moveFrameTo(QWidget *window, QPoint at);
 
 // Answers margins() for every window that has a frame, for as long as it lives.
 class FakeFrame {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
 
 int twipsToPixels(int twips)
@@ -49,10 +50,16 @@ void setForeColor(QWidget *widget, const QColor &color)
 void centerOnScreen(QWidget *window)
 {
     // The frame is centred, not the client area; again once the frame is known.
+    // A panel keeps its part of the screen: the frame stays on the work area.
     WindowFrame::placeNowAndWhenFramed(window, [window] {
         const QRect screen = Screen::toPixels(Screen::screenTwips());
+        const QRect area = Screen::toPixels(Screen::workAreaTwips());
         const QSize outer = window->size().grownBy(WindowFrame::margins(window));
-        window->move(screen.center() - QRect(QPoint(0, 0), outer).center());
+        QRect at(QPoint(0, 0), outer);
+        at.moveCenter(screen.center());
+        at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
+        at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
+        WindowFrame::moveFrameTo(window, at.topLeft());
     });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/ScreenFit.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -56,6 +57,8 @@ private slots:
     void damagedTemplatesMakeNothing();
     void proposalFromTheDocumentManager();
     void proposalMadeFilledAndStored();
+    void writerFrameStaysOnTheWorkArea_data();
+    void writerFrameStaysOnTheWorkArea();
 
 private:
     TEGDESK *open();
@@ -472,6 +475,69 @@ void tst_TEGDESK_make::proposalMadeFilledAndStored()
     QVERIFY(end > 0);
     QVERIFY(store.left(end).contains(QStringLiteral("Dana Whitfield\r\n418 Alder Lane")));
     QVERIFY(store.left(end).contains(QStringLiteral("for the sum of: $12,480.00")));
+}
+
+void tst_TEGDESK_make::writerFrameStaysOnTheWorkArea_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("path");
+    const QList<std::pair<const char *, QSize>> screens{
+        {"1024x768", QSize(1024, 768)},
+        // 1280x800 at a 1.25 scale, in device-independent pixels.
+        {"1280x800 at 120 dpi", QSize(1024, 640)},
+        {"1366x768", QSize(1366, 768)}};
+    const QStringList paths{"Ctrl+Z",  "writer button", "Proposal",          "Change Order",
+                            "Invoice", "Letter",        "Certification",     "Invoice, price missing, Yes",
+                            "stored Proposal reopened"};
+    for (const auto &[name, size] : screens)
+        for (const QString &path : paths)
+            QTest::addRow("%s, %s", name, qPrintable(path)) << size << path;
+}
+
+// Whichever way the writer opens, its frame, title bar and close box
+// included, lies on the work area; the estimate is out of sight.
+void tst_TEGDESK_make::writerFrameStaysOnTheWorkArea()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, path);
+    const ScreenFit::FramedScreen framed(screen);
+    TEGDESK *desk = open();
+    gSaveByMode = 1;
+    QTest::keyClicks(desk->txtFname, QStringLiteral("Dana"));
+    QTest::keyClicks(desk->txtLname, QStringLiteral("Whitfield"));
+    QTest::keyClicks(desk->txtAddress, QStringLiteral("418 Alder Lane"));
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$12,480.00"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    ScriptedPrompts prompts;
+    if (path == QLatin1String("Ctrl+Z")) {
+        QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    } else if (path == QLatin1String("writer button")) {
+        QTest::mouseClick(desk->cmdToolBar[8], Qt::LeftButton);
+    } else {
+        QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(desk->PicCreateDocuments->isVisible());
+        const QStringList rows{"Proposal", "Change Order", "Invoice", "Letter", "Certification"};
+        int row = int(rows.indexOf(path.section(QLatin1Char(','), 0, 0))) + 1;
+        if (path.startsWith(QLatin1String("stored"))) {
+            row = 1;
+            gProposalSaved = true;
+            Forms::get<frmRichText>()->rtbRoof->setText(QStringLiteral("Scope:\r\nThanks\r\nxxEnd of Proposal\r\n"));
+        }
+        QVERIFY(row >= 1);
+        const bool priced = !path.contains(QLatin1String("price missing"));
+        for (int r = 1; r <= 3; ++r)
+            desk->DocGrid->setTextMatrix(r, 1, priced ? QStringLiteral("$12,480.00") : QString());
+        clickCell(desk->DocGrid, row, 4);
+        QCOMPARE(boxes.asked().size(), priced ? 0 : 1);
+    }
+    QCoreApplication::processEvents();
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(writer->isVisible());
+    QVERIFY(!desk->isVisible());
+    const QRect outer(writer->pos(), writer->size().grownBy(WindowFrame::margins(writer)));
+    QVERIFY2(framed.area.contains(outer), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                                                         .arg(outer.x()).arg(outer.y())
+                                                         .arg(outer.width()).arg(outer.height())));
 }
 
 QTEST_MAIN(tst_TEGDESK_make)

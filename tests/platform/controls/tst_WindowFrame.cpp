@@ -10,6 +10,8 @@ private slots:
     void framelessWindowsHaveNone();
     void centringCountsTheFrame();
     void placedAgainOnceFramed();
+    void aWindowKeepsOneRule();
+    void centredOnTheScreenWithinTheWorkArea();
 };
 
 void tst_WindowFrame::framelessWindowsHaveNone()
@@ -56,6 +58,36 @@ void tst_WindowFrame::placedAgainOnceFramed()
         QCOMPARE(placed, shown + 1);
         QCOMPARE(w.pos(), QPoint(10, 10));
     }
+}
+
+// A later rule replaces the earlier, and a rule that places through another
+// stays the window's rule: a new frame runs the last one set, once.
+void tst_WindowFrame::aWindowKeepsOneRule()
+{
+    QWidget w;
+    QStringList ran;
+    WindowFrame::placeNowAndWhenFramed(&w, [&] { ran << "first"; });
+    WindowFrame::placeNowAndWhenFramed(&w, [&] {
+        ran << "outer";
+        WindowFrame::placeNowAndWhenFramed(&w, [&] { ran << "inner"; });
+    });
+    QCOMPARE(ran, QStringList({"first", "outer", "inner"}));
+    w.show();
+    ran.clear();
+    WindowFrame::FakeFrame frame(QMargins(1, 20, 1, 1));
+    w.move(5, 5);
+    QCOMPARE(ran, QStringList({"outer", "inner"}));
+}
+
+// A window as tall as the screen keeps its frame off the panel below.
+void tst_WindowFrame::centredOnTheScreenWithinTheWorkArea()
+{
+    Screen::FakeScreen screen(QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 728));
+    WindowFrame::FakeFrame frame(QMargins(1, 20, 1, 1));
+    QWidget w;
+    w.resize(500, 700);
+    centerOnScreen(&w);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(1, 20, 1, 1))), QRect(261, 7, 502, 721));
 }
 
 QTEST_MAIN(tst_WindowFrame)

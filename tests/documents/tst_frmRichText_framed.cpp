@@ -1,0 +1,76 @@
+// The writer opened from the Document Manager on an X server with a real
+// window manager, which frames a window only after it is shown.
+#include "estimate/DeskFixture.h"
+
+#include "editor/frmRichText.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/screen.h"
+#include "support/GridClicks.h"
+
+#include <QProcess>
+#include <QWindow>
+#include <QtTest>
+
+class tst_frmRichText_framed : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void letterFromTheDocumentManagerOpensOnTheWorkArea();
+
+private:
+    QProcess m_windowManager;
+};
+
+void tst_frmRichText_framed::initTestCase()
+{
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
+    // The window manager is up once it frames a window.
+    QWidget probe;
+    probe.resize(200, 100);
+    probe.show();
+    QVERIFY(QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 10000));
+}
+
+void tst_frmRichText_framed::cleanupTestCase()
+{
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished();
+}
+
+// Its frame, title bar and close box included, settles inside the work area,
+// though the estimate hides before the writer shows.
+void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
+{
+    DeskFixture fixture;
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Sentences.dat"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    // Loaded, as a job's opening loads it, while the estimate is in front.
+    Forms::get<frmRichText>();
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(desk->PicCreateDocuments->isVisible());
+    clickCell(desk->DocGrid, 4, 4);
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(writer->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(writer));
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    // Framed, and placed again for the real frame.
+    const bool inside = QTest::qWaitFor(
+        [&] {
+            return writer->frameGeometry() != writer->geometry() && area.contains(writer->frameGeometry());
+        },
+        5000);
+    const QRect frame = writer->frameGeometry();
+    QVERIFY2(inside, qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                    .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                                    .arg(area.width()).arg(area.height())));
+}
+
+QTEST_MAIN(tst_frmRichText_framed)
+#include "tst_frmRichText_framed.moc"
