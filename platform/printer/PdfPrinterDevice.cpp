@@ -41,7 +41,7 @@ bool isWholePdf(const QString &path, QString *reason)
     }
     *reason = qt_error_string(ENOSPC);
     const QByteArray pdf = f.readAll();
-    static const QRegularExpression tail(QStringLiteral("startxref\\n(\\d+)\\n%%EOF\\n$"));
+    static const QRegularExpression tail(QStringLiteral("startxref\\n(\\d+) *\\n%%EOF\\s*$"));
     const QRegularExpressionMatch end = tail.match(QString::fromLatin1(pdf.right(40)));
     const qsizetype table = end.hasMatch() ? end.captured(1).toLongLong() : -1;
     if (table < 0 || table >= pdf.size() || !pdf.mid(table).startsWith("xref\n0 "))
