@@ -3,6 +3,7 @@
 #include "app/APIInfo.h"
 #include "app/ErrorMailSettings.h"
 #include "app/globals.h"
+#include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
@@ -12,7 +13,7 @@
 #include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QSet>
 #include <QGuiApplication>
 #include <QVersionNumber>
 
@@ -36,17 +37,12 @@ void restoreMousePointer()
     }
 }
 
-// A log that cannot be written is passed over in silence: the box that
-// follows still tells the user.
 void appendToLog(const QString &entry)
 {
     // Without a root folder the name would point at the file-system root.
     if (gDataRoot.isEmpty())
         return;
-    QFile log(gDataRoot + QStringLiteral("/error.log"));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    log.write(codepage::fromUnicode(entry + crlf));
+    AppendToFile(gDataRoot + QStringLiteral("/error.log"), codepage::fromUnicode(entry + crlf));
 }
 
 QString logLine(int errNumber, const QString &errDescription, const QString &where, int line)
@@ -124,6 +120,28 @@ void SendErrorMail(const QString &reportText)
         // A report that cannot be mailed must not end the caller's failure path.
     }
     sending = false;
+}
+
+bool AppendToFile(const QString &path, const QByteArray &bytes)
+{
+    // Paths told of since they last took a write. Marked before the box
+    // shows, so that a failure while it is up stays quiet too.
+    static QSet<QString> told;
+    savefile::Failure failure;
+    if (savefile::appendWhole(path, bytes, failure)) {
+        told.remove(path);
+        return true;
+    }
+    if (told.contains(path))
+        return false;
+    told.insert(path);
+    try {
+        restoreMousePointer();
+        MsgBox(savefile::failureText(path, failure), MsgBoxStyle::vbExclamation);
+    } catch (...) {
+        // Never reported through the log that just failed.
+    }
+    return false;
 }
 
 void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Where every trapped failure ends: a mailed report, a line in error.log
@@ -11,6 +12,10 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line);
 // The line of error.log alone, for a failure that its own box explains.
 void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line);
+// Appends to a log or a list the program keeps adding to. A failure leaves
+// the file as it was and says so in one box that names it; the same file
+// says nothing more until it takes a write again.
+bool AppendToFile(const QString &path, const QByteArray &bytes);
 void SendErrorMail(const QString &reportText);
 void ShowErrorBox(const QString &location, const QString &errNumber, const QString &errDescription);
 

@@ -3,13 +3,16 @@
 #include "capture/ScreenSource.h"
 #include "capture/frmCaptureManual.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 constexpr int kMaxSideTwips = 420;
@@ -19,6 +22,33 @@ constexpr int kTwipsPerPixel = 15;
 struct CaptureFailure : std::runtime_error {
     explicit CaptureFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
+
+// Written beside the old file, on the disk, and only then renamed over it:
+// a full or failing disk leaves the previous picture whole.
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    const auto fail = [&](int code) {
+        file.cancelWriting();
+        throw CaptureFailure(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")
+                             + qt_error_string(code));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(errno);
+    const int fd = int(file.handle());
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            fail(errno);
+        done += std::max<ssize_t>(n, 0);
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    errno = 0;
+    if (!file.commit())
+        throw CaptureFailure(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")
+                             + (errno ? qt_error_string(errno) : file.errorString()));
+}
 
 short magnitude(short v)
 {
@@ -119,20 +149,12 @@ void Grabpane::saveToDisk(const QImage &image)
     }
     if (m_filename.right(4).toLower() != QLatin1String(".bmp"))
         m_filename += QLatin1String(".bmp");
-    // Written beside the old file and renamed over it, so a failed save
-    // leaves the previous picture whole.
-    QSaveFile file(m_filename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CaptureFailure(file.errorString());
-    QImageWriter writer(&file, "BMP");
+    QBuffer picture;
+    picture.open(QIODevice::WriteOnly);
+    QImageWriter writer(&picture, "BMP");
     if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
         throw CaptureFailure(writer.errorString());
-    // A failed write shows only when the buffer is flushed; commit() would
-    // not notice it.
-    if (!file.flush())
-        throw CaptureFailure(file.errorString());
-    if (!file.commit())
-        throw CaptureFailure(file.errorString());
+    writeWhole(m_filename, picture.data());
 }
 
 QRect Grabpane::withRegion(const QRect &window) const

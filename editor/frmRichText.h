@@ -206,7 +206,7 @@ public:
     bool SaveCurrentFile();
     // False when the user cancelled the dialog.
     bool SaveFileAs();
-    void FileSave(QString &FileName);
+    bool FileSave(QString &FileName);
 
     // Caret queries and underline typing.
     qint16 GetNuLinesinRTB() const;

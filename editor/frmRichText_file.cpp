@@ -72,19 +72,20 @@ bool frmRichText::SaveFileAs()
         return false;
     QString name = answer->path;
     name = name.left(name.indexOf(QChar(0)) < 0 ? name.size() : name.indexOf(QChar(0))).trimmed();
-    FileSave(name);
-    return true;
+    return FileSave(name);
 }
 
-void frmRichText::FileSave(QString &FileName)
+bool frmRichText::FileSave(QString &FileName)
 {
     if (!FileName.endsWith(QLatin1String(".rtf")))
         FileName += QStringLiteral(".rtf");
     try {
         myrtf1->SaveFile(FileName, 0);
     } catch (const AppError &e) {
-        // A write that failed is said, not passed over.
+        // A write that failed is said, not passed over, and counts as no save.
         notSaved(e);
+        return false;
     }
     copyLibraryToFlash();
+    return true;
 }

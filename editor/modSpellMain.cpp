@@ -1,5 +1,6 @@
 #include "editor/modSpellMain.h"
 
+#include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
@@ -43,14 +44,13 @@ int openErrorNumber(const QFile &f)
     return f.error() == QFileDevice::PermissionsError ? ErrNo::PermissionDenied : ErrNo::PathFileAccess;
 }
 
-bool endsWithLineBreak(QFile &f)
+// A file with bytes and no CR LF after its last line.
+bool lacksLastLineBreak(const QString &path)
 {
-    const qint64 size = f.size();
-    if (size < 2 || !f.seek(size - 2))
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
         return false;
-    const bool ends = f.read(2) == "\r\n";
-    f.seek(size);
-    return ends;
+    return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
 }
 
 void indexLine(clsWordTree &index, const QString &line)
@@ -145,25 +145,23 @@ void AppendAddedWords(const QString &path)
 {
     if (gWordListMissing)
         return;
-    QFile f(path);
-    if (f.open(QIODevice::ReadWrite | QIODevice::Append)) {
+    if (!gAddedWords.isEmpty()) {
         QByteArray bytes;
         // The shipped list ends in NUL bytes and a user's list may lack its
         // last CR LF: the first word must not join that line.
-        if (!gAddedWords.isEmpty() && f.size() > 0 && !endsWithLineBreak(f))
+        if (lacksLastLineBreak(path))
             bytes = "\r\n";
         for (const QString &w : std::as_const(gAddedWords))
             bytes += codepage::fromUnicode(w) + "\r\n";
         // Words that did not reach the file stay pending for the next append.
-        if (f.write(bytes) == bytes.size() && f.flush())
+        if (basErrorHandler::AppendToFile(path, bytes))
             gAddedWords.clear();
-        f.close();
     }
     try {
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("Dictionary.txt"));
     } catch (const AppError &) {
-        // Appending reports nothing, the flash copy included.
+        // The drive's copy is a convenience; the file itself is written.
     }
 }
 

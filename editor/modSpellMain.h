@@ -14,7 +14,8 @@ namespace modSpellMain {
 // file raises error 53 and leaves the new index empty.
 void LoadWordList(const QString &path);
 // Appends the pending words to the file, then copies it to the flash drive
-// when that is on. Never raises.
+// when that is on. Never raises: words that do not reach the file stay
+// pending, and the file is left as it was.
 void AppendAddedWords(const QString &path);
 // Four characters: the first, upper-cased, and three digits.
 QString SoundCode(const QString &word);

@@ -3,6 +3,7 @@
 #include "mail/frmMain.h"
 
 #include "app/App.h"
+#include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "mail/HtmlEditor.h"
 #include "platform/controls/CheckBox.h"
@@ -125,9 +126,7 @@ void frmMain::WriteToErrorLog(const QString &errorText)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                          + QStringLiteral(" Error Description: ") + text + crlf;
-    QFile log(gDataRoot + QStringLiteral("/EmailError.log"));
-    if (log.open(QIODevice::Append))
-        log.write(codepage::fromUnicode(line));
+    basErrorHandler::AppendToFile(gDataRoot + QStringLiteral("/EmailError.log"), codepage::fromUnicode(line));
 }
 
 void frmMain::cmdSend_Click()

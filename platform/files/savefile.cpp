@@ -2,39 +2,154 @@
 
 #include "platform/runtime/AppError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace savefile {
 
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+struct Seam {
+    QString folder;
+    qint64 room = -1;
+};
+
+Seam &seam()
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
+    static Seam s;
+    return s;
+}
+
+// The bytes a write of path may still put down before the seam says "no space".
+qint64 roomFor(const QString &path, qint64 size)
+{
+    const Seam &s = seam();
+    if (s.room < 0 || !QFileInfo(path).absoluteFilePath().startsWith(s.folder))
+        return size;
+    return std::min(size, s.room);
+}
+
+// errno tells a failure.
+bool writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    const char *data = bytes.constData();
+    const qint64 allowed = roomFor(path, bytes.size());
+    qint64 left = allowed;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
     }
-    // Qt learns of a failed write only when its buffer is flushed, and
-    // commit() does not look at that, so flush and check first.
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
+    if (allowed < bytes.size()) {
+        errno = ENOSPC;
         return false;
     }
     return true;
 }
 
+bool failed(Failure &failure, int code, const QString &reason = QString())
+{
+    failure.code = code;
+    failure.reason = reason.isEmpty() ? qt_error_string(code) : reason;
+    return false;
+}
+
+// The data must be on the disk before the rename makes it the file: a disk
+// that fills or fails shows here, while the old file is still whole.
+bool writeThrough(QSaveFile &f, const QByteArray &bytes, const QString &path, Failure &failure)
+{
+    if (!writeAll(int(f.handle()), bytes, path) || ::fsync(int(f.handle())) != 0) {
+        const int code = errno;
+        f.cancelWriting();
+        return failed(failure, code);
+    }
+    return true;
+}
+
+} // namespace
+
+bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(failure, errno ? errno : EACCES, f.errorString());
+    if (!writeThrough(f, bytes, path, failure))
+        return false;
+    errno = 0;
+    if (!f.commit())
+        return failed(failure, errno ? errno : EIO, f.errorString());
+    return true;
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    Failure failure;
+    if (writeWhole(path, bytes, failure))
+        return true;
+    if (error)
+        *error = failure.reason;
+    return false;
+}
+
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes)
 {
-    QString error;
-    if (!writeWhole(path, bytes, &error))
-        Raise(ErrNo::PathFileAccess, error.isEmpty() ? QString() : error);
+    Failure failure;
+    if (!writeWhole(path, bytes, failure))
+        Raise(errorNumber(failure), failureText(path, failure));
 }
+
+bool appendWhole(const QString &path, const QByteArray &bytes, Failure &failure)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool created = false;
+    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0)
+        return failed(failure, errno);
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0;
+    if (sized && writeAll(fd, bytes, path) && ::fsync(fd) == 0)
+        return ::close(fd) == 0 || failed(failure, errno);
+    const int code = errno;
+    // Whatever part of the bytes reached the file goes again.
+    if (created)
+        ::unlink(name.constData());
+    else if (sized && ::ftruncate(fd, st.st_size) == 0)
+        ::fsync(fd);
+    ::close(fd);
+    return failed(failure, code);
+}
+
+QString failureText(const QString &path, const Failure &failure)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ") + failure.reason;
+}
+
+int errorNumber(const Failure &failure)
+{
+    return failure.code == ENOSPC || failure.code == EDQUOT ? ErrNo::DiskFull : ErrNo::PathFileAccess;
+}
+
+FullDiskSeam::FullDiskSeam(const QString &folder, qint64 room)
+{
+    seam() = {QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'), room};
+}
+
+FullDiskSeam::~FullDiskSeam() { seam() = {}; }
 
 } // namespace savefile

@@ -4,14 +4,44 @@
 #include <QString>
 
 // Every file the program saves is written beside the old one and renamed
-// over it, so a failed save never damages the previous copy.
+// over it, so a failed save never damages the previous copy; every file it
+// appends to is cut back to its old length when the append fails. Both
+// write through to the disk and check before they count a write as done.
 namespace savefile {
+
+// Why a write failed: the system's error number and its text.
+struct Failure {
+    int code = 0;
+    QString reason;
+};
 
 // False (with the system's reason in *error) when the file could not be
 // written; the old file is then untouched.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure);
 
-// The same, raising AppError 75 (path/file access) on failure.
+// The same, raising AppError 61 (disk full) or 75 (path/file access) on
+// failure, with a description that names the file.
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes);
+
+// Adds bytes at the end of path, creating it. False when they could not
+// all reach the disk: the file then holds its old bytes again (a file the
+// call created is removed).
+bool appendWhole(const QString &path, const QByteArray &bytes, Failure &failure);
+
+// "<file> could not be written: <reason>", the file as the user knows it.
+QString failureText(const QString &path, const Failure &failure);
+// 61 when the disk (or the user's quota) is full, else 75.
+int errorNumber(const Failure &failure);
+
+// For tests where no full file system can be made: while one lives, every
+// write of a file under folder stops after room bytes with "no space".
+class FullDiskSeam {
+public:
+    FullDiskSeam(const QString &folder, qint64 room);
+    ~FullDiskSeam();
+    FullDiskSeam(const FullDiskSeam &) = delete;
+    FullDiskSeam &operator=(const FullDiskSeam &) = delete;
+};
 
 } // namespace savefile

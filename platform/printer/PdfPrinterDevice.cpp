@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +27,34 @@ QString &lastFolder()
 {
     static QString folder;
     return folder;
+}
+
+// Qt's PDF writer does not say when the disk filled under it, so the file
+// is read back: on the disk, with its ending, and every object where the
+// cross-reference table places it (a lost write moves or cuts them).
+bool isWholePdf(const QString &path, QString *reason)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || ::fsync(int(f.handle())) != 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    *reason = qt_error_string(ENOSPC);
+    const QByteArray pdf = f.readAll();
+    static const QRegularExpression tail(QStringLiteral("startxref\\n(\\d+) *\\n%%EOF\\s*$"));
+    const QRegularExpressionMatch end = tail.match(QString::fromLatin1(pdf.right(40)));
+    const qsizetype table = end.hasMatch() ? end.captured(1).toLongLong() : -1;
+    if (table < 0 || table >= pdf.size() || !pdf.mid(table).startsWith("xref\n0 "))
+        return false;
+    const qsizetype first = pdf.indexOf('\n', table + 5) + 1;
+    const int count = pdf.mid(table + 7, first - table - 8).toInt();
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = pdf.mid(first + 20 * qsizetype(i), 20);
+        const qsizetype at = entry.left(10).toLongLong();
+        if (entry.size() < 20 || (entry.at(17) == 'n' && !pdf.mid(at).startsWith(QByteArray::number(i) + " 0 obj")))
+            return false;
+    }
+    return count > 0;
 }
 
 } // namespace
@@ -102,6 +132,12 @@ void PdfPrinterDevice::endJob()
     } catch (...) {
         QFile::remove(m_partial);
         throw;
+    }
+    QString reason;
+    if (!isWholePdf(m_partial, &reason)) {
+        QFile::remove(m_partial);
+        Raise(PrinterErr::DeviceFailed,
+              QDir::toNativeSeparators(m_target) + QStringLiteral(" could not be written: ") + reason);
     }
     // rename() replaces the old file in one step; a failed one keeps it.
     if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {

@@ -1,6 +1,7 @@
 #include "platform/richtext/RichTextBox.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPager.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -389,15 +389,7 @@ void RichTextBox::SaveFile(const QString &path, int type) const
         Raise(ErrNo::PathNotFound);
     if (info.exists() && !info.isWritable())
         Raise(ErrNo::PathFileAccess);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        Raise(ErrNo::PathFileAccess);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        Raise(ErrNo::DiskFull);
-    }
-    if (!f.commit())
-        Raise(ErrNo::PathFileAccess);
+    savefile::writeWholeOrRaise(path, bytes);
 }
 
 int RichTextBox::ParagraphCount() const

@@ -80,7 +80,7 @@ private:
 void tst_frmRichText_window::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
+    gMyPath = gDataRoot = m_dir.path();   // error.log goes to a folder that exists
     gAutoFlashDataUpdates = false;
     gToolTipsOn = false;
     gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;

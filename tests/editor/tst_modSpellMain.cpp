@@ -2,6 +2,7 @@
 #include "editor/modSpellMain.h"
 #include "support/ErrorOf.h"
 #include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/Floor.h"
 
@@ -146,8 +147,14 @@ void tst_modSpellMain::appendGolden()
 void tst_modSpellMain::appendKeepsWordsWhenTheFileCannotOpen()
 {
     gAddedWords = {"ridge"};
-    AppendAddedWords(m_dir.filePath("no/such/folder/Dictionary.txt"));
+    ScriptedMessageBoxes boxes;
+    const QString path = m_dir.filePath("no/such/folder/Dictionary.txt");
+    AppendAddedWords(path);
     QCOMPARE(gAddedWords, QStringList{"ridge"});
+    // Said once, naming the file; the next try that fails says nothing more.
+    AppendAddedWords(path);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(path + " could not be written: "));
 }
 
 void tst_modSpellMain::shippedListLoadsQuickly()
