@@ -72,7 +72,7 @@ CustomerFile::CustomerFile(QString path) : m_path(std::move(path)) {}
 
 QString CustomerFile::DefaultPath()
 {
-    return gMyPath + QStringLiteral("/Customer.dat");
+    return DataFile(QStringLiteral("Customer.dat"));
 }
 
 int CustomerFile::RecordCountFor(qint64 length)

@@ -1,5 +1,6 @@
 #include "app/ModIniSettings.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
@@ -40,7 +41,7 @@ std::optional<QString> &statusBarText()
 
 QString settingsPath()
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 QString boolText(bool value)

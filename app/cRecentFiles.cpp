@@ -1,5 +1,6 @@
 #include "app/cRecentFiles.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/runtime/AppError.h"
@@ -14,7 +15,7 @@ const QString kSection = QStringLiteral("Recent file list");
 
 QString recentFilesPath()
 {
-    return gMyPath + QStringLiteral("/Recent Files.ini");
+    return DataFile(QStringLiteral("Recent Files.ini"));
 }
 
 void showTrapped(const QString &where, const AppError &e)

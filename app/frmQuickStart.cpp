@@ -1,5 +1,6 @@
 #include "app/frmQuickStart.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/GetResolutation.h"
 #include "app/basErrorHandler.h"
@@ -67,7 +68,7 @@ void frmQuickStart::Form_Load()
     int line = 0;
     try {
         line = 30;
-        QuickRTF->LoadFile(gMyPath + QStringLiteral("/rtfTemp.rtf"));
+        QuickRTF->LoadFile(DataFile(QStringLiteral("rtfTemp.rtf")));
         line = 80;
         // Placed again once the window manager's frame is known: the whole
         // window, frame included, has to fit the work area.

@@ -59,6 +59,11 @@ QString CreateCommonDataFolder()
     return makeDataFolder(Folders::documentsFolder(false));
 }
 
+QString DataFile(const QString &name)
+{
+    return Folders::inFolder(gMyPath, name);
+}
+
 QString PathWithOutFolder()
 {
     try {

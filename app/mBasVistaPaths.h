@@ -16,6 +16,10 @@ QString CreateCommonDataFolder();
 // The shared layout's root folder; reports a failure and answers "".
 QString PathWithOutFolder();
 
+// A file of the data folder. Raises (76, path not found) while there is no
+// data folder, so that no path is ever built on the root of the system.
+QString DataFile(const QString &name);
+
 bool CheckDirectory(const QString &path, bool create);
 bool FileExists(const QString &path);
 QString FileNameFromPath(const QString &path);
@@ -30,6 +34,7 @@ bool DecideFolderLayout();
 } // namespace mBasVistaPaths
 
 using mBasVistaPaths::CheckDirectory;
+using mBasVistaPaths::DataFile;
 using mBasVistaPaths::FileExists;
 using mBasVistaPaths::FileNameFromPath;
 using mBasVistaPaths::GetDataFolderPath;

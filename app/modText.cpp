@@ -60,7 +60,7 @@ QString lastTwo(const QString &text)
 
 QString settingsPath()
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 void releaseObject(QPointer<QObject> &object)
@@ -176,10 +176,10 @@ bool Main()
         if (version.contains(QLatin1String("Vista")))
             gIsVista = true;
         line = 820;
-        gHelpFile = gMyPath + QStringLiteral("/Tegwell.chm");
+        gHelpFile = DataFile(QStringLiteral("Tegwell.chm"));
         line = 830;
         for (const auto &file : basNewFileName::DefaultDataFiles()) {
-            if (!FileExists(gMyPath + QLatin1Char('/') + file.name))
+            if (!FileExists(DataFile(file.name)))
                 UnPackFileFromResource(file.name, file.resourceId);
         }
         line = 1200;

@@ -1,6 +1,7 @@
 // The detail-cost window's frame: its controls, loading, toolbar and keys.
 #include "costing/frmDetailCost.h"
 
+#include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "costing/CostingControls.h"
@@ -70,7 +71,7 @@ void frmDetailCost::Form_Load()
     gToolTipsOn = true;
     gCostingFormName = QStringLiteral("frmDetailCost");
     mPriceListIni = std::make_unique<cLeftGridClass>(this, LeftGrid);
-    mPriceListIni->setPath(gMyPath + QStringLiteral("/PriceList.ini"));
+    mPriceListIni->setPath(DataFile(QStringLiteral("PriceList.ini")));
     const std::optional<basCostingBlock::CostingSettings> jobSettings = basCostingBlock::JobSettings();
     LoadSettings();
     if (jobSettings)

@@ -1,6 +1,7 @@
 // What the detail-cost window keeps on disk: the costing block of the job,
 // the standing labour and Misc/Other lists, and its settings.
 #include "costing/frmDetailCost.h"
+#include "app/mBasVistaPaths.h"
 #include "platform/controls/ComboBox.h"
 
 #include "app/App.h"
@@ -186,7 +187,7 @@ void frmDetailCost::saveList(FlexGrid *g, const QString &fileName, PictureBox *p
     g->setRowSel(0);
     g->setColSel(0);
     try {
-        GridClipFile::write(gMyPath + u'/' + fileName, text);
+        GridClipFile::write(DataFile(fileName), text);
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("The list could not be saved to ") + fileName + QStringLiteral(".\r\n") + e.description(),
                MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation);
@@ -211,7 +212,7 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
 {
     QString text;
     try {
-        text = GridClipFile::read(gMyPath + u'/' + fileName, kListBytes).trimmed();
+        text = GridClipFile::read(DataFile(fileName), kListBytes).trimmed();
     } catch (const AppError &) {
         return;
     }
@@ -244,7 +245,7 @@ void frmDetailCost::LoadSavedMiscOther()
 void frmDetailCost::LoadSettings()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("DetailCost"));
     auto read = [&](const char *key, const QString &def) {
         ini.setKey(QLatin1String(key));
@@ -290,7 +291,7 @@ void frmDetailCost::LoadSettings()
 void frmDetailCost::Form_Unload()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("ScreenPositions"));
     ProfileTransaction batch(ini.Path());
     for (const PanelPlace &p : kPlaces) {

@@ -2,6 +2,7 @@
 // renaming and deleting a list, and the lines that transfers took out of view.
 #include "costing/frmDetailCost.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
@@ -248,7 +249,7 @@ void frmDetailCost::SaveLeftGrid2()
 void frmDetailCost::GetLastSavedIndex()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("PriceList"));
     ini.setKey(QStringLiteral("PriceListIndex"));
     ini.setDefault(QStringLiteral("0"));

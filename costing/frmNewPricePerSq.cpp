@@ -2,6 +2,7 @@
 // its total-price grid to the estimate window.
 #include "costing/frmNewPricePerSq.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basNewFileName.h"
@@ -451,7 +452,7 @@ void frmNewPricePerSq::UnPackfiles()
             if (file.resourceId == 127)
                 continue; // written by the writer, not by the worksheet
             line += 10;
-            if (!QFileInfo::exists(gMyPath + QLatin1Char('/') + file.name))
+            if (!QFileInfo::exists(DataFile(file.name)))
                 UnPackFileFromResource(file.name, file.resourceId);
         }
     } catch (const AppError &e) {
@@ -517,7 +518,7 @@ void frmNewPricePerSq::ClipGrid()
     QString heading;
     try {
         line = 10;
-        const QString path = gMyPath + QStringLiteral("/PPSNumbers.dat");
+        const QString path = DataFile(QStringLiteral("PPSNumbers.dat"));
         if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
         line = 20;

@@ -2,6 +2,7 @@
 // written by Save.
 #include "costing/frmNewPricePerSq.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
@@ -89,7 +90,7 @@ void frmNewPricePerSq::ProcessGrids()
     int line = 0;
     try {
         line = 10;
-        mDataFilePath = gMyPath + QStringLiteral("/PPSNumbers.dat");
+        mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
         line = 20;
         if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
@@ -138,7 +139,7 @@ void frmNewPricePerSq::SaveGridData()
         const QString block = GridDataSegment::Join(texts);
         line = 30;
         if (mDataFilePath.isEmpty())
-            mDataFilePath = gMyPath + QStringLiteral("/PPSNumbers.dat");
+            mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
         savefile::writeWholeOrRaise(mDataFilePath, codepage::fromUnicode(block));
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())

@@ -2,6 +2,7 @@
 // and its settings; its size, pictures and colours.
 #include "costing/frmNewPricePerSq.h"
 
+#include "app/mBasVistaPaths.h"
 #include "calculators/frmCalculator.h"
 
 #include "app/App.h"
@@ -450,7 +451,7 @@ void frmNewPricePerSq::FormLoadSettings()
     int line = 0;
     try {
         line = 10;
-        mIniFile->setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+        mIniFile->setPath(DataFile(QStringLiteral("Appsettings.ini")));
         mIniFile->setSection(QStringLiteral("Price Per Square"));
         mIniFile->setKey(QStringLiteral("TaxYaNa"));
         mIniFile->setDefault(QStringLiteral("0"));
@@ -486,7 +487,7 @@ void frmNewPricePerSq::FormUnloadSettings()
     try {
         mSettingsWritten = true;
         cInifile ini;
-        ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+        ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
         ini.setSection(QStringLiteral("Price Per Square"));
         ProfileTransaction batch(ini.Path());
         ini.setKey(QStringLiteral("TaxYaNa"));

@@ -2,6 +2,7 @@
 // keys, caption and tips, help.
 #include "costing/frmPricePerSqCosting.h"
 
+#include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
@@ -50,7 +51,7 @@ void noConnection(const QString &provider, const QString &what)
 cInifile settings()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("PriceList"));
     ini.setKey(QStringLiteral("PriceListIndex"));
     return ini;
@@ -118,7 +119,7 @@ void frmPricePerSqCosting::Form_Load()
         gCostingFormName = QStringLiteral("frmPricePerSqCosting");
         line = 20;
         mPriceListIni = std::make_unique<cLeftGridClass>(this, LeftGrid);
-        mPriceListIni->setPath(gMyPath + QStringLiteral("/PriceList.ini"));
+        mPriceListIni->setPath(DataFile(QStringLiteral("PriceList.ini")));
         line = 30;
         FormSize();
         line = 40;

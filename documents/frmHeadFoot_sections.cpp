@@ -67,7 +67,7 @@ void frmHeadFoot::LoadTemplates()
     int line = 0;
     try {
         line = 10;
-        mHeadingsPath = gMyPath + QStringLiteral("/Headings.rtf");
+        mHeadingsPath = DataFile(QStringLiteral("Headings.rtf"));
         if (!FileExists(mHeadingsPath))
             UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         line = 20;

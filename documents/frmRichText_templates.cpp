@@ -1,6 +1,7 @@
 // The document templates: the blank start and the sections of Headings.rtf.
 #include "editor/frmRichText.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/richtext/RichTextBox.h"
@@ -64,7 +65,7 @@ bool frmRichText::LoadHeadings(const QString &SectionName)
     int line = 0;
     try {
         line = 10;
-        const QString path = gMyPath + QStringLiteral("/Headings.rtf");
+        const QString path = DataFile(QStringLiteral("Headings.rtf"));
         rtbLoadHeadings->setFileName(path);
         const TemplateSection *section = templateSection(SectionName);
         if (!section)

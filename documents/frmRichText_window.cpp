@@ -1,6 +1,7 @@
 // The writer's library panel and its life as the documents window.
 #include "editor/frmRichText.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/ModIniSettings.h"
 #include "app/basErrorHandler.h"
@@ -196,8 +197,8 @@ void frmRichText::formerFormLoad()
     int line = 0;
     try {
         line = 10;
-        mSentencesPath = gMyPath + QStringLiteral("/Sentences.dat");
-        mParagraphsPath = gMyPath + QStringLiteral("/Paragraphs.rtf");
+        mSentencesPath = DataFile(QStringLiteral("Sentences.dat"));
+        mParagraphsPath = DataFile(QStringLiteral("Paragraphs.rtf"));
         line = 20;
         Combo1->Clear();
         skipping([&] {

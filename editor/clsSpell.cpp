@@ -1,5 +1,6 @@
 #include "editor/clsSpell.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "editor/frmSpellCheck.h"
 #include "editor/modSpellMain.h"
@@ -21,7 +22,7 @@ clsSpell::clsSpell(QObject *parent) : QObject(parent), m_form(new frmSpellCheck)
     // be dropped from the pending list: write them first.
     if (!gAddedWords.isEmpty() && !gDictionaryPath.isEmpty())
         AppendAddedWords(gDictionaryPath);
-    setDictionary(gMyPath + QStringLiteral("/Dictionary.txt"));
+    setDictionary(DataFile(QStringLiteral("Dictionary.txt")));
     gSpellShowOnTop = true;
 }
 

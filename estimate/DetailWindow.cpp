@@ -1,5 +1,6 @@
 #include "estimate/DetailWindow.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "platform/files/ProfileTransaction.h"
@@ -125,7 +126,7 @@ void DetailWindow::placeBeside(QWidget *owner)
 
 QString DetailWindow::settingsFile() const
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 int DetailWindow::LeftTwips() const { return Screen::toTwips(pos().x()); }

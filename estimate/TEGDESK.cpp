@@ -1,6 +1,7 @@
 // The estimate window's start and release.
 #include "estimate/TEGDESK.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
@@ -109,7 +110,7 @@ void TEGDESK::Form_Load()
         line = 80;
         LoadToolTips();
         line = 90;
-        mJobCostIniPath = gMyPath + QStringLiteral("/JCGrid.ini");
+        mJobCostIniPath = DataFile(QStringLiteral("JCGrid.ini"));
         line = 100;
         mIni = std::make_unique<cInifile>();
         mIni->setPath(mJobCostIniPath);

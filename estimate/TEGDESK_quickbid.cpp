@@ -2,6 +2,7 @@
 // the job-cost grid's Extras row; the items are kept in QuickGrid.dat.
 #include "estimate/TEGDESK.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
@@ -39,7 +40,7 @@ constexpr qint64 kQuickGridLimit = 64 * 1024;
 
 QString quickGridPath()
 {
-    return gMyPath + QStringLiteral("/QuickGrid.dat");
+    return DataFile(QStringLiteral("QuickGrid.dat"));
 }
 
 void selectRange(FlexGrid *g, int top, int left, int bottom, int right)

@@ -1,6 +1,7 @@
 // The recent-files list of the File menu, kept in Recent.ini.
 #include "estimate/TEGDESK.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/clsRecentIni.h"
@@ -61,7 +62,7 @@ QString trimmedRight(const QString &text)
 
 QString TEGDESK::RecentIniPath() const
 {
-    return gMyPath + QStringLiteral("/Recent.ini");
+    return DataFile(QStringLiteral("Recent.ini"));
 }
 
 QString TEGDESK::RecentFullPath(const QString &path) const

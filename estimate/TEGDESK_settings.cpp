@@ -2,6 +2,7 @@
 // save-by choice, template, pricing method and one editor option.
 #include "estimate/TEGDESK.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "platform/files/ProfileTransaction.h"
@@ -22,7 +23,7 @@ namespace {
 
 QString settingsFile()
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 // A list index read from the file: past the end means the last entry, and a

@@ -2,6 +2,7 @@
 // SMTP panel, keys, closing and the layout by screen size.
 #include "mail/frmMain.h"
 
+#include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
 #include "app/App.h"
 #include "app/GetResolutation.h"
@@ -442,7 +443,7 @@ void frmMain::Form_Load()
 void frmMain::LoadSettingValues()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(kSection);
     auto read = [&ini](const char *key, const QString &fallback) {
         ini.setKey(QLatin1String(key));
@@ -503,7 +504,7 @@ void frmMain::SaveSettingValues()
     try {
         line = 10;
         cInifile ini;
-        ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+        ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
         ini.setSection(kSection);
         ProfileTransaction batch(ini.Path());
         auto write = [&ini](const char *key, const QString &text) {
@@ -567,7 +568,7 @@ void frmMain::keepChangedPassword()
     if (m_keptPassword == passwordKey() + QLatin1Char('\n') + textPassword->Text().trimmed())
         return;
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(kSection);
     keepPassword(ini);
 }

@@ -148,7 +148,7 @@ void SaveDataFileToFlash(const QString &fname)
         const QString drive = FindReadyDataBackupDrive();
         if (drive.isEmpty())
             return;
-        copyReplacing(gMyPath + QLatin1Char('/') + fname, drive + kFileBackups, fname);
+        copyReplacing(DataFile(fname), drive + kFileBackups, fname);
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, QStringLiteral("basAutoBackUp"),
                     QStringLiteral("Sub SaveDataFileToFlash(fname As String) "), 0, e.number(),

@@ -1,5 +1,6 @@
 #include "options/basFontFixed.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
 
@@ -37,7 +38,7 @@ int ListPosition(const QString &stored, int count)
 void LoadFixedWidthFont()
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("Options"));
     ini.setKey(QStringLiteral("FixedWidthFontIndex"));
     ini.setDefault(QStringLiteral("2"));

@@ -242,7 +242,7 @@ void frmDownLoad::SetFileNames()
     // Whatever the layout, the file that runs is the one that is replaced.
     mTargetFile = hooks().target.isEmpty() ? QCoreApplication::applicationFilePath() : hooks().target;
     if (CheckDirectory(Folders::programFolder() + QStringLiteral("/AppFolder"), false)) {
-        mBackupFile = gMyPath + QStringLiteral("/DownLoadExeBackup/Tegwell.exe");
+        mBackupFile = DataFile(QStringLiteral("DownLoadExeBackup/Tegwell.exe"));
     } else {
         mBackupFile = gDataRoot + QStringLiteral("/ExeBackup/Tegwell.backup");
         CheckDirectory(gDataRoot + QStringLiteral("/ExeBackup"), true);

@@ -139,7 +139,7 @@ void frmDownLoad::startDownload(const QUrl &address, bool minor)
     Q_UNUSED(minor);
     abortDownload();
     mProgramAddress = address;
-    CheckDirectory(gMyPath + QStringLiteral("/DownLoadExeBackup"), true);
+    CheckDirectory(DataFile(QStringLiteral("DownLoadExeBackup")), true);
     fetchSmall(withSuffix(address, ".manifest"), [this](const QByteArray &bytes) { manifestArrived(bytes); });
 }
 

@@ -2,6 +2,7 @@
 // tips, help, the key filters and the progress bar.
 #include "options/frmOptions.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/GetResolutation.h"
 #include "app/basFlashPluggedIn.h"
@@ -509,7 +510,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 void frmOptions::writeSetting(const QString &section, const QString &key, const QString &value)
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(section);
     ini.setKey(key);
     ini.setValue(value);
@@ -518,7 +519,7 @@ void frmOptions::writeSetting(const QString &section, const QString &key, const 
 QString frmOptions::readSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(section);
     ini.setKey(key);
     ini.setDefault(defaultValue);

@@ -2,6 +2,7 @@
 // overhead, in [DetailCost] of Appsettings.ini.
 #include "options/frmOptions.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
@@ -23,7 +24,7 @@ const QString kDetailCost = QStringLiteral("DetailCost");
 // The settings a step writes together go in one rewrite of the file.
 QString settingsPath()
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 TEGDESK *estimateWindow()

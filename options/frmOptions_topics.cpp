@@ -2,6 +2,7 @@
 // the automatic-copy switches and the print copies.
 #include "options/frmOptions.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "options/basFontFixed.h"
 #include "platform/controls/CheckBox.h"
@@ -27,7 +28,7 @@ const QString kCustomer = QStringLiteral("RegCustomerSettings");
 // The settings a step writes together go in one rewrite of the file.
 QString settingsPath()
 {
-    return gMyPath + QStringLiteral("/Appsettings.ini");
+    return DataFile(QStringLiteral("Appsettings.ini"));
 }
 
 QString boolText(bool value)

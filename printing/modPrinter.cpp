@@ -259,7 +259,7 @@ qint16 GetDocumentPrintCopies(const QString &documentType)
     if (!key)
         return 1;
     cInifile ini;
-    ini.setPath(gMyPath + QStringLiteral("/Appsettings.ini"));
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(QStringLiteral("Options"));
     ini.setKey(QLatin1String(key));
     ini.setDefault(QStringLiteral("1"));

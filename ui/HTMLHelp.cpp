@@ -1,5 +1,6 @@
 #include "ui/HTMLHelp.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/globals.h"
 #include "platform/help/helparchive.h"
@@ -155,7 +156,7 @@ bool HTMLHelp::EnsureFileExists(QString &FileToFind)
     if (lastSeparator(FileToFind) < 0) {
         HHCheckRegistry(FileToFind);
         if (!m_HHRegFileName.isEmpty()) FileToFind = m_HHRegFilePath + m_HHRegFileName;
-        else FileToFind = gMyPath + u'/' + FileToFind;
+        else FileToFind = DataFile(FileToFind);
     }
     if (QFileInfo::exists(FileToFind)) return true;
     ShowHelpMessage(QStringLiteral("The file ") + FileToFind + QStringLiteral(" does not exist.") + QChar(10)
@@ -287,7 +288,7 @@ void HTMLHelp::HHDeleteJumpURLSysMenu(QWidget *HH_hWnd)
 
 QString HTMLHelp::HHSetHelpFile(int intSelHelpFile)
 {
-    if (intSelHelpFile == 1) return gMyPath + QStringLiteral("/Library.chm");
+    if (intSelHelpFile == 1) return DataFile(QStringLiteral("Library.chm"));
     if (intSelHelpFile == 2) return QStringLiteral("Library.txt");
     return {};
 }

@@ -1,5 +1,6 @@
 #include "ui/helpregistration.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "platform/files/privateprofile.h"
 
@@ -17,7 +18,7 @@ QString clean(QString text)
 
 QString HelpRegistration::storePath()
 {
-    return gMyPath + QStringLiteral("/HelpRegistration.ini");
+    return DataFile(QStringLiteral("HelpRegistration.ini"));
 }
 
 std::optional<HelpRegistration::Entry> HelpRegistration::find(const QString &name)

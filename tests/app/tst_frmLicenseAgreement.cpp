@@ -3,6 +3,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/forms.h"
+#include "support/AppFolder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 class tst_frmLicenseAgreement : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void cleanup();
     void showsTheAgreement();
     void typingChangesNothingAndEscapeCloses();
@@ -19,8 +21,15 @@ private slots:
     void enlargedKeepsOneGradient();
 
 private:
+    TempFolder m_dir;
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
+
+// The estimate window it brings keeps its files in a data folder of its own.
+void tst_frmLicenseAgreement::init()
+{
+    QVERIFY(useAppFolder(m_dir, {}));
+}
 
 void tst_frmLicenseAgreement::cleanup()
 {

@@ -126,6 +126,10 @@ void tst_mBasVistaPaths::missingFolderRaisesRatherThanNamingTheRoot()
         QCOMPARE(errorOf([] { GetDataFolderPath(); }), 76);
         QCOMPARE(PathWithOutFolder(), QString());
     }
+    gMyPath.clear();
+    QCOMPARE(errorOf([] { DataFile(QStringLiteral("QuickGrid.dat")); }), 76);
+    gMyPath = tmp.path();
+    QCOMPARE(DataFile(QStringLiteral("QuickGrid.dat")), tmp.path() + "/QuickGrid.dat");
 }
 
 void tst_mBasVistaPaths::checkDirectoryMakesOneLevelAndAnswersFalse()
