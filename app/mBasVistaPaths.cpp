@@ -64,6 +64,11 @@ QString DataFile(const QString &name)
     return Folders::inFolder(gMyPath, name);
 }
 
+QString RootFile(const QString &name)
+{
+    return Folders::inFolder(gDataRoot, name);
+}
+
 QString PathWithOutFolder()
 {
     try {

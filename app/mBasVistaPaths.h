@@ -19,6 +19,8 @@ QString PathWithOutFolder();
 // A file of the data folder. Raises (76, path not found) while there is no
 // data folder, so that no path is ever built on the root of the system.
 QString DataFile(const QString &name);
+// The same for the root folder, beside the data folder.
+QString RootFile(const QString &name);
 
 bool CheckDirectory(const QString &path, bool create);
 bool FileExists(const QString &path);
@@ -35,6 +37,7 @@ bool DecideFolderLayout();
 
 using mBasVistaPaths::CheckDirectory;
 using mBasVistaPaths::DataFile;
+using mBasVistaPaths::RootFile;
 using mBasVistaPaths::FileExists;
 using mBasVistaPaths::FileNameFromPath;
 using mBasVistaPaths::GetDataFolderPath;

@@ -3,6 +3,7 @@
 // job from the window and writes it.
 #include "estimate/TEGDESK.h"
 
+#include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
@@ -257,7 +258,7 @@ void TEGDESK::mnuSave()
         QString name = BuildJobFileName(false);
         // Two jobs can build one name (two customers of one name and
         // street): replacing another job's file needs the user's word.
-        const QString path = gDataRoot + QLatin1Char('/') + name;
+        const QString path = RootFile(name);
         if (!name.isEmpty() && QFileInfo(path).isFile() && !isJobFile(path)) {
             line = 30;
             const MsgBoxResult answer = MsgBox(
@@ -385,7 +386,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         fillSettingsFields(record);
         line = 150;
         if (!bfromFileSave)
-            MyFile = gDataRoot + QLatin1Char('/') + MyFile;
+            MyFile = RootFile(MyFile);
         line = 160;
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
         // Change marks go only once the file holds the job.

@@ -1,5 +1,6 @@
 #include "mail/basEmailAttacments.h"
 
+#include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
 #include "app/App.h"
 #include "app/globals.h"
@@ -21,7 +22,7 @@ namespace basEmailAttacments {
 
 QString EmailedDocumentsFolder()
 {
-    return gDataRoot + QStringLiteral("/Emailed Documents");
+    return RootFile(QStringLiteral("Emailed Documents"));
 }
 
 QString SafeNamePart(const QString &typed)

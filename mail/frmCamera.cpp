@@ -8,6 +8,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
+#include "platform/files/folders.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/richtext/clipboard.h"
@@ -63,8 +64,8 @@ qint32 &frmCamera::captureCount()
 QString frmCamera::captureFile()
 {
     const qint32 n = captureCount();
-    return PathWithOutFolder() + (n == 0 ? QStringLiteral("/Tmp.bmp")
-                                         : QStringLiteral("/Tmp%1.bmp").arg(n));
+    return Folders::inFolder(PathWithOutFolder(),
+                             n == 0 ? QStringLiteral("Tmp.bmp") : QStringLiteral("Tmp%1.bmp").arg(n));
 }
 
 void frmCamera::OpenFromEmail(frmMain *email)

@@ -2,6 +2,7 @@
 // captures, the estimate's price lines and the attachment list.
 #include "mail/frmMain.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "mail/HtmlEditor.h"
@@ -166,7 +167,7 @@ void frmMain::AddAttachments()
     request.title = QStringLiteral("Select a File to attach");
     request.filter = QStringLiteral("rtf Files (*.rtf)|*.rtf|All Files(*.*)|*.*");
     request.filterIndex = 1;
-    request.initDir = gDataRoot + QStringLiteral("/Emailed Documents");
+    request.initDir = RootFile(QStringLiteral("Emailed Documents"));
     const std::optional<Dialogs::FileAnswer> answer = Dialogs::getFile(request);
     if (answer && !answer->path.isEmpty() && QFileInfo(answer->path).isFile()) {
         mAttachmentName = answer->path;

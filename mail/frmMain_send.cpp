@@ -2,6 +2,7 @@
 // per address through the mail client, the notices and the failure log.
 #include "mail/frmMain.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
@@ -121,12 +122,15 @@ QString frmMain::MessageHtml(const QString &subject, const QString &body)
 
 void frmMain::WriteToErrorLog(const QString &errorText)
 {
+    // A log without its folder is not kept: a failure path must not fail again.
+    if (gDataRoot.isEmpty())
+        return;
     QString text = errorText;
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                          + QStringLiteral(" Error Description: ") + text + crlf;
-    basErrorHandler::AppendToFile(gDataRoot + QStringLiteral("/EmailError.log"), codepage::fromUnicode(line));
+    basErrorHandler::AppendToFile(RootFile(QStringLiteral("EmailError.log")), codepage::fromUnicode(line));
 }
 
 void frmMain::cmdSend_Click()

@@ -1,5 +1,6 @@
 #include "mail/frmWishList.h"
 
+#include "app/mBasVistaPaths.h"
 #include "app/APIInfo.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
@@ -275,7 +276,9 @@ void frmWishList::GetHelp(int contextId)
 
 void frmWishList::AppendErrorLog()
 {
-    QFile log(gDataRoot + QStringLiteral("/EmailError.log"));
+    if (gDataRoot.isEmpty())
+        return;
+    QFile log(RootFile(QStringLiteral("EmailError.log")));
     if (!log.open(QIODevice::ReadOnly))
         return;
     // A log is small; a huge one is read only in part.

@@ -244,8 +244,8 @@ void frmDownLoad::SetFileNames()
     if (CheckDirectory(Folders::programFolder() + QStringLiteral("/AppFolder"), false)) {
         mBackupFile = DataFile(QStringLiteral("DownLoadExeBackup/Tegwell.exe"));
     } else {
-        mBackupFile = gDataRoot + QStringLiteral("/ExeBackup/Tegwell.backup");
-        CheckDirectory(gDataRoot + QStringLiteral("/ExeBackup"), true);
+        mBackupFile = RootFile(QStringLiteral("ExeBackup/Tegwell.backup"));
+        CheckDirectory(RootFile(QStringLiteral("ExeBackup")), true);
     }
 }
 

@@ -81,7 +81,7 @@ void frmDownLoad::cmdDownloadMajor_Click()
 
 void frmDownLoad::CreateNewHelpFile()
 {
-    savefile::writeWhole(gDataRoot + QStringLiteral("/NewHelp.txt"), QByteArray());
+    savefile::writeWhole(RootFile(QStringLiteral("NewHelp.txt")), QByteArray());
 }
 
 namespace {

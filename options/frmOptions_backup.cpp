@@ -199,7 +199,7 @@ void frmOptions::cmdBackUpDataFiles_Click()
 
 void frmOptions::BackupEmailedDocuments(const QString &drive)
 {
-    const QString source = gDataRoot + QLatin1Char('/') + kEmailed;
+    const QString source = RootFile(kEmailed);
     if (!DirExists(source))
         return;
     const QString target = drive + kEmailed;
@@ -268,7 +268,7 @@ void frmOptions::RestoreEmailedDocuments(const QString &drivePath)
         const QString source = drivePath + kEmailed;
         if (!DirExists(source))
             return;
-        const QString target = gDataRoot + QLatin1Char('/') + kEmailed;
+        const QString target = RootFile(kEmailed);
         if (!DirExists(target))
             CheckDirectory(target, true);
         prepareRun(source, target, {QStringLiteral(".rtf")}, false, false, chkOverwriteIfChangeRestoreData);
