@@ -42,7 +42,7 @@ void appendToLog(const QString &entry)
     // Without a root folder the name would point at the file-system root.
     if (gDataRoot.isEmpty())
         return;
-    AppendToFile(gDataRoot + QStringLiteral("/error.log"), codepage::fromUnicode(entry + crlf));
+    AppendToErrorLog(gDataRoot + QStringLiteral("/error.log"), codepage::fromUnicode(entry + crlf));
 }
 
 QString logLine(int errNumber, const QString &errDescription, const QString &where, int line)
@@ -142,6 +142,12 @@ bool AppendToFile(const QString &path, const QByteArray &bytes)
         // Never reported through the log that just failed.
     }
     return false;
+}
+
+bool AppendToErrorLog(const QString &path, const QByteArray &bytes)
+{
+    savefile::Failure failure;
+    return savefile::appendWhole(path, bytes, failure);
 }
 
 void WriteErrorLog(int errNumber, const QString &errDescription, const QString &procedure, int line)

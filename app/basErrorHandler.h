@@ -16,6 +16,10 @@ void WriteErrorLog(int errNumber, const QString &errDescription, const QString &
 // the file as it was and says so in one box that names it; the same file
 // says nothing more until it takes a write again.
 bool AppendToFile(const QString &path, const QByteArray &bytes);
+// The same for a log of errors whose own boxes the user has seen: a failure
+// leaves the log as it was and says nothing, so that a failed save on a full
+// disk gives one box, the one naming the file saved.
+bool AppendToErrorLog(const QString &path, const QByteArray &bytes);
 void SendErrorMail(const QString &reportText);
 void ShowErrorBox(const QString &location, const QString &errNumber, const QString &errDescription);
 

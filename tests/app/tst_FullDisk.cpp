@@ -290,21 +290,22 @@ void tst_FullDisk::oldFileKeepsEveryByte()
     beside.removeAll(m_disk->fillerName());
     QCOMPARE(beside.filter(QRegularExpression("^\\.|^" + QRegularExpression::escape(name))),
              old == kMissing ? QStringList() : QStringList{name});
-    // One box names the file. The editor's Save shows the name before it
-    // writes, as it always has; error.log, on the same disk, may say once
-    // that it cannot take the report; a log's own failure follows the box
-    // that reports the error being logged.
+    // One box names the file, and no other box is shown. The editor's Save
+    // shows the name before it writes, as it always has. A log of errors says
+    // nothing of itself: the error it records has its own box.
     QStringList told = m_told;
     for (const AskedBox &b : boxes.asked())
         if (!(what == "editor Save" && b.prompt == target))
             told << b.prompt;
+    const bool errorLog = what == "error.log" || what == "EmailError.log";
     const QStringList naming = told.filter(name);
-    QVERIFY2(naming.size() == 1, qPrintable(told.join(" | ")));
-    told.removeOne(naming[0]);
+    QVERIFY2(naming.size() == (errorLog ? 0 : 1), qPrintable(told.join(" | ")));
+    if (!errorLog)
+        told.removeOne(naming[0]);
     if (what == "error.log")
         QCOMPARE(told, QStringList{"Error: 61\r\nDisk full\r\nSub Test"});
     else
-        QVERIFY2(told.size() == told.filter("error.log").size() && told.size() <= 1, qPrintable(told.join(" | ")));
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));
 }
 
 void tst_FullDisk::ownWritersKeepTheOldFile_data()

@@ -140,11 +140,10 @@ void tst_basErrorHandler::missingRootFolderStillShowsTheBox()
         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Sub Save"), 20);
     }
     QVERIFY(!QFileInfo::exists(missing));
-    // The log that cannot be written says so once, then each error its box.
-    QCOMPARE(boxes.asked().size(), 3);
-    QVERIFY(boxes.asked()[0].prompt.startsWith(missing + "/error.log could not be written: "));
+    // Each error its box; the log that cannot be written adds none.
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(boxes.asked()[0].prompt.startsWith("Error: 75"));
     QVERIFY(boxes.asked()[1].prompt.startsWith("Error: 75"));
-    QVERIFY(boxes.asked()[2].prompt.startsWith("Error: 75"));
 }
 
 // A report leaves an entry naming its module, also where no LogError follows.
