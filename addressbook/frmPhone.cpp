@@ -462,7 +462,7 @@ void frmPhone::FormSize()
         return;
     }
     if (resolution == QLatin1String("800x600")) {
-        move(0, 0);
+        PlaceForm(this, Screen::toPixels(Screen::workAreaTwips()).topLeft());
         return;
     }
     if (resolution == QLatin1String("1024x768") || resolution == QLatin1String("1152x864")
@@ -478,8 +478,7 @@ void frmPhone::FormSize()
     if (resolution == QLatin1String("1280x800")) {
         // The height stays: a lower window would put the bottom buttons out of reach.
         makeWider();
-        const QRect screen = Screen::toPixels(Screen::screenTwips());
-        move(screen.left() + (screen.width() - frameGeometry().width()) / 2, screen.top());
+        CenterFormAtTop(this);
         return;
     }
     CenterForm(this);

@@ -24,6 +24,11 @@ void FitInWorkArea(QWidget *frm);
 void CenterForm(QWidget *frm);
 // Makes the window as high as the work area, at its top, centred across.
 void CenterFormFullHeight(QWidget *frm);
+// Puts the window at the work area's top, centred across, shrunk to fit it.
+void CenterFormAtTop(QWidget *frm);
+// Puts the window's frame at the point on the screen (in pixels), or as near
+// it as keeps the frame on the work area, shrunk to fit it.
+void PlaceForm(QWidget *frm, QPoint at);
 
 } // namespace basCenterForm
 
@@ -33,3 +38,5 @@ using basCenterForm::FitFormHeight;
 using basCenterForm::FreePlaceIn;
 using basCenterForm::FitInWorkArea;
 using basCenterForm::CenterFormFullHeight;
+using basCenterForm::CenterFormAtTop;
+using basCenterForm::PlaceForm;
