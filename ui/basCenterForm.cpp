@@ -202,6 +202,15 @@ void CenterForm(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });
 }
 
+void CenterForm(QWidget *frm, QWidget *tallest)
+{
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest)] {
+        if (tallest)
+            FitFormHeight(frm, tallest);
+        centreNow(frm);
+    });
+}
+
 void CenterFormFullHeight(QWidget *frm)
 {
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { fullHeightNow(frm); });
@@ -212,9 +221,13 @@ void CenterFormAtTop(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { atTopNow(frm); });
 }
 
-void PlaceForm(QWidget *frm, QPoint at)
+void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
 {
-    WindowFrame::placeNowAndWhenFramed(frm, [frm, at] { WindowFrame::placeInside(frm, at, workArea()); });
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, at, tallest = QPointer<QWidget>(tallest)] {
+        if (tallest)
+            FitFormHeight(frm, tallest);
+        WindowFrame::placeInside(frm, at, workArea());
+    });
 }
 
 } // namespace basCenterForm
