@@ -469,7 +469,6 @@ void frmPhone::FormSize()
         || resolution == QLatin1String("1280x768")) {
         makeWider();
         setFixedHeight(Screen::toPixels(8625));
-        place(Line1, Left(Line1), Top(Line1), Screen::toTwips(width()), Height(Line1));
         for (QWidget *b : {cmdHelp, cmdDelete, cmdNew, cmdSave, cmdExit})
             adjust(b, 400, 0);
         CenterForm(this);
@@ -482,6 +481,14 @@ void frmPhone::FormSize()
         return;
     }
     CenterForm(this);
+}
+
+// The separator spans the window, whatever width the screen gives it.
+void frmPhone::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (Line1)
+        Line1->resize(width(), Line1->height());
 }
 
 void frmPhone::Form_KeyDown(int &KeyCode, int Shift)
