@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace basCenterForm {
 
@@ -223,10 +225,20 @@ void CenterFormAtTop(QWidget *frm)
 
 void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
 {
-    WindowFrame::placeNowAndWhenFramed(frm, [frm, at, tallest = QPointer<QWidget>(tallest)] {
+    // A window moved since it was placed here (by the user, or by code that
+    // puts it back where the user left it) is kept where it was moved to.
+    struct Placing {
+        QPoint wanted;
+        std::optional<QPoint> placed;
+    };
+    auto state = std::make_shared<Placing>(Placing{at, std::nullopt});
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, state, tallest = QPointer<QWidget>(tallest)] {
+        if (state->placed && frm->pos() != *state->placed)
+            state->wanted = frm->pos();
         if (tallest)
             FitFormHeight(frm, tallest);
-        WindowFrame::placeInside(frm, at, workArea());
+        WindowFrame::placeInside(frm, state->wanted, workArea());
+        state->placed = frm->pos();
     });
 }
 
