@@ -462,14 +462,13 @@ void frmPhone::FormSize()
         return;
     }
     if (resolution == QLatin1String("800x600")) {
-        move(0, 0);
+        PlaceForm(this, Screen::toPixels(Screen::workAreaTwips()).topLeft());
         return;
     }
     if (resolution == QLatin1String("1024x768") || resolution == QLatin1String("1152x864")
         || resolution == QLatin1String("1280x768")) {
         makeWider();
         setFixedHeight(Screen::toPixels(8625));
-        place(Line1, Left(Line1), Top(Line1), Screen::toTwips(width()), Height(Line1));
         for (QWidget *b : {cmdHelp, cmdDelete, cmdNew, cmdSave, cmdExit})
             adjust(b, 400, 0);
         CenterForm(this);
@@ -478,11 +477,18 @@ void frmPhone::FormSize()
     if (resolution == QLatin1String("1280x800")) {
         // The height stays: a lower window would put the bottom buttons out of reach.
         makeWider();
-        const QRect screen = Screen::toPixels(Screen::screenTwips());
-        move(screen.left() + (screen.width() - frameGeometry().width()) / 2, screen.top());
+        CenterFormAtTop(this);
         return;
     }
     CenterForm(this);
+}
+
+// The separator spans the window, whatever width the screen gives it.
+void frmPhone::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (Line1)
+        Line1->resize(width(), Line1->height());
 }
 
 void frmPhone::Form_KeyDown(int &KeyCode, int Shift)

@@ -95,7 +95,7 @@ public:
     ClikpadButton *cmdEmail;
     ClikpadButton *cmdInsert;
     ClikpadButton *cmdMap;
-    QFrame *Line1;
+    QFrame *Line1 = nullptr;
     ClikpadButton *cmdHelp;
     ClikpadButton *cmdDelete;
     ClikpadButton *cmdNew;
@@ -141,6 +141,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/WindowFrame.h"
+#include "ui/basCenterForm.h"
 
 #include <QKeyEvent>
 
@@ -99,23 +100,16 @@ void frmQuickStart::sizeGuide()
     QuickRTF->resize(QuickRTF->width(), height() - QuickRTF->y() - twipsToPixels(800));
 }
 
-// The table's heights and widths are the window's outer ones, frame included.
+// The table's heights and widths are the window's outer ones, frame included;
+// the window is then centred on the work area by the one rule all windows share.
 void frmQuickStart::FormSize()
 {
     const QRect work = Screen::toPixels(Screen::workAreaTwips());
     const QMargins frame = WindowFrame::margins(this);
-    const int frameW = frame.left() + frame.right();
     const int frameH = frame.top() + frame.bottom();
     const int designHeight = twipsToPixels(10185);
-    auto centreAcross = [&] { return work.left() + (work.width() - width() - frameW) / 2; };
-    // The work area's height at its top, centred across it.
-    auto fullHeight = [&] {
-        resize(width(), work.height() - frameH);
-        move(centreAcross(), work.top());
-    };
-    auto centre = [&] { move(centreAcross(), work.top() + (work.height() - height() - frameH) / 2); };
+    auto fullHeight = [&] { resize(width(), work.height() - frameH); };
     auto okTop = [&](int below) { cmdExit->move(cmdExit->x(), height() - twipsToPixels(below)); };
-    auto top0 = [&] { move(x(), work.top()); };
     auto shrink = [&](int twips) { resize(width(), height() - twipsToPixels(twips)); };
 
     const QString screen = GetScreenResolution();
@@ -125,36 +119,32 @@ void frmQuickStart::FormSize()
         m_refused = true;
         return;
     } else if (screen == QLatin1String("800x600")) {
-        top0();
-        move(0, y());
-        resize(twipsToPixels(11500) - frameW, height());
+        resize(twipsToPixels(11500) - frame.left() - frame.right(), height());
         fullHeight();
     } else if (screen == QLatin1String("1024x768")) {
-        top0(); fullHeight(); shrink(240); okTop(600); centre();
+        fullHeight(); shrink(240); okTop(600);
     } else if (QStringList{QStringLiteral("1152x864"), QStringLiteral("1180x1050"), QStringLiteral("1280x768"),
                            QStringLiteral("1280x800"), QStringLiteral("1366x768")}.contains(screen)) {
-        top0(); fullHeight(); shrink(200); okTop(600); centre();
-    } else if (screen == QLatin1String("1280x1024")) {
-        fullHeight(); okTop(600); centre();
+        fullHeight(); shrink(200); okTop(600);
     } else if (screen == QLatin1String("1360x768") || screen == QLatin1String("1440x900")) {
-        top0(); fullHeight(); shrink(300); okTop(500); centre();
+        fullHeight(); shrink(300); okTop(500);
     } else if (screen == QLatin1String("1600x900") || screen == QLatin1String("1600x1024")) {
-        resize(width(), designHeight + twipsToPixels(1500)); okTop(500); centre();
+        resize(width(), designHeight + twipsToPixels(1500)); okTop(500);
     } else if (screen == QLatin1String("1600x1200")) {
-        resize(width(), designHeight + twipsToPixels(2500)); okTop(500); centre();
+        resize(width(), designHeight + twipsToPixels(2500)); okTop(500);
     } else {
-        fullHeight(); okTop(600); centre();
+        fullHeight(); okTop(600);
     }
     // A work area smaller than its screen row expects still shows OK.
     if (height() + frameH > work.height()) {
         const int below = height() - cmdExit->y();
         resize(width(), work.height() - frameH);
         cmdExit->move(cmdExit->x(), height() - below);
-        centre();
     }
     // The 800x600 row leaves OK at its design place, below the shortened window.
     if (cmdExit->geometry().bottom() >= height())
         okTop(600);
+    CenterForm(this);
 }
 
 void frmQuickStart::cmdExit_Click()

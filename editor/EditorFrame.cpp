@@ -488,6 +488,7 @@ void EditorFrame::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Form_Resize();
+    fitMarginShade();
 }
 
 bool EditorFrame::isNormalState() const

@@ -42,7 +42,7 @@ public:
     QLabel *imgHang;
     QLabel *imgLeft;
     QLabel *imgRight;
-    QLabel *imgMargin;
+    QLabel *imgMargin = nullptr;
     // Element 0 is the hidden template; 1..mTabMarkerCount the loaded markers.
     QList<QLabel *> imgTab;
     // The inch and the centimetre scale.
@@ -156,6 +156,8 @@ public:
     void UnloadTabMarkers();
     // The margin shade and the right-indent marker for the page's text width.
     void PlaceMarginMarkers();
+    // The margin shade runs from the page's text width to the window's right edge.
+    void fitMarginShade();
     // Marker places in twips along the ruler strip, kept exact.
     static int markerLeft(const QWidget *marker);
     static void setMarkerLeft(QWidget *marker, int twips);

@@ -130,6 +130,15 @@ void EditorFrame::PlaceMarginMarkers()
 {
     setMarkerLeft(imgMargin, gPrintableWidth + 150);
     setMarkerLeft(imgRight, gPrintableWidth + 90);
+    fitMarginShade();
+}
+
+void EditorFrame::fitMarginShade()
+{
+    if (!imgMargin)
+        return;
+    const int left = imgMargin->mapTo(this, QPoint(0, 0)).x();
+    imgMargin->resize(std::max(0, width() - left), imgMargin->height());
 }
 
 void EditorFrame::UpdateRulerMarkers()

@@ -143,7 +143,7 @@ frmCalendar::~frmCalendar()
 void frmCalendar::Form_Load()
 {
     const QPoint at = ModIniSettings::LoadCalendarPosition();
-    move(twipsToPixels(at.x()), twipsToPixels(at.y()));
+    PlaceForm(this, QPoint(twipsToPixels(at.x()), twipsToPixels(at.y())));
     // The first place is a corner of the screen, far from the window that
     // opens the calendar; a place the user chose is kept.
     mPlaceOnOpener = at == QPoint(200, 200);

@@ -1,5 +1,6 @@
 #include "editor/frmFormatText.h"
 
+#include "ui/basCenterForm.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/ThemeIcons.h"
@@ -93,8 +94,10 @@ frmFormatText::frmFormatText(frmHeadFoot *designer, QWidget *parent)
     cmdInsert->hide();
     bool flip = false;
     GradObj(this, flip);
+    // Centred across the screen, above its middle, whole on the work area.
     const QRect screen = Screen::screenTwips();
-    move(twipsToPixels((screen.width() - Width(this)) / 2), twipsToPixels((screen.height() - Height(this)) / 2 - 3000));
+    PlaceForm(this, QPoint(twipsToPixels((screen.width() - Width(this)) / 2),
+                           twipsToPixels((screen.height() - Height(this)) / 2 - 3000)));
     txtFormatText->setTextColor(Qt::black);
 }
 

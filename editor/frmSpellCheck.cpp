@@ -1,5 +1,6 @@
 #include "editor/frmSpellCheck.h"
 
+#include "ui/basCenterForm.h"
 #include "app/App.h"
 #include "app/ModIniSettings.h"
 #include "editor/clsSpell.h"
@@ -443,7 +444,7 @@ void frmSpellCheck::SetPosition()
 void frmSpellCheck::FormStartSettings()
 {
     const QPoint p = ModIniSettings::LoadSpellCheckPosition();
-    move(twipsToPixels(p.x()), twipsToPixels(p.y()));
+    PlaceForm(this, QPoint(twipsToPixels(p.x()), twipsToPixels(p.y())));
 }
 
 // Right of the text where the screen has room, else left of it, else over
@@ -466,7 +467,7 @@ void frmSpellCheck::placeBeside(const QWidget *box)
         at = QPoint(text.right() - own.width(), text.bottom() - own.height());
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - own.width())));
     at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - own.height())));
-    move(at);
+    PlaceForm(this, at);
 }
 
 void frmSpellCheck::FormUnloadSettings()

@@ -1,5 +1,6 @@
 #include "editor/frmSymbols.h"
 
+#include "ui/basCenterForm.h"
 #include "editor/DialogKeys.h"
 
 #include "app/App.h"
@@ -89,7 +90,7 @@ void frmSymbols::Form_Load()
     try {
         cmdInsert->setEnabled(false);
         if (QWidget *editor = EditorFrame::editorInUse())
-            move(editor->pos() + QPoint(twipsToPixels(1800), twipsToPixels(300)));
+            PlaceForm(this, editor->pos() + QPoint(twipsToPixels(1800), twipsToPixels(300)));
         lblKeyStroke->setCaption(QString());
         // The first family is not offered, as in the editors' font lists.
         const QStringList families = EditorFrame::FontFamilies();

@@ -16,6 +16,8 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbformat.h"
 #include "platform/system/msgbox.h"
+#include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 #include "ui/basCenterForm.h"
 
 #include <QFontMetrics>
@@ -109,7 +111,9 @@ void TEGDESK::FormSize()
         line = 30;
         if (screen == QLatin1String("800x600")) {
             setFormSize(12000, 8600);
-            move(0, 0);
+            // The design is larger than this screen: its title bar at least
+            // stays on the work area.
+            WindowFrame::moveFrameTo(this, Screen::toPixels(Screen::workAreaTwips()).topLeft());
             return;
         }
         line = 40;
@@ -136,8 +140,7 @@ void TEGDESK::FormSize()
             setFormSize(12885, formHeight());
         }
         line = 100;
-        FitFormHeight(this, Grid);
-        CenterForm(this);
+        CenterForm(this, Grid);
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub FormSize"), line, e.number(),
                     e.description());

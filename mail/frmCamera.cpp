@@ -74,7 +74,7 @@ void frmCamera::OpenFromEmail(frmMain *email)
     mOpenedFromTegdesk = false;
     if (email) {
         const QPoint button = email->cmdCamera->mapToGlobal(QPoint(0, 0));
-        move(button.x(), button.y() - twipsToPixels(250));
+        PlaceForm(this, QPoint(button.x(), button.y() - twipsToPixels(250)));
     }
     show();
     bringToTop();
@@ -85,7 +85,7 @@ void frmCamera::OpenFromTegdesk(QWidget *opener)
     mOpenedFromTegdesk = true;
     OpenedFromEmail = false;
     if (ModIniSettings::HasCameraPosition())
-        ModIniSettings::LoadCameraPosition(*this);
+        loadPosition();
     else
         besideOpener(opener ? opener : Forms::find(QStringLiteral("TEGDESK")));
     show();
@@ -97,10 +97,18 @@ void frmCamera::OpenFromTegdesk(QWidget *opener)
 void frmCamera::besideOpener(QWidget *opener)
 {
     if (!opener || !opener->isVisible()) {
-        ModIniSettings::LoadCameraPosition(*this);
+        loadPosition();
         return;
     }
-    move(FreePlaceIn(opener, size().grownBy(WindowFrame::margins(this))));
+    PlaceForm(this, FreePlaceIn(opener, size().grownBy(WindowFrame::margins(this))));
+}
+
+// A place stored on a larger screen, or with a panel since moved, stays on
+// the work area.
+void frmCamera::loadPosition()
+{
+    ModIniSettings::LoadCameraPosition(*this);
+    PlaceForm(this, pos());
 }
 
 BalloonTip *frmCamera::notice() const
@@ -178,7 +186,7 @@ void frmCamera::Clikpad2_Click()
 
 void frmCamera::ClampToScreen()
 {
-    move(qMax(0, x()), qMax(0, y()));
+    PlaceForm(this, pos());
 }
 
 void frmCamera::mousePressEvent(QMouseEvent *event)

@@ -56,6 +56,7 @@ private:
     void Form_Unload();
     void bringToTop();
     void besideOpener(QWidget *opener);
+    void loadPosition();
     void confirmCapture(const QString &where);
     bool m_dragging = false;
     bool mUnloadCodeRan = false;

@@ -11,30 +11,15 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace basCenterForm {
 
 namespace {
-// The window's outer size (with its frame), in twips. The frame counts even
-// before the window manager has framed the window.
-QSize outerTwips(const QWidget *frm)
+QRect workArea()
 {
-    const QSize s = frm->size().grownBy(WindowFrame::margins(frm));
-    return {Screen::toTwips(s.width()), Screen::toTwips(s.height())};
-}
-
-// A design larger than the work area (a small screen, or a large scale that
-// leaves few device-independent pixels) gives up what it must to keep its
-// frame and bottom buttons on the screen.
-void shrinkInto(QWidget *frm, const QRect &areaPixels)
-{
-    const QMargins frame = WindowFrame::margins(frm);
-    const int width = std::min(frm->width(), areaPixels.width() - frame.left() - frame.right());
-    const int height = std::min(frm->height(), areaPixels.height() - frame.top() - frame.bottom());
-    if (width == frm->width() && height == frm->height())
-        return;
-    frm->setMinimumSize(std::min(frm->minimumWidth(), width), std::min(frm->minimumHeight(), height));
-    frm->resize(width, height);
+    return Screen::toPixels(Screen::workAreaTwips());
 }
 
 void centreNow(QWidget *frm)
@@ -42,16 +27,7 @@ void centreNow(QWidget *frm)
     int line = 10;
     try {
         line = 20;
-        const QRect area = Screen::workAreaTwips();
-        shrinkInto(frm, Screen::toPixels(area));
-        line = 50;
-        const QSize size = outerTwips(frm);
-        line = 70;
-        const int left = std::max(area.left(), area.left() + (area.width() - size.width()) / 2);
-        line = 80;
-        // A window taller than the work area keeps its title bar reachable.
-        const int top = std::max(area.top(), area.top() + (area.height() - size.height()) / 2);
-        WindowFrame::moveFrameTo(frm, QPoint(Screen::toPixels(left), Screen::toPixels(top)));
+        WindowFrame::centreIn(frm, workArea());
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, "basCenterForm", "Sub CenterForm(frm As Form) ", line,
                     e.number(), e.description());
@@ -59,29 +35,34 @@ void centreNow(QWidget *frm)
     }
 }
 
+// Centred across the work area, at its top.
+void atTopNow(QWidget *frm)
+{
+    const QRect area = workArea();
+    WindowFrame::shrinkInto(frm, area);
+    const QMargins frame = WindowFrame::margins(frm);
+    const int outerWidth = frm->width() + frame.left() + frame.right();
+    WindowFrame::placeInside(frm, QPoint(area.left() + (area.width() - outerWidth) / 2, area.top()), area);
+}
+
 void fullHeightNow(QWidget *frm)
 {
     // The title bar and borders share the work area's height with the client area.
-    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QRect area = workArea();
     const QMargins frame = WindowFrame::margins(frm);
     const int height = area.height() - frame.top() - frame.bottom();
     frm->setMinimumHeight(std::min(frm->minimumHeight(), height));
     frm->resize(frm->width(), height);
-    shrinkInto(frm, area);
-    const int left = std::max(area.left(), area.left() + (area.width() - frm->width() - frame.left() - frame.right()) / 2);
-    WindowFrame::moveFrameTo(frm, QPoint(left, area.top()));
+    atTopNow(frm);
 }
 
 void centreOnOwnerNow(QWidget *frm, const QWidget *owner)
 {
-    const QRect area = Screen::toPixels(Screen::workAreaTwips());
     const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
     const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
     QRect at(QPoint(0, 0), outer);
     at.moveCenter(over.center());
-    at.moveLeft(std::max(area.left(), std::min(at.left(), area.right() + 1 - outer.width())));
-    at.moveTop(std::max(area.top(), std::min(at.top(), area.bottom() + 1 - outer.height())));
-    WindowFrame::moveFrameTo(frm, at.topLeft());
+    WindowFrame::placeInside(frm, at.topLeft(), workArea());
 }
 } // namespace
 
@@ -152,7 +133,7 @@ void takeOutRows(QWidget *parent, int y, int height)
 
 void FitFormHeight(QWidget *frm, QWidget *tallest)
 {
-    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    const QRect area = workArea();
     const QMargins frame = WindowFrame::margins(frm);
     int excess = frm->height() + frame.top() + frame.bottom() - area.height();
     if (excess <= 0)
@@ -215,7 +196,7 @@ QPoint FreePlaceIn(const QWidget *owner, QSize size)
 
 void FitInWorkArea(QWidget *frm)
 {
-    shrinkInto(frm, Screen::toPixels(Screen::workAreaTwips()));
+    WindowFrame::shrinkInto(frm, workArea());
 }
 
 void CenterForm(QWidget *frm)
@@ -223,9 +204,42 @@ void CenterForm(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });
 }
 
+void CenterForm(QWidget *frm, QWidget *tallest)
+{
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest)] {
+        if (tallest)
+            FitFormHeight(frm, tallest);
+        centreNow(frm);
+    });
+}
+
 void CenterFormFullHeight(QWidget *frm)
 {
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { fullHeightNow(frm); });
+}
+
+void CenterFormAtTop(QWidget *frm)
+{
+    WindowFrame::placeNowAndWhenFramed(frm, [frm] { atTopNow(frm); });
+}
+
+void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
+{
+    // A window moved since it was placed here (by the user, or by code that
+    // puts it back where the user left it) is kept where it was moved to.
+    struct Placing {
+        QPoint wanted;
+        std::optional<QPoint> placed;
+    };
+    auto state = std::make_shared<Placing>(Placing{at, std::nullopt});
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, state, tallest = QPointer<QWidget>(tallest)] {
+        if (state->placed && frm->pos() != *state->placed)
+            state->wanted = frm->pos();
+        if (tallest)
+            FitFormHeight(frm, tallest);
+        WindowFrame::placeInside(frm, state->wanted, workArea());
+        state->placed = frm->pos();
+    });
 }
 
 } // namespace basCenterForm

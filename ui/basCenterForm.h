@@ -22,8 +22,17 @@ QPoint FreePlaceIn(const QWidget *owner, QSize size);
 void FitInWorkArea(QWidget *frm);
 // Centres the window, shrunk to fit the work area with its frame.
 void CenterForm(QWidget *frm);
+// The same for a window whose tallest grid gives up what its frame needs
+// (FitFormHeight), also when the real frame turns out taller than the guess.
+void CenterForm(QWidget *frm, QWidget *tallest);
 // Makes the window as high as the work area, at its top, centred across.
 void CenterFormFullHeight(QWidget *frm);
+// Puts the window at the work area's top, centred across, shrunk to fit it.
+void CenterFormAtTop(QWidget *frm);
+// Puts the window's frame at the point on the screen (in pixels), or as near
+// it as keeps the frame on the work area, shrunk to fit it; given its tallest
+// grid, the window first gives up the excess from that grid.
+void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest = nullptr);
 
 } // namespace basCenterForm
 
@@ -33,3 +42,5 @@ using basCenterForm::FitFormHeight;
 using basCenterForm::FreePlaceIn;
 using basCenterForm::FitInWorkArea;
 using basCenterForm::CenterFormFullHeight;
+using basCenterForm::CenterFormAtTop;
+using basCenterForm::PlaceForm;

@@ -1,5 +1,6 @@
 #include "ui/frmMessageBox2.h"
 
+#include "ui/basCenterForm.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -46,9 +47,7 @@ frmMessageBox2::frmMessageBox2(QWidget *parent)
     setFont(arial);
     setFocusPolicy(Qt::StrongFocus);
     resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
-    const QRect screen = Screen::screenTwips();
-    move(twipsToPixels(screen.x() + (screen.width() - DesignWidth) / 2),
-         twipsToPixels(screen.y() + (screen.height() - DesignHeight) / 2));
+    CenterForm(this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));

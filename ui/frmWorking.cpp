@@ -1,5 +1,6 @@
 #include "ui/frmWorking.h"
 
+#include "ui/basCenterForm.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
@@ -20,9 +21,7 @@ frmWorking::frmWorking(QWidget *parent)
     setAutoFillBackground(true);
     setBackColor(this, Qt::white);
     setFixedSize(twipsToPixels(6120), twipsToPixels(2445));
-    const QRect screen = Screen::screenTwips();
-    move(twipsToPixels(screen.x() + (screen.width() - 6120) / 2),
-         twipsToPixels(screen.y() + (screen.height() - 2445) / 2));
+    CenterForm(this);
 
     cmdInfo = new ClikpadButton(this);
     cmdInfo->setObjectName(QStringLiteral("cmdInfo"));

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace WindowFrame {
 
 namespace {
@@ -158,6 +160,35 @@ void moveFrameTo(QWidget *window, QPoint at)
     } else {
         window->move(at);
     }
+}
+
+void shrinkInto(QWidget *window, const QRect &area)
+{
+    const QMargins frame = margins(window);
+    const int width = std::min(window->width(), area.width() - frame.left() - frame.right());
+    const int height = std::min(window->height(), area.height() - frame.top() - frame.bottom());
+    if (width == window->width() && height == window->height())
+        return;
+    window->setMinimumSize(std::min(window->minimumWidth(), width), std::min(window->minimumHeight(), height));
+    window->resize(width, height);
+}
+
+void placeInside(QWidget *window, QPoint at, const QRect &area)
+{
+    shrinkInto(window, area);
+    const QSize outer = window->size().grownBy(margins(window));
+    // A window larger than the area still keeps its title bar reachable.
+    const int left = std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width()));
+    const int top = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height()));
+    moveFrameTo(window, QPoint(left, top));
+}
+
+void centreIn(QWidget *window, const QRect &area)
+{
+    shrinkInto(window, area);
+    const QSize outer = window->size().grownBy(margins(window));
+    placeInside(window, area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2),
+                area);
 }
 
 FakeFrame::FakeFrame(const QMargins &margins) : m_margins(margins), m_previous(g_fake)

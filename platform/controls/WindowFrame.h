@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -24,6 +25,16 @@ void placeNowAndWhenFramed(QWidget *window, std::function<void()> place);
 // Moves the window so that its frame's top left corner lies at the point,
 // whether or not the window manager has framed it yet.
 void moveFrameTo(QWidget *window, QPoint at);
+
+// Shrinks a window whose frame would not fit the area until it does.
+void shrinkInto(QWidget *window, const QRect &area);
+
+// Shrinks the window to fit the area and puts its frame's top left corner at
+// the point, or as near it as keeps the whole frame inside the area.
+void placeInside(QWidget *window, QPoint at, const QRect &area);
+
+// Shrinks the window to fit the area and centres its frame on it.
+void centreIn(QWidget *window, const QRect &area);
 
 // Answers margins() for every window that has a frame, for as long as it lives.
 class FakeFrame {

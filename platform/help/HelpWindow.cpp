@@ -67,15 +67,8 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_handle(
     resize(900, 600);
     // Centred on the work area with its frame, not where the window manager
     // would put it (at the pointer, running off the screen's foot).
-    WindowFrame::placeNowAndWhenFramed(this, [this] {
-        const QRect area = Screen::toPixels(Screen::workAreaTwips());
-        const QMargins frame = WindowFrame::margins(this);
-        resize(std::min(width(), area.width() - frame.left() - frame.right()),
-               std::min(height(), area.height() - frame.top() - frame.bottom()));
-        const QSize outer = size().grownBy(frame);
-        move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-             area.top() + std::max(0, (area.height() - outer.height()) / 2));
-    });
+    WindowFrame::placeNowAndWhenFramed(
+        this, [this] { WindowFrame::centreIn(this, Screen::toPixels(Screen::workAreaTwips())); });
 
     tabNavigation = new QTabWidget;
     tabNavigation->setObjectName(QStringLiteral("tabNavigation"));

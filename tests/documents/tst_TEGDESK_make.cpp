@@ -534,10 +534,13 @@ void tst_TEGDESK_make::writerFrameStaysOnTheWorkArea()
     frmRichText *writer = Forms::get<frmRichText>();
     QVERIFY(writer->isVisible());
     QVERIFY(!desk->isVisible());
-    const QRect outer(writer->pos(), writer->size().grownBy(WindowFrame::margins(writer)));
-    QVERIFY2(framed.area.contains(outer), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                         .arg(outer.x()).arg(outer.y())
-                                                         .arg(outer.width()).arg(outer.height())));
+    const QStringList off = ScreenFit::offScreen(writer, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    const QRect shade(writer->imgMargin->mapTo(writer, QPoint(0, 0)), writer->imgMargin->size());
+    QCOMPARE(shade.right(), writer->width() - 1);
+    // The document ends above the window's bottom edge, clear of the notice strip's row.
+    const QRect box(writer->myrtf1->mapTo(writer, QPoint(0, 0)), writer->myrtf1->size());
+    QVERIFY2(box.bottom() < writer->height(), qPrintable(QStringLiteral("box ends at %1 in %2").arg(box.bottom()).arg(writer->height())));
 }
 
 QTEST_MAIN(tst_TEGDESK_make)

@@ -6,7 +6,9 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
 #include "support/GridClicks.h"
+#include "support/ScreenFit.h"
 
 #include <QProcess>
 #include <QWindow>
@@ -70,6 +72,15 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
     QVERIFY2(inside, qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
                                     .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                     .arg(area.width()).arg(area.height())));
+    // Every control lies inside the window: the document ends above its
+    // bottom edge, the ruler's margin shade at its right edge.
+    const QStringList off = ScreenFit::offScreen(writer, area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    const QRect box(writer->myrtf1->mapTo(writer, QPoint(0, 0)), writer->myrtf1->size());
+    QVERIFY2(box.bottom() < writer->height(),
+             qPrintable(QStringLiteral("document ends at %1 in %2").arg(box.bottom()).arg(writer->height())));
+    const QRect shade(writer->imgMargin->mapTo(writer, QPoint(0, 0)), writer->imgMargin->size());
+    QCOMPARE(shade.right(), writer->width() - 1);
 }
 
 QTEST_MAIN(tst_frmRichText_framed)

@@ -107,10 +107,14 @@ void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
 void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::addColumn<int>("realTitle");   // 0: the frame is the one guessed
     // 1280x800 at a 1.25 scale, in device-independent pixels.
-    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
-    QTest::newRow("1366x768") << QSize(1366, 768);
+    const QList<std::pair<const char *, QSize>> screens{
+        {"1024x768", QSize(1024, 768)}, {"1280x800 at 120 dpi", QSize(1024, 640)}, {"1366x768", QSize(1366, 768)}};
+    for (const auto &[name, size] : screens) {
+        QTest::addRow("%s", name) << size << 0;
+        QTest::addRow("%s, real title bar taller than guessed", name) << size << 36;
+    }
 }
 
 // With a window manager's frame, the window and every control of it lie on
@@ -118,11 +122,16 @@ void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen_data()
 void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, realTitle);
     DeskFixture fixture;
     const ScreenFit::FramedScreen framed(screen);
     const QRect &area = framed.area;
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(desk->Started());
+    // Sized for the guess; the window manager's frame is known once shown.
+    std::optional<WindowFrame::FakeFrame> real;
+    if (realTitle)
+        real.emplace(QMargins(4, realTitle, 4, 4));
     desk->show();
     QCoreApplication::processEvents();
     const QStringList off = ScreenFit::offScreen(desk, area);

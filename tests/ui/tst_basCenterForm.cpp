@@ -4,6 +4,7 @@
 #include "ui/basCenterForm.h"
 
 #include <QPushButton>
+#include <optional>
 
 #include <QTest>
 #include <QWidget>
@@ -16,6 +17,10 @@ private slots:
     void fullHeight();
     void frameCountsBeforeTheWindowIsFramed();
     void tallWindowGivesUpRowsOfItsGrid();
+    void tallerRealFrameTakesMoreRowsNotTheBottom();
+    void placedAtAPointStaysOnTheWorkArea_data();
+    void placedAtAPointStaysOnTheWorkArea();
+    void atTopCentredAcross();
 };
 
 void tst_basCenterForm::centre_data()
@@ -114,6 +119,67 @@ void tst_basCenterForm::tallWindowGivesUpRowsOfItsGrid()
     QCOMPARE(beside->size(), QSize(100, 25));
     QVERIFY(beside->geometry().bottom() < grid->geometry().bottom());
     QVERIFY(beside->geometry().bottom() < low->geometry().top());
+}
+
+// The real frame, known once the window is shown, is taller than the one
+// guessed: the grid gives up the difference too, and the buttons under it
+// stay inside the window rather than under its bottom edge.
+void tst_basCenterForm::tallerRealFrameTakesMoreRowsNotTheBottom()
+{
+    Screen::FakeScreen screen(QRect(0, 0, 1024, 640), QRect(0, 0, 1024, 610));
+    WindowFrame::FakeFrame guessed(QMargins(4, 28, 4, 4));
+    QWidget w;
+    w.resize(500, 700);
+    auto *grid = new FlexGrid(&w);
+    grid->setGeometry(0, 0, 500, 600);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &w);
+    ok->setGeometry(0, 640, 100, 30);
+    CenterForm(&w, grid);
+    QCOMPARE(w.height(), 610 - 32);
+    std::optional<WindowFrame::FakeFrame> real(std::in_place, QMargins(4, 50, 4, 4));
+    w.show();
+    QCOMPARE(w.height(), 610 - 54);
+    QCOMPARE(w.pos(), QPoint((1024 - 508) / 2, 0));
+    QCOMPARE(w.height() - ok->geometry().top(), 700 - 640);
+    QCOMPARE(grid->height(), 600 - (700 - w.height()));
+}
+
+void tst_basCenterForm::placedAtAPointStaysOnTheWorkArea_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("outer");   // the frame, where it ends up
+    QTest::newRow("inside: where asked") << QPoint(200, 100) << QSize(300, 200) << QRect(200, 100, 308, 232);
+    QTest::newRow("above and left of the panels") << QPoint(-40, 0) << QSize(300, 200) << QRect(100, 50, 308, 232);
+    QTest::newRow("past the right and bottom") << QPoint(1200, 900) << QSize(300, 200)
+                                               << QRect(1280 - 308, 1024 - 232, 308, 232);
+    QTest::newRow("larger than the work area: shrunk, title bar on it")
+        << QPoint(500, 500) << QSize(1300, 1100) << QRect(100, 50, 1180, 974);
+}
+
+// A window put where its owner wants it (the capture button over the mail
+// button, a stored place) keeps its whole frame on the work area.
+void tst_basCenterForm::placedAtAPointStaysOnTheWorkArea()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QSize, size);
+    QFETCH(QRect, outer);
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(100, 50, 1180, 974));
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    QWidget w;
+    w.resize(size);
+    PlaceForm(&w, wanted);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(4, 28, 4, 4))), outer);
+}
+
+void tst_basCenterForm::atTopCentredAcross()
+{
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 800), QRect(0, 30, 1280, 770));
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    QWidget w;
+    w.resize(600, 500);
+    CenterFormAtTop(&w);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(4, 28, 4, 4))), QRect((1280 - 608) / 2, 30, 608, 532));
 }
 
 QTEST_MAIN(tst_basCenterForm)
