@@ -13,6 +13,7 @@
 #include "options/basAutoBackUp.h"
 #include "options/basFontFixed.h"
 #include "options/DrawnProgressBar.h"
+#include "platform/controls/ChangeMarks.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -79,6 +80,7 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
     resize(twipsToPixels(11760), twipsToPixels(9390));
+    keepChangeMarks();
     buildFrame();
     mProgressBar = std::make_unique<DrawnProgressBar>(picProgress, lblBack, lblFace);
     connectTopics();
@@ -110,6 +112,22 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
 }
 
 frmOptions::~frmOptions() = default;
+
+// A refused number puts back every mark its box's events set, whichever
+// topic they belong to.
+void frmOptions::keepChangeMarks()
+{
+    for (bool *mark : {&st.mAutoFlashBidChanged, &st.mAutoFlashDataChanged, &st.mPersonalInfoChanged,
+                       &st.mEmailChanged, &st.mWeatherProviderChanged, &st.mDefaultCityChanged,
+                       &st.mMapProviderChanged, &st.mStateChanged, &st.mSquaresRoundingChanged,
+                       &st.mMaterialRoundingChanged, &st.mBidPriceRoundingChanged, &st.mSalesTaxChanged,
+                       &st.mSalesTaxRateChanged, &st.mPayrollTaxChanged, &st.mPayrollTaxRateChanged,
+                       &st.mProfitChanged, &st.mOverheadChanged, &st.mValleyWasteTextChanged,
+                       &st.mValleyWasteChanged, &st.mHipWasteTextChanged, &st.mHipWasteChanged,
+                       &st.mRakeWasteTextChanged, &st.mRakeWasteChanged, &st.mCheckUpdatesChanged,
+                       &st.mFixedFontChanged, &st.mFontSizeChanged, &st.mPrintCopiesChanged})
+        ChangeMarks::keep(this, mark);
+}
 
 void frmOptions::Form_Load()
 {

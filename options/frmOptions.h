@@ -214,6 +214,7 @@ private:
     void connectEstimateDefaults();
 
     // Loading (frmOptions.cpp).
+    void keepChangeMarks();
     void Form_Load();
     void FormLoadSettings();
     void takeSavedCopies();

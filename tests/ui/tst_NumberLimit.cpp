@@ -12,6 +12,7 @@
 #include "costing/frmDetailCost.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
+#include "options/frmOptions.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -817,11 +818,15 @@ void tst_NumberLimit::refusedEditMarksNothing_data()
         {"detail labour", "tab", "esc"},      {"detail material", "click", "close box"},
         {"detail transfer", "transfer", "close box"}, {"per-square units", "enter", "close box"},
         {"price list", "enter", "esc"},
+        {"options valley waste", "enter", "close box"}, {"options hip waste", "tab", "cancel"},
+        {"options rake waste", "click", "save"},         {"options payroll rate", "enter", "save"},
+        {"options profit", "tab", "close box"},         {"options overhead", "click", "cancel"},
     };
     for (const auto &p : places)
         QTest::addRow("%s, %s, %s", p.place, p.commit, p.leave) << p.place << p.commit << p.leave << k20;
     // A number that fits marks the window: the way out asks.
-    for (const char *place : {"width", "lineal", "bid", "quick units", "sheet labour", "detail misc", "price list"})
+    for (const char *place : {"width", "lineal", "bid", "quick units", "sheet labour", "detail misc", "price list",
+                              "options hip waste", "options profit"})
         QTest::addRow("%s, fits", place) << place << "enter" << "close box" << "7";
     // A quick bid cell only looked at changes nothing either.
     QTest::addRow("quick price, looked at") << "quick price" << "click" << "exit" << "";
@@ -849,6 +854,16 @@ void tst_NumberLimit::refusedEditMarksNothing()
     gRightGridEditByCalculator = false;
     gDetailCostData.clear();
     PerSqCostingState::instance() = {};
+    frmOptions::state() = {};
+    // The options' number boxes open, each with a number in it.
+    const bool options = place.startsWith("options");
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = gAddPayRollTax = options;
+    gValleyWaste = gHipWaste = gRakeWaste = options ? Currency::fromInt(40) : Currency();
+    gPayRollTaxAmount = gProfitRate = gOverheadRate = options ? Currency::fromText(QStringLiteral("0.1")) : Currency();
+    // Leaving the payroll rate's box saves the rate it holds: the file holds it already.
+    if (options)
+        putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n[DetailCost]\r\n"
+                                              "AddPayRollTax=True\r\nPayRollTaxAmount=0.1\r\n");
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
     Net::FakeConnectionProbe offline(false);
     TEGDESK::setModalRunner([](QDialog *) {});
@@ -885,6 +900,10 @@ void tst_NumberLimit::refusedEditMarksNothing()
             all += name.toLatin1() + '\n' + fileBytes(dir.path() + u'/' + name);
         for (const char *name : {"/QuickGrid.dat", "/PPSNumbers.dat", "/PriceList.ini"})
             all += fileBytes(gMyPath + QLatin1String(name));
+        // The estimate keeps its place in the settings when it closes; the
+        // options window leaves it open.
+        if (options)
+            all += fileBytes(gMyPath + QStringLiteral("/Appsettings.ini"));
         return all;
     };
     QWidget *window = desk;
@@ -900,6 +919,8 @@ void tst_NumberLimit::refusedEditMarksNothing()
         window = Forms::get<frmDetailCost>();
     } else if (costing) {
         window = Forms::get<frmPricePerSqCosting>();
+    } else if (place.startsWith("options")) {
+        window = Forms::get<frmOptions>();
     }
     desk->mnuSave();
     desk->cmdSaveQuickGrid_Click();
@@ -958,6 +979,32 @@ void tst_NumberLimit::refusedEditMarksNothing()
             else
                 clickCell(grid, row == 2 ? 3 : 2, col);
         }
+    } else if (window->inherits("frmOptions")) {
+        // The box, the topic's page it is on, and a box beside it to click.
+        const QHash<QString, std::tuple<const char *, const char *, const char *>> boxes{
+            {"options valley waste", {"picTab2", "txtValleyWaste", "txtHipWaste"}},
+            {"options hip waste", {"picTab2", "txtHipWaste", "txtRakeWaste"}},
+            {"options rake waste", {"picTab2", "txtRakeWaste", "txtValleyWaste"}},
+            {"options payroll rate", {"picTab4", "txtPayRollTaxRate", "txtProfit"}},
+            {"options profit", {"picTab4", "txtProfit", "txtOverHead"}},
+            {"options overhead", {"picTab4", "txtOverHead", "txtProfit"}}};
+        const auto [tab, name, beside] = boxes.value(place);
+        static_cast<frmOptions *>(window)->ManagePics(QLatin1String(tab));
+        auto *box = window->findChild<TextBox *>(QLatin1String(name));
+        auto *other = window->findChild<TextBox *>(QLatin1String(beside));
+        QVERIFY(box && other);
+        QVERIFY(box->isEnabled());
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (commit == "enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (commit == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else
+            QTest::mouseClick(other, Qt::LeftButton);
     } else if (place == "addition") {
         RoofPlan *plan = RoofPlan::Open();
         enter(plan->TextboxAdd, QStringLiteral("922337203685477"));
@@ -1001,6 +1048,8 @@ void tst_NumberLimit::refusedEditMarksNothing()
     } else if (leave == "esc") {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Escape);
+    } else if (leave == "cancel" || leave == "save") {
+        QTest::mouseClick(window->findChild<QWidget *>(leave == "save" ? "cmdSave" : "cmdCancel"), Qt::LeftButton);
     } else {
         window->windowHandle()->close();
     }
