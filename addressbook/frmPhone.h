@@ -116,7 +116,8 @@ public:
     void DisplayData();
     void SaveData();
     void WriteRecord();
-    void ActionToPerform();
+    // False when the file could not be written (the user has been told).
+    bool ActionToPerform();
     void ClearTextBoxes();
     void sFormActivate();
     void cmdNew_click();

@@ -220,7 +220,7 @@ void frmPhone::WriteRecord()
     mRecords[mRecordNumber - 1] = mRecord;
 }
 
-void frmPhone::ActionToPerform()
+bool frmPhone::ActionToPerform()
 {
     int line = 0;
     try {
@@ -236,13 +236,13 @@ void frmPhone::ActionToPerform()
             AddtoList(mRecordNumber);
             if (lstEmployee->ListCount() > before)
                 lstEmployee->setListIndex(lstEmployee->NewIndex());
-            return;
+            return true;
         }
         if (action != QLatin1String("U") && action != QLatin1String("D"))
-            return;
+            return true;
         const int row = lstEmployee->ListIndex();
         if (row < 0)
-            return;
+            return true;
         line = 30;
         mRecordNumber = lstEmployee->ItemData(row);
         mRecord = CustomerFile().Read(mRecordNumber);
@@ -262,8 +262,10 @@ void frmPhone::ActionToPerform()
             lstEmployee->RemoveItem(row);
             lstEmployee->setListIndex(-1);
         }
+        return true;
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ActionToPerform"), line, e.number(), e.description());
+        return false;
     }
 }
 
@@ -316,8 +318,9 @@ void frmPhone::cmdDelete_Click()
         MsgBox(QStringLiteral("Select record to delete"), MsgBoxStyle::vbInformation, QStringLiteral("Delete"));
     } else {
         gAddressBookAction = QStringLiteral("D");
-        ActionToPerform();
-        ClearTextBoxes();
+        // A contact the file still holds stays in the boxes.
+        if (ActionToPerform())
+            ClearTextBoxes();
     }
     gAddressBookAction = QStringLiteral("A");
 }

@@ -199,12 +199,10 @@ void frmRichText::cmdSave_Click()
         cboProposal->setFocus();
         return;
     }
+    // The editor keeps its text as typed until the library holds it: what is
+    // stored is trimmed of its blank lines, and a pick shows it as stored.
     myrtf1->setSelStart(0);
     myrtf1->setFocus();
-    if (myrtf1->Text().startsWith(kCrLf)) {
-        selectRange(myrtf1, 0, 2);
-        myrtf1->setSelText(QString());
-    }
     const QString name = cboProposal->Text();
     if (!mParagraphName.isEmpty() && name.isEmpty()) {
         if (MsgBox(QStringLiteral("Do you want to delete ") + mParagraphName + QStringLiteral(" ?"),
@@ -215,8 +213,8 @@ void frmRichText::cmdSave_Click()
             MsgBox(QStringLiteral("This heading is not found!"), vbOKOnly);
             return;
         }
-        cboProposal->RemoveItem(mParagraphIndex);
-        DeleteParagraph();
+        if (!DeleteParagraph())
+            return;
         cboProposal->setText(QString());
         cboProposal->setListIndex(-1);
         mParagraphName.clear();
@@ -281,7 +279,10 @@ bool frmRichText::Newparagraph()
     const QByteArray before = rtfHide->TextRTFBytes();
     const QString library = rtfHide->Text();
     // Plain text: the save that follows a pick carries the formatting.
-    const QString entry = (library.isEmpty() ? QString() : kCrLf) + myrtf1->Text() + markerText(name);
+    QString text = myrtf1->Text();
+    if (text.startsWith(kCrLf))
+        text.remove(0, 2);
+    const QString entry = (library.isEmpty() ? QString() : kCrLf) + text + markerText(name);
     rtfHide->setSelStart(int(library.size()));
     rtfHide->setSelLength(0);
     rtfHide->setSelText(entry);
@@ -312,10 +313,11 @@ void frmRichText::SaveParagraph()
         int caretLine = 0;
         try {
             caretLine = lineOf(myrtf1->Text(), myrtf1->SelStart());
-            while (myrtf1->Text().startsWith(kCrLf)) {
+            // The stored copy is the editor's rich text without its blank
+            // lines before and after, with its marker line.
+            rtbHide2->setTextRTFBytes(myrtf1->TextRTFBytes());
+            while (rtbHide2->Text().startsWith(kCrLf))
                 copyRtb2RemoveVBCRLF();
-                myrtf1->setSelStart(0);
-            }
             RemoveCRLFsFromEndFile();
             const QString library = rtfHide->Text();
             int start = 0;
@@ -329,8 +331,6 @@ void frmRichText::SaveParagraph()
             const QString own = cboProposal->List(k);
             const int at = findMarker(library, own);
             const int end = at < 0 ? int(library.size()) : at + int(markerText(own).size());
-            // The stored copy is the editor's rich text with its marker line.
-            rtbHide2->setTextRTFBytes(myrtf1->TextRTFBytes());
             rtbHide2->setSelStart(int(rtbHide2->Text().size()));
             rtbHide2->setSelText(kCrLf + markerText(name));
             selectRange(rtfHide, start, std::min(end, int(library.size())));
@@ -344,6 +344,7 @@ void frmRichText::SaveParagraph()
             cboProposal_Click();
             gParagraphsChanged = false;
         } catch (const AppError &e) {
+            rtbHide2->setText(QString());
             if (!written)
                 rtfHide->setTextRTFBytes(before);
             MsgBox(e.description(), vbOKOnly, QStringLiteral("RTF"));
@@ -382,7 +383,7 @@ bool frmRichText::ChangeTitle()
     return true;
 }
 
-void frmRichText::DeleteParagraph()
+bool frmRichText::DeleteParagraph()
 {
     int line = 0;
     const QByteArray before = rtfHide->TextRTFBytes();
@@ -412,12 +413,14 @@ void frmRichText::DeleteParagraph()
             rtfHide->setSelText(QString());
         }
         line = 40;
-        myrtf1->setText(QString());
-        cboProposal->setText(QString());
-        line = 50;
         rtfHide->SaveFile(mParagraphsPath, 0);
         written = true;
         gParagraphsChanged = false;
+        // Only a library without the paragraph clears what the window shows of it.
+        line = 50;
+        cboProposal->RemoveItem(k);
+        myrtf1->setText(QString());
+        cboProposal->setText(QString());
         line = 60;
         const bool wasLast = k >= 1 && k >= cboProposal->ListCount();
         if (wasLast) {
@@ -439,6 +442,7 @@ void frmRichText::DeleteParagraph()
         }
         line = 80;
         formerFormLoad();
+        return true;
     } catch (const AppError &e) {
         if (!written)
             rtfHide->setTextRTFBytes(before);
@@ -447,27 +451,25 @@ void frmRichText::DeleteParagraph()
                    .arg(e.description())
                    .arg(line),
                vbOKOnly);
+        return written;
     }
 }
 
+// Both work on the copy to be stored (rtbHide2), never on the editor.
 void frmRichText::copyRtb2RemoveVBCRLF()
 {
     // Deleting the break would give the second paragraph the first one's format.
-    selectRange(myrtf1, 2, int(myrtf1->Text().size()));
-    rtbHide2->setText(QString());
-    rtbHide2->setTextRTF(myrtf1->SelRTF());
-    myrtf1->setText(QString());
-    myrtf1->setTextRTF(rtbHide2->TextRTF());
-    rtbHide2->setText(QString());
+    selectRange(rtbHide2, 2, int(rtbHide2->Text().size()));
+    rtbHide2->setTextRTF(rtbHide2->SelRTF());
 }
 
 void frmRichText::RemoveCRLFsFromEndFile()
 {
-    for (QString t = myrtf1->Text(); t.endsWith(kCrLf); t = myrtf1->Text()) {
-        selectRange(myrtf1, int(t.size()) - 2, int(t.size()));
-        myrtf1->setSelText(QString());
+    for (QString t = rtbHide2->Text(); t.endsWith(kCrLf); t = rtbHide2->Text()) {
+        selectRange(rtbHide2, int(t.size()) - 2, int(t.size()));
+        rtbHide2->setSelText(QString());
     }
-    myrtf1->setSelStart(0);
+    rtbHide2->setSelStart(0);
 }
 
 void frmRichText::cboProposal_Click()

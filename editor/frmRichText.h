@@ -112,7 +112,8 @@ public:
     void SaveParagraph();
     // True when the marker was rewritten.
     bool ChangeTitle();
-    void DeleteParagraph();
+    // False when the library could not be written: the window is as it was.
+    bool DeleteParagraph();
     void copyRtb2RemoveVBCRLF();
     void RemoveCRLFsFromEndFile();
     void SelectLastLine();

@@ -2,6 +2,7 @@
 // file keeps every byte, nothing is left beside it, and one box names it.
 #include "addressbook/CustomerFile.h"
 #include "addressbook/CustomerRecord.h"
+#include "addressbook/frmPhone.h"
 #include "app/basErrorHandler.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -16,6 +17,7 @@
 #include "mail/frmMain.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
@@ -124,7 +126,7 @@ QString tst_FullDisk::prepare(const QString &what)
         basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         return m_disk->filePath("Headings.rtf");
     }
-    if (what == "writer paragraph Save") {
+    if (what == "writer paragraph Save" || what == "writer paragraph delete") {
         basNewFileName::UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);
         basNewFileName::UnPackFileFromResource(QStringLiteral("Sentences.dat"), 120);
         return m_disk->filePath("Paragraphs.rtf");
@@ -142,6 +144,15 @@ QString tst_FullDisk::prepare(const QString &what)
                     basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
         putFile(m_disk->filePath("Smith.bid"), QByteArray(5000, 'j'));
         return m_disk->filePath("Smith.bid");
+    }
+    if (what == "address book delete") {
+        CustomerRecord r = CustomerRecord::blank();
+        r.Category = QStringLiteral("L");
+        r.LastName = QStringLiteral("Aldridge");
+        r.FirstName = QStringLiteral("Ann");
+        r.Street = QStringLiteral("1 A St");
+        putFile(m_disk->filePath("Customer.dat"), r.encode());
+        return m_disk->filePath("Customer.dat");
     }
     if (what == "Customer.dat") {
         putFile(m_disk->filePath("Customer.dat"), CustomerRecord().encode());
@@ -192,6 +203,55 @@ void tst_FullDisk::save(const QString &what, const QString &target)
         QTest::keyClicks(w->myrtf1, "Revised ");
         ScriptedPrompts prompts({QString("Yes")});
         QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    } else if (what == "writer paragraph delete") {
+        // The name cleared and the delete confirmed: on a full disk the
+        // paragraph stays in the list, with the text as the user left it.
+        auto *w = Forms::get<frmRichText>();
+        w->mParagraphsPath = target;
+        w->mSentencesPath = m_disk->filePath("Sentences.dat");
+        w->connectLibraries();
+        w->rtfHide->LoadFile(target);
+        w->cboProposal->Clear();
+        w->LoadcboProposal();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->cboProposal->setListIndex(1);
+        const QString name = w->cboProposal->Text();
+        const int count = w->cboProposal->ListCount();
+        w->myrtf1->setSelStart(0);
+        QTest::keyClicks(w->myrtf1, "Revised ");
+        const QString shown = w->myrtf1->Text();
+        w->cboProposal->setFocus();
+        w->cboProposal->setText(QString());
+        {
+            ScriptedMessageBoxes answers({MsgBoxResult::Yes});
+            QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+            QVERIFY(!answers.asked().isEmpty());
+            QCOMPARE(answers.asked()[0].prompt, "Do you want to delete " + name + " ?");
+            for (qsizetype i = 1; i < answers.asked().size(); ++i)
+                m_told << answers.asked()[i].prompt;
+        }
+        QCOMPARE(w->myrtf1->Text(), shown);
+        QCOMPARE(w->cboProposal->ListCount(), count);
+        QCOMPARE(w->cboProposal->List(1), name);
+        QCOMPARE(w->mParagraphName, name);
+    } else if (what == "address book delete") {
+        // The contact picked, shown and deleted: it stays in the list and the boxes.
+        gAddressBookView = 1;
+        frmPhone *w = frmPhone::Load();
+        QVERIFY(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->lstEmployee->ListCount(), 1);
+        QListWidgetItem *row = w->lstEmployee->item(0);
+        QTest::mouseClick(w->lstEmployee->viewport(), Qt::LeftButton, {},
+                          w->lstEmployee->visualItemRect(row).center());
+        QTest::mouseClick(w->findChild<QWidget *>("cmdEdit"), Qt::LeftButton);
+        QCOMPARE(w->txtLastName->Text(), QStringLiteral("Aldridge"));
+        QTest::mouseClick(w->findChild<QWidget *>("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(w->lstEmployee->ListCount(), 1);
+        QCOMPARE(w->txtLastName->Text(), QStringLiteral("Aldridge"));
+        QCOMPARE(w->txtStreet->Text(), QStringLiteral("1 A St"));
     } else if (what.startsWith("editor Save")) {
         auto *w = Forms::get<frmRichText>();
         w->show();
@@ -259,7 +319,8 @@ void tst_FullDisk::oldFileKeepsEveryByte_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<qint64>("room");   // bytes the disk has left
-    for (const char *what : {"designer Save", "writer paragraph Save", "editor Save", "editor Save As",
+    for (const char *what : {"designer Save", "writer paragraph Save", "writer paragraph delete",
+                             "address book delete", "editor Save", "editor Save As",
                              "e-mailed document", "job file", "Customer.dat", "PriceList.ini", "Sentences.dat",
                              "QuickGrid.dat", "unpacked default", "error.log", "EmailError.log", "Dictionary.txt"})
         QTest::addRow("%s, full", what) << QString(what) << qint64(0);
