@@ -55,6 +55,17 @@ void catchUpWithTheServer()
     QGuiApplication::sync();
 }
 
+bool waitForText(QClipboard::Mode mode, const QString &text)
+{
+    QDeadlineTimer deadline(20000);
+    while (QGuiApplication::clipboard()->text(mode) != text) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
 // The other program on the display (ClipboardPeer): it copies, and ends.
 class Peer {
 public:
@@ -62,9 +73,13 @@ public:
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own"), text});
-        const bool owned = m_process.waitForReadyRead(20000) && m_process.readLine().trimmed() == "owned";
+        if (!m_process.waitForReadyRead(20000) || m_process.readLine().trimmed() != "owned")
+            return false;
         catchUpWithTheServer();
-        return owned;
+        // This program learns of the new owner from the server's notices: on
+        // a busy machine they may come after the paste would have asked.
+        return waitForText(QClipboard::Clipboard, text)
+            && (!QGuiApplication::clipboard()->supportsSelection() || waitForText(QClipboard::Selection, text));
     }
     bool end()
     {
