@@ -292,10 +292,12 @@ void frmRichText::cmdSaveWords_Click()
 {
     const QString text = Combo1->Text();
     const QString picked = mEditSentence;
+    const int pickedIndex = mEditIndex;
     QStringList before;
     for (int i = 0; i < Combo1->ListCount(); ++i)
         before << Combo1->List(i);
-    // A file that could not be written keeps the list as the file has it.
+    // A file that could not be written keeps the list as the file has it,
+    // and the pick, so that Save tried again does what this one meant to.
     auto write = [&] {
         if (WriteRecord())
             return;
@@ -303,8 +305,8 @@ void frmRichText::cmdSaveWords_Click()
         for (const QString &entry : before)
             Combo1->AddItem(entry);
         Combo1->setText(text);
-        mEditSentence.clear();
-        mEditIndex = -1;
+        mEditSentence = picked;
+        mEditIndex = pickedIndex;
     };
     if (!mEditMode) {
         MsgBox(QStringLiteral("To save or edit sentences select the edit option"), vbOKOnly);

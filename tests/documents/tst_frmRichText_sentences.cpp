@@ -7,6 +7,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/forms.h"
+#include "platform/files/savefile.h"
 #include "platform/files/volumes.h"
 #include "platform/runtime/codepage.h"
 #include "platform/richtext/RichTextBox.h"
@@ -33,6 +34,8 @@ private slots:
     void saveButtonRules_data();
     void saveButtonRules();
     void deleteClearsThePick();
+    void failedWriteKeepsThePickForTheNextTry_data();
+    void failedWriteKeepsThePickForTheNextTry();
     void cursorRuleKeepsTheEntry();
     void blankDocumentRule();
     void freeDocumentRuleAppliesTheLineFormat();
@@ -291,6 +294,44 @@ void tst_frmRichText_sentences::deleteClearsThePick()
     QCOMPARE(prompts.asked().size(), 0);
     QCOMPARE(entries().size(), 17);
     QVERIFY(entries().contains("Protect landscaping with tarps"));
+}
+
+void tst_frmRichText_sentences::failedWriteKeepsThePickForTheNextTry_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("rename") << "Remove and reset solar panels" << "Remove solar" << "Remove and reset solar panels";
+    QTest::newRow("delete") << QString() << "Remove solar" << QString();
+}
+
+// A Save the disk refused, tried again once there is room, does what the first meant:
+// the rename renames (no second entry), the delete deletes.
+void tst_frmRichText_sentences::failedWriteKeepsThePickForTheNextTry()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, gone);
+    QFETCH(QString, added);
+    const QByteArray before = fileBytes(sentencesPath());
+    editMode();
+    pickSentence(gone);
+    typeSentence(typed);
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK, MsgBoxResult::OK});
+    ScriptedPrompts prompts({2, 2});
+    {
+        savefile::FullDiskSeam full(QFileInfo(sentencesPath()).path(), 0);
+        QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    }
+    QCOMPARE(fileBytes(sentencesPath()), before);
+    QVERIFY(entries().contains(gone));
+    QCOMPARE(w->mEditSentence, gone);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QVERIFY(!entries().contains(gone));
+    const QString file = codepage::toUnicode(fileBytes(sentencesPath()));
+    QVERIFY(!file.split(QStringLiteral("\r\n")).contains(gone));
+    QCOMPARE(entries().size(), added.isEmpty() ? 16 : 17);
+    if (!added.isEmpty())
+        QVERIFY(file.contains(added + QStringLiteral("\r\n")));
 }
 
 void tst_frmRichText_sentences::cursorRuleKeepsTheEntry()
