@@ -18,6 +18,8 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/Floor.h"
+#include "support/Sanitized.h"
 #include "support/GlyphInk.h"
 #include "support/TempFiles.h"
 #include "ui/NumberLimit.h"
@@ -944,19 +946,24 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
     g->setCol(1);
     w->RightGrid_Click();
     QTest::keyClick(w->txtRightGrid, Qt::Key_End); // edit the units in place
-    QElapsedTimer clipTimer;
-    clipTimer.start();
-    for (int i = 0; i < 50; ++i)
-        wholeGrid(g);
-    const double clipMs = clipTimer.nsecsElapsed() / 1e6 / 50;
-    QElapsedTimer keyTimer;
-    keyTimer.start();
-    for (int i = 0; i < 50; ++i)
-        QTest::keyClick(w->txtRightGrid, i % 2 ? Qt::Key_Backspace : Qt::Key_5);
-    const double keyMs = keyTimer.nsecsElapsed() / 1e6 / 50;
-    qInfo("one key on 300 material rows: %.3f ms; one Clip read: %.3f ms", keyMs, clipMs);
+    // Fifty keys beside fifty Clip reads of the whole grid, best of three in turns.
+    int keys = 0;
+    const FloorAndWork key = bestOfEach(
+        [&] {
+            return nsOf([&] {
+                for (int i = 0; i < 50; ++i)
+                    wholeGrid(g);
+            });
+        },
+        [&] {
+            return nsOf([&] {
+                for (int i = 0; i < 50; ++i, ++keys)
+                    QTest::keyClick(w->txtRightGrid, keys % 2 ? Qt::Key_Backspace : Qt::Key_5);
+            });
+        });
+    qInfo("fifty keys on 300 material rows beside fifty Clip reads: %s", qPrintable(key.text()));
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("1950.00"));
-    QVERIFY2(keyMs < 20 * clipMs, qPrintable(QStringLiteral("%1 ms a key, %2 ms a Clip read").arg(keyMs).arg(clipMs)));
+    QVERIFY2(key.ratio() < sanitizedRoom(20), qPrintable(key.text()));
 }
 
 // Job totals of twelve digits, labour and other lines of 9,999 units at

@@ -26,6 +26,7 @@
 #include "estimate/DeskFixture.h"
 #include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
+#include "support/Sanitized.h"
 #include "support/MemoryUse.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
