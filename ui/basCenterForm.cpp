@@ -131,13 +131,13 @@ void takeOutRows(QWidget *parent, int y, int height)
 }
 } // namespace
 
-void FitFormHeight(QWidget *frm, QWidget *tallest)
+int FitFormHeight(QWidget *frm, QWidget *tallest)
 {
     const QRect area = workArea();
     const QMargins frame = WindowFrame::margins(frm);
     int excess = frm->height() + frame.top() + frame.bottom() - area.height();
     if (excess <= 0)
-        return;
+        return 0;
     const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
     // The grid keeps its heading and a few rows.
     const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
@@ -155,9 +155,10 @@ void FitFormHeight(QWidget *frm, QWidget *tallest)
         taken += cut;
     }
     if (taken == 0)
-        return;
+        return 0;
     frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - taken));
     frm->resize(frm->width(), frm->height() - taken);
+    return taken;
 }
 
 void CenterOnOwner(QWidget *frm, const QWidget *owner)
@@ -204,12 +205,14 @@ void CenterForm(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });
 }
 
-void CenterForm(QWidget *frm, QWidget *tallest)
+void CenterForm(QWidget *frm, QWidget *tallest, Placed placed)
 {
-    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest)] {
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed] {
         if (tallest)
             FitFormHeight(frm, tallest);
         centreNow(frm);
+        if (placed)
+            placed();
     });
 }
 
@@ -223,23 +226,52 @@ void CenterFormAtTop(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { atTopNow(frm); });
 }
 
-void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
+void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed)
+{
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed] {
+        if (tallest)
+            FitFormHeight(frm, tallest);
+        atTopNow(frm);
+        if (placed)
+            placed();
+    });
+}
+
+namespace {
+// at is the frame's place, or the client area's while clientArea holds.
+void placeAt(QWidget *frm, QPoint at, bool clientArea, QWidget *tallest)
 {
     // A window moved since it was placed here (by the user, or by code that
     // puts it back where the user left it) is kept where it was moved to.
     struct Placing {
         QPoint wanted;
+        bool clientArea;
         std::optional<QPoint> placed;
     };
-    auto state = std::make_shared<Placing>(Placing{at, std::nullopt});
+    auto state = std::make_shared<Placing>(Placing{at, clientArea, std::nullopt});
     WindowFrame::placeNowAndWhenFramed(frm, [frm, state, tallest = QPointer<QWidget>(tallest)] {
-        if (state->placed && frm->pos() != *state->placed)
+        if (state->placed && frm->pos() != *state->placed) {
             state->wanted = frm->pos();
+            state->clientArea = false;
+        }
         if (tallest)
             FitFormHeight(frm, tallest);
-        WindowFrame::placeInside(frm, state->wanted, workArea());
+        const QMargins frame = WindowFrame::margins(frm);
+        const QPoint wanted = state->clientArea ? state->wanted - QPoint(frame.left(), frame.top()) : state->wanted;
+        WindowFrame::placeInside(frm, wanted, workArea());
         state->placed = frm->pos();
     });
+}
+} // namespace
+
+void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
+{
+    placeAt(frm, at, false, tallest);
+}
+
+void PlaceClientArea(QWidget *frm, QPoint at)
+{
+    placeAt(frm, at, true, nullptr);
 }
 
 } // namespace basCenterForm
