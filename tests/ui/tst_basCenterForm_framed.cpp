@@ -13,6 +13,7 @@
 #include "mail/frmCamera.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/screen.h"
 #include "platform/help/HelpWindow.h"
@@ -159,7 +160,8 @@ void tst_basCenterForm_framed::cameraFromTheToolsMenu()
 void tst_basCenterForm_framed::detailCostingByItsKey()
 {
     TEGDESK *desk = openDesk();
-    gDetailPricingMode = true;
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QVERIFY(gDetailPricingMode);
     QTest::keyClick(desk, Qt::Key_F6);
     auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
     QVERIFY(costing && costing->isVisible());
@@ -179,10 +181,15 @@ void tst_basCenterForm_framed::detailCostingByItsKey()
     QCOMPARE(costing->height(), placed);
 }
 
+// A long price list: its arrow grows the window and shrinks it back to the
+// height the rule left.
 void tst_basCenterForm_framed::pricePerSquareByThePricingButton()
 {
     TEGDESK *desk = openDesk();
-    gDetailPricingMode = false;
+    QByteArray prices = "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        prices += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    m_fixture->write(QStringLiteral("PriceList.ini"), prices);
     QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
     auto *costing = qobject_cast<frmPricePerSqCosting *>(Forms::find(QStringLiteral("frmPricePerSqCosting")));
     QVERIFY(costing && costing->isVisible());
@@ -191,6 +198,13 @@ void tst_basCenterForm_framed::pricePerSquareByThePricingButton()
     // The list's last row stays above the window's bottom edge.
     const QRect list(costing->RightGrid->mapTo(costing, QPoint(0, 0)), costing->RightGrid->size());
     QVERIFY(list.bottom() < costing->height());
+    const int placed = costing->height();
+    QVERIFY(costing->PicPriceListUpDown->isVisible());
+    QTest::mouseClick(costing->PicPriceListUpDown, Qt::LeftButton);
+    const QStringList grown = settledOffTheWorkArea(costing);
+    QVERIFY2(grown.isEmpty(), qPrintable(QStringLiteral("expanded: ") + grown.join(QLatin1Char('\n'))));
+    QTest::mouseClick(costing->PicPriceListUpDown, Qt::LeftButton);
+    QCOMPARE(costing->height(), placed);
 }
 
 void tst_basCenterForm_framed::detailWindowsAtASavedPlaceOffTheWorkArea_data()
