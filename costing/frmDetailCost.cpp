@@ -81,7 +81,7 @@ void frmDetailCost::Form_Load()
     // Step 10: top of the work area, centred across it, with its frame on it
     // at any scale (the material grids give up rows).
     mStartHeight = Height(this);
-    CenterFormAtTop(this, RightGrid, [this] { TakePlacedHeights(); });
+    CenterFormAtTop(this, RightGrid, [this] { TakePlacedHeights(); }, {LeftGrid});
     LoadAllGridStartPositions();
     DisplayRightGridTotalRows();
     DisplayLaborGridTotalRows();

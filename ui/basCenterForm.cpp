@@ -83,13 +83,31 @@ QList<QWidget *> childWidgets(const QWidget *parent)
     return kids;
 }
 
+// A grid keeps its heading and a few rows.
+int leastHeight(const QWidget *grid)
+{
+    return std::min(grid->height(), grid->fontMetrics().height() * 4);
+}
+
 // The rows of the window, between top and bottom, that no control other than
 // the grid and the panels that hold it takes a part of, as [top, bottom) gaps.
-QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, int top, int bottom)
+
+QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, const QList<QWidget *> &beside, int top, int bottom)
 {
     QList<std::pair<int, int>> taken;
+    // A grid beside the tallest gives up rows with it, below its own few.
+    for (QWidget *b : beside) {
+        if (!b || !b->isVisibleTo(frm))
+            continue;
+        const int y = b->mapTo(frm, QPoint(0, 0)).y();
+        taken.append({y, y + leastHeight(b)});
+        taken.append({y + b->height() - 2, y + b->height()});
+    }
+    auto isBeside = [&beside](const QWidget *w) {
+        return std::any_of(beside.begin(), beside.end(), [w](const QWidget *b) { return b && (b == w || b->isAncestorOf(w)); });
+    };
     for (QWidget *w : frm->findChildren<QWidget *>()) {
-        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w))
+        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w) || isBeside(w))
             continue;
         bool holdsControls = false;
         for (QWidget *c : childWidgets(w))
@@ -131,19 +149,22 @@ void takeOutRows(QWidget *parent, int y, int height)
 }
 } // namespace
 
-int FitFormHeight(QWidget *frm, QWidget *tallest)
+int FitFormHeight(QWidget *frm, QWidget *tallest, const QList<QWidget *> &beside)
 {
+    // A window not shown yet has not laid out its client area (a main
+    // window's central widget) over its height.
+    if (frm->layout())
+        frm->layout()->activate();
     const QRect area = workArea();
     const QMargins frame = WindowFrame::margins(frm);
     int excess = frm->height() + frame.top() + frame.bottom() - area.height();
     if (excess <= 0)
         return 0;
     const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
-    // The grid keeps its heading and a few rows.
-    const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
+    const int least = leastHeight(tallest);
     // Rows no other control shares, from the lowest up, so that a cut never
     // moves a gap still to be cut; a line of each gap stays as a margin.
-    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, gridTop + least, gridTop + tallest->height() - 2);
+    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, beside, gridTop + least, gridTop + tallest->height() - 2);
     int taken = 0;
     for (auto gap = gaps.rbegin(); gap != gaps.rend() && excess > 0; ++gap) {
         const int room = gap->second - gap->first - 1;
@@ -226,11 +247,12 @@ void CenterFormAtTop(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { atTopNow(frm); });
 }
 
-void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed)
+void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed, const QList<QWidget *> &beside)
 {
-    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed] {
+    QList<QPointer<QWidget>> besideKept(beside.begin(), beside.end());
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed, besideKept] {
         if (tallest)
-            FitFormHeight(frm, tallest);
+            FitFormHeight(frm, tallest, QList<QWidget *>(besideKept.begin(), besideKept.end()));
         atTopNow(frm);
         if (placed)
             placed();

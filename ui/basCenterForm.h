@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QSize>
 #include <functional>
@@ -17,8 +18,8 @@ using Placed = std::function<void()>;
 
 // A window whose frame would run off the work area gives up the excess from
 // its tallest grid, which scrolls: what lies below the grid moves up. Gives
-// the pixels taken.
-int FitFormHeight(QWidget *frm, QWidget *tallest);
+// the pixels taken. Grids beside it, over the same rows, give them up too.
+int FitFormHeight(QWidget *frm, QWidget *tallest, const QList<QWidget *> &beside = {});
 // Centres the window, with its frame, on its owner's, within the work area.
 void CenterOnOwner(QWidget *frm, const QWidget *owner);
 // Where, on the screen, a window of size would cover none of owner's
@@ -36,7 +37,7 @@ void CenterFormFullHeight(QWidget *frm);
 // Puts the window at the work area's top, centred across, shrunk to fit it.
 void CenterFormAtTop(QWidget *frm);
 // The same for a window whose tallest grid gives up what its frame needs.
-void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed = {});
+void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed = {}, const QList<QWidget *> &beside = {});
 // Puts the window's frame at the point on the screen (in pixels), or as near
 // it as keeps the frame on the work area, shrunk to fit it; given its tallest
 // grid, the window first gives up the excess from that grid.
