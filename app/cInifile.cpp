@@ -4,14 +4,15 @@
 #include "platform/system/msgbox.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/basCenterForm.h"
 
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,7 +24,6 @@ namespace {
 constexpr int kValueBuffer = 255;
 constexpr int kListBuffer = 8192;
 constexpr int kTwipsPerPixel = Screen::TwipsPerPixel;
-constexpr qint64 kMargin = 4 * kTwipsPerPixel; // windows stay 4 pixels inside the screen
 const QString kFail = QStringLiteral("FAIL");
 
 // The runtime's CLng; text that is no number, or out of range, fails.
@@ -144,8 +144,7 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
 {
     const QString savedKey = m_Key;
     const QString savedDefault = m_Default;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!window || !screen) {
+    if (!window) {
         m_LastReturnCode = 0;
         return;
     }
@@ -154,28 +153,18 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
         m_Key = QString::fromLatin1(key);
         return CLngDefault(value(), current);
     };
+    // The place stored is the client area's; the frame round it stays on the
+    // work area, and a work area too small for the minimum leaves the window be.
     const QRect g = window->geometry();
-    qint64 left = read("Left", g.x() * kTwipsPerPixel);
-    qint64 top = read("Top", g.y() * kTwipsPerPixel);
-    qint64 width = read("Width", g.width() * kTwipsPerPixel);
-    qint64 height = read("Height", g.height() * kTwipsPerPixel);
-
-    width = qMax<qint64>(width, minWidth);
-    height = qMax<qint64>(height, minHeight);
-    auto fit = [](qint64 &pos, qint64 &size, qint64 extent) {
-        pos = qMax(pos, kMargin);
-        if (pos + size > extent - kMargin) {
-            pos = qMax(extent - kMargin - size, kMargin);
-            if (pos + size > extent - kMargin)
-                size = extent - pos - kMargin;
-        }
-    };
-    const QRect s = screen->geometry();
-    fit(left, width, qint64(s.width()) * kTwipsPerPixel);
-    fit(top, height, qint64(s.height()) * kTwipsPerPixel);
-    if (width >= minWidth && height >= minHeight)
-        window->setGeometry(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel),
-                            int(width / kTwipsPerPixel), int(height / kTwipsPerPixel));
+    const QPoint at(read("Left", g.x() * kTwipsPerPixel) / kTwipsPerPixel,
+                    read("Top", g.y() * kTwipsPerPixel) / kTwipsPerPixel);
+    const QSize wanted(std::max(read("Width", g.width() * kTwipsPerPixel), minWidth) / kTwipsPerPixel,
+                       std::max(read("Height", g.height() * kTwipsPerPixel), minHeight) / kTwipsPerPixel);
+    const QSize room = Screen::toPixels(Screen::workAreaTwips()).size().shrunkBy(WindowFrame::margins(window));
+    if (minWidth <= room.width() * kTwipsPerPixel && minHeight <= room.height() * kTwipsPerPixel) {
+        window->resize(wanted.boundedTo(room));
+        PlaceClientArea(window, at);
+    }
     if (read("Maximised", 0) != 0)
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 

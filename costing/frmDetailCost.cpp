@@ -78,14 +78,10 @@ void frmDetailCost::Form_Load()
         jobSettings->apply();
     LoadGrids();
     PositionGridLabels();
-    // Step 10: top of the screen, centred across it, with its frame on the
-    // work area at any scale (the material grids give up rows).
-    FitFormHeight(this, RightGrid);
-    const QRect work = Screen::workAreaTwips();
-    const QMargins frame = WindowFrame::margins(this);
-    move(twipsToPixels(work.left()) + std::max(0, (twipsToPixels(work.width()) - width() - frame.left() - frame.right()) / 2),
-         twipsToPixels(work.top()));
+    // Step 10: top of the work area, centred across it, with its frame on it
+    // at any scale (the material grids give up rows).
     mStartHeight = Height(this);
+    CenterFormAtTop(this, RightGrid, [this] { TakePlacedHeights(); }, {LeftGrid});
     LoadAllGridStartPositions();
     DisplayRightGridTotalRows();
     DisplayLaborGridTotalRows();
@@ -96,7 +92,6 @@ void frmDetailCost::Form_Load()
     }
     PicPriceListUpDown->setCursor(QCursor(QPixmap(QStringLiteral(":/cursor/101")), 5, 0));
     LoadPriceListNames();
-    mMaxHeight = work.height() - 160;
     gDetailPricingMode = true;
     mLoading = false;
     SetToolBarMapTips();
@@ -119,6 +114,19 @@ void frmDetailCost::Form_Load()
         ProcessGrids();
     gImportedMaterialRows = 0;
     mGridsAreDirty = false;
+}
+
+// The rule takes rows once the real frame is known: the start height is the
+// one it left, and the grids grow only as far as keeps the frame on the work area.
+void frmDetailCost::TakePlacedHeights()
+{
+    const QMargins frame = WindowFrame::margins(this);
+    mMaxHeight = Screen::workAreaTwips().height() - pixelsToTwips(frame.top() + frame.bottom()) - 160;
+    if (Height(this) >= mStartHeight)
+        return;
+    mStartHeight = Height(this);
+    if (!(mLeftGridExpanded || mRightGridExpanded || mLaborExpanded || mMiscExpanded))
+        LoadAllGridStartPositions();
 }
 
 void frmDetailCost::LoadGrids()

@@ -302,6 +302,7 @@ private:
     void LoadGrids();
     void PositionGridLabels();
     void LoadAllGridStartPositions();
+    void TakePlacedHeights();
     void markDirty(const QString &grid);
     void hideToEstimate();
     void PicDetailCostUpDown_Click();

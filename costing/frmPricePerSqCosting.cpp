@@ -24,6 +24,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
+#include "platform/controls/WindowFrame.h"
 #include "ui/basCenterForm.h"
 #include "ui/basWebConnection.h"
 
@@ -89,7 +90,18 @@ int frmPricePerSqCosting::frameHeight() const
 {
     if (metrics().frameHeight >= 0)
         return metrics().frameHeight;
-    return pixelsToTwips(frameGeometry().height() - height()) + menuHeight();
+    const QMargins frame = WindowFrame::margins(this);
+    return pixelsToTwips(frame.top() + frame.bottom()) + menuHeight();
+}
+
+// The start height is the one the rule left once it took rows for the real frame.
+void frmPricePerSqCosting::TakePlacedHeights()
+{
+    if (clientHeight() >= mStartFormHeight)
+        return;
+    mStartFormHeight = clientHeight();
+    if (!mLeftGridExpanded)
+        mLeftGridStartHeight = Height(LeftGrid);
 }
 
 int frmPricePerSqCosting::menuHeight() const
@@ -125,15 +137,11 @@ void frmPricePerSqCosting::Form_Load()
         line = 40;
         LoadGrids();
         line = 50;
-        // With its frame on the work area at any scale: the grids give up rows.
-        FitFormHeight(this, RightGrid);
+        // Centred with its frame on the work area at any scale: the grids give
+        // up rows, again once the real frame is known.
         mStartFormHeight = clientHeight();
         line = 60;
-        if (metrics().fullScreenHeight) {
-            move(x(), twipsToPixels(std::max(0, metrics().fullScreenHeight / 2 - Height(this) / 2)));
-        } else {
-            CenterForm(this);
-        }
+        CenterForm(this, RightGrid, [this] { TakePlacedHeights(); });
         line = 70;
         mLeftGridStartHeight = Height(LeftGrid);
         line = 80;

@@ -51,7 +51,6 @@ public:
     // Screen metrics in twips; tests inject them (0 offscreen).
     struct Metrics {
         int maximizedHeight = 0;  // SM_CYMAXIMIZED
-        int fullScreenHeight = 0; // SM_CYFULLSCREEN
         int frameHeight = -1;     // outer less client height; -1 asks the window
     };
     static void setMetrics(const Metrics &m);
@@ -205,6 +204,7 @@ private:
     bool askToKeepListEdits();
     bool askToClose(int UnloadMode, int &Cancel);
     int frameHeight() const;
+    void TakePlacedHeights();
     int menuHeight() const;
     int clientHeight() const;
     void setClientHeight(int twips);

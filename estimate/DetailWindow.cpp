@@ -6,10 +6,12 @@
 #include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "ui/basCenterForm.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -74,8 +76,13 @@ QList<QRect> DetailWindow::othersShown() const
 void DetailWindow::growTo(int widthPixels, int heightPixels)
 {
     resize(widthPixels, heightPixels);
-    if (!m_autoPlaced || !isVisible() || !parentWidget())
+    if (!isVisible())
         return;
+    if (!m_autoPlaced || !parentWidget()) {
+        // Grown past the work area's edge: moved back onto it.
+        WindowFrame::placeInside(this, pos(), Screen::toPixels(Screen::workAreaTwips()));
+        return;
+    }
     const QRect r = frameGeometry();
     const QList<QRect> others = othersShown();
     const bool clash = std::any_of(others.begin(), others.end(), [&r](const QRect &o) { return o.intersects(r); });
@@ -121,7 +128,7 @@ void DetailWindow::placeBeside(QWidget *owner)
     while (const QRect *t = clash(r))
         r.moveBottom(t->top() - 1);
     r.moveTop(std::max(r.top(), top));
-    move(r.topLeft());
+    WindowFrame::placeInside(this, r.topLeft(), work);
 }
 
 QString DetailWindow::settingsFile() const
@@ -163,7 +170,9 @@ void DetailWindow::FormStartSettings()
         left = screen.width() - width / 2;
     if (top > screen.height() - height * m_loadHeightFactor)
         top = screen.height() - height * m_loadHeightFactor;
-    move(Screen::toPixels(int(left)), Screen::toPixels(int(top)));
+    // A place saved off the work area (above the screen, under a panel, on
+    // a larger screen) opens as near it as keeps the window whole on it.
+    PlaceForm(this, QPoint(Screen::toPixels(int(left)), Screen::toPixels(int(top))));
 }
 
 void DetailWindow::FormUnloadSettings()

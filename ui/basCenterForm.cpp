@@ -83,13 +83,31 @@ QList<QWidget *> childWidgets(const QWidget *parent)
     return kids;
 }
 
+// A grid keeps its heading and a few rows.
+int leastHeight(const QWidget *grid)
+{
+    return std::min(grid->height(), grid->fontMetrics().height() * 4);
+}
+
 // The rows of the window, between top and bottom, that no control other than
 // the grid and the panels that hold it takes a part of, as [top, bottom) gaps.
-QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, int top, int bottom)
+
+QList<std::pair<int, int>> freeRows(QWidget *frm, QWidget *grid, const QList<QWidget *> &beside, int top, int bottom)
 {
     QList<std::pair<int, int>> taken;
+    // A grid beside the tallest gives up rows with it, below its own few.
+    for (QWidget *b : beside) {
+        if (!b || !b->isVisibleTo(frm))
+            continue;
+        const int y = b->mapTo(frm, QPoint(0, 0)).y();
+        taken.append({y, y + leastHeight(b)});
+        taken.append({y + b->height() - 2, y + b->height()});
+    }
+    auto isBeside = [&beside](const QWidget *w) {
+        return std::any_of(beside.begin(), beside.end(), [w](const QWidget *b) { return b && (b == w || b->isAncestorOf(w)); });
+    };
     for (QWidget *w : frm->findChildren<QWidget *>()) {
-        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w))
+        if (w->isWindow() || !w->isVisibleTo(frm) || w == grid || grid->isAncestorOf(w) || isBeside(w))
             continue;
         bool holdsControls = false;
         for (QWidget *c : childWidgets(w))
@@ -131,19 +149,22 @@ void takeOutRows(QWidget *parent, int y, int height)
 }
 } // namespace
 
-void FitFormHeight(QWidget *frm, QWidget *tallest)
+int FitFormHeight(QWidget *frm, QWidget *tallest, const QList<QWidget *> &beside)
 {
+    // A window not shown yet has not laid out its client area (a main
+    // window's central widget) over its height.
+    if (frm->layout())
+        frm->layout()->activate();
     const QRect area = workArea();
     const QMargins frame = WindowFrame::margins(frm);
     int excess = frm->height() + frame.top() + frame.bottom() - area.height();
     if (excess <= 0)
-        return;
+        return 0;
     const int gridTop = tallest->mapTo(frm, QPoint(0, 0)).y();
-    // The grid keeps its heading and a few rows.
-    const int least = std::min(tallest->height(), tallest->fontMetrics().height() * 4);
+    const int least = leastHeight(tallest);
     // Rows no other control shares, from the lowest up, so that a cut never
     // moves a gap still to be cut; a line of each gap stays as a margin.
-    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, gridTop + least, gridTop + tallest->height() - 2);
+    QList<std::pair<int, int>> gaps = freeRows(frm, tallest, beside, gridTop + least, gridTop + tallest->height() - 2);
     int taken = 0;
     for (auto gap = gaps.rbegin(); gap != gaps.rend() && excess > 0; ++gap) {
         const int room = gap->second - gap->first - 1;
@@ -155,9 +176,10 @@ void FitFormHeight(QWidget *frm, QWidget *tallest)
         taken += cut;
     }
     if (taken == 0)
-        return;
+        return 0;
     frm->setMinimumHeight(std::min(frm->minimumHeight(), frm->height() - taken));
     frm->resize(frm->width(), frm->height() - taken);
+    return taken;
 }
 
 void CenterOnOwner(QWidget *frm, const QWidget *owner)
@@ -204,12 +226,14 @@ void CenterForm(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });
 }
 
-void CenterForm(QWidget *frm, QWidget *tallest)
+void CenterForm(QWidget *frm, QWidget *tallest, Placed placed)
 {
-    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest)] {
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed] {
         if (tallest)
             FitFormHeight(frm, tallest);
         centreNow(frm);
+        if (placed)
+            placed();
     });
 }
 
@@ -223,23 +247,53 @@ void CenterFormAtTop(QWidget *frm)
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { atTopNow(frm); });
 }
 
-void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
+void CenterFormAtTop(QWidget *frm, QWidget *tallest, Placed placed, const QList<QWidget *> &beside)
+{
+    QList<QPointer<QWidget>> besideKept(beside.begin(), beside.end());
+    WindowFrame::placeNowAndWhenFramed(frm, [frm, tallest = QPointer<QWidget>(tallest), placed, besideKept] {
+        if (tallest)
+            FitFormHeight(frm, tallest, QList<QWidget *>(besideKept.begin(), besideKept.end()));
+        atTopNow(frm);
+        if (placed)
+            placed();
+    });
+}
+
+namespace {
+// at is the frame's place, or the client area's while clientArea holds.
+void placeAt(QWidget *frm, QPoint at, bool clientArea, QWidget *tallest)
 {
     // A window moved since it was placed here (by the user, or by code that
     // puts it back where the user left it) is kept where it was moved to.
     struct Placing {
         QPoint wanted;
+        bool clientArea;
         std::optional<QPoint> placed;
     };
-    auto state = std::make_shared<Placing>(Placing{at, std::nullopt});
+    auto state = std::make_shared<Placing>(Placing{at, clientArea, std::nullopt});
     WindowFrame::placeNowAndWhenFramed(frm, [frm, state, tallest = QPointer<QWidget>(tallest)] {
-        if (state->placed && frm->pos() != *state->placed)
+        if (state->placed && frm->pos() != *state->placed) {
             state->wanted = frm->pos();
+            state->clientArea = false;
+        }
         if (tallest)
             FitFormHeight(frm, tallest);
-        WindowFrame::placeInside(frm, state->wanted, workArea());
+        const QMargins frame = WindowFrame::margins(frm);
+        const QPoint wanted = state->clientArea ? state->wanted - QPoint(frame.left(), frame.top()) : state->wanted;
+        WindowFrame::placeInside(frm, wanted, workArea());
         state->placed = frm->pos();
     });
+}
+} // namespace
+
+void PlaceForm(QWidget *frm, QPoint at, QWidget *tallest)
+{
+    placeAt(frm, at, false, tallest);
+}
+
+void PlaceClientArea(QWidget *frm, QPoint at)
+{
+    placeAt(frm, at, true, nullptr);
 }
 
 } // namespace basCenterForm

@@ -1,6 +1,7 @@
 #include "ui/basColorDialog.h"
 
 #include "platform/controls/screen.h"
+#include "ui/basCenterForm.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -22,7 +23,8 @@ protected:
             const QRect screen = Screen::screenTwips();
             const QSize pixels(screen.width() / Screen::TwipsPerPixel,
                                screen.height() / Screen::TwipsPerPixel);
-            dialog->move(ColorDialogPosition(pixels, dialog->frameGeometry().size()));
+            // Centred on the screen, its frame kept on the work area.
+            PlaceForm(dialog, ColorDialogPosition(pixels, dialog->frameGeometry().size()));
         }
         return false;
     }

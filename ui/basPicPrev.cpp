@@ -2,6 +2,7 @@
 
 #include "platform/controls/screen.h"
 #include "platform/runtime/codepage.h"
+#include "ui/basCenterForm.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -106,7 +107,7 @@ void PreviewClosed()
 void MovePreviewDialog(QFileDialog &dialog)
 {
     if (gPicPrev.Left() != 0 || gPicPrev.Top() != 0)
-        dialog.move(gPicPrev.Left(), gPicPrev.Top());
+        PlaceForm(&dialog, QPoint(gPicPrev.Left(), gPicPrev.Top()));
 }
 
 void PreparePreviewDialog(QFileDialog &dialog)

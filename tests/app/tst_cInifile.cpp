@@ -1,4 +1,6 @@
 #include "app/cInifile.h"
+#include "platform/controls/WindowFrame.h"
+#include "platform/controls/screen.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
@@ -216,39 +218,48 @@ void tst_cInifile::saveFormPosition()
 
 void tst_cInifile::loadFormPosition_data()
 {
-    const QRect s = QGuiApplication::primaryScreen()->geometry();
-    const int sw = s.width() * tw;
-    const int sh = s.height() * tw;
+    // Offscreen windows have no frame but the work area still bounds them; a
+    // frame given to them takes its part of the work area.
+    const QRect a = Screen::toPixels(Screen::workAreaTwips());
+    const QByteArray aw = QByteArray::number(a.width() * tw);
+    const QByteArray ah = QByteArray::number(a.height() * tw);
     QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QMargins>("frame");
     QTest::addColumn<int>("minW");
     QTest::addColumn<int>("minH");
     QTest::addColumn<QRect>("expected"); // pixels
     QTest::addColumn<bool>("maximised");
 
     // The window starts at (1, 1) pixels, 50 by 40 pixels.
-    QTest::newRow("nothing stored: minimum and margins") << QByteArray() << 1500 << 900
-        << QRect(4, 4, 100, 60) << false;
+    QTest::newRow("nothing stored: minimum") << QByteArray() << QMargins() << 1500 << 900
+        << QRect(1, 1, 100, 60) << false;
     QTest::newRow("stored place") << QByteArray("Left=1500\r\nTop=3000\r\nWidth=4500\r\nHeight=3000\r\n")
-        << 0 << 0 << QRect(100, 200, 300, 200) << false;
-    QTest::newRow("far left becomes 4 pixels") << QByteArray("Left=-5000\r\nTop=-1\r\n") << 0 << 0
-        << QRect(4, 4, 50, 40) << false;
-    QTest::newRow("right edge pulled inside") << QByteArray("Left=" + QByteArray::number(sw - 1000) + "\r\nWidth=3000\r\n")
-        << 0 << 0 << QRect(s.width() - 4 - 200, 4, 200, 40) << false;
-    QTest::newRow("wider than screen") << QByteArray("Width=" + QByteArray::number(sw + 3000) + "\r\nHeight=" + QByteArray::number(sh * 2) + "\r\n")
-        << 0 << 0 << QRect(4, 4, s.width() - 8, s.height() - 8) << false;
-    QTest::newRow("screen too small: not moved, still maximised")
-        << QByteArray("Left=3000\r\nMaximised=1\r\n") << sw - 7 * tw << 0 << QRect(1, 1, 50, 40) << true;
-    QTest::newRow("bad numbers keep current") << QByteArray("Left=abc\r\nTop=\r\nMaximised=x\r\n") << 0 << 0
-        << QRect(4, 4, 50, 40) << false;
+        << QMargins() << 0 << 0 << QRect(100, 200, 300, 200) << false;
+    QTest::newRow("above and left of the work area") << QByteArray("Left=-5000\r\nTop=-1\r\n") << QMargins() << 0 << 0
+        << QRect(a.topLeft(), QSize(50, 40)) << false;
+    QTest::newRow("right edge pulled inside") << QByteArray("Left=" + QByteArray::number(a.right() * tw - 1000) + "\r\nWidth=3000\r\n")
+        << QMargins() << 0 << 0 << QRect(a.right() + 1 - 200, 1, 200, 40) << false;
+    QTest::newRow("larger than the work area") << QByteArray("Width=" + aw + "0\r\nHeight=" + ah + "0\r\n")
+        << QMargins() << 0 << 0 << a << false;
+    QTest::newRow("larger than the work area with its frame") << QByteArray("Width=" + aw + "\r\nHeight=" + ah + "\r\n")
+        << QMargins(4, 28, 4, 4) << 0 << 0 << QRect(a.topLeft(), a.size().shrunkBy(QMargins(4, 28, 4, 4))) << false;
+    QTest::newRow("work area too small: not moved, still maximised")
+        << QByteArray("Left=3000\r\nMaximised=1\r\n") << QMargins() << (a.width() + 1) * tw << 0 << QRect(1, 1, 50, 40) << true;
+    QTest::newRow("too small with the frame") << QByteArray("Left=3000\r\n") << QMargins(4, 28, 4, 4) << 0
+        << (a.height() - 31) * tw << QRect(1, 1, 50, 40) << false;
+    QTest::newRow("bad numbers keep current") << QByteArray("Left=abc\r\nTop=\r\nMaximised=x\r\n") << QMargins() << 0 << 0
+        << QRect(1, 1, 50, 40) << false;
 }
 
 void tst_cInifile::loadFormPosition()
 {
     QFETCH(QByteArray, stored);
+    QFETCH(QMargins, frame);
     QFETCH(int, minW);
     QFETCH(int, minH);
     QFETCH(QRect, expected);
     QFETCH(bool, maximised);
+    WindowFrame::FakeFrame fake(frame);
     putFile(m_path, "[Pos]\r\n" + stored);
     QWidget w;
     w.setGeometry(1, 1, 50, 40);

@@ -22,7 +22,9 @@
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TextRoom.h"
+#include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
+#include "platform/controls/OptionButton.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -46,6 +48,8 @@ private slots:
     void unreadablePlacesKeepTheDesignPlaces();
     void anAddedMiscLineFitsThePanelToItsGrid();
     void menuKeysReachTheMenuFromACellEditor();
+    void expandedGridKeepsTheFrameOnTheWorkArea_data();
+    void expandedGridKeepsTheFrameOnTheWorkArea();
 
 private:
     TempFolder m_dir;
@@ -454,6 +458,42 @@ void tst_frmDetailCost_frame::menuKeysReachTheMenuFromACellEditor()
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Material Detail Cost ?"));
     QVERIFY(!IsFormLoaded("frmDetailCost"));
     QVERIFY(Forms::get<TEGDESK>()->isVisible());
+}
+
+void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    // 1280x800 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1280x800 at 120 dpi") << QSize(1024, 640);
+}
+
+// Opened from the estimate by its option and key, at the work area's top;
+// a long material list expanded by its arrow grows the window no further
+// than keeps its frame on the work area, and compressed it comes back to the
+// height it opened at.
+void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea()
+{
+    QFETCH(QSize, screen);
+    const ScreenFit::FramedScreen framed(screen);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    QStringList off = ScreenFit::offScreen(w, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
+    QCOMPARE(w->pos().y(), framed.area.top());
+    const int placed = w->height();
+    w->RightGrid->setRows(w->RightGrid->Rows() + 60);
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    off = ScreenFit::offScreen(w, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("expanded: ") + off.join(QLatin1Char('\n'))));
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QCOMPARE(w->height(), placed);
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)

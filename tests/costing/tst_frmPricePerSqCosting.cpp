@@ -931,7 +931,7 @@ void tst_frmPricePerSqCosting::compressingKeepsTheMaterialListInView()
 {
     // A title bar and menu bar as a window manager draws them (offscreen
     // windows have no title bar).
-    frmPricePerSqCosting::setMetrics({30000, 30000, 600});
+    frmPricePerSqCosting::setMetrics({30000, 600});
     QByteArray list = "[Long]\r\n";
     for (int k = 1; k <= 70; ++k)
         list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
@@ -978,7 +978,7 @@ void tst_frmPricePerSqCosting::everyLineOfALongListIsInView()
 {
     QFETCH(int, items);
     QFETCH(int, screen);
-    frmPricePerSqCosting::setMetrics({screen, screen, -1});
+    frmPricePerSqCosting::setMetrics({screen, -1});
     QByteArray list = "[Long]\r\n";
     for (int k = 1; k <= items; ++k)
         list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();

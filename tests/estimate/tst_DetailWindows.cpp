@@ -61,11 +61,10 @@ private slots:
         QTest::addColumn<int>("wantLeft");
         QTest::newRow("saved") << QByteArray("1500") << QByteArray("3000") << 1500 << 3000;
         QTest::newRow("no number reads 1000") << QByteArray("abc") << QByteArray("") << 1000 << 1000;
-        // Half the width may stay beyond the right edge: 19200 - 9980 / 2.
-        QTest::newRow("far right") << QByteArray("1500") << QByteArray("30000") << 1500 << 14210;
-        // The foot: 15360 - 2370 x 1.1.
-        QTest::newRow("far down") << QByteArray("20000") << QByteArray("0") << 12753 << 0;
-        QTest::newRow("above the screen stays") << QByteArray("-3000") << QByteArray("-9000") << -3000 << -9000;
+        // The window stays whole on the work area (19200 x 15000 twips).
+        QTest::newRow("far right") << QByteArray("1500") << QByteArray("30000") << 1500 << 19200 - 9980;
+        QTest::newRow("under the panel") << QByteArray("20000") << QByteArray("0") << 15000 - 2370 << 0;
+        QTest::newRow("above and left of the screen") << QByteArray("-3000") << QByteArray("-9000") << 0 << 0;
     }
     void startPlace()
     {
