@@ -5,10 +5,12 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
 #include "platform/controls/forms.h"
 #include "platform/system/net.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -49,6 +51,24 @@ public:
         QFile f(path(name));
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
+    }
+
+    // A small saved job in a jobs folder of its own (the root folder), under
+    // the name a save gives it.
+    QString smallJob(const QString &rtf)
+    {
+        gDataRoot = path(QStringLiteral("jobs"));
+        QDir().mkpath(gDataRoot);
+        const QString job = gDataRoot + QStringLiteral("/Small 2 Short Rd.bid");
+        basRtfRandom::BidRecord r;
+        r.LayoutMark = QStringLiteral("10");
+        r.LastName = QStringLiteral("Small");
+        r.FirstName = QStringLiteral("Job");
+        r.Address = QStringLiteral("2 Short Rd");
+        r.ProposalSaved = true;
+        r.SaveByMode = 1;
+        basRtfRandom::WriteJobFileStrings(job, r, QString(), rtf, QString());
+        return job;
     }
 
 private:

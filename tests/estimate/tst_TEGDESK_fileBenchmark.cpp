@@ -126,21 +126,11 @@ void tst_TEGDESK_fileBenchmark::openAndSaveASmallJobFiveTimes()
     DeskFixture fixture;
     ScriptedMessageBoxes boxes;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
-    gDataRoot = fixture.path(QStringLiteral("jobs"));
-    QDir().mkpath(gDataRoot);
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
     const QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Remove the old "
                                        "roof.\\par xxEnd of Proposal\\par}");
-    const QString path = gDataRoot + QStringLiteral("/Small 2 Short Rd.bid"); // the name a save gives it
-    BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Small");
-    r.FirstName = QStringLiteral("Job");
-    r.Address = QStringLiteral("2 Short Rd");
-    r.ProposalSaved = true;
-    r.SaveByMode = 1;
-    basRtfRandom::WriteJobFileStrings(path, r, QString(), rtf, QString());
+    const QString path = fixture.smallJob(rtf);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
     const QString settings = fixture.path(QStringLiteral("Appsettings.ini"));
 
     QElapsedTimer t;

@@ -240,19 +240,8 @@ void tst_TEGDESK_settings::opensAndSavesRewriteTheSettingsOnlyWhenTheyChange()
     DeskFixture fixture;
     ScriptedMessageBoxes boxes;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
-    gDataRoot = fixture.path(QStringLiteral("jobs"));
-    QDir().mkpath(gDataRoot);
-    const QString job = gDataRoot + QStringLiteral("/Small 2 Short Rd.bid");
-    basRtfRandom::BidRecord r;
-    r.LayoutMark = QStringLiteral("10");
-    r.LastName = QStringLiteral("Small");
-    r.FirstName = QStringLiteral("Job");
-    r.Address = QStringLiteral("2 Short Rd");
-    r.ProposalSaved = true;
-    r.SaveByMode = 1;
-    basRtfRandom::WriteJobFileStrings(job, r, QString(),
-                                      QStringLiteral("{\\rtf1\\ansi Remove the old roof.\\par xxEnd of Proposal\\par}"),
-                                      QString());
+    const QString job =
+        fixture.smallJob(QStringLiteral("{\\rtf1\\ansi Remove the old roof.\\par xxEnd of Proposal\\par}"));
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->show();
     const QString settings = fixture.path(QStringLiteral("Appsettings.ini"));
