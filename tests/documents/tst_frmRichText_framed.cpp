@@ -7,8 +7,10 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ScreenFit.h"
+#include "support/WindowManagerSync.h"
 
 #include <QProcess>
 #include <QWindow>
@@ -29,7 +31,8 @@ void tst_frmRichText_framed::initTestCase()
 {
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-    // The window manager is up once it frames a window.
+    QVERIFY2(WindowManagerSync::running(), "openbox did not take over the screen");
+    // And frames a window shown from now on.
     QWidget probe;
     probe.resize(200, 100);
     probe.show();
@@ -51,8 +54,8 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
         if (file.name == QLatin1String("Headings.rtf") || file.name == QLatin1String("Sentences.dat"))
             basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     TEGDESK *desk = Forms::get<TEGDESK>();
-    desk->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    // A key reaches the window the user works in, once it is the active one.
+    QVERIFY(showActive(desk));
     // Loaded, as a job's opening loads it, while the estimate is in front.
     Forms::get<frmRichText>();
     QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
@@ -62,14 +65,15 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
     QVERIFY(writer->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(writer));
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
-    // Framed, and placed again for the real frame.
-    const bool inside = QTest::qWaitFor(
-        [&] {
-            return writer->frameGeometry() != writer->geometry() && area.contains(writer->frameGeometry());
-        },
-        5000);
+    // Framed, and placed again for the real frame; the window manager's
+    // answers to earlier moves may still be coming after a good place is seen.
+    const auto inside = [&] {
+        return writer->frameGeometry() != writer->geometry() && area.contains(writer->frameGeometry());
+    };
+    QTest::qWaitFor(inside, 5000);
+    QVERIFY(WindowManagerSync::settled(writer));
     const QRect frame = writer->frameGeometry();
-    QVERIFY2(inside, qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+    QVERIFY2(inside(), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
                                     .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
                                     .arg(area.width()).arg(area.height())));
     // Every control lies inside the window: the document ends above its

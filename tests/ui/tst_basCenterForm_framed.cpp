@@ -22,6 +22,7 @@
 #include "support/MenuClicks.h"
 #include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
+#include "support/WindowManagerSync.h"
 
 #include <QProcess>
 #include <QWindow>
@@ -57,13 +58,17 @@ QRect workArea()
 }
 
 // Framed, placed again for the real frame, and whole: frame and controls.
+// A place seen on the way there proves nothing: the window manager's answers
+// to earlier moves may still be coming.
 QStringList settledOffTheWorkArea(QWidget *window)
 {
     QTest::qWaitFor([&] {
         return window->frameGeometry() != window->geometry() && workArea().contains(window->frameGeometry());
     }, 5000);
-    QCoreApplication::processEvents();
-    QStringList off = ScreenFit::offScreen(window, workArea());
+    QStringList off;
+    if (!WindowManagerSync::settled(window))
+        off << QStringLiteral("never settled");
+    off << ScreenFit::offScreen(window, workArea());
     const QRect frame = window->frameGeometry();
     if (frame == window->geometry())
         off << QStringLiteral("never framed");
@@ -77,6 +82,8 @@ void tst_basCenterForm_framed::initTestCase()
 {
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
+    QVERIFY2(WindowManagerSync::running(), "openbox did not take over the screen");
+    // And frames a window shown from now on.
     QWidget probe;
     probe.resize(200, 100);
     probe.show();

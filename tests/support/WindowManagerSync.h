@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QRect>
+#include <QWidget>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+
+// A round trip to the window manager on an X server. Its answers to a
+// program's moves and resizes come late on a loaded machine, and Qt takes in
+// every one of them in turn: a window seen at a good place may still be on
+// its way elsewhere. The manager handles requests in the order they come, so
+// once it answers one asked after them, it has answered them all.
+namespace WindowManagerSync {
+
+namespace detail {
+inline xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    free(reply);
+    return a;
+}
+
+// Waits for the manager to write a frame's extents on a window it never
+// shows, which it does when asked (_NET_REQUEST_FRAME_EXTENTS).
+class Probe : public QAbstractNativeEventFilter {
+public:
+    Probe()
+    {
+        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        m_c = x11 ? x11->connection() : nullptr;
+        if (!m_c)
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        m_extents = atom(m_c, "_NET_FRAME_EXTENTS");
+        m_request = atom(m_c, "_NET_REQUEST_FRAME_EXTENTS");
+        m_window = xcb_generate_id(m_c);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, m_root, -100, -100, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        qApp->installNativeEventFilter(this);
+    }
+    bool roundTrip(int timeoutMs)
+    {
+        if (!m_c)
+            return false;
+        m_answered = false;
+        xcb_delete_property(m_c, m_window, m_extents);
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = m_window;
+        ask.type = m_request;
+        xcb_send_event(m_c, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&ask));
+        xcb_flush(m_c);
+        if (!QTest::qWaitFor([this] { return m_answered; }, timeoutMs))
+            return false;
+        // Geometry the manager sent before its answer reaches the widgets.
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto *e = static_cast<xcb_generic_event_t *>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        auto *p = reinterpret_cast<xcb_property_notify_event_t *>(e);
+        if (p->window == m_window && p->atom == m_extents && p->state == XCB_PROPERTY_NEW_VALUE)
+            m_answered = true;
+        return false;
+    }
+
+private:
+    xcb_connection_t *m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_window_t m_window = 0;
+    xcb_atom_t m_extents = 0;
+    xcb_atom_t m_request = 0;
+    bool m_answered = false;
+};
+} // namespace detail
+
+// True once the window manager has answered every request made before the
+// call, and what it answered has reached the widgets.
+inline bool caughtUp(int timeoutMs = 5000)
+{
+    // Kept for the program's life: its window goes with the connection.
+    static auto *probe = new detail::Probe;
+    return probe->roundTrip(timeoutMs);
+}
+
+// Waits for a window manager just started to take over the screen: a window
+// shown before then is one it may never frame. Asks again and again, as a
+// question asked before it listens goes unheard.
+inline bool running(int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired())
+        if (caughtUp(100))
+            return true;
+    return false;
+}
+
+// Waits until the window stands still: a round trip to the manager brings no
+// move or resize of it (the program may answer a late move by placing the
+// window again, which takes another round).
+inline bool settled(const QWidget *window, int rounds = 20)
+{
+    for (int k = 0; k < rounds; ++k) {
+        const QRect before = window->geometry();
+        const QRect frameBefore = window->frameGeometry();
+        if (!caughtUp())
+            return false;
+        if (window->geometry() == before && window->frameGeometry() == frameBefore)
+            return true;
+    }
+    return false;
+}
+
+} // namespace WindowManagerSync
