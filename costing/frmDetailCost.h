@@ -267,6 +267,8 @@ protected:
     void escapePressed() override;
 
 private:
+    // Every change of the window's height, in twips: a grown window stays on the work area.
+    void fixHeight(int twips);
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
     int mDesignFormWidth = 0;

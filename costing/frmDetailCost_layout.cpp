@@ -11,6 +11,7 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "ui/MoneyColumns.h"
+#include "ui/basCenterForm.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -95,10 +96,7 @@ void frmDetailCost::fitMoneyColumns()
     const int wanted = std::min(most, std::max(mDesignFormWidth, right + twipsToPixels(120)));
     if (wanted != width()) {
         setFixedWidth(wanted);
-        const QRect work = Screen::toPixels(Screen::workAreaTwips());
-        const int outer = wanted + frame.left() + frame.right();
-        if (x() + outer > work.right() + 1)
-            move(std::max(work.left(), work.right() + 1 - outer), y());
+        KeepOnWorkArea(this);
     }
 }
 
@@ -207,6 +205,12 @@ void frmDetailCost::wireEditors()
     }));
 }
 
+void frmDetailCost::fixHeight(int twips)
+{
+    setFixedHeight(twipsToPixels(twips));
+    KeepOnWorkArea(this);
+}
+
 void frmDetailCost::SetFormHeight()
 {
     int height = mStartHeight;
@@ -216,7 +220,7 @@ void frmDetailCost::SetFormHeight()
         height = mLeftGridNeededHeight;
     else if (mRightGridExpanded)
         height = mRightGridNeededHeight;
-    setFixedHeight(twipsToPixels(qMin(height, qMax(mMaxHeight, mStartHeight))));
+    fixHeight(qMin(height, qMax(mMaxHeight, mStartHeight)));
 }
 
 void frmDetailCost::AdjustRightGridHeight(bool setRowFocus)
@@ -261,7 +265,7 @@ void frmDetailCost::AdjustLaborGridHeight()
     mLaborExpanded = true;
     mLaborNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
     if (mLaborNeededHeight > Height(this))
-        setFixedHeight(twipsToPixels(mLaborNeededHeight));
+        fixHeight(mLaborNeededHeight);
 }
 
 void frmDetailCost::AdjustSubContractGrid()
@@ -275,7 +279,7 @@ void frmDetailCost::AdjustSubContractGrid()
         mMiscExpanded = true;
         mMiscNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
         if (mMiscNeededHeight > Height(this))
-            setFixedHeight(twipsToPixels(mMiscNeededHeight));
+            fixHeight(mMiscNeededHeight);
     }
 }
 
@@ -286,7 +290,7 @@ void frmDetailCost::CompressRightGrid()
     if (mLeftGridExpanded)
         SetFormHeight();
     else
-        setFixedHeight(twipsToPixels(mStartHeight));
+        fixHeight(mStartHeight);
     mRightGridCompressed = false;
 }
 
@@ -297,7 +301,7 @@ void frmDetailCost::CompressLeftGrid()
     if (mRightGridExpanded)
         SetFormHeight();
     else
-        setFixedHeight(twipsToPixels(mStartHeight));
+        fixHeight(mStartHeight);
 }
 
 void frmDetailCost::ExpandorCompressLeftGrid()
@@ -357,9 +361,9 @@ void frmDetailCost::PicDetailCostUpDown_Click()
     PicDetailCostUpDown->setPicture(costingArrow(true));
     ZOrder(RightGrid, 1);
     if (mLeftGridExpanded && mLeftGridNeededHeight > mRightGridNeededHeight) {
-        setFixedHeight(twipsToPixels(mLeftGridNeededHeight));
+        fixHeight(mLeftGridNeededHeight);
     } else {
-        setFixedHeight(twipsToPixels(qMax(mRightGridNeededHeight, mStartHeight)));
+        fixHeight(qMax(mRightGridNeededHeight, mStartHeight));
         mRightGridExpanded = true;
     }
 }
@@ -370,7 +374,7 @@ void frmDetailCost::PicLaborUpDown_Click()
         place(LaborGrid, Left(LaborGrid), Top(LaborGrid), Width(LaborGrid), mLaborGridStartHeight);
         PicLaborUpDown->setPicture(costingArrow(false));
         place(PicLabor, Left(PicLabor), mLaborPanelStartTop, Width(PicLabor), mLaborPanelStartHeight);
-        setFixedHeight(twipsToPixels(mMiscExpanded ? mMiscNeededHeight : mStartHeight));
+        fixHeight(mMiscExpanded ? mMiscNeededHeight : mStartHeight);
         PicLabor->raise();
         mLaborExpanded = false;
         return;
@@ -384,7 +388,7 @@ void frmDetailCost::PicLaborUpDown_Click()
 void frmDetailCost::PicSubContractUpDown_Click()
 {
     if (mMiscExpanded) {
-        setFixedHeight(twipsToPixels(mLaborExpanded ? mLaborNeededHeight : mStartHeight));
+        fixHeight(mLaborExpanded ? mLaborNeededHeight : mStartHeight);
         PicSubContractUpDown->setPicture(costingArrow(false));
         place(GridSubContract, Left(GridSubContract), mMiscGridTop, Width(GridSubContract), mMiscGridStartHeight);
         place(PicSubContract, Left(PicSubContract), mMiscPanelStartTop, Width(PicSubContract),
@@ -397,7 +401,7 @@ void frmDetailCost::PicSubContractUpDown_Click()
     PicSubContract->raise();
     AdjustSubContractGrid();
     if (mLaborExpanded && mLaborNeededHeight > mMiscNeededHeight)
-        setFixedHeight(twipsToPixels(mLaborNeededHeight));
+        fixHeight(mLaborNeededHeight);
 }
 
 void frmDetailCost::ResetGrids()

@@ -116,9 +116,12 @@ int frmPricePerSqCosting::clientHeight() const
     return Height(this) - menuHeight();
 }
 
+// Every change of the window's height goes through here: a grown window stays
+// on the work area.
 void frmPricePerSqCosting::setClientHeight(int twips)
 {
     setFixedHeight(twipsToPixels(twips) + menuBar()->sizeHint().height());
+    KeepOnWorkArea(this);
 }
 
 void frmPricePerSqCosting::Form_Load()

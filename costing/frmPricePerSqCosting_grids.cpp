@@ -333,8 +333,8 @@ void frmPricePerSqCosting::SizeGridsandForm()
     place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), r.leftHeight);
     place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), r.rightHeight);
     if (r.move) {
-        setClientHeight(r.height - in.frameHeight);
         move(x(), twipsToPixels(r.top));
+        setClientHeight(r.height - in.frameHeight);
     }
     if (r.arrowHidden)
         PicPriceListUpDown->hide();
@@ -485,11 +485,6 @@ void frmPricePerSqCosting::setFormHeight(int height)
 {
     height = std::min(height, std::max(mMaxFormHeight, mStartFormHeight + frameHeight()));
     setClientHeight(height - frameHeight());
-    // A window that grew keeps its bottom on the screen.
-    const QRect work = Screen::workAreaTwips();
-    const int bottom = twipsToPixels(work.top() + work.height());
-    if (frameGeometry().bottom() >= bottom)
-        move(x(), std::max(twipsToPixels(work.top()), bottom - frameGeometry().height()));
 }
 
 void frmPricePerSqCosting::raiseFormHeightTo(int height)

@@ -79,8 +79,7 @@ void DetailWindow::growTo(int widthPixels, int heightPixels)
     if (!isVisible())
         return;
     if (!m_autoPlaced || !parentWidget()) {
-        // Grown past the work area's edge: moved back onto it.
-        WindowFrame::placeInside(this, pos(), Screen::toPixels(Screen::workAreaTwips()));
+        KeepOnWorkArea(this);
         return;
     }
     const QRect r = frameGeometry();

@@ -221,6 +221,11 @@ void FitInWorkArea(QWidget *frm)
     WindowFrame::shrinkInto(frm, workArea());
 }
 
+void KeepOnWorkArea(QWidget *frm)
+{
+    WindowFrame::keepInside(frm, workArea());
+}
+
 void CenterForm(QWidget *frm)
 {
     WindowFrame::placeNowAndWhenFramed(frm, [frm] { centreNow(frm); });

@@ -27,6 +27,9 @@ void CenterOnOwner(QWidget *frm, const QWidget *owner);
 QPoint FreePlaceIn(const QWidget *owner, QSize size);
 // Shrinks a window whose frame would run off the work area until it fits.
 void FitInWorkArea(QWidget *frm);
+// After a shown window grows itself: its frame, capped at what the work area
+// holds, moves up (or left) just enough to stay on the work area.
+void KeepOnWorkArea(QWidget *frm);
 // Centres the window, shrunk to fit the work area with its frame.
 void CenterForm(QWidget *frm);
 // The same for a window whose tallest grid gives up what its frame needs
@@ -53,6 +56,7 @@ using basCenterForm::CenterOnOwner;
 using basCenterForm::FitFormHeight;
 using basCenterForm::FreePlaceIn;
 using basCenterForm::FitInWorkArea;
+using basCenterForm::KeepOnWorkArea;
 using basCenterForm::CenterFormFullHeight;
 using basCenterForm::CenterFormAtTop;
 using basCenterForm::PlaceForm;

@@ -147,14 +147,39 @@ void placeNowAndWhenFramed(QWidget *window, std::function<void()> place)
         watcher->replace(std::move(place));
 }
 
+namespace {
+bool frameUnknown(const QWidget *window)
+{
+    return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry()
+        && platformHasFrames() && framed(window);
+}
+
+// Where the frame's top left corner is, or will be once the window manager
+// frames a window made but not framed yet (its place is its client area's).
+QPoint frameTopLeft(const QWidget *window)
+{
+    if (!frameUnknown(window))
+        return window->pos();
+    const QMargins frame = margins(window);
+    return window->pos() - QPoint(frame.left(), frame.top());
+}
+
+// A fixed height stays fixed: the user could else stretch a capped window.
+void capHeight(QWidget *window, int height)
+{
+    if (window->minimumHeight() == window->maximumHeight())
+        window->setFixedHeight(height);
+    else
+        window->setMinimumHeight(std::min(window->minimumHeight(), height));
+}
+} // namespace
+
 void moveFrameTo(QWidget *window, QPoint at)
 {
     // Qt puts the frame at the point for a window not made yet and for one
     // whose frame it knows; a window made but not framed yet takes the point
     // for its client area, and the title bar would go above it.
-    const bool made = window->testAttribute(Qt::WA_WState_Created);
-    const bool frameKnown = window->frameGeometry() != window->geometry();
-    if (made && !frameKnown && platformHasFrames() && framed(window)) {
+    if (frameUnknown(window)) {
         const QMargins frame = margins(window);
         window->move(at + QPoint(frame.left(), frame.top()));
     } else {
@@ -189,6 +214,17 @@ void centreIn(QWidget *window, const QRect &area)
     const QSize outer = window->size().grownBy(margins(window));
     placeInside(window, area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2),
                 area);
+}
+
+void keepInside(QWidget *window, const QRect &area)
+{
+    const QMargins frame = margins(window);
+    if (area.contains(QRect(frameTopLeft(window), window->size().grownBy(frame))))
+        return;
+    const int most = area.height() - frame.top() - frame.bottom();
+    if (window->height() > most)
+        capHeight(window, most);
+    placeInside(window, frameTopLeft(window), area);
 }
 
 FakeFrame::FakeFrame(const QMargins &margins) : m_margins(margins), m_previous(g_fake)

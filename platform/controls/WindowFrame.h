@@ -36,6 +36,11 @@ void placeInside(QWidget *window, QPoint at, const QRect &area);
 // Shrinks the window to fit the area and centres its frame on it.
 void centreIn(QWidget *window, const QRect &area);
 
+// For a window that grew where it stands: a frame that no longer fits the
+// area is capped at what the area holds and moved up (or left) just enough
+// to lie inside it. A window whose frame fits stays where it is.
+void keepInside(QWidget *window, const QRect &area);
+
 // Answers margins() for every window that has a frame, for as long as it lives.
 class FakeFrame {
 public:

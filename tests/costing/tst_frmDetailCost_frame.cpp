@@ -25,6 +25,8 @@
 #include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/WindowFrame.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -50,6 +52,8 @@ private slots:
     void menuKeysReachTheMenuFromACellEditor();
     void expandedGridKeepsTheFrameOnTheWorkArea_data();
     void expandedGridKeepsTheFrameOnTheWorkArea();
+    void growingAtTheFootKeepsTheFrameOnTheWorkArea_data();
+    void growingAtTheFootKeepsTheFrameOnTheWorkArea();
 
 private:
     TempFolder m_dir;
@@ -494,6 +498,79 @@ void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea()
     QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("expanded: ") + off.join(QLatin1Char('\n'))));
     QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
     QCOMPARE(w->height(), placed);
+}
+
+void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("grid");
+    const std::pair<const char *, QSize> screens[] = {
+        {"1024x768", QSize(1024, 768)}, {"1366x768", QSize(1366, 768)}, {"1280x800 at 120 dpi", QSize(1024, 640)}};
+    for (const auto &[name, size] : screens)
+        for (const char *grid : {"RightGrid", "LeftGrid", "LaborGrid", "GridSubContract"})
+            QTest::addRow("%s, %s", name, grid) << size << QString::fromLatin1(grid);
+}
+
+// Moved by the user to the foot of the work area, the window grows by each
+// grid's arrow (and by lines added to labour and misc/other, which grow it at
+// once): its frame moves up rather than off the work area, and each arrow
+// brings it back to the height it had before it grew.
+void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, grid);
+    const ScreenFit::FramedScreen framed(screen);
+    QByteArray prices = "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        prices += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    putFile(gMyPath + "/PriceList.ini", prices);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    const QMargins frame = WindowFrame::margins(w);
+    w->move(w->x(), framed.area.bottom() + 1 - w->height() - frame.top() - frame.bottom());
+    const int placed = w->height();
+    auto *g = w->findChild<FlexGrid *>(grid);
+    PictureBox *arrow = grid == QLatin1String("RightGrid")  ? w->PicDetailCostUpDown
+                        : grid == QLatin1String("LeftGrid") ? w->PicPriceListUpDown
+                        : grid == QLatin1String("LaborGrid") ? w->PicLaborUpDown
+                                                             : w->PicSubContractUpDown;
+    const auto onWorkArea = [&](const char *when) {
+        const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
+        return off.isEmpty() ? QString() : QString::fromLatin1(when) + QStringLiteral(": ") + off.join(QLatin1Char('\n'));
+    };
+    const auto click = [&] { QTest::mouseClick(arrow, Qt::LeftButton); };
+    if (grid == QLatin1String("RightGrid")) {
+        g->setRows(g->Rows() + 60);
+        click(); // compressed
+        QCOMPARE(w->height(), placed);
+    } else if (grid == QLatin1String("LeftGrid")) {
+        QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Long"));
+        QVERIFY(g->Rows() > 60);
+    } else {
+        // Lines added by clicks on the total row, each growing the window.
+        for (int k = 0; k < 14; ++k)
+            clickCell(g, grid == QLatin1String("LaborGrid") ? w->FirstLaborTotalRow() : g->Rows() - 1, 2);
+        QVERIFY(g->Rows() > 20);
+        QString off = onWorkArea("lines added");
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        click(); // compressed
+        QCOMPARE(w->height(), placed);
+    }
+    QVERIFY(arrow->isVisible());
+    click();
+    // Only a window that opened shorter than the work area has room to grow.
+    const int room = framed.area.height() - (placed + frame.top() + frame.bottom());
+    QVERIFY(w->height() > placed || room < twipsToPixels(200));
+    QString off = onWorkArea("expanded");
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    click();
+    QCOMPARE(w->height(), placed);
+    off = onWorkArea("compressed");
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)

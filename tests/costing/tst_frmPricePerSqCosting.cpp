@@ -105,6 +105,8 @@ private slots:
     void compressingKeepsTheMaterialListInView();
     void everyLineOfALongListIsInView_data();
     void everyLineOfALongListIsInView();
+    void growingKeepsTheFrameOnTheWorkArea_data();
+    void growingKeepsTheFrameOnTheWorkArea();
 
 private:
     TempFolder m_dir;
@@ -979,6 +981,9 @@ void tst_frmPricePerSqCosting::everyLineOfALongListIsInView()
     QFETCH(int, items);
     QFETCH(int, screen);
     frmPricePerSqCosting::setMetrics({screen, -1});
+    // A work area as tall as the maximised window.
+    const QRect area(0, 0, 1280, Screen::toPixels(screen));
+    const Screen::FakeScreen tall(area, area);
     QByteArray list = "[Long]\r\n";
     for (int k = 1; k <= items; ++k)
         list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
@@ -995,6 +1000,77 @@ void tst_frmPricePerSqCosting::everyLineOfALongListIsInView()
     for (int r = 0; r < g->Rows(); ++r)
         rows += g->RowHeight(r);
     QVERIFY(g->HasVerticalScrollbar() || twipsToPixels(rows) <= g->viewport()->height());
+}
+
+void tst_frmPricePerSqCosting::growingKeepsTheFrameOnTheWorkArea_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("byLines"); // grown by lines moved into the material list, else by the arrow
+    const std::pair<const char *, QSize> screens[] = {
+        {"1024x768", QSize(1024, 768)}, {"1366x768", QSize(1366, 768)}, {"1280x800 at 120 dpi", QSize(1024, 640)}};
+    for (const auto &[name, size] : screens) {
+        QTest::addRow("%s, price list arrow", name) << size << false;
+        QTest::addRow("%s, material lines", name) << size << true;
+    }
+}
+
+// Opened by the pricing button with a long price list and put at the work
+// area's foot, the window grows by the price list's arrow, or by lines moved
+// into the material list: its frame moves up rather than off the work area,
+// and the arrow brings it back to the height it opened at.
+void tst_frmPricePerSqCosting::growingKeepsTheFrameOnTheWorkArea()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, byLines);
+    const ScreenFit::FramedScreen framed(screen);
+    QByteArray list = "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        list += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    putFile(listFile(), list);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    auto *w = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting"));
+    QVERIFY(w && w->isVisible());
+    const auto offScreen = [&](const char *when) {
+        const QStringList off = ScreenFit::offScreen(w, framed.area);
+        return off.isEmpty() ? QString() : QString::fromLatin1(when) + QStringLiteral(": ") + off.join(QLatin1Char('\n'));
+    };
+    QString off = offScreen("opened");
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    const int placed = w->height();
+    // Only a window that opened shorter than the work area has room to grow.
+    const QMargins frame = WindowFrame::margins(w);
+    const bool room = framed.area.height() - (placed + frame.top() + frame.bottom()) > twipsToPixels(200);
+    // The user puts it at the work area's foot.
+    w->move(w->x(), framed.area.bottom() + 1 - placed - frame.top() - frame.bottom());
+    const auto arrow = [w] { QTest::mouseClick(w->PicPriceListUpDown, Qt::LeftButton); };
+    if (byLines) {
+        for (int k = 0; k < 40; ++k)
+            clickListCell(w->LeftGrid, 1, 0);
+        QVERIFY(w->RightGrid->Rows() > 40);
+        QVERIFY(w->height() > placed || !room);
+        off = offScreen("lines moved");
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        // Back at the foot, the price list expanded and compressed: the
+        // window keeps the height the material list needs.
+        w->move(w->x(), framed.area.bottom() + 1 - w->height() - frame.top() - frame.bottom());
+        arrow();
+        arrow();
+        QCOMPARE(w->PicPriceListUpDown->toolTip(), QStringLiteral("Expand Grid"));
+        off = offScreen("compressed");
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        return;
+    }
+    QVERIFY(w->PicPriceListUpDown->isVisible());
+    arrow();
+    QVERIFY(w->height() > placed || !room);
+    off = offScreen("expanded");
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    arrow();
+    QCOMPARE(w->height(), placed);
+    off = offScreen("compressed");
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)

@@ -21,6 +21,8 @@ private slots:
     void placedAtAPointStaysOnTheWorkArea_data();
     void placedAtAPointStaysOnTheWorkArea();
     void atTopCentredAcross();
+    void grownWindowKeepsItsFrameOnTheWorkArea_data();
+    void grownWindowKeepsItsFrameOnTheWorkArea();
 };
 
 void tst_basCenterForm::centre_data()
@@ -180,6 +182,36 @@ void tst_basCenterForm::atTopCentredAcross()
     w.resize(600, 500);
     CenterFormAtTop(&w);
     QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(4, 28, 4, 4))), QRect((1280 - 608) / 2, 30, 608, 532));
+}
+
+void tst_basCenterForm::grownWindowKeepsItsFrameOnTheWorkArea_data()
+{
+    QTest::addColumn<QSize>("grown");
+    QTest::addColumn<QRect>("outer"); // the frame, where it ends up
+    // Placed first with its frame at 300,400 on a work area of 100,50 1180x974.
+    QTest::newRow("still fits: stays") << QSize(300, 500) << QRect(300, 400, 308, 532);
+    QTest::newRow("past the bottom: up just enough") << QSize(300, 700) << QRect(300, 1024 - 732, 308, 732);
+    QTest::newRow("past the right: left just enough") << QSize(1100, 200) << QRect(1280 - 1108, 400, 1108, 232);
+    QTest::newRow("taller than the work area: capped at its top") << QSize(300, 1200) << QRect(300, 50, 308, 974);
+}
+
+// A shown window that grows itself (a grid's arrow) keeps its frame on the
+// work area under a window manager that would leave it running off; a fixed
+// height, capped, stays fixed.
+void tst_basCenterForm::grownWindowKeepsItsFrameOnTheWorkArea()
+{
+    QFETCH(QSize, grown);
+    QFETCH(QRect, outer);
+    Screen::FakeScreen screen(QRect(0, 0, 1280, 1024), QRect(100, 50, 1180, 974));
+    WindowFrame::FakeFrame frame(QMargins(4, 28, 4, 4));
+    QWidget w;
+    w.setFixedSize(300, 200);
+    PlaceForm(&w, QPoint(300, 400));
+    w.show();
+    w.setFixedSize(grown);
+    KeepOnWorkArea(&w);
+    QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(4, 28, 4, 4))), outer);
+    QCOMPARE(w.minimumHeight(), w.maximumHeight());
 }
 
 QTEST_MAIN(tst_basCenterForm)
