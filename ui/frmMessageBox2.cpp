@@ -89,6 +89,7 @@ void frmMessageBox2::MakeFormFitLabel()
     fitLabel();
     resize(twipsToPixels(DesignWidth + Left(lblMessage)),
            twipsToPixels(Top(lblMessage) + Height(lblMessage) + 800));
+    KeepOnWorkArea(this);
 }
 
 void frmMessageBox2::Reload(bool)
@@ -119,6 +120,7 @@ void frmMessageBox2::FinalMessage()
     QCoreApplication::processEvents();
     resize(twipsToPixels(DesignWidth + Left(lblMessage)),
            twipsToPixels(Top(lblMessage) + Height(lblMessage) + 1200));
+    KeepOnWorkArea(this);
     place(cmdOk, Width(this) / 2 - Width(cmdOk) / 2, Height(this) - Height(cmdOk) - 100,
           Width(cmdOk), Height(cmdOk));
     show();

@@ -6,6 +6,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "support/ScreenFit.h"
 
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void finalMessageAndOk();
     void ctrlCCloses();
     void fading();
+    void longResultsKeepTheFrameOnTheWorkArea();
 };
 
 void tst_frmMessageBox2::reloadGrowsFromDesignWidth()
@@ -88,6 +90,33 @@ void tst_frmMessageBox2::fading()
     QCOMPARE(clock.pauses().size(), 30);
     QVERIFY(w->isEnabled());
     QVERIFY(IsFormLoaded("frmMessageBox2"));
+}
+
+// A result line for each of many addresses grows the box past the work area's
+// foot: it moves up, no taller than the work area holds, its OK button on it.
+void tst_frmMessageBox2::longResultsKeepTheFrameOnTheWorkArea()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2026, 1, 5), QTime(9, 0)));
+    const ScreenFit::FramedScreen framed(QSize(1024, 640));
+    QStringList lines;
+    for (int k = 1; k <= 20; ++k)
+        lines << QStringLiteral("customer%1@example.com: Sent").arg(k);
+    gStatusMessageText = lines.mid(0, 8).join(QStringLiteral("\r\n"));
+    auto *w = Forms::get<frmMessageBox2>();
+    w->Reload(false);
+    QVERIFY(w->isVisible());
+    QStringList off = ScreenFit::offScreen(w, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(QStringLiteral("reloaded: ") + off.join(QLatin1Char('\n'))));
+    for (int more : {14, 20}) {
+        gStatusMessageText = lines.mid(0, more).join(QStringLiteral("\r\n"));
+        if (more == 14)
+            w->Reload(false);
+        else
+            w->FinalMessage();
+        off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^(frame|cmdOk) ")));
+        QVERIFY2(off.isEmpty(), qPrintable(QString::number(more) + QStringLiteral(": ") + off.join(QLatin1Char('\n'))));
+    }
+    QVERIFY(w->cmdOk->isVisible());
 }
 
 QTEST_MAIN(tst_frmMessageBox2)
