@@ -12,7 +12,6 @@
 #include "support/ScreenFit.h"
 #include "support/WindowManagerSync.h"
 
-#include <QProcess>
 #include <QWindow>
 #include <QtTest>
 
@@ -24,25 +23,17 @@ private slots:
     void letterFromTheDocumentManagerOpensOnTheWorkArea();
 
 private:
-    QProcess m_windowManager;
+    WindowManagerSync::Openbox m_windowManager;
 };
 
 void tst_frmRichText_framed::initTestCase()
 {
-    m_windowManager.start(QStringLiteral("openbox"), {});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-    QVERIFY2(WindowManagerSync::running(), "openbox did not take over the screen");
-    // And frames a window shown from now on.
-    QWidget probe;
-    probe.resize(200, 100);
-    probe.show();
-    QVERIFY(QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 10000));
+    QVERIFY2(m_windowManager.start(), "openbox did not take over the screen");
 }
 
 void tst_frmRichText_framed::cleanupTestCase()
 {
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished();
+    m_windowManager.stop();
 }
 
 // Its frame, title bar and close box included, settles inside the work area,

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRect>
 #include <QWidget>
 #include <QtTest>
@@ -129,5 +130,34 @@ inline bool settled(const QWidget *window, int rounds = 20)
     }
     return false;
 }
+
+// openbox on the test's display: started, answering, and framing what is
+// shown from then on; ended with the test.
+class Openbox {
+public:
+    bool start()
+    {
+        m_process.start(QStringLiteral("openbox"), {});
+        if (!m_process.waitForStarted() || !running())
+            return false;
+        QWidget probe;
+        probe.resize(200, 100);
+        probe.show();
+        return QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 10000);
+    }
+    void stop()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    ~Openbox()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            stop();
+    }
+
+private:
+    QProcess m_process;
+};
 
 } // namespace WindowManagerSync

@@ -24,7 +24,6 @@
 #include "support/UnloadDetailCost.h"
 #include "support/WindowManagerSync.h"
 
-#include <QProcess>
 #include <QWindow>
 #include <QtTest>
 
@@ -47,7 +46,7 @@ private slots:
 
 private:
     TEGDESK *openDesk();
-    QProcess m_windowManager;
+    WindowManagerSync::Openbox m_windowManager;
     std::unique_ptr<DeskFixture> m_fixture;
 };
 
@@ -80,20 +79,12 @@ QStringList settledOffTheWorkArea(QWidget *window)
 
 void tst_basCenterForm_framed::initTestCase()
 {
-    m_windowManager.start(QStringLiteral("openbox"), {});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox did not start");
-    QVERIFY2(WindowManagerSync::running(), "openbox did not take over the screen");
-    // And frames a window shown from now on.
-    QWidget probe;
-    probe.resize(200, 100);
-    probe.show();
-    QVERIFY(QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 10000));
+    QVERIFY2(m_windowManager.start(), "openbox did not take over the screen");
 }
 
 void tst_basCenterForm_framed::cleanupTestCase()
 {
-    m_windowManager.terminate();
-    m_windowManager.waitForFinished();
+    m_windowManager.stop();
 }
 
 void tst_basCenterForm_framed::cleanup()
