@@ -269,6 +269,8 @@ protected:
 private:
     // Every change of the window's height, in twips: a grown window stays on the work area.
     void fixHeight(int twips);
+    static int footRowsHeight(const FlexGrid *g);
+    void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor);
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
     int mDesignFormWidth = 0;

@@ -150,6 +150,7 @@ void frmDetailCost::wireEditors()
     connect(RightGrid, &FlexGrid::LeaveCell, this, [this] { ProcessRightGrid(QStringLiteral("LeaveCell")); });
     connect(LaborGrid, &FlexGrid::Click, this, &frmDetailCost::LaborGrid_Click);
     connect(LaborGrid, &FlexGrid::LeaveCell, this, [this] { ProcessLaborGrid(QStringLiteral("LeaveCell")); });
+    connect(LaborGrid, &FlexGrid::Scroll, txtLabor, &QWidget::hide);
     connect(GridSubContract, &FlexGrid::Click, this, &frmDetailCost::GridSubContract_Click);
     connect(GridSubContract, &FlexGrid::LeaveCell, this,
             [this] { ProcessSubContractGrid(QStringLiteral("LeaveCell")); });
@@ -209,6 +210,42 @@ void frmDetailCost::fixHeight(int twips)
 {
     setFixedHeight(twipsToPixels(twips));
     KeepOnWorkArea(this);
+    // A window held short by the work area leaves the grids at its foot less room.
+    if (mLaborExpanded)
+        fitFootGrid(PicLabor, LaborGrid, txtLabor);
+    if (mMiscExpanded)
+        fitFootGrid(PicSubContract, GridSubContract, txtSubcontract);
+}
+
+int frmDetailCost::footRowsHeight(const FlexGrid *g)
+{
+    return g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
+}
+
+// A grid at the window's foot shows all its rows while the window holds
+// them; past that it ends above the window's bottom and scrolls, its panel
+// round the whole of it, and the row being worked on stays in sight.
+void frmDetailCost::fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor)
+{
+    // Scrolling hides the editor; the row being typed in keeps it.
+    const bool editing = editor->isVisible();
+    const int rows = footRowsHeight(g);
+    const int room = Height(centralWidget()) - 250 - Top(panel) - Top(g);
+    if (rows <= room) {
+        place(g, Left(g), Top(g), Width(g), rows);
+        place(panel, Left(panel), Top(panel), Width(panel), rows + 230);
+    } else {
+        const int height = qMax(room, 3 * g->RowHeight(0) + 90);
+        place(g, Left(g), Top(g), Width(g), height);
+        place(panel, Left(panel), Top(panel), Width(panel), Top(g) + height);
+    }
+    const int top = g->CellTop(); // scrolls the current cell into view
+    if (!editing)
+        return;
+    place(editor, Left(g) + g->CellLeft() - 20, Top(g) + top - 10, Width(editor), Height(editor));
+    editor->setVisible(true);
+    if (isVisible())
+        editor->setFocus();
 }
 
 void frmDetailCost::SetFormHeight()
@@ -257,30 +294,26 @@ void frmDetailCost::AdjustRightGridForTax()
 
 void frmDetailCost::AdjustLaborGridHeight()
 {
-    FlexGrid *g = LaborGrid;
-    const int height = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
-    place(g, Left(g), Top(g), Width(g), height);
-    place(PicLabor, Left(PicLabor), Top(PicLabor), Width(PicLabor), height + 230);
-    const int needed = Top(PicLabor) + Height(PicLabor) + (Height(this) - Height(centralWidget())) + 250;
+    const int panel = footRowsHeight(LaborGrid) + 230;
+    const int needed = Top(PicLabor) + panel + (Height(this) - Height(centralWidget())) + 250;
     mLaborExpanded = true;
     mLaborNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
     if (mLaborNeededHeight > Height(this))
         fixHeight(mLaborNeededHeight);
+    fitFootGrid(PicLabor, LaborGrid, txtLabor);
 }
 
 void frmDetailCost::AdjustSubContractGrid()
 {
-    FlexGrid *g = GridSubContract;
-    const int height = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
-    place(g, Left(g), Top(g), Width(g), height);
-    place(PicSubContract, Left(PicSubContract), Top(PicSubContract), Width(PicSubContract), height + 230);
-    const int needed = Top(PicSubContract) + Height(PicSubContract) + (Height(this) - Height(centralWidget())) + 250;
+    const int panel = footRowsHeight(GridSubContract) + 230;
+    const int needed = Top(PicSubContract) + panel + (Height(this) - Height(centralWidget())) + 250;
     if (needed > mStartHeight) {
         mMiscExpanded = true;
         mMiscNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
         if (mMiscNeededHeight > Height(this))
             fixHeight(mMiscNeededHeight);
     }
+    fitFootGrid(PicSubContract, GridSubContract, txtSubcontract);
 }
 
 void frmDetailCost::CompressRightGrid()
@@ -374,9 +407,9 @@ void frmDetailCost::PicLaborUpDown_Click()
         place(LaborGrid, Left(LaborGrid), Top(LaborGrid), Width(LaborGrid), mLaborGridStartHeight);
         PicLaborUpDown->setPicture(costingArrow(false));
         place(PicLabor, Left(PicLabor), mLaborPanelStartTop, Width(PicLabor), mLaborPanelStartHeight);
+        mLaborExpanded = false;
         fixHeight(mMiscExpanded ? mMiscNeededHeight : mStartHeight);
         PicLabor->raise();
-        mLaborExpanded = false;
         return;
     }
     PicLaborUpDown->setPicture(costingArrow(true));
@@ -388,12 +421,12 @@ void frmDetailCost::PicLaborUpDown_Click()
 void frmDetailCost::PicSubContractUpDown_Click()
 {
     if (mMiscExpanded) {
+        mMiscExpanded = false;
         fixHeight(mLaborExpanded ? mLaborNeededHeight : mStartHeight);
         PicSubContractUpDown->setPicture(costingArrow(false));
         place(GridSubContract, Left(GridSubContract), mMiscGridTop, Width(GridSubContract), mMiscGridStartHeight);
         place(PicSubContract, Left(PicSubContract), mMiscPanelStartTop, Width(PicSubContract),
               mMiscGridStartHeight + 285);
-        mMiscExpanded = false;
         return;
     }
     mMiscExpanded = true;

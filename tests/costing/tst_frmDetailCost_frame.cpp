@@ -54,6 +54,8 @@ private slots:
     void expandedGridKeepsTheFrameOnTheWorkArea();
     void growingAtTheFootKeepsTheFrameOnTheWorkArea_data();
     void growingAtTheFootKeepsTheFrameOnTheWorkArea();
+    void longFootGridsScrollInsideTheWindow_data();
+    void longFootGridsScrollInsideTheWindow();
 
 private:
     TempFolder m_dir;
@@ -500,6 +502,23 @@ void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea()
     QCOMPARE(w->height(), placed);
 }
 
+namespace {
+
+// A click on a cell the user scrolls to with the grid's scroll bar; false,
+// with no click, when the cell's centre lies where the user cannot see it
+// (past the window's bottom, or under the panel's edge).
+bool clickInSight(QWidget *window, FlexGrid *g, int row, int col)
+{
+    g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const QPoint at = scrolledCellCentre(g, row, col);
+    if (!g->viewport()->visibleRegion().contains(at) || !window->rect().contains(g->viewport()->mapTo(window, at)))
+        return false;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+} // namespace
+
 void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -553,7 +572,7 @@ void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea()
     } else {
         // Lines added by clicks on the total row, each growing the window.
         for (int k = 0; k < 14; ++k)
-            clickCell(g, grid == QLatin1String("LaborGrid") ? w->FirstLaborTotalRow() : g->Rows() - 1, 2);
+            QVERIFY(clickInSight(w, g, grid == QLatin1String("LaborGrid") ? w->FirstLaborTotalRow() : g->Rows() - 1, 2));
         QVERIFY(g->Rows() > 20);
         QString off = onWorkArea("lines added");
         QVERIFY2(off.isEmpty(), qPrintable(off));
@@ -571,6 +590,90 @@ void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea()
     QCOMPARE(w->height(), placed);
     off = onWorkArea("compressed");
     QVERIFY2(off.isEmpty(), qPrintable(off));
+}
+
+void tst_frmDetailCost_frame::longFootGridsScrollInsideTheWindow_data()
+{
+    expandedGridKeepsTheFrameOnTheWorkArea_data();
+}
+
+// Thirty lines typed into labour and into misc/other on a small screen: the
+// window stops at the work area, and each grid stops above the window's
+// bottom and scrolls, with the line being typed, and by keys its last row,
+// in sight.
+void tst_frmDetailCost_frame::longFootGridsScrollInsideTheWindow()
+{
+    QFETCH(QSize, screen);
+    const ScreenFit::FramedScreen framed(screen);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && showActive(w));
+    QWidget *client = w->centralWidget();
+    // Every grid's lower edge above the window's bottom; a cell's whole in
+    // its grid's view and unclipped by its panel.
+    const auto gridsInside = [&](const char *when) {
+        QStringList out;
+        for (FlexGrid *g : w->findChildren<FlexGrid *>()) {
+            if (g->isVisibleTo(w) && g->mapTo(client, QPoint(0, g->height())).y() > client->height())
+                out << g->objectName();
+        }
+        return out.isEmpty() ? QString() : QString::fromLatin1(when) + QStringLiteral(": ") + out.join(u' ');
+    };
+    const auto inSight = [&](FlexGrid *g, int row, int col) {
+        const QRect cell = g->wholeCellTwips(row, col);
+        if (cell.isNull())
+            return false;
+        const QRect px(twipsToPixels(cell.left()), twipsToPixels(cell.top()), twipsToPixels(cell.width()) - 1,
+                       twipsToPixels(cell.height()) - 1);
+        const QRect shown = g->visibleRegion().boundingRect();
+        return shown.contains(px) && client->rect().contains(QRect(g->mapTo(client, px.topLeft()), px.size()));
+    };
+    const struct {
+        FlexGrid *grid;
+        TextBox *editor;
+        PictureBox *arrow;
+        std::function<int()> totalRow;
+    } foots[] = {{w->LaborGrid, w->txtLabor, w->PicLaborUpDown, [w] { return w->FirstLaborTotalRow(); }},
+                 {w->GridSubContract, w->txtSubcontract, w->PicSubContractUpDown,
+                  [w] { return w->GridSubContract->Rows() - 1; }}};
+    for (const auto &f : foots) {
+        const QString name = f.grid->objectName();
+        const int rows = f.grid->Rows();
+        for (int k = 1; k <= 30; ++k) {
+            const QString at = name + QStringLiteral(" line ") + QString::number(k);
+            QVERIFY2(clickInSight(w, f.grid, f.totalRow(), 2), qPrintable(at));
+            QVERIFY2(f.editor->isVisible() && client->rect().contains(QRect(f.editor->mapTo(client, QPoint(0, 0)),
+                                                                              f.editor->size())),
+                     qPrintable(at));
+            QVERIFY2(inSight(f.grid, f.grid->Row(), 2), qPrintable(at));
+            QTest::keyClicks(f.editor, QStringLiteral("Item %1").arg(k));
+            QTest::keyClick(f.editor, Qt::Key_Return);
+            const QString off = gridsInside(qPrintable(at));
+            QVERIFY2(off.isEmpty(), qPrintable(off));
+        }
+        QCOMPARE(f.grid->Rows(), rows + 30);
+        QCOMPARE(f.grid->TextMatrix(f.totalRow() - 1, 2), QStringLiteral("Item 30"));
+        // Compressed and expanded again by its arrow.
+        QTest::mouseClick(f.arrow, Qt::LeftButton);
+        QTest::mouseClick(f.arrow, Qt::LeftButton);
+        QVERIFY2(f.grid->HasVerticalScrollbar(), qPrintable(name));
+        QString off = gridsInside(qPrintable(name + QStringLiteral(" expanded")));
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        off = ScreenFit::offScreen(w, framed.area).join(QLatin1Char('\n'));
+        QVERIFY2(off.isEmpty(), qPrintable(off));
+        // The total column opens no editor: the keys go to the grid.
+        f.grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, scrolledCellCentre(f.grid, 1, 4));
+        QTRY_VERIFY2(f.grid->hasFocus(), qPrintable(name));
+        QVERIFY2(!inSight(f.grid, f.grid->Rows() - 1, 2), qPrintable(name));
+        QTest::keyClick(f.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.grid->Row(), f.grid->Rows() - 1);
+        QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 2), qPrintable(name));
+        QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 4), qPrintable(name));
+    }
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
