@@ -317,6 +317,11 @@ void frmNewPricePerSq::PrintPic(QWidget *box)
         setScreenMousePointer(0);
     } catch (const AppError &e) {
         setScreenMousePointer(0);
+        // A job left open would take the next print's pages.
+        try {
+            Printers::Current().KillDoc();
+        } catch (const AppError &) {
+        }
         if (Printers::Cancelled(e))
             return;
         ReportError(QStringLiteral("Error"), objectName(), QStringLiteral("Sub PrintPic"), 0, e.number(),

@@ -31,6 +31,8 @@ private slots:
     void userOpensTypesSavesPrintsAndLeaves();
     void noPrinterShowsTheProgramsBox();
     void pdfFileChoiceCancelledIsQuiet();
+    void aFailedPrintEndsItsJob_data();
+    void aFailedPrintEndsItsJob();
     void endOfRunAsksAboutTheWorksheet();
     void discardedPriceIsGoneWhenReopened();
 };
@@ -284,6 +286,49 @@ void tst_frmNewPricePerSq_desk::pdfFileChoiceCancelledIsQuiet()
     QVERIFY(!QGuiApplication::overrideCursor());
     QVERIFY(w->ImgTearoff->isVisibleTo(w->picTab2));
     gDataRoot.clear();
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+}
+
+void tst_frmNewPricePerSq_desk::aFailedPrintEndsItsJob_data()
+{
+    QTest::addColumn<int>("failAt"); // the printer's operation that fails
+    QTest::newRow("job start") << 1;
+    QTest::newRow("picture") << 2;
+    QTest::newRow("job end") << 3;
+}
+
+// A printer that fails part way: the failure is reported, no job is left
+// open to take the next print's pages, and the next print is a job of its own.
+void tst_frmNewPricePerSq_desk::aFailedPrintEndsItsJob()
+{
+    QFETCH(int, failAt);
+    DeskFixture f;
+    Handlers h;
+    auto device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(device);
+    device->failAtOperation(failAt);
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->ckTearoff->setValue(1);
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    QApplication::setActiveWindow(w);
+    w->cmdTab2->click();
+    press(w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QVERIFY(!Printers::Current().jobOpen());
+    QVERIFY(!device->transcript().contains(QStringLiteral("OPEN")));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    const int jobs = device->jobCount();
+    const QString failed = device->transcript();
+    press(w, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QCOMPARE(device->jobCount(), jobs + 1);
+    const QString next = device->transcript();
+    QVERIFY(next.startsWith(failed));
+    QCOMPARE(next.mid(failed.size()).count(QStringLiteral("PICT")), 1);
+    QVERIFY(next.endsWith(QStringLiteral("END\n")));
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
 }
 
