@@ -14,12 +14,14 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/WindowFrame.h"
 #include "platform/controls/keys.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/NumberLimit.h"
+#include "ui/basCenterForm.h"
 
 namespace {
 
@@ -333,8 +335,13 @@ void frmPricePerSqCosting::SizeGridsandForm()
     place(LeftGrid, Left(LeftGrid), Top(LeftGrid), Width(LeftGrid), r.leftHeight);
     place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), r.rightHeight);
     if (r.move) {
-        move(x(), twipsToPixels(r.top));
         setClientHeight(r.height - in.frameHeight);
+        // Centred down the work area, not the screen, so that a panel at the
+        // screen's top leaves it no nearer the one edge than the other.
+        const QRect area = Screen::toPixels(Screen::workAreaTwips());
+        const QMargins frame = WindowFrame::margins(this);
+        const int outer = height() + frame.top() + frame.bottom();
+        PlaceForm(this, QPoint(x(), area.top() + (area.height() - outer) / 2));
     }
     if (r.arrowHidden)
         PicPriceListUpDown->hide();

@@ -107,6 +107,8 @@ private slots:
     void everyLineOfALongListIsInView();
     void growingKeepsTheFrameOnTheWorkArea_data();
     void growingKeepsTheFrameOnTheWorkArea();
+    void growingCentresOnTheWorkArea_data();
+    void growingCentresOnTheWorkArea();
 
 private:
     TempFolder m_dir;
@@ -1071,6 +1073,42 @@ void tst_frmPricePerSqCosting::growingKeepsTheFrameOnTheWorkArea()
     QCOMPARE(w->height(), placed);
     off = offScreen("compressed");
     QVERIFY2(off.isEmpty(), qPrintable(off));
+}
+
+void tst_frmPricePerSqCosting::growingCentresOnTheWorkArea_data()
+{
+    QTest::addColumn<QByteArray>("priceList");
+    QTest::addColumn<int>("lines"); // added at the material list's foot
+    QByteArray longList = "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        longList += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    QTest::newRow("grown within the work area") << kList << 6;
+    QTest::newRow("grown to the work area's height") << longList << 1;
+}
+
+// A panel across the screen's top: a window that grows by lines added to its
+// material list is centred down the work area, below the panel.
+void tst_frmPricePerSqCosting::growingCentresOnTheWorkArea()
+{
+    QFETCH(QByteArray, priceList);
+    QFETCH(int, lines);
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect area(0, 240, 1280, 1024 - 240);
+    const Screen::FakeScreen panelAtTop(screen, area);
+    const QMargins margins(4, 28, 4, 4);
+    const WindowFrame::FakeFrame frame(margins);
+    putFile(listFile(), priceList);
+    frmPricePerSqCosting *w = open();
+    const int placed = w->height();
+    FlexGrid *g = w->RightGrid;
+    for (int k = 0; k < lines; ++k)
+        scrollAndClickCell(g, g->Rows() - 1, 2, false);
+    const QRect outer(w->pos(), w->size().grownBy(margins));
+    QVERIFY(w->height() > placed);
+    QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("frame at %1, height %2").arg(outer.top()).arg(outer.height())));
+    const int above = outer.top() - area.top();
+    const int below = area.bottom() - outer.bottom();
+    QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
 }
 
 QTEST_MAIN(tst_frmPricePerSqCosting)
