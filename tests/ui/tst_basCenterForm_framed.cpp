@@ -61,9 +61,10 @@ QRect workArea()
 // to earlier moves may still be coming.
 QStringList settledOffTheWorkArea(QWidget *window)
 {
-    QTest::qWaitFor([&] {
+    // Whether it got there in time is told by what is checked below.
+    static_cast<void>(QTest::qWaitFor([&] {
         return window->frameGeometry() != window->geometry() && workArea().contains(window->frameGeometry());
-    }, 5000);
+    }, 5000));
     QStringList off;
     if (!WindowManagerSync::settled(window))
         off << QStringLiteral("never settled");
