@@ -82,6 +82,7 @@ private:
     // Each sets up the old file (or none) and returns the file the save writes.
     QString prepare(const QString &what);
     void save(const QString &what, const QString &target);
+    frmRichText *writerOnLibrary(const QString &paragraphs);
 };
 
 void tst_FullDisk::initTestCase()
@@ -175,6 +176,24 @@ QString tst_FullDisk::prepare(const QString &what)
     return QString();
 }
 
+// The writer shown on the paragraph library on the full disk, its first
+// paragraph picked.
+frmRichText *tst_FullDisk::writerOnLibrary(const QString &paragraphs)
+{
+    auto *w = Forms::get<frmRichText>();
+    w->mParagraphsPath = paragraphs;
+    w->mSentencesPath = m_disk->filePath("Sentences.dat");
+    w->connectLibraries();
+    w->rtfHide->LoadFile(paragraphs);
+    w->cboProposal->Clear();
+    w->LoadcboProposal();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    w->cboProposal->setListIndex(1);
+    return w;
+}
+
 void tst_FullDisk::save(const QString &what, const QString &target)
 {
     if (what == "designer Save") {
@@ -188,16 +207,8 @@ void tst_FullDisk::save(const QString &what, const QString &target)
         QTest::mouseClick(w->cmdSave, Qt::LeftButton);
         QVERIFY(w->mTextChanged);
     } else if (what == "writer paragraph Save") {
-        auto *w = Forms::get<frmRichText>();
-        w->mParagraphsPath = target;
-        w->mSentencesPath = m_disk->filePath("Sentences.dat");
-        w->connectLibraries();
-        w->rtfHide->LoadFile(target);
-        w->cboProposal->Clear();
-        w->LoadcboProposal();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->cboProposal->setListIndex(1);
+        frmRichText *w = writerOnLibrary(target);
+        QVERIFY(w);
         w->myrtf1->setSelStart(0);
         w->myrtf1->setSelText(bulk());
         QTest::keyClicks(w->myrtf1, "Revised ");
@@ -206,16 +217,8 @@ void tst_FullDisk::save(const QString &what, const QString &target)
     } else if (what == "writer paragraph delete") {
         // The name cleared and the delete confirmed: on a full disk the
         // paragraph stays in the list, with the text as the user left it.
-        auto *w = Forms::get<frmRichText>();
-        w->mParagraphsPath = target;
-        w->mSentencesPath = m_disk->filePath("Sentences.dat");
-        w->connectLibraries();
-        w->rtfHide->LoadFile(target);
-        w->cboProposal->Clear();
-        w->LoadcboProposal();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->cboProposal->setListIndex(1);
+        frmRichText *w = writerOnLibrary(target);
+        QVERIFY(w);
         const QString name = w->cboProposal->Text();
         const int count = w->cboProposal->ListCount();
         w->myrtf1->setSelStart(0);

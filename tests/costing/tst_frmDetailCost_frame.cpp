@@ -466,6 +466,21 @@ void tst_frmDetailCost_frame::menuKeysReachTheMenuFromACellEditor()
     QVERIFY(Forms::get<TEGDESK>()->isVisible());
 }
 
+namespace {
+
+// The detail costing as a user opens it: the estimate's option, then its key.
+frmDetailCost *openedByItsKey()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return nullptr;
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    return qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+}
+
+} // namespace
+
 void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea_data()
 {
     QTest::addColumn<QSize>("screen");
@@ -483,11 +498,7 @@ void tst_frmDetailCost_frame::expandedGridKeepsTheFrameOnTheWorkArea()
 {
     QFETCH(QSize, screen);
     const ScreenFit::FramedScreen framed(screen);
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    QVERIFY(showActive(desk));
-    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
-    QTest::keyClick(desk, Qt::Key_F6);
-    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    auto *w = openedByItsKey();
     QVERIFY(w && w->isVisible());
     QStringList off = ScreenFit::offScreen(w, framed.area);
     QVERIFY2(off.isEmpty(), qPrintable(off.join(QLatin1Char('\n'))));
@@ -543,11 +554,7 @@ void tst_frmDetailCost_frame::growingAtTheFootKeepsTheFrameOnTheWorkArea()
     for (int k = 1; k <= 70; ++k)
         prices += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
     putFile(gMyPath + "/PriceList.ini", prices);
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    QVERIFY(showActive(desk));
-    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
-    QTest::keyClick(desk, Qt::Key_F6);
-    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    auto *w = openedByItsKey();
     QVERIFY(w && w->isVisible());
     const QMargins frame = WindowFrame::margins(w);
     w->move(w->x(), framed.area.bottom() + 1 - w->height() - frame.top() - frame.bottom());
@@ -605,11 +612,7 @@ void tst_frmDetailCost_frame::longFootGridsScrollInsideTheWindow()
 {
     QFETCH(QSize, screen);
     const ScreenFit::FramedScreen framed(screen);
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    QVERIFY(showActive(desk));
-    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
-    QTest::keyClick(desk, Qt::Key_F6);
-    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    auto *w = openedByItsKey();
     QVERIFY(w && showActive(w));
     QWidget *client = w->centralWidget();
     // Every grid's lower edge above the window's bottom; a cell's whole in

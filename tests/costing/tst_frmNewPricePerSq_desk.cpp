@@ -49,6 +49,20 @@ frmNewPricePerSq *sheet()
     return qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
 }
 
+// A job with a tear-off, its worksheet opened from the estimate's toolbar on
+// the tab that prints a picture.
+frmNewPricePerSq *worksheetOnItsSecondTab()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->ckTearoff->setValue(1);
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    QApplication::setActiveWindow(w);
+    w->cmdTab2->click();
+    return w;
+}
+
 void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
@@ -269,13 +283,7 @@ void tst_frmNewPricePerSq_desk::pdfFileChoiceCancelledIsQuiet()
     Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
         std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
     Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::cancel()});
-    auto *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->ckTearoff->setValue(1);
-    desk->cmdToolBar[13]->click();
-    frmNewPricePerSq *w = sheet();
-    QApplication::setActiveWindow(w);
-    w->cmdTab2->click();
+    frmNewPricePerSq *w = worksheetOnItsSecondTab();
     QTest::mouseClick(w->cmdToolBar[2], Qt::LeftButton);
     QCOMPARE(dialogs.asked().size(), 1);
     QCOMPARE(dialogs.asked()[0].kind, Dialogs::Kind::File);
@@ -308,13 +316,7 @@ void tst_frmNewPricePerSq_desk::aFailedPrintEndsItsJob()
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
     Printers::setDevice(device);
     device->failAtOperation(failAt);
-    auto *desk = Forms::get<TEGDESK>();
-    desk->show();
-    desk->ckTearoff->setValue(1);
-    desk->cmdToolBar[13]->click();
-    frmNewPricePerSq *w = sheet();
-    QApplication::setActiveWindow(w);
-    w->cmdTab2->click();
+    frmNewPricePerSq *w = worksheetOnItsSecondTab();
     press(w, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(h.boxes.asked().size(), 1);
     QVERIFY(!Printers::Current().jobOpen());

@@ -61,7 +61,7 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
     const auto inside = [&] {
         return writer->frameGeometry() != writer->geometry() && area.contains(writer->frameGeometry());
     };
-    QTest::qWaitFor(inside, 5000);
+    static_cast<void>(QTest::qWaitFor(inside, 5000)); // told by the check below
     QVERIFY(WindowManagerSync::settled(writer));
     const QRect frame = writer->frameGeometry();
     QVERIFY2(inside(), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")

@@ -635,7 +635,7 @@ void tst_NumberLimit::quickSquares()
     QFETCH(QString, kept);
     gCalculatorQuickSquares = true;
     ScriptedMessageBoxes boxes;
-    frmCalculator *w = frmCalculator::Open({QString(), QString(), 0, 0, true});
+    frmCalculator *w = frmCalculator::Open({QString(), QString(), 0, 0, true, QString()});
     QVERIFY(showActive(w));
     auto enter = [](TextBox *box, const QString &text) {
         QTest::keyClicks(box, text);
@@ -1012,7 +1012,7 @@ void tst_NumberLimit::refusedEditMarksNothing()
         plan->close();
     } else if (place == "quick squares") {
         gCalculatorQuickSquares = true;
-        frmCalculator *calc = frmCalculator::Open({QString(), QString(), 0, 0, true});
+        frmCalculator *calc = frmCalculator::Open({QString(), QString(), 0, 0, true, QString()});
         QVERIFY(showActive(calc));
         enter(calc->Txtimes1, typed);
         calc->close();
