@@ -26,9 +26,7 @@ frmCalculator *frmCalculator::Open(const CalculatorTarget &target, bool closeFir
         // Load steps do not run again: the panel stays as it is.
         open->setTarget(target);
         open->setTransferState();
-        open->showNormal();
-        open->raise();
-        open->activateWindow();
+        open->bringForward();
         return open;
     }
     auto *calc = new frmCalculator();
@@ -36,6 +34,22 @@ frmCalculator *frmCalculator::Open(const CalculatorTarget &target, bool closeFir
     calc->setTarget(target);
     calc->Form_Load();
     return calc;
+}
+
+frmCalculator *frmCalculator::ShowAsItIs(const CalculatorTarget &fresh)
+{
+    if (auto *open = qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")))) {
+        open->bringForward();
+        return open;
+    }
+    return Open(fresh);
+}
+
+void frmCalculator::bringForward()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void frmCalculator::setTarget(const CalculatorTarget &target)

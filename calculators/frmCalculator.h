@@ -17,6 +17,9 @@ public:
     // Opens the desk calculator on target, or gives an open one the new
     // target. closeFirst starts a fresh window (the menus that reset it).
     static frmCalculator *Open(const CalculatorTarget &target = {}, bool closeFirst = false);
+    // Brings an open desk calculator forward as it is: its target, panel and
+    // Transfer buttons stay. Opens one on fresh when none is open.
+    static frmCalculator *ShowAsItIs(const CalculatorTarget &fresh = {});
 
     QString mCallingForm;
 
@@ -47,6 +50,7 @@ public:
 private:
     void setTarget(const CalculatorTarget &target);
     void setTransferState();
+    void bringForward();
     void Form_Load();
     void buildSquaresPanel();
     void FillPitch();

@@ -243,8 +243,9 @@ void frmNewPricePerSq::cmdToolBar_Click(int Index)
         break;
     }
     case 5:
-        // The toolbar's calculator has no cell to send a result to.
-        frmCalculator::Open()->cmdTransfer->setVisible(false);
+        // The toolbar's calculator has no cell to send a result to; one
+        // already open keeps its own.
+        frmCalculator::ShowAsItIs()->cmdTransfer->setVisible(false);
         break;
     default:
         break;

@@ -18,6 +18,7 @@
 #include "mail/frmWishList.h"
 #include "options/frmOptions.h"
 #include "options/frmDownLoad.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -115,9 +116,10 @@ void TEGDESK::xxmnuCalculator_Click()
 void TEGDESK::xxmnuQuickSqs_Click()
 {
     gCalculatorQuickSquares = true;
-    CalculatorTarget target;
-    target.mFromTegdesk = true;
-    frmCalculator::Open(target);
+    CalculatorTarget fresh;
+    fresh.mFromTegdesk = true;
+    // A calculator the user has open keeps the cell it was opened for.
+    frmCalculator::ShowAsItIs(fresh)->cmdTransferTimes->setEnabled(false);
 }
 
 void TEGDESK::xxmnuCheckForUpdates_Click()

@@ -2,7 +2,11 @@
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
 #include "costing/frmDetailCost.h"
+#include "costing/frmNewPricePerSq.h"
 #include "costing/frmPricePerSqCosting.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
@@ -10,6 +14,7 @@
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
@@ -37,6 +42,26 @@ frmCalculator *openCalculator()
     return qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
 }
 
+// The estimate brought to the front, as a click on it brings it.
+TEGDESK *estimateInFront()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    return showActive(desk) ? desk : nullptr;
+}
+
+// The costing window of the estimate's pricing mode, chosen by its option
+// and opened by its key.
+QWidget *costingByItsKey(bool detail)
+{
+    TEGDESK *desk = estimateInFront();
+    if (!desk)
+        return nullptr;
+    QTest::mouseClick(detail ? desk->OptDetailCost : desk->OptPerSqPricing, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    QWidget *w = Forms::find(detail ? QStringLiteral("frmDetailCost") : QStringLiteral("frmPricePerSqCosting"));
+    return w && showActive(w) ? w : nullptr;
+}
+
 } // namespace
 
 // The desk calculator's Transfer into the costing windows' grids.
@@ -50,6 +75,9 @@ private slots:
     void cellOutsideTheGridReceivesNothing();
     void perSquareMaterialListByDoubleClick();
     void perSquareMenuOpeningHasNoTarget();
+    void quickSquaresLeavesAnOpenCalculatorsCell_data();
+    void quickSquaresLeavesAnOpenCalculatorsCell();
+    void quickSquaresWithNoCalculatorOpensItsPanel();
 
 private:
     TempFolder m_dir;
@@ -67,6 +95,7 @@ void tst_CalculatorTransfer::init()
     gAddSalesTax = false;
     gAddPayRollTax = false;
     gRightGridEditByCalculator = false;
+    gCalculatorQuickSquares = false;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -241,6 +270,93 @@ void tst_CalculatorTransfer::perSquareMenuOpeningHasNoTarget()
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), before);
     QVERIFY(!w->mGridsAreDirty);
+}
+
+void tst_CalculatorTransfer::quickSquaresLeavesAnOpenCalculatorsCell_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("worksheetKey");
+    QTest::newRow("detail labour Rate") << true << false;
+    QTest::newRow("per-square material list") << false << false;
+    QTest::newRow("worksheet's calculator key on the open one") << true << true;
+}
+
+// A calculator opened on a cell, then Quick Squares asked for on the estimate
+// (and, before that, the worksheet's calculator key pressed): the open
+// calculator stays on its tape and still sends the result to its cell.
+void tst_CalculatorTransfer::quickSquaresLeavesAnOpenCalculatorsCell()
+{
+    QFETCH(bool, detail);
+    QFETCH(bool, worksheetKey);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "LaborData.dat"}));
+    QWidget *costing = costingByItsKey(detail);
+    QVERIFY(costing);
+    FlexGrid *g;
+    int row, col;
+    if (detail) {
+        auto *w = static_cast<frmDetailCost *>(costing);
+        g = w->LaborGrid;
+        row = 1;
+        col = 3;
+        QCOMPARE(g->TextMatrix(row, 2), QStringLiteral("Install roofing"));
+        QCOMPARE(g->TextMatrix(row, col), QStringLiteral("18"));
+        pointAndClickCell(g, row, col);
+        QVERIFY(w->txtLabor->isVisible());
+        QTest::mouseDClick(w->txtLabor, Qt::LeftButton);
+    } else {
+        auto *w = static_cast<frmPricePerSqCosting *>(costing);
+        g = w->RightGrid;
+        row = 3;
+        col = 1;
+        g->setTextMatrix(row, 2, QStringLiteral("Drip edge"));
+        pointAndClickCell(g, row, col);
+        QVERIFY(w->txtRightGrid->isVisible());
+        QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    }
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc);
+    if (worksheetKey) {
+        estimateInFront()->cmdToolBar[13]->click();
+        auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+        QVERIFY(sheet && showActive(sheet));
+        sheet->GridMaterial->setFocus();
+        QTest::keyClick(sheet->GridMaterial, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(openCalculator(), calc);
+        QVERIFY(calc->cmdTransfer->isHidden());
+    }
+    TEGDESK *desk = estimateInFront();
+    QVERIFY(desk);
+    QTest::keyClick(desk, Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(openCalculator(), calc);
+    QVERIFY(gCalculatorQuickSquares);
+    QVERIFY(!calc->PicAll->isHidden());
+    QVERIFY(calc->PicTimes->isHidden());
+    QCOMPARE(calc->windowTitle(), QStringLiteral(" Multi-function Calculator"));
+    QVERIFY(calc->cmdTransfer->isEnabled());
+    QVERIFY(!calc->cmdTransferTimes->isEnabled());
+    QVERIFY(showActive(calc));
+    QTest::keyClicks(calc->focusHolder, "37");
+    ctrl(calc->focusHolder, Qt::Key_T);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+    QVERIFY(!gCalculatorQuickSquares);
+    QCOMPARE(g->TextMatrix(row, col), QStringLiteral("37."));
+}
+
+// With no calculator open, Quick Squares opens one on its own panel, whose
+// Transfer is off.
+void tst_CalculatorTransfer::quickSquaresWithNoCalculatorOpensItsPanel()
+{
+    TEGDESK *desk = estimateInFront();
+    QVERIFY(desk);
+    QTest::keyClick(desk, Qt::Key_U, Qt::ControlModifier);
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc && calc->isVisible());
+    QVERIFY(!calc->PicTimes->isHidden());
+    QVERIFY(calc->PicAll->isHidden());
+    QCOMPARE(calc->windowTitle(), QStringLiteral(" Quick Squares"));
+    QVERIFY(!calc->cmdTransferTimes->isEnabled());
+    QVERIFY(calc->mFromTegdesk);
+    QVERIFY(calc->mGrid.isEmpty());
 }
 
 QTEST_MAIN(tst_CalculatorTransfer)
