@@ -12,7 +12,6 @@
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
 #include "options/basFontFixed.h"
-#include "options/frmShowDriveInfo.h"
 #include "options/frmDownLoad.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
@@ -205,7 +204,6 @@ bool Main()
         QCoreApplication::processEvents();
         line = 1420;
         LoadGlobalVariables();
-        frmShowDriveInfo::install();
         line = 1430;
         // A failed check says nothing: the program starts as usual.
         if (gAutoCheckForUpdates && DeploySettings::current().updatesConfigured() && IsConnectedToInternet())

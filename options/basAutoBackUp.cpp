@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "options/basFlashUsbFunctions.h"
+#include "options/frmShowDriveInfo.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "platform/files/drivecopy.h"
@@ -19,7 +20,7 @@ const QString kBidFileBackups = QStringLiteral("BidFileBackups");
 
 DriveInfoWindow &driveInfoWindow()
 {
-    static DriveInfoWindow show;
+    static DriveInfoWindow show = frmShowDriveInfo::showFor;
     return show;
 }
 

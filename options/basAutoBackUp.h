@@ -43,7 +43,7 @@ void SaveDataFileToFlash(const QString &fname);
 
 // Opens the drive status window: showDriveInfo True gives its
 // out-of-space view of driveLetterToShow, False its drive-missing view.
-// The window registers itself here; tests record the requests.
+// Tests may record the requests instead.
 using DriveInfoWindow = std::function<void(bool showDriveInfo, const QString &driveLetterToShow)>;
 // Returns the handler it replaces.
 DriveInfoWindow setDriveInfoWindow(DriveInfoWindow show);

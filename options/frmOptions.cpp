@@ -42,14 +42,6 @@
 #include <QPixmap>
 
 namespace {
-frmOptions::DetailCostHook &detailCostHook()
-{
-    static frmOptions::DetailCostHook hook;
-    return hook;
-}
-
-constexpr int kLeftWidth = 2205;
-
 // Runs one step of a list that skips a failing step and goes on.
 template<typename F>
 void step(F &&f)
@@ -65,11 +57,6 @@ frmOptions::State &frmOptions::state()
 {
     static State s;
     return s;
-}
-
-void frmOptions::setDetailCostHook(DetailCostHook hook)
-{
-    detailCostHook() = std::move(hook);
 }
 
 frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
@@ -548,13 +535,6 @@ void frmOptions::settingsCopy()
 {
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
-}
-
-void frmOptions::detailCost(std::function<void()> DetailCostHook::*member)
-{
-    const std::function<void()> &f = detailCostHook().*member;
-    if (f && IsFormLoaded(QStringLiteral("frmDetailCost")))
-        f();
 }
 
 void frmOptions::sendBackTo(const QString &tab, QWidget *box)

@@ -62,13 +62,6 @@ public:
     };
     static State &state();
 
-    // The detail-cost window's recalculations; its window installs them.
-    // Each runs only while that window is loaded.
-    struct DetailCostHook {
-        std::function<void()> LoadSettings, DisplayRightGridTotalRows, DisplayLaborGridTotalRows, CalcJobCostTotal;
-    };
-    static void setDetailCostHook(DetailCostHook hook);
-
     explicit frmOptions(QWidget *parent = nullptr);
     ~frmOptions() override;
 
@@ -231,7 +224,6 @@ private:
     void writeSetting(const QString &section, const QString &key, const QString &value);
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
     void settingsCopy();
-    void detailCost(std::function<void()> DetailCostHook::*member);
     void sendBackTo(const QString &tab, QWidget *box);
 
     // Estimate defaults (frmOptions_estimate.cpp).

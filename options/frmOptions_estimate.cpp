@@ -4,6 +4,7 @@
 
 #include "app/mBasVistaPaths.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -37,6 +38,19 @@ void onEstimate(F &&f)
 {
     if (TEGDESK *desk = estimateWindow())
         f(desk);
+}
+
+frmDetailCost *detailCostWindow()
+{
+    return IsFormLoaded(QStringLiteral("frmDetailCost")) ? Forms::get<frmDetailCost>() : nullptr;
+}
+
+// The detail costing's totals follow each save at once, while it is loaded.
+template<typename F>
+void onDetailCost(F &&f)
+{
+    if (frmDetailCost *w = detailCostWindow())
+        f(w);
 }
 
 QString boolText(bool value)
@@ -191,7 +205,7 @@ void frmOptions::SaveRoundBidPrice()
                        == 0;
     st.mSavedRoundUpBidPrice = gRoundUpBidPrice;
     st.mBidPriceRoundingChanged = false;
-    detailCost(&DetailCostHook::CalcJobCostTotal);
+    onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     if (priced)
         onEstimate([](TEGDESK *d) { d->TotalPrice(); });
     settingsCopy();
@@ -396,7 +410,7 @@ void frmOptions::SaveWasteRounding()
         else
             SaveRakeWaste();
     }
-    detailCost(&DetailCostHook::CalcJobCostTotal);
+    onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     settingsCopy();
 }
 
@@ -474,8 +488,10 @@ void frmOptions::SaveSalesTax()
     }
     st.mSalesTaxChanged = st.mSalesTaxRateChanged = false;
     st.mSavedAddSalesTax = gAddSalesTax;
-    detailCost(&DetailCostHook::DisplayRightGridTotalRows);
-    detailCost(&DetailCostHook::CalcJobCostTotal);
+    onDetailCost([](frmDetailCost *w) {
+        w->DisplayRightGridTotalRows();
+        w->CalcJobCostTotal();
+    });
     settingsCopy();
 }
 
@@ -555,8 +571,10 @@ void frmOptions::SavePayRollTax()
     st.mSavedAddPayRollTax = gAddPayRollTax;
     clearMarks();
     st.mPayrollSaved = true;
-    detailCost(&DetailCostHook::DisplayLaborGridTotalRows);
-    detailCost(&DetailCostHook::CalcJobCostTotal);
+    onDetailCost([](frmDetailCost *w) {
+        w->DisplayLaborGridTotalRows();
+        w->CalcJobCostTotal();
+    });
     settingsCopy();
 }
 
@@ -576,8 +594,8 @@ void frmOptions::recapRate(int row, Currency rate)
 {
     if (!gDetailPricingMode)
         return;
-    if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
-        detailCost(&DetailCostHook::CalcJobCostTotal);
+    if (frmDetailCost *w = detailCostWindow()) {
+        w->CalcJobCostTotal();
         return;
     }
     onEstimate([&](TEGDESK *d) {
@@ -625,10 +643,12 @@ void frmOptions::SaveTaxOverheadProfit()
         SaveProfit();
     if (st.mOverheadChanged)
         SaveOverHead();
-    detailCost(&DetailCostHook::LoadSettings);
-    detailCost(&DetailCostHook::DisplayRightGridTotalRows);
-    detailCost(&DetailCostHook::DisplayLaborGridTotalRows);
-    detailCost(&DetailCostHook::CalcJobCostTotal);
+    onDetailCost([](frmDetailCost *w) {
+        w->LoadSettings();
+        w->DisplayRightGridTotalRows();
+        w->DisplayLaborGridTotalRows();
+        w->CalcJobCostTotal();
+    });
     settingsCopy();
     st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false;
 }

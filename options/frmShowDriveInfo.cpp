@@ -57,11 +57,6 @@ void frmShowDriveInfo::showFor(bool outOfSpace, const QString &drive)
     Forms::get<frmShowDriveInfo>()->show();
 }
 
-void frmShowDriveInfo::install()
-{
-    basAutoBackUp::setDriveInfoWindow(&frmShowDriveInfo::showFor);
-}
-
 frmShowDriveInfo::frmShowDriveInfo(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmShowDriveInfo"));

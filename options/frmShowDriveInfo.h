@@ -18,8 +18,6 @@ public:
         QString mDriveLetterToShow;
     };
     static State &state();
-    // Makes the drive choices of the automatic copies open this window.
-    static void install();
     // Sets the view and shows the window without waiting.
     static void showFor(bool outOfSpace, const QString &drive);
 

@@ -14,8 +14,6 @@ namespace basMapWeather {
 
 namespace {
 
-std::function<JobAddress()> g_source;
-
 struct Place {
     QString street, city, state;
 };
@@ -106,14 +104,9 @@ JobAddress readEstimateWindow()
 
 } // namespace
 
-void setJobAddressSource(std::function<JobAddress()> source)
-{
-    g_source = std::move(source);
-}
-
 JobAddress currentJobAddress()
 {
-    return g_source ? g_source() : readEstimateWindow();
+    return readEstimateWindow();
 }
 
 QUrl WeatherAddress(const JobAddress &job)

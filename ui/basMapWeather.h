@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 // Map and weather searches for the current estimate's address, opened in the
 // user's web browser, and the tips of the toolbars' map and weather buttons.
@@ -27,9 +26,7 @@ struct ContactAddress {
     QString zip;
 };
 
-// The estimate window installs the source of its address blocks. Until it
-// does, they are read from the text boxes of a loaded TEGDESK by name.
-void setJobAddressSource(std::function<JobAddress()> source);
+// The address blocks, read from the text boxes of a loaded TEGDESK by name.
 JobAddress currentJobAddress();
 
 // The addresses the searches open (an empty URL: nothing to open).

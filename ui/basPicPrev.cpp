@@ -1,6 +1,9 @@
 #include "ui/basPicPrev.h"
 
 #include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfTextDocument.h"
 #include "platform/runtime/codepage.h"
 #include "ui/basCenterForm.h"
 
@@ -19,8 +22,6 @@
 namespace basPicPrev {
 
 namespace {
-
-std::function<bool(QTextEdit &, const QByteArray &)> g_rtfLoader;
 
 constexpr int PreviewWidth = 200;
 
@@ -63,23 +64,36 @@ bool showPicture(QTextEdit &box, const QString &path)
     return true;
 }
 
+// A file named .rtf that holds no RTF shows as text.
+void showRichText(QTextEdit &box, const QByteArray &bytes)
+{
+    if (auto *rich = qobject_cast<RichTextBox *>(&box)) {
+        rich->setTextRTFBytes(bytes);
+        return;
+    }
+    if (!rtf::RtfReader::isRtf(bytes)) {
+        box.setPlainText(codepage::toUnicode(bytes));
+        return;
+    }
+    box.clear();
+    QTextCursor cursor(box.document());
+    rtf::RtfTextDocument::insert(cursor, rtf::RtfReader::read(bytes), true);
+    rtf::RtfTextDocument::syncBullets(box.document());
+}
+
 bool showText(QTextEdit &box, const QString &path, bool rtf)
 {
     QByteArray bytes;
     if (!readAll(path, bytes))
         return false;
-    if (rtf && g_rtfLoader)
-        return g_rtfLoader(box, bytes);
-    box.setPlainText(codepage::toUnicode(bytes));
+    if (rtf)
+        showRichText(box, bytes);
+    else
+        box.setPlainText(codepage::toUnicode(bytes));
     return true;
 }
 
 } // namespace
-
-void setRtfLoader(std::function<bool(QTextEdit &, const QByteArray &)> loader)
-{
-    g_rtfLoader = std::move(loader);
-}
 
 void PicPreviewHookProc(QFileDialog &dialog)
 {

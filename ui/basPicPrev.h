@@ -2,10 +2,8 @@
 
 #include "ui/PicPrev.h"
 
-#include <QByteArray>
 #include <QPointer>
 #include <QString>
-#include <functional>
 
 class QFileDialog;
 class QTextEdit;
@@ -30,9 +28,6 @@ void PreviewClosed();
 void MovePreviewDialog(QFileDialog &dialog);
 void PreparePreviewDialog(QFileDialog &dialog);
 void PreviewFile(const QString &path);
-
-// The rich-text reader installs how RTF is shown; until then RTF shows as text.
-void setRtfLoader(std::function<bool(QTextEdit &, const QByteArray &)> loader);
 
 } // namespace basPicPrev
 

@@ -28,6 +28,7 @@ private slots:
 private:
     QTemporaryDir *m_tmp = nullptr;
     QList<QPair<bool, QString>> m_windows;
+    basAutoBackUp::DriveInfoWindow m_window;
     QList<Volume> drives(const QStringList &spec);
     QString m_round; // a fresh set of drives for each chooser
     QString drive(const QString &letter) const
@@ -70,13 +71,13 @@ void tst_basAutoBackUp::init()
     gDataRoot = m_tmp->path();
     gMyPath = m_tmp->path() + "/AppFolder";
     QDir().mkpath(gMyPath);
-    basAutoBackUp::setDriveInfoWindow(
+    m_window = basAutoBackUp::setDriveInfoWindow(
         [this](bool outOfSpace, const QString &d) { m_windows.append({outOfSpace, d}); });
 }
 
 void tst_basAutoBackUp::cleanup()
 {
-    basAutoBackUp::setDriveInfoWindow(nullptr);
+    basAutoBackUp::setDriveInfoWindow(m_window);
     delete m_tmp;
 }
 

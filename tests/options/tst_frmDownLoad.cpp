@@ -54,6 +54,8 @@ struct UpdateRig {
     int ended = 0;
     bool startWorks = true;
     QString target;
+    // The program's own start and end, given back when the rig goes.
+    const frmDownLoad::Hooks programHooks = frmDownLoad::hooks();
 
     UpdateRig()
     {
@@ -90,7 +92,7 @@ struct UpdateRig {
     {
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmDownLoad::hooks() = {};
+        frmDownLoad::hooks() = programHooks;
         DeploySettings::setCurrent({});
     }
 

@@ -77,7 +77,6 @@ void tst_frmShowDriveInfo::init()
 void tst_frmShowDriveInfo::cleanup()
 {
     Forms::unloadAll();
-    basAutoBackUp::setDriveInfoWindow(nullptr);
     delete m_tmp;
 }
 
@@ -167,7 +166,6 @@ void tst_frmShowDriveInfo::openedFromABackupHidesChangeSettings()
 
 void tst_frmShowDriveInfo::automaticCopiesOpenIt()
 {
-    frmShowDriveInfo::install();
     Volumes::FakeVolumes fake({drive("E", 100)});
     ScriptedMessageBoxes boxes;
     QCOMPARE(FindBidBackupDrive(), QString());

@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/system/dialogs.h"
 #include "ui/basPicPrev.h"
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -45,7 +47,8 @@ private slots:
     void preview_data();
     void preview();
     void folderLeavesPreview();
-    void rtfGoesToTheRichTextReader();
+    void rtfShowsAsRichText_data();
+    void rtfShowsAsRichText();
     void showOpenAsTheEditorsDo();
     void cancelKeepsEarlierChoice();
     void cancelErrorRaises32755();
@@ -68,7 +71,8 @@ void tst_PicPrev::initTestCase()
         QVERIFY(image.save(path("icon.ico"), "ICO"));
     writeBytes(path("notes.txt"), "Roof notes \xe9");
     writeBytes(path("broken.bmp"), "not a picture");
-    writeBytes(path("letter.rtf"), "{\\rtf1 Dear}");
+    writeBytes(path("letter.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear {\\b Ann}\\par}");
+    writeBytes(path("plain.rtf"), "Dear Ann");
     QDir(m_dir.path()).mkdir("sub");
 }
 
@@ -118,23 +122,33 @@ void tst_PicPrev::folderLeavesPreview()
     gPicPreviewTarget = nullptr;
 }
 
-void tst_PicPrev::rtfGoesToTheRichTextReader()
+void tst_PicPrev::rtfShowsAsRichText_data()
 {
-    QTextEdit box;
-    gPicPreviewTarget = &box;
-    basPicPrev::PreviewFile(path("letter.rtf"));
-    QCOMPARE(box.toPlainText(), QString("{\\rtf1 Dear}")); // no reader installed: as text
-    QByteArray given;
-    basPicPrev::setRtfLoader([&](QTextEdit &b, const QByteArray &rtf) {
-        given = rtf;
-        b.setPlainText("Dear");
-        return true;
-    });
-    basPicPrev::PreviewFile(path("letter.rtf"));
-    basPicPrev::setRtfLoader({});
-    QCOMPARE(given, QByteArray("{\\rtf1 Dear}"));
-    QCOMPARE(box.toPlainText(), QString("Dear"));
+    QTest::addColumn<bool>("editorsBox"); // the editors' rich-text box, or a plain one
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("boldName");
+    QTest::newRow("editors' box") << true << "letter.rtf" << "Dear Ann" << true;
+    QTest::newRow("plain box") << false << "letter.rtf" << "Dear Ann" << true;
+    QTest::newRow("no RTF inside") << true << "plain.rtf" << "Dear Ann" << false;
+}
+
+// The preview shows what the letter reads, in its formats, not its code.
+void tst_PicPrev::rtfShowsAsRichText()
+{
+    QFETCH(bool, editorsBox);
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(bool, boldName);
+    std::unique_ptr<QTextEdit> box(editorsBox ? new RichTextBox : new QTextEdit);
+    gPicPreviewTarget = box.get();
+    basPicPrev::PreviewSelection(path(file));
     gPicPreviewTarget = nullptr;
+    QCOMPARE(box->toPlainText().trimmed(), text);
+    QTextCursor at(box->document());
+    at.setPosition(text.indexOf("Ann") + 1);
+    QCOMPARE(at.charFormat().fontWeight() == QFont::Bold, boldName);
+    QVERIFY(box->isReadOnly());
 }
 
 void tst_PicPrev::showOpenAsTheEditorsDo()

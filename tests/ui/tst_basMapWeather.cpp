@@ -30,6 +30,20 @@ QWidget *loadForm(const QString &name, QList<int> buttons)
     return w;
 }
 
+// A stand-in estimate window whose address boxes hold job.
+void loadEstimate(const JobAddress &job)
+{
+    QWidget *desk = loadForm("TEGDESK", {10});
+    const QList<QPair<QString, QString>> boxes{{"txtAddress", job.address},       {"txtCity", job.city},
+                                                {"txtState", job.state},           {"txtJobAddress", job.jobAddress},
+                                                {"txtJobCity", job.jobCity},       {"txtJobState", job.jobState}};
+    for (const auto &[name, text] : boxes) {
+        auto *box = new QLineEdit(desk);
+        box->setObjectName(name);
+        box->setText(text);
+    }
+}
+
 QString tipOf(const QString &form, int button)
 {
     return Forms::find(form)->findChild<ClikpadButton *>(QStringLiteral("cmdToolBar(%1)").arg(button))
@@ -41,7 +55,7 @@ class tst_basMapWeather : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { Forms::unloadAll(); setJobAddressSource({}); }
+    void cleanup() { Forms::unloadAll(); }
     void weather_data();
     void weather();
     void map_data();
@@ -192,7 +206,7 @@ void tst_basMapWeather::cityMap()
 void tst_basMapWeather::opensThroughShellOnly()
 {
     Shell::RecordingShell shell;
-    setJobAddressSource([] { return sample; });
+    loadEstimate(sample);
     OpenMap();
     OpenWeatherForecast();
     OpenCityMap();
@@ -208,13 +222,7 @@ void tst_basMapWeather::opensThroughShellOnly()
 
 void tst_basMapWeather::readsEstimateWindowBoxesByName()
 {
-    QWidget *desk = loadForm("TEGDESK", {10});
-    const QStringList names{"txtAddress", "txtCity", "txtState", "txtJobAddress", "txtJobCity", "txtJobState"};
-    for (const QString &n : names) {
-        auto *box = new QLineEdit(desk);
-        box->setObjectName(n);
-        box->setText(n.mid(3));
-    }
+    loadEstimate({"Address", "City", "State", "JobAddress", "JobCity", "JobState"});
     const JobAddress job = currentJobAddress();
     QCOMPARE(job.city, QString("City"));
     QCOMPARE(job.jobState, QString("JobState"));

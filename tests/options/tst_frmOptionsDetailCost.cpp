@@ -1,0 +1,255 @@
+// Rates and rounding saved in the options window reach the open detail
+// costing at once: its totals, the estimate's recap, and the job file the
+// next save writes, which a fresh run opens with the same price.
+#include "app/globals.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/FreshRun.h"
+#include "support/GridClicks.h"
+#include "support/TempFiles.h"
+#include "support/UnloadAll.h"
+
+#include <QtTest>
+
+namespace {
+
+// Sales tax 7.25 %, no payroll tax, profit 10 %, overhead 8 %, no bid rounding.
+const QByteArray kSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\nAddPayRollTax=False\r\n"
+                             "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n";
+// 26 squares of shingles at 32.50 with tax, 26 of labour at 18, a permit
+// of 185: 1559.26, and 155.93 profit and 124.74 overhead on top.
+const QString kOldTotal = QStringLiteral("$1,839.93");
+
+QByteArray utf16(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
+    return out;
+}
+
+void enter(QWidget *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void click(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+template<typename T>
+T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qFatal("no control %s", qPrintable(name));
+    return c;
+}
+
+// A rate box's text typed over, as a user replaces it.
+void retype(QWidget *options, const char *box, const QString &text)
+{
+    auto *t = child<TextBox>(options, QLatin1String(box));
+    t->setFocus();
+    t->selectAll();
+    QTest::keyClicks(t, text);
+}
+
+} // namespace
+
+class tst_frmOptionsDetailCost : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void savedSettingReachesTheOpenCosting_data();
+    void savedSettingReachesTheOpenCosting();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    QString jobFile() const { return m_dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
+    TEGDESK *desk();
+    frmDetailCost *go(TEGDESK *w);
+    void saveDetailJob();
+    void change(QWidget *options, const QString &setting);
+};
+
+void tst_frmOptionsDetailCost::init()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    emptyLaborAndMiscLists();
+    putFile(gMyPath + "/Appsettings.ini", kSettings);
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    startFreshRun();
+    frmOptions::state() = {};
+}
+
+void tst_frmOptionsDetailCost::cleanup()
+{
+    if (auto *w = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost")))
+        w->mGridsAreDirty = false;
+    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        d->mIsDirty = false;
+    unloadAllAnsweringNo();
+    m_clock.reset();
+}
+
+TEGDESK *tst_frmOptionsDetailCost::desk()
+{
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!showActive(w))
+        qWarning("estimate window not active");
+    return w;
+}
+
+// Detail Pricing and Go, as the estimate window's button opens the costing.
+frmDetailCost *tst_frmOptionsDetailCost::go(TEGDESK *w)
+{
+    w->OptDetailCost->setValue(true);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    if (d)
+        showActive(d);
+    return d;
+}
+
+// A job priced in detail, one line of each kind, saved.
+void tst_frmOptionsDetailCost::saveDetailJob()
+{
+    TEGDESK *w = desk();
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    scrollAndClickCell(d->RightGrid, 1, 1, false);
+    enter(d->txtRightGrid, "26");
+    enter(d->txtRightGrid, "Shingles");
+    enter(d->txtRightGrid, "32.50");
+    scrollAndClickCell(d->LaborGrid, 1, 1, false);
+    enter(d->txtLabor, "26");
+    enter(d->txtLabor, "Install roofing");
+    enter(d->txtLabor, "18");
+    scrollAndClickCell(d->GridSubContract, 1, 1, false);
+    enter(d->txtSubcontract, "1");
+    scrollAndClickCell(d->GridSubContract, 1, 2, false);
+    enter(d->txtSubcontract, "Permit");
+    enter(d->txtSubcontract, "185");
+    scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), kOldTotal);
+    d->cmdToolBar[0]->click(); // Back
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(jobFile()));
+}
+
+// Settings: "profit", "overhead", "salestax", "payroll" type a rate on the
+// taxes page; "bidrounding" chooses the next full dollar; "waste" also ticks
+// valley waste at 40 feet a square.
+void tst_frmOptionsDetailCost::change(QWidget *options, const QString &setting)
+{
+    const bool rounding = setting == "bidrounding" || setting == "waste";
+    click(child<ClikpadButton>(options, rounding ? "cmdTab2" : "cmdTab4"));
+    if (setting == "profit")
+        retype(options, "txtProfit", ".2");
+    else if (setting == "overhead")
+        retype(options, "txtOverHead", ".05");
+    else if (setting == "salestax")
+        retype(options, "txtTaxRate", ".08");
+    else if (setting == "payroll") {
+        click(child<CheckBox>(options, "ckPayrollTax"));
+        retype(options, "txtPayRollTaxRate", ".1");
+    }
+    if (setting == "waste") {
+        click(child<CheckBox>(options, "ckValleyWaste"));
+        retype(options, "txtValleyWaste", "40");
+    }
+    if (rounding)
+        click(child<OptionButton>(options, "OptRoundBidPrice(0)"));
+}
+
+void tst_frmOptionsDetailCost::savedSettingReachesTheOpenCosting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("rateRow"); // of the totals: 5 profit, 6 overhead
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("taxRow"); // the grid's tax rate line
+    QTest::addColumn<QString>("total");
+    QTest::newRow("profit") << "profit" << 5 << "20.00%" << QString() << "$1,995.85";
+    QTest::newRow("overhead") << "overhead" << 6 << "5.00%" << QString() << "$1,793.15";
+    QTest::newRow("sales tax") << "salestax" << 5 << "10.00%" << "    Tax Rate: 8.00%" << "$1,847.41";
+    QTest::newRow("payroll tax") << "payroll" << 5 << "10.00%" << "Tax Rate: 10.00%" << "$1,895.15";
+    QTest::newRow("round bid price") << "bidrounding" << 5 << "10.00%" << QString() << "$1,840.00";
+    QTest::newRow("rounding and waste") << "waste" << 5 << "10.00%" << QString() << "$1,840.00";
+}
+
+void tst_frmOptionsDetailCost::savedSettingReachesTheOpenCosting()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, rateRow);
+    QFETCH(QString, rate);
+    QFETCH(QString, taxRow);
+    QFETCH(QString, total);
+    ScriptedMessageBoxes boxes;
+    saveDetailJob();
+
+    // The saved job opened in a new run, Go, and the costing's Options.
+    startFreshRun();
+    TEGDESK *w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), kOldTotal);
+    d->cmdToolBar[2]->click();
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    change(options, setting);
+    click(child<ClikpadButton>(options, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.asked().size(), 0);
+
+    // At once, with no cell typed: the costing's totals and the recap.
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(rateRow, 3), rate);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
+    if (taxRow.startsWith(" "))
+        QCOMPARE(d->RightGrid->TextMatrix(d->FirstTotalRow() + 1, 2), taxRow);
+    else if (!taxRow.isEmpty())
+        QCOMPARE(d->LaborGrid->TextMatrix(d->FirstLaborTotalRow() + 1, 2), taxRow);
+    QCOMPARE(w->gridMainRecap->TextMatrix(rateRow, 3), rate);
+    QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), total);
+
+    // Back and Ctrl+S: the job's costing block holds the new price.
+    d->cmdToolBar[0]->click();
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray file = fileBytes(jobFile());
+    QVERIFY(file.contains(utf16(total)));
+    QVERIFY(file.contains(utf16('\t' + rate + '\r')));
+    QVERIFY(!file.contains(utf16(kOldTotal)));
+
+    // A fresh run opens the job with that price.
+    startFreshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QCOMPARE(w->gridMainRecap->TextMatrix(rateRow, 3), rate);
+    QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), total);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+QTEST_MAIN(tst_frmOptionsDetailCost)
+#include "tst_frmOptionsDetailCost.moc"
