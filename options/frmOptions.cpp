@@ -9,6 +9,7 @@
 #include "app/basNewFileName.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
 #include "options/Backuper.h"
 #include "options/basAutoBackUp.h"
 #include "options/basFontFixed.h"
@@ -42,9 +43,13 @@
 #include <QPixmap>
 
 namespace {
+// The detail costing recalculates itself; it is loaded whenever these run.
 frmOptions::DetailCostHook &detailCostHook()
 {
-    static frmOptions::DetailCostHook hook;
+    static frmOptions::DetailCostHook hook{[] { Forms::get<frmDetailCost>()->LoadSettings(); },
+                                           [] { Forms::get<frmDetailCost>()->DisplayRightGridTotalRows(); },
+                                           [] { Forms::get<frmDetailCost>()->DisplayLaborGridTotalRows(); },
+                                           [] { Forms::get<frmDetailCost>()->CalcJobCostTotal(); }};
     return hook;
 }
 
