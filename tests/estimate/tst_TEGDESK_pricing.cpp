@@ -153,21 +153,24 @@ void tst_TEGDESK_pricing::recapFollowsTheDetailCosting_data()
 {
     QTest::addColumn<QString>("between"); // what the user does while pricing per square
     QTest::addColumn<bool>("savedDetail"); // the job was saved priced in detail first
-    QTest::newRow("detail, per square, detail") << "" << false;
-    QTest::newRow("detail, per square, New, detail") << "New" << false;
-    QTest::newRow("saved per-square job, detail") << "Save, Open" << false;
-    QTest::newRow("saved detail job edited, per square, detail") << "" << true;
+    QTest::addColumn<QString>("total");    // the detail costing's Total Price at the end
+    QTest::newRow("detail, per square, detail") << "" << false << "";
+    QTest::newRow("detail, per square, New, detail") << "New" << false << "";
+    QTest::newRow("saved per-square job, detail") << "Save, Open" << false << "";
+    // 11.95 plus 10% and 5%, rounded up to the whole dollar.
+    QTest::newRow("saved detail job edited, per square, detail") << "" << true << "$14.00";
 }
 
-// Turtle vent moved across in detail pricing, then per square with No to
-// the costing's question (the detail costing is unloaded), then detail
-// again: the recap shows what the detail costing holds now, hidden and
-// loaded without a question, a write or a change mark; the Proposal takes
-// that Total Price and Go shows that same costing.
+// A price-list line moved across in detail pricing, then per square with No
+// to the costing's question (the detail costing is unloaded), then detail
+// again: the recap shows what the detail costing holds now (nothing, or the
+// saved job's), loaded hidden without a question, a write or a change mark;
+// the Proposal takes that Total Price and Go shows that same costing.
 void tst_TEGDESK_pricing::recapFollowsTheDetailCosting()
 {
     QFETCH(QString, between);
     QFETCH(bool, savedDetail);
+    QFETCH(QString, total);
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
     typeCustomer(w);
@@ -216,6 +219,7 @@ void tst_TEGDESK_pricing::recapFollowsTheDetailCosting()
     QVERIFY2(d, "the switch loads the detail costing");
     QVERIFY(!d->isVisible());
     QVERIFY(!d->mGridsAreDirty);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
     QCOMPARE(w->mIsDirty, dirty);
     QCOMPARE(filesUnder(m_dir.path()), files);
     QCOMPARE(prices(w->gridMainRecap), prices(d->gridJobCostTotal));
