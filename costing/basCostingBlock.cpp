@@ -80,10 +80,11 @@ void ProcessCostingBlock(bool detail)
     w->mGridsAreDirty = false;
 }
 
+// A detail costing that is not loaded loads hidden first, so that the
+// recap never keeps the totals of one that was unloaded.
 void UpdateGridMainRecap()
 {
-    if (auto *w = loaded<frmDetailCost>("frmDetailCost"))
-        w->UpdateGridMainRecap();
+    Forms::get<frmDetailCost>()->UpdateGridMainRecap();
 }
 
 CostingSettings CostingSettings::current()

@@ -20,6 +20,8 @@ void SaveCostingBlock(bool detail);
 // After the job file is written: the window of that mode is unchanged.
 void CostingBlockWritten(bool detail);
 void ProcessCostingBlock(bool detail);
+// The detail costing's totals into the estimate's recap, that window
+// loaded hidden when it is not loaded.
 void UpdateGridMainRecap();
 
 // True when gDetailCostData holds a block of that pricing mode.

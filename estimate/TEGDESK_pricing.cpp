@@ -3,6 +3,7 @@
 #include "estimate/TEGDESK.h"
 
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
@@ -105,13 +106,9 @@ void TEGDESK::OptPerSqPricing_Click()
     xxmnuDetaiCosting->setText(kPerSquareCaption);
 }
 
-// The detail-cost window copies its totals into the recap; until that
-// window is part of the program there is nothing to copy.
 void TEGDESK::updateDetailCostRecap()
 {
-    QWidget *detail = Forms::find(QStringLiteral("frmDetailCost"));
-    if (detail && detail->metaObject()->indexOfMethod("UpdateGridMainRecap()") >= 0)
-        QMetaObject::invokeMethod(detail, "UpdateGridMainRecap");
+    basCostingBlock::UpdateGridMainRecap();
 }
 
 void TEGDESK::OrderGridMainRecap()
@@ -129,8 +126,12 @@ void TEGDESK::OrderGridMainRecap()
                              "Total Price", "Optional Price"};
     for (int c = 1; c <= 3; ++c)
         g->setTextMatrix(0, c, headings[c]);
-    for (int r = 1; r <= 8; ++r)
+    // Amounts of an earlier costing go: only the detail costing fills them.
+    for (int r = 1; r <= 8; ++r) {
         g->setTextMatrix(r, 1, labels[r - 1]);
+        g->setTextMatrix(r, 2, QString());
+        g->setTextMatrix(r, 3, QString());
+    }
     g->setTextMatrix(5, 3, percent(gProfitRate));
     g->setTextMatrix(6, 3, percent(gOverheadRate));
     const int widths[] = {0, 1500, 1050, 1900};

@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
@@ -11,7 +12,6 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
-#include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
 #include "platform/runtime/clock.h"
@@ -1046,28 +1046,30 @@ void tst_TEGDESK_jobcost::materialRowExplained()
     QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbInformation);
 }
 
-namespace {
-
-// A detail-cost window whose own questions keep it open.
-class StubbornDetailCost : public QWidget, public Forms::UnloadQuery {
-public:
-    bool queryUnloadByCode() override { return false; }
-};
-
-} // namespace
-
+// The detail costing's own question, answered Cancel, keeps it open: the
+// switch to per-square pricing does not happen.
 void tst_TEGDESK_jobcost::detailWindowThatStaysKeepsDetailPricing()
 {
     TEGDESK *desk = open();
     desk->OptDetailCost->setValue(true);
-    auto *detail = new StubbornDetailCost;
-    detail->setObjectName(QStringLiteral("frmDetailCost"));
-    Forms::registerForm(detail);
-    desk->OptPerSqPricing->setValue(true);
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    auto *detail = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(detail && showActive(detail));
+    clickCell(detail->gridJobCostTotal, 8, 2);
+    QTest::keyClicks(detail->txtJobCost, "5");
+    QTest::keyClick(detail->txtJobCost, Qt::Key_Return);
+    QTest::mouseClick(detail->cmdToolBar[0], Qt::LeftButton); // Back
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QTest::mouseClick(desk->OptPerSqPricing, Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Job Cost Totals ?"));
+    }
     QVERIFY(gDetailPricingMode);
     QVERIFY(desk->OptDetailCost->Value());
     QVERIFY(desk->PicGridMainRecap->isVisible());
-    QVERIFY(IsFormLoaded(QStringLiteral("frmDetailCost")));
+    QCOMPARE(Forms::find(QStringLiteral("frmDetailCost")), detail);
+    detail->mGridsAreDirty = false;
 }
 
 void tst_TEGDESK_jobcost::quickBidClearAndEmptyCopy()
