@@ -5,6 +5,7 @@
 #include "app/modText.h"
 #include "mail/basEmailAttacments.h"
 #include "platform/controls/forms.h"
+#include "platform/help/helpviewer.h"
 #include "printing/PrintCommands.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int RunProgram()
 {
     DeploySettings::Load();
     InstallPrintCommands();
+    // A box shown before the estimate window loads has a working Help button too.
+    HelpViewer::OpenBoxHelpHere();
     // Before any window that mails is built: they read their hooks then.
     basEmailAttacments::InstallEmailOpeners();
     if (!Main()) {

@@ -189,9 +189,7 @@ void EditorFrame::buildToolbar()
     MyCapx->hide();
     // The Help buttons of message boxes open the topic in the help window,
     // also when the editor runs without the estimate window.
-    setMsgBoxHelpOpener([](const QString &file, int context) {
-        HelpViewer::HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
-    });
+    HelpViewer::OpenBoxHelpHere();
 }
 
 void EditorFrame::cmdToolButton_Click(int Index)

@@ -96,9 +96,7 @@ void TEGDESK::Form_Load()
         mFormLoading = true;
         line = 20;
         // The Help buttons of message boxes open the program's help file.
-        setMsgBoxHelpOpener([](const QString &file, int context) {
-            HelpViewer::HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
-        });
+        HelpViewer::OpenBoxHelpHere();
         line = 30;
         gToolTipsOn = true;
         line = 40;

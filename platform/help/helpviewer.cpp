@@ -171,6 +171,13 @@ quint32 HelpViewer::HtmlHelp(QWidget *owner, const std::optional<QString> &file,
     return show(owner, file, command, data);
 }
 
+void HelpViewer::OpenBoxHelpHere()
+{
+    setMsgBoxHelpOpener([](const QString &file, int context) {
+        HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
+    });
+}
+
 RecordingHelpViewer::RecordingHelpViewer(quint32 handle) : m_handle(handle), m_previous(g_recorder)
 {
     g_recorder = this;

@@ -71,6 +71,10 @@ namespace HelpViewer {
 // The handle of the help window shown, or 0 when nothing was shown.
 quint32 HtmlHelp(QWidget *owner, const std::optional<QString> &file, int command, const HelpData &data);
 
+// Gives message boxes' Help buttons this viewer; the program does so at
+// start, before its first box.
+void OpenBoxHelpHere();
+
 } // namespace HelpViewer
 
 // Takes the viewer's place for as long as it lives: records every call and

@@ -5,12 +5,17 @@
 #include "app/globals.h"
 #include "platform/controls/forms.h"
 #include "platform/files/folders.h"
+#include "platform/help/helpviewer.h"
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
 #include "support/AppMain.h"
 #include "support/TempFiles.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,6 +26,7 @@ class tst_RunProgram : public QObject {
 private slots:
     void dataFolderThatCannotBeMadeEndsTheRun_data();
     void dataFolderThatCannotBeMadeEndsTheRun();
+    void boxHelpOpensBeforeTheEstimateLoads();
 };
 
 namespace {
@@ -104,6 +110,40 @@ void tst_RunProgram::dataFolderThatCannotBeMadeEndsTheRun()
     QCOMPARE(tree(scratch.path()), scratchBefore);
     QCOMPARE(rootEntries(), rootBefore);
     components::setFolder(QString());
+}
+
+// The run ends at its first box, before any window loads: a later box's
+// Help button still opens the topic in the program's help viewer.
+void tst_RunProgram::boxHelpOpensBeforeTheEstimateLoads()
+{
+    QTemporaryDir scratch;
+    putFile(scratch.filePath(QStringLiteral("home")), "x");
+    QDir().mkpath(scratch.filePath(QStringLiteral("prog")));
+    Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")), scratch.filePath(QStringLiteral("home/Documents")),
+                                 scratch.path());
+    components::setFolder(TEGWELL_COMPONENTS_DIR);
+    gMyPath.clear();
+    gDataRoot.clear();
+    {
+        ScriptedMessageBoxes boxes;
+        QCOMPARE(RunProgram(), 1);
+    }
+    components::setFolder(QString());
+    QVERIFY(!Forms::find(QStringLiteral("TEGDESK")));
+
+    RecordingHelpViewer viewer;
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        box->button(QMessageBox::Help)->click();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MsgBox(QStringLiteral("You must be connected"), MsgBoxStyle::vbCritical | MsgBoxStyle::vbMsgBoxHelpButton,
+           QStringLiteral("Tegwell"), QStringLiteral("/data/Tegwell.chm"), 93);
+    QCOMPARE(viewer.calls().size(), 1);
+    QCOMPARE(viewer.calls()[0].file, std::optional<QString>(QStringLiteral("/data/Tegwell.chm")));
+    QCOMPARE(viewer.calls()[0].command, int(HelpCommand::HelpContext));
+    QCOMPARE(std::get<quint32>(viewer.calls()[0].data), quint32(93));
 }
 
 TEGWELL_TEST_MAIN(tst_RunProgram)
