@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/files/savefile.h"
 #include "support/Floor.h"
+#include "support/Sanitized.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -234,7 +235,7 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
               s.work / 1e6, s.ratio());
         qInfo("%s at 100,000 contacts: plain write %.2f ms, save %.2f ms, %.2f times; ten times the contacts, "
               "%.1f times the time", what, l.floor / 1e6, l.work / 1e6, l.ratio(), growth);
-        QVERIFY2(s.ratio() < 8 && l.ratio() < 8, qPrintable(s.text() + " | " + l.text()));
+        QVERIFY2(s.ratio() < sanitizedRoom(8) && l.ratio() < sanitizedRoom(8), qPrintable(s.text() + " | " + l.text()));
         QVERIFY2(growth < linearBound(10), qPrintable(QString::number(growth)));
     }
 }
