@@ -19,25 +19,14 @@ namespace {
 
 constexpr int Size = CustomerRecord::Size;
 
-// With room for spare more bytes, so that appending to a large file does not
-// copy it once more.
-QByteArray readWhole(const QString &path, qsizetype spare = 0)
+QByteArray readWhole(const QString &path)
 {
     if (!FileExists(path))
         return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
-    if (spare == 0)
-        return f.readAll();
-    QByteArray bytes;
-    bytes.reserve(f.size() + spare);
-    bytes.resize(f.size());
-    const qint64 got = f.read(bytes.data(), bytes.size());
-    if (got < 0)
-        Raise(ErrNo::PathFileAccess, f.errorString());
-    bytes.resize(got);
-    return bytes;
+    return f.readAll();
 }
 
 // The first bytes of a file and its length: enough to tell its layout.
@@ -91,9 +80,19 @@ QByteArray CustomerFile::readBytes() const
     return readWhole(m_path);
 }
 
-void CustomerFile::writeBytes(const QByteArray &bytes) const
+// A save copies the rest of the file as it stands, file to file: the
+// file is read once, and never whole into memory.
+void CustomerFile::overwrite(qint64 at, const QByteArray &bytes) const
 {
-    savefile::writeWholeOrRaise(m_path, bytes);
+    if (!FileExists(m_path)) {
+        savefile::writeWholeOrRaise(m_path, QByteArray(at, ' ') + bytes);
+    } else {
+        const qint64 size = QFileInfo(m_path).size();
+        if (size < at)
+            savefile::replaceRangeOrRaise(m_path, size, 0, QByteArray(at - size, ' ') + bytes);
+        else
+            savefile::replaceRangeOrRaise(m_path, at, std::min<qint64>(bytes.size(), size - at), bytes);
+    }
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QFileInfo(m_path).fileName());
 }
@@ -145,9 +144,15 @@ QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
 
 CustomerRecord CustomerFile::Read(int recordNumber) const
 {
-    const QByteArray bytes = readBytes();
-    checkNumber(recordNumber, RecordCountFor(bytes.size()));
-    return CustomerRecord::decode(bytes.mid(qsizetype(recordNumber - 1) * Size, Size));
+    if (!FileExists(m_path))
+        checkNumber(recordNumber, 0);
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    checkNumber(recordNumber, RecordCountFor(f.size()));
+    if (!f.seek(qint64(recordNumber - 1) * Size))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    return CustomerRecord::decode(f.read(Size));
 }
 
 void CustomerFile::EnsureExists() const
@@ -156,42 +161,27 @@ void CustomerFile::EnsureExists() const
         savefile::writeWholeOrRaise(m_path, {});
 }
 
+// A cut last record is completed with blanks; a stub too short to count
+// is overwritten.
 int CustomerFile::Add(const CustomerRecord &record) const
 {
-    QByteArray bytes = readWhole(m_path, 2 * Size);
-    const int count = RecordCountFor(bytes.size());
+    const int count = RecordCount();
     if (count == std::numeric_limits<qint32>::max())
         Raise(ErrNo::BadRecordNumber);
-    // A cut last record is completed with blanks; a stub too short to count
-    // is overwritten.
-    const qsizetype end = qsizetype(count) * Size;
-    bytes.truncate(end);
-    bytes.append(QByteArray(end - bytes.size(), ' '));
-    bytes.append(record.encode());
-    writeBytes(bytes);
+    overwrite(qint64(count) * Size, record.encode());
     return count + 1;
 }
 
 void CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
 {
-    QByteArray bytes = readBytes();
-    checkNumber(recordNumber, RecordCountFor(bytes.size()));
-    const qsizetype at = qsizetype(recordNumber - 1) * Size;
-    if (bytes.size() < at + Size)
-        bytes.append(QByteArray(at + Size - bytes.size(), ' '));
-    bytes.replace(at, Size, record.encode());
-    writeBytes(bytes);
+    checkNumber(recordNumber, RecordCount());
+    overwrite(qint64(recordNumber - 1) * Size, record.encode());
 }
 
 void CustomerFile::MarkDeleted(int recordNumber) const
 {
-    QByteArray bytes = readBytes();
-    checkNumber(recordNumber, RecordCountFor(bytes.size()));
-    const qsizetype at = qsizetype(recordNumber - 1) * Size + 213;
-    if (bytes.size() <= at)
-        bytes.append(QByteArray(at + 1 - bytes.size(), ' '));
-    bytes[at] = 'Y';
-    writeBytes(bytes);
+    checkNumber(recordNumber, RecordCount());
+    overwrite(qint64(recordNumber - 1) * Size + 213, QByteArrayLiteral("Y"));
 }
 
 void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QString &newFile)

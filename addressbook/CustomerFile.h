@@ -57,6 +57,8 @@ private:
     QString m_path;
 
     QByteArray readBytes() const;
-    void writeBytes(const QByteArray &bytes) const;
+    // The file with bytes laid over it from byte at on (blanks up to at
+    // where it is shorter), written whole through a new copy.
+    void overwrite(qint64 at, const QByteArray &bytes) const;
     void checkNumber(int recordNumber, int count) const;
 };

@@ -6,12 +6,15 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,31 +26,60 @@ struct CaptureFailure : std::runtime_error {
     explicit CaptureFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
 };
 
-// Written beside the old file, on the disk, and only then renamed over it:
-// a full or failing disk leaves the previous picture whole.
-void writeWhole(const QString &path, const QByteArray &bytes)
+[[noreturn]] void cannotWrite(const QString &path, int code)
 {
-    QSaveFile file(path);
-    const auto fail = [&](int code) {
-        file.cancelWriting();
-        throw CaptureFailure(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")
-                             + qt_error_string(code));
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(errno);
-    const int fd = int(file.handle());
+    throw CaptureFailure(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")
+                         + qt_error_string(code));
+}
+
+// 0 once every byte is written and on the disk, else the system's error number.
+int writeAndSync(int fd, const QByteArray &bytes)
+{
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno != EINTR)
-            fail(errno);
+            return errno;
         done += std::max<ssize_t>(n, 0);
     }
-    if (::fsync(fd) != 0)
-        fail(errno);
-    errno = 0;
-    if (!file.commit())
-        throw CaptureFailure(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written: ")
-                             + (errno ? qt_error_string(errno) : file.errorString()));
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Makes a rename last; the file is saved whether or not its folder syncs.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Written beside the old file under a hidden name, synced once, and only
+// then renamed over it with the old file's permissions: a full or failing
+// disk leaves the previous picture whole, and the copy goes again.
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.'
+                            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    struct stat old {};
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && ::access(target.constData(), W_OK) != 0)
+        cannotWrite(path, errno);
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    if (fd < 0)
+        cannotWrite(path, errno);
+    int code = exists && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : writeAndSync(fd, bytes);
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temp.constData());
+        cannotWrite(path, code);
+    }
+    syncFolder(info.absolutePath());
 }
 
 short magnitude(short v)

@@ -1,11 +1,11 @@
 #include "platform/files/savefile.h"
 
+#include "platform/files/ReplacementFile.h"
 #include "platform/runtime/AppError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,20 +27,20 @@ Seam &seam()
     return s;
 }
 
-// The bytes a write of path may still put down before the seam says "no space".
-qint64 roomFor(const QString &path, qint64 size)
+// The bytes a write of path may put down before the seam says "no space";
+// -1 where no seam stands.
+qint64 roomFor(const QString &path)
 {
     const Seam &s = seam();
-    if (s.room < 0 || !QFileInfo(path).absoluteFilePath().startsWith(s.folder))
-        return size;
-    return std::min(size, s.room);
+    return s.room >= 0 && QFileInfo(path).absoluteFilePath().startsWith(s.folder) ? s.room : -1;
 }
 
 // errno tells a failure.
 bool writeAll(int fd, const QByteArray &bytes, const QString &path)
 {
     const char *data = bytes.constData();
-    const qint64 allowed = roomFor(path, bytes.size());
+    const qint64 room = roomFor(path);
+    const qint64 allowed = room < 0 ? bytes.size() : std::min<qint64>(bytes.size(), room);
     qint64 left = allowed;
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
@@ -66,31 +66,35 @@ bool failed(Failure &failure, int code, const QString &reason = QString())
     return false;
 }
 
-// The data must be on the disk before the rename makes it the file: a disk
-// that fills or fails shows here, while the old file is still whole.
-bool writeThrough(QSaveFile &f, const QByteArray &bytes, const QString &path, Failure &failure)
-{
-    if (!writeAll(int(f.handle()), bytes, path) || ::fsync(int(f.handle())) != 0) {
-        const int code = errno;
-        f.cancelWriting();
-        return failed(failure, code);
-    }
-    return true;
-}
-
 } // namespace
 
 bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(failure, errno ? errno : EACCES, f.errorString());
-    if (!writeThrough(f, bytes, path, failure))
-        return false;
+    ReplacementFile file(path, roomFor(path));
+    return (file.open() && file.write(bytes) && file.commit()) || failed(failure, file.error());
+}
+
+bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes, Failure &failure)
+{
+    ReplacementFile file(path, roomFor(path));
+    QFile old(file.target());
     errno = 0;
-    if (!f.commit())
-        return failed(failure, errno ? errno : EIO, f.errorString());
-    return true;
+    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(failure, errno ? errno : EACCES, old.errorString());
+    const qint64 size = old.size();
+    if (offset < 0 || length < 0 || offset + length > size)
+        return failed(failure, EINVAL);
+    const int from = int(old.handle());
+    return (file.open() && file.copyFrom(from, 0, offset) && file.write(bytes)
+            && file.copyFrom(from, offset + length, size - offset - length) && file.commit())
+           || failed(failure, file.error());
+}
+
+void replaceRangeOrRaise(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes)
+{
+    Failure failure;
+    if (!replaceRange(path, offset, length, bytes, failure))
+        Raise(errorNumber(failure), failureText(path, failure));
 }
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)

@@ -6,7 +6,8 @@
 // Every file the program saves is written beside the old one and renamed
 // over it, so a failed save never damages the previous copy; every file it
 // appends to is cut back to its old length when the append fails. Both
-// write through to the disk and check before they count a write as done.
+// sync the file to the disk once and check that before they count a write
+// as done.
 namespace savefile {
 
 // Why a write failed: the system's error number and its text.
@@ -20,7 +21,14 @@ struct Failure {
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure);
 
-// The same, raising AppError 61 (disk full) or 75 (path/file access) on
+// Writes path anew as its old bytes with the length bytes from offset
+// replaced by bytes (offset + length within the file). The old bytes are
+// copied file to file, never read into memory; the new copy replaces the
+// old file as writeWhole's does.
+bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes, Failure &failure);
+void replaceRangeOrRaise(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes);
+
+// writeWhole, raising AppError 61 (disk full) or 75 (path/file access) on
 // failure, with a description that names the file.
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes);
 

@@ -6,6 +6,8 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/files/savefile.h"
+#include "support/Floor.h"
+#include "support/Sanitized.h"
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
@@ -17,12 +19,12 @@
 // 10,000 contacts, 7,000 of them in the last-name view and 1,000 in each of
 // the other three: loading, opening the window, filling the list for two
 // views, one search and one Save (an add), each next to a raw read of the
-// same file.
-// A benchmark that reports its figures; it asserts none.
+// same file; then the cost of a save as the book grows, which it bounds.
 class tst_AddressBookBenchmark : public QObject {
     Q_OBJECT
 private slots:
     void tenThousandContacts();
+    void saveGrowsWithTheBook();
 };
 
 namespace {
@@ -69,17 +71,14 @@ Timing microseconds(const std::function<void()> &work, const std::function<void(
     return {walls[1], cpus[1]};
 }
 
-} // namespace
-
-void tst_AddressBookBenchmark::tenThousandContacts()
+// count contacts, seven in ten of them in the last-name view.
+QByteArray contacts(int count)
 {
-    TempFolder dir;
-    QVERIFY(dir.reset());
-    gMyPath = dir.path();
     QRandomGenerator rng(17);
     QByteArray bytes;
+    bytes.reserve(qsizetype(count) * CustomerRecord::Size);
     const char *categories[] = {"L", "L", "L", "L", "L", "L", "L", "C", "S", "P"};
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < count; ++i) {
         CustomerRecord r = CustomerRecord::blank();
         r.Category = categories[i % 10];
         r.LastName = word(rng, 7);
@@ -88,6 +87,17 @@ void tst_AddressBookBenchmark::tenThousandContacts()
         r.Company = word(rng, 8) + " Roofing";
         bytes += r.encode();
     }
+    return bytes;
+}
+
+} // namespace
+
+void tst_AddressBookBenchmark::tenThousandContacts()
+{
+    TempFolder dir;
+    QVERIFY(dir.reset());
+    gMyPath = dir.path();
+    const QByteArray bytes = contacts(10000);
     putFile(CustomerFile::DefaultPath(), bytes);
 
     fileBytes(CustomerFile::DefaultPath());   // warms the file cache
@@ -161,6 +171,73 @@ void tst_AddressBookBenchmark::tenThousandContacts()
     qInfo("goal under 50 ms: opening %.1f ms (cpu %.1f), add %.1f ms (cpu %.1f); add's floor, read and atomic "
           "write: %.1f ms",
           open.wall / 1000.0, open.cpu / 1000.0, save.wall / 1000.0, save.cpu / 1000.0, (raw.wall + write.wall) / 1000.0);
+}
+
+// A contact added and one edited through the window at 10,000 and at
+// 100,000 contacts, each beside a plain write of the same bytes through the
+// one atomic writer, in the same run: a save writes the whole file, so that
+// write is its floor. Processor time, so that a busy disk weighs on neither.
+// A save that read the file whole into memory twice took 16 to 26 times its
+// floor at 100,000 contacts, and 50 to 80 times its time at 10,000; one
+// that copies it once takes about 3 times its floor at both.
+void tst_AddressBookBenchmark::saveGrowsWithTheBook()
+{
+    struct Figures {
+        FloorAndWork add, edit;
+    };
+    auto measure = [](int count, Figures &f) {
+        TempFolder dir;
+        QVERIFY(dir.reset());
+        gMyPath = dir.path();
+        gSavingEstimate = false;
+        gAddressBookView = 1;
+        putFile(CustomerFile::DefaultPath(), contacts(count));
+        frmPhone *w = frmPhone::Load();
+        QVERIFY(w);
+        const QString copy = dir.filePath(QStringLiteral("copy.dat"));
+        auto plainWrite = [&] {
+            const QByteArray same = fileBytes(CustomerFile::DefaultPath());
+            return nsOf([&] { savefile::writeWholeOrRaise(copy, same); });
+        };
+        int added = 0;
+        f.add = bestOfEach(plainWrite, [&] {
+            w->cmdNew_click();
+            w->txtLastName->setText(QStringLiteral("Benchmark%1").arg(++added));
+            w->txtFirstName->setText(QStringLiteral("Ann"));
+            w->txtStreet->setText(QStringLiteral("1 Main St"));
+            return nsOf([&] { w->cmdSave_Click(); });
+        });
+        int edited = 0;
+        f.edit = bestOfEach(plainWrite, [&] {
+            w->lstEmployee->setListIndex(w->lstEmployee->ListCount() / 2);
+            w->update();
+            w->txtStreet->setText(QStringLiteral("%1 Elm St").arg(++edited));
+            return nsOf([&] { w->cmdSave_Click(); });
+        });
+        QCOMPARE(CustomerFile().RecordCount(), count + 3);
+        QCOMPARE(w->lstEmployee->ListCount(), count * 7 / 10 + 3);
+        const QList<CustomerRecord> saved = CustomerFile().ReadAll(true);
+        QVERIFY(std::any_of(saved.begin(), saved.end(),
+                            [](const CustomerRecord &r) { return r.Street.trimmed() == QLatin1String("3 Elm St"); }));
+        Forms::unloadAll();
+    };
+    Figures small, large;
+    measure(10000, small);
+    if (QTest::currentTestFailed())
+        return;
+    measure(100000, large);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &[what, figures] : {std::pair{"add", &Figures::add}, std::pair{"edit", &Figures::edit}}) {
+        const FloorAndWork &s = small.*figures, &l = large.*figures;
+        const double growth = double(l.work) / double(s.work);
+        qInfo("%s at 10,000 contacts: plain write %.2f ms, save %.2f ms, %.2f times", what, s.floor / 1e6,
+              s.work / 1e6, s.ratio());
+        qInfo("%s at 100,000 contacts: plain write %.2f ms, save %.2f ms, %.2f times; ten times the contacts, "
+              "%.1f times the time", what, l.floor / 1e6, l.work / 1e6, l.ratio(), growth);
+        QVERIFY2(s.ratio() < sanitizedRoom(8) && l.ratio() < sanitizedRoom(8), qPrintable(s.text() + " | " + l.text()));
+        QVERIFY2(growth < linearBound(10), qPrintable(QString::number(growth)));
+    }
 }
 
 QTEST_MAIN(tst_AddressBookBenchmark)

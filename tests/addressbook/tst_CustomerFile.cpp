@@ -19,6 +19,7 @@ private slots:
     void addWritesAfterTheLastRecord();
     void updateAndDeleteChangeOnlyTheirRecord();
     void readAllRoundsAndPadsAShortRecord();
+    void aCutLastRecordIsReadAndRewrittenWhole();
     void readNamesDecodesOnlyItsCategory();
     void badRecordNumbersAreRefused();
     void failedWriteLeavesTheFileWhole();
@@ -176,6 +177,24 @@ void tst_CustomerFile::readAllRoundsAndPadsAShortRecord()
     putFile(path(), fileOf(3).left(2 * 869 + 434));
     QCOMPARE(CustomerFile(path()).ReadAll().size(), 2);
     QCOMPARE(CustomerFile(m_dir.filePath("missing.dat")).ReadAll().size(), 0);
+}
+
+void tst_CustomerFile::aCutLastRecordIsReadAndRewrittenWhole()
+{
+    const QByteArray whole = fileOf(3);
+    putFile(path(), whole.left(2 * 869 + 435));
+    CustomerFile file(path());
+    CustomerRecord r = file.Read(3);
+    QCOMPARE(r.LastName.trimmed(), QString("C"));
+    QCOMPARE(r.Category, QString(" "));
+    file.MarkDeleted(3);
+    QByteArray want = whole.left(2 * 869 + 435);
+    want[2 * 869 + 213] = 'Y';
+    QCOMPARE(fileBytes(path()), want);
+    r.Deleted = "Y";
+    file.Write(3, r);
+    QCOMPARE(fileBytes(path()), want.left(2 * 869) + r.encode());
+    QCOMPARE(fileBytes(path()).size(), 3 * 869);
 }
 
 // A list of one category: its records keep their names, the others only

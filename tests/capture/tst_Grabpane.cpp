@@ -2,6 +2,7 @@
 
 #include "capture/Grabpane.h"
 #include "capture/frmCaptureManual.h"
+#include "support/SystemCalls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,7 @@ private slots:
     void diskNamesGetTheBmpEnding();
     void blankFilenameStillReturnsThePicture();
     void missingFolderFailsAfterTheClipboardCopy();
+    void diskWriteSyncsOnceAndKeepsTheOldPicture();
     void manualSelection_data();
     void manualSelection();
     void manualClickWithoutMoveKeepsWaiting();
@@ -265,6 +267,50 @@ void tst_Grabpane::missingFolderFailsAfterTheClipboardCopy()
     QCOMPARE(errors.size(), 1);
     QVERIFY(!errors[0][0].toString().isEmpty());
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(100, 100));
+}
+
+// Over an old picture with its own rights: the new one is synced once and
+// renamed into place with those rights; a disk that fails at the sync
+// leaves the old picture and nothing beside it.
+void tst_Grabpane::diskWriteSyncsOnceAndKeepsTheOldPicture()
+{
+    FakeScreen screen;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.bmp");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("earlier picture");
+    old.close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+    Grabpane g;
+    g.setSendToDisk(true);
+    g.setFilename(path);
+    g.setRegionWidth(30);
+    g.setRegionHeight(20);
+    QSignalSpy errors(&g, &Grabpane::Error);
+    {
+        CountedCalls counted;
+        QVERIFY(!g.CaptureRegionAuto().isNull());
+        QCOMPARE(counted.renamed(), (QList<std::pair<QString, int>>{{path, 1}}));
+        QCOMPARE(counted.syncsOfFilesInPlace(), 0);
+    }
+    QCOMPARE(QImage(path).size(), QSize(30, 20));
+    QCOMPARE(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray first = old.readAll();
+    old.close();
+    {
+        CountedCalls counted;
+        calls().failSyncs = 1;
+        g.setRegionWidth(40);
+        QVERIFY(g.CaptureRegionAuto().isNull());
+        QCOMPARE(counted.renamed(), (QList<std::pair<QString, int>>{}));
+    }
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toString(), QDir::toNativeSeparators(path) + " could not be written: " + qt_error_string(EIO));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), first);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.bmp"});
 }
 
 void tst_Grabpane::manualSelection_data()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace savefile {
+
+// A new copy of a file, written beside it under a hidden name and renamed
+// over it only once every byte is on the disk: until then, and whenever a
+// step fails, the old file stays whole and the copy goes again. The copy
+// is synced once, before the rename; its folder after it.
+class ReplacementFile {
+public:
+    // room: the bytes the copy may take before the disk counts as full,
+    // -1 for as many as the disk takes.
+    explicit ReplacementFile(const QString &path, qint64 room = -1);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile &) = delete;
+    ReplacementFile &operator=(const ReplacementFile &) = delete;
+
+    // The file the copy replaces: a symbolic link is followed to the file it
+    // names, so that the link stays a link.
+    QString target() const { return m_target; }
+
+    // Each false once a step fails; error() then gives the system's number.
+    bool open();
+    bool write(const QByteArray &bytes);
+    // size bytes of the open file fd from offset on.
+    bool copyFrom(int fd, qint64 offset, qint64 size);
+    bool commit();
+    int error() const { return m_error; }
+
+private:
+    QString m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+    qint64 m_room;
+    int m_error = 0;
+
+    qint64 allowance(qint64 size) const;
+    bool took(ssize_t n);
+    bool copyByReading(int fd, qint64 offset, qint64 size);
+    bool fail(int code);
+};
+
+} // namespace savefile

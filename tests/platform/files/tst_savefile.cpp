@@ -1,0 +1,273 @@
+// The one writer every save goes through: the new copy beside the old file,
+// its bytes synced to the disk once, then renamed over the old one.
+#include "estimate/DeskFixture.h"
+
+#include "platform/files/savefile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "platform/controls/TextBox.h"
+#include "support/SystemCalls.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class tst_savefile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.reset()); }
+    void eachWriteSyncsOnce_data();
+    void eachWriteSyncsOnce();
+    void aJobSyncsEachSavedFileOnce();
+    void aFailedSyncKeepsTheOldFile();
+    void replaceRangeWritesTheGoldenBytes_data();
+    void replaceRangeWritesTheGoldenBytes();
+    void replaceRangeOutsideTheFileChangesNothing();
+    void aFullDiskKeepsTheOldFile_data();
+    void aFullDiskKeepsTheOldFile();
+    void theOldFilesPermissionsAndLinkStay();
+    void aReadOnlyFileOrAFolderIsRefused();
+
+private:
+    TempFolder m_dir;
+    QString file(const QString &name = QStringLiteral("Customer.dat")) const { return m_dir.filePath(name); }
+};
+
+void tst_savefile::eachWriteSyncsOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("oldFile");
+    for (const char *how : {"whole", "range"})
+        for (const bool old : {false, true})
+            if (old || QLatin1String(how) == QLatin1String("whole"))
+                QTest::addRow("%s, %s", how, old ? "over an old file" : "new file") << QString(how) << old;
+}
+
+// One sync of the copy's data before the rename, and the folder's after it.
+void tst_savefile::eachWriteSyncsOnce()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, oldFile);
+    if (oldFile)
+        putFile(file(), "old bytes");
+    CountedCalls counted;
+    savefile::Failure failure;
+    QVERIFY(how == "whole" ? savefile::writeWhole(file(), "new bytes", failure)
+                           : savefile::replaceRange(file(), 0, 3, "new", failure));
+    QCOMPARE(fileBytes(file()), QByteArray("new bytes"));
+    QCOMPARE(counted.renamed(), (QList<std::pair<QString, int>>{{file(), 1}}));
+    QCOMPARE(counted.syncsOfFilesInPlace(), 0);
+    QCOMPARE(counted.folderSyncs(), 1);
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+// Three opens and saves of a job through the estimate window's menu: every
+// file a save puts in place (the job, Customer.dat, settings...) is synced
+// once, an appended one once per append.
+void tst_savefile::aJobSyncsEachSavedFileOnce()
+{
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
+    const QString job = fixture.smallJob(QStringLiteral("{\\rtf1\\ansi Remove the old roof.\\par}"));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    CountedCalls counted;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(desk->FileOpen(job));
+        desk->txtCity->setText(QStringLiteral("Town %1").arg(i));
+        desk->xxmnuSave->trigger();
+    }
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    basRtfRandom::BidRecord read;
+    QString quick, documents, costing;
+    basRtfRandom::ReadJobFileStrings(job, read, quick, documents, costing);
+    QCOMPARE(read.City.value_or(QString()).trimmed(), QStringLiteral("Town 2"));
+    QStringList targets, twice;
+    for (const auto &[target, syncs] : counted.renamed()) {
+        targets << QFileInfo(target).fileName();
+        if (syncs != 1)
+            twice << QStringLiteral("%1 synced %2 times").arg(target).arg(syncs);
+    }
+    qInfo("%lld files saved in three opens and saves: %s", qlonglong(targets.size()), qPrintable(targets.join(", ")));
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join("\n")));
+    QCOMPARE(targets.count(QFileInfo(job).fileName()), 3);
+    QVERIFY(targets.contains(QStringLiteral("Customer.dat")));
+    QCOMPARE(counted.syncsOfFilesInPlace(), 0);
+}
+
+// A disk that reports its failure only at the sync: no rename, the old
+// bytes stay, the copy goes, and the failure names the file.
+void tst_savefile::aFailedSyncKeepsTheOldFile()
+{
+    for (const bool whole : {true, false}) {
+        putFile(file(), "old bytes");
+        CountedCalls counted;
+        calls().failSyncs = 1;
+        try {
+            if (whole)
+                savefile::writeWholeOrRaise(file(), "new bytes");
+            else
+                savefile::replaceRangeOrRaise(file(), 0, 3, "new");
+            QFAIL("the save went through");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrNo::PathFileAccess);
+            QCOMPARE(e.description(), QDir::toNativeSeparators(file()) + " could not be written: "
+                                          + qt_error_string(EIO));
+        }
+        QCOMPARE(counted.renamed(), (QList<std::pair<QString, int>>{}));
+        QCOMPARE(fileBytes(file()), QByteArray("old bytes"));
+        QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+    }
+}
+
+void tst_savefile::replaceRangeWritesTheGoldenBytes_data()
+{
+    QTest::addColumn<bool>("kernelCopies");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    // Past the 1 MB the copy through memory takes at a time.
+    QByteArray large(3 * 1024 * 1024 + 17, 'a');
+    for (qsizetype i = 0; i < large.size(); i += 4093)
+        large[i] = char('0' + i % 10);
+    const qint64 at = 2 * 1024 * 1024 - 2;
+    const QByteArray replaced = QByteArray(large).replace(at, 5, "HELLO");
+    const QByteArray digits("0123456789");
+    for (const bool kernel : {true, false}) {
+        const char *way = kernel ? "kernel copy" : "copy through memory";
+        QTest::addRow("%s, middle", way) << kernel << digits << qint64(3) << qint64(3) << QByteArray("XYZ")
+                                         << QByteArray("012XYZ6789");
+        QTest::addRow("%s, first byte", way) << kernel << digits << qint64(0) << qint64(1) << QByteArray("X")
+                                             << QByteArray("X123456789");
+        QTest::addRow("%s, shorter", way) << kernel << digits << qint64(2) << qint64(6) << QByteArray("-")
+                                          << QByteArray("01-89");
+        QTest::addRow("%s, longer past the end", way) << kernel << digits << qint64(8) << qint64(2)
+                                                      << QByteArray("ABCD") << QByteArray("01234567ABCD");
+        QTest::addRow("%s, appended", way) << kernel << digits << qint64(10) << qint64(0) << QByteArray("AB")
+                                           << QByteArray("0123456789AB");
+        QTest::addRow("%s, empty file", way) << kernel << QByteArray() << qint64(0) << qint64(0) << QByteArray("AB")
+                                             << QByteArray("AB");
+        QTest::addRow("%s, 3 MB", way) << kernel << large << at << qint64(5) << QByteArray("HELLO") << replaced;
+    }
+}
+
+void tst_savefile::replaceRangeWritesTheGoldenBytes()
+{
+    QFETCH(bool, kernelCopies);
+    QFETCH(QByteArray, old);
+    QFETCH(qint64, offset);
+    QFETCH(qint64, length);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    putFile(file(), old);
+    CountedCalls counted;
+    calls().kernelCopies = kernelCopies;
+    savefile::replaceRangeOrRaise(file(), offset, length, bytes);
+    QVERIFY(fileBytes(file()) == expected);
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+void tst_savefile::replaceRangeOutsideTheFileChangesNothing()
+{
+    putFile(file(), "0123456789");
+    for (const auto &[offset, length] : {std::pair<qint64, qint64>{11, 0}, {8, 3}, {-1, 1}, {2, -1}}) {
+        savefile::Failure failure;
+        QVERIFY(!savefile::replaceRange(file(), offset, length, "X", failure));
+        QCOMPARE(failure.code, EINVAL);
+    }
+    savefile::Failure failure;
+    QVERIFY(!savefile::replaceRange(file("Missing.dat"), 0, 0, "X", failure));
+    QCOMPARE(failure.code, ENOENT);
+    QCOMPARE(fileBytes(file()), QByteArray("0123456789"));
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+void tst_savefile::aFullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<qint64>("room");
+    for (const qint64 room : {0, 4, 12})
+        for (const char *how : {"whole", "range", "range through memory"})
+            QTest::addRow("%s, %lld bytes left", how, room) << QString(how) << room;
+}
+
+void tst_savefile::aFullDiskKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(qint64, room);
+    const QByteArray old(20, 'o');
+    putFile(file(), old);
+    CountedCalls counted;
+    calls().kernelCopies = how != "range through memory";
+    savefile::FullDiskSeam full(m_dir.path(), room);
+    savefile::Failure failure;
+    QVERIFY(how == "whole" ? !savefile::writeWhole(file(), QByteArray(20, 'n'), failure)
+                           : !savefile::replaceRange(file(), 8, 4, "news", failure));
+    QCOMPARE(failure.code, ENOSPC);
+    QCOMPARE(savefile::errorNumber(failure), ErrNo::DiskFull);
+    QCOMPARE(fileBytes(file()), old);
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+// The copy takes the old file's place, not its rights: those, and a link
+// to it, stay as they were.
+void tst_savefile::theOldFilesPermissionsAndLinkStay()
+{
+    const QString real = file("Real.bin");
+    putFile(real, "old");
+    const auto rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                        | QFile::ExeUser;
+    QVERIFY(QFile::setPermissions(real, rights));
+    QVERIFY(QFile::link(real, file("Link.bin")));
+    QVERIFY(savefile::writeWhole(file("Link.bin"), "new"));
+    savefile::Failure failure;
+    QVERIFY(savefile::replaceRange(file("Link.bin"), 3, 0, "er", failure));
+    QCOMPARE(fileBytes(real), QByteArray("newer"));
+    QVERIFY(QFileInfo(file("Link.bin")).isSymLink());
+    QCOMPARE(QFile::permissions(real) & ~(QFile::ReadGroup | QFile::ReadOther), rights);
+    // A new file gets the rights any new file gets.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QVERIFY(savefile::writeWhole(file("New.bin"), "x"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(file("New.bin")).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
+    QCOMPARE(entries(m_dir.path()), (QStringList{"Link.bin", "New.bin", "Real.bin"}));
+}
+
+void tst_savefile::aReadOnlyFileOrAFolderIsRefused()
+{
+    putFile(file(), "old");
+    QVERIFY(QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadUser));
+    if (QFileInfo(file()).isWritable())
+        QSKIP("running with rights that ignore permissions");
+    savefile::Failure failure;
+    QVERIFY(!savefile::writeWhole(file(), "new", failure));
+    QCOMPARE(failure.code, EACCES);
+    QVERIFY(!savefile::replaceRange(file(), 0, 1, "n", failure));
+    QCOMPARE(failure.code, EACCES);
+    QCOMPARE(fileBytes(file()), QByteArray("old"));
+    QVERIFY(QDir().mkpath(file("Folder")));
+    QVERIFY(!savefile::writeWhole(file("Folder"), "new", failure));
+    QCOMPARE(failure.code, EISDIR);
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+QTEST_MAIN(tst_savefile)
+#include "tst_savefile.moc"
