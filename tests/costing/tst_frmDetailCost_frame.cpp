@@ -29,6 +29,7 @@
 #include "platform/controls/WindowFrame.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_frmDetailCost_frame : public QObject {
@@ -56,6 +57,11 @@ private slots:
     void growingAtTheFootKeepsTheFrameOnTheWorkArea();
     void longFootGridsScrollInsideTheWindow_data();
     void longFootGridsScrollInsideTheWindow();
+    void expandedMaterialListIsReadableInFront_data();
+    void expandedMaterialListIsReadableInFront();
+    void arrowsShowThePanelsAfterEditsElsewhere();
+    void footGridsShowTheirRowsWhereTheWindowHoldsThem_data();
+    void footGridsShowTheirRowsWhereTheWindowHoldsThem();
 
 private:
     TempFolder m_dir;
@@ -677,6 +683,258 @@ void tst_frmDetailCost_frame::longFootGridsScrollInsideTheWindow()
         QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 2), qPrintable(name));
         QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 4), qPrintable(name));
     }
+}
+
+namespace {
+
+bool showsArrow(PictureBox *box, bool up)
+{
+    return box->Picture().toImage() == QPixmap(up ? QStringLiteral(":/bitmap/111") : QStringLiteral(":/bitmap/112")).toImage();
+}
+
+// A cell in pixels of the grid's viewport, as the grid is scrolled.
+QRect cellInView(FlexGrid *g, int row, int col)
+{
+    int x = 0, y = 0;
+    for (int c = 0; c < col; ++c)
+        x += g->ColWidth(c);
+    for (int r = 0; r < g->FixedRows(); ++r)
+        y += g->RowHeight(r);
+    for (int r = g->TopRow(); r < row; ++r)
+        y += g->RowHeight(r);
+    return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(g->ColWidth(col)), twipsToPixels(g->RowHeight(row)));
+}
+
+// The rows of a grid the user cannot read: a cell of the row lies outside
+// the grid's view (a scroll bar may cover the right of the last column, as
+// it does in a scrolled grid) or the window's client area, or another
+// control than the grid's own editor covers its centre. A grid that scrolls
+// is scrolled to each row, as the user scrolls it.
+QString unreadableRows(QMainWindow *w, FlexGrid *g, const QList<int> &cols)
+{
+    QWidget *client = w->centralWidget();
+    QWidget *view = g->viewport();
+    QStringList out;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        if (g->verticalScrollBar()->isVisible() && (r < g->TopRow() || !view->rect().contains(cellInView(g, r, 1))))
+            g->setTopRow(std::max(g->FixedRows(), r - 1));
+        for (int c : cols) {
+            QRect cell = cellInView(g, r, c).adjusted(0, 0, -1, -1);
+            if (c == g->Cols() - 1 && g->verticalScrollBar()->isVisible())
+                cell.setRight(std::min(cell.right(), view->width() - 1));
+            const QPoint centre = view->mapTo(client, cell.center());
+            QWidget *at = client->childAt(centre);
+            const bool editor = at && (qobject_cast<TextBox *>(at) || qobject_cast<TextBox *>(at->parentWidget()));
+            const bool covered = !at || (at != view && !view->isAncestorOf(at) && !editor);
+            if (!view->rect().contains(cell) || !client->rect().contains(QRect(view->mapTo(client, cell.topLeft()), cell.size()))
+                || covered)
+                out << QStringLiteral("%1,%2 (%3)").arg(r).arg(c).arg(at ? at->objectName() : QStringLiteral("outside"));
+        }
+    }
+    return out.isEmpty() ? QString() : g->objectName() + QStringLiteral(" rows unreadable: ") + out.join(u' ');
+}
+
+// A price list as the user picks it, from the drop-down list by the keys.
+void pickPriceList(frmDetailCost *w, const QString &name)
+{
+    ComboBox *box = w->CboTemplates;
+    const int k = box->findText(name);
+    QVERIFY2(k >= 0, qPrintable(name));
+    box->showPopup();
+    box->view()->setCurrentIndex(box->model()->index(k, 0));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QCOMPARE(box->Text(), name);
+}
+
+// The first line of the price list moved across by ">", count times.
+void moveLinesAcross(frmDetailCost *w, int count)
+{
+    for (int k = 0; k < count; ++k) {
+        clickCell(w->LeftGrid, 1, 1);
+        QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    }
+}
+
+void usePriceLists()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("PriceList.ini"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    QByteArray prices = fileBytes(gMyPath + "/PriceList.ini") + "[Long]\r\n";
+    for (int k = 1; k <= 70; ++k)
+        prices += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
+    putFile(gMyPath + "/PriceList.ini", prices);
+}
+
+} // namespace
+
+void tst_frmDetailCost_frame::expandedMaterialListIsReadableInFront_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("lines");
+    const std::pair<const char *, QSize> screens[] = {
+        {"1024x768", QSize(1024, 768)}, {"1920x1080", QSize(1920, 1080)}, {"1280x800 at 120 dpi", QSize(1024, 640)}};
+    for (const auto &[name, size] : screens) {
+        QTest::addRow("%s, twenty metals", name) << size << QStringLiteral("Metals-Flashings") << 20;
+        QTest::addRow("%s, sixty lines", name) << size << QStringLiteral("Long") << 60;
+    }
+}
+
+// Lines moved across by ">" grow the material list; its arrow then
+// compresses it and expands it again, click after click: expanded, every
+// row and the total row are read in front of the panels it covers (a list
+// longer than the screen holds scrolls), and the arrow shows which it is.
+void tst_frmDetailCost_frame::expandedMaterialListIsReadableInFront()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, list);
+    QFETCH(int, lines);
+    const ScreenFit::FramedScreen framed(screen);
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    FlexGrid *g = w->RightGrid;
+    PictureBox *arrow = w->PicDetailCostUpDown;
+    const int startGrid = g->height();
+    const int opened = w->height();
+    pickPriceList(w, list);
+    moveLinesAcross(w, lines);
+    QCOMPARE(g->TextMatrix(lines, 2).isEmpty(), false);
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 3), QStringLiteral("Total"));
+    QString bad = unreadableRows(w, g, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("grown: ") + bad));
+    for (int click = 1; click <= 4; ++click) {
+        const QString at = QStringLiteral("click %1").arg(click);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        if (click % 2) {
+            QVERIFY2(showsArrow(arrow, false), qPrintable(at));
+            QCOMPARE(g->height(), startGrid);
+            QCOMPARE(w->height(), opened);
+        } else {
+            QVERIFY2(showsArrow(arrow, true), qPrintable(at));
+            QVERIFY2(g->height() > startGrid, qPrintable(at));
+            bad = unreadableRows(w, g, {2, 4});
+            QVERIFY2(bad.isEmpty(), qPrintable(at + QStringLiteral(": ") + bad));
+        }
+        const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
+        QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral(": ") + off.join(u' ')));
+    }
+}
+
+// A panel that an edit in another grid folds back shows its down arrow, and
+// its next click expands it; a line added to a folded panel unfolds it with
+// its up arrow; a click in a folded Misc/Other grid leaves it folded.
+void tst_frmDetailCost_frame::arrowsShowThePanelsAfterEditsElsewhere()
+{
+    const ScreenFit::FramedScreen framed(QSize(1920, 1080));
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    pickPriceList(w, QStringLiteral("Metals-Flashings"));
+    moveLinesAcross(w, 20);
+    // Compressed and expanded again: the list stands in front, whole.
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicDetailCostUpDown, true));
+    const int expanded = w->RightGrid->height();
+    // A line added to labour folds the material list back.
+    clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
+    QVERIFY(w->RightGrid->height() < expanded);
+    QVERIFY(showsArrow(w->PicDetailCostUpDown, false));
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->height(), expanded);
+    QString bad = unreadableRows(w, w->RightGrid, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    // Labour folded by its arrow, then a line added to it unfolds it.
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    const int folded = w->LaborGrid->height();
+    clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
+    QVERIFY(w->LaborGrid->height() > folded);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    // Misc/Other with two lines added, folded by its arrow; a click in the
+    // folded grid leaves it folded, and its arrow then expands it.
+    FlexGrid *misc = w->GridSubContract;
+    clickCell(misc, misc->Rows() - 1, 2);
+    clickCell(misc, misc->Rows() - 1, 2);
+    QVERIFY(misc->Rows() > 9);
+    QVERIFY(showsArrow(w->PicLaborUpDown, false)); // the misc click folded labour
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    const int miscFolded = misc->height();
+    clickCell(misc, 1, 2);
+    QCOMPARE(misc->height(), miscFolded);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(misc->height() > miscFolded);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    bad = unreadableRows(w, misc, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    // Labour folded by the misc click: its arrow expands it at once.
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QVERIFY(w->LaborGrid->height() > folded);
+}
+
+void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("capped");
+    for (const char *grid : {"GridSubContract", "LaborGrid"}) {
+        for (int lines : {11, 13})
+            QTest::addRow("1920x1080, %s, %d lines", grid, lines) << QSize(1920, 1080) << QString::fromLatin1(grid) << lines << false;
+        QTest::addRow("1280x800 at 120 dpi, %s, 13 lines", grid) << QSize(1024, 640) << QString::fromLatin1(grid) << 13 << true;
+    }
+}
+
+// Lines typed into labour or Misc/Other: in a window the screen holds the
+// grid is as tall as its rows (the last row's height times the rows, and
+// 90 twips), its panel 230 twips taller, with no scroll bar; in a window the
+// work area caps, the grid ends above the window's bottom and scrolls.
+void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, grid);
+    QFETCH(int, lines);
+    QFETCH(bool, capped);
+    const ScreenFit::FramedScreen framed(screen);
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    const bool labour = grid == QLatin1String("LaborGrid");
+    FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
+    TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
+    QWidget *panel = labour ? static_cast<QWidget *>(w->PicLabor) : w->PicSubContract;
+    // Seven empty lines to start with; each click on the total row adds one.
+    const int before = g->Rows();
+    for (int k = 8; k <= lines; ++k) {
+        g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        const int total = labour ? w->FirstLaborTotalRow() : g->Rows() - 1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, scrolledCellCentre(g, total, 2));
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("Line %1").arg(k));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCOMPARE(g->Rows(), before + lines - 7);
+    const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
+    QWidget *client = w->centralWidget();
+    if (!capped) {
+        QCOMPARE(g->height(), twipsToPixels(rows));
+        QCOMPARE(panel->height(), twipsToPixels(rows + 230));
+        QVERIFY(!g->verticalScrollBar()->isVisible());
+    } else {
+        QVERIFY(g->height() < twipsToPixels(rows));
+        QVERIFY(g->verticalScrollBar()->isVisible());
+    }
+    QVERIFY(g->mapTo(client, QPoint(0, g->height())).y() < client->height());
+    QVERIFY(panel->geometry().bottom() < client->height());
+    const QString bad = unreadableRows(w, g, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u' ')));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
