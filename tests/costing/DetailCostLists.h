@@ -81,15 +81,18 @@ inline void pickPriceList(frmDetailCost *w, const QString &name)
     QCOMPARE(box->Text(), name);
 }
 
-// The first line of the price list moved across by ">", count times.
+// The first line of the price list moved across by ">", count times, into
+// an empty material list.
 inline void moveLinesAcross(frmDetailCost *w, int count)
 {
-    for (int k = 0; k < count; ++k) {
+    for (int k = 1; k <= count; ++k) {
         clickCell(w->LeftGrid, 1, 1);
         QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+        QVERIFY2(!w->RightGrid->TextMatrix(k, 2).isEmpty(), qPrintable(QString::number(k)));
     }
 }
 
+// The shipped price lists and one of seventy lines, "Long".
 inline void usePriceLists()
 {
     for (const auto &file : basNewFileName::DefaultDataFiles())
@@ -100,6 +103,5 @@ inline void usePriceLists()
         prices += QStringLiteral("Row%1=Item %1~%%2.00~%each\r\n").arg(k).toLatin1();
     putFile(gMyPath + "/PriceList.ini", prices);
 }
-
 
 } // namespace DetailCostLists

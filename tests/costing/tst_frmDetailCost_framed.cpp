@@ -77,6 +77,8 @@ void tst_frmDetailCost_framed::expandedMaterialListReadsInFront()
     const int opened = w->height();
     pickPriceList(w, list);
     moveLinesAcross(w, lines);
+    if (QTest::currentTestFailed())
+        return;
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     for (int click = 1; click <= 4; ++click) {
         const QString at = QStringLiteral("click %1").arg(click);
