@@ -270,6 +270,7 @@ private:
     // Every change of the window's height, in twips: a grown window stays on the work area.
     void fixHeight(int twips);
     static int footRowsHeight(const FlexGrid *g);
+    int footNeededHeight(const QWidget *panel, const FlexGrid *g) const;
     void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor);
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
@@ -310,6 +311,7 @@ private:
     void markDirty(const QString &grid);
     void hideToEstimate();
     void PicDetailCostUpDown_Click();
+    bool rightGridShowsCompressed() const;
     void PicPriceListUpDown_Click();
     void PicLaborUpDown_Click();
     void PicSubContractUpDown_Click();

@@ -222,6 +222,12 @@ int frmDetailCost::footRowsHeight(const FlexGrid *g)
     return g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
 }
 
+// The window's height that shows a foot panel round all its grid's rows.
+int frmDetailCost::footNeededHeight(const QWidget *panel, const FlexGrid *g) const
+{
+    return Top(panel) + footRowsHeight(g) + 230 + (Height(this) - Height(centralWidget())) + 250;
+}
+
 // A grid at the window's foot shows all its rows while the window holds
 // them; past that it ends above the window's bottom and scrolls, its panel
 // round the whole of it, and the row being worked on stays in sight.
@@ -230,14 +236,15 @@ void frmDetailCost::fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor)
     // Scrolling hides the editor; the row being typed in keeps it.
     const bool editing = editor->isVisible();
     const int rows = footRowsHeight(g);
-    const int room = Height(centralWidget()) - 250 - Top(panel) - Top(g);
-    if (rows <= room) {
+    // Compared as the window's height was set, in whole pixels.
+    if (twipsToPixels(footNeededHeight(panel, g)) <= height()) {
         place(g, Left(g), Top(g), Width(g), rows);
         place(panel, Left(panel), Top(panel), Width(panel), rows + 230);
     } else {
-        const int height = qMax(room, 3 * g->RowHeight(0) + 90);
-        place(g, Left(g), Top(g), Width(g), height);
-        place(panel, Left(panel), Top(panel), Width(panel), Top(g) + height);
+        const int room = Height(centralWidget()) - 250 - Top(panel) - Top(g);
+        const int shown = qMax(room, 3 * g->RowHeight(0) + 90);
+        place(g, Left(g), Top(g), Width(g), shown);
+        place(panel, Left(panel), Top(panel), Width(panel), Top(g) + shown);
     }
     const int top = g->CellTop(); // scrolls the current cell into view
     if (!editing)
@@ -279,9 +286,13 @@ void frmDetailCost::AdjustRightGridHeight(bool setRowFocus)
         place(g, Left(g), Top(g), Width(g), rowsHeight);
     } else {
         mRightGridExpanded = false;
+        mRightGridNeededHeight = mStartHeight; // the list needs no taller window
         PicDetailCostUpDown->setVisible(true);
         place(g, Left(g), Top(g), Width(g), qMax(rowsHeight, mRightGridStartHeight));
     }
+    // Fitted to all its rows, the list is expanded: its arrow compresses it.
+    mRightGridCompressed = false;
+    PicDetailCostUpDown->setPicture(costingArrow(true));
     SetFormHeight();
 }
 
@@ -294,9 +305,9 @@ void frmDetailCost::AdjustRightGridForTax()
 
 void frmDetailCost::AdjustLaborGridHeight()
 {
-    const int panel = footRowsHeight(LaborGrid) + 230;
-    const int needed = Top(PicLabor) + panel + (Height(this) - Height(centralWidget())) + 250;
+    const int needed = footNeededHeight(PicLabor, LaborGrid);
     mLaborExpanded = true;
+    PicLaborUpDown->setPicture(costingArrow(true));
     mLaborNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
     if (mLaborNeededHeight > Height(this))
         fixHeight(mLaborNeededHeight);
@@ -305,10 +316,10 @@ void frmDetailCost::AdjustLaborGridHeight()
 
 void frmDetailCost::AdjustSubContractGrid()
 {
-    const int panel = footRowsHeight(GridSubContract) + 230;
-    const int needed = Top(PicSubContract) + panel + (Height(this) - Height(centralWidget())) + 250;
+    const int needed = footNeededHeight(PicSubContract, GridSubContract);
     if (needed > mStartHeight) {
         mMiscExpanded = true;
+        PicSubContractUpDown->setPicture(costingArrow(true));
         mMiscNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
         if (mMiscNeededHeight > Height(this))
             fixHeight(mMiscNeededHeight);
@@ -379,9 +390,15 @@ void frmDetailCost::PicPriceListUpDown_Click()
     mPriceListExpanded = false;
 }
 
+// Compressed by its arrow, and not grown since by lines added to it.
+bool frmDetailCost::rightGridShowsCompressed() const
+{
+    return mRightGridCompressed && Height(RightGrid) <= mRightGridStartHeight;
+}
+
 void frmDetailCost::PicDetailCostUpDown_Click()
 {
-    if (!mRightGridCompressed) {
+    if (!rightGridShowsCompressed()) {
         place(RightGrid, Left(RightGrid), Top(RightGrid), Width(RightGrid), mRightGridStartHeight);
         PicDetailCostUpDown->setPicture(costingArrow(false));
         CompressRightGrid();
@@ -389,10 +406,9 @@ void frmDetailCost::PicDetailCostUpDown_Click()
         mRightGridCompressed = true;
         return;
     }
+    // The expanded list stays in front of the panels it covers, every row
+    // and its total readable.
     AdjustRightGridHeight();
-    mRightGridCompressed = false;
-    PicDetailCostUpDown->setPicture(costingArrow(true));
-    ZOrder(RightGrid, 1);
     if (mLeftGridExpanded && mLeftGridNeededHeight > mRightGridNeededHeight) {
         fixHeight(mLeftGridNeededHeight);
     } else {
@@ -408,7 +424,7 @@ void frmDetailCost::PicLaborUpDown_Click()
         PicLaborUpDown->setPicture(costingArrow(false));
         place(PicLabor, Left(PicLabor), mLaborPanelStartTop, Width(PicLabor), mLaborPanelStartHeight);
         mLaborExpanded = false;
-        fixHeight(mMiscExpanded ? mMiscNeededHeight : mStartHeight);
+        fixHeight(mMiscExpanded ? qMax(mMiscNeededHeight, mStartHeight) : mStartHeight);
         PicLabor->raise();
         return;
     }
@@ -422,7 +438,7 @@ void frmDetailCost::PicSubContractUpDown_Click()
 {
     if (mMiscExpanded) {
         mMiscExpanded = false;
-        fixHeight(mLaborExpanded ? mLaborNeededHeight : mStartHeight);
+        fixHeight(mLaborExpanded ? qMax(mLaborNeededHeight, mStartHeight) : mStartHeight);
         PicSubContractUpDown->setPicture(costingArrow(false));
         place(GridSubContract, Left(GridSubContract), mMiscGridTop, Width(GridSubContract), mMiscGridStartHeight);
         place(PicSubContract, Left(PicSubContract), mMiscPanelStartTop, Width(PicSubContract),
@@ -440,8 +456,11 @@ void frmDetailCost::PicSubContractUpDown_Click()
 void frmDetailCost::ResetGrids()
 {
     const bool upper = mActiveGrid == QLatin1String("RightGrid") || mActiveGrid == QLatin1String("LeftGrid");
-    if (mRightGridExpanded && !upper) {
-        CompressRightGrid();
+    // A list grown by lines added to it is expanded as well; its arrow
+    // compresses it, so that the arrow shows it compressed.
+    if (!upper && !rightGridShowsCompressed()
+        && (mRightGridExpanded || Height(RightGrid) > mRightGridStartHeight)) {
+        PicDetailCostUpDown_Click();
         ZOrder(RightGrid, 1);
     }
     if (mLeftGridExpanded && !upper) {

@@ -22,6 +22,8 @@ using basGridToGrid::ProductFixed;
 
 using CostingSteps::step;
 
+QPixmap costingArrow(bool up);
+
 namespace {
 
 const QString kFixed = QStringLiteral("Fixed");
@@ -87,7 +89,12 @@ void frmDetailCost::GridSubContract_Click()
     }
     if (g->Rows() > 9) {
         g->setColAlignment(2, FlexGridModel::LeftCenter);
-        mMiscExpanded = true;
+        // Expanded only while it shows more than its start: a panel its
+        // arrow compressed stays so, and its arrow's next click expands it.
+        if (Height(g) > mMiscGridStartHeight) {
+            mMiscExpanded = true;
+            PicSubContractUpDown->setPicture(costingArrow(true));
+        }
         PicSubContractUpDown->setVisible(true);
     }
 }

@@ -24,12 +24,16 @@
 #include "support/TextRoom.h"
 #include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
+#include "costing/DetailCostLists.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/WindowFrame.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
+
+using namespace DetailCostLists;
 
 class tst_frmDetailCost_frame : public QObject {
     Q_OBJECT
@@ -56,6 +60,11 @@ private slots:
     void growingAtTheFootKeepsTheFrameOnTheWorkArea();
     void longFootGridsScrollInsideTheWindow_data();
     void longFootGridsScrollInsideTheWindow();
+    void expandedMaterialListIsReadableInFront_data();
+    void expandedMaterialListIsReadableInFront();
+    void arrowsShowThePanelsAfterEditsElsewhere();
+    void footGridsShowTheirRowsWhereTheWindowHoldsThem_data();
+    void footGridsShowTheirRowsWhereTheWindowHoldsThem();
 
 private:
     TempFolder m_dir;
@@ -677,6 +686,178 @@ void tst_frmDetailCost_frame::longFootGridsScrollInsideTheWindow()
         QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 2), qPrintable(name));
         QVERIFY2(inSight(f.grid, f.grid->Rows() - 1, 4), qPrintable(name));
     }
+}
+
+void tst_frmDetailCost_frame::expandedMaterialListIsReadableInFront_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("lines");
+    const std::pair<const char *, QSize> screens[] = {
+        {"1024x768", QSize(1024, 768)}, {"1920x1080", QSize(1920, 1080)}, {"1280x800 at 120 dpi", QSize(1024, 640)}};
+    for (const auto &[name, size] : screens) {
+        QTest::addRow("%s, twenty metals", name) << size << QStringLiteral("Metals-Flashings") << 20;
+        QTest::addRow("%s, sixty lines", name) << size << QStringLiteral("Long") << 60;
+    }
+}
+
+// Lines moved across by ">" grow the material list; its arrow then
+// compresses it and expands it again, click after click: expanded, every
+// row and the total row are read in front of the panels it covers (a list
+// longer than the screen holds scrolls), and the arrow shows which it is.
+void tst_frmDetailCost_frame::expandedMaterialListIsReadableInFront()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, list);
+    QFETCH(int, lines);
+    const ScreenFit::FramedScreen framed(screen);
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    FlexGrid *g = w->RightGrid;
+    PictureBox *arrow = w->PicDetailCostUpDown;
+    const int startGrid = g->height();
+    const int opened = w->height();
+    pickPriceList(w, list);
+    moveLinesAcross(w, lines);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 3), QStringLiteral("Total"));
+    QString bad = unreadableRows(w, g, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(QStringLiteral("grown: ") + bad));
+    for (int click = 1; click <= 4; ++click) {
+        const QString at = QStringLiteral("click %1").arg(click);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        if (click % 2) {
+            QVERIFY2(showsArrow(arrow, false), qPrintable(at));
+            QCOMPARE(g->height(), startGrid);
+            QCOMPARE(w->height(), opened);
+        } else {
+            QVERIFY2(showsArrow(arrow, true), qPrintable(at));
+            QVERIFY2(g->height() > startGrid, qPrintable(at));
+            bad = unreadableRows(w, g, {2, 4});
+            QVERIFY2(bad.isEmpty(), qPrintable(at + QStringLiteral(": ") + bad));
+        }
+        const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
+        QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral(": ") + off.join(u' ')));
+    }
+}
+
+// A panel that an edit in another grid folds back shows its down arrow, and
+// its next click expands it; a line added to a folded panel unfolds it with
+// its up arrow; a click in a folded Misc/Other grid leaves it folded.
+void tst_frmDetailCost_frame::arrowsShowThePanelsAfterEditsElsewhere()
+{
+    const ScreenFit::FramedScreen framed(QSize(1920, 1080));
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    pickPriceList(w, QStringLiteral("Metals-Flashings"));
+    moveLinesAcross(w, 20);
+    if (QTest::currentTestFailed())
+        return;
+    // Compressed and expanded again: the list stands in front, whole.
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicDetailCostUpDown, true));
+    const int expanded = w->RightGrid->height();
+    // A line added to labour folds the material list back.
+    clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
+    QVERIFY(w->RightGrid->height() < expanded);
+    QVERIFY(showsArrow(w->PicDetailCostUpDown, false));
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QTest::mouseClick(w->PicDetailCostUpDown, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->height(), expanded);
+    QString bad = unreadableRows(w, w->RightGrid, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    // Labour folded by its arrow, then a line added to it unfolds it.
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    const int folded = w->LaborGrid->height();
+    clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
+    QVERIFY(w->LaborGrid->height() > folded);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    // Misc/Other with two lines added, folded by its arrow; a click in the
+    // folded grid leaves it folded, and its arrow then expands it.
+    FlexGrid *misc = w->GridSubContract;
+    clickCell(misc, misc->Rows() - 1, 2);
+    clickCell(misc, misc->Rows() - 1, 2);
+    QVERIFY(misc->Rows() > 9);
+    QVERIFY(showsArrow(w->PicLaborUpDown, false)); // the misc click folded labour
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    const int miscFolded = misc->height();
+    clickCell(misc, 1, 2);
+    QCOMPARE(misc->height(), miscFolded);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(misc->height() > miscFolded);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    bad = unreadableRows(w, misc, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    // Labour folded by the misc click: its arrow expands it at once.
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QVERIFY(w->LaborGrid->height() > folded);
+}
+
+void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("capped");
+    for (const char *grid : {"GridSubContract", "LaborGrid"}) {
+        for (int lines : {11, 13})
+            QTest::addRow("1920x1080, %s, %d lines", grid, lines) << QSize(1920, 1080) << QString::fromLatin1(grid) << lines << false;
+        QTest::addRow("1280x800 at 120 dpi, %s, 13 lines", grid) << QSize(1024, 640) << QString::fromLatin1(grid) << 13 << true;
+    }
+}
+
+// Lines typed into labour or Misc/Other: in a window the screen holds the
+// grid is as tall as its rows (the last row's height times the rows, and
+// 90 twips), its panel 230 twips taller, with no scroll bar; in a window the
+// work area caps, the grid ends above the window's bottom and scrolls.
+void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, grid);
+    QFETCH(int, lines);
+    QFETCH(bool, capped);
+    const ScreenFit::FramedScreen framed(screen);
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    const bool labour = grid == QLatin1String("LaborGrid");
+    FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
+    TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
+    QWidget *panel = labour ? static_cast<QWidget *>(w->PicLabor) : w->PicSubContract;
+    // Seven empty lines to start with; each click on the total row adds one.
+    const int before = g->Rows();
+    for (int k = 8; k <= lines; ++k) {
+        g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        const int total = labour ? w->FirstLaborTotalRow() : g->Rows() - 1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, scrolledCellCentre(g, total, 2));
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("Line %1").arg(k));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCOMPARE(g->Rows(), before + lines - 7);
+    const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
+    QWidget *client = w->centralWidget();
+    if (!capped) {
+        QCOMPARE(g->height(), twipsToPixels(rows));
+        QCOMPARE(panel->height(), twipsToPixels(rows + 230));
+        QVERIFY(!g->verticalScrollBar()->isVisible());
+    } else {
+        QVERIFY(g->height() < twipsToPixels(rows));
+        QVERIFY(g->verticalScrollBar()->isVisible());
+    }
+    QVERIFY(g->mapTo(client, QPoint(0, g->height())).y() < client->height());
+    QVERIFY(panel->geometry().bottom() < client->height());
+    const QString bad = unreadableRows(w, g, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u' ')));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
