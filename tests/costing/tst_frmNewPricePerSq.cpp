@@ -673,9 +673,10 @@ void tst_frmNewPricePerSq::refusedNumbersLeaveNothingToAskAbout_data()
     QTest::newRow("felt, Enter") << QStringList{"GridFelts,3,4," + big + ",Return"} << none;
     QTest::newRow("material, Enter") << QStringList{"GridMaterial,2,3," + big + ",Return"} << none;
     QTest::newRow("free column, Enter") << QStringList{"GridTotalPrice,3,10," + big + ",Return"} << none;
-    QTest::newRow("letters in removal ask") << QStringList{"GridLabor,3,4," + big + ",Return",
-                                                           "GridRoofRemoval,3,3,abc,Return"}
-                                            << QStringList{"Labor Roof-Removal"};
+    QTest::newRow("then letters in removal ask") << QStringList{"txtOSBPrice,0,0," + big + ",Tab",
+                                                                "GridLabor,3,4," + big + ",Return",
+                                                                "GridRoofRemoval,3,3,abc,Return"}
+                                                 << QStringList{"Labor Roof-Removal"};
 }
 
 void tst_frmNewPricePerSq::refusedNumbersLeaveNothingToAskAbout()

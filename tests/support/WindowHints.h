@@ -15,8 +15,6 @@
 namespace WindowHints {
 
 // The motif hints' function bits.
-constexpr quint32 kResize = 2;
-constexpr quint32 kMove = 4;
 constexpr quint32 kMinimise = 8;
 constexpr quint32 kMaximise = 16;
 constexpr quint32 kClose = 32;
