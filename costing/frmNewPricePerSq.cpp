@@ -1,6 +1,7 @@
 // The worksheet's controls, its load and grid set-up, and the hand-over of
 // its total-price grid to the estimate window.
 #include "costing/frmNewPricePerSq.h"
+#include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/mBasVistaPaths.h"
 #include "app/App.h"
@@ -626,12 +627,15 @@ void frmNewPricePerSq::wireEditors()
     connect(txtLabor, &TextBox::KeyDown, this, [this](int &code, int) {
         if (code == 13)
             ProcessLaborGrid(QStringLiteral("Enter"));
-        mLaborRemovalDirty = true;
+        if (WorksheetCells::marksChange(code))
+            mLaborRemovalDirty = true;
     });
     connect(txtLabor, &TextBox::KeyPress, this, [this](int &key) {
+        const bool marks = WorksheetCells::marksChange(key);
         if (GridLabor->Row() != 1 && GridLabor->Col() != 1)
             numbersOnly(key, txtLabor);
-        mLaborRemovalDirty = true;
+        if (marks)
+            mLaborRemovalDirty = true;
     });
     connect(txtLabor, &TextBox::LostFocus, this, &frmNewPricePerSq::txtLabor_LostFocus);
     connect(txtLabor, &TextBox::Change, this, &frmNewPricePerSq::txtLabor_Change);
@@ -641,9 +645,11 @@ void frmNewPricePerSq::wireEditors()
             [this] { ProcessGridRoofRemoval(QStringLiteral("LeaveCell")); });
     connect(txtRemoval, &TextBox::KeyDown, this, [this](int &code, int) { txtRemoval_KeyDown(code); });
     connect(txtRemoval, &TextBox::KeyPress, this, [this](int &key) {
+        const bool marks = WorksheetCells::marksChange(key);
         if (GridRoofRemoval->Row() != 1 && GridRoofRemoval->Col() != 1)
             numbersOnly(key, txtRemoval);
-        mLaborRemovalDirty = true;
+        if (marks)
+            mLaborRemovalDirty = true;
     });
     connect(txtRemoval, &TextBox::LostFocus, this, &frmNewPricePerSq::txtRemoval_LostFocus);
     connect(txtRemoval, &TextBox::Click, txtRemoval, [this] { txtRemoval->raise(); });
@@ -653,12 +659,15 @@ void frmNewPricePerSq::wireEditors()
     connect(txtProfit, &TextBox::KeyDown, this, [this](int &code, int) {
         if (code == 13)
             ProcessGridProfit(QStringLiteral("Enter"));
-        mProfitDirty = true;
+        if (WorksheetCells::marksChange(code))
+            mProfitDirty = true;
     });
     connect(txtProfit, &TextBox::KeyPress, this, [this](int &key) {
+        const bool marks = WorksheetCells::marksChange(key);
         if (gridProfit->Row() != 1 && gridProfit->Col() != 1)
             numbersOnly(key, txtProfit);
-        mProfitDirty = true;
+        if (marks)
+            mProfitDirty = true;
     });
     connect(txtProfit, &TextBox::LostFocus, this, [this] {
         ProcessGridProfit(QStringLiteral("LostFocus"));
@@ -671,12 +680,15 @@ void frmNewPricePerSq::wireEditors()
     connect(txtFelt, &TextBox::KeyDown, this, [this](int &code, int) {
         if (code == 13)
             ProcessGridFelts(QStringLiteral("Enter"));
-        mFeltMaterialDirty = true;
+        if (WorksheetCells::marksChange(code))
+            mFeltMaterialDirty = true;
     });
     connect(txtFelt, &TextBox::KeyPress, this, [this](int &key) {
+        const bool marks = WorksheetCells::marksChange(key);
         if (GridFelts->Col() == 3 || GridFelts->Col() == 4)
             numbersOnly(key, txtFelt);
-        mFeltMaterialDirty = true;
+        if (marks)
+            mFeltMaterialDirty = true;
     });
     connect(txtFelt, &TextBox::Validate, this, &frmNewPricePerSq::txtFelt_Validate);
     connect(GridMaterial, &FlexGrid::Click, this, &frmNewPricePerSq::GridMaterial_Click);
@@ -685,7 +697,8 @@ void frmNewPricePerSq::wireEditors()
     connect(txtMaterialPrice, &TextBox::KeyDown, this, [this](int &code, int) {
         if (code == 13)
             ProcessGridMaterial(QStringLiteral("Enter"));
-        mFeltMaterialDirty = true;
+        if (WorksheetCells::marksChange(code))
+            mFeltMaterialDirty = true;
     });
     connect(txtMaterialPrice, &TextBox::KeyPress, this, &frmNewPricePerSq::txtMaterialPrice_KeyPress);
     connect(txtMaterialPrice, &TextBox::LostFocus, this, &frmNewPricePerSq::txtMaterialPrice_LostFocus);

@@ -26,4 +26,13 @@ using CostingSteps::step;
 // stays within money.
 constexpr double kWorksheetMost = 9999999.99;
 
+// Esc closes the window: passing through an open editor it edits nothing, so
+// it marks no tab as changed (after a refused number's Enter the editor
+// stands open on the next cell, and Esc would ask about that number).
+constexpr int kEscape = 27;
+inline bool marksChange(int key)
+{
+    return key != kEscape;
+}
+
 } // namespace WorksheetCells

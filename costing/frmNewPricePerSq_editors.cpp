@@ -166,15 +166,17 @@ void frmNewPricePerSq::txtTotPrice_KeyDown(int KeyCode)
 {
     if (KeyCode == 13)
         ProcessGridTotalPrice(QStringLiteral("Enter"));
-    if (GridTotalPrice->Col() == 10 || GridTotalPrice->Row() == 1)
+    if ((GridTotalPrice->Col() == 10 || GridTotalPrice->Row() == 1) && WorksheetCells::marksChange(KeyCode))
         mTotalPriceDirty = true;
 }
 
 void frmNewPricePerSq::txtTotPrice_KeyPress(int &KeyAscii)
 {
     if (GridTotalPrice->Col() != 1 && GridTotalPrice->Row() != 1) {
+        const bool marks = WorksheetCells::marksChange(KeyAscii);
         numbersOnly(KeyAscii, txtTotPrice);
-        mTotalPriceDirty = true;
+        if (marks)
+            mTotalPriceDirty = true;
     }
 }
 

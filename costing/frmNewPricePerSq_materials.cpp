@@ -320,9 +320,11 @@ void frmNewPricePerSq::txtMaterialPrice_Change()
 
 void frmNewPricePerSq::txtMaterialPrice_KeyPress(int &KeyAscii)
 {
+    const bool marks = WorksheetCells::marksChange(KeyAscii);
     if (GridMaterial->Col() != 1 && GridMaterial->Row() != 1)
         numbersOnly(KeyAscii, txtMaterialPrice);
-    mFeltMaterialDirty = true;
+    if (marks)
+        mFeltMaterialDirty = true;
 }
 
 void frmNewPricePerSq::txtMaterialPrice_LostFocus()

@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/basErrorHandler.h"
+#include "documents/LibraryFile.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -71,7 +72,13 @@ void frmHeadFoot::LoadTemplates()
         if (!FileExists(mHeadingsPath))
             UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         line = 20;
-        TextHidden->setFileName(mHeadingsPath);
+        // A damaged file lists nothing, so nothing can be saved over it.
+        cboHeader->Clear();
+        if (!LibraryFile::load(TextHidden, mHeadingsPath, QStringLiteral("templates file"),
+                               QStringLiteral("Sub LoadTemplates"))) {
+            cmdSave->setEnabled(false);
+            return;
+        }
         line = 30;
         FillSectionList();
     } catch (const AppError &e) {

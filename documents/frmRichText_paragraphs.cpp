@@ -4,6 +4,7 @@
 
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "documents/LibraryText.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ClikpadButton.h"
@@ -18,6 +19,7 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/frmMessTemplate.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 
 using namespace LibraryText;
@@ -141,14 +143,21 @@ void frmRichText::libraryNotice(const QString &message)
 bool frmRichText::writeParagraphLibrary(const QByteArray &restore)
 {
     try {
+        // A library that could not be read is kept for the user to restore.
+        if (m_libraryUnreadable) {
+            rtfHide->setTextRTFBytes(restore);
+            LibraryFile::tellUnreadable(mParagraphsPath, QStringLiteral("paragraph library"),
+                                        QStringLiteral("Public Sub formerFormLoad()"));
+            return false;
+        }
         rtfHide->SaveFile(mParagraphsPath, 0);
         return true;
     } catch (const AppError &e) {
         // The file keeps its last good copy; the library in memory follows it.
         rtfHide->setTextRTFBytes(restore);
-        MsgBox(QStringLiteral("Error %1 %2\r\nThe paragraph library %3 was not changed.")
+        MsgBox(QStringLiteral("Error: %1\r\n%2\r\nThe paragraph library %3 was not changed.")
                    .arg(e.number())
-                   .arg(e.description(), mParagraphsPath),
+                   .arg(e.description(), QFileInfo(mParagraphsPath).fileName()),
                vbCritical);
         return false;
     }
@@ -336,8 +345,13 @@ void frmRichText::SaveParagraph()
             selectRange(rtfHide, start, std::min(end, int(library.size())));
             rtfHide->setSelRTF(rtbHide2->TextRTF());
             rtbHide2->setText(QString());
-            rtfHide->SaveFile(mParagraphsPath, 0);
-            written = true;
+            written = writeParagraphLibrary(before);
+            if (!written) {
+                PicWait->hide();
+                myrtf1->show();
+                setScreenMousePointer(0);
+                return;
+            }
             mParagraphName = name;
             mParagraphIndex = k;
             flashCopy();
@@ -413,7 +427,8 @@ bool frmRichText::DeleteParagraph()
             rtfHide->setSelText(QString());
         }
         line = 40;
-        rtfHide->SaveFile(mParagraphsPath, 0);
+        if (!writeParagraphLibrary(before))
+            return false;
         written = true;
         gParagraphsChanged = false;
         // Only a library without the paragraph clears what the window shows of it.

@@ -7,6 +7,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "app/modText.h"
+#include "documents/LibraryFile.h"
 #include "editor/clsSpell.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -217,8 +218,10 @@ void frmRichText::formerFormLoad()
         Combo1->setText(QStringLiteral("Sentences"));
         line = 40;
         if (QFileInfo::exists(mParagraphsPath)) {
-            rtfHide->setFileName(mParagraphsPath);
+            m_libraryUnreadable = !LibraryFile::load(rtfHide, mParagraphsPath, QStringLiteral("paragraph library"),
+                                                     QStringLiteral("Public Sub formerFormLoad()"));
         } else {
+            m_libraryUnreadable = false;
             // Said in the report; the list stays empty and the window usable.
             ReportError(mSentencesPath + QLatin1Char(' ') + mParagraphsPath, QStringLiteral("frmRichText"),
                         QStringLiteral("Public Sub formerFormLoad()"), line, ErrNo::FileNotFound,

@@ -143,6 +143,8 @@ public:
     bool mLineFormatIndentsKnown = false;
 private:
     bool m_librariesConnected = false;
+    // The paragraph library on disk could not be read: nothing is written over it.
+    bool m_libraryUnreadable = false;
     // Set while a notice is up: the panel ignores the user until it goes.
     bool m_libraryNoticeUp = false;
     void PlaceSentenceAtPos();

@@ -187,6 +187,8 @@ void frmPrintPreview::SetPreviewScrollBars(PictureBox *picture)
 {
     const auto set = [](ScrollBar *bar, int view, int size) {
         const int range = size - view;
+        // A page that fits needs no bar to scroll it.
+        bar->setVisible(range > 0);
         if (range <= 0) {
             bar->setMax(0);
             return;

@@ -37,6 +37,8 @@ QPixmap logo()
 
 } // namespace
 
+// A fixed single border with a caption alone (its size is set, never
+// dragged): the user closes it by OK.
 frmMessageBox2::frmMessageBox2(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -46,7 +48,7 @@ frmMessageBox2::frmMessageBox2(QWidget *parent)
     arial.setPointSizeF(8.25);
     setFont(arial);
     setFocusPolicy(Qt::StrongFocus);
-    resize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
+    setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     CenterForm(this);
 
     Image1 = new QLabel(this);
@@ -87,8 +89,8 @@ void frmMessageBox2::fitLabel()
 void frmMessageBox2::MakeFormFitLabel()
 {
     fitLabel();
-    resize(twipsToPixels(DesignWidth + Left(lblMessage)),
-           twipsToPixels(Top(lblMessage) + Height(lblMessage) + 800));
+    setFixedSize(twipsToPixels(DesignWidth + Left(lblMessage)),
+                 twipsToPixels(Top(lblMessage) + Height(lblMessage) + 800));
     KeepOnWorkArea(this);
 }
 
@@ -118,8 +120,8 @@ void frmMessageBox2::FinalMessage()
     cmdOk->show();
     fitLabel();
     QCoreApplication::processEvents();
-    resize(twipsToPixels(DesignWidth + Left(lblMessage)),
-           twipsToPixels(Top(lblMessage) + Height(lblMessage) + 1200));
+    setFixedSize(twipsToPixels(DesignWidth + Left(lblMessage)),
+                 twipsToPixels(Top(lblMessage) + Height(lblMessage) + 1200));
     KeepOnWorkArea(this);
     place(cmdOk, Width(this) / 2 - Width(cmdOk) / 2, Height(this) - Height(cmdOk) - 100,
           Width(cmdOk), Height(cmdOk));

@@ -64,6 +64,8 @@ private slots:
     void typingReplacesTheCell_data();
     void typingReplacesTheCell();
     void numberTooLargeIsRefusedOnce();
+    void refusedNumbersLeaveNothingToAskAbout_data();
+    void refusedNumbersLeaveNothingToAskAbout();
     void arrowKeysOverAClosedEditorChangeNoCell();
     void totalPriceLeaveKeepsLostFocusEmptying();
     void freeColumnIsTotalledOnEveryCommit();
@@ -652,6 +654,69 @@ void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
     QCOMPARE(f.boxes.asked().size(), 2);
     QCOMPARE(w->GridTotalPrice->TextMatrix(9, 3), squares);
     QCOMPARE(row(w->GridTotalPrice, 8), totals);
+}
+
+// A number refused as too large changes no tab: Esc afterwards, also from
+// the editor that Enter opened on the next cell, closes without a question.
+// Letters are the user's typing and mark their tab.
+void tst_frmNewPricePerSq::refusedNumbersLeaveNothingToAskAbout_data()
+{
+    QTest::addColumn<QStringList>("entries"); // box or grid, row, col, text, commit key
+    QTest::addColumn<QStringList>("asked");
+    const QString big(20, QLatin1Char('9'));
+    const QStringList none;
+    QTest::newRow("OSB box, Tab") << QStringList{"txtOSBPrice,0,0," + big + ",Tab"} << none;
+    QTest::newRow("labour, Enter") << QStringList{"GridLabor,3,4," + big + ",Return"} << none;
+    QTest::newRow("labour, Tab") << QStringList{"GridLabor,3,4," + big + ",Tab"} << none;
+    QTest::newRow("removal, Enter") << QStringList{"GridRoofRemoval,3,3," + big + ",Return"} << none;
+    QTest::newRow("profit, Enter") << QStringList{"gridProfit,3,3," + big + ",Return"} << none;
+    QTest::newRow("felt, Enter") << QStringList{"GridFelts,3,4," + big + ",Return"} << none;
+    QTest::newRow("material, Enter") << QStringList{"GridMaterial,2,3," + big + ",Return"} << none;
+    QTest::newRow("free column, Enter") << QStringList{"GridTotalPrice,3,10," + big + ",Return"} << none;
+    QTest::newRow("then letters in removal ask") << QStringList{"txtOSBPrice,0,0," + big + ",Tab",
+                                                                "GridLabor,3,4," + big + ",Return",
+                                                                "GridRoofRemoval,3,3,abc,Return"}
+                                                 << QStringList{"Labor Roof-Removal"};
+}
+
+void tst_frmNewPricePerSq::refusedNumbersLeaveNothingToAskAbout()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, asked);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    int refused = 0;
+    for (const QString &entry : entries) {
+        const QStringList part = entry.split(QLatin1Char(','));
+        TextBox *box = w->findChild<TextBox *>(part[0]);
+        if (!box) {
+            auto *g = w->findChild<FlexGrid *>(part[0]);
+            const QString tab = tabOf(part[0]);
+            QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("cmdTab") + tab.right(1)), Qt::LeftButton);
+            clickCell(g, part[1].toInt(), part[2].toInt());
+            box = qobject_cast<TextBox *>(QApplication::focusWidget());
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton);
+        }
+        QVERIFY(box);
+        QTest::keyClicks(box, part[3]);
+        QTest::keyClick(box, part[4] == QLatin1String("Tab") ? Qt::Key_Tab : Qt::Key_Return);
+        refused += part[3].front().isDigit();
+        // The user's next key comes after the event loop has run.
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(f.boxes.asked().size(), refused);
+    for (int i = 0; i < asked.size(); ++i)
+        f.boxes.push(MsgBoxResult::No);
+    press(w, Qt::Key_Escape);
+    QStringList questions;
+    for (int i = refused; i < f.boxes.asked().size(); ++i)
+        questions << f.boxes.asked()[i].prompt;
+    QStringList expected;
+    for (const QString &tab : asked)
+        expected << QStringLiteral("You  have unsaved changes to ") + tab + QStringLiteral("\r\nSave these changes ?");
+    QCOMPARE(questions, expected);
+    QVERIFY(!w->isVisible());
 }
 
 void tst_frmNewPricePerSq::arrowKeysOverAClosedEditorChangeNoCell()

@@ -505,14 +505,16 @@ void tst_frmRichText_paragraphs::failedWriteKeepsTheFile()
     w->myrtf1->setSelText("Changed ");
     w->cmdSave_Click();
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QString("RTF"));
+    // Every write of the library says so in one form: number, reason, the file kept.
+    QVERIFY(boxes.asked()[0].prompt.startsWith("Error: 76\r\n"));
+    QVERIFY(boxes.asked()[0].prompt.endsWith("\r\nThe paragraph library Paragraphs.rtf was not changed."));
     // Drawing resumed.
     QCOMPARE(WindowUpdateLock::locked(), nullptr);
     QVERIFY(w->updatesEnabled());
     typeName("Flat roof");
     w->cmdSave_Click();
     QCOMPARE(boxes.asked().size(), 2);
-    QVERIFY(boxes.asked()[1].prompt.startsWith("Error 76 "));
+    QCOMPARE(boxes.asked()[1].prompt, boxes.asked()[0].prompt);
     QCOMPARE(names()[2], QString("Torch Down"));
     typeName("Flat roof 2");
     w->cmdSave_Click();

@@ -7,6 +7,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
 #include "platform/printer/JoinedPrinterDevice.h"
 #include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
@@ -34,6 +35,7 @@ private slots:
     void init();
     void cleanup();
     void picturesAndScrollRanges();
+    void fixedFrameWithoutMinimiseOrMaximise();
     void pagesZoomAndPrint();
     void emptyDocumentIsOneBlankPage();
     void previewIsWhatPrints();
@@ -175,8 +177,16 @@ void tst_frmPrintPreview::picturesAndScrollRanges()
     QCOMPARE(w.HScroll1->Max(), 0);
     QCOMPARE(w.VScroll1->Max(), 0);
     QVERIFY(w.cmdZoomIn->isEnabled() && w.cmdZoomOut->isEnabled());
+    // A bar only where the page does not fit: none at 40 %, the vertical one
+    // at 75 %, both at 100 %.
+    QVERIFY(!w.HScroll1->isVisible() && !w.VScroll1->isVisible());
+    QTest::mouseClick(w.cmdZoomIn, Qt::LeftButton);
+    QTest::mouseClick(w.cmdZoomIn, Qt::LeftButton);
+    QCOMPARE(w.cboScale->Text(), QStringLiteral("75"));
+    QVERIFY(!w.HScroll1->isVisible() && w.VScroll1->isVisible());
 
     w.cboScale->setListIndex(0);
+    QVERIFY(w.HScroll1->isVisible() && w.VScroll1->isVisible());
     QCOMPARE(w.Pic[1]->x(), 0);
     QCOMPARE(w.HScroll1->Max(), 65);
     QCOMPARE(w.HScroll1->SmallChange(), 11);
@@ -191,6 +201,20 @@ void tst_frmPrintPreview::picturesAndScrollRanges()
     QCOMPARE(w.Pic[1]->y(), -100);
     w.HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
     QCOMPARE(w.Pic[1]->x(), -11);
+}
+
+// A fixed single border at the design size: no minimise or maximise button,
+// and no size for the window manager to change.
+void tst_frmPrintPreview::fixedFrameWithoutMinimiseOrMaximise()
+{
+    frmPrintPreview w(m_editor);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.size(), QSize(twipsToPixels(11025), twipsToPixels(9270)));
 }
 
 void tst_frmPrintPreview::pagesZoomAndPrint()
