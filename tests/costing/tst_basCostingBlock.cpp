@@ -26,6 +26,7 @@
 #include "support/AskedBoxes.h"
 #include "support/FreshRun.h"
 #include "support/ActiveWindow.h"
+#include "support/DetailLines.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/GridText.h"
@@ -203,20 +204,7 @@ frmDetailCost *tst_basCostingBlock::priceInDetail(TEGDESK *w)
     if (!d)
         return nullptr;
     showActive(d);
-    scrollAndClickCell(d->RightGrid, 1, 1, false);
-    enter(d->txtRightGrid, "26");
-    enter(d->txtRightGrid, "Shingles");
-    enter(d->txtRightGrid, "32.50");
-    scrollAndClickCell(d->LaborGrid, 1, 1, false);
-    enter(d->txtLabor, "26");
-    enter(d->txtLabor, "Install roofing");
-    enter(d->txtLabor, "18");
-    scrollAndClickCell(d->GridSubContract, 1, 1, false);
-    enter(d->txtSubcontract, "1");
-    scrollAndClickCell(d->GridSubContract, 1, 2, false);
-    enter(d->txtSubcontract, "Permit");
-    enter(d->txtSubcontract, "185");
-    scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+    typeOneLineOfEach(d);
     d->cmdToolBar[0]->click(); // Back
     return d;
 }

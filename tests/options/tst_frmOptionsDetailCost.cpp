@@ -16,6 +16,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/FreshRun.h"
+#include "support/DetailLines.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
@@ -37,12 +38,6 @@ QByteArray utf16(const QString &text)
     for (QChar c : text)
         out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
     return out;
-}
-
-void enter(QWidget *box, const QString &text)
-{
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 void click(QWidget *w)
@@ -136,20 +131,7 @@ void tst_frmOptionsDetailCost::saveDetailJob()
     QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
     frmDetailCost *d = go(w);
     QVERIFY(d);
-    scrollAndClickCell(d->RightGrid, 1, 1, false);
-    enter(d->txtRightGrid, "26");
-    enter(d->txtRightGrid, "Shingles");
-    enter(d->txtRightGrid, "32.50");
-    scrollAndClickCell(d->LaborGrid, 1, 1, false);
-    enter(d->txtLabor, "26");
-    enter(d->txtLabor, "Install roofing");
-    enter(d->txtLabor, "18");
-    scrollAndClickCell(d->GridSubContract, 1, 1, false);
-    enter(d->txtSubcontract, "1");
-    scrollAndClickCell(d->GridSubContract, 1, 2, false);
-    enter(d->txtSubcontract, "Permit");
-    enter(d->txtSubcontract, "185");
-    scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+    typeOneLineOfEach(d);
     QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), kOldTotal);
     d->cmdToolBar[0]->click(); // Back
     QVERIFY(showActive(w));
