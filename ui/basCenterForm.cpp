@@ -59,7 +59,7 @@ void fullHeightNow(QWidget *frm)
 void centreOnOwnerNow(QWidget *frm, const QWidget *owner)
 {
     const QSize outer = frm->size().grownBy(WindowFrame::margins(frm));
-    const QRect over(owner->pos(), owner->size().grownBy(WindowFrame::margins(owner)));
+    const QRect over(WindowFrame::topLeft(owner), owner->size().grownBy(WindowFrame::margins(owner)));
     QRect at(QPoint(0, 0), outer);
     at.moveCenter(over.center());
     WindowFrame::placeInside(frm, at.topLeft(), workArea());
@@ -277,8 +277,10 @@ void placeAt(QWidget *frm, QPoint at, bool clientArea, QWidget *tallest)
     };
     auto state = std::make_shared<Placing>(Placing{at, clientArea, std::nullopt});
     WindowFrame::placeNowAndWhenFramed(frm, [frm, state, tallest = QPointer<QWidget>(tallest)] {
-        if (state->placed && frm->pos() != *state->placed) {
-            state->wanted = frm->pos();
+        // The client area's place tells: Qt's pos() changes with what Qt
+        // knows of the frame.
+        if (state->placed && frm->geometry().topLeft() != *state->placed) {
+            state->wanted = WindowFrame::topLeft(frm);
             state->clientArea = false;
         }
         if (tallest)
@@ -286,7 +288,7 @@ void placeAt(QWidget *frm, QPoint at, bool clientArea, QWidget *tallest)
         const QMargins frame = WindowFrame::margins(frm);
         const QPoint wanted = state->clientArea ? state->wanted - QPoint(frame.left(), frame.top()) : state->wanted;
         WindowFrame::placeInside(frm, wanted, workArea());
-        state->placed = frm->pos();
+        state->placed = frm->geometry().topLeft();
     });
 }
 } // namespace

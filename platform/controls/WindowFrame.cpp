@@ -1,7 +1,11 @@
 #include "platform/controls/WindowFrame.h"
 
+#include "platform/controls/FrameExtents.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -30,6 +34,10 @@ bool framed(const QWidget *window)
 
 QMargins realMargins(const QWidget *window)
 {
+    // On X the window manager's own word: Qt may have worked its frame out
+    // while the manager was still framing the window.
+    if (FrameExtents::onX())
+        return FrameExtents::of(window).value_or(QMargins());
     const QWindow *handle = window->windowHandle();
     if (!handle || !window->isVisible())
         return {};
@@ -48,7 +56,7 @@ bool platformHasFrames()
 class Watcher : public QObject {
 public:
     Watcher(QWidget *window, std::function<void()> place)
-        : QObject(window), m_window(window), m_place(std::move(place))
+        : QObject(window), m_window(window), m_place(std::move(place)), m_extents(window, [this] { recheck(); })
     {
         window->installEventFilter(this);
         run();
@@ -68,30 +76,38 @@ protected:
             return false;
         const QEvent::Type t = event->type();
         // The window manager frames a shown window without moving its client
-        // area, so no move may come: the first paint is the sure sign.
-        const bool firstPaint = !m_realKnown && (t == QEvent::Paint || t == QEvent::WindowActivate);
-        if (!firstPaint && t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show)
-            return false;
-        // A window made before it is framed takes its first place as that of
-        // its client area: placed again once the real frame is known, even
-        // when the guess was right.
-        const bool firstReal = !m_realKnown && !realMargins(m_window).isNull();
-        if (firstReal)
-            m_realKnown = true;
-        if (firstReal && firstPaint)
+        // area, so no move may come: the first paint is a sure sign, and the
+        // manager's word on its frame (m_extents) another.
+        if (!m_realKnown && (t == QEvent::Paint || t == QEvent::WindowActivate))
             // Not from inside the paint: the window moves and resizes.
-            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
-        else if (firstReal || margins(m_window) != m_used)
-            run();
+            QMetaObject::invokeMethod(this, [this] { recheck(); }, Qt::QueuedConnection);
+        else if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show)
+            recheck();
         return false;
     }
 
 private:
     QPointer<QWidget> m_window;
     std::function<void()> m_place;
+    FrameExtents::Listener m_extents;
     QMargins m_used;
     bool m_running = false;
     bool m_realKnown = false;
+
+    void recheck()
+    {
+        if (!m_window || m_running)
+            return;
+        // A window made before it is framed took its first place from a
+        // guess: placed again once the real frame is known, even when the
+        // guess was right.
+        const bool firstReal = !m_realKnown && !realMargins(m_window).isNull();
+        if (firstReal)
+            m_realKnown = true;
+        if (firstReal || margins(m_window) != m_used)
+            run();
+        alignQtFrame();
+    }
 
     void run()
     {
@@ -100,6 +116,24 @@ private:
         m_used = margins(m_window);
         m_running = true;
         m_place();
+        m_running = false;
+    }
+
+    // Qt refreshes its own idea of the frame (pos(), frameGeometry()) only
+    // when the window moves; one worked out while the manager was framing
+    // the window would else stay off by the frame for good.
+    void alignQtFrame()
+    {
+        const QMargins real = realMargins(m_window);
+        QWindow *handle = m_window->windowHandle();
+        if (real.isNull() || !handle || m_window->frameGeometry() == m_window->geometry().marginsAdded(real))
+            return;
+        // Until Qt has taken in the manager's word: then it comes here again.
+        if (handle->frameMargins() != real)
+            return;
+        m_running = true;
+        QMoveEvent moved(handle->position(), handle->position());
+        QCoreApplication::sendEvent(handle, &moved);
         m_running = false;
     }
 };
@@ -148,22 +182,6 @@ void placeNowAndWhenFramed(QWidget *window, std::function<void()> place)
 }
 
 namespace {
-bool frameUnknown(const QWidget *window)
-{
-    return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry()
-        && platformHasFrames() && framed(window);
-}
-
-// Where the frame's top left corner is, or will be once the window manager
-// frames a window made but not framed yet (its place is its client area's).
-QPoint frameTopLeft(const QWidget *window)
-{
-    if (!frameUnknown(window))
-        return window->pos();
-    const QMargins frame = margins(window);
-    return window->pos() - QPoint(frame.left(), frame.top());
-}
-
 // A fixed height stays fixed: the user could else stretch a capped window.
 void capHeight(QWidget *window, int height)
 {
@@ -174,17 +192,33 @@ void capHeight(QWidget *window, int height)
 }
 } // namespace
 
+// The client area's place less the frame, never Qt's pos(), which may be off
+// by the frame.
+QPoint topLeft(const QWidget *window)
+{
+    // Where no window has a frame, the client area's place stands for the
+    // frame's, a fake frame's too.
+    if (!platformHasFrames())
+        return window->pos();
+    const QMargins frame = margins(window);
+    return window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
 void moveFrameTo(QWidget *window, QPoint at)
 {
-    // Qt puts the frame at the point for a window not made yet and for one
-    // whose frame it knows; a window made but not framed yet takes the point
-    // for its client area, and the title bar would go above it.
-    if (frameUnknown(window)) {
-        const QMargins frame = margins(window);
-        window->move(at + QPoint(frame.left(), frame.top()));
-    } else {
+    // The client area is placed: Qt would put a frame at the point by the
+    // frame it knows, which before the window is framed is none, and may be
+    // one worked out while the manager was framing the window.
+    if (!platformHasFrames()) {
         window->move(at);
+        return;
     }
+    const QMargins frame = margins(window);
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    window->setGeometry(QRect(at + QPoint(frame.left(), frame.top()), window->size()));
+    // A window not sized yet still takes its own size when shown.
+    if (!sized)
+        window->setAttribute(Qt::WA_Resized, false);
 }
 
 void shrinkInto(QWidget *window, const QRect &area)
@@ -219,12 +253,12 @@ void centreIn(QWidget *window, const QRect &area)
 void keepInside(QWidget *window, const QRect &area)
 {
     const QMargins frame = margins(window);
-    if (area.contains(QRect(frameTopLeft(window), window->size().grownBy(frame))))
+    if (area.contains(QRect(topLeft(window), window->size().grownBy(frame))))
         return;
     const int most = area.height() - frame.top() - frame.bottom();
     if (window->height() > most)
         capHeight(window, most);
-    placeInside(window, frameTopLeft(window), area);
+    placeInside(window, topLeft(window), area);
 }
 
 FakeFrame::FakeFrame(const QMargins &margins) : m_margins(margins), m_previous(g_fake)

@@ -22,6 +22,10 @@ QMargins margins(const QWidget *window);
 // a later one replaces it, and one called while the rule runs only runs.
 void placeNowAndWhenFramed(QWidget *window, std::function<void()> place);
 
+// Where the frame's top left corner is, or will be once the window manager
+// frames a window not framed yet.
+QPoint topLeft(const QWidget *window);
+
 // Moves the window so that its frame's top left corner lies at the point,
 // whether or not the window manager has framed it yet.
 void moveFrameTo(QWidget *window, QPoint at);

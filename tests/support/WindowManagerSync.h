@@ -131,6 +131,54 @@ inline bool settled(const QWidget *window, int rounds = 20)
     return false;
 }
 
+// The X server's own view, in the screen's pixels: where the window
+// manager's frame round a window lies (the window's outermost ancestor below
+// the root), and the work area it gives windows (_NET_WORKAREA, else the
+// whole screen). Null when there is no X server or no such window.
+inline QRect frameOnServer(const QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    xcb_window_t w = xcb_window_t(window->internalWinId());
+    for (;;) {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return {};
+        const bool top = tree->parent == tree->root;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (top)
+            break;
+        w = parent;
+    }
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g)
+        return {};
+    const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    free(g);
+    return frame;
+}
+
+inline QRect workAreaOnServer()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    QRect area(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    xcb_get_property_reply_t *p = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, detail::atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 16) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(p));
+        area = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+    }
+    free(p);
+    return area;
+}
+
 // openbox on the test's display: started, answering, and framing what is
 // shown from then on; ended with the test.
 class Openbox {
