@@ -256,7 +256,7 @@ void frmPricePerSqCosting::txtRightGrid_DblClick()
     // The flag keeps this editor from writing over what the calculator sends.
     gRightGridEditByCalculator = true;
     frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(g->Row()),
-                         qint16(g->Col())});
+                         qint16(g->Col()), false, QString()});
 }
 
 bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
