@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // A window that a calculator's Transfer writes into. The calculator finds it
 // by window name; the window writes the text into its own cell and runs its
 // own follow-up steps there. False when the cell is not one of its grid's.
@@ -14,6 +16,13 @@ public:
 // Where a calculator's result goes: the opener sets the whole of it at once,
 // so nothing of an earlier opening's target survives. Empty for none.
 struct CalculatorTarget {
+    CalculatorTarget(QString callingForm = {}, QString grid = {}, qint16 row = 0, qint16 col = 0,
+                     bool fromTegdesk = false, QString cellName = {})
+        : mCallingForm(std::move(callingForm)), mGrid(std::move(grid)), mRow(row), mCol(col),
+          mFromTegdesk(fromTegdesk), mCellName(std::move(cellName))
+    {
+    }
+
     QString mCallingForm;
     QString mGrid;
     qint16 mRow = 0;

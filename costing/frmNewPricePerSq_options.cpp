@@ -18,8 +18,6 @@
 
 namespace {
 
-const Currency kRateLimit = Currency::fromRaw(1300); // .13
-
 Currency rateOf(const QString &text)
 {
     return Currency::fromDouble(Val(text));

@@ -148,7 +148,7 @@ frmPhone *tst_frmPhone::open()
 {
     frmPhone *w = frmPhone::ShowFrom("TEGDESK");
     if (w)
-        QTest::qWaitForWindowExposed(w);
+        (void)QTest::qWaitForWindowExposed(w);
     return w;
 }
 

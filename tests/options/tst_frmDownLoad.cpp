@@ -118,11 +118,6 @@ struct UpdateRig {
     }
 };
 
-ClikpadButton *button(QWidget *w, const char *name)
-{
-    return w->findChild<ClikpadButton *>(QLatin1String(name));
-}
-
 bool lastBoxHas(const ScriptedMessageBoxes &boxes, const QString &text)
 {
     return !boxes.asked().isEmpty() && boxes.asked().last().prompt.contains(text);

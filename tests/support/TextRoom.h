@@ -82,7 +82,6 @@ inline void checkGrid(FlexGrid *g, QStringList &cut)
         const int h = g->RowHeight(r) / 15;
         if (h <= 0)
             continue;
-        int x = 0;
         for (int c = 0; c < g->Cols(); ++c) {
             const int w = g->ColWidth(c) / 15;
             const QString text = g->TextMatrix(r, c);
@@ -97,7 +96,6 @@ inline void checkGrid(FlexGrid *g, QStringList &cut)
                 if (need.width() > w || need.height() > h)
                     cut << entry(g, QStringLiteral("(%1,%2) %3").arg(r).arg(c).arg(text), need, QSize(w, h));
             }
-            x += w;
         }
         y += h;
     }
