@@ -135,13 +135,8 @@ inline bool settled(const QWidget *window, int rounds = 20)
 // manager's frame round a window lies (the window's outermost ancestor below
 // the root), and the work area it gives windows (_NET_WORKAREA, else the
 // whole screen). Null when there is no X server or no such window.
-inline QRect frameOnServer(const QWidget *window)
+inline QRect frameOf(xcb_connection_t *c, xcb_window_t w)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
-    if (!c || !window->testAttribute(Qt::WA_WState_Created))
-        return {};
-    xcb_window_t w = xcb_window_t(window->internalWinId());
     for (;;) {
         xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
         if (!tree)
@@ -159,6 +154,15 @@ inline QRect frameOnServer(const QWidget *window)
     const QRect frame(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
     free(g);
     return frame;
+}
+
+inline QRect frameOnServer(const QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    return frameOf(c, xcb_window_t(window->internalWinId()));
 }
 
 inline QRect workAreaOnServer()

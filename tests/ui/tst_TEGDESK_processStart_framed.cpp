@@ -4,6 +4,7 @@
 // program and the window manager are done with it, the estimate's frame,
 // title bar and all, lies on the work area as the X server has it.
 #include "platform/controls/controls.h"
+#include "support/BusyMachine.h"
 #include "support/WindowManagerSync.h"
 
 #include <QElapsedTimer>
@@ -25,34 +26,6 @@ private slots:
 };
 
 namespace {
-
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// A busy loop on every processor, each ended by its own process at the end.
-class BusyMachine {
-public:
-    BusyMachine()
-    {
-        for (int k = 0; k < QThread::idealThreadCount(); ++k) {
-            auto loop = std::make_unique<QProcess>();
-            loop->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            m_loops.push_back(std::move(loop));
-        }
-    }
-    ~BusyMachine()
-    {
-        for (auto &loop : m_loops) {
-            loop->kill();
-            loop->waitForFinished();
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_loops;
-};
 
 // The X server as another program sees it, on a connection of its own: the
 // windows the manager looks after, where they and their frames lie, and a
@@ -106,25 +79,7 @@ public:
         return r;
     }
     // The manager's frame round it: its outermost ancestor below the root.
-    QRect frame(xcb_window_t w)
-    {
-        for (;;) {
-            xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr);
-            if (!tree)
-                return {};
-            const bool top = tree->parent == tree->root;
-            const xcb_window_t parent = tree->parent;
-            free(tree);
-            if (top)
-                break;
-            w = parent;
-        }
-        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
-        const QRect r = g ? QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width)
-                          : QRect();
-        free(g);
-        return r;
-    }
+    QRect frame(xcb_window_t w) { return WindowManagerSync::frameOf(m_c, w); }
     // True once the program that owns the window has answered a ping.
     bool pong(xcb_window_t w, int timeoutMs)
     {

@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 #include "support/AppMain.h"
 #include "support/FreshRun.h"
+#include "support/BusyMachine.h"
 #include "support/WindowManagerSync.h"
 
 #include <QElapsedTimer>
@@ -45,34 +46,6 @@ QRect workArea()
 {
     return Screen::toPixels(Screen::workAreaTwips());
 }
-
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// A busy loop on every processor, each ended by its own process at the end.
-class BusyMachine {
-public:
-    BusyMachine()
-    {
-        for (int k = 0; k < QThread::idealThreadCount(); ++k) {
-            auto loop = std::make_unique<QProcess>();
-            loop->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
-            m_loops.push_back(std::move(loop));
-        }
-    }
-    ~BusyMachine()
-    {
-        for (auto &loop : m_loops) {
-            loop->kill();
-            loop->waitForFinished();
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_loops;
-};
 
 // Clicks OK on the quick start guide once it shows, as the user does.
 class ClickOkOnTheGuide : public QObject {
