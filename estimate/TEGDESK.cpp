@@ -32,9 +32,15 @@
 
 namespace {
 
+// The program shows its modal dialogs itself; a test may take its place.
+void execDialog(QDialog *dialog)
+{
+    dialog->exec();
+}
+
 TEGDESK::ModalRunner &modalRunner()
 {
-    static TEGDESK::ModalRunner runner;
+    static TEGDESK::ModalRunner runner = execDialog;
     return runner;
 }
 
@@ -61,15 +67,13 @@ TEGDESK::~TEGDESK() = default;
 
 void TEGDESK::setModalRunner(ModalRunner runner)
 {
-    modalRunner() = std::move(runner);
+    // An empty runner gives the program's own back.
+    modalRunner() = runner ? std::move(runner) : TEGDESK::ModalRunner(execDialog);
 }
 
 void TEGDESK::runModal(QDialog *dialog)
 {
-    if (modalRunner())
-        modalRunner()(dialog);
-    else
-        dialog->exec();
+    modalRunner()(dialog);
 }
 
 void TEGDESK::Form_Initialize()

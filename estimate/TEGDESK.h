@@ -55,7 +55,8 @@ public:
     // Makes the window visible and brings it to the front.
     void Show();
 
-    // How a window is shown modally: exec() unless a test replaces it.
+    // How a window is shown modally: exec() unless a test replaces it; an
+    // empty runner gives exec() back.
     using ModalRunner = std::function<void(QDialog *)>;
     static void setModalRunner(ModalRunner runner);
     static void runModal(QDialog *dialog);
