@@ -643,8 +643,9 @@ void frmOptions::SaveTaxOverheadProfit()
         SaveProfit();
     if (st.mOverheadChanged)
         SaveOverHead();
+    // The saves set the rates in force; the file's other rates are defaults
+    // for new jobs and stay out of an open job's costing.
     onDetailCost([](frmDetailCost *w) {
-        w->LoadSettings();
         w->DisplayRightGridTotalRows();
         w->DisplayLaborGridTotalRows();
         w->CalcJobCostTotal();

@@ -28,6 +28,11 @@ namespace {
 // Sales tax 7.25 %, no payroll tax, profit 10 %, overhead 8 %, no bid rounding.
 const QByteArray kSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0725\r\nAddPayRollTax=False\r\n"
                              "Profit=0.10\r\nOverHead=0.08\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n";
+// The defaults for new jobs saved after the job: every rate and the bid
+// rounding differ from the job's own.
+const QByteArray kNewDefaults = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.09\r\nAddPayRollTax=True\r\n"
+                                "PayRollTaxAmount=0.2\r\nProfit=0.15\r\nOverHead=0.12\r\nRoundUpMaterials=False\r\n"
+                                "RoundUpBidPrice=True\r\n";
 // 26 squares of shingles at 32.50 with tax, 26 of labour at 18, a permit
 // of 185: 1559.26, and 155.93 profit and 124.74 overhead on top.
 const QString kOldTotal = QStringLiteral("$1,839.93");
@@ -63,6 +68,13 @@ void retype(QWidget *options, const char *box, const QString &text)
     QTest::keyClicks(t, text);
 }
 
+// A grid's tax line below its total, or nothing when it has none.
+QString taxLine(FlexGrid *g, int row)
+{
+    const QString text = row < g->Rows() ? g->TextMatrix(row, 2) : QString();
+    return text.contains(QLatin1String("Tax Rate")) ? text : QString();
+}
+
 } // namespace
 
 class tst_frmOptionsDetailCost : public QObject {
@@ -72,6 +84,8 @@ private slots:
     void cleanup();
     void savedSettingReachesTheOpenCosting_data();
     void savedSettingReachesTheOpenCosting();
+    void savedRateLeavesTheJobsOtherRates_data();
+    void savedRateLeavesTheJobsOtherRates();
 
 private:
     TempFolder m_dir;
@@ -140,7 +154,7 @@ void tst_frmOptionsDetailCost::saveDetailJob()
 }
 
 // Settings: "profit", "overhead", "salestax", "payroll" type a rate on the
-// taxes page; "bidrounding" chooses the next full dollar; "waste" also ticks
+// taxes page, "salestaxoff" unticks sales tax, anything else changes nothing; "bidrounding" chooses the next full dollar; "waste" also ticks
 // valley waste at 40 feet a square.
 void tst_frmOptionsDetailCost::change(QWidget *options, const QString &setting)
 {
@@ -152,6 +166,8 @@ void tst_frmOptionsDetailCost::change(QWidget *options, const QString &setting)
         retype(options, "txtOverHead", ".05");
     else if (setting == "salestax")
         retype(options, "txtTaxRate", ".08");
+    else if (setting == "salestaxoff")
+        click(child<CheckBox>(options, "ckSalesTax"));
     else if (setting == "payroll") {
         click(child<CheckBox>(options, "ckPayrollTax"));
         retype(options, "txtPayRollTaxRate", ".1");
@@ -230,6 +246,84 @@ void tst_frmOptionsDetailCost::savedSettingReachesTheOpenCosting()
     QVERIFY(w->FileOpen(jobFile()));
     QCOMPARE(w->gridMainRecap->TextMatrix(rateRow, 3), rate);
     QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), total);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("profit");
+    QTest::addColumn<QString>("overhead");
+    QTest::addColumn<QString>("taxRow"); // the material grid's tax line
+    QTest::addColumn<QString>("payrollRow"); // the labour grid's tax line
+    QTest::addColumn<QString>("total");
+    const QString tax = QStringLiteral("    Tax Rate: 7.25%");
+    QTest::newRow("profit only") << "profit" << "20.00%" << "8.00%" << tax << "" << "$1,995.85";
+    QTest::newRow("overhead only") << "overhead" << "10.00%" << "5.00%" << tax << "" << "$1,793.15";
+    QTest::newRow("tax rate only") << "salestax" << "10.00%" << "8.00%" << "    Tax Rate: 8.00%" << ""
+                                   << "$1,847.41";
+    QTest::newRow("payroll only") << "payroll" << "10.00%" << "8.00%" << tax << "Tax Rate: 10.00%" << "$1,895.15";
+    QTest::newRow("sales tax off") << "salestaxoff" << "10.00%" << "8.00%" << "" << "" << "$1,767.64";
+    QTest::newRow("nothing changed") << "" << "10.00%" << "8.00%" << tax << "" << kOldTotal;
+}
+
+// A job saved with its rates, the defaults changed since: the options window
+// opened from its costing shows the job's rates, and a save changes only what
+// was typed. The costing, the recap, the job file and a fresh run agree.
+void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, profit);
+    QFETCH(QString, overhead);
+    QFETCH(QString, taxRow);
+    QFETCH(QString, payrollRow);
+    QFETCH(QString, total);
+    ScriptedMessageBoxes boxes;
+    saveDetailJob();
+    putFile(gMyPath + "/Appsettings.ini", kNewDefaults);
+
+    startFreshRun();
+    TEGDESK *w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), kOldTotal);
+    d->cmdToolBar[2]->click();
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    QCOMPARE(child<TextBox>(options, "txtProfit")->Text(), QStringLiteral("0.1"));
+    change(options, setting);
+    click(child<ClikpadButton>(options, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.asked().size(), 0);
+    // What was not typed stays a default for new jobs only.
+    const QByteArray settings = fileBytes(gMyPath + "/Appsettings.ini");
+    QCOMPARE(settings.contains("Profit=0.15\r\n"), setting != "profit");
+    QVERIFY(settings.contains("RoundUpBidPrice=True\r\n"));
+
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(5, 3), profit);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(6, 3), overhead);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), taxRow);
+    QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), payrollRow);
+    const QStringList shown{w->gridMainRecap->TextMatrix(5, 3), w->gridMainRecap->TextMatrix(6, 3),
+                            w->gridMainRecap->TextMatrix(7, 2)};
+    QCOMPARE(shown, (QStringList{profit, overhead, total}));
+
+    d->cmdToolBar[0]->click();
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray file = fileBytes(jobFile());
+    QVERIFY(file.contains(utf16(total)));
+    QVERIFY(file.contains(utf16('\t' + profit + '\r')));
+
+    startFreshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QCOMPARE((QStringList{w->gridMainRecap->TextMatrix(5, 3), w->gridMainRecap->TextMatrix(6, 3),
+                          w->gridMainRecap->TextMatrix(7, 2)}),
+             shown);
     QCOMPARE(boxes.asked().size(), 0);
 }
 
