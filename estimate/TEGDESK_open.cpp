@@ -183,8 +183,10 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
         gProfitRate = r.ProfitRate;
         gOverheadRate = r.OverheadRate;
     }
-    // The job's settings win over the detail-cost window's when it loads.
-    gJobKeepsCostingSettings = r.DetailPricingMode;
+    // The job's settings win over the detail-cost window's when it loads, in
+    // either pricing: a job priced per square has its own rounding switches,
+    // and its rates are the ones in force.
+    gJobKeepsCostingSettings = true;
     gRoundUpMaterials = r.RoundUpMaterials;
     gRoundUpBidPrice = r.RoundUpBidPrice;
     // A template the list no longer holds is passed over.

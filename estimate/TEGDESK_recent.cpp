@@ -180,14 +180,14 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
     const QString tag = mnuRecentFiles[Index]->data().toString();
     const QString path = tag.trimmed();
     // Only a regular file is handed to the job-file reader.
+    // The settings file's rates come back only when a job replaces this one
+    // (the clearing inside the open reads them); a refused open keeps its own.
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        ResetOptionValues();
         FileOpen(path);
         AddToRecentFileList(tag);
         return;
     }
     MsgBox(QStringLiteral("This file has been deleted, renamed or moved since it was last saved"),
            MsgBoxStyle::vbExclamation, App::Title());
-    ResetOptionValues();
     mnuOpen();
 }

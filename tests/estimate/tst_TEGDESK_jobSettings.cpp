@@ -1,0 +1,328 @@
+// An open job keeps its own rates and rounding switches while the user does
+// anything that leaves it open: a refused recent file, a cancelled open or
+// New, a switch of the pricing method and back. Only another job (or a new
+// one) brings the settings file's defaults.
+#include "app/globals.h"
+#include "app/modText.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/AppMain.h"
+#include "support/AskedBoxes.h"
+#include "support/DetailLines.h"
+#include "support/FreshRun.h"
+#include "support/GridClicks.h"
+#include "support/MenuClicks.h"
+#include "support/TempFiles.h"
+
+#include <QAction>
+#include <QtTest>
+
+namespace {
+
+QByteArray settings(const char *profit, bool roundUp)
+{
+    const QByteArray round = roundUp ? "True" : "False";
+    return "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nProfit=" + QByteArray(profit)
+        + "\r\nOverHead=\r\nRoundUpMaterials=" + round + "\r\nRoundUpBidPrice=" + round + "\r\n";
+}
+
+const QString kChangeMethod = QStringLiteral("Change price methods ?");
+const QString kMiscQuestion = QStringLiteral("Save changes to Misc/Other ?");
+
+frmDetailCost *detailWindow()
+{
+    return qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+}
+
+// A new run of the program: its start reads the settings file.
+void startRun()
+{
+    startFreshRun();
+    LoadGlobalVariables();
+}
+
+// Profit amount, profit rate and total price of a costing totals grid or
+// of the estimate's recap (the same rows).
+QStringList profitAndTotal(FlexGrid *g)
+{
+    return {g->TextMatrix(5, 2), g->TextMatrix(5, 3), g->TextMatrix(7, 2)};
+}
+
+void typeInCell(FlexGrid *g, int row, int col, TextBox *editor, const QString &text)
+{
+    clickCell(g, row, col);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+} // namespace
+
+class tst_TEGDESK_jobSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void jobKeepsItsRatesWhileItStaysOpen_data();
+    void jobKeepsItsRatesWhileItStaysOpen();
+    void perSquareJobKeepsItsRoundingAcrossDetailPricing_data();
+    void perSquareJobKeepsItsRoundingAcrossDetailPricing();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    QString jobFile() const { return m_dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
+    TEGDESK *desk();
+    void typeCustomer(TEGDESK *w);
+    frmDetailCost *go(TEGDESK *w);
+    void typeMiscPrice(frmDetailCost *d, const QString &price);
+    void openByMenu(TEGDESK *w, const QString &path);
+};
+
+void tst_TEGDESK_jobSettings::init()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    emptyLaborAndMiscLists();
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
+}
+
+void tst_TEGDESK_jobSettings::cleanup()
+{
+    if (frmDetailCost *d = detailWindow())
+        d->mGridsAreDirty = false;
+    if (auto *w = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        w->mIsDirty = false;
+    unloadAllAnsweringNo();
+    m_clock.reset();
+}
+
+TEGDESK *tst_TEGDESK_jobSettings::desk()
+{
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!w->isVisible() && !showActive(w))
+        qWarning("estimate window not active");
+    return w;
+}
+
+void tst_TEGDESK_jobSettings::typeCustomer(TEGDESK *w)
+{
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+}
+
+// The estimate's Go button: the detail costing shown.
+frmDetailCost *tst_TEGDESK_jobSettings::go(TEGDESK *w)
+{
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    frmDetailCost *d = detailWindow();
+    if (d)
+        showActive(d);
+    return d;
+}
+
+// The first Misc/Other line: 1 of the price typed, then the totals clicked.
+void tst_TEGDESK_jobSettings::typeMiscPrice(frmDetailCost *d, const QString &price)
+{
+    scrollAndClickCell(d->GridSubContract, 1, 1, false);
+    enterInCell(d->txtSubcontract, "1");
+    scrollAndClickCell(d->GridSubContract, 1, 2, false);
+    enterInCell(d->txtSubcontract, "Tear-off");
+    enterInCell(d->txtSubcontract, price);
+    scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
+}
+
+void tst_TEGDESK_jobSettings::openByMenu(TEGDESK *w, const QString &path)
+{
+    Dialogs::ScriptedDialogs files({Dialogs::Answer::file(path)});
+    QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+}
+
+void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("price"); // the Misc/Other price typed before the action
+    QTest::addColumn<QStringList>("shown"); // profit amount and rate, total price
+    const QStringList saved{"150.00", "10.00%", "$1,650.00"};
+    const QStringList edited{"160.00", "10.00%", "$1,760.00"};
+    QTest::newRow("recent file damaged") << "damaged" << "" << saved;
+    QTest::newRow("recent file deleted, Open cancelled") << "deleted" << "" << saved;
+    QTest::newRow("recent job, costing question cancelled") << "other" << "1600" << edited;
+    QTest::newRow("File Open cancelled") << "open" << "" << saved;
+    QTest::newRow("New, costing question cancelled") << "new" << "1600" << edited;
+    QTest::newRow("per square and back to detail") << "switch" << "" << saved;
+}
+
+// A detail job saved at 10 % profit, the default 15 % since: after the
+// action the job is still the open one, and the next recalculation, File
+// Save and a fresh run all keep its 10 %.
+void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, price);
+    QFETCH(QStringList, shown);
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", false));
+    startRun();
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeCustomer(w);
+    QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    typeMiscPrice(d, "1500");
+    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton); // Back
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(jobFile()));
+    const QString other = m_dir.path() + QStringLiteral("/Other job.bid");
+    QVERIFY(QFile::copy(jobFile(), other));
+
+    putFile(gMyPath + "/Appsettings.ini", settings("0.15", false));
+    startRun();
+    w = desk();
+    openByMenu(w, jobFile());
+    QCOMPARE(profitAndTotal(w->gridMainRecap), (QStringList{"150.00", "10.00%", "$1,650.00"}));
+    if (!price.isEmpty()) {
+        d = go(w);
+        QVERIFY(d);
+        typeMiscPrice(d, price);
+        QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
+    }
+
+    const QString damaged = m_dir.path() + QStringLiteral("/Damaged job.bid");
+    ScriptedMessageBoxes boxes;
+    if (action == "damaged") {
+        QByteArray bytes = fileBytes(jobFile());
+        bytes[basRtfRandom::BidRecord::Size - 9] = '\x10'; // a block far longer than the file
+        putFile(damaged, bytes);
+        w->AddToRecentFileList(damaged);
+        w->mnuRecentFiles[1]->trigger();
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(boxes.asked()[0].prompt.contains("The estimate was not changed."));
+    } else if (action == "deleted") {
+        w->AddToRecentFileList(damaged);
+        Dialogs::ScriptedDialogs cancelled;
+        w->mnuRecentFiles[1]->trigger();
+        QCOMPARE(cancelled.asked().size(), 1);
+        QCOMPARE(boxes.asked().size(), 1);
+    } else if (action == "other") {
+        w->AddToRecentFileList(other);
+        boxes.push(w->mIsDirty ? MsgBoxResult::No : MsgBoxResult::Cancel);
+        boxes.push(MsgBoxResult::Cancel);
+        w->mnuRecentFiles[1]->trigger();
+        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+    } else if (action == "open") {
+        Dialogs::ScriptedDialogs cancelled;
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QCOMPARE(cancelled.asked().size(), 1);
+    } else if (action == "new") {
+        boxes.push(w->mIsDirty ? MsgBoxResult::No : MsgBoxResult::Cancel);
+        boxes.push(MsgBoxResult::Cancel);
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+    } else {
+        boxes.push(MsgBoxResult::Yes);
+        QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
+        boxes.push(MsgBoxResult::Yes);
+        QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+        QCOMPARE(countTitled(boxes, kChangeMethod), 2);
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Delgado"));
+
+    // The next recalculation: the Misc/Other price typed again.
+    d = go(w);
+    QVERIFY(d);
+    typeMiscPrice(d, price.isEmpty() ? QStringLiteral("1500") : price);
+    QCOMPARE(profitAndTotal(d->gridJobCostTotal), shown);
+    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
+    QCOMPARE(profitAndTotal(w->gridMainRecap), shown);
+    QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSave"));
+    QVERIFY(!w->mIsDirty);
+
+    startRun();
+    w = desk();
+    openByMenu(w, jobFile());
+    QCOMPARE(profitAndTotal(w->gridMainRecap), shown);
+}
+
+void tst_TEGDESK_jobSettings::perSquareJobKeepsItsRoundingAcrossDetailPricing_data()
+{
+    QTest::addColumn<bool>("jobRoundsUp"); // the defaults then say the opposite
+    QTest::addColumn<bool>("switched");    // to detail pricing and back, Yes to both
+    QTest::addColumn<QString>("bid");
+    QTest::addColumn<QString>("shingles"); // the first material's units
+    QTest::newRow("rounds up, not switched") << true << false << "$1,297.00" << "11";
+    QTest::newRow("rounds up, switched") << true << true << "$1,297.00" << "11";
+    QTest::newRow("no rounding, switched") << false << true << "$1,296.23" << "10.50";
+}
+
+// A job priced per square, 10.5 squares at $123.45, saved with its own
+// rounding of the bid and the material units: a trip through detail pricing
+// leaves both as the job has them, in the window and in the saved job.
+void tst_TEGDESK_jobSettings::perSquareJobKeepsItsRoundingAcrossDetailPricing()
+{
+    QFETCH(bool, jobRoundsUp);
+    QFETCH(bool, switched);
+    QFETCH(QString, bid);
+    QFETCH(QString, shingles);
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", jobRoundsUp));
+    startRun();
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeCustomer(w);
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    enterInCell(w->Txtimes1, "30");
+    enterInCell(w->Txtimes2, "35");
+    typeInCell(w->Grid, 10, 2, w->txtColTwo, "123.45");
+    QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(jobFile()));
+
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", !jobRoundsUp));
+    startRun();
+    w = desk();
+    openByMenu(w, jobFile());
+    auto units = [&w] {
+        QStringList out;
+        for (int r = 1; r <= 8; ++r)
+            out << w->Grid->TextMatrix(r, 2);
+        return out;
+    };
+    const QStringList opened = units();
+    QCOMPARE(opened.first(), shingles);
+    if (switched) {
+        ScriptedMessageBoxes yes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+        QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+        QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
+        QCOMPARE(countTitled(yes, kChangeMethod), 2);
+    }
+    QVERIFY(w->OptPerSqPricing->Value());
+    typeInCell(w->Grid, 10, 2, w->txtColTwo, "123.45");
+    QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
+    // A measurement typed again works the units out with the job's switch.
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    enterInCell(w->Txtimes1, "0");
+    enterInCell(w->Txtimes2, "0");
+    QCOMPARE(units(), opened);
+    QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSave"));
+
+    startRun();
+    w = desk();
+    openByMenu(w, jobFile());
+    typeInCell(w->Grid, 10, 2, w->txtColTwo, "123.45");
+    QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
+    QCOMPARE(units(), opened);
+}
+
+TEGWELL_TEST_MAIN(tst_TEGDESK_jobSettings)
+#include "tst_TEGDESK_jobSettings.moc"
