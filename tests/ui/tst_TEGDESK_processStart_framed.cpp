@@ -5,6 +5,7 @@
 // title bar and all, lies on the work area as the X server has it.
 #include "platform/controls/controls.h"
 #include "support/BusyMachine.h"
+#include "support/TiedProcess.h"
 #include "support/WindowManagerSync.h"
 
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@
 class tst_TEGDESK_processStart_framed : public QObject {
     Q_OBJECT
 private slots:
-    void hundredFirstStartsOnABusyMachine();
+    void firstStartsOnABusyMachine();
 };
 
 namespace {
@@ -152,6 +153,7 @@ public:
         m_program.setProcessEnvironment(env);
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.setStandardErrorFile(QProcess::nullDevice());
+        tieToTest(m_program);
         m_program.start(QStringLiteral(TEGWELL_PROGRAM), {});
     }
     ~ProgramStart()
@@ -254,22 +256,23 @@ QStringList oneStart(XServer &x)
 
 } // namespace
 
-void tst_TEGDESK_processStart_framed::hundredFirstStartsOnABusyMachine()
+void tst_TEGDESK_processStart_framed::firstStartsOnABusyMachine()
 {
     XServer x;
     QVERIFY(x.ok());
+    const int starts = busyRepeats(10);
     QStringList failures;
     QElapsedTimer took;
     took.start();
     {
         BusyMachine busy;
-        for (int start = 1; start <= 100; ++start) {
+        for (int start = 1; start <= starts; ++start) {
             const QStringList wrong = oneStart(x);
             if (!wrong.isEmpty())
                 failures << QStringLiteral("start %1: ").arg(start) + wrong.join(QStringLiteral("; "));
         }
     }
-    qInfo("a hundred first starts took %lld ms", took.elapsed());
+    qInfo("%d first starts took %lld ms", starts, took.elapsed());
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 

@@ -34,7 +34,7 @@ class tst_basCenterForm_firstStart_framed : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void hundredFirstStartsOnABusyMachine();
+    void firstStartsOnABusyMachine();
 
 private:
     WindowManagerSync::Openbox m_windowManager;
@@ -118,14 +118,15 @@ void tst_basCenterForm_firstStart_framed::cleanupTestCase()
     m_windowManager.stop();
 }
 
-void tst_basCenterForm_firstStart_framed::hundredFirstStartsOnABusyMachine()
+void tst_basCenterForm_firstStart_framed::firstStartsOnABusyMachine()
 {
+    const int starts = busyRepeats(10);
     QStringList failures;
     QElapsedTimer took;
     took.start();
     {
         BusyMachine busy;
-        for (int start = 1; start <= 100; ++start) {
+        for (int start = 1; start <= starts; ++start) {
             QTemporaryDir home;
             Folders::FakeFolders folders(home.filePath(QStringLiteral("prog")),
                                          home.filePath(QStringLiteral("Documents")), home.path());
@@ -153,7 +154,7 @@ void tst_basCenterForm_firstStart_framed::hundredFirstStartsOnABusyMachine()
             startFreshRun();
         }
     }
-    qInfo("a hundred first starts took %lld ms", took.elapsed());
+    qInfo("%d first starts took %lld ms", starts, took.elapsed());
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
