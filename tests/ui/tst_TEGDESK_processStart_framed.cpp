@@ -1,6 +1,8 @@
-// The estimate as the program itself first starts it: a hundred real starts
-// of the program, each in a fresh home, under openbox on a machine kept busy,
-// with OK clicked on the quick start guide by the mouse. Each time, once the
+// The estimate as the program itself first starts it: twenty real starts of
+// the program (a hundred with TEGWELL_BUSY_REPEATS=100), each in a fresh
+// home, under openbox on a machine kept busy, with OK clicked on the quick
+// start guide by the mouse. Twenty catch a window placed before its frame
+// was known: it showed off the work area in 4 of 20 starts. Each time, once the
 // program and the window manager are done with it, the estimate's frame,
 // title bar and all, lies on the work area as the X server has it.
 #include "platform/controls/controls.h"
@@ -260,7 +262,7 @@ void tst_TEGDESK_processStart_framed::firstStartsOnABusyMachine()
 {
     XServer x;
     QVERIFY(x.ok());
-    const int starts = busyRepeats(10);
+    const int starts = busyRepeats(20);
     QStringList failures;
     QElapsedTimer took;
     took.start();

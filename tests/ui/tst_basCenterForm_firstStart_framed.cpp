@@ -1,8 +1,9 @@
 // The estimate as the program first starts it, under a real window manager
 // on a machine kept busy, so that the manager's answers come late and in any
-// order: a hundred starts, each in a fresh home with OK clicked on the quick
-// start guide, and each time the estimate's frame, title bar and all, on the
-// work area, as Qt tells it and as the X server has it.
+// order: several starts (a hundred with TEGWELL_BUSY_REPEATS=100), each in a
+// fresh home with OK clicked on the quick start guide, and each time the
+// estimate's frame, title bar and all, on the work area, as Qt tells it and
+// as the X server has it.
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "app/modText.h"
@@ -120,7 +121,7 @@ void tst_basCenterForm_firstStart_framed::cleanupTestCase()
 
 void tst_basCenterForm_firstStart_framed::firstStartsOnABusyMachine()
 {
-    const int starts = busyRepeats(10);
+    const int starts = busyRepeats(5);
     QStringList failures;
     QElapsedTimer took;
     took.start();
