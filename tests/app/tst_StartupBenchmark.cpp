@@ -1,3 +1,5 @@
+#include "support/TiedProcess.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -176,6 +178,7 @@ void tst_StartupBenchmark::startToEstimateWindow()
         p.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer timer;
         timer.start();
+        tieToTest(p);
         p.start();
         const std::optional<double> ms = watch.waitForWindow(s.title, timer, 30000);
         p.terminate();

@@ -32,6 +32,7 @@
 #include "support/TempFiles.h"
 #include "support/ScreenFit.h"
 #include "support/TextRoom.h"
+#include "support/TiedProcess.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -796,6 +797,7 @@ void tst_frmMain::officeServerOnANetworkWithNoWayOut()
         const QString setup = QStringLiteral(
             "ip link set lo up && ip link add v0 type veth peer name v1 && ip addr add 10.9.8.2/24 dev v0 && "
             "ip link set v1 up && ip link set v0 up && ! ip route | grep -q default");
+        tieToTest(child);
         child.start(unshare, flags + QStringList{"sh", "-c", setup + " && exec \"$0\" \"$1\"",
                                                  QCoreApplication::applicationFilePath(),
                                                  QStringLiteral("officeServerOnANetworkWithNoWayOut")});

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include "TiedProcess.h"
 #include <QSslCertificate>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ public:
         for (const QString &address : refused)
             args << QStringLiteral("--refuse") << address;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tieToTest(m_process);
         m_process.start(python(), args);
         while (m_process.waitForReadyRead(60000)) {
             while (m_process.canReadLine()) {

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include "TiedProcess.h"
 #include <QRect>
 #include <QWidget>
 #include <QtTest>
@@ -189,6 +190,7 @@ class Openbox {
 public:
     bool start()
     {
+        tieToTest(m_process);
         m_process.start(QStringLiteral("openbox"), {});
         if (!m_process.waitForStarted() || !running())
             return false;

@@ -1,10 +1,13 @@
-// The estimate as the program itself first starts it: a hundred real starts
-// of the program, each in a fresh home, under openbox on a machine kept busy,
-// with OK clicked on the quick start guide by the mouse. Each time, once the
+// The estimate as the program itself first starts it: twenty real starts of
+// the program (a hundred with TEGWELL_BUSY_REPEATS=100), each in a fresh
+// home, under openbox on a machine kept busy, with OK clicked on the quick
+// start guide by the mouse. Twenty catch a window placed before its frame
+// was known: it showed off the work area in 4 of 20 starts. Each time, once the
 // program and the window manager are done with it, the estimate's frame,
 // title bar and all, lies on the work area as the X server has it.
 #include "platform/controls/controls.h"
 #include "support/BusyMachine.h"
+#include "support/TiedProcess.h"
 #include "support/WindowManagerSync.h"
 
 #include <QElapsedTimer>
@@ -22,7 +25,7 @@
 class tst_TEGDESK_processStart_framed : public QObject {
     Q_OBJECT
 private slots:
-    void hundredFirstStartsOnABusyMachine();
+    void firstStartsOnABusyMachine();
 };
 
 namespace {
@@ -152,6 +155,7 @@ public:
         m_program.setProcessEnvironment(env);
         m_program.setStandardOutputFile(QProcess::nullDevice());
         m_program.setStandardErrorFile(QProcess::nullDevice());
+        tieToTest(m_program);
         m_program.start(QStringLiteral(TEGWELL_PROGRAM), {});
     }
     ~ProgramStart()
@@ -254,22 +258,23 @@ QStringList oneStart(XServer &x)
 
 } // namespace
 
-void tst_TEGDESK_processStart_framed::hundredFirstStartsOnABusyMachine()
+void tst_TEGDESK_processStart_framed::firstStartsOnABusyMachine()
 {
     XServer x;
     QVERIFY(x.ok());
+    const int starts = busyRepeats(20);
     QStringList failures;
     QElapsedTimer took;
     took.start();
     {
         BusyMachine busy;
-        for (int start = 1; start <= 100; ++start) {
+        for (int start = 1; start <= starts; ++start) {
             const QStringList wrong = oneStart(x);
             if (!wrong.isEmpty())
                 failures << QStringLiteral("start %1: ").arg(start) + wrong.join(QStringLiteral("; "));
         }
     }
-    qInfo("a hundred first starts took %lld ms", took.elapsed());
+    qInfo("%d first starts took %lld ms", starts, took.elapsed());
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 

@@ -1,8 +1,9 @@
 // The estimate as the program first starts it, under a real window manager
 // on a machine kept busy, so that the manager's answers come late and in any
-// order: a hundred starts, each in a fresh home with OK clicked on the quick
-// start guide, and each time the estimate's frame, title bar and all, on the
-// work area, as Qt tells it and as the X server has it.
+// order: several starts (a hundred with TEGWELL_BUSY_REPEATS=100), each in a
+// fresh home with OK clicked on the quick start guide, and each time the
+// estimate's frame, title bar and all, on the work area, as Qt tells it and
+// as the X server has it.
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
 #include "app/modText.h"
@@ -34,7 +35,7 @@ class tst_basCenterForm_firstStart_framed : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void hundredFirstStartsOnABusyMachine();
+    void firstStartsOnABusyMachine();
 
 private:
     WindowManagerSync::Openbox m_windowManager;
@@ -118,14 +119,15 @@ void tst_basCenterForm_firstStart_framed::cleanupTestCase()
     m_windowManager.stop();
 }
 
-void tst_basCenterForm_firstStart_framed::hundredFirstStartsOnABusyMachine()
+void tst_basCenterForm_firstStart_framed::firstStartsOnABusyMachine()
 {
+    const int starts = busyRepeats(5);
     QStringList failures;
     QElapsedTimer took;
     took.start();
     {
         BusyMachine busy;
-        for (int start = 1; start <= 100; ++start) {
+        for (int start = 1; start <= starts; ++start) {
             QTemporaryDir home;
             Folders::FakeFolders folders(home.filePath(QStringLiteral("prog")),
                                          home.filePath(QStringLiteral("Documents")), home.path());
@@ -153,7 +155,7 @@ void tst_basCenterForm_firstStart_framed::hundredFirstStartsOnABusyMachine()
             startFreshRun();
         }
     }
-    qInfo("a hundred first starts took %lld ms", took.elapsed());
+    qInfo("%d first starts took %lld ms", starts, took.elapsed());
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 

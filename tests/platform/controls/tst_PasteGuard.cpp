@@ -20,6 +20,7 @@
 #include "support/AppMain.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/TiedProcess.h"
 #include "support/UnloadAll.h"
 
 #include <QClipboard>
@@ -72,6 +73,7 @@ public:
     bool own(const QString &text)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tieToTest(m_process);
         m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own"), text});
         if (!m_process.waitForReadyRead(20000) || m_process.readLine().trimmed() != "owned")
             return false;
@@ -317,6 +319,7 @@ void tst_PasteGuard::addRows()
 void tst_PasteGuard::bareTextEditCrashesHere()
 {
     QProcess bare;
+    tieToTest(bare);
     bare.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("bare")});
     QVERIFY(bare.waitForFinished(20000));
     if (bare.exitStatus() == QProcess::NormalExit && bare.readAllStandardOutput().contains("survived"))

@@ -1,5 +1,6 @@
 #include "platform/system/SecretStore.h"
 #include "support/Floor.h"
+#include "support/TiedProcess.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -72,6 +73,7 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
         child.setProcessEnvironment(childEnv);
         child.setWorkingDirectory(home.path());
         return wallNsOf([&] {
+            tieToTest(child);
             child.start(runner, QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath()} + arguments);
             QVERIFY(child.waitForFinished(120000));
         });

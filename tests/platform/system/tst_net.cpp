@@ -1,4 +1,5 @@
 #include "platform/system/net.h"
+#include "support/TiedProcess.h"
 
 #include <QCoreApplication>
 #include <QNetworkInformation>
@@ -99,6 +100,7 @@ void tst_net::machineWithoutAndWithANetwork()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TEGWELL_NET_PROBE"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
+    tieToTest(child);
     child.start(unshare, {"-n", "sh", "-c", setup + " && exec \"$0\"", QCoreApplication::applicationFilePath()});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
