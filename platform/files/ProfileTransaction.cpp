@@ -43,13 +43,19 @@ ProfileTransaction::~ProfileTransaction()
 
 bool ProfileTransaction::commit()
 {
+    savefile::Failure failure;
+    return commit(failure);
+}
+
+bool ProfileTransaction::commit(savefile::Failure &failure)
+{
     if (!m_open || !m_outer)
         return true;
     m_open = false;
     const Text text = open().take(keyOf(m_path));
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
-    return savefile::writeWhole(m_path, text.bytes);
+    return savefile::writeWhole(m_path, text.bytes, failure);
 }
 
 ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/savefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,8 @@ public:
     // then as it was, and no change of the transaction reached it. Calls
     // after it go to the file again.
     bool commit();
+    // The same, with the system's reason when the file could not be written.
+    bool commit(savefile::Failure &failure);
 
     // The file as the calls of an open transaction see it. The engine fills
     // it on the first call and changes it; the transaction only writes it.

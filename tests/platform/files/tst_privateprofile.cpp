@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -669,10 +670,14 @@ void tst_privateprofile::failedCommitKeepsTheOldFile()
     rlimit small = saved;
     small.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = transaction.commit();
+    savefile::Failure failure;
+    const bool ok = transaction.commit(failure);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!ok);
+    // The reason goes with the failure, for the message that names the file.
+    QCOMPARE(failure.code, EFBIG);
+    QCOMPARE(failure.reason, qt_error_string(EFBIG));
     QCOMPARE(fileBytes(m_path), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
 }
