@@ -25,6 +25,8 @@ struct OptionValues {
     QString fixedWidthFontName;
     qint16 fixedWidthFontIndex = 0, fixedWidthFontSize = 0;
 
+    bool operator==(const OptionValues &) const = default;
+
     static OptionValues take();
     void putBack() const;
 
