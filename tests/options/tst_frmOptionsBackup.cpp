@@ -49,6 +49,7 @@ private slots:
     void twoRunsLeaveTwoSummaries();
     void restoreRefusesLinks_data();
     void restoreRefusesLinks();
+    void savedOptionsReachTheDriveAsWritten();
 
 private:
     TempFolder m_tmp;
@@ -509,6 +510,26 @@ void tst_frmOptionsBackup::restoreRefusesLinks()
     for (const QString &line : shown)
         QVERIFY2(!line.startsWith("Copy Errors") || line.endsWith(": 1") || line.endsWith(": 0"), qPrintable(line));
     QCOMPARE(fileBytes(outside + "/Customer.ini"), QByteArray("outside"));
+}
+
+// With automatic data copies on, Save copies the settings file once it has
+// been written, never the file as it was before the save.
+void tst_frmOptionsBackup::savedOptionsReachTheDriveAsWritten()
+{
+    putFile(gMyPath + "/Appsettings.ini", "[DetailCost]\r\nProfit=0.1\r\n");
+    gAutoFlashDataUpdates = true;
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdTab4");
+    auto *profit = w->findChild<QLineEdit *>("txtProfit");
+    profit->setFocus();
+    profit->selectAll();
+    QTest::keyClicks(profit, ".2");
+    click(w, "cmdSave");
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
 }
 
 QTEST_MAIN(tst_frmOptionsBackup)
