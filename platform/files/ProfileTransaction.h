@@ -19,9 +19,9 @@ public:
     ProfileTransaction(const ProfileTransaction &) = delete;
     ProfileTransaction &operator=(const ProfileTransaction &) = delete;
 
-    // Ends the transaction. False when the file could not be written: it is
-    // then as it was, and no change of the transaction reached it. Calls
-    // after it go to the file again.
+    // Ends the transaction. False when the file could not be written, a file
+    // that may not be replaced included: it is then as it was, and no change
+    // of the transaction reached it. Calls after it go to the file again.
     bool commit();
     // The same, with the system's reason when the file could not be written.
     bool commit(savefile::Failure &failure);
@@ -33,6 +33,7 @@ public:
         bool exists = false;    // there is a file, on disk or by a change of this transaction
         bool readable = true;
         bool refused = false;   // a file on disk that may not be replaced
+        bool writeRefused = false; // and a change was asked of it
         bool existed = false;   // on disk when it was loaded
         QByteArray bytes;
         QByteArray original;

@@ -26,6 +26,8 @@
 
 #include <QtTest>
 
+#include <cerrno>
+
 // The options window: loading, the topics' saves, the questions while
 // typing and on closing, and its opening from the estimate window.
 class tst_frmOptions : public QObject {
@@ -53,6 +55,7 @@ private slots:
     void noAtPersonalInformationIsNotAskedAgain();
     void aRefusedClickLeavesNothingInForce_data();
     void aRefusedClickLeavesNothingInForce();
+    void readOnlySettingsAreToldAtSave();
     void helpFollowsTheTab();
     void progressBarRange();
     void layoutBySize();
@@ -586,6 +589,37 @@ void tst_frmOptions::aRefusedClickLeavesNothingInForce()
     // Opened again, the window shows what is in force.
     w = open();
     QVERIFY(OptionValues::take() == before);
+}
+
+// A settings file made read-only: Save says so, names the file, and the
+// window stays with what the user chose; nothing of it is in force after
+// Cancel.
+void tst_frmOptions::readOnlySettingsAreToldAtSave()
+{
+    putFile(ini(), "[DetailCost]\r\nRoundUpSquares=False\r\n");
+    const auto writable = QFile::permissions(ini());
+    QFile::setPermissions(ini(), writable & ~(QFile::WriteOwner | QFile::WriteUser));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(ini(), writable); });
+    if (QFileInfo(ini()).isWritable())
+        QSKIP("running with rights that ignore permissions");
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::No});
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab2"), Qt::LeftButton);
+    QTest::mouseClick(child<OptionButton>(w, "OptRoundTotalSquares(0)"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QString("Options not saved"));
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QDir::toNativeSeparators(ini()) + " could not be written: "
+                                               + qt_error_string(EACCES)));
+    QVERIFY(IsFormLoaded("frmOptions"));
+    QVERIFY(child<OptionButton>(w, "OptRoundTotalSquares(0)")->Value());
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(!gRoundUpSquares);
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nRoundUpSquares=False\r\n"));
 }
 
 void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()

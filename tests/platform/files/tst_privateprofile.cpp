@@ -646,15 +646,21 @@ void tst_privateprofile::transactionKeepsAReadOnlyFile()
     QFile::setPermissions(m_path, writable & ~(QFile::WriteOwner | QFile::WriteUser));
     const bool ignored = QFileInfo(m_path).isWritable();
     bool ok = true;
+    bool committed = true;
+    savefile::Failure failure;
     {
         ProfileTransaction transaction(m_path);
         ok = WritePrivateProfileString("A", "k", QString("2"), m_path);
         QCOMPARE(GetPrivateProfileString("A", "k", "", 255, m_path), QString(ignored ? "2" : "1"));
+        committed = transaction.commit(failure);
     }
     QFile::setPermissions(m_path, writable);
     if (ignored)
         QSKIP("running with rights that ignore permissions");
     QVERIFY(!ok);
+    // The transaction's end tells the refusal too, for the caller's message.
+    QVERIFY(!committed);
+    QCOMPARE(failure.code, EACCES);
     QCOMPARE(fileBytes(m_path), old);
 }
 
