@@ -42,7 +42,7 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
     followPutBack(refused);
     MsgBox(savefile::failureText(path, failure)
                + QStringLiteral("\r\n\r\nYour options were not saved. They stay in this window: "
-                                "make room on the disk, then save them again."),
+                                "once the file can be written, save them again."),
            MsgBoxStyle::vbExclamation, QStringLiteral("Options not saved"));
     return false;
 }
