@@ -15,6 +15,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
 
 #include <cmath>
 #include <functional>
@@ -195,6 +196,14 @@ void TEGDESK::FormUnloadSettings()
         write("CostingMode", "DetailCostingMode", OptDetailCost->Value() ? QStringLiteral("True") : QStringLiteral("False"));
         line = 110;
         write("MyRTF1", "SentencesToCursor", gSentencesToCursor ? QStringLiteral("True") : QStringLiteral("False"));
+        line = 120;
+        // The run ends either way; the user learns that the places and
+        // choices of this window will not be there next time.
+        savefile::Failure failure;
+        if (!batch.commit(failure))
+            MsgBox(savefile::failureText(mIni->Path(), failure)
+                       + QStringLiteral("\r\n\r\nThe estimate window's settings were not saved."),
+                   MsgBoxStyle::vbExclamation, QStringLiteral("Settings not saved"));
         // mIni stays: routines that run after the settings (an update's
         // questions) still reach the files through it.
     } catch (const AppError &e) {

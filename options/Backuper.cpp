@@ -154,6 +154,7 @@ void Backuper::start()
 {
     m_running = true;
     m_cancel = false;
+    m_notReached.clear();
     try {
         // One walk serves the count and the copy, so both see the same files.
         const QStringList files = selectedFiles(m_in);
@@ -308,10 +309,12 @@ void Backuper::CopyFiles(const QStringList &files)
     std::optional<drivecopy::Source> source;
     if (!m_sourceDrive.isEmpty())
         m_source = &source.emplace(m_sourceDrive, m_in);
-    for (const QString &file : files) {
-        if (m_cancel)
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        if (m_cancel) {
+            m_notReached = files.mid(k);
             break;
-        CopyFile(file);
+        }
+        CopyFile(files[k]);
         QCoreApplication::processEvents();
     }
     m_writer = nullptr;

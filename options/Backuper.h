@@ -47,6 +47,9 @@ public:
     // Ends a run after the file being copied; start then returns as usual.
     void Cancel();
     bool running() const { return m_running; }
+    // The files the last run left alone because it was cancelled, in the
+    // order it would have copied them.
+    QStringList notReached() const { return m_notReached; }
 
     // Names (no paths) of the files in DirPath matching FileTemplate, hidden
     // ones included, in name order; empty when none.
@@ -100,6 +103,7 @@ private:
     drivecopy::Source *m_source = nullptr; // the run's, while it copies from a drive
     // Links refused by the last walk of a drive: the name shown and why.
     QList<std::pair<QString, QString>> m_refused;
+    QStringList m_notReached;
     Label *lblLogo = nullptr;
 
     // The folders a run walks: the folder, then its sub-folders level by

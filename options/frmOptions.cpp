@@ -85,6 +85,7 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
     connect(backuper, &Backuper::FileChange, this, &frmOptions::Backuper_FileChange);
     connect(backuper, &Backuper::BackupFinished, this, &frmOptions::Backuper_BackupFinished);
     connect(backuper, &Backuper::ErrorFound, this, &frmOptions::Backuper_ErrorFound);
+    connect(backuper, &Backuper::ProgressChange, this, &frmOptions::Backuper_ProgressChange);
     for (QWidget *w : {static_cast<QWidget *>(ckSalesTax), static_cast<QWidget *>(ckPayrollTax),
                        static_cast<QWidget *>(txtProfit), static_cast<QWidget *>(txtOverHead),
                        static_cast<QWidget *>(txtTaxRate), static_cast<QWidget *>(txtPayRollTaxRate),
@@ -166,36 +167,17 @@ void frmOptions::FormLoadSettings()
         if (index >= 0 && index < array.size() && array[index])
             array[index]->setValue(true);
     };
-    auto rate4 = [](Currency v) { return Format(v, QStringLiteral("#.0000")); };
     step([&] {
         if (gMapStateIndex >= 0 && gMapStateIndex < cboState->ListCount())
             cboState->setListIndex(gMapStateIndex);
     });
-    step([&] { txtPayRollTaxRate->setText(CStr(CCur(Val(CStr(gPayRollTaxAmount))))); });
     step([&] { txtProfit->setText(CStr(gProfitRate)); });
     step([&] { txtOverHead->setText(CStr(gOverheadRate)); });
     step([&] { txtMapCity->setText(gDefaultCity); });
     step([&] { txtRakeWaste->setText(CStr(CCur(Val(CStr(gRakeWaste))))); });
     step([&] { txtValleyWaste->setText(CStr(CCur(Val(CStr(gValleyWaste))))); });
     step([&] { txtHipWaste->setText(CStr(gHipWaste)); });
-    step([&] {
-        ckSalesTax->setValue(gAddSalesTax ? 1 : 0);
-        txtTaxRate->setEnabled(gAddSalesTax);
-        if (!gAddSalesTax)
-            txtTaxRate->setText(QString());
-    });
-    step([&] {
-        if (gAddSalesTax && gSalesTaxAmount != Currency())
-            txtTaxRate->setText(rate4(gSalesTaxAmount));
-    });
-    step([&] {
-        ckPayrollTax->setValue(gAddPayRollTax ? 1 : 0);
-        txtPayRollTaxRate->setEnabled(gAddPayRollTax);
-    });
-    step([&] {
-        if (gPayRollTaxAmount != Currency())
-            txtPayRollTaxRate->setText(rate4(gPayRollTaxAmount));
-    });
+    showTaxes();
     step([&] {
         if (gProfitRate == Currency())
             txtProfit->setText(QString());
@@ -244,6 +226,34 @@ void frmOptions::FormLoadSettings()
         txtEmail->setText(gFromEmail);
     });
     takeSavedCopies();
+}
+
+void frmOptions::showTaxes()
+{
+    auto rate4 = [](Currency v) { return Format(v, QStringLiteral("#.0000")); };
+    step([&] { txtPayRollTaxRate->setText(CStr(CCur(Val(CStr(gPayRollTaxAmount))))); });
+    step([&] {
+        ckSalesTax->setValue(gAddSalesTax ? 1 : 0);
+        txtTaxRate->setEnabled(gAddSalesTax);
+        if (!gAddSalesTax)
+            txtTaxRate->setText(QString());
+    });
+    step([&] {
+        if (gAddSalesTax && gSalesTaxAmount != Currency())
+            txtTaxRate->setText(rate4(gSalesTaxAmount));
+    });
+    step([&] {
+        ckPayrollTax->setValue(gAddPayRollTax ? 1 : 0);
+        txtPayRollTaxRate->setEnabled(gAddPayRollTax);
+    });
+    step([&] {
+        if (gPayRollTaxAmount != Currency())
+            txtPayRollTaxRate->setText(rate4(gPayRollTaxAmount));
+    });
+    step([&] {
+        showRate(lblTaxRatePercent, txtTaxRate, gAddSalesTax);
+        showRate(lblPayrollTax, txtPayRollTaxRate, gAddPayRollTax);
+    });
 }
 
 void frmOptions::takeSavedCopies()
@@ -533,6 +543,11 @@ QString frmOptions::readSetting(const QString &section, const QString &key, cons
 
 void frmOptions::settingsCopy()
 {
+    // A copy taken before the rewrite would hold the old settings.
+    if (mBatchOpen) {
+        mCopyDue = true;
+        return;
+    }
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 
+#include "options/OptionValues.h"
 #include "platform/controls/UnloadQuery.h"
 
 #include <QList>
@@ -150,8 +151,16 @@ private:
     std::unique_ptr<DrawnProgressBar> mProgressBar;
     QString mCopyKind;
     int mRunCopied = 0;
+    // The data restore's files by name: the one being copied, those that
+    // arrived whole and those that failed.
+    QString mRunFile;
+    QStringList mRunArrived, mRunFailed;
     bool mCloseAfterRun = false;
     bool mCloseConfirmed = false;
+    // While a save writes the settings in one rewrite: the copy to the flash
+    // drive waits for the file to be written.
+    bool mBatchOpen = false;
+    bool mCopyDue = false;
 
     PictureBox *picLeft, *picBottom, *picBtmMsg;
     Label *lblSelect;
@@ -211,6 +220,7 @@ private:
     void Form_Load();
     void FormLoadSettings();
     void takeSavedCopies();
+    void showTaxes();
     void loadPictures();
     void SetLabelText();
     void FormSize();
@@ -277,6 +287,20 @@ private:
     void Backuper_FileChange(int FileNumber, const QString &FileName, qint64 FileSize);
     void Backuper_BackupFinished(int Copied, int Error, int Ignored);
     void Backuper_ErrorFound(int Number, const QString &Description);
+    void Backuper_ProgressChange();
+    // The data restore was stopped before its end: what came back and what
+    // did not, and the settings reloaded only when their file came whole.
+    void restoreNotFinished(const QString &drive, bool documentsLeft);
+
+    // Putting settings back (frmOptions_putback.cpp).
+    // Runs steps with the settings file written once at their end. When the
+    // file cannot be written, the values and change marks go back to what
+    // they were before the steps, the user is told why, and false returns.
+    bool saveAsOneRewrite(const std::function<void()> &steps);
+    // Brings the other windows in line with values put back from before.
+    void followPutBack(const OptionValues &before);
+    // The tax topics as they were saved, in memory and in the window.
+    void forgetTaxes();
 
     // Saving and closing (frmOptions_close.cpp).
     bool saveSteps();

@@ -22,6 +22,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 const QString kFileBackups = QStringLiteral("FileBackups");
 const QString kBidFileBackups = QStringLiteral("BidFileBackups");
@@ -245,11 +247,15 @@ void frmOptions::cmdRestoreDataFiles_Click()
         backuper->SetMatchNamesIgnoringCase(true);
         backuper->SetSourceDrive(drive);
         mRunCopied = 0;
+        mRunArrived.clear();
+        mRunFailed.clear();
         const bool goOn = runCopy();
         const int copied = mRunCopied;
         if (goOn)
             RestoreEmailedDocuments(drive);
         UnlockUSB(drive);
+        if (mCloseAfterRun)
+            return restoreNotFinished(drive, !goOn);
         if (copied == 0)
             return;
         // The program took its settings at start; restored ones count now.
@@ -260,6 +266,37 @@ void frmOptions::cmdRestoreDataFiles_Click()
         ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdRestoreDataFiles_Click()"), 0,
                     e.number(), e.description());
     }
+}
+
+void frmOptions::restoreNotFinished(const QString &drive, bool documentsLeft)
+{
+    auto names = [](QStringList list) {
+        if (list.isEmpty())
+            return QStringLiteral("none");
+        const qsizetype shown = 12;
+        const qsizetype more = list.size() - shown;
+        if (more > 0)
+            list = list.mid(0, shown) << QStringLiteral("and %1 more").arg(more);
+        return list.join(QStringLiteral(", "));
+    };
+    QStringList missed = mRunFailed;
+    for (const QString &file : backuper->notReached())
+        missed.append(ExtractFileName(file));
+    QString text = QStringLiteral("The restore was stopped before it ended.\r\n\r\nRestored: ") + names(mRunArrived)
+                   + QStringLiteral("\r\nNot restored: ") + names(missed);
+    if (documentsLeft && DirExists(drive + kEmailed))
+        text += QStringLiteral("\r\nThe e-mailed documents were not restored.");
+    // Only a settings file that came whole is read; the others wait for
+    // the next start, as after a whole restore.
+    const bool settings = std::any_of(mRunArrived.cbegin(), mRunArrived.cend(), [](const QString &name) {
+        return name.compare(QLatin1String("Appsettings.ini"), Qt::CaseInsensitive) == 0;
+    });
+    if (settings) {
+        LoadGlobalVariables();
+        text += QStringLiteral("\r\n\r\nThe restored settings are in use now.");
+    }
+    text += QStringLiteral("\r\n\r\nRestore the data files again to bring back the rest.");
+    MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Restore not finished"));
 }
 
 void frmOptions::RestoreEmailedDocuments(const QString &drivePath)
@@ -319,6 +356,13 @@ void frmOptions::Backuper_FileChange(int FileNumber, const QString &FileName, qi
         st.mProgressCount = FileNumber;
     SetProgressValue(FileNumber);
     lblFile->setCaption(QString::number(FileSize) + QLatin1Char(' ') + ExtractFileName(FileName));
+    mRunFile = ExtractFileName(FileName);
+}
+
+// Raised once a file has been copied whole.
+void frmOptions::Backuper_ProgressChange()
+{
+    mRunArrived.append(mRunFile);
 }
 
 void frmOptions::Backuper_BackupFinished(int Copied, int Error, int Ignored)
@@ -341,6 +385,8 @@ void frmOptions::Backuper_BackupFinished(int Copied, int Error, int Ignored)
 void frmOptions::Backuper_ErrorFound(int Number, const QString &Description)
 {
     Q_UNUSED(Number)
+    if (mRunArrived.isEmpty() || mRunArrived.constLast() != mRunFile)
+        mRunFailed.append(mRunFile);
     Log->AddItem(QStringLiteral("====PROBLEM FOUND===="));
     Log->AddItem(QStringLiteral("File : ") + lblFile->Caption());
     Log->AddItem(Description);

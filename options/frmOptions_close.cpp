@@ -16,6 +16,7 @@
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "ui/basMapWeather.h"
 
 #include <QCloseEvent>
 #include <utility>
@@ -58,8 +59,16 @@ bool frmOptions::saveSteps()
     if (waste)
         SaveWasteRounding();
     if (st.mSalesTaxChanged || st.mSalesTaxRateChanged || st.mPayrollTaxChanged || st.mPayrollTaxRateChanged
-        || st.mProfitChanged || st.mOverheadChanged)
+        || st.mProfitChanged || st.mOverheadChanged) {
         SaveTaxOverheadProfit();
+        // A payroll switch its save stopped or declined is not asked about
+        // again: what its click set goes.
+        if (gAddPayRollTax != st.mSavedAddPayRollTax) {
+            const OptionValues before = OptionValues::take();
+            gAddPayRollTax = st.mSavedAddPayRollTax;
+            followPutBack(before);
+        }
+    }
     if (!waste && (st.mMaterialRoundingChanged || st.mBidPriceRoundingChanged))
         SaveWasteRounding();
     if (st.mCheckUpdatesChanged)
@@ -88,7 +97,8 @@ bool frmOptions::saveSteps()
 void frmOptions::cmdSave_Click()
 {
     try {
-        if (saveSteps())
+        bool done = false;
+        if (saveAsOneRewrite([&] { done = saveSteps(); }) && done)
             close();
     } catch (const AppError &e) {
         // The window stays open with what was saved so far.
@@ -100,8 +110,7 @@ void frmOptions::cmdSave_Click()
 
 void frmOptions::cmdCancel_Click()
 {
-    st.mSalesTaxRateChanged = st.mSalesTaxChanged = false;
-    st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
+    forgetTaxes();
     close();
 }
 
@@ -147,6 +156,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          [&](Outcome &o) {
              gWeatherProvider = st.mSavedWeatherProvider;
              st.mWeatherProviderChanged = false;
+             SetToolBarWeatherCaptions();
              allow(o);
          },
          refuseAt(tab3, nullptr)},
@@ -171,6 +181,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          [&](Outcome &o) {
              gMapProvider = st.mSavedMapProvider;
              st.mMapProviderChanged = false;
+             SetToolBarMapCaptions();
              allow(o);
          },
          refuseAt(tab3, nullptr)},
@@ -180,6 +191,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          [&](Outcome &) {
              gMapStateText = st.mSavedMapStateText;
              st.mStateChanged = false;
+             SetToolBarMapCaptions();
          },
          refuseAt(tab3, nullptr)},
         {[&] { return st.mSalesTaxRateChanged; }, QStringLiteral("Sales Tax has changed "),
@@ -372,22 +384,28 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          refuseAt(QString(), nullptr)},
     };
     Outcome outcome{Cancel};
-    for (int k = 0; k < questions.size() && !outcome.stop; ++k) {
-        const Question &q = questions[k];
-        try {
-            if (!q.condition())
-                continue;
-            const MsgBoxResult answer = MsgBox(q.text(), q.style, q.title, q.help ? gHelpFile : QString(), q.help);
-            if (answer == MsgBoxResult::Yes)
-                q.yes(outcome);
-            else if (answer == MsgBoxResult::No)
-                q.no(outcome);
-            else
-                q.cancel(outcome);
-        } catch (const AppError &) {
-            // A failing step is skipped; the next question is asked.
+    const bool written = saveAsOneRewrite([&] {
+        for (int k = 0; k < questions.size() && !outcome.stop; ++k) {
+            const Question &q = questions[k];
+            try {
+                if (!q.condition())
+                    continue;
+                const MsgBoxResult answer =
+                    MsgBox(q.text(), q.style, q.title, q.help ? gHelpFile : QString(), q.help);
+                if (answer == MsgBoxResult::Yes)
+                    q.yes(outcome);
+                else if (answer == MsgBoxResult::No)
+                    q.no(outcome);
+                else
+                    q.cancel(outcome);
+            } catch (const AppError &) {
+                // A failing step is skipped; the next question is asked.
+            }
         }
-    }
+    });
+    // The answers saved nothing: the window stays with what it showed.
+    if (!written)
+        Cancel = true;
 }
 
 void frmOptions::closeEvent(QCloseEvent *event)

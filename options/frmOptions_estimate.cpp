@@ -398,17 +398,24 @@ void frmOptions::SaveWasteRounding()
             return;
         SaveValleyWaste();
     }
+    // A hip or rake change dropped here is not asked about again: what its
+    // box set at once goes with it.
     if (st.mHipWasteChanged || st.mHipWasteTextChanged) {
-        if (CanSaveHipWaste() == 2)
+        if (CanSaveHipWaste() == 2) {
             st.mHipWasteChanged = st.mHipWasteTextChanged = false;
-        else
+            gAddForHipWaste = st.mSavedAddForHipWaste;
+        } else {
             SaveHipWaste();
+        }
     }
     if (st.mRakeWasteChanged || st.mRakeWasteTextChanged) {
-        if (CanSaveRakeWaste() == 2)
+        if (CanSaveRakeWaste() == 2) {
             st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
-        else
+            gAddForRakeWaste = st.mSavedAddForRakeWaste;
+            gRakeWaste = st.mSavedRakeWaste;
+        } else {
             SaveRakeWaste();
+        }
     }
     onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     settingsCopy();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
+
 namespace {
 
 // One text per file: the same file reached by two spellings of its path is
@@ -43,13 +45,24 @@ ProfileTransaction::~ProfileTransaction()
 
 bool ProfileTransaction::commit()
 {
+    savefile::Failure failure;
+    return commit(failure);
+}
+
+bool ProfileTransaction::commit(savefile::Failure &failure)
+{
     if (!m_open || !m_outer)
         return true;
     m_open = false;
     const Text text = open().take(keyOf(m_path));
+    if (text.writeRefused) {
+        failure.code = EACCES;
+        failure.reason = qt_error_string(EACCES);
+        return false;
+    }
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
-    return savefile::writeWhole(m_path, text.bytes);
+    return savefile::writeWhole(m_path, text.bytes, failure);
 }
 
 ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/savefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,10 +19,12 @@ public:
     ProfileTransaction(const ProfileTransaction &) = delete;
     ProfileTransaction &operator=(const ProfileTransaction &) = delete;
 
-    // Ends the transaction. False when the file could not be written: it is
-    // then as it was, and no change of the transaction reached it. Calls
-    // after it go to the file again.
+    // Ends the transaction. False when the file could not be written, a file
+    // that may not be replaced included: it is then as it was, and no change
+    // of the transaction reached it. Calls after it go to the file again.
     bool commit();
+    // The same, with the system's reason when the file could not be written.
+    bool commit(savefile::Failure &failure);
 
     // The file as the calls of an open transaction see it. The engine fills
     // it on the first call and changes it; the transaction only writes it.
@@ -29,6 +33,7 @@ public:
         bool exists = false;    // there is a file, on disk or by a change of this transaction
         bool readable = true;
         bool refused = false;   // a file on disk that may not be replaced
+        bool writeRefused = false; // and a change was asked of it
         bool existed = false;   // on disk when it was loaded
         QByteArray bytes;
         QByteArray original;

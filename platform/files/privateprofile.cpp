@@ -357,8 +357,10 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
 bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
 {
     if (f.pending) {
-        if (f.pending->refused)
+        if (f.pending->refused) {
+            f.pending->writeRefused = true;
             return false;
+        }
         f.pending->bytes = bytes;
         f.pending->exists = true;
         return true;

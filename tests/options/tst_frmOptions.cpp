@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "estimate/DeskFixture.h"
+#include "options/OptionValues.h"
 #include "options/frmOptions.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -24,6 +25,8 @@
 #include "ui/NumberLimit.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 // The options window: loading, the topics' saves, the questions while
 // typing and on closing, and its opening from the estimate window.
@@ -50,6 +53,9 @@ private slots:
     void closeQuestions_data();
     void closeQuestions();
     void noAtPersonalInformationIsNotAskedAgain();
+    void aRefusedClickLeavesNothingInForce_data();
+    void aRefusedClickLeavesNothingInForce();
+    void readOnlySettingsAreToldAtSave();
     void helpFollowsTheTab();
     void progressBarRange();
     void layoutBySize();
@@ -499,6 +505,121 @@ void tst_frmOptions::closeQuestions()
         QVERIFY(gRoundUpMaterials);
         QVERIFY(!gAddSalesTax);
     }
+}
+
+// Every box and option that acts at its click, refused by Cancel and No to
+// its question, or dropped by the save's own question: nothing of it stays
+// in force, and the file is untouched.
+void tst_frmOptions::aRefusedClickLeavesNothingInForce_data()
+{
+    QTest::addColumn<QString>("tab");
+    // "click:<control>", "type:<box>:<text>" or "pick:<list>", several joined by ";"
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("titles");
+    const QString cancel = "cmdCancel", save = "cmdSave";
+    QTest::newRow("payroll tax") << "4" << "click:ckPayrollTax" << cancel << QStringList{};
+    QTest::newRow("squares rounding") << "2" << "click:OptRoundTotalSquares(0)" << cancel
+                                      << QStringList{"Squares rounding has changed "};
+    QTest::newRow("material rounding") << "2" << "click:OptRoundMaterials(1)" << cancel
+                                       << QStringList{"Material rounding has changed "};
+    QTest::newRow("bid price rounding") << "2" << "click:OptRoundBidPrice(1)" << cancel
+                                        << QStringList{"Bid Price rounding has changed "};
+    QTest::newRow("valley waste") << "2" << "click:ckValleyWaste" << cancel
+                                  << QStringList{"The text in Valley Waste has changed "};
+    QTest::newRow("hip waste") << "2" << "click:ckHipWaste" << cancel << QStringList{"The text in Hip Waste has changed "};
+    QTest::newRow("rake waste") << "2" << "click:ckRakeWaste" << cancel
+                                << QStringList{"The text in Rake Waste has changed "};
+    QTest::newRow("rake waste typed") << "2" << "click:ckRakeWaste;type:txtRakeWaste:45" << cancel
+                                      << QStringList{"The text in Rake Waste has changed "};
+    QTest::newRow("map provider") << "3" << "click:OptMapToUse(1)" << cancel << QStringList{"Change map provider ? "};
+    QTest::newRow("weather provider") << "3" << "click:OptWeather(1)" << cancel
+                                      << QStringList{"Change weather provider ? "};
+    QTest::newRow("default city") << "3" << "type:txtMapCity: West" << cancel << QStringList{"Change default city ? "};
+    QTest::newRow("map state") << "3" << "pick:cboState" << cancel
+                               << QStringList{"Change default state to use for maps ? "};
+    QTest::newRow("automatic bid copies") << "5" << "click:ckAutoUpDateBidFiles" << cancel
+                                          << QStringList{"Save change(s) ?"};
+    QTest::newRow("automatic data copies") << "5" << "click:CkAutoUpdateDataFiles" << cancel
+                                           << QStringList{"Saves changes ?"};
+    QTest::newRow("program updates") << "6" << "click:ckCheckForUpdates" << cancel << QStringList{"Tegwell"};
+    QTest::newRow("fixed-width font") << "6" << "pick:cboFixedFont" << cancel << QStringList{"Tegwell"};
+    QTest::newRow("payroll tax without a rate, saved")
+        << "4" << "click:ckPayrollTax" << save << QStringList{"Payroll Tax Rate Missing"};
+    QTest::newRow("hip waste without a value, saved")
+        << "2" << "click:ckHipWaste" << save << QStringList{"No value entered for Hip waste"};
+    QTest::newRow("rake waste without a value, saved")
+        << "2" << "click:ckRakeWaste" << save << QStringList{"No value entered for Rake waste"};
+}
+
+void tst_frmOptions::aRefusedClickLeavesNothingInForce()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, action);
+    QFETCH(QString, button);
+    QFETCH(QStringList, titles);
+    frmOptions *w = open();
+    const OptionValues before = OptionValues::take();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab" + tab), Qt::LeftButton);
+    for (const QString &step : action.split(';')) {
+        const QString control = step.section(':', 1, 1);
+        if (step.startsWith("click:")) {
+            QTest::mouseClick(child<QWidget>(w, control), Qt::LeftButton, {}, QPoint(5, 5));
+        } else if (step.startsWith("type:")) {
+            auto *box = child<TextBox>(w, control);
+            box->setFocus();
+            QTest::keyClicks(box, step.section(':', 2));
+        } else {
+            auto *list = child<ComboBox>(w, control);
+            QVERIFY2(list->ListCount() > 1, "a list with a second entry to choose");
+            list->setListIndex((list->ListIndex() + 1) % list->ListCount());
+        }
+    }
+    QVERIFY(!(OptionValues::take() == before));
+    QTest::mouseClick(child<ClikpadButton>(w, button), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.title;
+    QVERIFY2(asked == titles, qPrintable(asked.join('|')));
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), QByteArray());
+    QVERIFY(OptionValues::take() == before);
+    // Opened again, the window shows what is in force.
+    w = open();
+    QVERIFY(OptionValues::take() == before);
+}
+
+// A settings file made read-only: Save says so, names the file, and the
+// window stays with what the user chose; nothing of it is in force after
+// Cancel.
+void tst_frmOptions::readOnlySettingsAreToldAtSave()
+{
+    putFile(ini(), "[DetailCost]\r\nRoundUpSquares=False\r\n");
+    const auto writable = QFile::permissions(ini());
+    QFile::setPermissions(ini(), writable & ~(QFile::WriteOwner | QFile::WriteUser));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(ini(), writable); });
+    if (QFileInfo(ini()).isWritable())
+        QSKIP("running with rights that ignore permissions");
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::No});
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab2"), Qt::LeftButton);
+    QTest::mouseClick(child<OptionButton>(w, "OptRoundTotalSquares(0)"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QString("Options not saved"));
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QDir::toNativeSeparators(ini()) + " could not be written: "
+                                               + qt_error_string(EACCES)));
+    QVERIFY(IsFormLoaded("frmOptions"));
+    QVERIFY(child<OptionButton>(w, "OptRoundTotalSquares(0)")->Value());
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(!gRoundUpSquares);
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nRoundUpSquares=False\r\n"));
 }
 
 void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "options/Backuper.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
 #include "platform/controls/CheckBox.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 
@@ -49,6 +52,9 @@ private slots:
     void twoRunsLeaveTwoSummaries();
     void restoreRefusesLinks_data();
     void restoreRefusesLinks();
+    void savedOptionsReachTheDriveAsWritten();
+    void stoppedRestoreSaysWhatCameBack_data();
+    void stoppedRestoreSaysWhatCameBack();
 
 private:
     TempFolder m_tmp;
@@ -509,6 +515,90 @@ void tst_frmOptionsBackup::restoreRefusesLinks()
     for (const QString &line : shown)
         QVERIFY2(!line.startsWith("Copy Errors") || line.endsWith(": 1") || line.endsWith(": 0"), qPrintable(line));
     QCOMPARE(fileBytes(outside + "/Customer.ini"), QByteArray("outside"));
+}
+
+// With automatic data copies on, Save copies the settings file once it has
+// been written, never the file as it was before the save.
+void tst_frmOptionsBackup::savedOptionsReachTheDriveAsWritten()
+{
+    putFile(gMyPath + "/Appsettings.ini", "[DetailCost]\r\nProfit=0.1\r\n");
+    gAutoFlashDataUpdates = true;
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    frmOptions *w = open();
+    ScriptedMessageBoxes boxes;
+    click(w, "cmdTab4");
+    auto *profit = w->findChild<QLineEdit *>("txtProfit");
+    profit->setFocus();
+    profit->selectAll();
+    QTest::keyClicks(profit, ".2");
+    click(w, "cmdSave");
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+}
+
+// A data restore of twelve files, six of them lost on the computer, left
+// by the close box at the ninth (the drive's files go in name order): the
+// box names what came back and what did not, and only a settings file that
+// came back whole is read.
+void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack_data()
+{
+    QTest::addColumn<QStringList>("lost");
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("back");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("settings among the first")
+        << QStringList{"Appsettings.ini", "Bids.dat", "Customer.dat", "Terms.txt", "Words.ini", "Zip.txt"}
+        << QStringList{"Heads.rtf", "JCGrid.ini", "LaborData.dat", "Letter.rtf", "MiscOther.dat", "Notes.txt"}
+        << QStringList{"Appsettings.ini", "Bids.dat", "Customer.dat"} << QStringList{"Terms.txt", "Words.ini", "Zip.txt"};
+    QTest::newRow("settings not reached")
+        << QStringList{"A1.dat", "A2.dat", "A3.dat", "Appsettings.ini", "Customer.dat", "Words.ini"}
+        << QStringList{"A4.dat", "A5.dat", "A6.dat", "A7.dat", "A8.dat", "A9.dat"}
+        << QStringList{"A1.dat", "A2.dat", "A3.dat"} << QStringList{"Appsettings.ini", "Customer.dat", "Words.ini"};
+}
+
+void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
+{
+    QFETCH(QStringList, lost);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, back);
+    QFETCH(QStringList, left);
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    const QString backups = drive("E") + "FileBackups/";
+    for (const QString &name : lost + kept)
+        putFile(backups + name, name == "Appsettings.ini" ? "[DetailCost]\r\nProfit=0.2\r\n" : "drive " + name.toLatin1());
+    for (const QString &name : kept)
+        putFile(gMyPath + "/" + name, "local " + name.toLatin1());
+    gProfitRate = Currency::fromText("0.3");
+    frmOptions *w = open();
+    connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w](int number) {
+        if (number == 9)
+            QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
+    });
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    click(w, "cmdRestoreDataFiles");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+
+    const bool settings = back.contains("Appsettings.ini");
+    QStringList said{"The restore was stopped before it ended.", "", "Restored: " + back.join(", "),
+                     "Not restored: " + left.join(", ")};
+    if (settings)
+        said << "" << "The restored settings are in use now.";
+    said << "" << "Restore the data files again to bring back the rest.";
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[0].prompt, QString("Files were not done copying, Exit program ?"));
+    QCOMPARE(boxes.asked()[1].title, QString("Restore not finished"));
+    QCOMPARE(boxes.asked()[1].prompt.split("\r\n"), said);
+
+    for (const QString &name : lost)
+        QCOMPARE(QFileInfo::exists(gMyPath + "/" + name), back.contains(name));
+    for (const QString &name : back)
+        QCOMPARE(fileBytes(gMyPath + "/" + name), fileBytes(backups + name));
+    for (const QString &name : kept)
+        QCOMPARE(fileBytes(gMyPath + "/" + name), "local " + name.toLatin1());
+    QCOMPARE(gProfitRate, Currency::fromText(settings ? "0.2" : "0.3"));
 }
 
 QTEST_MAIN(tst_frmOptionsBackup)

@@ -18,6 +18,7 @@
 #include "support/FreshRun.h"
 #include "support/DetailLines.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -86,6 +87,7 @@ private slots:
     void savedSettingReachesTheOpenCosting();
     void savedRateLeavesTheJobsOtherRates_data();
     void savedRateLeavesTheJobsOtherRates();
+    void cancelledPayrollTaxLeavesTheLabourTotals();
 
 private:
     TempFolder m_dir;
@@ -325,6 +327,43 @@ void tst_frmOptionsDetailCost::savedRateLeavesTheJobsOtherRates()
                           w->gridMainRecap->TextMatrix(7, 2)}),
              shown);
     QCOMPARE(boxes.asked().size(), 0);
+}
+
+// Add Payroll Tax ticked and cancelled while the costing is loaded: the
+// costing's next labour total is written as before, on the last row.
+void tst_frmOptionsDetailCost::cancelledPayrollTaxLeavesTheLabourTotals()
+{
+    ScriptedMessageBoxes boxes;
+    TEGDESK *w = desk();
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    d->cmdToolBar[0]->click(); // Back; the costing stays loaded
+    QVERIFY(showActive(w));
+    QVERIFY(clickMenu(w, "xxmnuTools", "xxmnuOptions"));
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    click(child<ClikpadButton>(options, "cmdTab4"));
+    click(child<CheckBox>(options, "ckPayrollTax"));
+    click(child<ClikpadButton>(options, "cmdCancel"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), kSettings);
+
+    QVERIFY(showActive(w));
+    QCOMPARE(go(w), d);
+    typeOneLineOfEach(d);
+    QCOMPARE(d->LaborGrid->Rows(), 9);
+    QCOMPARE(d->LaborGrid->TextMatrix(8, 4), QString("468.00"));
+    for (int row : {6, 7})
+        QCOMPARE(d->LaborGrid->TextMatrix(row, 4), QString());
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), kOldTotal);
+
+    // Opened again, the options show the box as it is in force.
+    d->cmdToolBar[2]->click();
+    options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options);
+    QCOMPARE(child<CheckBox>(options, "ckPayrollTax")->Value(), 0);
 }
 
 QTEST_MAIN(tst_frmOptionsDetailCost)

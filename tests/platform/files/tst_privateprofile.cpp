@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -645,15 +646,21 @@ void tst_privateprofile::transactionKeepsAReadOnlyFile()
     QFile::setPermissions(m_path, writable & ~(QFile::WriteOwner | QFile::WriteUser));
     const bool ignored = QFileInfo(m_path).isWritable();
     bool ok = true;
+    bool committed = true;
+    savefile::Failure failure;
     {
         ProfileTransaction transaction(m_path);
         ok = WritePrivateProfileString("A", "k", QString("2"), m_path);
         QCOMPARE(GetPrivateProfileString("A", "k", "", 255, m_path), QString(ignored ? "2" : "1"));
+        committed = transaction.commit(failure);
     }
     QFile::setPermissions(m_path, writable);
     if (ignored)
         QSKIP("running with rights that ignore permissions");
     QVERIFY(!ok);
+    // The transaction's end tells the refusal too, for the caller's message.
+    QVERIFY(!committed);
+    QCOMPARE(failure.code, EACCES);
     QCOMPARE(fileBytes(m_path), old);
 }
 
@@ -669,10 +676,14 @@ void tst_privateprofile::failedCommitKeepsTheOldFile()
     rlimit small = saved;
     small.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = transaction.commit();
+    savefile::Failure failure;
+    const bool ok = transaction.commit(failure);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!ok);
+    // The reason goes with the failure, for the message that names the file.
+    QCOMPARE(failure.code, EFBIG);
+    QCOMPARE(failure.reason, qt_error_string(EFBIG));
     QCOMPARE(fileBytes(m_path), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
 }

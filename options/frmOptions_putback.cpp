@@ -1,0 +1,89 @@
+// Settings put back: a save the settings file refused counts for nothing,
+// and a change the user declined leaves no value of it in force.
+#include "options/frmOptions.h"
+
+#include "app/globals.h"
+#include "app/mBasVistaPaths.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/forms.h"
+#include "platform/files/ProfileTransaction.h"
+#include "platform/system/msgbox.h"
+#include "ui/basMapWeather.h"
+
+#include <QScopeGuard>
+#include <utility>
+
+bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
+{
+    const OptionValues values = OptionValues::take();
+    const State marks = st;
+    const QString path = DataFile(QStringLiteral("Appsettings.ini"));
+    savefile::Failure failure;
+    bool written = false;
+    {
+        ProfileTransaction batch(path);
+        mCopyDue = false;
+        mBatchOpen = true;
+        auto closeBatch = qScopeGuard([this] { mBatchOpen = false; });
+        steps();
+        closeBatch.dismiss();
+        mBatchOpen = false;
+        written = batch.commit(failure);
+    }
+    if (written) {
+        if (std::exchange(mCopyDue, false))
+            settingsCopy();
+        return true;
+    }
+    const OptionValues refused = OptionValues::take();
+    values.putBack();
+    st = marks;
+    followPutBack(refused);
+    MsgBox(savefile::failureText(path, failure)
+               + QStringLiteral("\r\n\r\nYour options were not saved. They stay in this window: "
+                                "once the file can be written, save them again."),
+           MsgBoxStyle::vbExclamation, QStringLiteral("Options not saved"));
+    return false;
+}
+
+void frmOptions::followPutBack(const OptionValues &before)
+{
+    const OptionValues now = OptionValues::take();
+    TEGDESK *desk = IsFormLoaded(QStringLiteral("TEGDESK")) ? Forms::get<TEGDESK>() : nullptr;
+    if (desk && !now.sameSquares(before)) {
+        desk->AddAllWaste();
+        desk->UpDateFloatGrid();
+        desk->CalculateTotalSquares();
+    }
+    if (desk && now.roundUpMaterials != before.roundUpMaterials)
+        desk->RefreshJobCostGrid();
+    if (!now.sameCosting(before)) {
+        if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
+            frmDetailCost *costing = Forms::get<frmDetailCost>();
+            costing->DisplayRightGridTotalRows();
+            costing->DisplayLaborGridTotalRows();
+            costing->CalcJobCostTotal();
+        } else {
+            recapRate(5, gProfitRate);
+            recapRate(6, gOverheadRate);
+        }
+    }
+    if (!now.sameMapWeather(before)) {
+        SetToolBarMapCaptions();
+        SetToolBarWeatherCaptions();
+    }
+}
+
+void frmOptions::forgetTaxes()
+{
+    const OptionValues before = OptionValues::take();
+    gAddSalesTax = st.mSavedAddSalesTax;
+    gAddPayRollTax = st.mSavedAddPayRollTax;
+    mLoading = true;
+    showTaxes();
+    mLoading = false;
+    st.mSalesTaxRateChanged = st.mSalesTaxChanged = false;
+    st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
+    followPutBack(before);
+}
