@@ -4,7 +4,6 @@
 
 #include "app/globals.h"
 #include "costing/CostingClose.h"
-#include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -102,11 +101,8 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
         } else {
             mGridsAreDirty = false;
             // The No is final: the grids and the estimate's totals show the
-            // job's costing again, not the refused edit.
-            if (basCostingBlock::JobHoldsBlock(true)) {
-                ProcessGrids();
-                UpdateGridMainRecap();
-            }
+            // job's costing again, or none, never the refused edit.
+            revertToJobCosting();
         }
     }
     if (UnloadMode != kFromCode && gSavedBidLoaded) {

@@ -101,8 +101,7 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
             // The No is final: the list shows the job's again, and the next
             // window starts unchanged.
             mGridsAreDirty = false;
-            if (basCostingBlock::JobHoldsBlock(false))
-                revertToJobList();
+            revertToJobList();
             if (byUser && gSavedBidLoaded) {
                 hide();
                 Cancel = 1;
@@ -118,7 +117,7 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
 void frmPricePerSqCosting::revertToJobList()
 {
     try {
-        ProcessGrids();
+        showList(basCostingBlock::JobHoldsBlock(false) ? gDetailCostData : mLoadedList);
     } catch (const AppError &e) {
         ShowErrorBox(QStringLiteral("frmPricePerSqCosting.Form_QueryUnload"), QString::number(e.number()),
                      e.description());
