@@ -142,6 +142,8 @@ private slots:
     void costingWindowClosesByEveryPath();
     void refusedCostingLeavesNothing_data();
     void refusedCostingLeavesNothing();
+    void refusedPriceListShowsTheFile_data();
+    void refusedPriceListShowsTheFile();
 
 private:
     TempFolder m_dir;
@@ -777,6 +779,70 @@ void tst_basCostingBlock::refusedCostingLeavesNothing()
     QVERIFY(writer->isVisible());
     const QString text = writer->myrtf1->Text();
     QVERIFY2(text.contains(QStringLiteral("for the sum of: ") + total + QStringLiteral("\r\n")), qPrintable(text));
+}
+
+void tst_basCostingBlock::refusedPriceListShowsTheFile_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("priceEdited"); // else a line moved across
+    for (bool detail : {true, false})
+        for (bool edited : {true, false})
+            QTest::addRow("%s, %s", detail ? "detail" : "per square", edited ? "price edited" : "line moved across")
+                << detail << edited;
+}
+
+// A saved job's costing window closed by its close box only hides. After No
+// to every question it shows the price list as the file holds it: a refused
+// price is not shown again unmarked, where a later save would write it, and
+// a line moved across to the refused costing is back in the list.
+void tst_basCostingBlock::refusedPriceListShowsTheFile()
+{
+    QFETCH(bool, detail);
+    QFETCH(bool, priceEdited);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    savedAndReopened(w, detail ? QStringLiteral("saved in detail") : QStringLiteral("saved with a list"));
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *costing = qobject_cast<QMainWindow *>(Forms::find(detail ? "frmDetailCost" : "frmPricePerSqCosting"));
+    QVERIFY(costing && showActive(costing));
+    auto *templates = costing->findChild<ComboBox *>("CboTemplates");
+    auto *list = costing->findChild<FlexGrid *>("LeftGrid");
+    auto *editor = costing->findChild<TextBox *>("txtLeftGrid");
+    QVERIFY(templates && list && editor);
+    templates->setListIndex(templates->findText(QStringLiteral("Pipe flashings-vents")));
+    const QString asFiled = wholeGrid(list);
+    const QByteArray listBytes = fileBytes(gMyPath + "/PriceList.ini");
+    if (priceEdited) {
+        scrollAndClickCell(list, 1, 2, true);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        enter(editor, "18");
+        QCOMPARE(list->TextMatrix(1, 2), QStringLiteral("18"));
+        // The material list asks only with a change of its own.
+        if (auto *perSq = qobject_cast<frmPricePerSqCosting *>(costing))
+            typeListLine(perSq, 3, "9", "Drip edge", "7");
+    } else {
+        scrollAndClickCell(list, 1, 0, true);
+        QVERIFY(list->TextMatrix(1, 1) != QStringLiteral("1-1/2 Pipe vent"));
+    }
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        costing->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(countTitled(no, "Save changes to your Price List ? "), priceEdited ? 1 : 0);
+    }
+    QCOMPARE(Forms::find(costing->objectName()), costing);
+    QVERIFY(!costing->isVisible());
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(costing->isVisible());
+    QCOMPARE(wholeGrid(list), asFiled);
+    // Nothing asks about the list again, and its save writes the file as it was.
+    QTest::mouseClick(costing->findChild<ClikpadButton *>("cmdSaveGrid"), Qt::LeftButton);
+    QCOMPARE(fileBytes(gMyPath + "/PriceList.ini"), listBytes);
+    ScriptedMessageBoxes none;
+    costing->windowHandle()->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(none.asked().size(), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_basCostingBlock)
