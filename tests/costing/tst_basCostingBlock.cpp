@@ -631,8 +631,8 @@ void tst_basCostingBlock::refusedCostingLeavesNothing_data()
     }
 }
 
-// A new job, or a saved one opened in a fresh run; a job of the other
-// pricing is saved with its own costing.
+// A new job, or one saved with the named pricing and costing and opened in
+// a fresh run.
 void tst_basCostingBlock::savedAndReopened(TEGDESK *&w, const QString &job)
 {
     typeMeasuresAndCustomer(w);
