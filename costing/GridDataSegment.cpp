@@ -1,5 +1,6 @@
 #include "costing/GridDataSegment.h"
 
+#include "platform/controls/FlexGridModel.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 
@@ -47,6 +48,18 @@ QString Join(const QStringList &gridTexts)
 int RowCount(const QString &gridText)
 {
     return static_cast<int>(gridText.count(QLatin1Char('\r'))) + 1;
+}
+
+QString GridText(const FlexGridModel &grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.Cols(); ++c)
+            cells << grid.TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\r'));
 }
 
 QStringList Split(const QString &block, int count, int maxRows)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class FlexGridModel;
+
 // The framing that keeps grid texts (cells joined by TAB, rows by CR) one
 // after another in a single text: six length digits, "||DATASTART:", the
 // text, ":DATAEND||". The detail costing block and the worksheet file both
@@ -30,5 +32,9 @@ QStringList Split(const QString &block, int count, int maxRows = kMaxRows);
 
 // Rows of a grid text: its CR characters plus one.
 int RowCount(const QString &gridText);
+
+// Every cell of the grid as a Clip over the whole grid gives it; the current
+// cell and the selection stay.
+QString GridText(const FlexGridModel &grid);
 
 } // namespace GridDataSegment

@@ -109,9 +109,12 @@ void frmDetailCost::Form_Load()
     ManageLeftGridArrow();
     if (RightGrid->TextMatrix(RightGrid->Rows() - 2, 3).contains(QStringLiteral("Tax")))
         AdjustRightGridForTax();
-    // The job's costing, when it holds one, is what the window shows.
+    keepLoadedLayout();
+    // The job's costing, when it holds one, is what the window shows, and
+    // the recap with it: the totals the steps above copied were the layout's.
     if (basCostingBlock::JobHoldsBlock(true))
         ProcessGrids();
+    UpdateGridMainRecap();
     gImportedMaterialRows = 0;
     mGridsAreDirty = false;
 }

@@ -149,6 +149,9 @@ public:
     void SaveGridData();
     void ProcessGrids();
     void CheckIfOldGrid();
+    // After a No to saving the grids: the job's costing again, or the grids
+    // as they loaded when the job holds none; the recap follows.
+    void revertToJobCosting();
     // Frame.
     Q_INVOKABLE void LoadSettings();
     void cmdToolBar_Click(int Index);
@@ -336,6 +339,12 @@ private:
     void saveList(FlexGrid *grid, const QString &fileName, PictureBox *panel);
     void loadList(FlexGrid *grid, const QString &fileName);
     bool askToSave(int UnloadMode);
+
+    // The grids as they loaded, before any job's costing: what a job that
+    // holds none shows.
+    QString mLoadedBlock;
+    void keepLoadedLayout();
+    void showBlock(const QString &block);
 
     PriceListSections::TakenLines mTakenLines;
     bool mSwitchingView = false; // the program changes the list shown

@@ -4,8 +4,8 @@
 
 #include "app/globals.h"
 #include "costing/CostingClose.h"
-#include "costing/basCostingBlock.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
@@ -31,6 +31,15 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
     auto keepShown = [&] {
         show();
         Cancel = 1;
+    };
+    // After a No the price list shows its file: no refused price stays on
+    // screen unmarked, and the lines moved across to a refused costing are
+    // back in it.
+    bool listFromFile = false;
+    auto showListFromFile = [&] {
+        if (!listFromFile && CboTemplates->ListIndex() >= 0)
+            cmdRefreshPriceList_Click();
+        listFromFile = true;
     };
     if (mSectionNamesChanged) {
         const MsgBoxResult a = askSave(QStringLiteral("Changes have been made to your Price List Section Names."),
@@ -61,6 +70,8 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
                 keepShown();
                 return;
             }
+        } else {
+            showListFromFile();
         }
         gPriceListChanged = false;
         if (UnloadMode == kFromUser)
@@ -102,11 +113,9 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
         } else {
             mGridsAreDirty = false;
             // The No is final: the grids and the estimate's totals show the
-            // job's costing again, not the refused edit.
-            if (basCostingBlock::JobHoldsBlock(true)) {
-                ProcessGrids();
-                UpdateGridMainRecap();
-            }
+            // job's costing again, or none, never the refused edit.
+            revertToJobCosting();
+            showListFromFile();
         }
     }
     if (UnloadMode != kFromCode && gSavedBidLoaded) {

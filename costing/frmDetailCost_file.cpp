@@ -11,6 +11,7 @@
 #include "platform/files/ProfileTransaction.h"
 #include "app/globals.h"
 #include "costing/CostingSteps.h"
+#include "costing/basCostingBlock.h"
 #include "costing/GridDataSegment.h"
 #include "estimate/GridClipFile.h"
 #include "options/basAutoBackUp.h"
@@ -115,8 +116,13 @@ void frmDetailCost::SaveGridData()
 
 void frmDetailCost::ProcessGrids()
 {
+    showBlock(gDetailCostData);
+}
+
+void frmDetailCost::showBlock(const QString &block)
+{
     // Everything is read and checked first; a refusal changes no grid.
-    const QStringList texts = GridDataSegment::Split(gDetailCostData, 4);
+    const QStringList texts = GridDataSegment::Split(block, 4);
     const QList<FlexGrid *> grids = blockGrids(this);
     mRightEditRow = mLaborEditRow = mMiscEditRow = mJobEditRow = -1;
     for (int k = 0; k < 4; ++k)
@@ -143,6 +149,25 @@ void frmDetailCost::ProcessGrids()
     }
     gImportedMaterialRows = 0;
     CheckIfOldGrid();
+}
+
+void frmDetailCost::keepLoadedLayout()
+{
+    QStringList texts;
+    for (const FlexGrid *g : blockGrids(this))
+        texts << GridDataSegment::GridText(*g);
+    mLoadedBlock = GridDataSegment::Join(texts);
+}
+
+void frmDetailCost::revertToJobCosting()
+{
+    if (basCostingBlock::JobHoldsBlock(true)) {
+        ProcessGrids();
+    } else {
+        showBlock(mLoadedBlock);
+        CalcJobCostTotal(); // the rates of now
+    }
+    UpdateGridMainRecap();
 }
 
 void frmDetailCost::CheckIfOldGrid()

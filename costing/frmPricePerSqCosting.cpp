@@ -7,6 +7,7 @@
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "costing/GridDataSegment.h"
 #include "costing/basCostingBlock.h"
 #include "ui/HTMLHelp.h"
 #include "estimate/TEGDESK.h"
@@ -139,6 +140,7 @@ void frmPricePerSqCosting::Form_Load()
         FormSize();
         line = 40;
         LoadGrids();
+        mLoadedList = GridDataSegment::Segment(GridDataSegment::GridText(*RightGrid));
         line = 50;
         // Centred with its frame on the work area at any scale: the grids give
         // up rows, again once the real frame is known.

@@ -101,7 +101,8 @@ public:
     void cmdToolBar_Event9(int Index);
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
-    // The material list as the job holds it, after a No to saving it.
+    // After a No to saving the material list: the job's list again, or the
+    // list as it loaded when the job holds none.
     void revertToJobList();
     bool queryUnloadByCode() override;
     void hideToEstimate();
@@ -182,6 +183,10 @@ private:
     int mRightEditRow = -1, mRightEditCol = -1;
     int mLeftEditRow = -1, mLeftEditCol = -1;
     PriceListSections::TakenLines mTakenLines;
+    // The material list as it loaded, before any job's list: what a job that
+    // holds none shows.
+    QString mLoadedList;
+    void showList(const QString &block);
 
     void createControls();
     void createPrintControls();

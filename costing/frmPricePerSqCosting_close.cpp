@@ -36,6 +36,15 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
         show();
         Cancel = 1;
     };
+    // After a No the price list shows its file: no refused price stays on
+    // screen unmarked, and the lines moved across to a refused list are
+    // back in it.
+    bool listFromFile = false;
+    auto showListFromFile = [&] {
+        if (!listFromFile)
+            cmdRefreshPriceList_Click();
+        listFromFile = true;
+    };
     if (mSectionNamesChanged) {
         const MsgBoxResult a = ask(QStringLiteral("Changes have been made to your Price List Section Names.  \r\nDo you want to save changes? "),
                                    QStringLiteral("Save changes to your Price List Sections ? "));
@@ -73,6 +82,8 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
                 keepShown();
                 return;
             }
+        } else {
+            showListFromFile();
         }
         mPriceListChanged = false;
         Cancel = 0;
@@ -101,8 +112,8 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
             // The No is final: the list shows the job's again, and the next
             // window starts unchanged.
             mGridsAreDirty = false;
-            if (basCostingBlock::JobHoldsBlock(false))
-                revertToJobList();
+            revertToJobList();
+            showListFromFile();
             if (byUser && gSavedBidLoaded) {
                 hide();
                 Cancel = 1;
@@ -118,7 +129,7 @@ void frmPricePerSqCosting::Form_QueryUnload(int &Cancel, int UnloadMode)
 void frmPricePerSqCosting::revertToJobList()
 {
     try {
-        ProcessGrids();
+        showList(basCostingBlock::JobHoldsBlock(false) ? gDetailCostData : mLoadedList);
     } catch (const AppError &e) {
         ShowErrorBox(QStringLiteral("frmPricePerSqCosting.Form_QueryUnload"), QString::number(e.number()),
                      e.description());

@@ -98,10 +98,15 @@ void frmPricePerSqCosting::SaveGridData()
 // Errors go to the job file's open, which reports them; the list is unchanged.
 void frmPricePerSqCosting::ProcessGrids()
 {
+    showList(gDetailCostData);
+}
+
+void frmPricePerSqCosting::showList(const QString &block)
+{
     hide();
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
-    PerSqRightGrid::ProcessGrids(*RightGrid, gDetailCostData);
+    PerSqRightGrid::ProcessGrids(*RightGrid, block);
     PerSqRightGrid::gPerSqRightGridResult = 0;
     if (RightGrid->Rows() >= 30)
         SizeGridsandForm();

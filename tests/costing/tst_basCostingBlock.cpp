@@ -7,6 +7,7 @@
 #include "costing/basCostingBlock.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmPricePerSqCosting.h"
+#include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
@@ -16,8 +17,10 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
@@ -32,6 +35,7 @@
 #include "support/GridText.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
+#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QDir>
@@ -107,6 +111,18 @@ QStringList shown(TEGDESK *desk, QWidget *costing)
     return out;
 }
 
+// The costing window's own grids, the price list left out.
+QStringList costingGrids(QWidget *costing)
+{
+    QStringList out;
+    QList<FlexGrid *> grids = costing->findChildren<FlexGrid *>();
+    std::sort(grids.begin(), grids.end(), [](FlexGrid *a, FlexGrid *b) { return a->objectName() < b->objectName(); });
+    for (FlexGrid *g : grids)
+        if (g->objectName() != QLatin1String("LeftGrid"))
+            out << g->objectName() + '=' + wholeGrid(g);
+    return out;
+}
+
 } // namespace
 
 class tst_basCostingBlock : public QObject {
@@ -124,6 +140,10 @@ private slots:
     void declinedListLeavesTheNextJobUnchanged();
     void costingWindowClosesByEveryPath_data();
     void costingWindowClosesByEveryPath();
+    void refusedCostingLeavesNothing_data();
+    void refusedCostingLeavesNothing();
+    void refusedPriceListShowsTheFile_data();
+    void refusedPriceListShowsTheFile();
 
 private:
     TempFolder m_dir;
@@ -138,11 +158,14 @@ private:
     frmPricePerSqCosting *pricePerSquare(TEGDESK *w);
     void typeListLine(frmPricePerSqCosting *c, int row, const QString &units, const QString &name,
                       const QString &price);
+    void savedAndReopened(TEGDESK *&w, const QString &job);
+    void dropWithNo(TEGDESK *w, QMainWindow *costing, const QString &path, bool saved);
 };
 
 void tst_basCostingBlock::init()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini", "Headings.rtf", "Paragraphs.rtf",
+                                 "Sentences.dat"}));
     emptyLaborAndMiscLists();
     putFile(gMyPath + "/Appsettings.ini", kTaxOn);
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
@@ -587,6 +610,239 @@ void tst_basCostingBlock::costingWindowClosesByEveryPath()
     QWidget *back = Forms::find(name);
     QVERIFY(back);
     QCOMPARE(shown(w, back), yes ? edited : asSaved);
+}
+
+void tst_basCostingBlock::refusedCostingLeavesNothing_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("path");
+    const QStringList detailJobs{"new job", "saved per square", "saved in detail"};
+    const QStringList listJobs{"new job", "saved without a list", "saved with a list", "saved in detail"};
+    for (bool detail : {true, false}) {
+        QStringList paths{"File Exit", "Ctrl+X", "close box", "New"};
+        // Going over to detail pricing only hides the material list, asking nothing.
+        if (detail)
+            paths.insert(3, "pricing switch");
+        for (const QString &job : detail ? detailJobs : listJobs)
+            for (const QString &path : paths)
+                QTest::addRow("%s, %s, %s", detail ? "detail" : "per square", qPrintable(job), qPrintable(path))
+                    << detail << job << path;
+    }
+}
+
+// A new job, or one saved with the named pricing and costing and opened in
+// a fresh run.
+void tst_basCostingBlock::savedAndReopened(TEGDESK *&w, const QString &job)
+{
+    typeMeasuresAndCustomer(w);
+    if (job == QLatin1String("new job"))
+        return;
+    if (job == QLatin1String("saved in detail")) {
+        QVERIFY(priceInDetail(w));
+    } else if (job == QLatin1String("saved without a list")) {
+        QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
+    } else {
+        QVERIFY(pricePerSquare(w));
+    }
+    menu(w, "xxmnuSave");
+    QVERIFY(QFile::exists(jobFile()));
+    freshRun();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+}
+
+// The costing window goes by the path, its question answered No; a saved
+// job's change of pricing is answered Yes.
+void tst_basCostingBlock::dropWithNo(TEGDESK *w, QMainWindow *costing, const QString &path, bool saved)
+{
+    const bool detail = costing->objectName() == QLatin1String("frmDetailCost");
+    const QString question =
+        detail ? QStringLiteral("Save changes to Material Detail Cost ?") : QStringLiteral("Save work order ?");
+    const bool switching = path == QLatin1String("pricing switch");
+    ScriptedMessageBoxes boxes(switching && saved ? QList{MsgBoxResult::Yes, MsgBoxResult::No, MsgBoxResult::No}
+                                                  : QList{MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    if (path == QLatin1String("File Exit")) {
+        QVERIFY(clickMenuItem(costing, "xxmnuFile", "xxmnuExit"));
+    } else if (path == QLatin1String("Ctrl+X")) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && costing->isAncestorOf(focus) ? focus : costing, Qt::Key_X, Qt::ControlModifier);
+    } else if (path == QLatin1String("close box")) {
+        costing->windowHandle()->close();
+    } else {
+        QTest::keyClick(costing, Qt::Key_Escape); // back to the estimate
+        QVERIFY(showActive(w));
+        if (switching)
+            QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
+        else
+            QVERIFY(clickMenuItem(w, "xxmnuFile", "xxmnuNew"));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(w->isVisible());
+    QStringList titles;
+    for (const AskedBox &b : boxes.asked())
+        titles << b.title;
+    QVERIFY2(countTitled(boxes, question) == 1, qPrintable(titles.join(" | ")));
+}
+
+// A costing changed, then dropped with No by every way its window goes: the
+// price or line refused stays nowhere, neither in the costing window when it
+// comes back, the estimate's recap, the Document Manager, a proposal made
+// now, nor the job file. A saved job's own costing comes back; a job that
+// holds none (new, or saved with the other pricing) shows none, as a new
+// job does.
+void tst_basCostingBlock::refusedCostingLeavesNothing()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, job);
+    QFETCH(QString, path);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    savedAndReopened(w, job);
+    const bool saved = job != QLatin1String("new job");
+    const QByteArray savedBytes = saved ? fileBytes(jobFile()) : QByteArray();
+    if (!(detail ? w->OptDetailCost : w->OptPerSqPricing)->Value()) {
+        ScriptedMessageBoxes yes({MsgBoxResult::Yes}); // "Change price methods ?"
+        QTest::mouseClick(detail ? w->OptDetailCost : w->OptPerSqPricing, Qt::LeftButton);
+    }
+    QCOMPARE(gDetailPricingMode, detail);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *costing = qobject_cast<QMainWindow *>(Forms::find(detail ? "frmDetailCost" : "frmPricePerSqCosting"));
+    QVERIFY(costing && showActive(costing));
+    const QString recapBefore = wholeGrid(w->gridMainRecap);
+    const QStringList before = costingGrids(costing);
+    const QString refused = detail ? QStringLiteral("1-1/2 Pipe vent") : QStringLiteral("Dropped shingles");
+    if (auto *d = qobject_cast<frmDetailCost *>(costing)) {
+        d->CboTemplates->setListIndex(d->CboTemplates->findText(QStringLiteral("Pipe flashings-vents")));
+        scrollAndClickCell(d->LeftGrid, 1, 0, true);
+        QVERIFY(d->mGridsAreDirty);
+        QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), d->gridJobCostTotal->TextMatrix(7, 2));
+        QVERIFY(wholeGrid(w->gridMainRecap) != recapBefore);
+    } else {
+        typeListLine(qobject_cast<frmPricePerSqCosting *>(costing), 1, "7", refused, "12");
+    }
+    QVERIFY(costingGrids(costing).join('\n').contains(refused));
+
+    dropWithNo(w, costing, path, saved);
+    if (QTest::currentTestFailed())
+        return;
+    if (path == QLatin1String("pricing switch")) {
+        ScriptedMessageBoxes yes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+    }
+    // New starts a job of its own: nothing of the old one is asked about or shown.
+    const bool cleared = path == QLatin1String("New");
+    const QString total = cleared ? QString() : recapBefore.split('\r').value(7).section('\t', 2, 2);
+    if (detail && !cleared)
+        QCOMPARE(wholeGrid(w->gridMainRecap), recapBefore);
+    if (detail)
+        QCOMPARE(w->gridMainRecap->TextMatrix(7, 2), total);
+
+    // Go shows the job's costing again, unchanged, and nothing asks about it.
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    costing = qobject_cast<QMainWindow *>(Forms::find(detail ? "frmDetailCost" : "frmPricePerSqCosting"));
+    QVERIFY(costing && costing->isVisible());
+    QVERIFY(!costingGrids(costing).join('\n').contains(refused));
+    if (!cleared)
+        QCOMPARE(costingGrids(costing), before);
+    {
+        ScriptedMessageBoxes none;
+        costing->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QVERIFY(showActive(w));
+
+    // What a save writes: the saved job as it was, or a job without the line.
+    if (!cleared) {
+        menu(w, "xxmnuSave");
+        QVERIFY(!fileBytes(jobFile()).contains(utf16(refused)));
+        const bool ownPricing = job == QLatin1String(detail ? "saved in detail" : "saved with a list")
+                                || (!detail && job == QLatin1String("saved without a list"));
+        if (ownPricing)
+            QCOMPARE(fileBytes(jobFile()), savedBytes);
+    } else if (saved) {
+        QCOMPARE(fileBytes(jobFile()), savedBytes);
+    }
+    if (!detail || cleared)
+        return;
+
+    // The Document Manager and the proposal made from it take the job's total.
+    QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(w->PicCreateDocuments->isVisible());
+    clickCell(w->DocGrid, 1, 0);
+    QCOMPARE(w->DocGrid->TextMatrix(1, 1), total);
+    ScriptedMessageBoxes yes({MsgBoxResult::Yes}); // to go on without a price
+    ScriptedPrompts prompts;
+    clickCell(w->DocGrid, 1, 4);
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(writer->isVisible());
+    const QString text = writer->myrtf1->Text();
+    QVERIFY2(text.contains(QStringLiteral("for the sum of: ") + total + QStringLiteral("\r\n")), qPrintable(text));
+}
+
+void tst_basCostingBlock::refusedPriceListShowsTheFile_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<bool>("priceEdited"); // else a line moved across
+    for (bool detail : {true, false})
+        for (bool edited : {true, false})
+            QTest::addRow("%s, %s", detail ? "detail" : "per square", edited ? "price edited" : "line moved across")
+                << detail << edited;
+}
+
+// A saved job's costing window closed by its close box only hides. After No
+// to every question it shows the price list as the file holds it: a refused
+// price is not shown again unmarked, where a later save would write it, and
+// a line moved across to the refused costing is back in the list.
+void tst_basCostingBlock::refusedPriceListShowsTheFile()
+{
+    QFETCH(bool, detail);
+    QFETCH(bool, priceEdited);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    savedAndReopened(w, detail ? QStringLiteral("saved in detail") : QStringLiteral("saved with a list"));
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *costing = qobject_cast<QMainWindow *>(Forms::find(detail ? "frmDetailCost" : "frmPricePerSqCosting"));
+    QVERIFY(costing && showActive(costing));
+    auto *templates = costing->findChild<ComboBox *>("CboTemplates");
+    auto *list = costing->findChild<FlexGrid *>("LeftGrid");
+    auto *editor = costing->findChild<TextBox *>("txtLeftGrid");
+    QVERIFY(templates && list && editor);
+    templates->setListIndex(templates->findText(QStringLiteral("Pipe flashings-vents")));
+    const QString asFiled = wholeGrid(list);
+    const QByteArray listBytes = fileBytes(gMyPath + "/PriceList.ini");
+    if (priceEdited) {
+        scrollAndClickCell(list, 1, 2, true);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        enter(editor, "18");
+        QCOMPARE(list->TextMatrix(1, 2), QStringLiteral("18"));
+        // The material list asks only with a change of its own.
+        if (auto *perSq = qobject_cast<frmPricePerSqCosting *>(costing))
+            typeListLine(perSq, 3, "9", "Drip edge", "7");
+    } else {
+        scrollAndClickCell(list, 1, 0, true);
+        QVERIFY(list->TextMatrix(1, 1) != QStringLiteral("1-1/2 Pipe vent"));
+    }
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        costing->windowHandle()->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(countTitled(no, "Save changes to your Price List ? "), priceEdited ? 1 : 0);
+    }
+    QCOMPARE(Forms::find(costing->objectName()), costing);
+    QVERIFY(!costing->isVisible());
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(costing->isVisible());
+    QCOMPARE(wholeGrid(list), asFiled);
+    // Nothing asks about the list again, and its save writes the file as it was.
+    QTest::mouseClick(costing->findChild<ClikpadButton *>("cmdSaveGrid"), Qt::LeftButton);
+    QCOMPARE(fileBytes(gMyPath + "/PriceList.ini"), listBytes);
+    ScriptedMessageBoxes none;
+    costing->windowHandle()->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(none.asked().size(), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_basCostingBlock)
