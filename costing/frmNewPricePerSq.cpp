@@ -359,6 +359,8 @@ void frmNewPricePerSq::Form_Load()
         fitTotalPriceColumns();
         GridTotalPrice->horizontalScrollBar()->setValue(0);
         followTotalPriceScroll();
+        line = 30;
+        keepCleanTabs();
     } catch (const AppError &e) {
         mLoading = false;
         reportLoad(QStringLiteral("Sub Form_Load"), QStringLiteral(" Sub Form_Load "), line, e.number(),
@@ -469,15 +471,7 @@ void frmNewPricePerSq::CopyHeadingsToGrids()
     UnPackfiles();
     for (int retries = 0; retries <= 2; ++retries) {
         try {
-            line = 10;
-            for (int c = 2; c <= 9; ++c) {
-                const QString heading = GridTotalPrice->TextMatrix(1, c);
-                GridMaterial->setTextMatrix(1, c, heading);
-                gridProfit->setTextMatrix(1, c, heading);
-            }
-            line = 20;
-            for (int c = 2; c <= 9; ++c)
-                GridLabor->setTextMatrix(1, c + 1, GridTotalPrice->TextMatrix(1, c));
+            copyHeadings(line);
             return;
         } catch (const AppError &e) {
             if (e.number() != 381) {
@@ -489,6 +483,20 @@ void frmNewPricePerSq::CopyHeadingsToGrids()
             UnPackfiles();
         }
     }
+}
+
+// The roof-type names of the total-price grid head the other price grids.
+void frmNewPricePerSq::copyHeadings(int &line)
+{
+    line = 10;
+    for (int c = 2; c <= 9; ++c) {
+        const QString heading = GridTotalPrice->TextMatrix(1, c);
+        GridMaterial->setTextMatrix(1, c, heading);
+        gridProfit->setTextMatrix(1, c, heading);
+    }
+    line = 20;
+    for (int c = 2; c <= 9; ++c)
+        GridLabor->setTextMatrix(1, c + 1, GridTotalPrice->TextMatrix(1, c));
 }
 
 void frmNewPricePerSq::DisplayAllGridsRowsCount()

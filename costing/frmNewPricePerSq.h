@@ -86,9 +86,6 @@ public:
     // Set by the estimate window while it asks at the end of the run: the
     // answers then show no window.
     bool mClosingRun = false;
-    // A No to a close question dropped typed prices: the worksheet is read
-    // again from its file, so that it shows what is stored.
-    bool mDiscardedChanges = false;
     std::unique_ptr<cInifile> mIniFile;
     std::unique_ptr<CTooltip> mTip;
 
@@ -211,6 +208,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -236,7 +234,20 @@ private:
     void wireEditors();
     void openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int widthLess = 0, int heightLess = 0);
     void hideBalloonsAndShowDesk();
-    static void reloadFromFile(QPointer<frmNewPricePerSq> old);
+    // What each tab held when it last had no unsaved change: a No to the
+    // tab's question puts that back, under the options the job has now.
+    struct Kept {
+        QList<QList<QStringList>> grids; // in the order of fileGrids()
+        int tax = 0;
+        QString taxRate, taxRateAccepted, osbPrice;
+    };
+    Kept mKept;
+    QList<FlexGrid *> tabGrids(int tab) const;
+    void keepCleanTabs();
+    void putBackTab(int tab);
+    void closeTabEditors(int tab);
+    void recomputeFromParts();
+    void copyHeadings(int &line);
     QList<FlexGrid *> fileGrids() const;
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,

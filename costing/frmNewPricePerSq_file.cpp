@@ -148,6 +148,7 @@ void frmNewPricePerSq::SaveGridData()
         for (FlexGrid *grid : fileGrids())
             grid->setRow(0);
         mTotalPriceDirty = mLaborRemovalDirty = mFeltMaterialDirty = mProfitDirty = false;
+        keepCleanTabs();
         line = 60;
         ShowNoticePicture(this, picBtmMsg, QStringLiteral("Your changes have been saved "), true);
     } catch (const AppError &e) {

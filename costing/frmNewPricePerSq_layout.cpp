@@ -36,7 +36,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QResizeEvent>
-#include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -348,7 +348,6 @@ void frmNewPricePerSq::cmdCancelGeneral_Click()
 void frmNewPricePerSq::closeEvent(QCloseEvent *event)
 {
     bool cancel = false;
-    mDiscardedChanges = false;
     Form_QueryUnload(cancel);
     if (!cancel)
         Form_Unload(cancel);
@@ -356,23 +355,144 @@ void frmNewPricePerSq::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
-    // Hidden after a No (a refusal keeps it shown): once this event is over,
-    // the window is loaded again from the file.
-    if (mDiscardedChanges && !isVisible() && !mClosingRun)
-        QTimer::singleShot(0, [self = QPointer<frmNewPricePerSq>(this)] { reloadFromFile(self); });
 }
 
-// Only the window that was closed is read again: one unloaded meanwhile, or a
-// new one still loading (its load lets events run), is left alone.
-void frmNewPricePerSq::reloadFromFile(QPointer<frmNewPricePerSq> old)
+void frmNewPricePerSq::showEvent(QShowEvent *event)
 {
-    if (!old || Forms::find(QStringLiteral("frmNewPricePerSq")) != old || old->isVisible())
+    keepCleanTabs();
+    QWidget::showEvent(event);
+}
+
+// ---- what a No puts back ------------------------------------------------------
+
+namespace {
+
+QList<QStringList> textsOf(const FlexGrid *g)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < g->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g->Cols(); ++c)
+            cells << g->TextMatrix(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
+void putTexts(FlexGrid *g, const QList<QStringList> &rows)
+{
+    for (int r = 0; r < g->Rows() && r < rows.size(); ++r)
+        for (int c = 0; c < g->Cols() && c < rows[r].size(); ++c)
+            g->setTextMatrix(r, c, rows[r][c]);
+}
+
+} // namespace
+
+QList<FlexGrid *> frmNewPricePerSq::tabGrids(int tab) const
+{
+    switch (tab) {
+    case 0:
+        return {GridTotalPrice};
+    case 1:
+        return {GridLabor, GridRoofRemoval};
+    case 2:
+        return {GridMaterial, GridFelts};
+    default:
+        return {gridProfit};
+    }
+}
+
+// A tab without unsaved changes is what a later No on it goes back to; the
+// tax and OSB boxes belong to the first tab.
+void frmNewPricePerSq::keepCleanTabs()
+{
+    const QList<FlexGrid *> grids = fileGrids();
+    if (mKept.grids.size() != grids.size())
+        mKept.grids = QList<QList<QStringList>>(grids.size());
+    const bool dirty[] = {mTotalPriceDirty, mLaborRemovalDirty, mFeltMaterialDirty, mProfitDirty};
+    for (int tab = 0; tab < 4; ++tab) {
+        if (dirty[tab])
+            continue;
+        for (FlexGrid *g : tabGrids(tab))
+            mKept.grids[grids.indexOf(g)] = textsOf(g);
+    }
+    if (!mTotalPriceDirty) {
+        mKept.tax = ckTax->Value();
+        mKept.taxRate = txtTaxRate->Text();
+        mKept.taxRateAccepted = mTaxRateText;
+        mKept.osbPrice = txtOSBPrice->Text();
+    }
+}
+
+void frmNewPricePerSq::closeTabEditors(int tab)
+{
+    // Untied first: an editor losing the focus as it hides stores nothing.
+    switch (tab) {
+    case 0:
+        mTotTie = {};
+        txtTotPrice->hide();
+        break;
+    case 1:
+        mLaborTie = mRemovalTie = {};
+        txtLabor->hide();
+        txtRemoval->hide();
+        break;
+    case 2:
+        mFeltTie = mMaterialTie = {};
+        txtFelt->hide();
+        txtMaterialPrice->hide();
+        cboFelt->hide();
+        break;
+    default:
+        mProfitTie = {};
+        txtProfit->hide();
+        break;
+    }
+}
+
+// The refused prices go; the job's options (pitch, layers, tear-off,
+// sheathing) stay as they are and the totals follow them.
+void frmNewPricePerSq::putBackTab(int tab)
+{
+    closeTabEditors(tab);
+    const QList<FlexGrid *> grids = fileGrids();
+    if (mKept.grids.size() != grids.size())
         return;
-    old->FormUnloadSettings(); // its own settings are no price of the file
-    Forms::unload(old);
-    frmNewPricePerSq *fresh = Forms::get<frmNewPricePerSq>();
-    if (Forms::find(QStringLiteral("TEGDESK")))
-        fresh->ClipGrid();
+    for (FlexGrid *g : tabGrids(tab))
+        putTexts(g, mKept.grids[grids.indexOf(g)]);
+    if (tab == 0) {
+        txtTaxRate->setText(mKept.taxRate);
+        txtOSBPrice->setText(mKept.osbPrice);
+        ckTax->setValue(mKept.tax);
+        mTaxRateText = mKept.taxRateAccepted;
+        mTaxRateTyped = false;
+    }
+    recomputeFromParts();
+}
+
+// Every figure the option handlers and the load work out from the price
+// tabs, with the options as they stand.
+void frmNewPricePerSq::recomputeFromParts()
+{
+    int line = 0;
+    copyHeadings(line);
+    displaybidinfo();
+    CopyLaborPriceToTotalPrice();
+    if (ckSheathing->Value() == 1)
+        AddOSBLaborToLayLabor();
+    if (ckTearoff->Value() == 1)
+        CopyTearOffPriceToTotalPrice();
+    else
+        RemoveTearoffPrice();
+    CopyProfitToTotalPrice();
+    CopyOverHeadCleanUpToTotalPrice();
+    AddOSBMaterialToMaterialGrid();
+    LoadlettersFromSavedGrid();
+    TotalMaterialColumnsGrid();
+    CopyMaterialToBidPrice();
+    AddUpTotalPriceColumns();
+    if (desk())
+        ClipGrid();
 }
 
 void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
@@ -405,7 +525,7 @@ void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
             }
             if (answer == MsgBoxResult::No) {
                 *questions[q].flag = false;
-                mDiscardedChanges = true;
+                putBackTab(q);
                 if (!Cancel)
                     hideBalloonsAndShowDesk();
                 continue;

@@ -53,7 +53,7 @@ TEGDESK::TEGDESK(QWidget *parent) : QMainWindow(parent)
     Forms::registerForm(this);
     setWindowTitle(App::Title());
     setKeyPreview(true);
-    for (bool *mark : {&mIsDirty, &mJobCostGridDirty, &mQuickGridDirty})
+    for (bool *mark : {&mIsDirty, &mJobCostGridDirty, &mNameMarkedGrid, &mQuickGridDirty})
         ChangeMarks::keep(this, mark);
     createControls();
     buildMenus();

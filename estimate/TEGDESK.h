@@ -524,6 +524,10 @@ public:
     void cmdClearQuickGrid_Click();
     void cmdQuickBidExtras_Click();
     bool mJobCostGridDirty = false;
+    // The grid's mark was set by typing a roof-type name, not by an edit of
+    // a row: a refused removal of the roof type takes it back.
+    bool mNameMarkedGrid = false;
+    void markJobCostGridEdited();
     bool mQuickGridDirty = false;
     bool mFromGridClick = false;
     int mTemplateIndex = 0;
@@ -554,6 +558,7 @@ public:
     void setJobFileDirtyFlags(bool jobCostGrid, bool quickGrid)
     {
         mJobCostGridDirty = jobCostGrid;
+        mNameMarkedGrid = false;
         mQuickGridDirty = quickGrid;
     }
     // The costing windows and the update window answer through hooks their
@@ -839,6 +844,8 @@ private:
     int templateIndexOf(const QString &name, int skip) const;
     bool confirmReplaceTemplate(const QString &name);
     void deleteCurrentTemplate(const QString &oldName);
+    void keepGridAfterRefusedRemoval();
+    void showJobTemplate(const QString &name);
     void renameTemplate(const QString &oldName, const QString &newName);
     void addTemplate(const QString &newName);
     void centreQuickBidTitle(const QString &caption);

@@ -519,7 +519,13 @@ void TEGDESK::txtOne_KeyDown(int &KeyCode, int Shift)
 void TEGDESK::txtOne_KeyPress(int &KeyAscii)
 {
     (void)KeyAscii;
+    markJobCostGridEdited();
+}
+
+void TEGDESK::markJobCostGridEdited()
+{
     mJobCostGridDirty = true;
+    mNameMarkedGrid = false;
 }
 
 void TEGDESK::txtOne_GotFocus()
@@ -651,7 +657,7 @@ void TEGDESK::txtColThree_KeyPress(int &KeyAscii)
     if (KeyAscii == 0)
         return;
     // A divisor belongs to the template: a typed one is unsaved work too.
-    mJobCostGridDirty = true;
+    markJobCostGridEdited();
     ClearUnitsWithoutDivisor();
 }
 
@@ -709,7 +715,7 @@ void TEGDESK::txtColFour_KeyPress(int &KeyAscii)
 {
     (void)KeyAscii;
     if (Grid->Row() >= 1 && Grid->Row() <= 8)
-        mJobCostGridDirty = true;
+        markJobCostGridEdited();
 }
 
 void TEGDESK::txtColFour_KeyDown(int &KeyCode, int Shift)

@@ -190,7 +190,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     gRoundUpMaterials = r.RoundUpMaterials;
     gRoundUpBidPrice = r.RoundUpBidPrice;
     // A template the list no longer holds is passed over.
-    orSkip([&] { CboTemplates->setText(trimmedText(r.TemplateName)); });
+    orSkip([&] { showJobTemplate(trimmedText(r.TemplateName)); });
     gRoundUpSquares = r.RoundUpSquares;
     mValleyWasteSq = r.ValleyWasteSquares;
     mHipWasteSq = r.HipWasteSquares;

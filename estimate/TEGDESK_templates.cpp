@@ -154,6 +154,15 @@ void TEGDESK::CboTemplates_Click()
     }
 }
 
+// An opened job's roof type: the list shows its name and Save grid saves,
+// renames or removes that roof type; the grid keeps the job's own rows.
+void TEGDESK::showJobTemplate(const QString &name)
+{
+    CboTemplates->setText(name);
+    if (CboTemplates->ListIndex() >= 0)
+        mTemplateIndex = CboTemplates->ListIndex();
+}
+
 void TEGDESK::CboTemplates_Change()
 {
     cmdSaveGrid->setEnabled(true);
@@ -162,6 +171,8 @@ void TEGDESK::CboTemplates_Change()
 void TEGDESK::CboTemplates_KeyPress(int &KeyAscii)
 {
     (void)KeyAscii;
+    if (!mJobCostGridDirty)
+        mNameMarkedGrid = true;
     mJobCostGridDirty = true;
 }
 
@@ -233,7 +244,7 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
                                MsgBoxStyle::vbQuestion | MsgBoxStyle::vbYesNo | MsgBoxStyle::vbDefaultButton2,
                                QStringLiteral("Confirm Template Removal"));
     if (answer != MsgBoxResult::Yes) {
-        CboTemplates->setListIndex(mTemplateIndex);
+        keepGridAfterRefusedRemoval();
         return;
     }
     DeleteTemplate(oldName);
@@ -243,6 +254,17 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
     else
         CboTemplates->setListIndex(qMin(mTemplateIndex, CboTemplates->ListCount() - 1));
     mJobCostGridDirty = false;
+}
+
+// The rows may be the open job's own, read from its file: reloading the
+// template would replace them. The list shows the roof type again and the
+// grid stays as shown; only the typed name's mark goes.
+void TEGDESK::keepGridAfterRefusedRemoval()
+{
+    CboTemplates->setText(CboTemplates->List(mTemplateIndex));
+    if (mNameMarkedGrid)
+        mJobCostGridDirty = false;
+    mNameMarkedGrid = false;
 }
 
 void TEGDESK::renameTemplate(const QString &oldName, const QString &newName)

@@ -35,6 +35,10 @@ private slots:
     void aFailedPrintEndsItsJob();
     void endOfRunAsksAboutTheWorksheet();
     void discardedPriceIsGoneWhenReopened();
+    void noKeepsTheJobsOptionsAndWhatWasShown_data();
+    void noKeepsTheJobsOptionsAndWhatWasShown();
+    void refusedTabIsNotSavedByTheNextYes();
+    void endOfRunNoWritesTheSettingsShownBeforeTheEdit();
 };
 
 namespace {
@@ -400,6 +404,225 @@ void tst_frmNewPricePerSq_desk::discardedPriceIsGoneWhenReopened()
         QCOMPARE(row(desk->GridTotalPrice, r, 0, 10), row(w->GridTotalPrice, r, 0, 10));
     QVERIFY(!w->mTotalPriceDirty);
     QCOMPARE(h.boxes.asked().size(), 1);
+}
+
+namespace {
+
+const QByteArray kSettings("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n");
+
+QList<QStringList> wholeGrid(const FlexGrid *g)
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < g->Rows(); ++r)
+        rows << row(g, r, 0, g->Cols() - 1);
+    return rows;
+}
+
+// A job whose options are not the worksheet's own start: tear-off of two
+// layers, sheathing and a 6/12 pitch, all set on the estimate; then the
+// worksheet opened with F5, as the user opens it.
+frmNewPricePerSq *jobWithOptionsInTheWorksheet(TEGDESK *desk)
+{
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    pickPitch(desk, 4);
+    clickCell(desk->Grid, 10, 3);
+    QTest::mouseClick(desk->ckTearoff, Qt::LeftButton, {}, QPoint(5, desk->ckTearoff->height() / 2));
+    desk->cboLayers->setListIndex(1);
+    QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    if (w)
+        QApplication::setActiveWindow(w);
+    return w;
+}
+
+// A number typed into a cell of one tab, with Enter.
+void typeIntoTab(frmNewPricePerSq *w, const QString &tab, const QString &grid, int r, int c, const QString &text)
+{
+    QTest::mouseClick(w->findChild<QWidget *>(tab), Qt::LeftButton);
+    clickCell(w->findChild<FlexGrid *>(grid), r, c);
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void closeBy(frmNewPricePerSq *w, const QString &how)
+{
+    if (how == QLatin1String("close box"))
+        w->close();
+    else if (how == QLatin1String("Esc"))
+        press(w, Qt::Key_Escape);
+    else if (how == QLatin1String("Ctrl+R"))
+        press(w, Qt::Key_R, Qt::ControlModifier);
+    else
+        QTest::mouseClick(w->cmdToolBar[0], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_desk::noKeepsTheJobsOptionsAndWhatWasShown_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("settingsToo"); // the tax box unticked and an OSB price typed first
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QString>("question");
+    const QString total("Total Price Per Square"), labour("Labor Roof-Removal"), felt("Felt or Material Prices"),
+        profit("Profit, Overhead of Clean-up");
+    for (const char *close : {"close box", "Esc", "Ctrl+R", "home button"})
+        QTest::addRow("squares, %s", close) << "cmdTab1" << "GridTotalPrice" << 9 << 3 << "25" << false << close
+                                            << total;
+    QTest::newRow("roof-type name, tax and OSB") << "cmdTab1" << "GridTotalPrice" << 1 << 3 << "Slate" << true
+                                                 << "close box" << total;
+    QTest::newRow("squares, tax and OSB") << "cmdTab1" << "GridTotalPrice" << 9 << 4 << "25" << true << "Esc"
+                                          << total;
+    QTest::newRow("two-layer tear-off") << "cmdTab2" << "GridRoofRemoval" << 5 << 3 << "99" << false << "Esc"
+                                        << labour;
+    QTest::newRow("labour at the pitch") << "cmdTab2" << "GridLabor" << 4 << 3 << "80" << false << "close box"
+                                         << labour;
+    QTest::newRow("OSB labour") << "cmdTab2" << "GridLabor" << 4 << 2 << "31" << false << "Ctrl+R" << labour;
+    QTest::newRow("material") << "cmdTab3" << "GridMaterial" << 2 << 3 << "150" << false << "home button" << felt;
+    QTest::newRow("felt roll") << "cmdTab3" << "GridFelts" << 2 << 4 << "41" << false << "close box" << felt;
+    QTest::newRow("profit with sheathing") << "cmdTab4" << "gridProfit" << 4 << 3 << "40" << false << "Ctrl+R"
+                                           << profit;
+}
+
+// No to the close question: the worksheet and the estimate's per-square
+// list show what they showed before the refused edit, under the job's own
+// options; nothing reaches a file, and nothing is asked about it again.
+void tst_frmNewPricePerSq_desk::noKeepsTheJobsOptionsAndWhatWasShown()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, grid);
+    QFETCH(int, r);
+    QFETCH(int, c);
+    QFETCH(QString, text);
+    QFETCH(bool, settingsToo);
+    QFETCH(QString, close);
+    QFETCH(QString, question);
+    DeskFixture f;
+    Handlers h;
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = jobWithOptionsInTheWorksheet(desk);
+    QVERIFY(w && w->isVisible());
+    const QList<QStringList> list = wholeGrid(desk->GridTotalPrice);
+    const QString caption = desk->lblPitchTotPrice->Caption();
+    QVERIFY(caption.contains(QStringLiteral("Tearoff 2 Layers")));
+    auto grids = [](frmNewPricePerSq *w) {
+        QList<QList<QStringList>> all;
+        for (FlexGrid *g : {w->GridTotalPrice, w->GridLabor, w->GridRoofRemoval, w->GridMaterial, w->gridProfit,
+                            w->GridFelts})
+            all << wholeGrid(g);
+        return all;
+    };
+    const QList<QList<QStringList>> shown = grids(w);
+    const QByteArray settings = f.bytes("Appsettings.ini");
+
+    if (settingsToo) {
+        QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(5, w->ckTax->height() / 2));
+        w->txtOSBPrice->setFocus();
+        w->txtOSBPrice->selectAll();
+        QTest::keyClicks(w->txtOSBPrice, "30");
+        QCOMPARE(w->ckTax->Value(), 0);
+    }
+    typeIntoTab(w, tab, grid, r, c, text);
+    QVERIFY(grids(w) != shown);
+    h.boxes.push(MsgBoxResult::No);
+    closeBy(w, close);
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QVERIFY(h.boxes.asked()[0].prompt.contains(question));
+
+    w = sheet();
+    QVERIFY(w && !w->isVisible());
+    QCOMPARE(wholeGrid(desk->GridTotalPrice), list);
+    QCOMPARE(desk->lblPitchTotPrice->Caption(), caption);
+    QCOMPARE(desk->ckTearoff->Value(), 1);
+    QCOMPARE(desk->cboLayers->Text(), QStringLiteral("2 Layers"));
+    const QList<QList<QStringList>> after = grids(w);
+    for (int g = 0; g < shown.size(); ++g)
+        QCOMPARE(after[g], shown[g]);
+    QCOMPARE(w->ckTearoff->Value(), 1);
+    QCOMPARE(w->cboLayers->Text(), QStringLiteral("2 Layers"));
+    QCOMPARE(w->ckSheathing->Value(), 1);
+    QCOMPARE(w->cboPitch->Text(), QStringLiteral("6/12"));
+    QCOMPARE(w->ckTax->Value(), 1);
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0775"));
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("12.5"));
+    QCOMPARE(f.bytes("Appsettings.ini"), settings);
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+
+    // Opened again and closed, it asks nothing and shows the same.
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    QVERIFY(w->isVisible());
+    closeBy(w, QStringLiteral("close box"));
+    QCOMPARE(h.boxes.asked().size(), 1);
+    QCOMPARE(wholeGrid(desk->GridTotalPrice), list);
+}
+
+// No to the first tab's question and Yes to the second's: the save that
+// follows writes the second tab's price and not the refused one, as a
+// fresh run shows.
+void tst_frmNewPricePerSq_desk::refusedTabIsNotSavedByTheNextYes()
+{
+    QList<QStringList> inFreshRun;
+    {
+        DeskFixture f;
+        Handlers h;
+        f.write("Appsettings.ini", kSettings);
+        auto *desk = Forms::get<TEGDESK>();
+        frmNewPricePerSq *w = jobWithOptionsInTheWorksheet(desk);
+        QVERIFY(w);
+        const QString squares = w->GridTotalPrice->TextMatrix(9, 3);
+        typeIntoTab(w, "cmdTab1", "GridTotalPrice", 9, 3, "25");
+        typeIntoTab(w, "cmdTab2", "GridLabor", 4, 3, "80");
+        h.boxes.push(MsgBoxResult::No);
+        h.boxes.push(MsgBoxResult::Yes);
+        closeBy(w, QStringLiteral("close box"));
+        QCOMPARE(h.boxes.asked().size(), 2);
+        QCOMPARE(w->GridTotalPrice->TextMatrix(9, 3), squares);
+        QCOMPARE(w->GridLabor->TextMatrix(4, 3), QStringLiteral("80"));
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmNewPricePerSq *fresh = Forms::get<frmNewPricePerSq>();
+        inFreshRun << QStringList{fresh->GridTotalPrice->TextMatrix(9, 3), squares}
+                   << QStringList{fresh->GridLabor->TextMatrix(4, 3)};
+    }
+    QCOMPARE(inFreshRun[0][0], inFreshRun[0][1]);
+    QCOMPARE(inFreshRun[1][0], QStringLiteral("80"));
+}
+
+// The run ends with No to the worksheet's question: the settings written at
+// the end are the ones shown before the refused edit.
+void tst_frmNewPricePerSq_desk::endOfRunNoWritesTheSettingsShownBeforeTheEdit()
+{
+    DeskFixture f;
+    Handlers h;
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = jobWithOptionsInTheWorksheet(desk);
+    QVERIFY(w);
+    QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(5, w->ckTax->height() / 2));
+    typeIntoTab(w, "cmdTab1", "GridTotalPrice", 9, 3, "25");
+    w->cmdCancelGeneral->click(); // hidden, the edit still unsaved
+    for (int i = 0; i < 5; ++i) // every question of the run's end
+        h.boxes.push(MsgBoxResult::No);
+    desk->close();
+    QVERIFY(!sheet());
+    QVERIFY(std::any_of(h.boxes.asked().cbegin(), h.boxes.asked().cend(), [](const auto &box) {
+        return box.prompt.contains(QStringLiteral("Total Price Per Square"));
+    }));
+    const QByteArray settings = f.bytes("Appsettings.ini");
+    QVERIFY2(settings.contains("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n"),
+             settings.constData());
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq_desk)

@@ -686,10 +686,11 @@ void tst_TEGDESK_jobcost::deletingTemplates()
     chooseTemplate(desk, QStringLiteral("Hot Mop with cap sheet"));
     desk->Grid->setTextMatrix(1, 1, QStringLiteral("unsaved"));
     desk->CboTemplates->setText(QString());
-    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton); // No: the template comes back
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton); // No: the name comes back, the rows stay
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to really delete Hot Mop with cap sheet ?"));
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Confirm Template Removal"));
-    QCOMPARE(desk->Grid->TextMatrix(1, 1), QStringLiteral("Asphalt"));
+    QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("Hot Mop with cap sheet"));
+    QCOMPARE(desk->Grid->TextMatrix(1, 1), QStringLiteral("unsaved"));
     desk->CboTemplates->setText(QString());
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton); // Yes: the new last entry loads
     QCOMPARE(desk->CboTemplates->ListCount(), 6);

@@ -31,6 +31,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <cmath>
@@ -58,6 +59,8 @@ private slots:
     void foreignFilesAreRefused();
     void tooLongNumberIsToldOnce();
     void typedDivisorAsksBeforeItIsLost();
+    void refusedRemovalKeepsTheJobsRows_data();
+    void refusedRemovalKeepsTheJobsRows();
     void singleBoxTakesDigitsAfterRoofArea_data();
     void singleBoxTakesDigitsAfterRoofArea();
     void hipUnitsKeepTwoDecimals();
@@ -541,6 +544,98 @@ void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
     w->close();
     QCOMPARE(boxes.asked().size(), 6);
     QVERIFY(fileBytes(ini).contains("Hip and ridge shakes~%16~%bundle"));
+}
+
+void tst_TEGDESK_reopen::refusedRemovalKeepsTheJobsRows_data()
+{
+    QTest::addColumn<QString>("roofType");
+    QTest::addColumn<Qt::Key>("erase");
+    QTest::addColumn<bool>("rowTyped"); // an unsaved row edit before the name is erased
+    QTest::newRow("Backspace") << "Heavy shake" << Qt::Key_Backspace << false;
+    QTest::newRow("Delete") << "Heavy shake" << Qt::Key_Delete << false;
+    QTest::newRow("Backspace after a row edit") << "Heavy shake" << Qt::Key_Backspace << true;
+    // Not the roof type the start chooses: the question names the job's.
+    QTest::newRow("another roof type") << "Tile roof" << Qt::Key_Backspace << false;
+}
+
+// A saved job whose felt row is its own, reopened in a fresh run: the roof
+// type's name erased, Save grid and No to the removal leave the job's rows
+// as shown and nothing marked changed that was not.
+void tst_TEGDESK_reopen::refusedRemovalKeepsTheJobsRows()
+{
+    QFETCH(QString, roofType);
+    QFETCH(Qt::Key, erase);
+    QFETCH(bool, rowTyped);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    chooseTemplate(w, roofType);
+    QTest::keyClicks(w->txtFname, "Ann");
+    QTest::keyClicks(w->txtLname, "Holt");
+    QTest::keyClicks(w->txtAddress, "9 Elm St");
+    clickCell(w->Grid, 4, 1);
+    w->txtOne->selectAll();
+    QTest::keyClicks(w->txtOne, "Job own felt");
+    clickCell(w->Grid, 4, 3);
+    w->txtColThree->selectAll();
+    QTest::keyClicks(w->txtColThree, "7");
+    clickCell(w->Grid, 6, 4);
+    w->mnuSave();
+    const QString path = root() + "/Holt 9 Elm St.bid";
+    const QByteArray saved = fileBytes(path);
+    QVERIFY(!saved.isEmpty());
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(w->Grid->TextMatrix(4, 1), QStringLiteral("Job own felt"));
+    QCOMPARE(w->Grid->TextMatrix(4, 3), QStringLiteral("7"));
+    QCOMPARE(w->CboTemplates->Text(), roofType);
+    if (rowTyped) {
+        clickCell(w->Grid, 5, 4);
+        QTest::keyClicks(w->txtColFour, " cut");
+        clickCell(w->Grid, 6, 4);
+    }
+    QStringList rows;
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 1; col <= 4; ++col)
+            rows << w->Grid->TextMatrix(row, col);
+    const bool wasDirty = w->mIsDirty;
+    QCOMPARE(w->mJobCostGridDirty, rowTyped);
+    const QByteArray templates = fileBytes(gMyPath + "/JCGrid.ini");
+
+    w->CboTemplates->setFocus();
+    w->CboTemplates->lineEdit()->selectAll();
+    QTest::keyClick(w->CboTemplates, erase);
+    QCOMPARE(w->CboTemplates->Text(), QString());
+    boxes.push(MsgBoxResult::No);
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Confirm Template Removal"));
+    QCOMPARE(boxes.asked()[0].prompt, "Do you want to really delete " + roofType + " ?");
+
+    QStringList after;
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 1; col <= 4; ++col)
+            after << w->Grid->TextMatrix(row, col);
+    QCOMPARE(after, rows);
+    QCOMPARE(w->CboTemplates->Text(), roofType);
+    QCOMPARE(w->mJobCostGridDirty, rowTyped);
+    QCOMPARE(w->mIsDirty, wasDirty);
+    QCOMPARE(fileBytes(gMyPath + "/JCGrid.ini"), templates);
+    if (!rowTyped) { // saved again, it is the same job to the byte
+        w->mnuSave();
+        QCOMPARE(fileBytes(path), saved);
+    }
+    // Closing asks about the job-cost grid only when a row was typed.
+    boxes.push(MsgBoxResult::No);
+    boxes.push(MsgBoxResult::No);
+    w->close();
+    QStringList titles;
+    for (const auto &box : boxes.asked().mid(1))
+        titles << box.title;
+    QCOMPARE(titles.contains(QStringLiteral("Save changes to Job Cost grid ? ")), rowTyped);
+    QCOMPARE(fileBytes(gMyPath + "/JCGrid.ini"), templates);
 }
 
 void tst_TEGDESK_reopen::singleBoxTakesDigitsAfterRoofArea_data()
