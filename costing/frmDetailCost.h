@@ -271,7 +271,7 @@ private:
     void fixHeight(int twips);
     static int footRowsHeight(const FlexGrid *g);
     int footNeededHeight(const QWidget *panel, const FlexGrid *g) const;
-    void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor);
+    void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor, int startTop);
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
     int mDesignFormWidth = 0;

@@ -108,6 +108,8 @@ void frmDetailCost::createControls()
     place(LaborGrid, 0, 265, 3945, 2420);
     lblLabor = label(PicLabor, "lblLabor", QStringLiteral("Labor"));
     place(lblLabor, 0, 20, 3000, 225);
+    // The caption starts where Misc/Other's does, right of the arrow.
+    lblLabor->setIndent(twipsToPixels(420));
     PicLaborUpDown = box(PicLabor, "PicLaborUpDown");
     place(PicLaborUpDown, 60, 20, 315, 225);
     PicLaborUpDown->setVisible(false);

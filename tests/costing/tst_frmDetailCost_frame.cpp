@@ -21,6 +21,7 @@
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/GlyphInk.h"
 #include "support/TextRoom.h"
 #include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
@@ -65,6 +66,7 @@ private slots:
     void arrowsShowThePanelsAfterEditsElsewhere();
     void footGridsShowTheirRowsWhereTheWindowHoldsThem_data();
     void footGridsShowTheirRowsWhereTheWindowHoldsThem();
+    void captionsStandClearOfTheirArrows();
 
 private:
     TempFolder m_dir;
@@ -806,24 +808,26 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem_data
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("capped");
+    QTest::addColumn<bool>("rises");
     for (const char *grid : {"GridSubContract", "LaborGrid"}) {
         for (int lines : {11, 13})
             QTest::addRow("1920x1080, %s, %d lines", grid, lines) << QSize(1920, 1080) << QString::fromLatin1(grid) << lines << false;
+        QTest::addRow("1920x1080, %s, 40 lines", grid) << QSize(1920, 1080) << QString::fromLatin1(grid) << 40 << true;
         QTest::addRow("1280x800 at 120 dpi, %s, 13 lines", grid) << QSize(1024, 640) << QString::fromLatin1(grid) << 13 << true;
     }
 }
 
-// Lines typed into labour or Misc/Other: in a window the screen holds the
-// grid is as tall as its rows (the last row's height times the rows, and
-// 90 twips), its panel 230 twips taller, with no scroll bar; in a window the
-// work area caps, the grid ends above the window's bottom and scrolls.
+// Lines typed into labour or Misc/Other: the grid is as tall as its rows
+// (the last row's height times the rows, and 90 twips), its panel 230 twips
+// taller, with no scroll bar. A window the screen holds grows; in one the
+// work area caps, the panel rises over the upper grids, no higher than the
+// material caption.
 void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
 {
     QFETCH(QSize, screen);
     QFETCH(QString, grid);
     QFETCH(int, lines);
-    QFETCH(bool, capped);
+    QFETCH(bool, rises);
     const ScreenFit::FramedScreen framed(screen);
     auto *w = openedByItsKey();
     QVERIFY(w && w->isVisible());
@@ -831,6 +835,7 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
     FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
     TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
     QWidget *panel = labour ? static_cast<QWidget *>(w->PicLabor) : w->PicSubContract;
+    const int startTop = panel->y();
     // Seven empty lines to start with; each click on the total row adds one.
     const int before = g->Rows();
     for (int k = 8; k <= lines; ++k) {
@@ -844,20 +849,40 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
     QCOMPARE(g->Rows(), before + lines - 7);
     const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
     QWidget *client = w->centralWidget();
-    if (!capped) {
-        QCOMPARE(g->height(), twipsToPixels(rows));
-        QCOMPARE(panel->height(), twipsToPixels(rows + 230));
-        QVERIFY(!g->verticalScrollBar()->isVisible());
-    } else {
-        QVERIFY(g->height() < twipsToPixels(rows));
-        QVERIFY(g->verticalScrollBar()->isVisible());
-    }
+    QCOMPARE(g->height(), twipsToPixels(rows));
+    QCOMPARE(panel->height(), twipsToPixels(rows + 230));
+    QVERIFY(!g->verticalScrollBar()->isVisible());
+    QCOMPARE(panel->y() < startTop, rises);
+    QVERIFY(panel->y() >= w->lblMaterialDetailCost->y());
     QVERIFY(g->mapTo(client, QPoint(0, g->height())).y() < client->height());
     QVERIFY(panel->geometry().bottom() < client->height());
     const QString bad = unreadableRows(w, g, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
     const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
     QVERIFY2(off.isEmpty(), qPrintable(off.join(u' ')));
+}
+
+// Each arrow sits left of its caption's text, which reads whole beside it.
+void tst_frmDetailCost_frame::captionsStandClearOfTheirArrows()
+{
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const std::pair<QLabel *, PictureBox *> pairs[] = {
+        {w->lblMaterialPriceList, w->PicPriceListUpDown},
+        {w->lblMaterialDetailCost, w->PicDetailCostUpDown},
+        {w->findChild<Label *>("lblSubContract"), w->PicSubContractUpDown},
+        {w->lblLabor, w->PicLaborUpDown}};
+    for (const auto &[caption, arrow] : pairs) {
+        const QImage picture = caption->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect ink = inkIn(picture, picture.rect());
+        const QRect text = QRectF(QPointF(ink.topLeft()) / ratio, QSizeF(ink.size()) / ratio).toAlignedRect();
+        QVERIFY2(!text.isEmpty() && caption->rect().contains(text), qPrintable(caption->objectName()));
+        const QRect under(arrow->mapTo(w, QPoint(0, 0)), arrow->size());
+        QVERIFY2(text.translated(caption->mapTo(w, QPoint(0, 0))).left() > under.right(),
+                 qPrintable(caption->objectName()));
+    }
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
