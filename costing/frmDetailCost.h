@@ -315,6 +315,7 @@ private:
     void PicPriceListUpDown_Click();
     void PicLaborUpDown_Click();
     void PicSubContractUpDown_Click();
+    void foldFootPanels();
     void popupQuantity(int which);
     void openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess);
     void fitPopUp(PictureBox *panel, FlexGrid *grid, ClikpadButton *close);

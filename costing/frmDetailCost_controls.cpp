@@ -262,7 +262,10 @@ void frmDetailCost::wireControls()
 {
     for (int k = 0; k < int(cmdToolBar.size()); ++k)
         connect(cmdToolBar[k], &ClikpadButton::Click, this, [this, k] { cmdToolBar_Click(k); });
-    connect(PicDetailCostUpDown, &PictureBox::Click, this, &frmDetailCost::PicDetailCostUpDown_Click);
+    connect(PicDetailCostUpDown, &PictureBox::Click, this, [this] {
+        foldFootPanels();
+        PicDetailCostUpDown_Click();
+    });
     connect(PicLaborUpDown, &PictureBox::Click, this, &frmDetailCost::PicLaborUpDown_Click);
     connect(PicSubContractUpDown, &PictureBox::Click, this, &frmDetailCost::PicSubContractUpDown_Click);
     connect(cmdClearRightGrid, &ClikpadButton::Click, this, &frmDetailCost::cmdClearRightGrid_Click);

@@ -463,6 +463,20 @@ void frmDetailCost::PicSubContractUpDown_Click()
         fixHeight(mLaborNeededHeight);
 }
 
+// The upper lists' arrows set the window's height for them: the panels at
+// its foot fold back first, each by its own arrow, so that it shows so.
+void frmDetailCost::foldFootPanels()
+{
+    if (mMiscExpanded) {
+        PicSubContractUpDown_Click();
+        ZOrder(PicSubContract, 1);
+    }
+    if (mLaborExpanded) {
+        PicLaborUpDown_Click();
+        ZOrder(PicLabor, 1);
+    }
+}
+
 void frmDetailCost::ResetGrids()
 {
     const bool upper = mActiveGrid == QLatin1String("RightGrid") || mActiveGrid == QLatin1String("LeftGrid");

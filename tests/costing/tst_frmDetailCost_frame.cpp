@@ -67,6 +67,8 @@ private slots:
     void footGridsShowTheirRowsWhereTheWindowHoldsThem_data();
     void footGridsShowTheirRowsWhereTheWindowHoldsThem();
     void captionsStandClearOfTheirArrows();
+    void upperArrowsFoldTheFootPanels_data();
+    void upperArrowsFoldTheFootPanels();
 
 private:
     TempFolder m_dir;
@@ -772,8 +774,7 @@ void tst_frmDetailCost_frame::arrowsShowThePanelsAfterEditsElsewhere()
     QCOMPARE(w->RightGrid->height(), expanded);
     QString bad = unreadableRows(w, w->RightGrid, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
-    // Labour folded by its arrow, then a line added to it unfolds it.
-    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    // Labour folded by the material arrow, then a line added to it unfolds it.
     QVERIFY(showsArrow(w->PicLaborUpDown, false));
     const int folded = w->LaborGrid->height();
     clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
@@ -883,6 +884,57 @@ void tst_frmDetailCost_frame::captionsStandClearOfTheirArrows()
         QVERIFY2(text.translated(caption->mapTo(w, QPoint(0, 0))).left() > under.right(),
                  qPrintable(caption->objectName()));
     }
+}
+
+void tst_frmDetailCost_frame::upperArrowsFoldTheFootPanels_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("arrow");
+    for (const char *arrow : {"PicDetailCostUpDown", "PicPriceListUpDown"}) {
+        QTest::addRow("1920x1080, %s", arrow) << QSize(1920, 1080) << QString::fromLatin1(arrow);
+        QTest::addRow("1280x800 at 120 dpi, %s", arrow) << QSize(1024, 640) << QString::fromLatin1(arrow);
+    }
+}
+
+// Both foot lists typed long and unfolded by their arrows; an arrow of the
+// upper lists folds them back to their places, each arrow showing it, and
+// the next click on the Misc/Other arrow unfolds Misc/Other alone.
+void tst_frmDetailCost_frame::upperArrowsFoldTheFootPanels()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, arrow);
+    const ScreenFit::FramedScreen framed(screen);
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && showActive(w));
+    pickPriceList(w, QStringLiteral("Long"));
+    QVERIFY(w->PicPriceListUpDown->isVisible());
+    const int opened = w->height();
+    const int miscTop = w->PicSubContract->y(), laborTop = w->PicLabor->y();
+    const int miscRows = w->GridSubContract->height(), laborRows = w->LaborGrid->height();
+    typeLines(w->GridSubContract, w->txtSubcontract, 11);
+    typeLines(w->LaborGrid, w->txtLabor, 13);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false)); // typing labour folded it
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QTest::mouseClick(w->findChild<PictureBox *>(arrow), Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QCOMPARE(w->PicSubContract->y(), miscTop);
+    QCOMPARE(w->PicLabor->y(), laborTop);
+    QCOMPARE(w->GridSubContract->height(), miscRows);
+    QCOMPARE(w->LaborGrid->height(), laborRows);
+    if (arrow == QLatin1String("PicDetailCostUpDown"))
+        QCOMPARE(w->height(), opened);
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QCOMPARE(w->LaborGrid->height(), laborRows);
+    const QString bad = unreadableRows(w, w->GridSubContract, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)
