@@ -117,6 +117,8 @@ void frmDetailCost::ProcessGrids()
 {
     // Everything is read and checked first; a refusal changes no grid.
     const QStringList texts = GridDataSegment::Split(gDetailCostData, 4);
+    // The job's lists come in with the foot panels at their places.
+    foldFootPanels();
     const QList<FlexGrid *> grids = blockGrids(this);
     mRightEditRow = mLaborEditRow = mMiscEditRow = mJobEditRow = -1;
     for (int k = 0; k < 4; ++k)
@@ -132,7 +134,7 @@ void frmDetailCost::ProcessGrids()
     }
     if (LaborGrid->Rows() > 9) {
         LaborGrid->setColAlignment(4, FlexGridModel::LeftCenter);
-        PicLaborUpDown->setPicture(costingArrow(true));
+        PicLaborUpDown->setPicture(costingArrow(false)); // folded, as Misc/Other
         PicLaborUpDown->setVisible(true);
         mLaborExpanded = false;
     }

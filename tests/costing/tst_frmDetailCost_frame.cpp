@@ -2,6 +2,7 @@
 // the right-button quantity menu, cell tips, title and the pop-up panels.
 #include "app/basNewFileName.h"
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "options/frmOptions.h"
@@ -69,6 +70,7 @@ private slots:
     void captionsStandClearOfTheirArrows();
     void upperArrowsFoldTheFootPanels_data();
     void upperArrowsFoldTheFootPanels();
+    void anOpenedJobBringsItsListsFolded();
 
 private:
     TempFolder m_dir;
@@ -934,6 +936,36 @@ void tst_frmDetailCost_frame::upperArrowsFoldTheFootPanels()
     QVERIFY(showsArrow(w->PicLaborUpDown, false));
     QCOMPARE(w->LaborGrid->height(), laborRows);
     const QString bad = unreadableRows(w, w->GridSubContract, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
+// A job opened while labour stands unfolded over the upper grids: its lists
+// come in with the panel back at its place, folded, its arrow showing so,
+// and the arrow's next click unfolds the job's labour whole.
+void tst_frmDetailCost_frame::anOpenedJobBringsItsListsFolded()
+{
+    const ScreenFit::FramedScreen framed(QSize(1024, 640));
+    auto *w = openedByItsKey();
+    QVERIFY(w && showActive(w));
+    const int opened = w->height();
+    const int top = w->PicLabor->y(), rows = w->LaborGrid->height();
+    typeLines(w->LaborGrid, w->txtLabor, 13);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(w->PicLabor->y() < top);
+    w->SaveGridData();
+    basCostingBlock::ProcessCostingBlock(true);
+    QCOMPARE(w->LaborGrid->TextMatrix(13, 2), QStringLiteral("Line 13"));
+    QCOMPARE(w->PicLabor->y(), top);
+    QCOMPARE(w->LaborGrid->height(), rows);
+    QCOMPARE(w->height(), opened);
+    QVERIFY(w->PicLaborUpDown->isVisible());
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QVERIFY(w->PicLabor->y() < top);
+    QVERIFY(!w->LaborGrid->verticalScrollBar()->isVisible());
+    const QString bad = unreadableRows(w, w->LaborGrid, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 

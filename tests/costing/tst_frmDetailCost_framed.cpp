@@ -34,18 +34,21 @@ private slots:
 private:
     WindowManagerSync::Openbox m_windowManager;
     std::unique_ptr<DeskFixture> m_fixture;
-    frmDetailCost *openedByItsKey();
+    frmDetailCost *openedByItsKey(bool byGo = false);
 };
 
-// Opened from the estimate by its option and key, as the window manager
-// leaves it.
-frmDetailCost *tst_frmDetailCost_framed::openedByItsKey()
+// Opened from the estimate by its option and key (or its Go button), as
+// the window manager leaves it.
+frmDetailCost *tst_frmDetailCost_framed::openedByItsKey(bool byGo)
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
     if (!showActive(desk))
         return nullptr;
     QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
-    QTest::keyClick(desk, Qt::Key_F6);
+    if (byGo)
+        QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    else
+        QTest::keyClick(desk, Qt::Key_F6);
     auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
     return w && showActive(w) && WindowManagerSync::settled(w) ? w : nullptr;
 }
@@ -164,7 +167,7 @@ void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen()
     QFETCH(bool, whole);
     m_fixture = std::make_unique<DeskFixture>();
     m_fixture->write(QStringLiteral("Appsettings.ini"), "[DetailCost]\r\nAddSalesTax=True\r\nAddPayRollTax=True\r\n");
-    frmDetailCost *w = openedByItsKey();
+    frmDetailCost *w = openedByItsKey(true);
     QVERIFY(w);
     const bool labour = grid == QLatin1String("LaborGrid");
     FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
