@@ -202,6 +202,16 @@ void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen()
     QCOMPARE(w->height(), opened);
     QTest::mouseClick(arrow, Qt::LeftButton);
     check("unfolded");
+    if (QTest::currentTestFailed())
+        return;
+    // Hidden by Esc and shown again by Go, it stands as it was left.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(showActive(w));
+    check("shown again");
 }
 
 QTEST_MAIN(tst_frmDetailCost_framed)
