@@ -274,7 +274,7 @@ private:
     void fixHeight(int twips);
     static int footRowsHeight(const FlexGrid *g);
     int footNeededHeight(const QWidget *panel, const FlexGrid *g) const;
-    void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor);
+    void fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor, int startTop);
     QHash<QPair<const QObject *, int>, int> mDesignColWidth; // twips, before any widening
     QHash<QPair<const QObject *, int>, int> mFittedColWidth; // twips, as last widened
     int mDesignFormWidth = 0;
@@ -318,6 +318,7 @@ private:
     void PicPriceListUpDown_Click();
     void PicLaborUpDown_Click();
     void PicSubContractUpDown_Click();
+    void foldFootPanels();
     void popupQuantity(int which);
     void openEditor(FlexGrid *grid, TextBox *editor, int widthLess, int heightLess);
     void fitPopUp(PictureBox *panel, FlexGrid *grid, ClikpadButton *close);

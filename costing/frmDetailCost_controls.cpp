@@ -108,6 +108,8 @@ void frmDetailCost::createControls()
     place(LaborGrid, 0, 265, 3945, 2420);
     lblLabor = label(PicLabor, "lblLabor", QStringLiteral("Labor"));
     place(lblLabor, 0, 20, 3000, 225);
+    // The caption starts where Misc/Other's does, right of the arrow.
+    lblLabor->setIndent(twipsToPixels(420));
     PicLaborUpDown = box(PicLabor, "PicLaborUpDown");
     place(PicLaborUpDown, 60, 20, 315, 225);
     PicLaborUpDown->setVisible(false);
@@ -260,7 +262,10 @@ void frmDetailCost::wireControls()
 {
     for (int k = 0; k < int(cmdToolBar.size()); ++k)
         connect(cmdToolBar[k], &ClikpadButton::Click, this, [this, k] { cmdToolBar_Click(k); });
-    connect(PicDetailCostUpDown, &PictureBox::Click, this, &frmDetailCost::PicDetailCostUpDown_Click);
+    connect(PicDetailCostUpDown, &PictureBox::Click, this, [this] {
+        foldFootPanels();
+        PicDetailCostUpDown_Click();
+    });
     connect(PicLaborUpDown, &PictureBox::Click, this, &frmDetailCost::PicLaborUpDown_Click);
     connect(PicSubContractUpDown, &PictureBox::Click, this, &frmDetailCost::PicSubContractUpDown_Click);
     connect(cmdClearRightGrid, &ClikpadButton::Click, this, &frmDetailCost::cmdClearRightGrid_Click);

@@ -123,6 +123,8 @@ void frmDetailCost::showBlock(const QString &block)
 {
     // Everything is read and checked first; a refusal changes no grid.
     const QStringList texts = GridDataSegment::Split(block, 4);
+    // The job's lists come in with the foot panels at their places.
+    foldFootPanels();
     const QList<FlexGrid *> grids = blockGrids(this);
     mRightEditRow = mLaborEditRow = mMiscEditRow = mJobEditRow = -1;
     for (int k = 0; k < 4; ++k)
@@ -138,7 +140,7 @@ void frmDetailCost::showBlock(const QString &block)
     }
     if (LaborGrid->Rows() > 9) {
         LaborGrid->setColAlignment(4, FlexGridModel::LeftCenter);
-        PicLaborUpDown->setPicture(costingArrow(true));
+        PicLaborUpDown->setPicture(costingArrow(false)); // folded, as Misc/Other
         PicLaborUpDown->setVisible(true);
         mLaborExpanded = false;
     }

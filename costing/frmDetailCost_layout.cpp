@@ -212,9 +212,9 @@ void frmDetailCost::fixHeight(int twips)
     KeepOnWorkArea(this);
     // A window held short by the work area leaves the grids at its foot less room.
     if (mLaborExpanded)
-        fitFootGrid(PicLabor, LaborGrid, txtLabor);
+        fitFootGrid(PicLabor, LaborGrid, txtLabor, mLaborPanelStartTop);
     if (mMiscExpanded)
-        fitFootGrid(PicSubContract, GridSubContract, txtSubcontract);
+        fitFootGrid(PicSubContract, GridSubContract, txtSubcontract, mMiscPanelStartTop);
 }
 
 int frmDetailCost::footRowsHeight(const FlexGrid *g)
@@ -229,27 +229,33 @@ int frmDetailCost::footNeededHeight(const QWidget *panel, const FlexGrid *g) con
 }
 
 // A grid at the window's foot shows all its rows while the window holds
-// them; past that it ends above the window's bottom and scrolls, its panel
-// round the whole of it, and the row being worked on stays in sight.
-void frmDetailCost::fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor)
+// them at the panel's place. Past that the panel rises over the upper grids,
+// no higher than the material caption, and ends 200 twips above the
+// window's bottom; a list still too long scrolls there, its panel round the
+// whole of it, and the row being worked on stays in sight.
+void frmDetailCost::fitFootGrid(PictureBox *panel, FlexGrid *g, TextBox *editor, int startTop)
 {
     // Scrolling hides the editor; the row being typed in keeps it.
     const bool editing = editor->isVisible();
     const int rows = footRowsHeight(g);
+    const int client = Height(centralWidget());
     // Compared as the window's height was set, in whole pixels.
-    if (twipsToPixels(footNeededHeight(panel, g)) <= height()) {
+    const bool holds = twipsToPixels(startTop + rows + 230 + 250) <= twipsToPixels(client);
+    const int top = holds ? startTop : qMax(Top(lblMaterialDetailCost), qMin(startTop, client - rows - 230 - 200));
+    if (twipsToPixels(top + rows + 230) <= twipsToPixels(client - 200)) {
         place(g, Left(g), Top(g), Width(g), rows);
-        place(panel, Left(panel), Top(panel), Width(panel), rows + 230);
+        place(panel, Left(panel), top, Width(panel), rows + 230);
     } else {
-        const int room = Height(centralWidget()) - 250 - Top(panel) - Top(g);
-        const int shown = qMax(room, 3 * g->RowHeight(0) + 90);
+        const int shown = qMax(client - 200 - top - Top(g), 3 * g->RowHeight(0) + 90);
         place(g, Left(g), Top(g), Width(g), shown);
-        place(panel, Left(panel), Top(panel), Width(panel), Top(g) + shown);
+        place(panel, Left(panel), top, Width(panel), Top(g) + shown);
     }
-    const int top = g->CellTop(); // scrolls the current cell into view
+    if (top < startTop)
+        panel->raise();
+    const int cellTop = g->CellTop(); // scrolls the current cell into view
     if (!editing)
         return;
-    place(editor, Left(g) + g->CellLeft() - 20, Top(g) + top - 10, Width(editor), Height(editor));
+    place(editor, Left(g) + g->CellLeft() - 20, Top(g) + cellTop - 10, Width(editor), Height(editor));
     editor->setVisible(true);
     if (isVisible())
         editor->setFocus();
@@ -300,7 +306,11 @@ void frmDetailCost::AdjustRightGridForTax()
 {
     ZOrder(RightGrid, 1);
     FlexGrid *g = RightGrid;
-    place(g, Left(g), Top(g), Width(g), qMax(g->RowHeight(g->Rows() - 1) * g->Rows() + 60, mRightGridStartHeight));
+    // A window that gave up rows to the screen leaves the list less room:
+    // it ends above the Add and Clear buttons, and scrolls.
+    const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 60;
+    const int room = Top(cmdAddToMaterialList) - Top(g);
+    place(g, Left(g), Top(g), Width(g), qMin(qMax(rows, mRightGridStartHeight), room));
 }
 
 void frmDetailCost::AdjustLaborGridHeight()
@@ -311,7 +321,7 @@ void frmDetailCost::AdjustLaborGridHeight()
     mLaborNeededHeight = qMin(needed, qMax(mMaxHeight, mStartHeight));
     if (mLaborNeededHeight > Height(this))
         fixHeight(mLaborNeededHeight);
-    fitFootGrid(PicLabor, LaborGrid, txtLabor);
+    fitFootGrid(PicLabor, LaborGrid, txtLabor, mLaborPanelStartTop);
 }
 
 void frmDetailCost::AdjustSubContractGrid()
@@ -324,7 +334,7 @@ void frmDetailCost::AdjustSubContractGrid()
         if (mMiscNeededHeight > Height(this))
             fixHeight(mMiscNeededHeight);
     }
-    fitFootGrid(PicSubContract, GridSubContract, txtSubcontract);
+    fitFootGrid(PicSubContract, GridSubContract, txtSubcontract, mMiscPanelStartTop);
 }
 
 void frmDetailCost::CompressRightGrid()
@@ -453,6 +463,20 @@ void frmDetailCost::PicSubContractUpDown_Click()
         fixHeight(mLaborNeededHeight);
 }
 
+// The upper lists' arrows set the window's height for them: the panels at
+// its foot fold back first, each by its own arrow, so that it shows so.
+void frmDetailCost::foldFootPanels()
+{
+    if (mMiscExpanded) {
+        PicSubContractUpDown_Click();
+        ZOrder(PicSubContract, 1);
+    }
+    if (mLaborExpanded) {
+        PicLaborUpDown_Click();
+        ZOrder(PicLabor, 1);
+    }
+}
+
 void frmDetailCost::ResetGrids()
 {
     const bool upper = mActiveGrid == QLatin1String("RightGrid") || mActiveGrid == QLatin1String("LeftGrid");
@@ -469,7 +493,7 @@ void frmDetailCost::ResetGrids()
         ZOrder(LeftGrid, 1);
     }
     if (mMiscExpanded && mActiveGrid != QLatin1String("GridSubContract")
-        && mActiveGrid != QLatin1String("MiscOtherGrid") && GridSubContract->Rows() <= 9) {
+        && mActiveGrid != QLatin1String("MiscOtherGrid")) {
         PicSubContractUpDown_Click();
         ZOrder(PicSubContract, 1);
     }

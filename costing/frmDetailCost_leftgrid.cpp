@@ -65,7 +65,10 @@ void frmDetailCost::wirePriceList()
     connect(CboTemplates, &ComboBox::Change, this, &frmDetailCost::CboTemplates_Change);
     connect(CboTemplates, &ComboBox::KeyDown, this, &frmDetailCost::CboTemplates_KeyDown);
     connect(CboTemplates, &ComboBox::KeyPress, this, &frmDetailCost::CboTemplates_KeyPress);
-    connect(PicPriceListUpDown, &PictureBox::Click, this, &frmDetailCost::PicPriceListUpDown_Click);
+    connect(PicPriceListUpDown, &PictureBox::Click, this, [this] {
+        foldFootPanels();
+        PicPriceListUpDown_Click();
+    });
     connect(cmdSaveGrid, &ClikpadButton::Click, this, &frmDetailCost::cmdSaveGrid_Click);
     connect(cmdClearLeftGrid, &ClikpadButton::Click, this, &frmDetailCost::cmdClearLeftGrid_Click);
     connect(cmdRefreshPriceList, &ClikpadButton::Click, this, &frmDetailCost::cmdRefreshPriceList_Click);

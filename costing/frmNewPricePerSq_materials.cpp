@@ -281,8 +281,8 @@ void frmNewPricePerSq::ProcessGridMaterial(const QString &action)
             const Tie tie = mMaterialTie.set() ? mMaterialTie : Tie{r, c};
             g->setTextMatrix(tie.row, tie.col, cellText(txtMaterialPrice));
             mMaterialTie = {};
-            if (r == 7)
-                UpdateOneMaterialColumn(c);
+            // The next cell's editor opens quietly: the column totals here.
+            UpdateOneMaterialColumn(c);
         });
         step([&] {
             if (r == 2) {

@@ -92,6 +92,27 @@ inline void moveLinesAcross(frmDetailCost *w, int count)
     }
 }
 
+// Lines typed into labour or Misc/Other as the user types them: a click on
+// the first line's description, then description, rate and Enter, and from
+// the second line on units first; Enter at a row's end opens the next line.
+inline void typeLines(FlexGrid *g, TextBox *editor, int count)
+{
+    clickCell(g, 1, 2);
+    for (int k = 1; k <= count; ++k) {
+        const QString at = QStringLiteral("line %1").arg(k);
+        if (k > 1) {
+            QTest::keyClicks(editor, QStringLiteral("2"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QVERIFY2(editor->isVisible() && g->Col() == 2, qPrintable(at));
+        QTest::keyClicks(editor, QStringLiteral("Line %1").arg(k));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("10"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY2(g->TextMatrix(k, 2) == QStringLiteral("Line %1").arg(k), qPrintable(at));
+    }
+}
+
 // The shipped price lists and one of seventy lines, "Long".
 inline void usePriceLists()
 {

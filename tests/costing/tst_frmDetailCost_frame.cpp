@@ -2,6 +2,7 @@
 // the right-button quantity menu, cell tips, title and the pop-up panels.
 #include "app/basNewFileName.h"
 #include "app/globals.h"
+#include "costing/basCostingBlock.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "options/frmOptions.h"
@@ -21,6 +22,7 @@
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/GlyphInk.h"
 #include "support/TextRoom.h"
 #include "support/ScreenFit.h"
 #include "support/UnloadDetailCost.h"
@@ -65,6 +67,10 @@ private slots:
     void arrowsShowThePanelsAfterEditsElsewhere();
     void footGridsShowTheirRowsWhereTheWindowHoldsThem_data();
     void footGridsShowTheirRowsWhereTheWindowHoldsThem();
+    void captionsStandClearOfTheirArrows();
+    void upperArrowsFoldTheFootPanels_data();
+    void upperArrowsFoldTheFootPanels();
+    void anOpenedJobBringsItsListsFolded();
 
 private:
     TempFolder m_dir;
@@ -770,8 +776,7 @@ void tst_frmDetailCost_frame::arrowsShowThePanelsAfterEditsElsewhere()
     QCOMPARE(w->RightGrid->height(), expanded);
     QString bad = unreadableRows(w, w->RightGrid, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
-    // Labour folded by its arrow, then a line added to it unfolds it.
-    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    // Labour folded by the material arrow, then a line added to it unfolds it.
     QVERIFY(showsArrow(w->PicLaborUpDown, false));
     const int folded = w->LaborGrid->height();
     clickCell(w->LaborGrid, w->FirstLaborTotalRow(), 2);
@@ -806,24 +811,26 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem_data
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("lines");
-    QTest::addColumn<bool>("capped");
+    QTest::addColumn<bool>("rises");
     for (const char *grid : {"GridSubContract", "LaborGrid"}) {
         for (int lines : {11, 13})
             QTest::addRow("1920x1080, %s, %d lines", grid, lines) << QSize(1920, 1080) << QString::fromLatin1(grid) << lines << false;
+        QTest::addRow("1920x1080, %s, 40 lines", grid) << QSize(1920, 1080) << QString::fromLatin1(grid) << 40 << true;
         QTest::addRow("1280x800 at 120 dpi, %s, 13 lines", grid) << QSize(1024, 640) << QString::fromLatin1(grid) << 13 << true;
     }
 }
 
-// Lines typed into labour or Misc/Other: in a window the screen holds the
-// grid is as tall as its rows (the last row's height times the rows, and
-// 90 twips), its panel 230 twips taller, with no scroll bar; in a window the
-// work area caps, the grid ends above the window's bottom and scrolls.
+// Lines typed into labour or Misc/Other: the grid is as tall as its rows
+// (the last row's height times the rows, and 90 twips), its panel 230 twips
+// taller, with no scroll bar. A window the screen holds grows; in one the
+// work area caps, the panel rises over the upper grids, no higher than the
+// material caption.
 void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
 {
     QFETCH(QSize, screen);
     QFETCH(QString, grid);
     QFETCH(int, lines);
-    QFETCH(bool, capped);
+    QFETCH(bool, rises);
     const ScreenFit::FramedScreen framed(screen);
     auto *w = openedByItsKey();
     QVERIFY(w && w->isVisible());
@@ -831,6 +838,7 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
     FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
     TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
     QWidget *panel = labour ? static_cast<QWidget *>(w->PicLabor) : w->PicSubContract;
+    const int startTop = panel->y();
     // Seven empty lines to start with; each click on the total row adds one.
     const int before = g->Rows();
     for (int k = 8; k <= lines; ++k) {
@@ -844,20 +852,121 @@ void tst_frmDetailCost_frame::footGridsShowTheirRowsWhereTheWindowHoldsThem()
     QCOMPARE(g->Rows(), before + lines - 7);
     const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 90;
     QWidget *client = w->centralWidget();
-    if (!capped) {
-        QCOMPARE(g->height(), twipsToPixels(rows));
-        QCOMPARE(panel->height(), twipsToPixels(rows + 230));
-        QVERIFY(!g->verticalScrollBar()->isVisible());
-    } else {
-        QVERIFY(g->height() < twipsToPixels(rows));
-        QVERIFY(g->verticalScrollBar()->isVisible());
-    }
+    QCOMPARE(g->height(), twipsToPixels(rows));
+    QCOMPARE(panel->height(), twipsToPixels(rows + 230));
+    QVERIFY(!g->verticalScrollBar()->isVisible());
+    QCOMPARE(panel->y() < startTop, rises);
+    QVERIFY(panel->y() >= w->lblMaterialDetailCost->y());
     QVERIFY(g->mapTo(client, QPoint(0, g->height())).y() < client->height());
     QVERIFY(panel->geometry().bottom() < client->height());
     const QString bad = unreadableRows(w, g, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
     const QStringList off = ScreenFit::offScreen(w, framed.area).filter(QRegularExpression(QStringLiteral("^frame ")));
     QVERIFY2(off.isEmpty(), qPrintable(off.join(u' ')));
+}
+
+// Each arrow sits left of its caption's text, which reads whole beside it.
+void tst_frmDetailCost_frame::captionsStandClearOfTheirArrows()
+{
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const std::pair<QLabel *, PictureBox *> pairs[] = {
+        {w->lblMaterialPriceList, w->PicPriceListUpDown},
+        {w->lblMaterialDetailCost, w->PicDetailCostUpDown},
+        {w->findChild<Label *>("lblSubContract"), w->PicSubContractUpDown},
+        {w->lblLabor, w->PicLaborUpDown}};
+    for (const auto &[caption, arrow] : pairs) {
+        const QImage picture = caption->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QRect ink = inkIn(picture, picture.rect());
+        const QRect text = QRectF(QPointF(ink.topLeft()) / ratio, QSizeF(ink.size()) / ratio).toAlignedRect();
+        QVERIFY2(!text.isEmpty() && caption->rect().contains(text), qPrintable(caption->objectName()));
+        const QRect under(arrow->mapTo(w, QPoint(0, 0)), arrow->size());
+        QVERIFY2(text.translated(caption->mapTo(w, QPoint(0, 0))).left() > under.right(),
+                 qPrintable(caption->objectName()));
+    }
+}
+
+void tst_frmDetailCost_frame::upperArrowsFoldTheFootPanels_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("arrow");
+    for (const char *arrow : {"PicDetailCostUpDown", "PicPriceListUpDown"}) {
+        QTest::addRow("1920x1080, %s", arrow) << QSize(1920, 1080) << QString::fromLatin1(arrow);
+        QTest::addRow("1280x800 at 120 dpi, %s", arrow) << QSize(1024, 640) << QString::fromLatin1(arrow);
+    }
+}
+
+// Both foot lists typed long and unfolded by their arrows; an arrow of the
+// upper lists folds them back to their places, each arrow showing it, and
+// the next click on the Misc/Other arrow unfolds Misc/Other alone.
+void tst_frmDetailCost_frame::upperArrowsFoldTheFootPanels()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, arrow);
+    const ScreenFit::FramedScreen framed(screen);
+    usePriceLists();
+    auto *w = openedByItsKey();
+    QVERIFY(w && showActive(w));
+    pickPriceList(w, QStringLiteral("Long"));
+    QVERIFY(w->PicPriceListUpDown->isVisible());
+    const int opened = w->height();
+    const int miscTop = w->PicSubContract->y(), laborTop = w->PicLabor->y();
+    const int miscRows = w->GridSubContract->height(), laborRows = w->LaborGrid->height();
+    typeLines(w->GridSubContract, w->txtSubcontract, 11);
+    typeLines(w->LaborGrid, w->txtLabor, 13);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false)); // typing labour folded it
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QTest::mouseClick(w->findChild<PictureBox *>(arrow), Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, false));
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QCOMPARE(w->PicSubContract->y(), miscTop);
+    QCOMPARE(w->PicLabor->y(), laborTop);
+    QCOMPARE(w->GridSubContract->height(), miscRows);
+    QCOMPARE(w->LaborGrid->height(), laborRows);
+    if (arrow == QLatin1String("PicDetailCostUpDown"))
+        QCOMPARE(w->height(), opened);
+    QTest::mouseClick(w->PicSubContractUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicSubContractUpDown, true));
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QCOMPARE(w->LaborGrid->height(), laborRows);
+    const QString bad = unreadableRows(w, w->GridSubContract, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
+// A job opened while labour stands unfolded over the upper grids: its lists
+// come in with the panel back at its place, folded, its arrow showing so,
+// and the arrow's next click unfolds the job's labour whole.
+void tst_frmDetailCost_frame::anOpenedJobBringsItsListsFolded()
+{
+    const ScreenFit::FramedScreen framed(QSize(1024, 640));
+    auto *w = openedByItsKey();
+    QVERIFY(w && showActive(w));
+    const int opened = w->height();
+    const int top = w->PicLabor->y(), rows = w->LaborGrid->height();
+    typeLines(w->LaborGrid, w->txtLabor, 13);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(w->PicLabor->y() < top);
+    w->SaveGridData();
+    basCostingBlock::ProcessCostingBlock(true);
+    QCOMPARE(w->LaborGrid->TextMatrix(13, 2), QStringLiteral("Line 13"));
+    QCOMPARE(w->PicLabor->y(), top);
+    QCOMPARE(w->LaborGrid->height(), rows);
+    QCOMPARE(w->height(), opened);
+    QVERIFY(w->PicLaborUpDown->isVisible());
+    QVERIFY(showsArrow(w->PicLaborUpDown, false));
+    QTest::mouseClick(w->PicLaborUpDown, Qt::LeftButton);
+    QVERIFY(showsArrow(w->PicLaborUpDown, true));
+    QVERIFY(w->PicLabor->y() < top);
+    QVERIFY(!w->LaborGrid->verticalScrollBar()->isVisible());
+    const QString bad = unreadableRows(w, w->LaborGrid, {2, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)

@@ -5,6 +5,7 @@
 #include "costing/DetailCostLists.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/screen.h"
@@ -25,11 +26,32 @@ private slots:
     void cleanup();
     void expandedMaterialListReadsInFront_data();
     void expandedMaterialListReadsInFront();
+    void freshMaterialListShowsItsTotal_data();
+    void freshMaterialListShowsItsTotal();
+    void footListsShowWholeOnTheScreen_data();
+    void footListsShowWholeOnTheScreen();
 
 private:
     WindowManagerSync::Openbox m_windowManager;
     std::unique_ptr<DeskFixture> m_fixture;
+    frmDetailCost *openedByItsKey(bool byGo = false);
 };
+
+// Opened from the estimate by its option and key (or its Go button), as
+// the window manager leaves it.
+frmDetailCost *tst_frmDetailCost_framed::openedByItsKey(bool byGo)
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return nullptr;
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    if (byGo)
+        QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    else
+        QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    return w && showActive(w) && WindowManagerSync::settled(w) ? w : nullptr;
+}
 
 void tst_frmDetailCost_framed::initTestCase()
 {
@@ -96,6 +118,100 @@ void tst_frmDetailCost_framed::expandedMaterialListReadsInFront()
         QVERIFY2(off.isEmpty(), qPrintable(at + QStringLiteral(": ") + off.join(u' ')));
         QVERIFY2(area.contains(w->frameGeometry()), qPrintable(at));
     }
+}
+
+void tst_frmDetailCost_framed::freshMaterialListShowsItsTotal_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("no sales tax") << QByteArray();
+    QTest::newRow("sales tax") << QByteArray("[DetailCost]\r\nAddSalesTax=True\r\n");
+}
+
+// A fresh window that gave up rows to the screen: every row of the material
+// list, its tail included, reads where the user scrolls it, clear of the
+// Add and Clear buttons below.
+void tst_frmDetailCost_framed::freshMaterialListShowsItsTotal()
+{
+    QFETCH(QByteArray, settings);
+    m_fixture = std::make_unique<DeskFixture>();
+    m_fixture->write(QStringLiteral("Appsettings.ini"), settings);
+    frmDetailCost *w = openedByItsKey();
+    QVERIFY(w);
+    QCOMPARE(w->RightGrid->TextMatrix(w->RightGrid->Rows() - 1, 3), QStringLiteral("Total"));
+    const QString bad = unreadableRows(w, w->RightGrid, {3, 4});
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    QVERIFY(w->RightGrid->geometry().bottom() < w->cmdAddToMaterialList->y());
+}
+
+void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("Misc/Other, 11 lines") << QStringLiteral("GridSubContract") << 11 << true;
+    QTest::newRow("labour, 13 lines") << QStringLiteral("LaborGrid") << 13 << true;
+    QTest::newRow("Misc/Other, 40 lines") << QStringLiteral("GridSubContract") << 40 << false;
+    QTest::newRow("labour, 40 lines") << QStringLiteral("LaborGrid") << 40 << false;
+}
+
+// Lines typed into a foot list where the window cannot grow to hold them:
+// the window stops at the work area and the panel rises over the upper
+// grids, no higher than the material caption, so that every row of a list
+// the screen holds shows at once; a longer one scrolls inside a panel that
+// ends above the window's bottom. Its arrow folds the panel back to its
+// place and the window to the height it opened at, and unfolds it again.
+void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, lines);
+    QFETCH(bool, whole);
+    m_fixture = std::make_unique<DeskFixture>();
+    m_fixture->write(QStringLiteral("Appsettings.ini"), "[DetailCost]\r\nAddSalesTax=True\r\nAddPayRollTax=True\r\n");
+    frmDetailCost *w = openedByItsKey(true);
+    QVERIFY(w);
+    const bool labour = grid == QLatin1String("LaborGrid");
+    FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
+    QWidget *panel = labour ? static_cast<QWidget *>(w->PicLabor) : w->PicSubContract;
+    PictureBox *arrow = labour ? w->PicLaborUpDown : w->PicSubContractUpDown;
+    const int opened = w->height();
+    const int startTop = panel->y();
+    typeLines(g, labour ? w->txtLabor : w->txtSubcontract, lines);
+    if (QTest::currentTestFailed())
+        return;
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    QWidget *client = w->centralWidget();
+    const auto check = [&](const char *when) {
+        QVERIFY2(WindowManagerSync::settled(w), when);
+        QVERIFY2(area.contains(w->frameGeometry()), when);
+        QVERIFY2(panel->geometry().bottom() < client->height(), when);
+        QVERIFY2(panel->y() >= w->lblMaterialDetailCost->y(), when);
+        QVERIFY2(g->verticalScrollBar()->isVisible() != whole, when);
+        const QString bad = unreadableRows(w, g, {2, 4});
+        QVERIFY2(bad.isEmpty(), qPrintable(QString::fromLatin1(when) + QStringLiteral(": ") + bad));
+        QVERIFY2(showsArrow(arrow, true), when);
+    };
+    check("typed");
+    if (QTest::currentTestFailed())
+        return;
+    // Where it keeps its place, the window grew to hold it.
+    QVERIFY(panel->y() < startTop || w->height() > opened);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QVERIFY(WindowManagerSync::settled(w));
+    QVERIFY(showsArrow(arrow, false));
+    QCOMPARE(panel->y(), startTop);
+    QCOMPARE(w->height(), opened);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    check("unfolded");
+    if (QTest::currentTestFailed())
+        return;
+    // Hidden by Esc and shown again by Go, it stands as it was left.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    QVERIFY(showActive(w));
+    check("shown again");
 }
 
 QTEST_MAIN(tst_frmDetailCost_framed)

@@ -4,6 +4,7 @@
 
 #include "app/cInifile.h"
 #include "calculators/frmCalculator.h"
+#include "calculators/frmCalculatorPricePerSq.h"
 #include "costing/GridDataSegment.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -78,6 +79,8 @@ private slots:
     void gridTips_data();
     void gridTips();
     void textsHaveRoom();
+    void materialPriceShowsTheNewColumnTotal_data();
+    void materialPriceShowsTheNewColumnTotal();
 };
 
 namespace {
@@ -1188,6 +1191,60 @@ void tst_frmNewPricePerSq::noTextIsCut()
         for (const QPoint at : {QPoint(shown.width() / 2, shown.height() / 2), QPoint(shown.width() - 1, shown.height() - 1)})
             QVERIFY2(shown.pixelColor(at) == ground, qPrintable(box->objectName()));
     }
+}
+
+void tst_frmNewPricePerSq::materialPriceShowsTheNewColumnTotal_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("calculator");
+    QTest::newRow("Field Materials, calculator Transfer") << 2 << true;
+    QTest::newRow("Field Materials, typed and Enter") << 2 << false;
+    QTest::newRow("Nails-Staples, typed and Enter") << 5 << false;
+}
+
+// A material price put in by the calculator's Transfer or typed and ended
+// by Enter: the column's "Total price materials" is worked out at once and
+// painted so, and the total-price grid takes it.
+void tst_frmNewPricePerSq::materialPriceShowsTheNewColumnTotal()
+{
+    QFETCH(int, row);
+    QFETCH(bool, calculator);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->ManagePics(QStringLiteral("picTab3"));
+    FlexGrid *m = w->GridMaterial;
+    const int col = 3;
+    QCOMPARE(m->TextMatrix(6, col), QStringLiteral("None")); // no sales tax
+    const double before = Val(m->TextMatrix(8, col)) - Val(m->TextMatrix(row, col));
+    clickCell(m, row, col);
+    if (calculator) {
+        QTest::mouseDClick(w->txtMaterialPrice, Qt::LeftButton);
+        auto *calc = qobject_cast<frmCalculatorPricePerSq *>(Forms::find(QStringLiteral("frmCalculatorPricePerSq")));
+        QVERIFY(calc);
+        QApplication::setActiveWindow(calc);
+        QTest::keyClicks(calc->focusHolder, "2*60=");
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculatorPricePerSq")));
+    } else {
+        QTest::keyClicks(w->txtMaterialPrice, "120");
+        QTest::keyClick(w->txtMaterialPrice, Qt::Key_Return);
+    }
+    QCOMPARE(Val(m->TextMatrix(row, col)), 120.0);
+    const QString total = QString::number(before + 120, 'f', 2);
+    QCOMPARE(m->TextMatrix(8, col), total);
+    QCOMPARE(Val(w->GridTotalPrice->TextMatrix(2, col)), before + 120);
+    // What the window shows is what the grid paints afresh.
+    QCoreApplication::processEvents();
+    const QRect cell = m->wholeCellTwips(8, col);
+    QVERIFY(!cell.isNull());
+    const QRect at(m->mapTo(w, QPoint(twipsToPixels(cell.left()), twipsToPixels(cell.top()))),
+                   QSize(twipsToPixels(cell.width()), twipsToPixels(cell.height())));
+    const QImage shown = w->screen()->grabWindow(w->winId()).toImage();
+    const QImage fresh = w->grab().toImage();
+    const qreal ratio = fresh.devicePixelRatio();
+    const QRect px(at.topLeft() * ratio, at.size() * ratio);
+    QCOMPARE(shown.copy(px), fresh.copy(px));
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq)
