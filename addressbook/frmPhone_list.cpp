@@ -7,6 +7,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
@@ -67,13 +68,66 @@ void frmPhone::optView_Click(int view)
     // The estimate's save-by mode is its own: the views change only the list.
     gAddressBookView = qint16(view);
     lstEmployee->Clear();
-    LoadMyFile();
+    if (gSavingEstimate)
+        deferList();
+    else
+        LoadMyFile();
     ClearTextBoxes();
+}
+
+// A save files one customer: the list of the whole book is not read for it.
+void frmPhone::deferList()
+{
+    gAddressBookAction = QStringLiteral("A");
+    mListLoaded = false;
+    mRecords.clear();
+    mLookedUpNumber = 0;
+    mLookedUpKey.clear();
+    try {
+        CustomerFile().EnsureExists();
+    } catch (const AppError &e) {
+        reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
+    }
+}
+
+CustomerRecord *frmPhone::known(qint32 recordNumber)
+{
+    if (mListLoaded)
+        return recordNumber >= 1 && recordNumber <= mRecords.size() ? &mRecords[recordNumber - 1] : nullptr;
+    return recordNumber >= 1 && recordNumber == mLookedUpNumber ? &mLookedUp : nullptr;
+}
+
+// Lists the contact that the whole list would show last among those that
+// match: the greatest row text in the list's order, the later record of
+// equal ones. The same key is not looked up twice.
+void frmPhone::lookUpLastMatch(const std::function<bool(const CustomerRecord &)> &matches, const QStringList &key)
+{
+    if (key == mLookedUpKey)
+        return;
+    lstEmployee->Clear();
+    mLookedUpNumber = 0;
+    const int v = view();
+    QString lastRow;
+    CustomerFile().ForEachLive(CategoryOf(v), [&](int n, const CustomerRecord &record) {
+        if (!Listed(record, v) || !matches(record))
+            return;
+        QString row = RowText(record, v);
+        if (mLookedUpNumber == 0 || listcollation::compare(row, lastRow) >= 0) {
+            lastRow = std::move(row);
+            mLookedUpNumber = n;
+            mLookedUp = record;
+        }
+    });
+    mLookedUpKey = key;
+    AddtoList(mLookedUpNumber);
 }
 
 void frmPhone::LoadMyFile()
 {
     gAddressBookAction = QStringLiteral("A");
+    mListLoaded = true;
+    mLookedUpNumber = 0;
+    mLookedUpKey.clear();
     try {
         CustomerFile file;
         file.EnsureExists();
@@ -93,9 +147,10 @@ void frmPhone::LoadMyFile()
 
 void frmPhone::AddtoList(qint32 recordNumber)
 {
-    if (recordNumber < 1 || recordNumber > mRecords.size())
+    const CustomerRecord *found = known(recordNumber);
+    if (!found)
         return;
-    const CustomerRecord &record = mRecords[recordNumber - 1];
+    const CustomerRecord &record = *found;
     if (CategoryOf(view()).isEmpty() || record.Category != CategoryOf(view()))
         return;
     lstEmployee->AddItem(RowText(record, view()));
@@ -172,8 +227,8 @@ void frmPhone::ReadSelectedRecord()
         const int n = lstEmployee->ItemData(row);
         mRecord = CustomerFile().Read(n);
         mRecordNumber = n;
-        if (n <= mRecords.size())
-            mRecords[n - 1] = mRecord;
+        if (CustomerRecord *kept = known(n))
+            *kept = mRecord;
         DisplayData();
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ReadSelectedRecord"), 0, e.number(), e.description());
@@ -210,14 +265,20 @@ void frmPhone::WriteRecord()
     CustomerFile file;
     if (gAddressBookAction == QLatin1String("A")) {
         mRecordNumber = file.Add(mRecord);
-        if (mRecords.size() == mRecordNumber - 1)
+        mLookedUpKey.clear();
+        if (!mListLoaded) {
+            mLookedUpNumber = mRecordNumber;
+            mLookedUp = mRecord;
+        } else if (mRecords.size() == mRecordNumber - 1) {
             mRecords.append(mRecord);
-        else
+        } else {
             mRecords = file.ReadNames(CategoryOf(view()));
+        }
         return;
     }
     file.Write(mRecordNumber, mRecord);
-    mRecords[mRecordNumber - 1] = mRecord;
+    if (CustomerRecord *kept = known(mRecordNumber))
+        *kept = mRecord;
 }
 
 bool frmPhone::ActionToPerform()
@@ -258,7 +319,8 @@ bool frmPhone::ActionToPerform()
             line = 50;
             CustomerFile().MarkDeleted(mRecordNumber);
             mRecord.Deleted = QStringLiteral("Y");
-            mRecords[mRecordNumber - 1] = mRecord;
+            if (CustomerRecord *kept = known(mRecordNumber))
+                *kept = mRecord;
             lstEmployee->RemoveItem(row);
             lstEmployee->setListIndex(-1);
         }
@@ -274,26 +336,31 @@ bool frmPhone::ActionToPerform()
 void frmPhone::SelectAddressBookEntry()
 {
     std::function<bool(const CustomerRecord &)> matches;
+    QStringList key{QString::number(view())};
     if (view() == 0) {
         if (txtCompany->Text().trimmed().isEmpty())
             return;
         matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text(), 25); };
+        key << txtCompany->Text();
     } else if (view() == 1) {
         matches = [this](const CustomerRecord &r) {
             return sameField(r.LastName, txtLastName->Text(), 25)
                    && sameField(r.FirstName, txtFirstName->Text(), 20) && sameField(r.Street, txtStreet->Text(), 45);
         };
+        key << txtLastName->Text() << txtFirstName->Text() << txtStreet->Text();
     } else {
         return;
     }
     auto rowMatches = [&](int row) {
-        const int n = lstEmployee->ItemData(row);
-        return n >= 1 && n <= mRecords.size() && matches(mRecords[n - 1]);
+        const CustomerRecord *record = known(lstEmployee->ItemData(row));
+        return record && matches(*record);
     };
     int found = -1;
     if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
         found = lstEmployee->ListIndex();
     } else {
+        if (!mListLoaded)
+            lookUpLastMatch(matches, key);
         for (int row = lstEmployee->ListCount() - 1; row >= 0 && found < 0; --row)
             if (rowMatches(row))
                 found = row;
