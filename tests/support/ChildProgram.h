@@ -59,6 +59,13 @@ public:
         return m_process.readLine().trimmed();
     }
 
+    // A line for it to read on its input.
+    void say(const QByteArray &line)
+    {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten();
+    }
+
     // Killed without warning, as by a crash or a power cut of the program.
     void kill()
     {
