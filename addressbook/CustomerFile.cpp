@@ -171,14 +171,14 @@ QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
 
 // The category and deleted mark are tested as bytes: most records are
 // passed over without a text made of them.
-void CustomerFile::ForEachLive(const QString &category,
+void CustomerFile::ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
                                const std::function<void(int, const CustomerRecord &)> &visit) const
 {
     const QByteArray letter = category.toLatin1();
     if (letter.size() != 1)
         return;
     readRecords(m_path, [&](const char *data, qint64 available, int n) {
-        if (available > 629 && data[629] == letter[0] && data[213] != 'Y')
+        if (available > 629 && data[629] == letter[0] && data[213] != 'Y' && mayMatch(data, available))
             visit(n, CustomerRecord::decodeNames(data, available));
     });
 }

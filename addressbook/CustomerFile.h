@@ -35,9 +35,11 @@ public:
     // the others only their category and deleted mark.
     QList<CustomerRecord> ReadNames(const QString &category) const;
     // visit(record number, record) for each live record of the category
-    // (one letter), in file order, each holding what a list needs
-    // (CustomerRecord::decodeNames); no list of them is kept.
-    void ForEachLive(const QString &category, const std::function<void(int, const CustomerRecord &)> &visit) const;
+    // (one letter) that mayMatch lets through (given the stored bytes and
+    // how many of them the record has), in file order, each holding what a
+    // list needs (CustomerRecord::decodeNames); no list of them is kept.
+    void ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
+                     const std::function<void(int, const CustomerRecord &)> &visit) const;
     // Error 63 when the record number is outside the file.
     CustomerRecord Read(int recordNumber) const;
 

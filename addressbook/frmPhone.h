@@ -165,7 +165,8 @@ private:
     QStringList mLookedUpKey;
     CustomerRecord *known(qint32 recordNumber);
     void deferList();
-    void lookUpLastMatch(const std::function<bool(const CustomerRecord &)> &matches, const QStringList &key);
+    struct KeyField;
+    void lookUpLastMatch(const QList<KeyField> &key);
 
     void buildControls();
     void buildContactPanel();

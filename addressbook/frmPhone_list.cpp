@@ -13,6 +13,8 @@
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
 
+#include <algorithm>
+
 namespace {
 
 // A typed text is compared as it would be stored: cut at the field's width.
@@ -97,28 +99,52 @@ CustomerRecord *frmPhone::known(qint32 recordNumber)
     return recordNumber >= 1 && recordNumber == mLookedUpNumber ? &mLookedUp : nullptr;
 }
 
+// A name a save's lookup compares: the record's field, where it lies in a
+// stored record, its width, and the box that gives the text.
+struct frmPhone::KeyField {
+    QString CustomerRecord::*field;
+    int offset;
+    int width;
+    TextBox *box;
+
+    bool matches(const CustomerRecord &record) const { return sameField(record.*field, box->Text(), width); }
+    bool mayMatch(const char *data, qsizetype available) const
+    {
+        return CustomerRecord::mayHold(data, available, offset, width, QStringView(box->Text()).left(width));
+    }
+};
+
 // Lists the contact that the whole list would show last among those that
 // match: the greatest row text in the list's order, the later record of
 // equal ones. The same key is not looked up twice.
-void frmPhone::lookUpLastMatch(const std::function<bool(const CustomerRecord &)> &matches, const QStringList &key)
+void frmPhone::lookUpLastMatch(const QList<KeyField> &key)
 {
-    if (key == mLookedUpKey)
+    QStringList texts{QString::number(view())};
+    for (const KeyField &k : key)
+        texts << k.box->Text();
+    if (texts == mLookedUpKey)
         return;
     lstEmployee->Clear();
     mLookedUpNumber = 0;
     const int v = view();
     QString lastRow;
-    CustomerFile().ForEachLive(CategoryOf(v), [&](int n, const CustomerRecord &record) {
-        if (!Listed(record, v) || !matches(record))
-            return;
-        QString row = RowText(record, v);
-        if (mLookedUpNumber == 0 || listcollation::compare(row, lastRow) >= 0) {
-            lastRow = std::move(row);
-            mLookedUpNumber = n;
-            mLookedUp = record;
-        }
-    });
-    mLookedUpKey = key;
+    CustomerFile().ForEachLive(
+        CategoryOf(v),
+        [&](const char *data, qsizetype available) {
+            return std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.mayMatch(data, available); });
+        },
+        [&](int n, const CustomerRecord &record) {
+            if (!Listed(record, v)
+                || !std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.matches(record); }))
+                return;
+            QString row = RowText(record, v);
+            if (mLookedUpNumber == 0 || listcollation::compare(row, lastRow) >= 0) {
+                lastRow = std::move(row);
+                mLookedUpNumber = n;
+                mLookedUp = record;
+            }
+        });
+    mLookedUpKey = texts;
     AddtoList(mLookedUpNumber);
 }
 
@@ -335,32 +361,28 @@ bool frmPhone::ActionToPerform()
 // save never rewrites a different contact whose row text merely begins alike.
 void frmPhone::SelectAddressBookEntry()
 {
-    std::function<bool(const CustomerRecord &)> matches;
-    QStringList key{QString::number(view())};
+    QList<KeyField> key;
     if (view() == 0) {
         if (txtCompany->Text().trimmed().isEmpty())
             return;
-        matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text(), 25); };
-        key << txtCompany->Text();
+        key = {{&CustomerRecord::Company, CustomerRecord::CompanyAt, 25, txtCompany}};
     } else if (view() == 1) {
-        matches = [this](const CustomerRecord &r) {
-            return sameField(r.LastName, txtLastName->Text(), 25)
-                   && sameField(r.FirstName, txtFirstName->Text(), 20) && sameField(r.Street, txtStreet->Text(), 45);
-        };
-        key << txtLastName->Text() << txtFirstName->Text() << txtStreet->Text();
+        key = {{&CustomerRecord::LastName, CustomerRecord::LastNameAt, 25, txtLastName},
+               {&CustomerRecord::FirstName, CustomerRecord::FirstNameAt, 20, txtFirstName},
+               {&CustomerRecord::Street, CustomerRecord::StreetAt, 45, txtStreet}};
     } else {
         return;
     }
     auto rowMatches = [&](int row) {
         const CustomerRecord *record = known(lstEmployee->ItemData(row));
-        return record && matches(*record);
+        return record && std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.matches(*record); });
     };
     int found = -1;
     if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
         found = lstEmployee->ListIndex();
     } else {
         if (!mListLoaded)
-            lookUpLastMatch(matches, key);
+            lookUpLastMatch(key);
         for (int row = lstEmployee->ListCount() - 1; row >= 0 && found < 0; --row)
             if (rowMatches(row))
                 found = row;

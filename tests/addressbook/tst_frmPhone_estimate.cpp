@@ -34,11 +34,14 @@ private slots:
     void saveFilesTheCustomer();
     void hiddenSaveFilesTheContactTheListWouldPick_data();
     void hiddenSaveFilesTheContactTheListWouldPick();
+    void hiddenLookupComparesAsTheListDoes_data();
+    void hiddenLookupComparesAsTheListDoes();
     void jobSaveWritesTheBookOnlyForAChange_data();
     void jobSaveWritesTheBookOnlyForAChange();
 
 private:
     TempFolder m_dir;
+    static int pickedBy(bool saving, int view, const QStringList &typed);
     Net::FakeConnectionProbe m_offline{false};
 };
 
@@ -273,30 +276,62 @@ void tst_frmPhone_estimate::hiddenSaveFilesTheContactTheListWouldPick()
                                   contact("C", "", "", "1 Main", "acme"), contact("C", "", "", "", "Acme")};
     records[3].Deleted = "Y";
     writeBook(records);
-    auto pick = [&](bool saving) {
-        gSavingEstimate = saving;
-        gSaveByMode = qint16(view);
-        gAddressBookView = qint16(view);
-        frmPhone *w = frmPhone::Load();
-        if (!w)
-            return -1;
-        if (!saving)
-            w->optView_Click(view);
-        (view == 1 ? w->txtLastName : w->txtCompany)->setText(typed[0]);
-        if (view == 1) {
-            w->txtFirstName->setText(typed[1]);
-            w->txtStreet->setText(typed[2]);
-        }
-        w->lstEmployee->setListIndex(-1);
-        w->SelectAddressBookEntry();
-        const int row = w->lstEmployee->ListIndex();
-        const int n = row < 0 ? 0 : w->lstEmployee->ItemData(row);
-        Forms::unload(w);
-        gSavingEstimate = false;
-        return n;
-    };
-    QCOMPARE(pick(false), picked);
-    QCOMPARE(pick(true), picked);
+    QCOMPARE(pickedBy(false, view, typed), picked);
+    QCOMPARE(pickedBy(true, view, typed), picked);
+}
+
+void tst_frmPhone_estimate::hiddenLookupComparesAsTheListDoes_data()
+{
+    QTest::addColumn<QString>("stored");   // the last name in Customer.dat
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("letter case") << "O'Brien" << "o'BRIEN" << true;
+    QTest::newRow("blanks, tabs and a no-break space around") << "\t Lee\u00A0 " << "  lee" << true;
+    QTest::newRow("the name ends at a zero byte") << QString("Lee") + QChar(0) + "xyz" << "LEE" << true;
+    QTest::newRow("accented letter, other case") << "\u00C9mile" << "\u00E9MILE" << true;
+    QTest::newRow("accented against plain") << "Emile" << "\u00C9mile" << false;
+    QTest::newRow("typed past the field's width") << QString(25, 'k') << QString(25, 'K') + "extra" << true;
+    QTest::newRow("one letter differs") << "Leeds" << "Leeks" << false;
+    QTest::newRow("a letter more") << "Lee" << "Leeb" << false;
+}
+
+// The hidden lookup passes records over by their bytes; it still finds
+// what the shown list's comparison finds.
+void tst_frmPhone_estimate::hiddenLookupComparesAsTheListDoes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    writeBook({contact("L", "Other", "Ann", "1 A St"), contact("L", stored, "Ann", "1 A St")});
+    const QStringList key{typed, " ann", "1 a st "};
+    QCOMPARE(pickedBy(false, 1, key), found ? 2 : 0);
+    QCOMPARE(pickedBy(true, 1, key), found ? 2 : 0);
+}
+
+// The record the address book's Save would file the typed contact in: in a
+// shown window from its list, in a save's hidden one by its lookup.
+int tst_frmPhone_estimate::pickedBy(bool saving, int view, const QStringList &typed)
+{
+    gSavingEstimate = saving;
+    gSaveByMode = qint16(view);
+    gAddressBookView = qint16(view);
+    frmPhone *w = frmPhone::Load();
+    if (!w)
+        return -1;
+    if (!saving)
+        w->optView_Click(view);
+    (view == 1 ? w->txtLastName : w->txtCompany)->setText(typed[0]);
+    if (view == 1) {
+        w->txtFirstName->setText(typed[1]);
+        w->txtStreet->setText(typed[2]);
+    }
+    w->lstEmployee->setListIndex(-1);
+    w->SelectAddressBookEntry();
+    const int row = w->lstEmployee->ListIndex();
+    const int n = row < 0 ? 0 : w->lstEmployee->ItemData(row);
+    Forms::unload(w);
+    gSavingEstimate = false;
+    return n;
 }
 
 void tst_frmPhone_estimate::jobSaveWritesTheBookOnlyForAChange_data()
