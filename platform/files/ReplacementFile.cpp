@@ -50,7 +50,8 @@ bool randomPart(const char *text)
     quint64 value = 0;
     for (const char *c = text; *c; ++c) {
         const int digit = *c >= '0' && *c <= '9' ? *c - '0' : *c >= 'a' && *c <= 'z' ? *c - 'a' + 10 : -1;
-        if (digit < 0 || __builtin_mul_overflow(value, 36u, &value) || __builtin_add_overflow(value, unsigned(digit), &value))
+        if (digit < 0 || __builtin_mul_overflow(value, 36u, &value)
+            || __builtin_add_overflow(value, unsigned(digit), &value))
             return false;
     }
     return true;

@@ -269,8 +269,10 @@ void tst_frmPhone_estimate::hiddenSaveFilesTheContactTheListWouldPick()
     QFETCH(int, view);
     QFETCH(QStringList, typed);
     QFETCH(int, picked);
-    QList<CustomerRecord> records{contact("L", "Smith", "John", "12 Elm St"), contact("L", "SMITH", "john", "12 elm st"),
-                                  contact("L", "Smith", "John", "  12 Elm St"), contact("L", "smith", "John", "12 Elm St"),
+    QList<CustomerRecord> records{contact("L", "Smith", "John", "12 Elm St"),
+                                  contact("L", "SMITH", "john", "12 elm st"),
+                                  contact("L", "Smith", "John", "  12 Elm St"),
+                                  contact("L", "smith", "John", "12 Elm St"),
                                   contact("C", "Brisco", "Tom", "2 B St", "Brisco Co"),
                                   contact("L", "Brisco", "Tom", "2 B St"), contact("C", "", "", "5 Oak", "ACME"),
                                   contact("C", "", "", "1 Main", "acme"), contact("C", "", "", "", "Acme")};

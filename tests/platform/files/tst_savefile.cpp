@@ -2,6 +2,7 @@
 // its bytes synced to the disk once, then renamed over the old one.
 #include "estimate/DeskFixture.h"
 
+#include "platform/files/FileLock.h"
 #include "platform/files/ReplacementFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -66,6 +67,7 @@ private slots:
     void aSavesCopyHasNoNameUntilItIsComplete_data();
     void aSavesCopyHasNoNameUntilItIsComplete();
     void aSaveRemovesOnlyItsFilesLeftovers();
+    void aFileLockLeavesNothingBehind();
     void aKilledSaveLeavesNothingThatPilesUp_data();
     void aKilledSaveLeavesNothingThatPilesUp();
 
@@ -359,6 +361,27 @@ void tst_savefile::aSaveRemovesOnlyItsFilesLeftovers()
     expected.removeOne(running);
     QCOMPARE(entries(m_dir.path()), expected);
     QCOMPARE(fileBytes(file()), QByteArray("newer"));
+}
+
+// The lock of a file is a hidden file beside it while it is held: one a
+// crash left is taken over, a second lock in the same program waits for
+// nothing, and none is left once it is let go.
+void tst_savefile::aFileLockLeavesNothingBehind()
+{
+    putFile(file(), "contacts");
+    putFile(file(".Customer.dat.lock"), QByteArray());
+    {
+        const savefile::FileLock lock(file());
+        QVERIFY(lock.isHeld());
+        const savefile::FileLock again(QDir(m_dir.path() + "/.").filePath("Customer.dat"));
+        QVERIFY(!again.isHeld());
+        QVERIFY(savefile::writeWhole(file(), "new contacts"));
+        QCOMPARE(entries(m_dir.path()), (QStringList{".Customer.dat.lock", "Customer.dat"}));
+    }
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+    QCOMPARE(fileBytes(file()), QByteArray("new contacts"));
+    const savefile::FileLock fresh(file());
+    QVERIFY(fresh.isHeld());
 }
 
 void tst_savefile::aKilledSaveLeavesNothingThatPilesUp_data()
