@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "options/basAutoBackUp.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -93,8 +94,21 @@ void CustomerFile::overwrite(qint64 at, const QByteArray &bytes) const
         else
             savefile::replaceRangeOrRaise(m_path, at, std::min<qint64>(bytes.size(), size - at), bytes);
     }
+}
+
+// After the lock is let go: the copy may take a while, and may ask.
+void CustomerFile::copyToFlash() const
+{
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QFileInfo(m_path).fileName());
+}
+
+QByteArray CustomerFile::storedBytes(qint64 at, qint64 count) const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(at))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    return f.read(count);
 }
 
 void CustomerFile::checkNumber(int recordNumber, int count) const
@@ -118,28 +132,55 @@ QList<CustomerRecord> CustomerFile::ReadAll(bool namesOnly) const
     return records;
 }
 
-// Read a block of records at a time: a list needs a few fields of each, and
-// a copy of the whole file would be fresh memory at every opening.
-QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
+namespace {
+
+// Hands each record of the file to take(data, available, number), a block
+// of records at a time: a list needs a few fields of each, and a copy of the
+// whole file would be fresh memory at every opening.
+template<typename Take>
+void readRecords(const QString &path, Take take)
 {
-    if (!FileExists(m_path))
-        return {};
-    QFile f(m_path);
+    if (!FileExists(path))
+        return;
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
-    const int count = RecordCountFor(f.size());
-    QList<CustomerRecord> records;
-    records.reserve(count);
+    const int count = CustomerFile::RecordCountFor(f.size());
     constexpr int Block = 64;
     QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
-    while (records.size() < count) {
+    for (int n = 0; n < count;) {
         const qint64 got = f.read(block.data(), block.size());
         if (got <= 0)
             break;
-        for (qint64 at = 0; at < got && records.size() < count; at += Size)
-            CustomerRecord::decodeForList(records.emplaceBack(), category, block.constData() + at, got - at);
+        for (qint64 at = 0; at < got && n < count; at += Size)
+            take(block.constData() + at, got - at, ++n);
     }
+}
+
+} // namespace
+
+QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
+{
+    QList<CustomerRecord> records;
+    records.reserve(RecordCount());
+    readRecords(m_path, [&](const char *data, qint64 available, int) {
+        CustomerRecord::decodeForList(records.emplaceBack(), category, data, available);
+    });
     return records;
+}
+
+// The category and deleted mark are tested as bytes: most records are
+// passed over without a text made of them.
+void CustomerFile::ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
+                               const std::function<void(int, const CustomerRecord &)> &visit) const
+{
+    const QByteArray letter = category.toLatin1();
+    if (letter.size() != 1)
+        return;
+    readRecords(m_path, [&](const char *data, qint64 available, int n) {
+        if (available > 629 && data[629] == letter[0] && data[213] != 'Y' && mayMatch(data, available))
+            visit(n, CustomerRecord::decodeNames(data, available));
+    });
 }
 
 CustomerRecord CustomerFile::Read(int recordNumber) const
@@ -157,31 +198,59 @@ CustomerRecord CustomerFile::Read(int recordNumber) const
 
 void CustomerFile::EnsureExists() const
 {
+    if (QFileInfo::exists(m_path))
+        return;
+    const savefile::FileLock lock(m_path);
     if (!QFileInfo::exists(m_path))
         savefile::writeWholeOrRaise(m_path, {});
 }
+
+// Each write holds the file's lock from its reading of the file to its new
+// copy's rename, so that a program writing at the same time lays its record
+// into the file as this one left it, and this one into that one's.
 
 // A cut last record is completed with blanks; a stub too short to count
 // is overwritten.
 int CustomerFile::Add(const CustomerRecord &record) const
 {
-    const int count = RecordCount();
-    if (count == std::numeric_limits<qint32>::max())
-        Raise(ErrNo::BadRecordNumber);
-    overwrite(qint64(count) * Size, record.encode());
+    int count = 0;
+    {
+        const savefile::FileLock lock(m_path);
+        count = RecordCount();
+        if (count == std::numeric_limits<qint32>::max())
+            Raise(ErrNo::BadRecordNumber);
+        overwrite(qint64(count) * Size, record.encode());
+    }
+    copyToFlash();
     return count + 1;
 }
 
-void CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
+bool CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
 {
-    checkNumber(recordNumber, RecordCount());
-    overwrite(qint64(recordNumber - 1) * Size, record.encode());
+    const QByteArray bytes = record.encode();
+    const qint64 at = qint64(recordNumber - 1) * Size;
+    {
+        const savefile::FileLock lock(m_path);
+        checkNumber(recordNumber, RecordCount());
+        if (storedBytes(at, Size) == bytes)
+            return false;
+        overwrite(at, bytes);
+    }
+    copyToFlash();
+    return true;
 }
 
 void CustomerFile::MarkDeleted(int recordNumber) const
 {
-    checkNumber(recordNumber, RecordCount());
-    overwrite(qint64(recordNumber - 1) * Size + 213, QByteArrayLiteral("Y"));
+    const qint64 at = qint64(recordNumber - 1) * Size + 213;
+    {
+        const savefile::FileLock lock(m_path);
+        checkNumber(recordNumber, RecordCount());
+        if (storedBytes(at, 1) == "Y")
+            return;
+        overwrite(at, QByteArrayLiteral("Y"));
+    }
+    copyToFlash();
 }
 
 void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QString &newFile)
@@ -207,42 +276,69 @@ void CustomerFile::ConvertOldUDTToNewUDTDataFile(const QString &source, const QS
     }
 }
 
-bool CustomerFile::ConvertUdtifNeeded(const QString &path)
+namespace {
+
+bool inCurrentLayout(const QString &path)
+{
+    try {
+        qint64 size = 0;
+        const QByteArray head = readHead(path, 3, &size);
+        return size == 0 || head.startsWith(CustomerRecord::CurrentMark);
+    } catch (const AppError &) {
+        return false;
+    }
+}
+
+// Empty once the file is in the current layout; else what the user is told.
+QString convertedIfNeeded(const QString &path)
 {
     // The whole file is read only when it is converted: the list reads it anyway.
+    const QString file = QStringLiteral("The address book file ") + path;
     QByteArray head;
     qint64 size = 0;
     try {
         head = readHead(path, 3, &size);
     } catch (const AppError &e) {
-        tellUser(QStringLiteral("The address book file ") + path
-                 + QStringLiteral(" could not be read:\r\n") + e.description());
-        return false;
+        return file + QStringLiteral(" could not be read:\r\n") + e.description();
     }
     if (size == 0 || head.startsWith(CustomerRecord::CurrentMark))
-        return true;
-    if (size % OldCustomerRecord::Size != 0) {
-        tellUser(QStringLiteral("The address book file ") + path
-                 + QStringLiteral(" is not in a layout this program knows.\r\n")
-                 + QStringLiteral("It has not been changed."));
-        return false;
-    }
+        return {};
+    if (size % OldCustomerRecord::Size != 0)
+        return file + QStringLiteral(" is not in a layout this program knows.\r\nIt has not been changed.");
     const QString newFile = QFileInfo(path).absolutePath() + QStringLiteral("/NewCustomer.dat");
     const QString backup = backupPathFor(path);
     try {
-        ConvertOldUDTToNewUDTDataFile(path, newFile);
+        CustomerFile::ConvertOldUDTToNewUDTDataFile(path, newFile);
         if (!QFile::rename(path, backup))
             Raise(ErrNo::PathFileAccess, QStringLiteral("The original could not be kept as ") + backup + ".");
         if (!QFile::rename(newFile, path)) {
             QFile::rename(backup, path);
             Raise(ErrNo::PathFileAccess, QStringLiteral("The converted file could not take its place."));
         }
-        return true;
+        return {};
     } catch (const AppError &e) {
         QFile::remove(newFile);
-        tellUser(QStringLiteral("The address book file ") + path
-                 + QStringLiteral(" could not be converted to the current layout:\r\n")
-                 + e.description() + QStringLiteral("\r\nIt has not been changed."));
-        return false;
+        return file + QStringLiteral(" could not be converted to the current layout:\r\n") + e.description()
+               + QStringLiteral("\r\nIt has not been changed.");
     }
+}
+
+} // namespace
+
+// A file that needs converting is looked at again under the lock: another
+// program may have converted it meanwhile. The user is told after the lock
+// is let go.
+bool CustomerFile::ConvertUdtifNeeded(const QString &path)
+{
+    if (inCurrentLayout(path))
+        return true;
+    QString problem;
+    {
+        const savefile::FileLock lock(path);
+        problem = convertedIfNeeded(path);
+    }
+    if (problem.isEmpty())
+        return true;
+    tellUser(problem);
+    return false;
 }

@@ -5,11 +5,14 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Customer.dat: the contacts of the address book, one fixed record each,
 // record n (from 1) at byte (n - 1) * 869. Records are never removed: a
 // deleted contact keeps its record with the mark "Y". Every operation opens,
 // reads or rewrites, and closes the file; a rewrite goes through a temporary
-// file, so a failed write leaves the previous file whole.
+// file, so a failed write leaves the previous file whole, and the layout
+// check and conversion take the same turns as the writes.
 class CustomerFile {
 public:
     explicit CustomerFile(QString path = DefaultPath());
@@ -31,15 +34,26 @@ public:
     // that category hold what the list needs (CustomerRecord::decodeNames),
     // the others only their category and deleted mark.
     QList<CustomerRecord> ReadNames(const QString &category) const;
+    // visit(record number, record) for each live record of the category
+    // (one letter) that mayMatch lets through (given the stored bytes and
+    // how many of them the record has), in file order, each holding what a
+    // list needs (CustomerRecord::decodeNames); no list of them is kept.
+    void ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
+                     const std::function<void(int, const CustomerRecord &)> &visit) const;
     // Error 63 when the record number is outside the file.
     CustomerRecord Read(int recordNumber) const;
 
+    // The writes below take turns with those of another running program
+    // (savefile::FileLock), each from its reading of the file to its rename.
+
     // Creates an empty file when there is none.
     void EnsureExists() const;
-    // Writes the record after the last one and returns its number.
+    // Writes the record after the last one as the file stands, and returns
+    // its number.
     int Add(const CustomerRecord &record) const;
-    // Rewrites record recordNumber in place.
-    void Write(int recordNumber, const CustomerRecord &record) const;
+    // Rewrites record recordNumber in place; false when the file holds
+    // these very bytes there already, and nothing was written.
+    bool Write(int recordNumber, const CustomerRecord &record) const;
     // Sets the deleted mark of record recordNumber; nothing else changes.
     void MarkDeleted(int recordNumber) const;
 
@@ -57,6 +71,8 @@ private:
     QString m_path;
 
     QByteArray readBytes() const;
+    QByteArray storedBytes(qint64 at, qint64 count) const;
+    void copyToFlash() const;
     // The file with bytes laid over it from byte at on (blanks up to at
     // where it is shorter), written whole through a new copy.
     void overwrite(qint64 at, const QByteArray &bytes) const;

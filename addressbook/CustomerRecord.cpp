@@ -105,6 +105,52 @@ void CustomerRecord::decodeForList(CustomerRecord &into, const QString &category
         decodeListNames(into, data, available);
 }
 
+namespace {
+
+// The bytes whose characters trimming removes.
+bool trimmedAway(unsigned char b)
+{
+    return b == ' ' || (b >= 9 && b <= 13) || b == 0xA0;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
+// The field ends at its first zero byte as decoded text does; each byte is
+// one character, so the trimmed lengths must agree, and two ASCII
+// characters match only as ASCII letters do. Other pairs are left to the
+// decoded comparison.
+bool CustomerRecord::mayHold(const char *data, qsizetype available, int offset, int width, QStringView text)
+{
+    const char *field = data + offset;
+    qsizetype end = qBound(qsizetype(0), available - offset, qsizetype(width));
+    for (qsizetype i = 0; i < end; ++i) {
+        if (field[i] == 0) {
+            end = i;
+            break;
+        }
+    }
+    qsizetype begin = 0;
+    while (begin < end && trimmedAway(uchar(field[begin])))
+        ++begin;
+    while (end > begin && trimmedAway(uchar(field[end - 1])))
+        --end;
+    const QStringView wanted = text.trimmed();
+    if (end - begin != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const char16_t stored = uchar(field[begin + i]);
+        const char16_t typed = wanted[i].unicode();
+        if (stored < 0x80 && typed < 0x80 && asciiLower(stored) != asciiLower(typed))
+            return false;
+    }
+    return true;
+}
+
 CustomerRecord CustomerRecord::decode(const char *data, qsizetype available)
 {
     // Fields are read straight from the bytes; only a short record is copied

@@ -56,5 +56,16 @@ struct CustomerRecord {
     static void decodeForList(CustomerRecord &into, const QString &category, const char *data,
                               qsizetype available);
 
+    // Where the names a lookup compares lie in a stored record.
+    static constexpr int LastNameAt = 13;
+    static constexpr int FirstNameAt = 38;
+    static constexpr int StreetAt = 58;
+    static constexpr int CompanyAt = 604;
+    // Whether the text field at offset, width wide, of a stored record can
+    // hold text, both trimmed and letter case ignored: false only where its
+    // bytes alone show that it cannot, so that a lookup passes most records
+    // over without decoding them.
+    static bool mayHold(const char *data, qsizetype available, int offset, int width, QStringView text);
+
     bool isDeleted() const { return Deleted == QLatin1String("Y"); }
 };

@@ -345,10 +345,14 @@ void frmPhone::connectHandlers()
 frmPhone *frmPhone::Load()
 {
     frmPhone *form = Forms::get<frmPhone>();
-    if (!form->mUnusable)
-        return form;
-    Forms::unload(form);
-    return nullptr;
+    if (form->mUnusable) {
+        Forms::unload(form);
+        return nullptr;
+    }
+    // A window a save left loaded reads its list once it is used.
+    if (!gSavingEstimate && !form->mListLoaded)
+        form->LoadMyFile();
+    return form;
 }
 
 frmPhone *frmPhone::ShowFrom(const QString &caller)

@@ -155,8 +155,18 @@ private:
     bool mLoading = false;
     bool mUnloadCodeRan = false;
     // Every record of the file by record number - 1, as last read or written
-    // (those read for the list hold only its fields).
+    // (those read for the list hold only its fields), once the list is read.
     QList<CustomerRecord> mRecords;
+    // A save's hidden window reads no list: it looks up the one contact it
+    // files, and lists only that one (or the one it adds).
+    bool mListLoaded = false;
+    qint32 mLookedUpNumber = 0;
+    CustomerRecord mLookedUp;
+    QStringList mLookedUpKey;
+    CustomerRecord *known(qint32 recordNumber);
+    void deferList();
+    struct KeyField;
+    void lookUpLastMatch(const QList<KeyField> &key);
 
     void buildControls();
     void buildContactPanel();

@@ -7,10 +7,13 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -67,13 +70,90 @@ void frmPhone::optView_Click(int view)
     // The estimate's save-by mode is its own: the views change only the list.
     gAddressBookView = qint16(view);
     lstEmployee->Clear();
-    LoadMyFile();
+    if (gSavingEstimate)
+        deferList();
+    else
+        LoadMyFile();
     ClearTextBoxes();
+}
+
+// A save files one customer: the list of the whole book is not read for it.
+void frmPhone::deferList()
+{
+    gAddressBookAction = QStringLiteral("A");
+    mListLoaded = false;
+    mRecords.clear();
+    mLookedUpNumber = 0;
+    mLookedUpKey.clear();
+    try {
+        CustomerFile().EnsureExists();
+    } catch (const AppError &e) {
+        reportError(QStringLiteral("Sub LoadMyFile"), 0, e.number(), e.description());
+    }
+}
+
+CustomerRecord *frmPhone::known(qint32 recordNumber)
+{
+    if (mListLoaded)
+        return recordNumber >= 1 && recordNumber <= mRecords.size() ? &mRecords[recordNumber - 1] : nullptr;
+    return recordNumber >= 1 && recordNumber == mLookedUpNumber ? &mLookedUp : nullptr;
+}
+
+// A name a save's lookup compares: the record's field, where it lies in a
+// stored record, its width, and the box that gives the text.
+struct frmPhone::KeyField {
+    QString CustomerRecord::*field;
+    int offset;
+    int width;
+    TextBox *box;
+
+    bool matches(const CustomerRecord &record) const { return sameField(record.*field, box->Text(), width); }
+    bool mayMatch(const char *data, qsizetype available) const
+    {
+        return CustomerRecord::mayHold(data, available, offset, width, QStringView(box->Text()).left(width));
+    }
+};
+
+// Lists the contact that the whole list would show last among those that
+// match: the greatest row text in the list's order, the later record of
+// equal ones. The same key is not looked up twice.
+void frmPhone::lookUpLastMatch(const QList<KeyField> &key)
+{
+    QStringList texts{QString::number(view())};
+    for (const KeyField &k : key)
+        texts << k.box->Text();
+    if (texts == mLookedUpKey)
+        return;
+    lstEmployee->Clear();
+    mLookedUpNumber = 0;
+    const int v = view();
+    QString lastRow;
+    CustomerFile().ForEachLive(
+        CategoryOf(v),
+        [&](const char *data, qsizetype available) {
+            return std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.mayMatch(data, available); });
+        },
+        [&](int n, const CustomerRecord &record) {
+            if (!Listed(record, v)
+                || !std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.matches(record); }))
+                return;
+            QString row = RowText(record, v);
+            if (mLookedUpNumber == 0 || listcollation::compare(row, lastRow) >= 0) {
+                lastRow = std::move(row);
+                mLookedUpNumber = n;
+                mLookedUp = record;
+            }
+        });
+    mLookedUpKey = texts;
+    AddtoList(mLookedUpNumber);
 }
 
 void frmPhone::LoadMyFile()
 {
     gAddressBookAction = QStringLiteral("A");
+    mListLoaded = true;
+    mLookedUpNumber = 0;
+    mLookedUpKey.clear();
     try {
         CustomerFile file;
         file.EnsureExists();
@@ -93,9 +173,10 @@ void frmPhone::LoadMyFile()
 
 void frmPhone::AddtoList(qint32 recordNumber)
 {
-    if (recordNumber < 1 || recordNumber > mRecords.size())
+    const CustomerRecord *found = known(recordNumber);
+    if (!found)
         return;
-    const CustomerRecord &record = mRecords[recordNumber - 1];
+    const CustomerRecord &record = *found;
     if (CategoryOf(view()).isEmpty() || record.Category != CategoryOf(view()))
         return;
     lstEmployee->AddItem(RowText(record, view()));
@@ -172,8 +253,8 @@ void frmPhone::ReadSelectedRecord()
         const int n = lstEmployee->ItemData(row);
         mRecord = CustomerFile().Read(n);
         mRecordNumber = n;
-        if (n <= mRecords.size())
-            mRecords[n - 1] = mRecord;
+        if (CustomerRecord *kept = known(n))
+            *kept = mRecord;
         DisplayData();
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ReadSelectedRecord"), 0, e.number(), e.description());
@@ -210,14 +291,20 @@ void frmPhone::WriteRecord()
     CustomerFile file;
     if (gAddressBookAction == QLatin1String("A")) {
         mRecordNumber = file.Add(mRecord);
-        if (mRecords.size() == mRecordNumber - 1)
+        mLookedUpKey.clear();
+        if (!mListLoaded) {
+            mLookedUpNumber = mRecordNumber;
+            mLookedUp = mRecord;
+        } else if (mRecords.size() == mRecordNumber - 1) {
             mRecords.append(mRecord);
-        else
+        } else {
             mRecords = file.ReadNames(CategoryOf(view()));
+        }
         return;
     }
     file.Write(mRecordNumber, mRecord);
-    mRecords[mRecordNumber - 1] = mRecord;
+    if (CustomerRecord *kept = known(mRecordNumber))
+        *kept = mRecord;
 }
 
 bool frmPhone::ActionToPerform()
@@ -258,7 +345,8 @@ bool frmPhone::ActionToPerform()
             line = 50;
             CustomerFile().MarkDeleted(mRecordNumber);
             mRecord.Deleted = QStringLiteral("Y");
-            mRecords[mRecordNumber - 1] = mRecord;
+            if (CustomerRecord *kept = known(mRecordNumber))
+                *kept = mRecord;
             lstEmployee->RemoveItem(row);
             lstEmployee->setListIndex(-1);
         }
@@ -273,27 +361,28 @@ bool frmPhone::ActionToPerform()
 // save never rewrites a different contact whose row text merely begins alike.
 void frmPhone::SelectAddressBookEntry()
 {
-    std::function<bool(const CustomerRecord &)> matches;
+    QList<KeyField> key;
     if (view() == 0) {
         if (txtCompany->Text().trimmed().isEmpty())
             return;
-        matches = [this](const CustomerRecord &r) { return sameField(r.Company, txtCompany->Text(), 25); };
+        key = {{&CustomerRecord::Company, CustomerRecord::CompanyAt, 25, txtCompany}};
     } else if (view() == 1) {
-        matches = [this](const CustomerRecord &r) {
-            return sameField(r.LastName, txtLastName->Text(), 25)
-                   && sameField(r.FirstName, txtFirstName->Text(), 20) && sameField(r.Street, txtStreet->Text(), 45);
-        };
+        key = {{&CustomerRecord::LastName, CustomerRecord::LastNameAt, 25, txtLastName},
+               {&CustomerRecord::FirstName, CustomerRecord::FirstNameAt, 20, txtFirstName},
+               {&CustomerRecord::Street, CustomerRecord::StreetAt, 45, txtStreet}};
     } else {
         return;
     }
     auto rowMatches = [&](int row) {
-        const int n = lstEmployee->ItemData(row);
-        return n >= 1 && n <= mRecords.size() && matches(mRecords[n - 1]);
+        const CustomerRecord *record = known(lstEmployee->ItemData(row));
+        return record && std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.matches(*record); });
     };
     int found = -1;
     if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
         found = lstEmployee->ListIndex();
     } else {
+        if (!mListLoaded)
+            lookUpLastMatch(key);
         for (int row = lstEmployee->ListCount() - 1; row >= 0 && found < 0; --row)
             if (rowMatches(row))
                 found = row;

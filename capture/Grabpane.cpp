@@ -2,6 +2,7 @@
 
 #include "capture/ScreenSource.h"
 #include "capture/frmCaptureManual.h"
+#include "platform/files/ReplacementFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -10,12 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QRandomGenerator>
-#include <cerrno>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kMaxSideTwips = 420;
@@ -32,54 +28,14 @@ struct CaptureFailure : std::runtime_error {
                          + qt_error_string(code));
 }
 
-// 0 once every byte is written and on the disk, else the system's error number.
-int writeAndSync(int fd, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno != EINTR)
-            return errno;
-        done += std::max<ssize_t>(n, 0);
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// Makes a rename last; the file is saved whether or not its folder syncs.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Written beside the old file under a hidden name, synced once, and only
-// then renamed over it with the old file's permissions: a full or failing
-// disk leaves the previous picture whole, and the copy goes again.
+// The program's one writer, built into this library from the same source:
+// a full or failing disk leaves the previous picture whole, and a crash
+// leaves no copy behind.
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.'
-                            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    struct stat old {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && ::access(target.constData(), W_OK) != 0)
-        cannotWrite(path, errno);
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-    if (fd < 0)
-        cannotWrite(path, errno);
-    int code = exists && ::fchmod(fd, old.st_mode & 07777) != 0 ? errno : writeAndSync(fd, bytes);
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    if (code == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        code = errno;
-    if (code != 0) {
-        ::unlink(temp.constData());
-        cannotWrite(path, code);
-    }
-    syncFolder(info.absolutePath());
+    savefile::ReplacementFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        cannotWrite(path, file.error());
 }
 
 short magnitude(short v)

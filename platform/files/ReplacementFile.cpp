@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -34,16 +37,78 @@ void syncFolder(const QString &folder)
     }
 }
 
+constexpr int kNameTries = 64;
+
+// The random part of a copy's name: a 64-bit number in base 36. Fewer than
+// 8 digits are too rare to tell from a word ("bak", "orig"); such a file is
+// left alone.
+bool randomPart(const char *text)
+{
+    const size_t length = std::strlen(text);
+    if (length < 8 || length > 13)
+        return false;
+    quint64 value = 0;
+    for (const char *c = text; *c; ++c) {
+        const int digit = *c >= '0' && *c <= '9' ? *c - '0' : *c >= 'a' && *c <= 'z' ? *c - 'a' + 10 : -1;
+        if (digit < 0 || __builtin_mul_overflow(value, 36u, &value)
+            || __builtin_add_overflow(value, unsigned(digit), &value))
+            return false;
+    }
+    return true;
+}
+
+// A copy whose save no longer runs: a running save holds the lock on its
+// copy until the copy has taken the file's place. Only the user's own
+// regular files go, and only the one file that was checked.
+void removeIfAbandoned(int folder, const char *name)
+{
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlinkat(folder, name, 0);
+    ::close(fd);
+}
+
+// The copies of this file that crashed saves left in its folder.
+void removeLeftovers(const QByteArray &folder, const QByteArray &stem)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, stem.constData(), size_t(stem.size())) == 0
+            && randomPart(entry->d_name + stem.size()))
+            removeIfAbandoned(::dirfd(dir), entry->d_name);
+    }
+    ::closedir(dir);
+}
+
+// The copy is locked under its name, and still has it: a save that removes
+// leftovers may have taken it between its making and its locking.
+bool heldUnderItsName(int fd, const QByteArray &name)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return errno != EWOULDBLOCK; // where there are no locks, there is no one to wait for
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
+           && named.st_ino == opened.st_ino;
+}
+
 } // namespace
 
 ReplacementFile::ReplacementFile(const QString &path, qint64 room) : m_target(followLinks(path)), m_room(room) {}
 
 ReplacementFile::~ReplacementFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    // Removed while still locked, so that no other save takes it for a leftover.
     if (!m_temp.isEmpty())
         ::unlink(m_temp.constData());
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool ReplacementFile::fail(int code)
@@ -64,19 +129,66 @@ bool ReplacementFile::open()
     if (exists && ::access(target.constData(), W_OK) != 0)
         return fail(errno);
     const QFileInfo info(m_target);
-    const QByteArray stem = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
+    m_folder = QFile::encodeName(info.absolutePath());
+    const QByteArray hidden = QFile::encodeName(QStringLiteral(".") + info.fileName()) + '.';
+    removeLeftovers(m_folder, hidden);
+    m_stem = m_folder + (m_folder.endsWith('/') ? "" : "/") + hidden;
+    // Owner-only until it has the old file's permissions.
+    const mode_t mode = exists ? 0600 : 0666;
+    if (!openUnnamed(mode) && !openNamed(mode))
+        return false;
+    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || fail(errno);
+}
+
+QByteArray ReplacementFile::newTempName() const
+{
+    return m_stem + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+// Linking it in later needs the process's own view of its open files.
+bool ReplacementFile::openUnnamed(mode_t mode)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return false;
+    m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (m_fd < 0)
+        return false;
+    m_unnamed = true;
+    ::flock(m_fd, LOCK_EX | LOCK_NB); // held from before it has a name
+    return true;
+}
+
+bool ReplacementFile::openNamed(mode_t mode)
+{
     int code = EEXIST;
-    for (int tries = 0; m_fd < 0 && code == EEXIST && tries < 64; ++tries) {
-        m_temp = stem + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        // Owner-only until it has the old file's permissions.
-        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    for (int tries = 0; m_fd < 0 && code == EEXIST && tries < kNameTries; ++tries) {
+        m_temp = newTempName();
+        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         code = errno;
+        if (m_fd >= 0 && !heldUnderItsName(m_fd, m_temp)) {
+            ::close(std::exchange(m_fd, -1));
+            code = EEXIST;
+        }
     }
     if (m_fd < 0) {
         m_temp.clear();
         return fail(code);
     }
-    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || fail(errno);
+    return true;
+}
+
+bool ReplacementFile::linkIn()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    int code = EEXIST;
+    for (int tries = 0; code == EEXIST && tries < kNameTries; ++tries) {
+        m_temp = newTempName();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, m_temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        code = errno;
+    }
+    m_temp.clear();
+    return fail(code);
 }
 
 qint64 ReplacementFile::allowance(qint64 size) const
@@ -155,11 +267,13 @@ bool ReplacementFile::commit()
     // leaves the old file in place.
     if (::fsync(m_fd) != 0)
         return fail(errno);
-    if (::close(std::exchange(m_fd, -1)) != 0)
-        return fail(errno);
+    if (m_unnamed && !linkIn())
+        return false;
     if (::rename(m_temp.constData(), QFile::encodeName(m_target).constData()) != 0)
         return fail(errno);
     m_temp.clear();
+    // Its data is on the disk already; closing it ends the lock.
+    ::close(std::exchange(m_fd, -1));
     syncFolder(QFileInfo(m_target).absolutePath());
     return true;
 }

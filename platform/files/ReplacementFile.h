@@ -7,10 +7,16 @@
 
 namespace savefile {
 
-// A new copy of a file, written beside it under a hidden name and renamed
-// over it only once every byte is on the disk: until then, and whenever a
-// step fails, the old file stays whole and the copy goes again. The copy
-// is synced once, before the rename; its folder after it.
+// A new copy of a file, made beside it and renamed over it only once every
+// byte is on the disk: until then, and whenever a step fails, the old file
+// stays whole and the copy goes again. The copy is synced once, before the
+// rename; its folder after it.
+//
+// The copy has no name until it is complete, where the file system allows
+// that, so a crash in between leaves nothing behind. Otherwise, and for the
+// moment between naming it and the rename, it is a hidden ".<name>.<random>"
+// beside the file, locked while its save runs; each save first removes the
+// unlocked ones of its file, which a crash left.
 class ReplacementFile {
 public:
     // room: the bytes the copy may take before the disk counts as full,
@@ -34,11 +40,18 @@ public:
 
 private:
     QString m_target;
-    QByteArray m_temp;
+    QByteArray m_folder;
+    QByteArray m_stem;     // the copies' paths up to their random part
+    QByteArray m_temp;     // the copy's name once it has one
     int m_fd = -1;
+    bool m_unnamed = false;
     qint64 m_room;
     int m_error = 0;
 
+    QByteArray newTempName() const;
+    bool openUnnamed(mode_t mode);
+    bool openNamed(mode_t mode);
+    bool linkIn();
     qint64 allowance(qint64 size) const;
     bool took(ssize_t n);
     bool copyByReading(int fd, qint64 offset, qint64 size);

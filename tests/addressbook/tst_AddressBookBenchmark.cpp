@@ -1,12 +1,15 @@
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/basEveryProject.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/files/savefile.h"
 #include "support/Floor.h"
+#include "support/RewriteCounter.h"
 #include "support/Sanitized.h"
 #include "support/TempFiles.h"
 
@@ -25,6 +28,7 @@ class tst_AddressBookBenchmark : public QObject {
 private slots:
     void tenThousandContacts();
     void saveGrowsWithTheBook();
+    void jobSaveOfAFiledCustomer();
 };
 
 namespace {
@@ -238,6 +242,71 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
         QVERIFY2(s.ratio() < sanitizedRoom(8) && l.ratio() < sanitizedRoom(8), qPrintable(s.text() + " | " + l.text()));
         QVERIFY2(growth < linearBound(10), qPrintable(QString::number(growth)));
     }
+}
+
+// What a job save does to the address book, at 1,000 and at 100,000
+// contacts, beside a plain write of the book through the one atomic writer:
+// the hidden window loaded, the estimate's customer looked up and filed.
+// A customer filed already as the estimate has it costs no write, and no
+// list of the book: about half the plain write at 100,000 (it was 0.7 to
+// 1.0 s there, a whole rewrite and a list of them all). A changed one is
+// written as an edit is, a few times its floor.
+void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
+{
+    struct Figures {
+        FloorAndWork same, changed;
+    };
+    auto measure = [](int count, Figures &f) {
+        TempFolder dir;
+        QVERIFY(dir.reset());
+        gMyPath = dir.path();
+        gSaveByMode = 1;
+        const QByteArray bytes = contacts(count);
+        putFile(CustomerFile::DefaultPath(), bytes);
+        const CustomerRecord filed = CustomerRecord::decode(bytes.mid(qsizetype(count / 2) * CustomerRecord::Size));
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        desk->txtLname->setText(filed.LastName.trimmed());
+        desk->txtFname->setText(filed.FirstName.trimmed());
+        desk->txtAddress->setText(filed.Street.trimmed());
+        desk->txtCompany->setText(filed.Company.trimmed());
+        auto jobSave = [] {
+            gSavingEstimate = true;
+            frmPhone::Load();
+            gAddressBookView = 1;
+            basEveryProject::saveCustomerInfo(QString(), QString(), QString());
+            gSavingEstimate = false;
+        };
+        const QString copy = dir.filePath(QStringLiteral("copy.dat"));
+        auto plainWrite = [&] { return nsOf([&] { savefile::writeWholeOrRaise(copy, bytes); }); };
+        RewriteCounter rewrites(CustomerFile::DefaultPath());
+        f.same = bestOfEach(plainWrite, [&] { return nsOf(jobSave); });
+        QCOMPARE(rewrites.count(), 0);
+        QVERIFY(fileBytes(CustomerFile::DefaultPath()) == bytes);
+        int changed = 0;
+        f.changed = bestOfEach(plainWrite, [&] {
+            desk->txtCity->setText(QStringLiteral("Town %1").arg(++changed));
+            return nsOf(jobSave);
+        });
+        QCOMPARE(rewrites.count(), 3);
+        QCOMPARE(CustomerFile().RecordCount(), count);
+        QCOMPARE(CustomerFile().Read(count / 2 + 1).City.trimmed(), QStringLiteral("Town 3"));
+        Forms::unloadAll();
+    };
+    Figures small, large;
+    measure(1000, small);
+    if (QTest::currentTestFailed())
+        return;
+    measure(100000, large);
+    if (QTest::currentTestFailed())
+        return;
+    for (const auto &[what, figures] : {std::pair{"same customer", &Figures::same},
+                                        std::pair{"changed customer", &Figures::changed}}) {
+        for (const auto &[count, f] : {std::pair{"1,000", &(small.*figures)}, std::pair{"100,000", &(large.*figures)}})
+            qInfo("job save, %s, at %s contacts: plain write %.2f ms, job save %.2f ms, %.2f times", what, count,
+                  f->floor / 1e6, f->work / 1e6, f->ratio());
+    }
+    QVERIFY2(large.same.ratio() < sanitizedRoom(1), qPrintable(large.same.text()));
+    QVERIFY2(large.changed.ratio() < sanitizedRoom(8), qPrintable(large.changed.text()));
 }
 
 QTEST_MAIN(tst_AddressBookBenchmark)

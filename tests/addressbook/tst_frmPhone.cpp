@@ -472,11 +472,16 @@ void tst_frmPhone::hiddenDriveUpdatesOrAddsWithoutShowing()
     QVERIFY(w);
     QVERIFY(!w->isVisible());
     QCOMPARE(w->cmdMap->ToolTipText(), QString("Open Online Google Map"));   // no first-load work
-    QCOMPARE(rows(*w).size(), 3);
+    // The save reads no list: it lists the one contact it looks up.
+    QCOMPARE(rows(*w), QStringList());
     QCOMPARE(gAddressBookAction, QString("A"));
-
-    w->lstEmployee->setListIndex(rowOf(*w, "Aldridge Ann, 1 A St"));
-    gAddressBookAction = "U";
+    w->txtLastName->setText("aldridge");
+    w->txtFirstName->setText("Ann");
+    w->txtStreet->setText("1 A St");
+    w->SelectAddressBookEntry();
+    QCOMPARE(rows(*w), QStringList{"Aldridge Ann, 1 A St"});
+    QCOMPARE(w->lstEmployee->ListIndex(), 0);
+    QCOMPARE(gAddressBookAction, QString("U"));
     w->clickCommandButtons("Update");
     QCOMPARE(w->txtFirstName->Text(), QString("Ann"));
     w->txtCity->setText("Fresno");

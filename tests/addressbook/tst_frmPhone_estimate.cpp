@@ -12,6 +12,9 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "estimate/DeskFixture.h"
+#include "support/FreshRun.h"
+#include "support/RewriteCounter.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -29,9 +32,16 @@ private slots:
     void toolbarOpensTheAddressBook();
     void saveFilesTheCustomer_data();
     void saveFilesTheCustomer();
+    void hiddenSaveFilesTheContactTheListWouldPick_data();
+    void hiddenSaveFilesTheContactTheListWouldPick();
+    void hiddenLookupComparesAsTheListDoes_data();
+    void hiddenLookupComparesAsTheListDoes();
+    void jobSaveWritesTheBookOnlyForAChange_data();
+    void jobSaveWritesTheBookOnlyForAChange();
 
 private:
     TempFolder m_dir;
+    static int pickedBy(bool saving, int view, const QStringList &typed);
     Net::FakeConnectionProbe m_offline{false};
 };
 
@@ -239,6 +249,162 @@ void tst_frmPhone_estimate::saveFilesTheCustomer()
     for (int n = 0; n < 5; ++n)
         if (n + 1 != updated)
             QCOMPARE(all[n].City.trimmed(), QString("Fresno"));
+}
+
+void tst_frmPhone_estimate::hiddenSaveFilesTheContactTheListWouldPick_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QStringList>("typed");   // last, first, street or company
+    QTest::addColumn<int>("picked");          // record number, 0: none
+    QTest::newRow("equal rows: the later record") << 1 << QStringList{"smith", "JOHN", "12 elm st"} << 2;
+    QTest::newRow("deleted and other lists pass") << 1 << QStringList{"Brisco", "Tom", "2 B St"} << 6;
+    QTest::newRow("company: the last row in the list's order") << 0 << QStringList{"acme"} << 7;
+    QTest::newRow("no such contact") << 1 << QStringList{"Smith", "John", "12 Elm"} << 0;
+}
+
+// A save's hidden window reads no list, yet files the contact the shown
+// list would: the last matching row in the list's order.
+void tst_frmPhone_estimate::hiddenSaveFilesTheContactTheListWouldPick()
+{
+    QFETCH(int, view);
+    QFETCH(QStringList, typed);
+    QFETCH(int, picked);
+    QList<CustomerRecord> records{contact("L", "Smith", "John", "12 Elm St"),
+                                  contact("L", "SMITH", "john", "12 elm st"),
+                                  contact("L", "Smith", "John", "  12 Elm St"),
+                                  contact("L", "smith", "John", "12 Elm St"),
+                                  contact("C", "Brisco", "Tom", "2 B St", "Brisco Co"),
+                                  contact("L", "Brisco", "Tom", "2 B St"), contact("C", "", "", "5 Oak", "ACME"),
+                                  contact("C", "", "", "1 Main", "acme"), contact("C", "", "", "", "Acme")};
+    records[3].Deleted = "Y";
+    writeBook(records);
+    QCOMPARE(pickedBy(false, view, typed), picked);
+    QCOMPARE(pickedBy(true, view, typed), picked);
+}
+
+void tst_frmPhone_estimate::hiddenLookupComparesAsTheListDoes_data()
+{
+    QTest::addColumn<QString>("stored");   // the last name in Customer.dat
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("letter case") << "O'Brien" << "o'BRIEN" << true;
+    QTest::newRow("blanks, tabs and a no-break space around") << "\t Lee\u00A0 " << "  lee" << true;
+    QTest::newRow("the name ends at a zero byte") << QString("Lee") + QChar(0) + "xyz" << "LEE" << true;
+    QTest::newRow("accented letter, other case") << "\u00C9mile" << "\u00E9MILE" << true;
+    QTest::newRow("accented against plain") << "Emile" << "\u00C9mile" << false;
+    QTest::newRow("typed past the field's width") << QString(25, 'k') << QString(25, 'K') + "extra" << true;
+    QTest::newRow("one letter differs") << "Leeds" << "Leeks" << false;
+    QTest::newRow("a letter more") << "Lee" << "Leeb" << false;
+}
+
+// The hidden lookup passes records over by their bytes; it still finds
+// what the shown list's comparison finds.
+void tst_frmPhone_estimate::hiddenLookupComparesAsTheListDoes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    writeBook({contact("L", "Other", "Ann", "1 A St"), contact("L", stored, "Ann", "1 A St")});
+    const QStringList key{typed, " ann", "1 a st "};
+    QCOMPARE(pickedBy(false, 1, key), found ? 2 : 0);
+    QCOMPARE(pickedBy(true, 1, key), found ? 2 : 0);
+}
+
+// The record the address book's Save would file the typed contact in: in a
+// shown window from its list, in a save's hidden one by its lookup.
+int tst_frmPhone_estimate::pickedBy(bool saving, int view, const QStringList &typed)
+{
+    gSavingEstimate = saving;
+    gSaveByMode = qint16(view);
+    gAddressBookView = qint16(view);
+    frmPhone *w = frmPhone::Load();
+    if (!w)
+        return -1;
+    if (!saving)
+        w->optView_Click(view);
+    (view == 1 ? w->txtLastName : w->txtCompany)->setText(typed[0]);
+    if (view == 1) {
+        w->txtFirstName->setText(typed[1]);
+        w->txtStreet->setText(typed[2]);
+    }
+    w->lstEmployee->setListIndex(-1);
+    w->SelectAddressBookEntry();
+    const int row = w->lstEmployee->ListIndex();
+    const int n = row < 0 ? 0 : w->lstEmployee->ItemData(row);
+    Forms::unload(w);
+    gSavingEstimate = false;
+    return n;
+}
+
+void tst_frmPhone_estimate::jobSaveWritesTheBookOnlyForAChange_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("record");   // the customer's record in Customer.dat
+    QTest::addColumn<int>("records");  // in the file once the customer is filed
+    QTest::newRow("by last name, a new customer") << 1 << 6 << 6;
+    QTest::newRow("by company, a filed customer") << 0 << 4 << 5;
+}
+
+// A job saved through the menu three times, each in a run of its own: the
+// first files its customer, the second finds it filed as it stands and
+// writes nothing to Customer.dat, the third writes the changed city into
+// the customer's own record.
+void tst_frmPhone_estimate::jobSaveWritesTheBookOnlyForAChange()
+{
+    QFETCH(int, mode);
+    QFETCH(int, record);
+    QFETCH(int, records);
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    writeBook(book());
+    QString job = fixture.smallJob(QStringLiteral("{\\rtf1\\ansi Remove the old roof.\\par}"));
+    if (mode == 0) {
+        basRtfRandom::BidRecord r;
+        r.LayoutMark = QStringLiteral("10");
+        r.CompanyName = QStringLiteral("Acme Roofing");
+        r.Address = QStringLiteral("5 Oak");
+        r.JobAddress = QStringLiteral("99 New Rd");
+        r.ProposalSaved = true;
+        r.SaveByMode = 0;
+        QFile::remove(job);
+        job = gDataRoot + QStringLiteral("/Acme Roofing 99 New Rd.bid");
+        basRtfRandom::WriteJobFileStrings(job, r, QString(), QStringLiteral("{\\rtf1 Roof.\\par}"), QString());
+    }
+    const QString customers = CustomerFile::DefaultPath();
+    RewriteCounter rewrites(customers);
+    QVERIFY(rewrites.isValid());
+    auto saveInANewRun = [&](const QString &city) {
+        startFreshRun();
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        desk->show();
+        QVERIFY(desk->FileOpen(job));
+        if (!city.isNull()) {
+            desk->txtCity->setFocus();
+            desk->txtCity->selectAll();
+            QTest::keyClicks(desk->txtCity, city);
+        }
+        desk->findChild<QAction *>(QStringLiteral("xxmnuSave"))->trigger();
+        QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+        QCOMPARE(QDir(gDataRoot).entryList({QStringLiteral("*.bid")}), QStringList{QFileInfo(job).fileName()});
+    };
+    saveInANewRun(QString());
+    QCOMPARE(rewrites.count(), 1);
+    QCOMPARE(CustomerFile().RecordCount(), records);
+    const QByteArray filed = fileBytes(customers);
+
+    saveInANewRun(QString());
+    QCOMPARE(rewrites.count(), 1);
+    QVERIFY(fileBytes(customers) == filed);
+
+    saveInANewRun(QStringLiteral("Reno"));
+    QCOMPARE(rewrites.count(), 2);
+    const QList<CustomerRecord> all = CustomerFile().ReadAll();
+    QCOMPARE(all.size(), records);
+    QCOMPARE(all[record - 1].City.trimmed(), QStringLiteral("Reno"));
+    QCOMPARE(all[record - 1].Category, QString(mode == 1 ? "L" : "C"));
+    for (int n = 0; n < records; ++n)
+        if (n != record - 1)
+            QVERIFY(all[n].encode() == CustomerRecord::decode(filed.mid(qsizetype(n) * CustomerRecord::Size)).encode());
 }
 
 QTEST_MAIN(tst_frmPhone_estimate)

@@ -28,6 +28,7 @@ private slots:
     void blankFilenameStillReturnsThePicture();
     void missingFolderFailsAfterTheClipboardCopy();
     void diskWriteSyncsOnceAndKeepsTheOldPicture();
+    void diskWriteKeepsALinkAndRemovesACrashsCopy();
     void manualSelection_data();
     void manualSelection();
     void manualClickWithoutMoveKeepsWaiting();
@@ -311,6 +312,31 @@ void tst_Grabpane::diskWriteSyncsOnceAndKeepsTheOldPicture()
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), first);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.bmp"});
+}
+
+// The program's one writer: a link stays a link to the picture it names,
+// and a copy a crashed save left beside that picture goes.
+void tst_Grabpane::diskWriteKeepsALinkAndRemovesACrashsCopy()
+{
+    FakeScreen screen;
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("real.bmp");
+    QVERIFY(QFile::link(picture, dir.filePath("shot.bmp")));
+    QFile leftover(dir.filePath(".real.bmp.5m2kq8x0a7c1"));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(QByteArray(4096, 'l'));
+    leftover.close();
+    Grabpane g;
+    g.setSendToDisk(true);
+    g.setFilename(dir.filePath("shot.bmp"));
+    g.setRegionWidth(30);
+    g.setRegionHeight(20);
+    QSignalSpy errors(&g, &Grabpane::Error);
+    QVERIFY(!g.CaptureRegionAuto().isNull());
+    QCOMPARE(errors.size(), 0);
+    QVERIFY(QFileInfo(dir.filePath("shot.bmp")).isSymLink());
+    QCOMPARE(QImage(picture).size(), QSize(30, 20));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"real.bmp", "shot.bmp"}));
 }
 
 void tst_Grabpane::manualSelection_data()

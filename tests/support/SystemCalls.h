@@ -1,6 +1,6 @@
 #pragma once
 
-// The C library's sync, rename and copy calls of the whole test program pass
+// The C library's sync, rename, copy and open calls of the whole test program pass
 // through here, the program's own calls too (it is linked, not told): each
 // file sync counts against the file it synced until that file is renamed
 // into place. The functions are defined, not declared: include this in the
@@ -12,7 +12,10 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <functional>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -29,6 +32,8 @@ struct SystemCalls {
     int folderSyncs = 0;
     int failSyncs = 0;           // the next file syncs that fail, as a failing disk's do
     bool kernelCopies = true;    // false: copy_file_range is refused, as across file systems
+    bool unnamedFiles = true;    // false: no file is made without a name, as on FAT or NFS
+    std::function<void()> beforeFileSync; // runs before each file sync, as the program waits there
 };
 
 SystemCalls &calls()
@@ -46,6 +51,8 @@ Fn next(const char *name)
 int countedSync(int fd, int (*real)(int))
 {
     struct stat st {};
+    if (calls().beforeFileSync && ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode))
+        calls().beforeFileSync();
     if (::fstat(fd, &st) == 0) {
         SystemCalls &c = calls();
         const std::lock_guard guard(c.lock);
@@ -104,6 +111,23 @@ extern "C" ssize_t copy_file_range(int in, off64_t *inAt, int out, off64_t *outA
     return real(in, inAt, out, outAt, size, flags);
 }
 
+extern "C" int open(const char *path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char *, int, ...)>("open");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list args;
+        va_start(args, flags);
+        mode = va_arg(args, mode_t);
+        va_end(args);
+    }
+    if ((flags & O_TMPFILE) == O_TMPFILE && !calls().unnamedFiles) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(path, flags, mode);
+}
+
 namespace {
 
 // The calls counted while one lives.
@@ -121,6 +145,8 @@ public:
     {
         calls().failSyncs = 0;
         calls().kernelCopies = true;
+        calls().unnamedFiles = true;
+        calls().beforeFileSync = {};
     }
     QList<std::pair<QString, int>> renamed() const { return calls().renamed; }
     // Files synced and never renamed (appended to, or left behind).

@@ -2,17 +2,22 @@
 // its bytes synced to the disk once, then renamed over the old one.
 #include "estimate/DeskFixture.h"
 
+#include "platform/files/FileLock.h"
+#include "platform/files/ReplacementFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/controls/TextBox.h"
+#include "support/ChildProgram.h"
 #include "support/SystemCalls.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
 
 #include <cerrno>
+#include <cstdio>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -20,6 +25,26 @@ namespace {
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+constexpr qsizetype kKilledFileSize = 8 << 20;
+
+// The second program of aKilledSaveLeavesNothingThatPilesUp: it saves path
+// whole in one letter a given number of times, and once more, where it
+// says "syncing" and waits to be killed before its copy reaches the disk.
+int saveAndStop(const QStringList &arguments)
+{
+    calls().unnamedFiles = arguments.value(2) != QLatin1String("named");
+    const int saves = arguments.value(3).toInt();
+    for (int n = 0;; ++n) {
+        if (n == saves)
+            calls().beforeFileSync = [] {
+                std::puts("syncing");
+                std::fflush(stdout);
+                std::getchar();
+            };
+        savefile::writeWholeOrRaise(arguments.value(1), QByteArray(kKilledFileSize, char('a' + n % 26)));
+    }
 }
 
 } // namespace
@@ -39,6 +64,12 @@ private slots:
     void aFullDiskKeepsTheOldFile();
     void theOldFilesPermissionsAndLinkStay();
     void aReadOnlyFileOrAFolderIsRefused();
+    void aSavesCopyHasNoNameUntilItIsComplete_data();
+    void aSavesCopyHasNoNameUntilItIsComplete();
+    void aSaveRemovesOnlyItsFilesLeftovers();
+    void aFileLockLeavesNothingBehind();
+    void aKilledSaveLeavesNothingThatPilesUp_data();
+    void aKilledSaveLeavesNothingThatPilesUp();
 
 private:
     TempFolder m_dir;
@@ -269,5 +300,130 @@ void tst_savefile::aReadOnlyFileOrAFolderIsRefused()
     QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
 }
 
-QTEST_MAIN(tst_savefile)
+void tst_savefile::aSavesCopyHasNoNameUntilItIsComplete_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("unnamed copy") << true;
+    QTest::newRow("a file system without unnamed files") << false;
+}
+
+void tst_savefile::aSavesCopyHasNoNameUntilItIsComplete()
+{
+    QFETCH(bool, unnamedFiles);
+    putFile(file(), "old");
+    CountedCalls counted;
+    calls().unnamedFiles = unnamedFiles;
+    {
+        savefile::ReplacementFile copy(file());
+        QVERIFY(copy.open());
+        QVERIFY(copy.write("new"));
+        const QStringList during = entries(m_dir.path());
+        QCOMPARE(during.size(), unnamedFiles ? 1 : 2);
+        QVERIFY(unnamedFiles || during.first().startsWith(".Customer.dat."));
+        QVERIFY(copy.commit());
+    }
+    QCOMPARE(counted.renamed(), (QList<std::pair<QString, int>>{{file(), 1}}));
+    QCOMPARE(fileBytes(file()), QByteArray("new"));
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+// Copies a crashed save left, named as its copies are, go at the next save
+// of their file; nothing else does: not another file's copies, not a
+// running save's (it holds its copy locked), not what only looks alike.
+void tst_savefile::aSaveRemovesOnlyItsFilesLeftovers()
+{
+    const QStringList leftovers{".Customer.dat.3w5e11264sgsf", ".Customer.dat.abcdefgh", ".Customer.dat.0k2x9q7z1m4p"};
+    const QStringList kept{".Customer.dat.bak",          ".Customer.dat.lock",         ".Customer.dat.ABCDEFGH",
+                           ".Customer.dat.3w5e11264sgsg", ".Customer.dat.abcdefghijklmn", ".Customer.dat.abc-defgh",
+                           ".Customer.dat.",             "Customer.dat.abcdefgh",      ".Other.dat.abcdefgh",
+                           ".Customer.datx.abcdefgh"};
+    putFile(file(), "old");
+    for (const QString &name : leftovers + kept)
+        putFile(file(name), QByteArray(4096, 'l'));
+    const QString running = ".Customer.dat.runningsave1";
+    putFile(file(running), "being written");
+    QFile held(file(running));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    QVERIFY(QFile::link(file("Elsewhere.dat"), file(".Customer.dat.linklinkl")));
+    QVERIFY(QDir().mkpath(file(".Customer.dat.folderfold")));
+
+    QVERIFY(savefile::writeWhole(file(), "new"));
+    QStringList expected = kept + QStringList{"Customer.dat", running, ".Customer.dat.linklinkl"};
+    expected.sort();
+    QCOMPARE(entries(m_dir.path()), expected);
+    QVERIFY(QFileInfo(file(".Customer.dat.linklinkl")).isSymLink());
+    QVERIFY(QFileInfo(file(".Customer.dat.folderfold")).isDir());
+    // Once the save that held it is gone, its copy is a leftover too.
+    held.close();
+    savefile::Failure failure;
+    QVERIFY(savefile::replaceRange(file(), 3, 0, "er", failure));
+    expected.removeOne(running);
+    QCOMPARE(entries(m_dir.path()), expected);
+    QCOMPARE(fileBytes(file()), QByteArray("newer"));
+}
+
+// The lock of a file is a hidden file beside it while it is held: one a
+// crash left is taken over, a second lock in the same program waits for
+// nothing, and none is left once it is let go.
+void tst_savefile::aFileLockLeavesNothingBehind()
+{
+    putFile(file(), "contacts");
+    putFile(file(".Customer.dat.lock"), QByteArray());
+    {
+        const savefile::FileLock lock(file());
+        QVERIFY(lock.isHeld());
+        const savefile::FileLock again(QDir(m_dir.path() + "/.").filePath("Customer.dat"));
+        QVERIFY(!again.isHeld());
+        QVERIFY(savefile::writeWhole(file(), "new contacts"));
+        QCOMPARE(entries(m_dir.path()), (QStringList{".Customer.dat.lock", "Customer.dat"}));
+    }
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+    QCOMPARE(fileBytes(file()), QByteArray("new contacts"));
+    const savefile::FileLock fresh(file());
+    QVERIFY(fresh.isHeld());
+}
+
+void tst_savefile::aKilledSaveLeavesNothingThatPilesUp_data()
+{
+    QTest::addColumn<bool>("unnamedFiles");
+    QTest::newRow("unnamed copies") << true;
+    QTest::newRow("a file system without unnamed files") << false;
+}
+
+// A second program is killed inside a save, its copy written and not yet
+// in place, ten times over. The file stays whole; no copy is left where
+// copies have no name, and otherwise only the last kill's, which the next
+// save removes.
+void tst_savefile::aKilledSaveLeavesNothingThatPilesUp()
+{
+    QFETCH(bool, unnamedFiles);
+    putFile(file(), QByteArray(kKilledFileSize, 'o'));
+    for (int kill = 0; kill < 10; ++kill) {
+        ChildProgram saver(QStringLiteral("save and stop"),
+                           {file(), unnamedFiles ? QStringLiteral("unnamed") : QStringLiteral("named"),
+                            QString::number(kill % 3)});
+        QCOMPARE(saver.readLine(), QByteArray("syncing"));
+        saver.kill();
+        const QStringList left = entries(m_dir.path());
+        QCOMPARE(left.size(), unnamedFiles ? 1 : 2);
+        QCOMPARE(left.last(), QStringLiteral("Customer.dat"));
+        const QByteArray bytes = fileBytes(file());
+        QCOMPARE(bytes.size(), kKilledFileSize);
+        QCOMPARE(bytes.count(bytes.front()), kKilledFileSize);
+    }
+    QVERIFY(savefile::writeWhole(file(), "after the crashes"));
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+int main(int argc, char **argv)
+{
+    if (ChildProgram::role() == QLatin1String("save and stop")) {
+        QCoreApplication app(argc, argv);
+        return saveAndStop(app.arguments());
+    }
+    QApplication app(argc, argv);
+    tst_savefile t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_savefile.moc"
