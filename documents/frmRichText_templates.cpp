@@ -2,6 +2,7 @@
 #include "editor/frmRichText.h"
 
 #include "app/mBasVistaPaths.h"
+#include "documents/LibraryFile.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/richtext/RichTextBox.h"
@@ -66,6 +67,11 @@ bool frmRichText::LoadHeadings(const QString &SectionName)
     try {
         line = 10;
         const QString path = DataFile(QStringLiteral("Headings.rtf"));
+        if (!LibraryFile::fits(path)) {
+            LibraryFile::tellUnreadable(path, QStringLiteral("templates file"),
+                                        QStringLiteral("Sub LoadHeadings(SectionName As String)"));
+            return false;
+        }
         rtbLoadHeadings->setFileName(path);
         const TemplateSection *section = templateSection(SectionName);
         if (!section)

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
+#include "documents/LibraryFile.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -13,7 +14,6 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
-#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -155,7 +155,7 @@ bool frmRichText::loadDroppedFile(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     // Only documents, and no larger than the reader takes.
     if ((suffix != QLatin1String("rtf") && suffix != QLatin1String("txt"))
-        || QFileInfo(path).size() > rtf::ReadLimits().maxInput) {
+        || !LibraryFile::fits(path)) {
         MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,
                QStringLiteral("WordPad Drag/Drop Error"));
         return false;
