@@ -2,14 +2,16 @@
 
 #include "app/basErrorHandler.h"
 #include "estimate/basRtfRandom.h"
+#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
-#include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <new>
 
 namespace LibraryFile {
 
@@ -49,6 +51,18 @@ QString megabytes(qint64 bytes)
     return QString::number(mb, 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
 }
 
+// Whether the file at path is a whole library within the bound: read
+// again to say why it could not be opened.
+bool wholeOnDisk(const QString &path)
+{
+    QFile file(path);
+    try {
+        return file.open(QIODevice::ReadOnly) && file.size() <= kMaxBytes && isWhole(file.readAll());
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
+}
+
 } // namespace
 
 bool isWhole(const QByteArray &bytes)
@@ -76,11 +90,16 @@ bool isWhole(const QByteArray &bytes)
 void tellUnreadable(const QString &path, const QString &kind, const QString &procedure)
 {
     const qint64 size = QFileInfo(path).size();
-    const bool large = size > kMaxBytes;
-    const QString why = large ? QStringLiteral("it is too large to open (%1; at most %2)").arg(megabytes(size),
-                                                                                              megabytes(kMaxBytes))
-                              : QStringLiteral("the file is damaged or incomplete");
-    basErrorHandler::LogError(large ? ErrNo::OutOfMemory : basRtfRandom::InvalidFileFormat,
+    QString why = QStringLiteral("the file is damaged or incomplete");
+    int number = basRtfRandom::InvalidFileFormat;
+    if (size > kMaxBytes) {
+        why = QStringLiteral("it is too large to open (%1; at most %2)").arg(megabytes(size), megabytes(kMaxBytes));
+        number = ErrNo::OutOfMemory;
+    } else if (wholeOnDisk(path)) {
+        why = QStringLiteral("there was not enough memory to open it (%1)").arg(megabytes(size));
+        number = ErrNo::OutOfMemory;
+    }
+    basErrorHandler::LogError(number,
                               QStringLiteral("The %1 \"%2\" cannot be read: %3. It was left unchanged.")
                                   .arg(kind, QDir::toNativeSeparators(path), why),
                               procedure, 0);
@@ -100,12 +119,16 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
         return true;
     }
     // Measured before a byte is read: the time and memory go in the reading.
-    if (file.size() <= kMaxBytes) {
-        const QByteArray bytes = file.read(kMaxBytes + 1);
-        if (bytes.size() <= kMaxBytes && isWhole(bytes)) {
-            box->setTextRTFBytes(bytes);
-            return true;
+    try {
+        if (file.size() <= kMaxBytes) {
+            const QByteArray bytes = file.read(kMaxBytes + 1);
+            if (bytes.size() <= kMaxBytes && isWhole(bytes)) {
+                box->setTextRTFBytes(bytes);
+                return true;
+            }
         }
+    } catch (const std::bad_alloc &) {
+        // What the reading held is freed by now; nothing of it is kept.
     }
     file.close();
     box->setText(QString());

@@ -19,6 +19,7 @@
 #include "platform/system/net.h"
 #include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
+#include "support/MemoryUse.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "ui/ScriptedPrompts.h"
@@ -27,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 class tst_LibraryFile : public QObject {
     Q_OBJECT
@@ -44,6 +47,8 @@ private slots:
     void oversizedLibraryIsNotRead_data();
     void oversizedLibraryIsNotRead();
     void oversizedTemplatesMakeNothing();
+    void libraryWithoutMemoryEnoughIsNotRead_data();
+    void libraryWithoutMemoryEnoughIsNotRead();
     void fullDiskBoxHasTheErrorLine_data();
     void fullDiskBoxHasTheErrorLine();
 
@@ -435,6 +440,48 @@ void tst_LibraryFile::oversizedTemplatesMakeNothing()
     QVERIFY(w->myrtf1->Text().isEmpty());
     QVERIFY(!w->isVisible());
     QCOMPARE(fileBytes(path), bytes);
+}
+
+void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Headings.rtf") << "Headings.rtf";
+    QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf";
+}
+
+// A library within the bound on a machine that has not the memory it
+// takes (here an address space kept small): the reading fails, and that
+// is said as for a file too large, not left to the last resort with the
+// window half built.
+void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath(file);
+    const QByteArray bytes = grown(basNewFileName::ResourceBytes(resourceOf(file)), LibraryFile::kMaxBytes, true);
+    putFile(path, bytes);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(statusKiB("VmSize:") + 200 * 1024) * 1024;
+    QCOMPARE(setrlimit(RLIMIT_AS, &small), 0);
+    ComboBox *list = openByKey(desk, file);
+    setrlimit(RLIMIT_AS, &saved);
+    QVERIFY(list);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.startsWith("Error: 7\r\n"), qPrintable(prompt));
+    QVERIFY2(prompt.contains("cannot be read: there was not enough memory to open it (8 MB). It was left unchanged."),
+             qPrintable(prompt));
+    QCOMPARE(list->ListCount(), 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(fileBytes(path), bytes);
+    list->window()->close();
+    QCoreApplication::processEvents();
+    QVERIFY(desk->isVisible());
 }
 
 void tst_LibraryFile::fullDiskBoxHasTheErrorLine_data()
