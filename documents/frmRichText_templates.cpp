@@ -67,12 +67,10 @@ bool frmRichText::LoadHeadings(const QString &SectionName)
     try {
         line = 10;
         const QString path = DataFile(QStringLiteral("Headings.rtf"));
-        if (!LibraryFile::fits(path)) {
-            LibraryFile::tellUnreadable(path, QStringLiteral("templates file"),
-                                        QStringLiteral("Sub LoadHeadings(SectionName As String)"));
+        // Nothing is made from a part of the file, nor from one too large to open.
+        if (!LibraryFile::load(rtbLoadHeadings, path, QStringLiteral("templates file"),
+                               QStringLiteral("Sub LoadHeadings(SectionName As String)")))
             return false;
-        }
-        rtbLoadHeadings->setFileName(path);
         const TemplateSection *section = templateSection(SectionName);
         if (!section)
             return true;

@@ -5,6 +5,7 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "documents/LibraryFile.h"
+#include "editor/EditorFrame.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -26,7 +27,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -46,7 +49,8 @@ private slots:
     void emptyTemplatesFileGetsTheDefault();
     void oversizedLibraryIsNotRead_data();
     void oversizedLibraryIsNotRead();
-    void oversizedTemplatesMakeNothing();
+    void libraryIsNotWrittenPastTheBound_data();
+    void libraryIsNotWrittenPastTheBound();
     void libraryWithoutMemoryEnoughIsNotRead_data();
     void libraryWithoutMemoryEnoughIsNotRead();
     void fullDiskBoxHasTheErrorLine_data();
@@ -423,23 +427,48 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
 }
 
-// Making a document reads the templates file afresh: too large, it is not
-// read, one box says so and nothing is made.
-void tst_LibraryFile::oversizedTemplatesMakeNothing()
+void tst_LibraryFile::libraryIsNotWrittenPastTheBound_data()
 {
-    const QString path = m_dir.filePath("Headings.rtf");
-    const QByteArray bytes = grown(basNewFileName::ResourceBytes(115), LibraryFile::kMaxBytes + 1, true);
-    putFile(path, bytes);
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Headings.rtf") << "Headings.rtf";
+    QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf";
+}
+
+// A photograph pasted into a paragraph or a template and saved would make
+// a library that no box opens again: it is refused, and the file stays.
+void tst_LibraryFile::libraryIsNotWrittenPastTheBound()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath(file);
+    const QByteArray shipped = basNewFileName::ResourceBytes(resourceOf(file));
+    putFile(path, shipped);
     ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
     TEGDESK *desk = openDesk();
     QVERIFY(desk);
-    auto *w = Forms::get<frmRichText>();
-    QVERIFY(!w->LoadHeadings(QStringLiteral("Proposal")));
+    ComboBox *list = openByKey(desk, file);
+    QVERIFY(list);
+    // Noise does not compress: its PNG takes some 5 MB, twice that as RTF.
+    QImage photo(1300, 1300, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, noise.generate() | 0xff000000u);
+    QApplication::clipboard()->setImage(photo);
+    // A paragraph or a template picked, the photograph pasted, Save clicked.
+    list->setListIndex(file == QLatin1String("Paragraphs.rtf") ? 1 : 3);
+    auto *editor = qobject_cast<EditorFrame *>(list->window());
+    QVERIFY(editor);
+    editor->findChild<QAction *>(QStringLiteral("xxxmnuPaste"))->trigger();
+    QTest::mouseClick(editor->findChild<ClikpadButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    QApplication::clipboard()->clear();
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.contains("is too large to open"), qPrintable(boxes.asked()[0].prompt));
-    QVERIFY(w->myrtf1->Text().isEmpty());
-    QVERIFY(!w->isVisible());
-    QCOMPARE(fileBytes(path), bytes);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.startsWith("Error: 7\r\n" + QDir::toNativeSeparators(path) + " would be too large to open again ("),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains(" MB; at most 8 MB)."), qPrintable(prompt));
+    QCOMPARE(fileBytes(path), shipped);
+    QCOMPARE(list->ListCount(), 5);
 }
 
 void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead_data()
