@@ -2,9 +2,9 @@
 #include "editor/frmRichText.h"
 
 #include "app/mBasVistaPaths.h"
-#include "documents/LibraryFile.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"

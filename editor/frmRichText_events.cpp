@@ -153,7 +153,7 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
 bool frmRichText::loadDroppedFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    // Only documents, and no larger than the reader takes.
+    // Only documents, and no larger than a document box takes.
     if ((suffix != QLatin1String("rtf") && suffix != QLatin1String("txt"))
         || !LibraryFile::fits(path)) {
         MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,

@@ -495,7 +495,7 @@ void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead()
     rlimit saved{};
     QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit small = saved;
-    small.rlim_cur = rlim_t(statusKiB("VmSize:") + 200 * 1024) * 1024;
+    small.rlim_cur = rlim_t(statusKiB("VmSize:") + 300 * 1024) * 1024;
     QCOMPARE(setrlimit(RLIMIT_AS, &small), 0);
     ComboBox *list = openByKey(desk, file);
     setrlimit(RLIMIT_AS, &saved);
