@@ -26,8 +26,8 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -88,7 +88,7 @@ QStringList namesIn(const QString &path)
     return names;
 }
 
-// The shipped library with the given byte removed, or a brace put in at.
+// The shipped library with one brace lost, or one put in after a paragraph.
 QByteArray damaged(const QByteArray &shipped, const QByteArray &damage)
 {
     QByteArray bytes = shipped;
