@@ -1,7 +1,9 @@
 #include "app/TegwellApplication.h"
 
 #include "app/basErrorHandler.h"
+#include "app/globals.h"
 #include "platform/controls/PasteGuard.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 
@@ -27,6 +29,25 @@ QString placeOf(const QObject *receiver)
     return window ? window->objectName() + QLatin1Char('.') + name : name;
 }
 
+// What the handler that failed left undone. A failure between hiding one
+// window and showing the next would leave the program running with nothing
+// on screen, the estimate and its unsaved job out of reach: the estimate
+// window comes back.
+void afterEscape()
+{
+    // The busy pointer of the work that failed goes with it.
+    setScreenMousePointer(0);
+    QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
+    if (gStartingUp || !desk || desk->isVisible())
+        return;
+    for (QWidget *w : Forms::loaded())
+        if (w->isVisible())
+            return;
+    desk->show();
+    desk->raise();
+    desk->activateWindow();
+}
+
 } // namespace
 
 TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -40,8 +61,10 @@ bool TegwellApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const AppError &e) {
+        afterEscape();
         reportEscaped(placeOf(receiver), e.number(), e.description());
     } catch (const std::exception &e) {
+        afterEscape();
         reportEscaped(placeOf(receiver), kInternalError, QString::fromLocal8Bit(e.what()));
     }
     return false;

@@ -6,8 +6,9 @@
 // (so that a window is never deleted under its own event), and a failure
 // that still escapes an event handler ends there: it is written to
 // error.log, shown once in the program's error box, and the program runs
-// on, so that unsaved work can still be saved. No text box pastes a
-// clipboard that holds nothing (see PasteGuard).
+// on, so that unsaved work can still be saved: the busy pointer goes, and
+// with no window left on screen the estimate window comes back. No text
+// box pastes a clipboard that holds nothing (see PasteGuard).
 class TegwellApplication : public QApplication {
     Q_OBJECT
 public:

@@ -2,12 +2,16 @@
 
 #include "app/basErrorHandler.h"
 #include "estimate/basRtfRandom.h"
+#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/runtime/AppError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <new>
 
 namespace LibraryFile {
 
@@ -28,6 +32,37 @@ qsizetype binaryLength(const QByteArray &bytes, qsizetype &i)
     return qsizetype(length);
 }
 
+// Whether nothing but what editors leave after a document (blanks, line
+// ends, NULs) follows from. A group that closes before that is a brace lost
+// or added: reading up to it would take a part of the file for the whole.
+bool onlyEndingAfter(const QByteArray &bytes, qsizetype from)
+{
+    for (qsizetype i = from; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+            return false;
+    }
+    return true;
+}
+
+QString megabytes(qint64 bytes)
+{
+    const double mb = double(bytes) / (1024 * 1024);
+    return QString::number(mb, 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
+}
+
+// Whether the file at path is a whole library within the bound: read
+// again to say why it could not be opened.
+bool wholeOnDisk(const QString &path)
+{
+    QFile file(path);
+    try {
+        return file.open(QIODevice::ReadOnly) && file.size() <= kMaxBytes && isWhole(file.readAll());
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
+}
+
 } // namespace
 
 bool isWhole(const QByteArray &bytes)
@@ -46,7 +81,7 @@ bool isWhole(const QByteArray &bytes)
         } else if (c == '{') {
             ++depth;
         } else if (c == '}' && --depth == 0) {
-            return true;
+            return onlyEndingAfter(bytes, i + 1);
         }
     }
     return false;
@@ -54,11 +89,25 @@ bool isWhole(const QByteArray &bytes)
 
 void tellUnreadable(const QString &path, const QString &kind, const QString &procedure)
 {
-    basErrorHandler::LogError(basRtfRandom::InvalidFileFormat,
-                              QStringLiteral("The %1 \"%2\" cannot be read: the file is damaged or incomplete. "
-                                             "It was left unchanged.")
-                                  .arg(kind, QDir::toNativeSeparators(path)),
+    const qint64 size = QFileInfo(path).size();
+    QString why = QStringLiteral("the file is damaged or incomplete");
+    int number = basRtfRandom::InvalidFileFormat;
+    if (size > kMaxBytes) {
+        why = QStringLiteral("it is too large to open (%1; at most %2)").arg(megabytes(size), megabytes(kMaxBytes));
+        number = ErrNo::OutOfMemory;
+    } else if (wholeOnDisk(path)) {
+        why = QStringLiteral("there was not enough memory to open it (%1)").arg(megabytes(size));
+        number = ErrNo::OutOfMemory;
+    }
+    basErrorHandler::LogError(number,
+                              QStringLiteral("The %1 \"%2\" cannot be read: %3. It was left unchanged.")
+                                  .arg(kind, QDir::toNativeSeparators(path), why),
                               procedure, 0);
+}
+
+bool fits(const QString &path)
+{
+    return QFileInfo(path).size() <= kMaxBytes;
 }
 
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure)
@@ -69,13 +118,37 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
         box->setFileName(path);
         return true;
     }
-    if (isWhole(file.readAll())) {
-        box->setFileName(path);
-        return true;
+    // Measured before a byte is read: the time and memory go in the reading.
+    try {
+        if (file.size() <= kMaxBytes) {
+            const QByteArray bytes = file.read(kMaxBytes + 1);
+            if (bytes.size() <= kMaxBytes && isWhole(bytes)) {
+                box->setTextRTFBytes(bytes);
+                return true;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        // What the reading held is freed by now; nothing of it is kept.
     }
+    file.close();
     box->setText(QString());
     tellUnreadable(path, kind, procedure);
     return false;
+}
+
+void save(RichTextBox *box, const QString &path)
+{
+    const QByteArray bytes = box->TextRTFBytes();
+    if (bytes.size() > kMaxBytes)
+        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again (%2; at most %3).")
+                                      .arg(QDir::toNativeSeparators(path), megabytes(bytes.size()),
+                                           megabytes(kMaxBytes)));
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        Raise(ErrNo::PathNotFound);
+    if (info.exists() && !info.isWritable())
+        Raise(ErrNo::PathFileAccess);
+    savefile::writeWholeOrRaise(path, bytes);
 }
 
 } // namespace LibraryFile

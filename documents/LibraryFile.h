@@ -7,20 +7,38 @@ class RichTextBox;
 
 // The two library files the document windows list from (the templates of
 // Headings.rtf, the paragraphs of Paragraphs.rtf). A file that is not one
-// whole RTF document, cut short or garbage, is not read at all: the user is
-// told once which file it is, and the file stays as it is to be restored.
+// whole RTF document, cut short, garbage or with a brace lost or added, is
+// not read at all: the user is told once which file it is, and the file
+// stays as it is to be restored. So is a file larger than a box takes.
 namespace LibraryFile {
 
-// Whether bytes are one whole RTF document: they begin "{\rtf" and the
-// group they open is closed again.
+// The most a library or a document box takes from a file, and the most a
+// library is written with (so that it opens again). A box lays out every
+// paragraph it is given: at this size that takes seconds and some hundred
+// megabytes, where fifty megabytes take minutes and more memory than the
+// machine may give.
+inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+
+// Whether bytes are one whole RTF document: they begin "{\rtf", and the
+// group they open closes at their end (blanks, line ends and NULs may
+// follow it).
 bool isWhole(const QByteArray &bytes);
 
-// Loads path into box when it is whole. Otherwise the box is emptied, the
-// user is told (kind names the file: "templates file", "paragraph library")
-// and false is returned.
+// Whether the file at path (missing, or not larger than kMaxBytes) is one a
+// box takes.
+bool fits(const QString &path);
+
+// Loads path into box when it is whole and no larger than kMaxBytes.
+// Otherwise the box is emptied, the user is told (kind names the file:
+// "templates file", "paragraph library") and false is returned.
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure);
 
-// Says that the file at path cannot be read and was left unchanged.
+// Says that the file at path cannot be read (too large, or damaged) and was
+// left unchanged.
 void tellUnreadable(const QString &path, const QString &kind, const QString &procedure);
+
+// Writes box to path as a library. A library that would be larger than
+// kMaxBytes is not written: it raises, and the file keeps what it held.
+void save(RichTextBox *box, const QString &path);
 
 } // namespace LibraryFile

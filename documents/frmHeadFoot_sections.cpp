@@ -17,6 +17,8 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/modComboBoxToolTips.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kEnd = QStringLiteral("xxEnd");
@@ -69,7 +71,8 @@ void frmHeadFoot::LoadTemplates()
     try {
         line = 10;
         mHeadingsPath = DataFile(QStringLiteral("Headings.rtf"));
-        if (!FileExists(mHeadingsPath))
+        // An empty file holds nothing to lose: it gets the default as a missing one does.
+        if (!FileExists(mHeadingsPath) || QFileInfo(mHeadingsPath).size() == 0)
             UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         line = 20;
         // A damaged file lists nothing, so nothing can be saved over it.
@@ -258,7 +261,7 @@ void frmHeadFoot::cmdSave_Click()
             rftHeaderFooter->setSelStart(0);
             TextHidden->setSelRTF(section.TextRTF());
             line = 50;
-            TextHidden->SaveFile(mHeadingsPath);
+            LibraryFile::save(TextHidden, mHeadingsPath);
         } catch (const AppError &) {
             TextHidden->setTextRTFBytes(before);
             throw;

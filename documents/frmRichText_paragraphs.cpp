@@ -150,7 +150,7 @@ bool frmRichText::writeParagraphLibrary(const QByteArray &restore)
                                         QStringLiteral("Public Sub formerFormLoad()"));
             return false;
         }
-        rtfHide->SaveFile(mParagraphsPath, 0);
+        LibraryFile::save(rtfHide, mParagraphsPath);
         return true;
     } catch (const AppError &e) {
         // The file keeps its last good copy; the library in memory follows it.

@@ -4,6 +4,7 @@
 #include "app/mBasVistaPaths.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -66,7 +67,10 @@ bool frmRichText::LoadHeadings(const QString &SectionName)
     try {
         line = 10;
         const QString path = DataFile(QStringLiteral("Headings.rtf"));
-        rtbLoadHeadings->setFileName(path);
+        // Nothing is made from a part of the file, nor from one too large to open.
+        if (!LibraryFile::load(rtbLoadHeadings, path, QStringLiteral("templates file"),
+                               QStringLiteral("Sub LoadHeadings(SectionName As String)")))
+            return false;
         const TemplateSection *section = templateSection(SectionName);
         if (!section)
             return true;

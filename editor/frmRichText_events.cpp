@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
+#include "documents/LibraryFile.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -13,7 +14,6 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
-#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -153,9 +153,9 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
 bool frmRichText::loadDroppedFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    // Only documents, and no larger than the reader takes.
+    // Only documents, and no larger than a document box takes.
     if ((suffix != QLatin1String("rtf") && suffix != QLatin1String("txt"))
-        || QFileInfo(path).size() > rtf::ReadLimits().maxInput) {
+        || !LibraryFile::fits(path)) {
         MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,
                QStringLiteral("WordPad Drag/Drop Error"));
         return false;

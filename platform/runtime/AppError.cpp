@@ -13,6 +13,7 @@ QString AppError::standardDescription(int number)
 {
     static const QHash<int, QString> texts = {
         {ErrNo::Overflow, QStringLiteral("Overflow")},
+        {ErrNo::OutOfMemory, QStringLiteral("Out of memory")},
         {ErrNo::SubscriptOutOfRange, QStringLiteral("Subscript out of range")},
         {ErrNo::DivisionByZero, QStringLiteral("Division by zero")},
         {ErrNo::TypeMismatch, QStringLiteral("Type mismatch")},

@@ -25,6 +25,7 @@ private:
 // The numbers the runtime raises and the program tests for.
 namespace ErrNo {
 constexpr int Overflow = 6;
+constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int DivisionByZero = 11;
 constexpr int TypeMismatch = 13;

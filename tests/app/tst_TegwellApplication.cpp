@@ -6,6 +6,8 @@
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
@@ -50,6 +52,8 @@ private slots:
     void cleanup();
     void escapedFailureIsLoggedShownAndTheProgramRunsOn_data();
     void escapedFailureIsLoggedShownAndTheProgramRunsOn();
+    void failureWithNoWindowShownBringsTheEstimateBack_data();
+    void failureWithNoWindowShownBringsTheEstimateBack();
     void windowGoesAfterItsOwnMenuClick();
     void writerSettingsAreWrittenWhateverEndsTheRun_data();
     void writerSettingsAreWrittenWhateverEndsTheRun();
@@ -110,6 +114,43 @@ void tst_TegwellApplication::escapedFailureIsLoggedShownAndTheProgramRunsOn()
     QVERIFY(w->isVisible());
     QVERIFY(clickMenuItem(w, "xxmnuFile", "xxmnuCount"));
     QCOMPARE(w->counted, 1);
+}
+
+void tst_TegwellApplication::failureWithNoWindowShownBringsTheEstimateBack_data()
+{
+    QTest::addColumn<bool>("windowHidden"); // by the handler, before it fails
+    QTest::newRow("the window hidden, the next never shown") << true;
+    QTest::newRow("the window still shown") << false;
+}
+
+// A handler that hides its window for the next one and fails before
+// showing it: the estimate (hidden while the other window was up) comes
+// back with its job, and the busy pointer goes.
+void tst_TegwellApplication::failureWithNoWindowShownBringsTheEstimateBack()
+{
+    QFETCH(bool, windowHidden);
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    gFirstRun = false;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    frmMenus *w = Forms::get<frmMenus>();
+    w->show();
+    QVERIFY(!desk->isVisible());
+    w->failure = [w, windowHidden] {
+        setScreenMousePointer(11);
+        if (windowHidden)
+            w->hide();
+        throw std::bad_alloc();
+    };
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    QTimer::singleShot(0, w, [w] { w->failure(); });
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("std::bad_alloc")));
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(desk->isVisible(), windowHidden);
+    QCOMPARE(w->isVisible(), !windowHidden);
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
 }
 
 void tst_TegwellApplication::windowGoesAfterItsOwnMenuClick()

@@ -1,27 +1,38 @@
 // The template and paragraph library files as the designer and the writer
-// read and write them: a damaged file is named once and left as it is, and
-// a write the disk refuses says so in the error boxes' form.
+// read and write them: a damaged or oversized file is named once and left
+// as it is, and a write the disk refuses says so in the error boxes' form.
+#include "app/TegwellApplication.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "documents/LibraryFile.h"
+#include "editor/EditorFrame.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
+#include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
+#include "support/MemoryUse.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QDir>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 class tst_LibraryFile : public QObject {
     Q_OBJECT
@@ -33,6 +44,15 @@ private slots:
     void damagedFileIsNamedOnceAndLeftAsItIs_data();
     void damagedFileIsNamedOnceAndLeftAsItIs();
     void nothingIsSavedOverADamagedLibrary();
+    void oneDamagedByteReadsNothing_data();
+    void oneDamagedByteReadsNothing();
+    void emptyTemplatesFileGetsTheDefault();
+    void oversizedLibraryIsNotRead_data();
+    void oversizedLibraryIsNotRead();
+    void libraryIsNotWrittenPastTheBound_data();
+    void libraryIsNotWrittenPastTheBound();
+    void libraryWithoutMemoryEnoughIsNotRead_data();
+    void libraryWithoutMemoryEnoughIsNotRead();
     void fullDiskBoxHasTheErrorLine_data();
     void fullDiskBoxHasTheErrorLine();
 
@@ -43,6 +63,10 @@ private:
     std::unique_ptr<Net::FakeConnectionProbe> m_offline;
     // The list the window shows of the file, the window loaded as a user opens it.
     ComboBox *openOn(const QString &file);
+    // The estimate window as the program starts it, and the library's window
+    // opened from it by its key (Ctrl+D the designer, Ctrl+Z the writer).
+    TEGDESK *openDesk();
+    ComboBox *openByKey(TEGDESK *desk, const QString &file);
 };
 
 namespace {
@@ -50,6 +74,51 @@ namespace {
 int resourceOf(const QString &file)
 {
     return file == QLatin1String("Headings.rtf") ? 115 : 121;
+}
+
+// The library's names as a box reads them from the file.
+QStringList namesIn(const QString &path)
+{
+    RichTextBox box;
+    box.LoadFile(path);
+    const QString text = box.Text();
+    QStringList names;
+    for (qsizetype at = text.indexOf("xxEnd of "); at >= 0; at = text.indexOf("xxEnd of ", at + 1))
+        names << text.mid(at + 9, text.indexOf('\r', at) - at - 9).trimmed();
+    return names;
+}
+
+// The shipped library with one brace lost, or one put in after a paragraph.
+QByteArray damaged(const QByteArray &shipped, const QByteArray &damage)
+{
+    QByteArray bytes = shipped;
+    const int marker = damage.right(1).toInt();
+    if (damage == "header {")
+        return bytes.remove(bytes.indexOf("{\\fonttbl"), 1);
+    if (damage == "last }")
+        return bytes.remove(bytes.lastIndexOf('}'), 1);
+    // A stray brace after the paragraph whose marker is the given one.
+    qsizetype at = -1;
+    for (int k = 0; k < marker; ++k)
+        at = bytes.indexOf("xxEnd of ", at + 1);
+    return bytes.insert(bytes.indexOf("\\par", at) + 4, '}');
+}
+
+// The shipped library grown to size bytes before its last brace: with
+// paragraph breaks, the most a box makes of a byte, or with a group that
+// the reader passes over.
+QByteArray grown(const QByteArray &shipped, qint64 size, bool breaks)
+{
+    const qsizetype last = shipped.lastIndexOf('}');
+    const qint64 room = size - shipped.size();
+    QByteArray fill;
+    if (breaks) {
+        fill = QByteArray("\\par\r\n").repeated(room / 6);
+        fill += QByteArray(room - fill.size(), ' ');
+    } else {
+        fill = "{\\*\\tegwellpad " + QByteArray(room - 16, 'x') + '}';
+    }
+    return shipped.left(last) + fill + shipped.mid(last);
 }
 
 void typeName(frmRichText *w, const QString &name)
@@ -80,6 +149,7 @@ void tst_LibraryFile::cleanup()
     ScriptedPrompts prompts;
     gDocWindowMayClose = true;
     unloadAllAnsweringNo();
+    TEGDESK::setModalRunner({});
     m_offline.reset();
     m_clock.reset();
     m_screen.reset();
@@ -104,6 +174,31 @@ ComboBox *tst_LibraryFile::openOn(const QString &file)
     return list;
 }
 
+TEGDESK *tst_LibraryFile::openDesk()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (!QFile::exists(m_dir.filePath(file.name)) && !file.name.endsWith(QLatin1String(".rtf")))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gSaveByMode = 1;
+    TEGDESK::setModalRunner([](QDialog *) {});
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    return showActive(desk) ? desk : nullptr;
+}
+
+ComboBox *tst_LibraryFile::openByKey(TEGDESK *desk, const QString &file)
+{
+    const bool designer = file == QLatin1String("Headings.rtf");
+    QTest::keyClick(desk, designer ? Qt::Key_D : Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    if (designer) {
+        auto *w = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")));
+        return w && w->isVisible() ? w->cboHeader : nullptr;
+    }
+    auto *w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    return w && w->isVisible() ? w->cboProposal : nullptr;
+}
+
 void tst_LibraryFile::wholeDocument_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -119,6 +214,9 @@ void tst_LibraryFile::wholeDocument_data()
     QTest::newRow("binary data past the end") << QByteArray("{\\rtf1 {\\pict\\bin99 }}") << false;
     QTest::newRow("not RTF") << QByteArray("PK\x03\x04 xxEnd of A}") << false;
     QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("blanks, line ends and NULs after it") << QByteArray("{\\rtf1 a}\r\n \t\0\0", 16) << true;
+    QTest::newRow("text after it") << QByteArray("{\\rtf1 a}b\\par}") << false;
+    QTest::newRow("a group after it") << QByteArray("{\\rtf1 a}{\\b b}") << false;
 }
 
 void tst_LibraryFile::wholeDocument()
@@ -186,6 +284,235 @@ void tst_LibraryFile::nothingIsSavedOverADamagedLibrary()
     QCOMPARE(w->cboProposal->ListCount(), 0);
 }
 
+void tst_LibraryFile::oneDamagedByteReadsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("damage");
+    for (const char *file : {"Headings.rtf", "Paragraphs.rtf"}) {
+        QTest::addRow("%s sound", file) << QString(file) << QByteArray();
+        QTest::addRow("%s, the font table's { lost", file) << QString(file) << QByteArray("header {");
+        QTest::addRow("%s, the last } lost", file) << QString(file) << QByteArray("last }");
+        QTest::addRow("%s, a stray } after the first paragraph", file) << QString(file) << QByteArray("after 1");
+        QTest::addRow("%s, a stray } in the middle", file) << QString(file) << QByteArray("after 2");
+        QTest::addRow("%s, a stray } before the last paragraph", file) << QString(file) << QByteArray("after 4");
+    }
+}
+
+// One byte lost or added closes the document early: what was read up to it
+// must not be listed, nor saved in place of the whole.
+void tst_LibraryFile::oneDamagedByteReadsNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, damage);
+    const QString path = m_dir.filePath(file);
+    const QByteArray shipped = basNewFileName::ResourceBytes(resourceOf(file));
+    putFile(path, shipped);
+    const QStringList held = namesIn(path);
+    QCOMPARE(held.size(), 5);
+    const QByteArray bytes = damage.isEmpty() ? shipped : damaged(shipped, damage);
+    QCOMPARE(bytes.size(), shipped.size() + (damage.startsWith("after") ? 1 : -1) * !damage.isEmpty());
+    putFile(path, bytes);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    ComboBox *list = openByKey(desk, file);
+    QVERIFY(list);
+    QCOMPARE(boxes.asked().size(), damage.isEmpty() ? 0 : 1);
+    if (!damage.isEmpty())
+        QVERIFY2(boxes.asked()[0].prompt.contains("is damaged or incomplete"), qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(list->ListCount(), damage.isEmpty() ? 5 : 0);
+    // A save, as the user makes one: a new paragraph, or an edited template.
+    if (file == QLatin1String("Paragraphs.rtf")) {
+        auto *w = Forms::get<frmRichText>();
+        QTest::keyClicks(w->myrtf1, "Flash the chimney.");
+        typeName(w, "Chimney");
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    } else if (list->ListCount() > 0) {
+        auto *w = Forms::get<frmHeadFoot>();
+        list->setListIndex(3);
+        w->rftHeaderFooter->setSelStart(0);
+        QTest::keyClicks(w->rftHeaderFooter, "Dear ");
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    } else {
+        QVERIFY(!Forms::get<frmHeadFoot>()->cmdSave->isEnabled());
+    }
+    QCOMPARE(boxes.asked().size(), damage.isEmpty() ? 0 : 1 + (file == QLatin1String("Paragraphs.rtf")));
+    if (damage.isEmpty()) {
+        const QStringList now = namesIn(path);
+        for (const QString &name : held)
+            QVERIFY2(now.contains(name), qPrintable(name));
+    } else {
+        QCOMPARE(fileBytes(path), bytes);
+    }
+}
+
+// An empty templates file holds nothing to lose: the designer writes the
+// shipped one, as for a missing file, and lists it.
+void tst_LibraryFile::emptyTemplatesFileGetsTheDefault()
+{
+    const QString path = m_dir.filePath("Headings.rtf");
+    putFile(path, QByteArray());
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    ComboBox *list = openByKey(desk, "Headings.rtf");
+    QVERIFY(list);
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(list->ListCount(), 5);
+    QCOMPARE(fileBytes(path), basNewFileName::ResourceBytes(115));
+}
+
+void tst_LibraryFile::oversizedLibraryIsNotRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("breaks");
+    constexpr qint64 most = LibraryFile::kMaxBytes;
+    for (const char *file : {"Headings.rtf", "Paragraphs.rtf"}) {
+        QTest::addRow("%s of 50 MB of paragraph breaks", file) << QString(file) << qint64(50) * 1024 * 1024 << true;
+        QTest::addRow("%s one byte over the bound", file) << QString(file) << most + 1 << false;
+        QTest::addRow("%s at the bound", file) << QString(file) << most << false;
+    }
+}
+
+// A library too large to open is said so in one box before it is read: the
+// window opens at once with nothing listed, the file is not touched, and
+// the estimate comes back as it was when the window closes.
+void tst_LibraryFile::oversizedLibraryIsNotRead()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    QFETCH(bool, breaks);
+    const QString path = m_dir.filePath(file);
+    const QByteArray bytes = grown(basNewFileName::ResourceBytes(resourceOf(file)), size, breaks);
+    QCOMPARE(bytes.size(), size);
+    QVERIFY(LibraryFile::isWhole(bytes));
+    putFile(path, bytes);
+    const bool opens = size <= LibraryFile::kMaxBytes;
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    QTest::keyClicks(desk->txtLname, "Whitfield");
+    QElapsedTimer took;
+    took.start();
+    ComboBox *list = openByKey(desk, file);
+    QVERIFY(list);
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(list->ListCount(), opens ? 5 : 0);
+    QCOMPARE(boxes.asked().size(), opens ? 0 : 1);
+    if (!opens) {
+        const QString prompt = boxes.asked()[0].prompt;
+        QVERIFY2(prompt.contains("\"" + QDir::toNativeSeparators(path) + "\" cannot be read: it is too large to open ("),
+                 qPrintable(prompt));
+        QVERIFY2(prompt.contains("; at most 8 MB). It was left unchanged."), qPrintable(prompt));
+        QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+    // Whatever the writer's save tries, the file stays as it is.
+    if (file == QLatin1String("Paragraphs.rtf") && !opens) {
+        auto *w = Forms::get<frmRichText>();
+        QTest::keyClicks(w->myrtf1, "Flash the chimney.");
+        typeName(w, "Chimney");
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 2);
+    }
+    QCOMPARE(fileBytes(path), bytes);
+    // Closed, the window gives the estimate back with what was typed in it.
+    QWidget *window = list->window();
+    window->close();
+    QCoreApplication::processEvents();
+    QVERIFY(desk->isVisible());
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
+}
+
+void tst_LibraryFile::libraryIsNotWrittenPastTheBound_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Headings.rtf") << "Headings.rtf";
+    QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf";
+}
+
+// A photograph pasted into a paragraph or a template and saved would make
+// a library that no box opens again: it is refused, and the file stays.
+void tst_LibraryFile::libraryIsNotWrittenPastTheBound()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath(file);
+    const QByteArray shipped = basNewFileName::ResourceBytes(resourceOf(file));
+    putFile(path, shipped);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    ComboBox *list = openByKey(desk, file);
+    QVERIFY(list);
+    // Noise does not compress: its PNG takes some 5 MB, twice that as RTF.
+    QImage photo(1300, 1300, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, noise.generate() | 0xff000000u);
+    QApplication::clipboard()->setImage(photo);
+    // A paragraph or a template picked, the photograph pasted, Save clicked.
+    list->setListIndex(file == QLatin1String("Paragraphs.rtf") ? 1 : 3);
+    auto *editor = qobject_cast<EditorFrame *>(list->window());
+    QVERIFY(editor);
+    editor->findChild<QAction *>(QStringLiteral("xxxmnuPaste"))->trigger();
+    QTest::mouseClick(editor->findChild<ClikpadButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    QApplication::clipboard()->clear();
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.startsWith("Error: 7\r\n" + QDir::toNativeSeparators(path) + " would be too large to open again ("),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains(" MB; at most 8 MB)."), qPrintable(prompt));
+    QCOMPARE(fileBytes(path), shipped);
+    QCOMPARE(list->ListCount(), 5);
+}
+
+void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Headings.rtf") << "Headings.rtf";
+    QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf";
+}
+
+// A library within the bound on a machine that has not the memory it
+// takes (here an address space kept small): the reading fails, and that
+// is said as for a file too large, not left to the last resort with the
+// window half built.
+void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead()
+{
+    QFETCH(QString, file);
+    const QString path = m_dir.filePath(file);
+    const QByteArray bytes = grown(basNewFileName::ResourceBytes(resourceOf(file)), LibraryFile::kMaxBytes, true);
+    putFile(path, bytes);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(statusKiB("VmSize:") + 300 * 1024) * 1024;
+    QCOMPARE(setrlimit(RLIMIT_AS, &small), 0);
+    ComboBox *list = openByKey(desk, file);
+    setrlimit(RLIMIT_AS, &saved);
+    QVERIFY(list);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.startsWith("Error: 7\r\n"), qPrintable(prompt));
+    QVERIFY2(prompt.contains("cannot be read: there was not enough memory to open it (8 MB). It was left unchanged."),
+             qPrintable(prompt));
+    QCOMPARE(list->ListCount(), 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(fileBytes(path), bytes);
+    list->window()->close();
+    QCoreApplication::processEvents();
+    QVERIFY(desk->isVisible());
+}
+
 void tst_LibraryFile::fullDiskBoxHasTheErrorLine_data()
 {
     QTest::addColumn<QString>("command");
@@ -236,7 +563,7 @@ void tst_LibraryFile::fullDiskBoxHasTheErrorLine()
 int main(int argc, char **argv)
 {
     FullDisk::enterOwnMountNamespace(argc, argv);
-    QApplication app(argc, argv);
+    TegwellApplication app(argc, argv);
     tst_LibraryFile t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "estimate/DeskFixture.h"
 
+#include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -362,10 +363,17 @@ void tst_TEGDESK_make::damagedTemplatesMakeNothing_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("cutAt"); // the file ends just before this
     QTest::addColumn<QByteArray>("lost");  // or this marker is spelled otherwise
-    QTest::newRow("Proposal, file cut before its marker") << 1 << QByteArray("xxEnd of Proposal") << QByteArray();
-    QTest::newRow("Invoice, file cut before its marker") << 3 << QByteArray("xxEnd of Invoice") << QByteArray();
-    QTest::newRow("Letter, its marker edited") << 4 << QByteArray() << QByteArray("xxEnd of Letter");
-    QTest::newRow("Certification, the marker before it edited") << 5 << QByteArray() << QByteArray("xxEnd of Letter");
+    QTest::addColumn<QString>("said");     // what the box says after the file's name
+    const QString cut = QStringLiteral("\" cannot be read: the file is damaged or incomplete. It was left unchanged.");
+    QTest::newRow("Proposal, file cut before its marker") << 1 << QByteArray("xxEnd of Proposal") << QByteArray() << cut;
+    QTest::newRow("Invoice, file cut before its marker") << 3 << QByteArray("xxEnd of Invoice") << QByteArray() << cut;
+    QTest::newRow("Letter, its marker edited") << 4 << QByteArray() << QByteArray("xxEnd of Letter")
+                                               << " is damaged: the marker \"xxEnd of Letter\" is missing";
+    QTest::newRow("Certification, the marker before it edited")
+        << 5 << QByteArray() << QByteArray("xxEnd of Letter") << " is damaged: the marker \"xxEnd of Letter\" is missing";
+    // Neither: the file grows past what a box takes, with paragraph breaks.
+    QTest::newRow("Proposal, file too large") << 1 << QByteArray() << QByteArray()
+                                              << "\" cannot be read: it is too large to open (8.0 MB; at most 8 MB).";
 }
 
 void tst_TEGDESK_make::damagedTemplatesMakeNothing()
@@ -373,6 +381,7 @@ void tst_TEGDESK_make::damagedTemplatesMakeNothing()
     QFETCH(int, row);
     QFETCH(QByteArray, cutAt);
     QFETCH(QByteArray, lost);
+    QFETCH(QString, said);
     TEGDESK *desk = open();
     fillCustomer(desk);
     gSaveByMode = 1;
@@ -380,19 +389,22 @@ void tst_TEGDESK_make::damagedTemplatesMakeNothing()
     QByteArray file = fileBytes(headings);
     if (!cutAt.isEmpty())
         file.truncate(file.indexOf(cutAt));
-    else
+    else if (!lost.isEmpty())
         file.replace(lost, "End of it");
+    else
+        file.insert(file.lastIndexOf('}'), QByteArray("\\par\r\n").repeated(LibraryFile::kMaxBytes / 6 + 1));
     putFile(headings, file);
     const QString log = gDataRoot + QStringLiteral("/error.log");
     QFile::remove(log);
     ScriptedMessageBoxes boxes;
     clickCell(desk->DocGrid, row, 4);
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.startsWith(QStringLiteral("The templates file ") + headings
-                                                + QStringLiteral(" is damaged")),
+    // A file cut short is not read at all; a marker lost is found missing.
+    const QString name = said.startsWith(QLatin1Char(' ')) ? headings : QLatin1Char('"') + headings;
+    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("The templates file ") + name + said),
              qPrintable(boxes.asked()[0].prompt));
     QVERIFY(nothingMade(desk));
-    QVERIFY(fileBytes(log).contains("is damaged"));
+    QVERIFY(fileBytes(log).contains(said.startsWith(QLatin1Char(' ')) ? "damaged" : "cannot be read"));
 }
 
 void tst_TEGDESK_make::failedMakeSetsNoFlags()

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
 #include "editor/frmSymbols.h"
 #include "platform/controls/ClikpadButton.h"
@@ -488,6 +489,10 @@ void tst_frmRichText::dropLoadsDocuments_data()
     QTest::newRow("text in cp1252") << "notes.txt" << QByteArray("Caf\xe9\r\nRoof") << QStringLiteral("Caf\u00e9\r\nRoof")
                                     << true;
     QTest::newRow("picture refused") << "shot.png" << QByteArray("\x89PNG\r\n") << "" << false;
+    // More than a document box takes: refused before it is read.
+    QTest::newRow("rtf too large") << "huge.rtf"
+                                   << "{\\rtf1 " + QByteArray("\\par\r\n").repeated(LibraryFile::kMaxBytes / 6) + "}"
+                                   << "" << false;
 }
 
 void tst_frmRichText::dropLoadsDocuments()
