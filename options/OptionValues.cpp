@@ -44,6 +44,15 @@ void eachPair(V &v, F &&f)
     f(v.fixedWidthFontIndex, gFixedWidthFontIndex);
     f(v.fixedWidthFontSize, gFixedWidthFontSize);
 }
+
+// What an open job holds as its own.
+template<typename V>
+auto jobValues(V &v)
+{
+    return std::tie(v.roundUpSquares, v.addForValleyWaste, v.addForHipWaste, v.addForRakeWaste, v.valleyWaste,
+                    v.hipWaste, v.rakeWaste, v.roundUpMaterials, v.roundUpBidPrice, v.addSalesTax, v.addPayRollTax,
+                    v.salesTaxAmount, v.payRollTaxAmount, v.profitRate, v.overheadRate);
+}
 } // namespace
 
 OptionValues OptionValues::take()
@@ -78,4 +87,9 @@ bool OptionValues::sameMapWeather(const OptionValues &o) const
 {
     return std::tie(mapProvider, weatherProvider, defaultCity, mapStateText, mapStateIndex)
            == std::tie(o.mapProvider, o.weatherProvider, o.defaultCity, o.mapStateText, o.mapStateIndex);
+}
+
+void OptionValues::keepJobValues(const OptionValues &job)
+{
+    jobValues(*this) = jobValues(job);
 }

@@ -33,4 +33,6 @@ struct OptionValues {
     bool sameSquares(const OptionValues &other) const;
     bool sameCosting(const OptionValues &other) const;
     bool sameMapWeather(const OptionValues &other) const;
+    // The squares, waste and costing values taken from job.
+    void keepJobValues(const OptionValues &job);
 };

@@ -291,6 +291,7 @@ private:
     // The data restore was stopped before its end: what came back and what
     // did not, and the settings reloaded only when their file came whole.
     void restoreNotFinished(const QString &drive, bool documentsLeft);
+    void useRestoredSettings();
 
     // Putting settings back (frmOptions_putback.cpp).
     // Runs steps with the settings file written once at their end. When the

@@ -259,7 +259,7 @@ void frmOptions::cmdRestoreDataFiles_Click()
         if (copied == 0)
             return;
         // The program took its settings at start; restored ones count now.
-        LoadGlobalVariables();
+        useRestoredSettings();
         MsgBox(QStringLiteral("The restored files are fully in use after Tegwell starts again."),
                MsgBoxStyle::vbInformation, QStringLiteral("Data files restored"));
     } catch (const AppError &e) {
@@ -292,11 +292,29 @@ void frmOptions::restoreNotFinished(const QString &drive, bool documentsLeft)
         return name.compare(QLatin1String("Appsettings.ini"), Qt::CaseInsensitive) == 0;
     });
     if (settings) {
-        LoadGlobalVariables();
+        useRestoredSettings();
         text += QStringLiteral("\r\n\r\nThe restored settings are in use now.");
     }
     text += QStringLiteral("\r\n\r\nRestore the data files again to bring back the rest.");
     MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Restore not finished"));
+}
+
+// Restored settings are the defaults from now on; a job opened from its
+// file keeps its own rates, switches and waste until another job comes.
+void frmOptions::useRestoredSettings()
+{
+    const OptionValues before = OptionValues::take();
+    LoadGlobalVariables();
+    if (gJobKeepsCostingSettings) {
+        OptionValues now = OptionValues::take();
+        now.keepJobValues(before);
+        now.putBack();
+    } else {
+        // Cancel puts the tax switches back to these: they are stored now.
+        st.mSavedAddSalesTax = gAddSalesTax;
+        st.mSavedAddPayRollTax = gAddPayRollTax;
+    }
+    followPutBack(before);
 }
 
 void frmOptions::RestoreEmailedDocuments(const QString &drivePath)

@@ -1,9 +1,12 @@
 // Rates and rounding saved in the options window reach the open detail
 // costing at once: its totals, the estimate's recap, and the job file the
-// next save writes, which a fresh run opens with the same price.
+// next save writes, which a fresh run opens with the same price. Settings
+// restored from a flash drive are the defaults for new jobs only.
 #include "app/globals.h"
+#include "app/modText.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "options/Backuper.h"
 #include "options/frmOptions.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -11,7 +14,9 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/volumes.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
@@ -22,6 +27,8 @@
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -34,6 +41,11 @@ const QByteArray kSettings = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount
 const QByteArray kNewDefaults = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.09\r\nAddPayRollTax=True\r\n"
                                 "PayRollTaxAmount=0.2\r\nProfit=0.15\r\nOverHead=0.12\r\nRoundUpMaterials=False\r\n"
                                 "RoundUpBidPrice=True\r\n";
+// The settings a flash drive brings back: other rates, no sales tax, no
+// rounding, other map and weather providers.
+const QByteArray kDriveSettings = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nProfit=0.15\r\n"
+                                  "OverHead=0.12\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=False\r\n"
+                                  "MapProvider=Yahoo\r\nWeatherProvider=Yahoo\r\n";
 // 26 squares of shingles at 32.50 with tax, 26 of labour at 18, a permit
 // of 185: 1559.26, and 155.93 profit and 124.74 overhead on top.
 const QString kOldTotal = QStringLiteral("$1,839.93");
@@ -76,6 +88,13 @@ QString taxLine(FlexGrid *g, int row)
     return text.contains(QLatin1String("Tax Rate")) ? text : QString();
 }
 
+// Profit and overhead rates and the total price of a costing totals grid
+// or of the estimate's recap (the same rows).
+QStringList ratesAndTotal(FlexGrid *g)
+{
+    return {g->TextMatrix(5, 3), g->TextMatrix(6, 3), g->TextMatrix(7, 2)};
+}
+
 } // namespace
 
 class tst_frmOptionsDetailCost : public QObject {
@@ -88,6 +107,8 @@ private slots:
     void savedRateLeavesTheJobsOtherRates_data();
     void savedRateLeavesTheJobsOtherRates();
     void cancelledPayrollTaxLeavesTheLabourTotals();
+    void restoredSettingsLeaveTheOpenJob_data();
+    void restoredSettingsLeaveTheOpenJob();
 
 private:
     TempFolder m_dir;
@@ -95,7 +116,7 @@ private:
     QString jobFile() const { return m_dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
     TEGDESK *desk();
     frmDetailCost *go(TEGDESK *w);
-    void saveDetailJob();
+    void saveDetailJob(const QString &total = kOldTotal);
     void change(QWidget *options, const QString &setting);
 };
 
@@ -139,7 +160,7 @@ frmDetailCost *tst_frmOptionsDetailCost::go(TEGDESK *w)
 }
 
 // A job priced in detail, one line of each kind, saved.
-void tst_frmOptionsDetailCost::saveDetailJob()
+void tst_frmOptionsDetailCost::saveDetailJob(const QString &total)
 {
     TEGDESK *w = desk();
     QTest::keyClicks(w->txtFname, "Rosa");
@@ -148,7 +169,7 @@ void tst_frmOptionsDetailCost::saveDetailJob()
     frmDetailCost *d = go(w);
     QVERIFY(d);
     typeOneLineOfEach(d);
-    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), kOldTotal);
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
     d->cmdToolBar[0]->click(); // Back
     QVERIFY(showActive(w));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
@@ -364,6 +385,143 @@ void tst_frmOptionsDetailCost::cancelledPayrollTaxLeavesTheLabourTotals()
     options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
     QVERIFY(options);
     QCOMPARE(child<CheckBox>(options, "ckPayrollTax")->Value(), 0);
+}
+
+void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob_data()
+{
+    QTest::addColumn<bool>("job");     // a saved job opened, or a new estimate typed
+    QTest::addColumn<bool>("stopped"); // the options' close box at the drive's second file
+    QTest::newRow("opened job, whole restore, Cancel") << true << false;
+    QTest::newRow("opened job, restore stopped after the settings") << true << true;
+    QTest::newRow("new estimate, whole restore, Cancel") << false << false;
+    QTest::newRow("new estimate, restore stopped after the settings") << false << true;
+}
+
+// A detail job saved with 10 % profit, 8 % overhead, 7.25 % sales tax and
+// its bid rounded up, open on the estimate; Options > Restore data files
+// brings back settings with other rates, no tax and no rounding. The job
+// keeps its own in its costing, recap, saved file and a fresh run; File
+// New, and a new estimate that was on the screen, take the restored ones.
+void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob()
+{
+    QFETCH(bool, job);
+    QFETCH(bool, stopped);
+    const QStringList jobs{"10.00%", "8.00%", "$1,840.00"};
+    const QStringList restored{"15.00%", "12.00%", "$1,902.46"};
+    const QString jobTax = QStringLiteral("    Tax Rate: 7.25%");
+    QByteArray jobSettings = kSettings;
+    jobSettings.replace("RoundUpBidPrice=False", "RoundUpBidPrice=True");
+    putFile(gMyPath + "/Appsettings.ini", jobSettings);
+    auto startRun = [] {
+        startFreshRun();
+        LoadGlobalVariables();
+    };
+    auto openJob = [this](TEGDESK *w) {
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(jobFile())});
+        return clickMenu(w, "xxmnuFile", "xxmnuOpen");
+    };
+    ScriptedMessageBoxes boxes;
+    startRun();
+    TEGDESK *w = nullptr;
+    if (job) {
+        saveDetailJob(jobs[2]);
+        startRun();
+        w = desk();
+        QVERIFY(openJob(w));
+        QCOMPARE(ratesAndTotal(w->gridMainRecap), jobs);
+    } else {
+        w = desk();
+        frmDetailCost *d = go(w);
+        QVERIFY(d);
+        typeOneLineOfEach(d);
+        QCOMPARE(ratesAndTotal(d->gridJobCostTotal), jobs);
+        d->cmdToolBar[0]->click(); // Back; the costing stays loaded
+        QVERIFY(showActive(w));
+    }
+
+    // The flash drive, its copy of the settings newer than the computer's.
+    TempFolder stick;
+    QVERIFY(stick.reset());
+    Volume v;
+    v.root = stick.path() + "/E";
+    v.fileSystemType = "vfat";
+    v.removable = v.ready = true;
+    v.freeBytes = 9000000;
+    v.totalBytes = 16000000000LL;
+    QDir().mkpath(v.root + "/FileBackups");
+    putFile(v.root + "/FileBackups/Appsettings.ini", kDriveSettings);
+    putFile(v.root + "/FileBackups/Words.ini", "drive");
+    putFile(v.root + "/FileBackups/Zip.txt", "drive");
+    Volumes::FakeVolumes fake({v});
+    QFile local(gMyPath + "/Appsettings.ini");
+    QVERIFY(local.open(QIODevice::ReadWrite));
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    local.close();
+
+    QVERIFY(clickMenu(w, "xxmnuTools", "xxmnuOptions"));
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && options->isVisible());
+    click(child<ClikpadButton>(options, "cmdTab5"));
+    click(child<CheckBox>(options, "chkOverwriteIfChangeRestoreData"));
+    QCOMPARE(child<CheckBox>(options, "chkOverwriteIfChangeRestoreData")->Value(), 1);
+    if (stopped) {
+        connect(options->findChild<Backuper *>(), &Backuper::FileChange, options, [options](int number) {
+            if (number == 2)
+                QTimer::singleShot(0, options, [options] { options->windowHandle()->close(); });
+        });
+        boxes.push(MsgBoxResult::Yes); // leave while the copy runs
+    }
+    QTest::mouseClick(child<ClikpadButton>(options, "cmdRestoreDataFiles"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (!stopped)
+        click(child<ClikpadButton>(options, "cmdCancel"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), kDriveSettings);
+    QCOMPARE(QFileInfo::exists(gMyPath + "/Zip.txt"), !stopped);
+    QVERIFY(!boxes.asked().isEmpty());
+    QCOMPARE(boxes.asked().last().title, stopped ? QString("Restore not finished") : QString("Data files restored"));
+    // Settings that are not a job's are the restored ones at once.
+    QCOMPARE(child<ClikpadButton>(w, "cmdToolBar(10)")->ToolTipText(), QStringLiteral("Open Yahoo for an online map"));
+
+    // Go: the costing the user sees, then its recap.
+    const QStringList expected = job ? jobs : restored;
+    QVERIFY(showActive(w));
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    QCOMPARE(child<ClikpadButton>(d, "cmdToolBar(4)")->ToolTipText(), QStringLiteral("Open Yahoo for an online weather forcast"));
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), expected);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), job ? jobTax : QString());
+    d->cmdToolBar[0]->click();
+    QVERIFY(showActive(w));
+    QCOMPARE(ratesAndTotal(w->gridMainRecap), expected);
+    if (!job)
+        return;
+
+    // Ctrl+S stores the job's own; File New takes the restored ones.
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QByteArray file = fileBytes(jobFile());
+    QVERIFY(file.contains(utf16(jobs[2])));
+    QVERIFY(file.contains(utf16('\t' + jobs[0] + '\r')));
+    QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+    QCOMPARE(w->txtLname->Text(), QString());
+    d = go(w);
+    QVERIFY(d);
+    typeOneLineOfEach(d);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), restored);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), QString());
+    d->mGridsAreDirty = false;
+    w->mIsDirty = false;
+
+    // A fresh run, with the restored settings, opens the job as saved.
+    startRun();
+    w = desk();
+    QVERIFY(openJob(w));
+    QCOMPARE(ratesAndTotal(w->gridMainRecap), jobs);
+    d = go(w);
+    QVERIFY(d);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), jobs);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), jobTax);
 }
 
 QTEST_MAIN(tst_frmOptionsDetailCost)
