@@ -41,6 +41,8 @@
 #include <QEvent>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 // Runs one step of a list that skips a failing step and goes on.
 template<typename F>
@@ -105,16 +107,21 @@ frmOptions::~frmOptions() = default;
 // topic they belong to.
 void frmOptions::keepChangeMarks()
 {
-    for (bool *mark : {&st.mAutoFlashBidChanged, &st.mAutoFlashDataChanged, &st.mPersonalInfoChanged,
-                       &st.mEmailChanged, &st.mWeatherProviderChanged, &st.mDefaultCityChanged,
-                       &st.mMapProviderChanged, &st.mStateChanged, &st.mSquaresRoundingChanged,
-                       &st.mMaterialRoundingChanged, &st.mBidPriceRoundingChanged, &st.mSalesTaxChanged,
-                       &st.mSalesTaxRateChanged, &st.mPayrollTaxChanged, &st.mPayrollTaxRateChanged,
-                       &st.mProfitChanged, &st.mOverheadChanged, &st.mValleyWasteTextChanged,
-                       &st.mValleyWasteChanged, &st.mHipWasteTextChanged, &st.mHipWasteChanged,
-                       &st.mRakeWasteTextChanged, &st.mRakeWasteChanged, &st.mCheckUpdatesChanged,
-                       &st.mFixedFontChanged, &st.mFontSizeChanged, &st.mPrintCopiesChanged})
+    for (bool *mark : changeMarks())
         ChangeMarks::keep(this, mark);
+}
+
+QList<bool *> frmOptions::changeMarks()
+{
+    return {&st.mAutoFlashBidChanged, &st.mAutoFlashDataChanged, &st.mPersonalInfoChanged,
+            &st.mEmailChanged, &st.mWeatherProviderChanged, &st.mDefaultCityChanged,
+            &st.mMapProviderChanged, &st.mStateChanged, &st.mSquaresRoundingChanged,
+            &st.mMaterialRoundingChanged, &st.mBidPriceRoundingChanged, &st.mSalesTaxChanged,
+            &st.mSalesTaxRateChanged, &st.mPayrollTaxChanged, &st.mPayrollTaxRateChanged,
+            &st.mProfitChanged, &st.mOverheadChanged, &st.mValleyWasteTextChanged,
+            &st.mValleyWasteChanged, &st.mHipWasteTextChanged, &st.mHipWasteChanged,
+            &st.mRakeWasteTextChanged, &st.mRakeWasteChanged, &st.mCheckUpdatesChanged,
+            &st.mFixedFontChanged, &st.mFontSizeChanged, &st.mPrintCopiesChanged};
 }
 
 void frmOptions::Form_Load()
@@ -142,6 +149,18 @@ void frmOptions::Form_Load()
     ckCheckForUpdates->setValue(gAutoCheckForUpdates ? 1 : 0);
     LoadFontSize();
     mExampleTop = Top(lblExample);
+    showFixedFont();
+    SetLabelText();
+    GetPrintCopies();
+    mLoading = false;
+    FormatProgressBar();
+    SetProgressRange(0, 100);
+    FormSize();
+    lblDetailCostOnly->move(twipsToPixels(Width(picTab[4]) / 2 - Width(lblDetailCostOnly) / 2), lblDetailCostOnly->y());
+}
+
+void frmOptions::showFixedFont()
+{
     GetCboFontIndex();
     GetFixedWithFontName();
     step([&] {
@@ -152,13 +171,23 @@ void frmOptions::Form_Load()
         }
     });
     st.mSavedFixedFontName = gFixedWidthFontName;
-    SetLabelText();
+}
+
+// The window stays open through a restore: Save, No and Cancel act on the
+// settings now in force, and a change made before it went with the old file.
+void frmOptions::showSettingsInForce()
+{
+    const bool loading = std::exchange(mLoading, true);
+    // The load fills this box only for a rate in force.
+    txtTaxRate->setText(QString());
+    FormLoadSettings();
+    ckCheckForUpdates->setValue(gAutoCheckForUpdates ? 1 : 0);
+    showFixedFont();
     GetPrintCopies();
-    mLoading = false;
-    FormatProgressBar();
-    SetProgressRange(0, 100);
-    FormSize();
-    lblDetailCostOnly->move(twipsToPixels(Width(picTab[4]) / 2 - Width(lblDetailCostOnly) / 2), lblDetailCostOnly->y());
+    mLoading = loading;
+    for (bool *mark : changeMarks())
+        *mark = false;
+    st.mPayrollSaved = false;
 }
 
 void frmOptions::FormLoadSettings()
@@ -207,8 +236,7 @@ void frmOptions::FormLoadSettings()
         txtHipWaste->setText(CStr(gHipWaste));
     });
     step([&] {
-        if (gAddForRakeWaste)
-            ckRakeWaste->setValue(1);
+        ckRakeWaste->setValue(gAddForRakeWaste ? 1 : 0);
         txtRakeWaste->setEnabled(gAddForRakeWaste);
     });
     step([&] {

@@ -217,10 +217,15 @@ private:
 
     // Loading (frmOptions.cpp).
     void keepChangeMarks();
+    QList<bool *> changeMarks();
     void Form_Load();
     void FormLoadSettings();
     void takeSavedCopies();
     void showTaxes();
+    void showFixedFont();
+    // The boxes, options and saved copies as after a fresh load, with no
+    // change marks.
+    void showSettingsInForce();
     void loadPictures();
     void SetLabelText();
     void FormSize();

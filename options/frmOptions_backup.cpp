@@ -304,16 +304,23 @@ void frmOptions::restoreNotFinished(const QString &drive, bool documentsLeft)
 void frmOptions::useRestoredSettings()
 {
     const OptionValues before = OptionValues::take();
+    // The file holds these only while they are switched on: none of the old
+    // file's may stay behind to be shown and saved again.
+    gSalesTaxAmount = gValleyWaste = gHipWaste = gRakeWaste = Currency();
     LoadGlobalVariables();
+    // The start reads this one on its own; the restored file is the one now.
+    try {
+        gAutoCheckForUpdates = modText::ReadBoolean(
+            readSetting(QStringLiteral("Options"), QStringLiteral("AutoCheckForUpdates"), QStringLiteral("False")));
+    } catch (const AppError &) {
+        gAutoCheckForUpdates = false;
+    }
     if (gJobKeepsCostingSettings) {
         OptionValues now = OptionValues::take();
         now.keepJobValues(before);
         now.putBack();
-    } else {
-        // Cancel puts the tax switches back to these: they are stored now.
-        st.mSavedAddSalesTax = gAddSalesTax;
-        st.mSavedAddPayRollTax = gAddPayRollTax;
     }
+    showSettingsInForce();
     followPutBack(before);
 }
 

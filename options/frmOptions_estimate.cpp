@@ -221,7 +221,7 @@ void frmOptions::wasteCheck_Click(CheckBox *box, TextBox *text, bool &addFlag, b
         // What is typed next replaces the shown value instead of joining it
         // ("0" and a typed 2 would read as 02, a high waste value).
         text->selectAll();
-        if (text->isVisible())
+        if (text->isVisible() && !mLoading)
             text->setFocus();
     } else {
         text->setEnabled(false);
@@ -242,6 +242,9 @@ void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 
 void frmOptions::highWasteQuestion(TextBox *box, const QString &kind, const QString &lower)
 {
+    // A stored value shown is no entry to question.
+    if (mLoading)
+        return;
     const QString text = box->Text();
     const double value = Val(text);
     // A text on its way to a value ("0.", "00") names no figure yet.

@@ -1,13 +1,18 @@
 #include "app/globals.h"
+#include "app/modText.h"
 #include "options/Backuper.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/files/volumes.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/TempFiles.h"
@@ -25,6 +30,83 @@ void putMade(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     putFile(path, bytes);
+}
+
+// The computer's settings, and the drive's, which differ in every topic.
+const QByteArray kOwnSettings =
+    "[RegCustomerSettings]\r\nFirst Name=Ann\r\nLast Name=Ortiz\r\nCompany Name=Ortiz Roofing\r\n"
+    "Street=1 Elm St\r\nCity=Fresno\r\nState=CA\r\nZip2=93650\r\nFromEmail=ann@example.com\r\n"
+    "[DetailCost]\r\nMapProvider=Google\r\nWeatherProvider=Google\r\nDefaultCity=Fresno\r\n"
+    "MapStateIndex=4\r\nMapStateText=CA\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nProfit=0.1\r\n"
+    "OverHead=0.08\r\nRoundUpMaterials=True\r\nRoundUpBidPrice=True\r\nRoundUpSquares=False\r\n"
+    "bAddForValleyWaste=False\r\nbAddForHipWaste=False\r\nbAddForRakeWaste=True\r\nRakeWaste=50\r\n"
+    "[Options]\r\nAutoCheckForUpdates=False\r\nAutoFlashBidUpdates=False\r\nAutoFlashDataUpdates=True\r\n"
+    "FixedWidthFontIndex=0\r\nCboFontIndex=2\r\nPrintProposalCopies=1\r\nPrintChangeOrderCopies=1\r\n"
+    "PrintInvoiceCopies=1\r\nPrintLetterCopies=1\r\nPrintCertCopies=1\r\n";
+const QByteArray kDriveSettings =
+    "[RegCustomerSettings]\r\nFirst Name=Ben\r\nLast Name=Shaw\r\nCompany Name=Shaw Bros\r\n"
+    "Street=9 Oak Ave\r\nCity=Austin\r\nState=TX\r\nZip2=73301\r\nFromEmail=ben@example.com\r\n"
+    "[DetailCost]\r\nMapProvider=Yahoo\r\nWeatherProvider=Weatherbug\r\nDefaultCity=Austin\r\n"
+    "MapStateIndex=44\r\nMapStateText=TX\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0825\r\n"
+    "AddPayRollTax=True\r\nPayRollTaxAmount=0.2\r\nProfit=0.15\r\nOverHead=0.12\r\n"
+    "RoundUpMaterials=False\r\nRoundUpBidPrice=False\r\nRoundUpSquares=True\r\n"
+    "bAddForValleyWaste=True\r\nValleyWaste=40\r\nbAddForHipWaste=True\r\nHipWaste=35\r\n"
+    "bAddForRakeWaste=False\r\n"
+    "[Options]\r\nAutoCheckForUpdates=True\r\nAutoFlashBidUpdates=False\r\nAutoFlashDataUpdates=False\r\n"
+    "FixedWidthFontIndex=0\r\nCboFontIndex=4\r\nPrintProposalCopies=2\r\nPrintChangeOrderCopies=3\r\n"
+    "PrintInvoiceCopies=3\r\nPrintLetterCopies=2\r\nPrintCertCopies=2\r\n";
+
+// kDriveSettings with one line changed.
+QByteArray driveWith(const QByteArray &from, const QByteArray &to)
+{
+    QByteArray out = kDriveSettings;
+    return out.replace(from, to);
+}
+
+// What the options window shows of each topic, one line each.
+QStringList shown(frmOptions *w)
+{
+    auto text = [w](const QString &name) { return w->findChild<TextBox *>(name)->Text(); };
+    auto tick = [w](const QString &name) { return QString::number(w->findChild<CheckBox *>(name)->Value()); };
+    auto chosen = [w](const QString &name) {
+        for (int k = 0; k < 4; ++k) {
+            auto *o = w->findChild<OptionButton *>(QStringLiteral("%1(%2)").arg(name).arg(k));
+            if (o && o->Value())
+                return QString::number(k);
+        }
+        return QStringLiteral("none");
+    };
+    return {text("txtFirstName") + ' ' + text("txtLastName") + ", " + text("txtCompanyName") + ", "
+                + text("txtAddress") + ", " + text("txtCity2") + ' ' + text("txtState") + ' ' + text("txtZip2")
+                + ", " + text("txtEmail"),
+            "map " + chosen("OptMapToUse") + ", weather " + chosen("OptWeather") + ", " + text("txtMapCity") + ' '
+                + w->findChild<ComboBox *>("cboState")->Text().right(2),
+            "sales " + tick("ckSalesTax") + ' ' + text("txtTaxRate") + ", payroll " + tick("ckPayrollTax") + ' '
+                + text("txtPayRollTaxRate") + ", profit " + text("txtProfit") + ", overhead " + text("txtOverHead"),
+            "round squares " + chosen("OptRoundTotalSquares") + ", materials " + chosen("OptRoundMaterials")
+                + ", bid " + chosen("OptRoundBidPrice"),
+            "valley " + tick("ckValleyWaste") + ' ' + text("txtValleyWaste") + ", hip " + tick("ckHipWaste") + ' '
+                + text("txtHipWaste") + ", rake " + tick("ckRakeWaste") + ' ' + text("txtRakeWaste"),
+            "auto copy " + tick("ckAutoUpDateBidFiles") + tick("CkAutoUpdateDataFiles") + ", updates "
+                + tick("ckCheckForUpdates") + ", size " + w->findChild<ComboBox *>("cboSize")->Text(),
+            "copies " + text("txtProposalCopies") + text("txtChangerOrderCopies") + text("txtInvoiceCopies")
+                + text("txtLetterCopies") + text("txtCertCopies")};
+}
+
+// The settings in force, as text.
+QStringList inForce()
+{
+    auto b = [](bool v) { return QString(v ? "1" : "0"); };
+    return {gCompanyFirstName, gCompanyLastName, gCompanyName, gCompanyStreet, gCompanyCity, gCompanyState,
+            gCompanyZip, gFromEmail, gMapProvider, gWeatherProvider, gDefaultCity,
+            QString::number(gMapStateIndex) + gMapStateText,
+            b(gAddSalesTax) + CStr(gSalesTaxAmount) + b(gAddPayRollTax) + CStr(gPayRollTaxAmount),
+            CStr(gProfitRate) + ' ' + CStr(gOverheadRate),
+            b(gRoundUpSquares) + b(gRoundUpMaterials) + b(gRoundUpBidPrice),
+            b(gAddForValleyWaste) + CStr(gValleyWaste) + b(gAddForHipWaste) + CStr(gHipWaste)
+                + b(gAddForRakeWaste) + CStr(gRakeWaste),
+            b(gAutoFlashBidUpdates) + b(gAutoFlashDataUpdates) + b(gAutoCheckForUpdates),
+            gFixedWidthFontName + ' ' + QString::number(gFixedWidthFontSize)};
 }
 } // namespace
 
@@ -55,6 +137,8 @@ private slots:
     void savedOptionsReachTheDriveAsWritten();
     void stoppedRestoreSaysWhatCameBack_data();
     void stoppedRestoreSaysWhatCameBack();
+    void restoredSettingsFillTheOpenWindow_data();
+    void restoredSettingsFillTheOpenWindow();
 
 private:
     TempFolder m_tmp;
@@ -599,6 +683,151 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     for (const QString &name : kept)
         QCOMPARE(fileBytes(gMyPath + "/" + name), "local " + name.toLatin1());
     QCOMPARE(gProfitRate, Currency::fromText(settings ? "0.2" : "0.3"));
+}
+
+// The options window stays open through a data restore: it shows the
+// settings the drive brought, and Save, No and Cancel act on those. A restore
+// stopped before the settings file leaves the window and the settings as
+// they were.
+void tst_frmOptionsBackup::restoredSettingsFillTheOpenWindow_data()
+{
+    QTest::addColumn<int>("stopAt");       // the close box at the drive's file k (of three), 0 for none
+    QTest::addColumn<QString>("first");    // what the user typed before the restore
+    QTest::addColumn<QString>("then");     // what the user does after it
+    QTest::addColumn<QString>("close");    // cmdSave, cmdCancel, or the close box ("box")
+    QTest::addColumn<QStringList>("asked"); // the boxes' titles
+    QTest::addColumn<QByteArray>("file");  // Appsettings.ini at the end
+    const QString restored = "Data files restored";
+    QTest::newRow("city, Save") << 0 << "" << "city" << "cmdSave" << QStringList{restored}
+                                << driveWith("DefaultCity=Austin", "DefaultCity=Round Rock");
+    QTest::newRow("company, Save") << 0 << "" << "company" << "cmdSave" << QStringList{restored}
+                                   << driveWith("Company Name=Shaw Bros", "Company Name=Shaw Roofing");
+    QTest::newRow("proposal copies, Save") << 0 << "" << "copies" << "cmdSave" << QStringList{restored}
+                                           << driveWith("PrintProposalCopies=2", "PrintProposalCopies=1");
+    QTest::newRow("bid file copies, Save") << 0 << "" << "bidcopies" << "cmdSave" << QStringList{restored}
+                                           << driveWith("AutoFlashBidUpdates=False", "AutoFlashBidUpdates=True");
+    QTest::newRow("company typed before, Save") << 0 << "company" << "" << "cmdSave" << QStringList{restored}
+                                                << kDriveSettings;
+    QTest::newRow("city, Cancel, No") << 0 << "" << "city" << "cmdCancel"
+                                      << QStringList{restored, "Change default city ? "} << kDriveSettings;
+    QTest::newRow("map clicked, close box, No") << 0 << "" << "map" << "box"
+                                                << QStringList{restored, "Change map provider ? "} << kDriveSettings;
+    QTest::newRow("squares rounding, Cancel, No")
+        << 0 << "" << "squares" << "cmdCancel" << QStringList{restored, "Squares rounding has changed "}
+        << kDriveSettings;
+    QTest::newRow("data file copies, close box, No")
+        << 0 << "" << "datacopies" << "box" << QStringList{restored, "Saves changes ?"} << kDriveSettings;
+    QTest::newRow("company typed before, close box") << 0 << "company" << "" << "box" << QStringList{restored}
+                                                     << kDriveSettings;
+    QTest::newRow("stopped before the settings")
+        << 1 << "" << "" << "" << QStringList{"File copy in progress  ", "Restore not finished"} << kOwnSettings;
+    QTest::newRow("stopped after the settings")
+        << 3 << "" << "" << "" << QStringList{"File copy in progress  ", "Restore not finished"} << kDriveSettings;
+}
+
+void tst_frmOptionsBackup::restoredSettingsFillTheOpenWindow()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QString, close);
+    QFETCH(QStringList, asked);
+    QFETCH(QByteArray, file);
+    const QString ini = gMyPath + "/Appsettings.ini";
+    putFile(ini, kOwnSettings);
+    QFile local(ini);
+    QVERIFY(local.open(QIODevice::ReadWrite));
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    local.close();
+    gValleyWaste = gHipWaste = gRakeWaste = gSalesTaxAmount = Currency();
+    gAutoCheckForUpdates = false;
+    LoadGlobalVariables();
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    // In name order: the settings are the second file.
+    putFile(drive("E") + "FileBackups/A1.dat", "drive");
+    putFile(drive("E") + "FileBackups/Appsettings.ini", kDriveSettings);
+    putFile(drive("E") + "FileBackups/Zip.txt", "drive");
+
+    frmOptions *w = open();
+    const QStringList own = shown(w);
+    auto mouse = [w](const QString &name) {
+        QTest::mouseClick(w->findChild<QWidget *>(name), Qt::LeftButton, {}, QPoint(5, 5));
+    };
+    auto retype = [w](const char *name, const char *text) {
+        auto *box = w->findChild<TextBox *>(name);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    ScriptedMessageBoxes boxes;
+    if (first == "company") {
+        mouse("cmdTab1");
+        retype("txtCompanyName", "Ortiz & Daughters");
+    }
+    mouse("cmdTab5");
+    mouse("chkOverwriteIfChangeRestoreData");
+    if (stopAt) {
+        connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w, stopAt](int number) {
+            if (number == stopAt)
+                QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
+        });
+        boxes.push(MsgBoxResult::Yes); // leave while the copy runs
+    }
+    mouse("cmdRestoreDataFiles");
+    // The drive's settings, or the window as it was when they did not come.
+    const bool settingsCame = stopAt == 0 || stopAt > 2;
+    QStringList expected = own;
+    if (settingsCame)
+        expected = {"Ben Shaw, Shaw Bros, 9 Oak Ave, Austin TX 73301, ben@example.com",
+                    "map 1, weather 3, Austin TX",
+                    "sales 1 .0825, payroll 1 .2000, profit 0.15, overhead 0.12",
+                    "round squares 0, materials 1, bid 1",
+                    "valley 1 40, hip 1 35, rake 0 0",
+                    "auto copy 00, updates 1, size 12",
+                    "copies 23322"};
+    QCOMPARE(shown(w), expected);
+
+    if (stopAt == 0) {
+        boxes.push(MsgBoxResult::No);
+        if (then == "city") {
+            mouse("cmdTab3");
+            retype("txtMapCity", "Round Rock");
+        } else if (then == "company") {
+            mouse("cmdTab1");
+            retype("txtCompanyName", "Shaw Roofing");
+        } else if (then == "copies") {
+            mouse("cmdTab6");
+            retype("txtProposalCopies", "1");
+        } else if (then == "bidcopies") {
+            mouse("ckAutoUpDateBidFiles");
+        } else if (then == "datacopies") {
+            mouse("CkAutoUpdateDataFiles");
+        } else if (then == "map") {
+            mouse("cmdTab3");
+            mouse("OptMapToUse(2)");
+        } else if (then == "squares") {
+            mouse("cmdTab2");
+            mouse("OptRoundTotalSquares(1)");
+        }
+        if (close == "box")
+            w->windowHandle()->close();
+        else
+            mouse(close);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QStringList titles;
+    for (const AskedBox &b : boxes.asked())
+        titles << b.title;
+    QCOMPARE(titles, asked);
+    QCOMPARE(fileBytes(ini), file);
+    // What is in force is what the file holds, as the next run reads it.
+    const QStringList now = inForce();
+    gValleyWaste = gHipWaste = gRakeWaste = gSalesTaxAmount = Currency();
+    LoadGlobalVariables();
+    gAutoCheckForUpdates = file.contains("AutoCheckForUpdates=True");
+    QCOMPARE(now, inForce());
 }
 
 QTEST_MAIN(tst_frmOptionsBackup)

@@ -473,8 +473,12 @@ void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob()
     }
     QTest::mouseClick(child<ClikpadButton>(options, "cmdRestoreDataFiles"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    if (!stopped)
+    if (!stopped) {
+        // The window, still open, shows the rates the estimate now uses.
+        QCOMPARE(child<TextBox>(options, "txtProfit")->Text(), QString(job ? "0.1" : "0.15"));
+        QCOMPARE(child<CheckBox>(options, "ckSalesTax")->Value(), job ? 1 : 0);
         click(child<ClikpadButton>(options, "cmdCancel"));
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), kDriveSettings);
