@@ -178,12 +178,14 @@ void frmOptions::showFixedFont()
 void frmOptions::showSettingsInForce()
 {
     const bool loading = std::exchange(mLoading, true);
+    mRefilling = true;
     // The load fills this box only for a rate in force.
     txtTaxRate->setText(QString());
     FormLoadSettings();
     ckCheckForUpdates->setValue(gAutoCheckForUpdates ? 1 : 0);
     showFixedFont();
     GetPrintCopies();
+    mRefilling = false;
     mLoading = loading;
     for (bool *mark : changeMarks())
         *mark = false;

@@ -143,6 +143,7 @@ private:
     void clearEmptyPictures();
     State &st;
     bool mLoading = false;
+    bool mRefilling = false; // the settings a restore brought are being shown
     bool mUnloadCodeRan = false;
     QString mCurrentTab;
     std::unique_ptr<CTooltip> mTooltip;

@@ -242,8 +242,9 @@ void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 
 void frmOptions::highWasteQuestion(TextBox *box, const QString &kind, const QString &lower)
 {
-    // A stored value shown is no entry to question.
-    if (mLoading)
+    // Restored values are no entry to question; the window's opening asks
+    // about a stored high value as it always has.
+    if (mRefilling)
         return;
     const QString text = box->Text();
     const double value = Val(text);

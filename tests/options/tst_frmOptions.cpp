@@ -48,6 +48,8 @@ private slots:
     void wasteQuestions_data();
     void wasteQuestions();
     void rakeNoEmptiesTheBox();
+    void storedHighWasteAsksAtOpening_data();
+    void storedHighWasteAsksAtOpening();
     void missingWasteValueOnSave();
     void payrollQuestions();
     void closeQuestions_data();
@@ -376,6 +378,33 @@ void tst_frmOptions::wasteQuestions()
     if (!prompts.isEmpty())
         QCOMPARE(boxes.asked()[0].title, "High value entered for " + kind + " Waste");
     QCOMPARE(box->Text(), typed);
+}
+
+// A stored value from 10 to 29 is questioned as the window opens, as a typed one is.
+void tst_frmOptions::storedHighWasteAsksAtOpening_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("valley") << "Valley" << "High value entered for Valley Waste";
+    QTest::newRow("rake") << "Rake" << "High value entered for Rake Waste";
+    QTest::newRow("hips never ask") << "Hip" << QString();
+}
+
+void tst_frmOptions::storedHighWasteAsksAtOpening()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    bool *add = kind == "Valley" ? &gAddForValleyWaste : kind == "Rake" ? &gAddForRakeWaste : &gAddForHipWaste;
+    Currency *waste = kind == "Valley" ? &gValleyWaste : kind == "Rake" ? &gRakeWaste : &gHipWaste;
+    *add = true;
+    *waste = Currency::fromInt(20);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    frmOptions *w = open();
+    QStringList titles;
+    for (const AskedBox &b : boxes.asked())
+        titles << b.title;
+    QCOMPARE(titles, title.isEmpty() ? QStringList{} : QStringList{title});
+    QCOMPARE(child<TextBox>(w, "txt" + kind + "Waste")->Text(), QString("20"));
 }
 
 void tst_frmOptions::rakeNoEmptiesTheBox()
