@@ -216,6 +216,10 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 void TEGDESK::newEstimate()
 {
     commitOpenEditor();
+    // Clearing unloads the writer: its text saved nowhere is asked about
+    // first, as Exit asks, whatever the estimate's own state.
+    if (!askAboutWritersText())
+        return;
     if (!mIsDirty) {
         if (!askToSaveJobCostGrid() || !clearEstimate())
             return;
@@ -261,6 +265,8 @@ void TEGDESK::focusRequiredField()
 void TEGDESK::openEstimate()
 {
     commitOpenEditor();
+    if (!askAboutWritersText())
+        return;
     if (!mIsDirty) {
         if (askToSaveJobCostGrid())
             mnuOpen();

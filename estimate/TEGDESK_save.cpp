@@ -391,6 +391,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
+        showSavedDocuments();
         gDocNeedsSaving = false;
         gDocumentOpen = false;
         mJobFilePath = MyFile;
@@ -530,7 +531,15 @@ void TEGDESK::fillDocumentFields(BidRecord &r)
             r.*d.recAmount = cellCurrency(DocGrid->TextMatrix(d.row, 1));
         r.*d.recPrintedDate = *d.printedDate;
         r.*d.recPrinted = *d.printed;
-        DocGrid->setTextMatrix(d.row, 2, today.trimmed());
+    }
+}
+
+void TEGDESK::showSavedDocuments()
+{
+    for (const DocumentSlot &d : documentSlots()) {
+        if (!*d.saved)
+            continue;
+        DocGrid->setTextMatrix(d.row, 2, todayShortDate().trimmed());
         DocGrid->setRow(d.row);
         DocGrid->setCol(4);
         DocGrid->setCellPicture(documentPicture(179));

@@ -232,7 +232,9 @@ void tst_frmHeadFoot_sections::switchingSectionsAsks()
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
     QCOMPARE(boxes.asked()[0].style, 3 + 256 + 64);
     QCOMPARE(box()->Text(), shown);
-    QCOMPARE(w->cboHeader->Text(), QStringLiteral("B"));
+    // The list names the section the editor holds.
+    QCOMPARE(w->cboHeader->Text(), MsgBoxResult(answer) == MsgBoxResult::Cancel ? QStringLiteral("A")
+                                                                                : QStringLiteral("B"));
     if (MsgBoxResult(answer) == MsgBoxResult::No)
         QCOMPARE(fileBytes(headings()), original);
     else
@@ -250,14 +252,15 @@ void tst_frmHeadFoot_sections::cancelledSwitchSavesIntoTheEditedSection()
         ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
         pick(2);
     }
-    QCOMPARE(w->cboHeader->Text(), QStringLiteral("C"));
+    QCOMPARE(w->cboHeader->Text(), QStringLiteral("A"));
     QCOMPARE(w->mLoadedSection, 0);
     w->cmdSave_Click();
     QCOMPARE(plainOf(fileBytes(headings())),
              QStringLiteral("One+\r\nxxEnd of A\r\nTwo\r\nxxEnd of B\r\nThree\r\nxxEnd of C"));
-    // Then it shows the section named in the list.
-    QCOMPARE(box()->Text(), QStringLiteral("Three\r\n"));
-    QCOMPARE(w->mLoadedSection, 2);
+    // Then it shows the section as saved, still named in the list.
+    QCOMPARE(box()->Text(), QStringLiteral("One+\r\n"));
+    QCOMPARE(w->cboHeader->Text(), QStringLiteral("A"));
+    QCOMPARE(w->mLoadedSection, 0);
 }
 
 void tst_frmHeadFoot_sections::refusedSaveOnSwitchKeepsTheEdits()

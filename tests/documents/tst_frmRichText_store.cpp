@@ -238,15 +238,17 @@ void tst_frmRichText_store::savingStoresAndSavesTheJob()
     desk->hide();
     {
         // Without the customer's names the job is not saved; the document
-        // stays stored for the next try.
+        // is not saved either: the writer keeps it for the next try.
         ScriptedMessageBoxes boxes;
         w->SaveDocument();
         QCOMPARE(gLastSaveSucceeded, false);
         QCOMPARE(boxes.asked().size(), 1);
         QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save by Last Name"));
         QVERIFY(jobFiles().isEmpty());
-        QVERIFY(gCertificationSaved);
-        QVERIFY(store()->Text().contains(QLatin1String("22 Canyon Rd is complete.xxEnd of Certificate")));
+        QVERIFY(!gCertificationSaved);
+        QVERIFY(!store()->Text().contains(QLatin1String("22 Canyon Rd")));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->myrtf1->Text(), QStringLiteral("The roof at 22 Canyon Rd is complete."));
     }
     desk->txtFname->setText(QStringLiteral("Dana"));
     desk->txtLname->setText(QStringLiteral("Whitfield"));
