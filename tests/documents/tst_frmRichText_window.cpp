@@ -1,6 +1,8 @@
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
+#include "mail/basEmailAttacments.h"
+#include "mail/frmMain.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -11,10 +13,14 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/system/SecretStore.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/ActiveWindow.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/CTooltip.h"
+#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QFile>
@@ -34,9 +40,12 @@ private slots:
     void exitAsksAsTheCloseBoxDoes_data();
     void exitAsksAsTheCloseBoxDoes();
     void estimateExitAsksAboutTheWritersEdit();
+    void estimateCloseAsksAboutTheMailedDraft_data();
+    void estimateCloseAsksAboutTheMailedDraft();
     void storedDocumentsKeepTheWriterLoaded();
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
+    void savedParagraphLeavesTheCloseAsking();
     void escapeAsksOnce();
     void refusedEditIsFinal_data();
     void refusedEditIsFinal();
@@ -69,6 +78,24 @@ private:
         const bool closed = w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closed;
+    }
+    // The estimate closed as the user closes it.
+    static void closeEstimate(TEGDESK *desk, const QString &path)
+    {
+        if (path == QLatin1String("Esc"))
+            QTest::keyClick(desk->focusWidget() ? desk->focusWidget() : desk, Qt::Key_Escape);
+        else if (path == QLatin1String("File Exit by mouse"))
+            QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+        else
+            desk->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QStringList titles(const ScriptedMessageBoxes &boxes)
+    {
+        QStringList asked;
+        for (const AskedBox &b : boxes.asked())
+            asked << b.title;
+        return asked;
     }
     static QString storeWith(const QString &letter)
     {
@@ -269,6 +296,65 @@ void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
     QVERIFY(gDocChanged);
 }
 
+void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    for (const char *path : {"Esc", "File Exit by mouse", "close box"}) {
+        QTest::addRow("%s, Cancel", path) << QString(path) << int(MsgBoxResult::Cancel);
+        QTest::addRow("%s, No", path) << QString(path) << int(MsgBoxResult::No);
+    }
+}
+
+// Free writing mailed under a title, the e-mail window closed by its close
+// box: the estimate comes back in front of the writer. Each of its closes
+// asks the writer's question first; Cancel keeps both windows and the text,
+// No is final and the run ends.
+void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
+{
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    Net::FakeConnectionProbe online(true);
+    SecretStore::Fake keyring;
+    basEmailAttacments::InstallEmailOpeners();
+    gDocumentType.clear();   // no document made since the start
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    QVERIFY(w && showActive(w));
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    QTest::keyClick(w->myrtf1, Qt::Key_Return);
+    QTest::keyClicks(w->myrtf1, QStringLiteral("Drip edge on every eave."));
+    {
+        ScriptedPrompts title({QStringLiteral("Valley note")});
+        QTest::keyClick(w->myrtf1, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(title.asked().value(0).title, QStringLiteral("Add a Document Title?"));
+    }
+    auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(email && email->isVisible());
+    {
+        ScriptedMessageBoxes none;
+        email->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(titles(none), QStringList());
+    }
+    QVERIFY(w && w->isVisible());
+    QVERIFY(showActive(desk));
+
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    closeEstimate(desk, path);
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    if (MsgBoxResult(answer) == MsgBoxResult::Cancel) {
+        QVERIFY(desk->isVisible());
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield.\r\nDrip edge on every eave."));
+    } else {
+        QVERIFY(!desk->isVisible());
+        QVERIFY(w.isNull());
+    }
+}
+
 void tst_frmRichText_window::sameLengthEditCountsAsAChange()
 {
     open();
@@ -357,6 +443,29 @@ void tst_frmRichText_window::paragraphNeedsAName()
     ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QVERIFY(closeBox());
     QVERIFY(w.isNull());
+}
+
+// Saving the paragraph in hand clears its change mark only: text typed
+// after it is asked about when the writer closes.
+void tst_frmRichText_window::savedParagraphLeavesTheCloseAsking()
+{
+    open();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    w->cboProposal->setFocus();
+    QTest::keyClicks(w->cboProposal, QStringLiteral("Valleys"));
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);             // made new
+        QTest::keyClicks(w->myrtf1, QStringLiteral(" Closed cut."));
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);             // saved again, as the current one
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QVERIFY(!gParagraphsChanged);
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" Metal too."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    QVERIFY(!closeBox());
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    QVERIFY(w && w->isVisible());
 }
 
 // Esc does what File > Exit does, from the text and from another control.
