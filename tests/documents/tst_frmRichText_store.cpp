@@ -11,6 +11,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfModel.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
@@ -43,6 +44,8 @@ private slots:
     void storeTestsForTheClose();
     void failedSaveLeavesTheDocumentUnsaved();
     void newAsksAboutTheWritersDocument();
+    void jobCommandsAskAboutTheWritersDocument_data();
+    void jobCommandsAskAboutTheWritersDocument();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -461,6 +464,48 @@ void tst_frmRichText_store::newAsksAboutTheWritersDocument()
     QVERIFY(gProposalSaved);
     w = Forms::get<frmRichText>();
     QCOMPARE(reopened(QStringLiteral("Proposal")).contains(QLatin1String("Price good for 30 days.")), true);
+}
+
+void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument_data()
+{
+    QTest::addColumn<QString>("entry"); // empty: the job in the recent list
+    QTest::newRow("New") << QStringLiteral("xxmnuNew");
+    QTest::newRow("Open") << QStringLiteral("xxmnuOpen");
+    QTest::newRow("recent job") << QString();
+}
+
+// Every File entry that unloads the writer asks about its unsaved document
+// first; Cancel leaves the estimate and the document as they were.
+void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument()
+{
+    QFETCH(QString, entry);
+    QVERIFY(!savedJob().isEmpty());
+    proposalWithALine();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    auto *file = desk->findChild<QMenu *>(QStringLiteral("xxmnuFile"));
+    Dialogs::ScriptedDialogs noDialog;
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    if (!entry.isEmpty()) {
+        QVERIFY(clickMenu(desk, file, desk->findChild<QAction *>(entry)));
+    } else {
+        // File > Recent Files, then the job in its list.
+        auto *recent = desk->findChild<QMenu *>(QStringLiteral("xxmnuRFilesRecent"));
+        QVERIFY(clickMenu(desk, file, recent->menuAction()));
+        QTRY_VERIFY(recent->isVisible());
+        QAction *job = desk->findChild<QAction *>(QStringLiteral("mnuRecentFiles(1)"));
+        QVERIFY(job->data().toString().endsWith(QLatin1String(".bid")));
+        const QPoint at = recent->actionGeometry(job).center();
+        for (int dy = -2; dy <= 2; ++dy)
+            QTest::mouseMove(recent, at + QPoint(0, dy));
+        QTest::mouseClick(recent, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document ?")});
+    QVERIFY(noDialog.asked().isEmpty());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
+    QVERIFY(gDocNeedsSaving);
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
 }
 
 int main(int argc, char **argv)
