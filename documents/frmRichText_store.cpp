@@ -154,8 +154,15 @@ bool frmRichText::storeAndSaveJob(bool printed)
     desk->Show();
     desk->repaint();
     desk->mnuSave();
-    if (gLastSaveSucceeded)
+    if (gLastSaveSucceeded) {
+        // The job file holds the document: nothing in the writer is unsaved.
+        gDocNeedsSaving = false;
+        gDocumentOpen = false;
+        gParagraphsChanged = false;
+        gDocTextChanged = false;
+        gDocChanged = false;
         return true;
+    }
     // A document counts as saved only once the job file holding it is on
     // the disk: the job goes back to what its file holds, and the document
     // stays in the writer, unsaved, for the close and New to ask about.

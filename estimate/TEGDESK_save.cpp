@@ -392,14 +392,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
         showSavedDocuments();
-        gDocNeedsSaving = false;
-        gDocumentOpen = false;
+        // The writer's text is not in the store unless the writer put it
+        // there (its own save clears its marks): it stays asked about.
         mJobFilePath = MyFile;
         showJobCaption(gSaveByMode != 0);
-        line = 170;
-        gParagraphsChanged = false;
-        gDocTextChanged = false;
-        gDocChanged = false;
         line = 180;
         // Loaded hidden: the link files the customer through its boxes and buttons.
         frmPhone::Load();

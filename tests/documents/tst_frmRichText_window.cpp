@@ -42,6 +42,7 @@ private slots:
     void estimateExitAsksAboutTheWritersEdit();
     void estimateCloseAsksAboutTheMailedDraft_data();
     void estimateCloseAsksAboutTheMailedDraft();
+    void estimateSaveLeavesTheDraftAsked();
     void storedDocumentsKeepTheWriterLoaded();
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
@@ -353,6 +354,35 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
         QVERIFY(!desk->isVisible());
         QVERIFY(w.isNull());
     }
+}
+
+// The estimate's own save does not take the writer's draft: the close
+// after it still asks about the draft.
+void tst_frmRichText_window::estimateSaveLeavesTheDraftAsked()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gSaveByMode = 0;
+    gDataRoot = m_dir.path();
+    desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+    desk->txtAddress->setText(QStringLiteral("1 Main St"));
+    desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    QVERIFY(w && showActive(w));
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    QVERIFY(showActive(desk));
+    {
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(titles(none), QStringList());
+    }
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Dana Roofing 2 Oak Ave.bid"))));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    closeEstimate(desk, QStringLiteral("File Exit by mouse"));
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    QVERIFY(desk->isVisible());
+    QVERIFY(w && w->isVisible());
 }
 
 void tst_frmRichText_window::sameLengthEditCountsAsAChange()
