@@ -297,6 +297,14 @@ void TEGDESK::printEstimate()
 
 void TEGDESK::openDocumentWriter()
 {
+    // A writer that holds text saved nowhere comes back with it, not emptied.
+    auto *loaded = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    if (loaded && loaded->HoldsUnsavedText()) {
+        loaded->show();
+        loaded->raise();
+        hide();
+        return;
+    }
     gDocumentOpen = false;
     setScreenMousePointer(11);
     auto *writer = Forms::get<frmRichText>();

@@ -356,8 +356,8 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
     }
 }
 
-// The estimate's own save does not take the writer's draft: the close
-// after it still asks about the draft.
+// The estimate's own save does not take the writer's draft: the writer's
+// key brings it back, and the close after it still asks about it.
 void tst_frmRichText_window::estimateSaveLeavesTheDraftAsked()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
@@ -378,6 +378,11 @@ void tst_frmRichText_window::estimateSaveLeavesTheDraftAsked()
         QCOMPARE(titles(none), QStringList());
     }
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Dana Roofing 2 Oak Ave.bid"))));
+    // The writer's key brings the draft back as it was.
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield."));
+    QVERIFY(showActive(desk));
     ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
     closeEstimate(desk, QStringLiteral("File Exit by mouse"));
     QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
