@@ -474,11 +474,14 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
 
 bool frmRichText::HoldsUnsavedText() const
 {
+    // An empty writer has nothing to lose.
+    if (myrtf1->Text().isEmpty())
+        return false;
     if (gDocNeedsSaving || gDocChanged)
         return true;
     if (gDocTextChanged && myrtf1->TextRTF() != mStartLengthMyrtf1)
         return true;
-    return !gDocumentOpen && gParagraphsChanged && !myrtf1->Text().isEmpty();
+    return !gDocumentOpen && gParagraphsChanged;
 }
 
 bool frmRichText::QueryUnsavedText()

@@ -181,6 +181,7 @@ public:
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
     // Text saved nowhere: a new or changed document, or a paragraph draft.
+    // An empty writer holds none.
     bool HoldsUnsavedText() const;
     // Asks, as the close box does, about text saved nowhere; false when the
     // user keeps the writer (Cancel, or a save that failed).

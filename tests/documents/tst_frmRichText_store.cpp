@@ -100,6 +100,7 @@ void tst_frmRichText_store::init()
                           &gCertificationPrintedDate})
         date->clear();
     gDocumentType.clear();
+    gDocNeedsSaving = gDocChanged = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
     Forms::get<TEGDESK>();
     w = Forms::get<frmRichText>();
 }
