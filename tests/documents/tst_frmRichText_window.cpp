@@ -1,3 +1,4 @@
+#include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -7,6 +8,7 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
@@ -17,6 +19,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/CTooltip.h"
@@ -299,20 +302,26 @@ void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
 
 void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft_data()
 {
+    QTest::addColumn<bool>("proposal"); // else free writing, a paragraph draft
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("answer");
-    for (const char *path : {"Esc", "File Exit by mouse", "close box"}) {
-        QTest::addRow("%s, Cancel", path) << QString(path) << int(MsgBoxResult::Cancel);
-        QTest::addRow("%s, No", path) << QString(path) << int(MsgBoxResult::No);
+    for (const bool proposal : {false, true}) {
+        for (const char *path : {"Esc", "File Exit by mouse", "close box"}) {
+            for (const MsgBoxResult answer : {MsgBoxResult::Cancel, MsgBoxResult::No})
+                QTest::addRow("%s, %s, %s", proposal ? "new Proposal" : "draft", path,
+                              answer == MsgBoxResult::No ? "No" : "Cancel")
+                    << proposal << QString(path) << int(answer);
+        }
     }
 }
 
-// Free writing mailed under a title, the e-mail window closed by its close
-// box: the estimate comes back in front of the writer. Each of its closes
-// asks the writer's question first; Cancel keeps both windows and the text,
-// No is final and the run ends.
+// Free writing mailed under a title, or a new Proposal mailed, the e-mail
+// window closed by its close box: the estimate comes back in front of the
+// writer. Each of its closes asks the writer's own question first; Cancel
+// keeps both windows and the text, No is final and the run ends.
 void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
 {
+    QFETCH(bool, proposal);
     QFETCH(QString, path);
     QFETCH(int, answer);
     Net::FakeConnectionProbe online(true);
@@ -321,16 +330,30 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
     gDocumentType.clear();   // no document made since the start
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
-    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    if (proposal) {
+        basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
+        gSaveByMode = 0;
+        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+        desk->txtAddress->setText(QStringLiteral("1 Main St"));
+        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+        QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+        ScriptedMessageBoxes noPrice({MsgBoxResult::Yes});
+        clickCell(desk->DocGrid, 1, 4);
+        QCOMPARE(titles(noPrice), QStringList{QStringLiteral("Price missing")});
+    } else {
+        QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    }
     w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
     QVERIFY(w && showActive(w));
+    w->myrtf1->setFocus();
     QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
     QTest::keyClick(w->myrtf1, Qt::Key_Return);
     QTest::keyClicks(w->myrtf1, QStringLiteral("Drip edge on every eave."));
+    const QString typed = w->myrtf1->Text();
     {
         ScriptedPrompts title({QStringLiteral("Valley note")});
         QTest::keyClick(w->myrtf1, Qt::Key_E, Qt::ControlModifier);
-        QCOMPARE(title.asked().value(0).title, QStringLiteral("Add a Document Title?"));
+        QCOMPARE(title.asked().size(), proposal ? 0 : 1);
     }
     auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
     QVERIFY(email && email->isVisible());
@@ -345,11 +368,12 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
 
     ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
     closeEstimate(desk, path);
-    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    QCOMPARE(titles(boxes), QStringList{proposal ? QStringLiteral("Save Document ?")
+                                                 : QStringLiteral("Save as a New Paragraph?")});
     if (MsgBoxResult(answer) == MsgBoxResult::Cancel) {
         QVERIFY(desk->isVisible());
         QVERIFY(w && w->isVisible());
-        QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield.\r\nDrip edge on every eave."));
+        QCOMPARE(w->myrtf1->Text(), typed);
     } else {
         QVERIFY(!desk->isVisible());
         QVERIFY(w.isNull());
