@@ -117,6 +117,7 @@ void tst_frmRichText_window::init()
     gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
     gDocWindowMayClose = false;
     gLastSaveSucceeded = false;
+    gProposalSaved = gChangeOrderSaved = gInvoiceSaved = gLetterSaved = gCertificationSaved = false;
     gSentencesToCursor = true;
     gDocumentType = QStringLiteral("Proposal");
     m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
