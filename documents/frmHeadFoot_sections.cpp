@@ -157,24 +157,39 @@ void frmHeadFoot::cboHeader_KeyPress(int &KeyAscii)
 void frmHeadFoot::cboHeader_Click()
 {
     const int index = cboHeader->ListIndex();
-    if (index < 0 || mSaving)
+    if (index < 0 || mSaving || mShowingLoaded)
         return;
     if (mTextChanged && !rftHeaderFooter->Text().isEmpty()) {
         const MsgBoxResult answer = MsgBox(QStringLiteral("Do you want to save changes?"),
                                            MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbDefaultButton2
                                                + MsgBoxStyle::vbInformation,
                                            App::Title());
-        if (answer == MsgBoxResult::Cancel)
+        if (answer == MsgBoxResult::Cancel) {
+            showLoadedSection();
             return;
+        }
         if (answer == MsgBoxResult::Yes) {
             // The save shows the picked section afterwards; a refused or
-            // failed save keeps the edits in the editor.
+            // failed save keeps the edits in the editor, and their name.
             cmdSave_Click();
+            if (mTextChanged)
+                showLoadedSection();
             return;
         }
         mTextChanged = false;
     }
     LoadSection(index);
+}
+
+void frmHeadFoot::showLoadedSection()
+{
+    FlagScope showing(mShowingLoaded);
+    cboHeader->setListIndex(mLoadedSection);
+}
+
+QString frmHeadFoot::loadedSectionName() const
+{
+    return mLoadedSection >= 0 ? cboHeader->List(mLoadedSection) : cboHeader->Text();
 }
 
 void frmHeadFoot::LoadSection(int index)

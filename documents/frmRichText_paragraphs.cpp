@@ -125,12 +125,6 @@ void frmRichText::connectLibraries()
     centralWidget()->installEventFilter(new MouseMoveWatch(this, [this](QMouseEvent *e) {
         Form_MouseMove(int(e->buttons()), 0, e->position().x() * 15, e->position().y() * 15);
     }));
-    // The notice panel draws its strip in the border colour.
-    if (!picBtmMsg->findChild<QWidget *>(QStringLiteral("picTipBorder"))) {
-        auto *strip = new QWidget(picBtmMsg);
-        strip->setObjectName(QStringLiteral("picTipBorder"));
-        place(strip, 0, 0, Width(picBtmMsg), 135);
-    }
 }
 
 void frmRichText::libraryNotice(const QString &message)
@@ -270,15 +264,13 @@ void frmRichText::cmdSave_Click()
         if (answer == QLatin1String("No"))
             return;
         // Closed without an answer: made new, then saved as the current one.
-        gDocWindowMayClose = true;
         mParagraphName.clear();
     }
     if (cboProposal->ListIndex() < 0)
         return;
-    const bool current = mParagraphName == cboProposal->Text();
+    // The save clears the change mark, so the close does not ask about this
+    // text again; only the end of the run lets the writer close unasked.
     SaveParagraph();
-    if (current)
-        gDocWindowMayClose = true;
 }
 
 bool frmRichText::Newparagraph()

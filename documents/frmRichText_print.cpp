@@ -55,10 +55,11 @@ void frmRichText::pPrint()
                 return;
             }
             line = 40;
-            if (!storeMyrtf1())
+            if (!storeAndSaveJob(true)) {
+                // Printed, but on no disk: the writer keeps it, unsaved.
+                show();
                 return;
-            FillPrintedDocuments();
-            Forms::get<TEGDESK>()->mnuSave();
+            }
             gDocChanged = false;
         }
         line = 50;

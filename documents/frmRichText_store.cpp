@@ -138,6 +138,40 @@ bool frmRichText::storeMyrtf1()
     return true;
 }
 
+bool frmRichText::storeAndSaveJob(bool printed)
+{
+    const QByteArray before = rtbRoof->TextRTFBytes();
+    const StoreSection *s = storeSection(gDocumentType);
+    const bool wasSaved = s && *s->saved;
+    if (!storeMyrtf1()) {
+        // Nothing was stored, so nothing may be saved as if it were.
+        gLastSaveSucceeded = false;
+        return false;
+    }
+    if (printed)
+        FillPrintedDocuments();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->Show();
+    desk->repaint();
+    desk->mnuSave();
+    if (gLastSaveSucceeded) {
+        // The job file holds the document: nothing in the writer is unsaved.
+        gDocNeedsSaving = false;
+        gDocumentOpen = false;
+        gParagraphsChanged = false;
+        gDocTextChanged = false;
+        gDocChanged = false;
+        return true;
+    }
+    // A document counts as saved only once the job file holding it is on
+    // the disk: the job goes back to what its file holds, and the document
+    // stays in the writer, unsaved, for the close and New to ask about.
+    rtbRoof->setTextRTFBytes(before);
+    if (s)
+        *s->saved = wasSaved;
+    return false;
+}
+
 void frmRichText::LoadSavedDocument(const QString &document)
 {
     int line = 0;
@@ -181,17 +215,8 @@ void frmRichText::SaveDocument()
         line = 10;
         hide();
         line = 20;
-        if (!storeMyrtf1()) {
-            // Nothing was stored, so nothing may be saved as if it were.
-            gLastSaveSucceeded = false;
+        if (!storeAndSaveJob(false))
             show();
-            return;
-        }
-        line = 30;
-        TEGDESK *desk = Forms::get<TEGDESK>();
-        desk->Show();
-        desk->repaint();
-        desk->mnuSave();
     } catch (const AppError &e) {
         gLastSaveSucceeded = false;
         show();

@@ -25,6 +25,7 @@
 #include "platform/system/msgbox.h"
 #include "printing/modPrinter.h"
 #include "ui/CTooltip.h"
+#include "ui/basFadeMessagePic.h"
 #include "ui/modComboBoxToolTips.h"
 
 #include <QCloseEvent>
@@ -100,9 +101,10 @@ void frmRichText::buildLibraryPanel()
     cmdRefresh = named(new ClikpadButton(Frame2, QStringLiteral("Refresh")), QStringLiteral("cmdRefresh"));
     cmdSaveWords = named(new ClikpadButton(Frame2, QStringLiteral("Save")), QStringLiteral("cmdSaveWords"));
 
-    picBtmMsg = named(new PictureBox(this), QStringLiteral("picBtmMsg"));
-    lblMsg = named(new Label(picBtmMsg), QStringLiteral("lblMsg"));
-    picBtmMsg->hide();
+    // The notice panel the designer shows: its text below its strip, the
+    // whole of it inside the client area.
+    picBtmMsg = basFadeMessagePic::makeNoticePanel(centralWidget(), 0, 0);
+    lblMsg = picBtmMsg->findChild<Label *>(QStringLiteral("lblMsg"));
     PicWait = named(new PictureBox(this), QStringLiteral("PicWait"));
     PicWait->hide();
 
@@ -120,8 +122,6 @@ void frmRichText::buildLibraryPanel()
     place(cmdHelpCbo, 4260, 330, 375, 375);
     place(cmdRefresh, 4695, 330, 795, 375);
     place(cmdSaveWords, 5550, 330, 615, 375);
-    place(picBtmMsg, 0, 0, 3375, 495);
-    place(lblMsg, 60, 60, 3255, 375);
     place(PicWait, 0, 0, 480, 480);
     for (QWidget *w : {static_cast<QWidget *>(picComboHolder), static_cast<QWidget *>(Frame1),
                        static_cast<QWidget *>(Frame2), static_cast<QWidget *>(Option1[0]),
@@ -400,7 +400,10 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                     gParagraphsChanged = false;
                     gDocChanged = false;
                 } else {
+                    // The edit is on no disk: the writer stays in front with it.
                     show();
+                    Cancel = true;
+                    return;
                 }
             } else {
                 dropRefusedEdit();
@@ -421,8 +424,10 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                     MsgBox(QStringLiteral("Save as a new paragraph ?"),
                            MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation,
                            QStringLiteral("Save as a New Paragraph?"));
+                // A refusal keeps the draft in front, also when the estimate asked.
                 if (answer == MsgBoxResult::Cancel) {
                     Cancel = true;
+                    show();
                     return;
                 }
                 if (answer == MsgBoxResult::Yes) {
@@ -432,11 +437,19 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                                               "The name \"Paragraphs\" cannot be used"),
                                MsgBoxStyle::vbExclamation, QStringLiteral("Insufficient data"));
                         Cancel = true;
+                        show();
                         cboProposal->setFocus();
                         return;
                     }
                     cmdSave_Click();
+                    if (gParagraphsChanged) {
+                        Cancel = true;
+                        show();
+                        return;
+                    }
                 } else {
+                    // No is final: nothing asks about this draft again.
+                    gParagraphsChanged = false;
                     showEstimateWindow();
                 }
                 Cancel = false;
@@ -457,6 +470,29 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
             showEstimateWindow();
         }
     });
+}
+
+bool frmRichText::HoldsUnsavedText() const
+{
+    // An empty writer has nothing to lose.
+    if (myrtf1->Text().isEmpty())
+        return false;
+    if (gDocNeedsSaving || gDocChanged)
+        return true;
+    if (gDocTextChanged && myrtf1->TextRTF() != mStartLengthMyrtf1)
+        return true;
+    return !gDocumentOpen && gParagraphsChanged;
+}
+
+bool frmRichText::QueryUnsavedText()
+{
+    if (!HoldsUnsavedText())
+        return true;
+    bool refused = false;
+    Form_QueryUnload(refused, 1);
+    // A writer that refused and hid keeps the job's stored documents, not
+    // the user's text: only one left in front holds what was not saved.
+    return !(refused && isVisible());
 }
 
 // The writer goes back to the document as the job holds it, so neither the

@@ -298,6 +298,16 @@ void EditorFrame::setBox(RichTextBox *box)
     connect(box, &RichTextBox::Change, this, &EditorFrame::box_Change);
     connect(box, &RichTextBox::Click, this, &EditorFrame::box_Click);
     connect(box, &RichTextBox::KeyDown, this, &EditorFrame::box_KeyDown);
+    // The key the Edit menu shows for Select All works in the text too.
+    connect(box, &RichTextBox::KeyDown, this, [this](int &KeyCode, int Shift) {
+        constexpr int vbKeyA = 65, vbCtrlMask = 2;
+        if (KeyCode != vbKeyA || Shift != vbCtrlMask)
+            return;
+        if (QAction *all = findChild<QAction *>(QStringLiteral("xxxmnuSelectAll"))) {
+            all->trigger();
+            KeyCode = 0;
+        }
+    });
     connect(box, &RichTextBox::KeyPress, this, &EditorFrame::box_KeyPress);
     connect(box, &RichTextBox::MouseMove, this, &EditorFrame::box_MouseMove);
     connect(box, &RichTextBox::MouseUp, this, &EditorFrame::box_MouseUp);

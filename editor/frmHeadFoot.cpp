@@ -198,7 +198,7 @@ void frmHeadFoot::Form_QueryUnload(bool &cancel)
 {
     if (mTextChanged && !rftHeaderFooter->Text().isEmpty()) {
         const MsgBoxResult answer =
-            MsgBox(QStringLiteral("File has changed. Do you wish to save ") + cboHeader->Text() + QLatin1Char('?'),
+            MsgBox(QStringLiteral("File has changed. Do you wish to save ") + loadedSectionName() + QLatin1Char('?'),
                    MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbQuestion, QStringLiteral("Tegwell - Save?"));
         if (answer == MsgBoxResult::Cancel) {
             cancel = true;

@@ -77,6 +77,11 @@ protected:
 
 private:
     bool mSaving = false;
+    // Set while the list is put back on the section being edited.
+    bool mShowingLoaded = false;
+    void showLoadedSection();
+    // The name of the section the editor holds; the list may show another.
+    QString loadedSectionName() const;
     bool mUnloadCodeRan = false;
     void Form_Load();
     // The template file into TextHidden and the section list from it.

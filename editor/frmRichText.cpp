@@ -387,9 +387,6 @@ void frmRichText::Form_Resize()
     const int height = std::max(0, Height(this) - 820 - bars);
     place(myrtf1, Left(myrtf1), top, std::max(0, Width(this) - 450), height);
     place(picSideRuler, Left(picSideRuler), top - 20, Width(picSideRuler), Height(picSideRuler));
-    // The notice strip keeps the bottom-right corner.
-    place(picBtmMsg, std::max(0, Width(this) - Width(picBtmMsg) - 120),
-          std::max(0, Height(this) - Height(picBtmMsg) - 120), Width(picBtmMsg), Height(picBtmMsg));
 }
 
 void frmRichText::UpdateFormatBar()

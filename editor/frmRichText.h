@@ -58,7 +58,7 @@ public:
     ClikpadButton *cmdRefresh;
     ClikpadButton *cmdSaveWords;
     // The notice strip and the busy picture.
-    PictureBox *picBtmMsg;
+    QWidget *picBtmMsg;
     Label *lblMsg;
     PictureBox *PicWait;
 
@@ -169,6 +169,9 @@ private:
     // docstore: storing that says whether the document went in, the print
     // guard, and the store tests the close asks.
     bool storeMyrtf1();
+    // Stores the document and saves the job; true once the file holds it.
+    // A printed document is marked printed with it.
+    bool storeAndSaveJob(bool printed);
     bool mPrinting = false;
 
 public:
@@ -177,6 +180,12 @@ public:
     bool StoreHoldsADocument() const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
+    // Text saved nowhere: a new or changed document, or a paragraph draft.
+    // An empty writer holds none.
+    bool HoldsUnsavedText() const;
+    // Asks, as the close box does, about text saved nowhere; false when the
+    // user keeps the writer (Cancel, or a save that failed).
+    bool QueryUnsavedText();
 
     // ---- the writer's editor: commands, events, files, caret (writer) ----
 public:

@@ -796,6 +796,9 @@ private:
     enum class SaveAnswer { Saved, No, Cancelled };
     SaveAnswer askToSave(const QString &prompt);
     bool askToSaveJobCostGrid();
+    // The writer's text that is saved nowhere, asked about as its close box
+    // asks; false when the user keeps the writer.
+    bool askAboutWritersText();
     void showJobCaption(bool byLastName);
     bool requiredFieldsFilled();
     void markRequiredFields();
@@ -862,6 +865,8 @@ private:
     void fillCustomerFields(BidRecord &r);
     void fillJobCostFields(BidRecord &r);
     void fillDocumentFields(BidRecord &r);
+    // The Document Manager shows a document saved once the file holding it is written.
+    void showSavedDocuments();
     void fillSettingsFields(BidRecord &r);
     void copyToFlashDrive(const QString &file);
     void reportShortenedLists();

@@ -216,6 +216,10 @@ TEGDESK::SaveAnswer TEGDESK::askToSave(const QString &prompt)
 void TEGDESK::newEstimate()
 {
     commitOpenEditor();
+    // Clearing unloads the writer: its text saved nowhere is asked about
+    // first, as Exit asks, whatever the estimate's own state.
+    if (!askAboutWritersText())
+        return;
     if (!mIsDirty) {
         if (!askToSaveJobCostGrid() || !clearEstimate())
             return;
@@ -261,6 +265,8 @@ void TEGDESK::focusRequiredField()
 void TEGDESK::openEstimate()
 {
     commitOpenEditor();
+    if (!askAboutWritersText())
+        return;
     if (!mIsDirty) {
         if (askToSaveJobCostGrid())
             mnuOpen();
@@ -291,6 +297,14 @@ void TEGDESK::printEstimate()
 
 void TEGDESK::openDocumentWriter()
 {
+    // A writer that holds text saved nowhere comes back with it, not emptied.
+    auto *loaded = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    if (loaded && loaded->HoldsUnsavedText()) {
+        loaded->show();
+        loaded->raise();
+        hide();
+        return;
+    }
     gDocumentOpen = false;
     setScreenMousePointer(11);
     auto *writer = Forms::get<frmRichText>();

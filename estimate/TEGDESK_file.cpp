@@ -85,6 +85,13 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
             Cancel = true;
         };
         commitOpenEditor();
+        // The writer's text saved nowhere is asked about first, as its close
+        // box asks: the end of the run would otherwise drop it unasked, and
+        // its save saves the job too.
+        if (!askAboutWritersText()) {
+            Cancel = true;
+            return;
+        }
         if (mQuickGridDirty) {
             const MsgBoxResult a = ask(QStringLiteral("The text in Quick Grid has changed.    "),
                                        QStringLiteral("Save changes to Quick Grid ?"));
@@ -129,17 +136,6 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
                 return;
             }
         }
-        // An edited document in the writer is asked about as its close box
-        // asks; the end of the run would otherwise drop it unasked.
-        auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
-        if (writer && (gDocChanged || gDocNeedsSaving || gDocTextChanged)) {
-            bool refused = false;
-            writer->Form_QueryUnload(refused, 1);
-            if (refused && writer->isVisible()) {
-                Cancel = true;
-                return;
-            }
-        }
         // A heading left unsaved behind the designer's Main is asked about
         // now, once; the run would otherwise end without it.
         if (auto *designer = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")))) {
@@ -154,6 +150,12 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Form_QueryUnload"), 0, e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral("Form_QueryUnload"), 0);
     }
+}
+
+bool TEGDESK::askAboutWritersText()
+{
+    auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    return !writer || writer->QueryUnsavedText();
 }
 
 // The template's typed changes: Yes saves it; false when the user cancels.

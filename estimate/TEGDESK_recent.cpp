@@ -166,6 +166,9 @@ void TEGDESK::ShowRecent()
 void TEGDESK::mnuRecentFiles_Click(int Index)
 {
     commitOpenEditor();
+    // Opening unloads the writer: its unsaved text is asked about first.
+    if (!askAboutWritersText())
+        return;
     if (mIsDirty) {
         const MsgBoxResult answer = MsgBox(QStringLiteral("The text in Tegwell has changed.\r\nDo you want to save changes? "),
                                            67, QStringLiteral("Save changes to Tegwell ? "));

@@ -391,14 +391,11 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
-        gDocNeedsSaving = false;
-        gDocumentOpen = false;
+        showSavedDocuments();
+        // The writer's text is not in the store unless the writer put it
+        // there (its own save clears its marks): it stays asked about.
         mJobFilePath = MyFile;
         showJobCaption(gSaveByMode != 0);
-        line = 170;
-        gParagraphsChanged = false;
-        gDocTextChanged = false;
-        gDocChanged = false;
         line = 180;
         // Loaded hidden: the link files the customer through its boxes and buttons.
         frmPhone::Load();
@@ -530,7 +527,15 @@ void TEGDESK::fillDocumentFields(BidRecord &r)
             r.*d.recAmount = cellCurrency(DocGrid->TextMatrix(d.row, 1));
         r.*d.recPrintedDate = *d.printedDate;
         r.*d.recPrinted = *d.printed;
-        DocGrid->setTextMatrix(d.row, 2, today.trimmed());
+    }
+}
+
+void TEGDESK::showSavedDocuments()
+{
+    for (const DocumentSlot &d : documentSlots()) {
+        if (!*d.saved)
+            continue;
+        DocGrid->setTextMatrix(d.row, 2, todayShortDate().trimmed());
         DocGrid->setRow(d.row);
         DocGrid->setCol(4);
         DocGrid->setCellPicture(documentPicture(179));

@@ -18,6 +18,7 @@
 #include "capture/FakeScreen.h"
 
 #include <QFile>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,7 @@ private slots:
     void switchingSectionsAsks_data();
     void switchingSectionsAsks();
     void cancelledSwitchSavesIntoTheEditedSection();
+    void cancelledPicksKeepTheEditedSectionNamed();
     void refusedSaveOnSwitchKeepsTheEdits();
     void refusedSavesWriteNothing_data();
     void refusedSavesWriteNothing();
@@ -232,7 +234,9 @@ void tst_frmHeadFoot_sections::switchingSectionsAsks()
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
     QCOMPARE(boxes.asked()[0].style, 3 + 256 + 64);
     QCOMPARE(box()->Text(), shown);
-    QCOMPARE(w->cboHeader->Text(), QStringLiteral("B"));
+    // The list names the section the editor holds.
+    QCOMPARE(w->cboHeader->Text(), MsgBoxResult(answer) == MsgBoxResult::Cancel ? QStringLiteral("A")
+                                                                                : QStringLiteral("B"));
     if (MsgBoxResult(answer) == MsgBoxResult::No)
         QCOMPARE(fileBytes(headings()), original);
     else
@@ -250,14 +254,44 @@ void tst_frmHeadFoot_sections::cancelledSwitchSavesIntoTheEditedSection()
         ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
         pick(2);
     }
-    QCOMPARE(w->cboHeader->Text(), QStringLiteral("C"));
+    QCOMPARE(w->cboHeader->Text(), QStringLiteral("A"));
     QCOMPARE(w->mLoadedSection, 0);
     w->cmdSave_Click();
     QCOMPARE(plainOf(fileBytes(headings())),
              QStringLiteral("One+\r\nxxEnd of A\r\nTwo\r\nxxEnd of B\r\nThree\r\nxxEnd of C"));
-    // Then it shows the section named in the list.
-    QCOMPARE(box()->Text(), QStringLiteral("Three\r\n"));
-    QCOMPARE(w->mLoadedSection, 2);
+    // Then it shows the section as saved, still named in the list.
+    QCOMPARE(box()->Text(), QStringLiteral("One+\r\n"));
+    QCOMPARE(w->cboHeader->Text(), QStringLiteral("A"));
+    QCOMPARE(w->mLoadedSection, 0);
+}
+
+// Sections picked from the list by the keyboard, as the user picks them:
+// after a Cancel the list names the section in the editor, and so does the
+// close's question.
+void tst_frmHeadFoot_sections::cancelledPicksKeepTheEditedSectionNamed()
+{
+    open();
+    w->cboHeader->setFocus();
+    QTest::keyClick(w->cboHeader, Qt::Key_Down);
+    const QString proposal = w->cboHeader->List(0);   // "Proposal ", as its marker names it
+    QCOMPARE(w->cboHeader->Text(), proposal);
+    box()->setSelStart(0);
+    QTest::keyClicks(box(), "Revised ");
+    w->cboHeader->setFocus();
+    for (int pickAgain = 0; pickAgain < 2; ++pickAgain) {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QTest::keyClick(w->cboHeader, Qt::Key_Down);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Do you want to save changes?"));
+        QCOMPARE(w->cboHeader->Text(), proposal);
+        QVERIFY(box()->Text().startsWith(QStringLiteral("Revised ")));
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    w->windowHandle()->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("File has changed. Do you wish to save ") + proposal + QLatin1Char('?'));
+    QVERIFY(w->isVisible());
+    QCOMPARE(fileBytes(headings()), shippedHeadings());
 }
 
 void tst_frmHeadFoot_sections::refusedSaveOnSwitchKeepsTheEdits()
@@ -270,6 +304,7 @@ void tst_frmHeadFoot_sections::refusedSaveOnSwitchKeepsTheEdits()
     pick(1);
     QCOMPARE(boxes.asked().size(), 2);
     QCOMPARE(box()->Text(), QStringLiteral("xxEnd One\r\n"));
+    QCOMPARE(w->cboHeader->Text(), QStringLiteral("A"));
     QCOMPARE(w->mLoadedSection, 0);
     QVERIFY(w->mTextChanged);
     QCOMPARE(fileBytes(headings()), original);

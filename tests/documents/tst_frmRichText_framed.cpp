@@ -3,7 +3,10 @@
 #include "estimate/DeskFixture.h"
 
 #include "editor/frmRichText.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
@@ -12,6 +15,7 @@
 #include "support/ScreenFit.h"
 #include "support/WindowManagerSync.h"
 
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -21,6 +25,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void letterFromTheDocumentManagerOpensOnTheWorkArea();
+    void paragraphNoticeShowsWhole();
 
 private:
     WindowManagerSync::Openbox m_windowManager;
@@ -76,6 +81,48 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
              qPrintable(QStringLiteral("document ends at %1 in %2").arg(box.bottom()).arg(writer->height())));
     const QRect shade(writer->imgMargin->mapTo(writer, QPoint(0, 0)), writer->imgMargin->size());
     QCOMPARE(shade.right(), writer->width() - 1);
+}
+
+// A new paragraph saved by the panel's Save button: its notice stands whole
+// inside the window and on the screen, its text below the notice's strip.
+void tst_frmRichText_framed::paragraphNoticeShowsWhole()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(QTest::qWaitForWindowExposed(writer));
+    QVERIFY(WindowManagerSync::settled(writer));
+    writer->myrtf1->setFocus();
+    QTest::keyClicks(writer->myrtf1, QStringLiteral("All valleys get ice shield."));
+    writer->cboProposal->setFocus();
+    QTest::keyClicks(writer->cboProposal, QStringLiteral("Valleys"));
+    const QRect area = Screen::toPixels(Screen::workAreaTwips());
+    QStringList cut;
+    QString caption;
+    // Looked at while it is up: the notice stays for its pause, then goes.
+    QTimer::singleShot(300, writer, [&] {
+        QWidget *panel = writer->picBtmMsg;
+        QWidget *strip = panel->findChild<QWidget *>(QStringLiteral("picTipBorder"));
+        QLabel *label = writer->lblMsg;
+        caption = label->text();
+        const QRect inWindow(panel->mapTo(writer, QPoint(0, 0)), panel->size());
+        if (!panel->isVisible() || !writer->rect().contains(inWindow))
+            cut << QStringLiteral("panel at %1,%2 %3x%4 in %5x%6").arg(inWindow.x()).arg(inWindow.y())
+                       .arg(inWindow.width()).arg(inWindow.height()).arg(writer->width()).arg(writer->height());
+        const QRect onScreen(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        if (!area.contains(onScreen))
+            cut << QStringLiteral("panel off the work area at %1,%2").arg(onScreen.x()).arg(onScreen.y());
+        const QRect text(label->mapTo(panel, QPoint(0, 0)), QSize(label->width(), label->fontMetrics().height()));
+        if (!panel->rect().contains(text))
+            cut << QStringLiteral("text cut by the panel's edge");
+        if (strip && text.top() < strip->geometry().bottom())
+            cut << QStringLiteral("text under the strip");
+    });
+    QTest::mouseClick(writer->cmdSave, Qt::LeftButton);
+    QCOMPARE(caption, QStringLiteral("Paragraphs updated "));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_frmRichText_framed)

@@ -303,7 +303,10 @@ void tst_frmRichText_paragraphs::savingKeepsFormattingAndDropsEmptyLines()
     w->cmdSave_Click();
     QCOMPARE(boxes.asked().size(), 0);
     QCOMPARE(noticeShown(), QString("Paragraph Saved "));
-    QVERIFY(gDocWindowMayClose);
+    // The close asks no more about the saved text; the writer's close is
+    // still asked about whatever comes next.
+    QVERIFY(!gParagraphsChanged);
+    QVERIFY(!gDocWindowMayClose);
     const QString shown = w->myrtf1->Text();
     QVERIFY(shown.startsWith(QString::fromUtf8("\u2022\tReplace broken")));
     QVERIFY(shown.endsWith("re-nail as needed\r\nBold"));

@@ -1,14 +1,23 @@
+#include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfModel.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/FullDisk.h"
+#include "support/GridClicks.h"
+#include "support/MenuClicks.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -33,6 +42,10 @@ private slots:
     void printedMarks();
     void storeTestsForTheClose_data();
     void storeTestsForTheClose();
+    void failedSaveLeavesTheDocumentUnsaved();
+    void newAsksAboutTheWritersDocument();
+    void jobCommandsAskAboutTheWritersDocument_data();
+    void jobCommandsAskAboutTheWritersDocument();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -55,6 +68,17 @@ private:
         return {gProposalSaved, gChangeOrderSaved, gInvoiceSaved, gLetterSaved, gCertificationSaved};
     }
     static QStringList jobFiles() { return QDir(gDataRoot).entryList({QStringLiteral("*.bid")}, QDir::Files); }
+    static QStringList titles(const ScriptedMessageBoxes &boxes)
+    {
+        QStringList asked;
+        for (const AskedBox &b : boxes.asked())
+            asked << b.title;
+        return asked;
+    }
+    // The job saved by File > Save, as the user saves it; its file's path.
+    QString savedJob();
+    // A new Proposal made from the Document Manager, a line typed in it.
+    void proposalWithALine();
 };
 
 namespace {
@@ -76,6 +100,7 @@ void tst_frmRichText_store::init()
                           &gCertificationPrintedDate})
         date->clear();
     gDocumentType.clear();
+    gDocNeedsSaving = gDocChanged = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
     Forms::get<TEGDESK>();
     w = Forms::get<frmRichText>();
 }
@@ -238,15 +263,17 @@ void tst_frmRichText_store::savingStoresAndSavesTheJob()
     desk->hide();
     {
         // Without the customer's names the job is not saved; the document
-        // stays stored for the next try.
+        // is not saved either: the writer keeps it for the next try.
         ScriptedMessageBoxes boxes;
         w->SaveDocument();
         QCOMPARE(gLastSaveSucceeded, false);
         QCOMPARE(boxes.asked().size(), 1);
         QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save by Last Name"));
         QVERIFY(jobFiles().isEmpty());
-        QVERIFY(gCertificationSaved);
-        QVERIFY(store()->Text().contains(QLatin1String("22 Canyon Rd is complete.xxEnd of Certificate")));
+        QVERIFY(!gCertificationSaved);
+        QVERIFY(!store()->Text().contains(QLatin1String("22 Canyon Rd")));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->myrtf1->Text(), QStringLiteral("The roof at 22 Canyon Rd is complete."));
     }
     desk->txtFname->setText(QStringLiteral("Dana"));
     desk->txtLname->setText(QStringLiteral("Whitfield"));
@@ -334,5 +361,160 @@ void tst_frmRichText_store::storeTestsForTheClose()
     QCOMPARE(w->StoreHasText(), hasText);
 }
 
-QTEST_MAIN(tst_frmRichText_store)
+QString tst_frmRichText_store::savedJob()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
+    if (!showActive(desk))
+        return QString();
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("418 Alder Lane"));
+    ScriptedMessageBoxes none;
+    if (!clickMenu(desk, "xxmnuFile", "xxmnuSave") || !none.asked().isEmpty() || jobFiles().size() != 1)
+        return QString();
+    return gDataRoot + QLatin1Char('/') + jobFiles().first();
+}
+
+void tst_frmRichText_store::proposalWithALine()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(desk->PicCreateDocuments->isVisible());
+    {
+        ScriptedMessageBoxes noPrice({MsgBoxResult::Yes});
+        clickCell(desk->DocGrid, 1, 4);
+        QCOMPARE(titles(noPrice), QStringList{QStringLiteral("Price missing")});
+    }
+    w = Forms::get<frmRichText>();
+    QVERIFY(w->isVisible());
+    QVERIFY(gDocNeedsSaving);
+    w->myrtf1->setFocus();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("Price good for 30 days."));
+}
+
+// The job file is read-only: the writer's Save Document reports the failure
+// and leaves the document unsaved in the writer, where File > New asks
+// about it; No there is final.
+void tst_frmRichText_store::failedSaveLeavesTheDocumentUnsaved()
+{
+    const QString job = savedJob();
+    QVERIFY(!job.isEmpty());
+    const QByteArray saved = fileBytes(job);
+    ReadOnlyFile readOnly(job);
+    if (!readOnly.holds())
+        QSKIP("nothing stops this user's writes");
+    proposalWithALine();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);   // Main: "Save this Proposal ?"
+        QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Save this Proposal ?"));
+        QVERIFY(boxes.asked().size() >= 2);   // the failure is told
+    }
+    QCOMPARE(fileBytes(job), saved);
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
+    QVERIFY(!gProposalSaved);
+    QVERIFY(!store()->Text().contains(QLatin1String("Price good")));
+    QCOMPARE(desk->DocGrid->TextMatrix(1, 2), QString());
+    desk->DocGrid->setRow(1);
+    desk->DocGrid->setCol(4);
+    QCOMPARE(desk->DocGrid->CellPicture(), TEGDESK::documentPicture(182));
+
+    // The estimate in front again, as the e-mail window's close leaves it.
+    QVERIFY(showActive(desk));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuNew"));
+        QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document ?")});
+        QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Save this new Proposal?"));
+    }
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
+    QVERIFY(showActive(desk));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuNew"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document ?")});
+    QVERIFY(desk->txtLname->Text().isEmpty());
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmRichText")));
+    QCOMPARE(fileBytes(job), saved);
+}
+
+// A document never saved is asked about by File > New; Yes saves it with the
+// job, and the job opened again shows it saved today.
+void tst_frmRichText_store::newAsksAboutTheWritersDocument()
+{
+    const QString job = savedJob();
+    QVERIFY(!job.isEmpty());
+    proposalWithALine();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuNew"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document ?")});
+    }
+    QVERIFY(desk->txtLname->Text().isEmpty());
+    QVERIFY(!gProposalSaved);
+    QVERIFY(desk->FileOpen(job));
+    QCOMPARE(desk->DocGrid->TextMatrix(1, 2), QStringLiteral("3/7/2025"));
+    QVERIFY(gProposalSaved);
+    w = Forms::get<frmRichText>();
+    QCOMPARE(reopened(QStringLiteral("Proposal")).contains(QLatin1String("Price good for 30 days.")), true);
+}
+
+void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument_data()
+{
+    QTest::addColumn<QString>("entry"); // empty: the job in the recent list
+    QTest::newRow("New") << QStringLiteral("xxmnuNew");
+    QTest::newRow("Open") << QStringLiteral("xxmnuOpen");
+    QTest::newRow("recent job") << QString();
+}
+
+// Every File entry that unloads the writer asks about its unsaved document
+// first; Cancel leaves the estimate and the document as they were.
+void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument()
+{
+    QFETCH(QString, entry);
+    QVERIFY(!savedJob().isEmpty());
+    proposalWithALine();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    auto *file = desk->findChild<QMenu *>(QStringLiteral("xxmnuFile"));
+    Dialogs::ScriptedDialogs noDialog;
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    if (!entry.isEmpty()) {
+        QVERIFY(clickMenu(desk, file, desk->findChild<QAction *>(entry)));
+    } else {
+        // File > Recent Files, then the job in its list.
+        auto *recent = desk->findChild<QMenu *>(QStringLiteral("xxmnuRFilesRecent"));
+        QVERIFY(clickMenu(desk, file, recent->menuAction()));
+        QTRY_VERIFY(recent->isVisible());
+        QAction *job = desk->findChild<QAction *>(QStringLiteral("mnuRecentFiles(1)"));
+        QVERIFY(job->data().toString().endsWith(QLatin1String(".bid")));
+        const QPoint at = recent->actionGeometry(job).center();
+        for (int dy = -2; dy <= 2; ++dy)
+            QTest::mouseMove(recent, at + QPoint(0, dy));
+        QTest::mouseClick(recent, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document ?")});
+    QVERIFY(noDialog.asked().isEmpty());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
+    QVERIFY(gDocNeedsSaving);
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
+}
+
+int main(int argc, char **argv)
+{
+    // A bind mount makes a job file read-only for root too.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    QApplication app(argc, argv);
+    tst_frmRichText_store t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frmRichText_store.moc"

@@ -1,20 +1,29 @@
+#include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
+#include "mail/basEmailAttacments.h"
+#include "mail/frmMain.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/system/SecretStore.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "ui/CTooltip.h"
+#include "ui/ScriptedPrompts.h"
 
 #include <QAction>
 #include <QFile>
@@ -34,9 +43,13 @@ private slots:
     void exitAsksAsTheCloseBoxDoes_data();
     void exitAsksAsTheCloseBoxDoes();
     void estimateExitAsksAboutTheWritersEdit();
+    void estimateCloseAsksAboutTheMailedDraft_data();
+    void estimateCloseAsksAboutTheMailedDraft();
+    void estimateSaveLeavesTheDraftAsked();
     void storedDocumentsKeepTheWriterLoaded();
     void closeBoxHidesWhileTheStoreHoldsText();
     void paragraphNeedsAName();
+    void savedParagraphLeavesTheCloseAsking();
     void escapeAsksOnce();
     void refusedEditIsFinal_data();
     void refusedEditIsFinal();
@@ -70,6 +83,24 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closed;
     }
+    // The estimate closed as the user closes it.
+    static void closeEstimate(TEGDESK *desk, const QString &path)
+    {
+        if (path == QLatin1String("Esc"))
+            QTest::keyClick(desk->focusWidget() ? desk->focusWidget() : desk, Qt::Key_Escape);
+        else if (path == QLatin1String("File Exit by mouse"))
+            QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuExit"));
+        else
+            desk->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QStringList titles(const ScriptedMessageBoxes &boxes)
+    {
+        QStringList asked;
+        for (const AskedBox &b : boxes.asked())
+            asked << b.title;
+        return asked;
+    }
     static QString storeWith(const QString &letter)
     {
         return QStringLiteral("xxEnd of Proposal\r\nxxEnd of Invoice\r\nxxEnd of Change Order\r\n") + letter
@@ -86,6 +117,7 @@ void tst_frmRichText_window::init()
     gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
     gDocWindowMayClose = false;
     gLastSaveSucceeded = false;
+    gProposalSaved = gChangeOrderSaved = gInvoiceSaved = gLetterSaved = gCertificationSaved = false;
     gSentencesToCursor = true;
     gDocumentType = QStringLiteral("Proposal");
     m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
@@ -269,6 +301,120 @@ void tst_frmRichText_window::estimateExitAsksAboutTheWritersEdit()
     QVERIFY(gDocChanged);
 }
 
+void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft_data()
+{
+    QTest::addColumn<bool>("proposal"); // else free writing, a paragraph draft
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    for (const bool proposal : {false, true}) {
+        for (const char *path : {"Esc", "File Exit by mouse", "close box"}) {
+            for (const MsgBoxResult answer : {MsgBoxResult::Cancel, MsgBoxResult::No})
+                QTest::addRow("%s, %s, %s", proposal ? "new Proposal" : "draft", path,
+                              answer == MsgBoxResult::No ? "No" : "Cancel")
+                    << proposal << QString(path) << int(answer);
+        }
+    }
+}
+
+// Free writing mailed under a title, or a new Proposal mailed, the e-mail
+// window closed by its close box: the estimate comes back in front of the
+// writer. Each of its closes asks the writer's own question first; Cancel
+// keeps both windows and the text, No is final and the run ends.
+void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
+{
+    QFETCH(bool, proposal);
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    Net::FakeConnectionProbe online(true);
+    SecretStore::Fake keyring;
+    basEmailAttacments::InstallEmailOpeners();
+    gDocumentType.clear();   // no document made since the start
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    if (proposal) {
+        basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
+        gSaveByMode = 0;
+        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+        desk->txtAddress->setText(QStringLiteral("1 Main St"));
+        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+        QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+        ScriptedMessageBoxes noPrice({MsgBoxResult::Yes});
+        clickCell(desk->DocGrid, 1, 4);
+        QCOMPARE(titles(noPrice), QStringList{QStringLiteral("Price missing")});
+    } else {
+        QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    }
+    w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    QVERIFY(w && showActive(w));
+    w->myrtf1->setFocus();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    QTest::keyClick(w->myrtf1, Qt::Key_Return);
+    QTest::keyClicks(w->myrtf1, QStringLiteral("Drip edge on every eave."));
+    const QString typed = w->myrtf1->Text();
+    {
+        ScriptedPrompts title({QStringLiteral("Valley note")});
+        QTest::keyClick(w->myrtf1, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(title.asked().size(), proposal ? 0 : 1);
+    }
+    auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(email && email->isVisible());
+    {
+        ScriptedMessageBoxes none;
+        email->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(titles(none), QStringList());
+    }
+    QVERIFY(w && w->isVisible());
+    QVERIFY(showActive(desk));
+
+    ScriptedMessageBoxes boxes({MsgBoxResult(answer)});
+    closeEstimate(desk, path);
+    QCOMPARE(titles(boxes), QStringList{proposal ? QStringLiteral("Save Document ?")
+                                                 : QStringLiteral("Save as a New Paragraph?")});
+    if (MsgBoxResult(answer) == MsgBoxResult::Cancel) {
+        QVERIFY(desk->isVisible());
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->myrtf1->Text(), typed);
+    } else {
+        QVERIFY(!desk->isVisible());
+        QVERIFY(w.isNull());
+    }
+}
+
+// The estimate's own save does not take the writer's draft: the writer's
+// key brings it back, and the close after it still asks about it.
+void tst_frmRichText_window::estimateSaveLeavesTheDraftAsked()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gSaveByMode = 0;
+    gDataRoot = m_dir.path();
+    desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+    desk->txtAddress->setText(QStringLiteral("1 Main St"));
+    desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+    QVERIFY(w && showActive(w));
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    QVERIFY(showActive(desk));
+    {
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(titles(none), QStringList());
+    }
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("Dana Roofing 2 Oak Ave.bid"))));
+    // The writer's key brings the draft back as it was.
+    QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield."));
+    QVERIFY(showActive(desk));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    closeEstimate(desk, QStringLiteral("File Exit by mouse"));
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    QVERIFY(desk->isVisible());
+    QVERIFY(w && w->isVisible());
+}
+
 void tst_frmRichText_window::sameLengthEditCountsAsAChange()
 {
     open();
@@ -357,6 +503,29 @@ void tst_frmRichText_window::paragraphNeedsAName()
     ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QVERIFY(closeBox());
     QVERIFY(w.isNull());
+}
+
+// Saving the paragraph in hand clears its change mark only: text typed
+// after it is asked about when the writer closes.
+void tst_frmRichText_window::savedParagraphLeavesTheCloseAsking()
+{
+    open();
+    QTest::keyClicks(w->myrtf1, QStringLiteral("All valleys get ice shield."));
+    w->cboProposal->setFocus();
+    QTest::keyClicks(w->cboProposal, QStringLiteral("Valleys"));
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);             // made new
+        QTest::keyClicks(w->myrtf1, QStringLiteral(" Closed cut."));
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);             // saved again, as the current one
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QVERIFY(!gParagraphsChanged);
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" Metal too."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    QVERIFY(!closeBox());
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save as a New Paragraph?")});
+    QVERIFY(w && w->isVisible());
 }
 
 // Esc does what File > Exit does, from the text and from another control.

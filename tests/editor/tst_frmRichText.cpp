@@ -50,6 +50,7 @@ private slots:
     void underlineTypingWritesOverTheBlanks();
     void underlineTypingOffPushesTheLine();
     void f5NeverReachesTheBox();
+    void ctrlASelectsAllAsTheMenuShows();
     void configreUnderline_data();
     void configreUnderline();
     void countWords_data();
@@ -423,6 +424,22 @@ void tst_frmRichText::f5NeverReachesTheBox()
     QTest::keyClick(box(), Qt::Key_F5);
     QVERIFY(!box()->Text().contains(QChar(0)));
     QVERIFY(!gParagraphsChanged);
+}
+
+// The Edit menu shows Ctrl+A for Select All: the key typed in the text
+// does what the entry does, and types nothing.
+void tst_frmRichText::ctrlASelectsAllAsTheMenuShows()
+{
+    QVERIFY(w->findChild<QAction *>(QStringLiteral("xxxmnuSelectAll"))->text().endsWith(QLatin1String("Ctrl+A")));
+    QTest::keyClicks(box(), QStringLiteral("Two lines"));
+    QTest::keyClick(box(), Qt::Key_Return);
+    QTest::keyClicks(box(), QStringLiteral("of text"));
+    const QString typed = box()->Text();
+    QTest::keyClick(box(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box()->Text(), typed);
+    QCOMPARE(box()->SelStart(), 0);
+    QCOMPARE(box()->SelLength(), int(typed.size()));
+    QCOMPARE(box()->SelText(), typed);
 }
 
 void tst_frmRichText::configreUnderline_data()
