@@ -417,12 +417,15 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
         typeName(w, "Chimney");
         QTest::mouseClick(w->cmdSave, Qt::LeftButton);
         QCOMPARE(boxes.asked().size(), 2);
+        // The paragraph saved nowhere is asked about at the close; No drops it.
+        boxes.push(MsgBoxResult::No);
     }
     QCOMPARE(fileBytes(path), bytes);
     // Closed, the window gives the estimate back with what was typed in it.
     QWidget *window = list->window();
     window->close();
     QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), file == QLatin1String("Paragraphs.rtf") && !opens ? 3 : opens ? 0 : 1);
     QVERIFY(desk->isVisible());
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
 }

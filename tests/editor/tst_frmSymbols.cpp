@@ -41,7 +41,7 @@ QString familyAt(RichTextBox *box, int p)
 {
     QTextCursor c(box->document());
     c.setPosition(p + 1);
-    return c.charFormat().fontFamilies().toStringList().value(0, c.charFormat().fontFamily());
+    return c.charFormat().fontFamilies().toStringList().value(0, c.charFormat().font().family());
 }
 } // namespace
 
