@@ -143,12 +143,7 @@ void save(RichTextBox *box, const QString &path)
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again (%2; at most %3).")
                                       .arg(QDir::toNativeSeparators(path), megabytes(bytes.size()),
                                            megabytes(kMaxBytes)));
-    const QFileInfo info(path);
-    if (!info.dir().exists())
-        Raise(ErrNo::PathNotFound);
-    if (info.exists() && !info.isWritable())
-        Raise(ErrNo::PathFileAccess);
-    savefile::writeWholeOrRaise(path, bytes);
+    savefile::saveDocumentOrRaise(path, bytes);
 }
 
 } // namespace LibraryFile

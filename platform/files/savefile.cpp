@@ -114,6 +114,16 @@ void writeWholeOrRaise(const QString &path, const QByteArray &bytes)
         Raise(errorNumber(failure), failureText(path, failure));
 }
 
+void saveDocumentOrRaise(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    if (!info.dir().exists())
+        Raise(ErrNo::PathNotFound);
+    if (info.exists() && !info.isWritable())
+        Raise(ErrNo::PathFileAccess);
+    writeWholeOrRaise(path, bytes);
+}
+
 bool appendWhole(const QString &path, const QByteArray &bytes, Failure &failure)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -32,6 +32,11 @@ void replaceRangeOrRaise(const QString &path, qint64 offset, qint64 length, cons
 // failure, with a description that names the file.
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes);
 
+// A document saved as the rich-text box saves it: error 76 when its folder
+// is gone and 75 when the file may not be written, before a byte is
+// written; otherwise writeWholeOrRaise.
+void saveDocumentOrRaise(const QString &path, const QByteArray &bytes);
+
 // Adds bytes at the end of path, creating it. False when they could not
 // all reach the disk: the file then holds its old bytes again (a file the
 // call created is removed).

@@ -384,12 +384,7 @@ void RichTextBox::SaveFile(const QString &path, int type) const
         t.remove(QChar(rtf::kPictureChar));
         bytes = codepage::fromUnicode(t);
     }
-    const QFileInfo info(path);
-    if (!info.dir().exists())
-        Raise(ErrNo::PathNotFound);
-    if (info.exists() && !info.isWritable())
-        Raise(ErrNo::PathFileAccess);
-    savefile::writeWholeOrRaise(path, bytes);
+    savefile::saveDocumentOrRaise(path, bytes);
 }
 
 int RichTextBox::ParagraphCount() const

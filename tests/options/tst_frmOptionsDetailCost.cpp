@@ -2,6 +2,7 @@
 // costing at once: its totals, the estimate's recap, and the job file the
 // next save writes, which a fresh run opens with the same price. Settings
 // restored from a flash drive are the defaults for new jobs only.
+#include "OptionsControls.h"
 #include "app/globals.h"
 #include "app/modText.h"
 #include "costing/frmDetailCost.h"
@@ -56,20 +57,6 @@ QByteArray utf16(const QString &text)
     for (QChar c : text)
         out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
     return out;
-}
-
-void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
-template<typename T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
 }
 
 // A rate box's text typed over, as a user replaces it.

@@ -1,6 +1,7 @@
 // Settings saves on a full disk, as the user meets them: the options
 // window's Save and its close questions, and the estimate's Exit. A save
 // the disk refused is told once, names the file and counts for nothing.
+#include "OptionsControls.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
@@ -26,20 +27,6 @@
 namespace {
 const QByteArray kSettings = "[DetailCost]\r\nRoundUpSquares=False\r\nRoundUpMaterials=True\r\n"
                              "RoundUpBidPrice=False\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\n";
-
-void click(QWidget *w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-}
-
-template<typename T>
-T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qFatal("no control %s", qPrintable(name));
-    return c;
-}
 
 QStringList titles(const ScriptedMessageBoxes &boxes)
 {
