@@ -21,6 +21,7 @@
 #include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
 #include "support/MemoryUse.h"
+#include "support/Sanitized.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "ui/ScriptedPrompts.h"
@@ -487,6 +488,10 @@ void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead_data()
 // window half built.
 void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead()
 {
+#ifdef TEGWELL_SANITIZED
+    QSKIP("the sanitizer's allocator ends the program where an allocation fails, and its shadow memory "
+          "takes the address space a limit would leave");
+#endif
     QFETCH(QString, file);
     const QString path = m_dir.filePath(file);
     const QByteArray bytes = grown(basNewFileName::ResourceBytes(resourceOf(file)), LibraryFile::kMaxBytes, true);
