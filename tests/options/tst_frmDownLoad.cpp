@@ -560,16 +560,16 @@ void tst_frmDownLoad::startUpCheck()
 {
     UpdateRig rig;
     rig.version("1008\r\n");
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(!gNewVersionAvailable);
     rig.version("1009\r\n");
-    QVERIFY(frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(gNewVersionAvailable);
     gNewVersionAvailable = false;
     rig.trust.reset(); // a failed check is silent
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     DeploySettings::setCurrent({});
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(!gNewVersionAvailable);
 }
 
