@@ -22,6 +22,14 @@ QList<QSslCertificate> extraCertificates()
         all += t->certificates();
     return all;
 }
+
+// Read once: the system's store takes a good part of a second to parse,
+// and whoever adds trust sends many requests.
+const QList<QSslCertificate> &systemCertificates()
+{
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    return system;
+}
 } // namespace
 
 HttpRequest::ExtraTrust::ExtraTrust(const QList<QSslCertificate> &certificates) : m_certificates(certificates)
@@ -69,7 +77,7 @@ void HttpRequest::Send()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> extra = extraCertificates();
     if (!extra.isEmpty())
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+        tls.setCaCertificates(systemCertificates() + extra);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     m_reply = m_manager->get(request);

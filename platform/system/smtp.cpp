@@ -147,6 +147,13 @@ QByteArray ehloName()
     return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
 }
 
+// Read once: the system's store takes a good part of a second to parse, and
+// a server trusted besides it is asked again at every send.
+const QList<QSslCertificate> &systemCertificates()
+{
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    return system;
+}
 } // namespace
 
 namespace Mime {
@@ -551,8 +558,7 @@ void SmtpClient::send(const MailMessage &message)
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         // Naming certificates ends the on-demand loading of the system's own.
         if (!m_settings.caCertificates.isEmpty())
-            tls.setCaCertificates(QSslConfiguration::systemCaCertificates()
-                                  + m_settings.caCertificates);
+            tls.setCaCertificates(systemCertificates() + m_settings.caCertificates);
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         m_socket->setSslConfiguration(tls);
     }

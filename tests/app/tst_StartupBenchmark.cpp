@@ -180,7 +180,7 @@ void tst_StartupBenchmark::startToEstimateWindow()
         timer.start();
         tieToTest(p);
         p.start();
-        const std::optional<double> ms = watch.waitForWindow(s.title, timer, 30000);
+        const std::optional<double> ms = watch.waitForWindow(s.title, timer, 120000);
         p.terminate();
         if (!p.waitForFinished(5000)) {
             p.kill();

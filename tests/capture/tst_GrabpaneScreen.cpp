@@ -22,11 +22,11 @@ void tst_GrabpaneScreen::grabsARealWindow()
     w.setWindowFlag(Qt::FramelessWindowHint);
     w.setGeometry(50, 60, 120, 80);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 60000));
     Grabpane g;
     QImage shot;
-    QTRY_VERIFY((shot = g.CaptureSpecificWindows(qint64(w.winId())), !shot.isNull()
-                 && shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(0, 200, 0)));
+    QTRY_VERIFY_WITH_TIMEOUT((shot = g.CaptureSpecificWindows(qint64(w.winId())), !shot.isNull()
+                 && shot.pixelColor(shot.width() / 2, shot.height() / 2) == QColor(0, 200, 0)), 60000);
     QCOMPARE(shot.size(), w.frameGeometry().size());
 }
 

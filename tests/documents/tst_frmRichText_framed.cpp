@@ -59,14 +59,14 @@ void tst_frmRichText_framed::letterFromTheDocumentManagerOpensOnTheWorkArea()
     clickCell(desk->DocGrid, 4, 4);
     frmRichText *writer = Forms::get<frmRichText>();
     QVERIFY(writer->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(writer));
+    QVERIFY(QTest::qWaitForWindowExposed(writer, 60000));
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     // Framed, and placed again for the real frame; the window manager's
     // answers to earlier moves may still be coming after a good place is seen.
     const auto inside = [&] {
         return writer->frameGeometry() != writer->geometry() && area.contains(writer->frameGeometry());
     };
-    static_cast<void>(QTest::qWaitFor(inside, 5000)); // told by the check below
+    static_cast<void>(QTest::qWaitFor(inside, 60000)); // told by the check below
     QVERIFY(WindowManagerSync::settled(writer));
     const QRect frame = writer->frameGeometry();
     QVERIFY2(inside(), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")

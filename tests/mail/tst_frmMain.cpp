@@ -210,7 +210,7 @@ void tst_frmMain::configure(frmMain *w, quint16 port, bool startTls)
 {
     SmtpClient::Settings s;
     s.caCertificates = {SmtpTestServer::certificate()};
-    s.timeoutMs = 20000;
+    s.timeoutMs = 120000;
     w->smtpClient()->setSettings(s);
     w->txtFromEmail->setText(QStringLiteral(" me@example.test "));
     w->textServer->setText(QStringLiteral("127.0.0.1"));

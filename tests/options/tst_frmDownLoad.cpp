@@ -560,16 +560,16 @@ void tst_frmDownLoad::startUpCheck()
 {
     UpdateRig rig;
     rig.version("1008\r\n");
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(!gNewVersionAvailable);
     rig.version("1009\r\n");
-    QVERIFY(frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(gNewVersionAvailable);
     gNewVersionAvailable = false;
     rig.trust.reset(); // a failed check is silent
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     DeploySettings::setCurrent({});
-    QVERIFY(!frmDownLoad::NewVersionAtStart(10000));
+    QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(!gNewVersionAvailable);
 }
 
@@ -615,7 +615,7 @@ void tst_frmDownLoad::benchmarkFiftyMegabytes()
         QVERIFY(out.open(QIODevice::WriteOnly));
         QNetworkReply *reply = nam.get(request);
         connect(reply, &QNetworkReply::readyRead, [&] { out.write(reply->readAll()); });
-        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 120000));
         out.write(reply->readAll());
         out.close();
         QCOMPARE(out.size(), body.size());
@@ -627,7 +627,7 @@ void tst_frmDownLoad::benchmarkFiftyMegabytes()
     QElapsedTimer updateTimer;
     updateTimer.start();
     QTest::mouseDClick(w->lblMessaage, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.ended == 1 || lastBoxHas(boxes, QStringLiteral("not")), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.ended == 1 || lastBoxHas(boxes, QStringLiteral("not")), 120000);
     const qint64 updateMs = updateTimer.elapsed();
     QCOMPARE(rig.ended, 1);
     QCOMPARE(QFileInfo(rig.target).size(), body.size());

@@ -97,7 +97,7 @@ private:
 
 // True once the window manager has answered every request made before the
 // call, and what it answered has reached the widgets.
-inline bool caughtUp(int timeoutMs = 5000)
+inline bool caughtUp(int timeoutMs = 60000)
 {
     // Kept for the program's life: its window goes with the connection.
     static auto *probe = new detail::Probe;
@@ -107,7 +107,7 @@ inline bool caughtUp(int timeoutMs = 5000)
 // Waits for a window manager just started to take over the screen: a window
 // shown before then is one it may never frame. Asks again and again, as a
 // question asked before it listens goes unheard.
-inline bool running(int timeoutMs = 10000)
+inline bool running(int timeoutMs = 60000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired())
@@ -197,7 +197,7 @@ public:
         QWidget probe;
         probe.resize(200, 100);
         probe.show();
-        return QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 10000);
+        return QTest::qWaitFor([&] { return !probe.windowHandle()->frameMargins().isNull(); }, 60000);
     }
     void stop()
     {

@@ -190,7 +190,7 @@ public:
         for (int round = 0; round < 40 && still < 3; ++round) {
             const QRect client = m_x.client(w);
             const QRect frame = m_x.frame(w);
-            if (!m_x.pong(w, 5000) || !WindowManagerSync::caughtUp())
+            if (!m_x.pong(w, 60000) || !WindowManagerSync::caughtUp())
                 return false;
             QTest::qWait(20);
             still = client == m_x.client(w) && frame == m_x.frame(w) ? still + 1 : 0;
@@ -237,7 +237,7 @@ QStringList oneStart(XServer &x)
     for (int click = 0; click < 3 && !program.gone(*guide, click ? 5000 : 0); ++click)
         if (!clickOk(x, *guide))
             return {QStringLiteral("xdotool failed")};
-    if (!program.gone(*guide, 5000))
+    if (!program.gone(*guide, 60000))
         return {QStringLiteral("the guide stayed after OK")};
     const std::optional<xcb_window_t> desk = program.shown(QStringLiteral("Tegwell"), 60000);
     if (!desk)

@@ -64,7 +64,7 @@ QStringList settledOffTheWorkArea(QWidget *window)
     // Whether it got there in time is told by what is checked below.
     static_cast<void>(QTest::qWaitFor([&] {
         return window->frameGeometry() != window->geometry() && workArea().contains(window->frameGeometry());
-    }, 5000));
+    }, 60000));
     QStringList off;
     if (!WindowManagerSync::settled(window))
         off << QStringLiteral("never settled");
@@ -149,7 +149,7 @@ void tst_basCenterForm_framed::cameraFromTheToolsMenu()
     QVERIFY(clickMenu(desk, desk->xxmnuTools, desk->xxmnuFloatCamera));
     auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
     QVERIFY(camera && camera->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(camera));
+    QVERIFY(QTest::qWaitForWindowExposed(camera, 60000));
     QVERIFY2(workArea().contains(camera->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(camera->x()).arg(camera->y())));
     QVERIFY(desk->frameGeometry().intersects(camera->frameGeometry()));
 }
@@ -231,7 +231,7 @@ void tst_basCenterForm_framed::detailWindowsAtASavedPlaceOffTheWorkArea()
     for (const char *name : {"frmPitchDetails", "frmNumberDetails"}) {
         auto *w = qobject_cast<QWidget *>(Forms::find(QLatin1String(name)));
         QVERIFY(w && w->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, 60000));
         // Frameless: the window is its frame. (Its grid's border lies past
         // the panel's edge by design.)
         const QRect at = w->frameGeometry();

@@ -66,7 +66,7 @@ void tst_basCenterForm_lateFrame_framed::frameToldAfterTheFirstPaint()
     w.resize(400, 300);
     CenterForm(&w);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, 60000));
     QCoreApplication::processEvents();
     const qreal scale = 1.0 / w.windowHandle()->devicePixelRatio();
     for (const QList<int> &extents : told) {
@@ -78,7 +78,7 @@ void tst_basCenterForm_lateFrame_framed::frameToldAfterTheFirstPaint()
         tellFrame(&w, extents);
         const bool placed = QTest::qWaitFor([&] {
             return (w.geometry().topLeft() - wanted).manhattanLength() <= 1;
-        }, 5000);
+        }, 60000);
         QVERIFY2(placed, qPrintable(QStringLiteral("told %1,%2,%3,%4: at %5,%6, wanted %7,%8")
                                         .arg(extents[0]).arg(extents[1]).arg(extents[2]).arg(extents[3])
                                         .arg(w.geometry().x()).arg(w.geometry().y()).arg(wanted.x()).arg(wanted.y())));

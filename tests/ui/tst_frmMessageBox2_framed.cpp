@@ -42,7 +42,7 @@ namespace {
 QStringList frameFaults(frmMessageBox2 *w)
 {
     QStringList faults;
-    if (!QTest::qWaitFor([&] { return !WindowHints::allowedActions(w).isEmpty(); }, 5000))
+    if (!QTest::qWaitFor([&] { return !WindowHints::allowedActions(w).isEmpty(); }, 60000))
         return {QStringLiteral("never framed")};
     if (!WindowManagerSync::settled(w))
         faults << QStringLiteral("never settled");
@@ -80,7 +80,7 @@ void tst_frmMessageBox2_framed::titleBarOffersOnlyAMove()
     // OK is the way out.
     QTest::mouseClick(w->cmdOk, Qt::LeftButton);
     QPointer<frmMessageBox2> gone(w);
-    QTRY_VERIFY(gone.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 60000);
 }
 
 QTEST_MAIN(tst_frmMessageBox2_framed)

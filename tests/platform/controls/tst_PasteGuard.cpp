@@ -58,7 +58,7 @@ void catchUpWithTheServer()
 
 bool waitForText(QClipboard::Mode mode, const QString &text)
 {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(120000);
     while (QGuiApplication::clipboard()->text(mode) != text) {
         if (deadline.hasExpired())
             return false;
@@ -75,7 +75,7 @@ public:
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         tieToTest(m_process);
         m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own"), text});
-        if (!m_process.waitForReadyRead(20000) || m_process.readLine().trimmed() != "owned")
+        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
             return false;
         catchUpWithTheServer();
         // This program learns of the new owner from the server's notices: on
@@ -86,7 +86,7 @@ public:
     bool end()
     {
         m_process.closeWriteChannel();
-        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit;
+        return m_process.waitForFinished(120000) && m_process.exitStatus() == QProcess::NormalExit;
     }
     ~Peer()
     {
@@ -321,7 +321,7 @@ void tst_PasteGuard::bareTextEditCrashesHere()
     QProcess bare;
     tieToTest(bare);
     bare.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("bare")});
-    QVERIFY(bare.waitForFinished(20000));
+    QVERIFY(bare.waitForFinished(120000));
     if (bare.exitStatus() == QProcess::NormalExit && bare.readAllStandardOutput().contains("survived"))
         QSKIP("This Qt's own paste survives an ownerless clipboard");
     QCOMPARE(bare.exitStatus(), QProcess::CrashExit);

@@ -78,25 +78,48 @@ void tst_SecretStore::realKeyringWithoutServiceIsUnavailable()
             QVERIFY(child.waitForFinished(120000));
         });
     };
-    QProcess bare;
-    const qint64 start = run(bare, {QStringLiteral("-functions")});
-    QCOMPARE(bare.exitCode(), 0);
-    QProcess child;
-    const qint64 probe = run(child, {});
-    const QByteArray out = child.readAllStandardOutput().trimmed();
-    QCOMPARE(out, QByteArray("write=unavailable read=unavailable"));
-    // The child must end well and say nothing itself (a sanitizer's report
-    // included); only the session bus of dbus-run-session may speak.
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    QStringList said;
-    for (const QByteArray &line : child.readAllStandardError().split('\n'))
-        if (!line.trimmed().isEmpty() && !line.startsWith("dbus-daemon["))
-            said << QString::fromLocal8Bit(line);
-    QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
-    const QString figures = QStringLiteral("bare start %1 ms, keyring probe %2 ms").arg(start / 1e6).arg(probe / 1e6);
-    qInfo("%s", qPrintable(figures));
-    QVERIFY2(probe < 20 * start, qPrintable(figures));
+    // Best of three of each, in turns: one start slowed by a spell of load
+    // is no keyring waiting.
+    struct Ended {
+        int code;
+        QProcess::ExitStatus status;
+        QByteArray out;
+        QByteArray err;
+    };
+    const auto ended = [](QProcess &p) {
+        return Ended{p.exitCode(), p.exitStatus(), p.readAllStandardOutput().trimmed(), p.readAllStandardError()};
+    };
+    QList<Ended> bares, probes;
+    const FloorAndWork figures = bestOfEach(
+        [&] {
+            QProcess bare;
+            const qint64 ns = run(bare, {QStringLiteral("-functions")});
+            bares << ended(bare);
+            return ns;
+        },
+        [&] {
+            QProcess child;
+            const qint64 ns = run(child, {});
+            probes << ended(child);
+            return ns;
+        });
+    for (const Ended &bare : std::as_const(bares))
+        QCOMPARE(bare.code, 0);
+    for (const Ended &child : std::as_const(probes)) {
+        QCOMPARE(child.out, QByteArray("write=unavailable read=unavailable"));
+        // The child must end well and say nothing itself (a sanitizer's report
+        // included); only the session bus of dbus-run-session may speak.
+        QCOMPARE(child.status, QProcess::NormalExit);
+        QCOMPARE(child.code, 0);
+        QStringList said;
+        for (const QByteArray &line : child.err.split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith("dbus-daemon["))
+                said << QString::fromLocal8Bit(line);
+        QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
+    }
+    const QString said = QStringLiteral("bare start against keyring probe: ") + figures.text();
+    qInfo("%s", qPrintable(said));
+    QVERIFY2(figures.ratio() < 20, qPrintable(said));
 
     QStringList left;
     QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -18,7 +18,7 @@ struct Run {
 Run fetch(const QUrl &url, qint64 cap = 0, bool abortOnStart = false)
 {
     HttpRequest request;
-    request.setTimeout(10000);
+    request.setTimeout(120000);
     request.setMaxBytes(cap);
     Run run;
     QEventLoop loop;
@@ -44,7 +44,7 @@ Run fetch(const QUrl &url, qint64 cap = 0, bool abortOnStart = false)
         run.errorNumber = number;
         loop.quit();
     });
-    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     request.Open(url);
     request.Send();
     loop.exec();

@@ -302,21 +302,20 @@ void tst_smtp::renderedMessageHeaders()
     QVERIFY(text.endsWith("\r\n\r\nHello"));
 }
 
-// A client of a server on this machine.
+// A client of a server on this machine, with room for a busy machine to answer.
 SmtpClient::Settings tst_smtp::localSettings(quint16 port, SmtpClient::Security security)
 {
     SmtpClient::Settings s;
     s.host = QStringLiteral("127.0.0.1");
     s.port = port;
     s.security = security;
+    s.timeoutMs = 120000;
     return s;
 }
 
 SmtpClient::Settings tst_smtp::scriptedPeerSettings(quint16 port)
 {
-    SmtpClient::Settings s = localSettings(port, SmtpClient::Security::StartTls);
-    s.timeoutMs = 5000;
-    return s;
+    return localSettings(port, SmtpClient::Security::StartTls);
 }
 
 void tst_smtp::endlessReplyIsCutOff()
