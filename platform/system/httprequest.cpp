@@ -1,5 +1,7 @@
 #include "platform/system/httprequest.h"
 
+#include "platform/system/SystemCertificates.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,14 +23,6 @@ QList<QSslCertificate> extraCertificates()
     for (const HttpRequest::ExtraTrust *t : trusts())
         all += t->certificates();
     return all;
-}
-
-// Read once: the system's store takes a good part of a second to parse,
-// and whoever adds trust sends many requests.
-const QList<QSslCertificate> &systemCertificates()
-{
-    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    return system;
 }
 } // namespace
 
@@ -77,7 +71,7 @@ void HttpRequest::Send()
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> extra = extraCertificates();
     if (!extra.isEmpty())
-        tls.setCaCertificates(systemCertificates() + extra);
+        tls.setCaCertificates(SystemCaCertificates() + extra);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     request.setSslConfiguration(tls);
     m_reply = m_manager->get(request);

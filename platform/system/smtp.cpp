@@ -1,6 +1,7 @@
 #include "platform/system/smtp.h"
 
 #include "platform/runtime/clock.h"
+#include "platform/system/SystemCertificates.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -145,14 +146,6 @@ QByteArray ehloName()
             return QByteArrayLiteral("localhost");
     }
     return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
-}
-
-// Read once: the system's store takes a good part of a second to parse, and
-// a server trusted besides it is asked again at every send.
-const QList<QSslCertificate> &systemCertificates()
-{
-    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    return system;
 }
 } // namespace
 
@@ -558,7 +551,7 @@ void SmtpClient::send(const MailMessage &message)
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         // Naming certificates ends the on-demand loading of the system's own.
         if (!m_settings.caCertificates.isEmpty())
-            tls.setCaCertificates(systemCertificates() + m_settings.caCertificates);
+            tls.setCaCertificates(SystemCaCertificates() + m_settings.caCertificates);
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         m_socket->setSslConfiguration(tls);
     }
