@@ -59,6 +59,13 @@ private slots:
 
 private:
     TempFolder m_dir;
+    // The customer and addresses a job needs before it can be saved.
+    static void giveACustomer(TEGDESK *desk)
+    {
+        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
+        desk->txtAddress->setText(QStringLiteral("1 Main St"));
+        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    }
     std::unique_ptr<Screen::FakeScreen> m_screen;
     QPointer<frmRichText> w;
     void open()
@@ -226,9 +233,7 @@ void tst_frmRichText_window::closeLadder()
     gSaveByMode = 0;
     gDataRoot = m_dir.path();
     if (saveSucceeds) {
-        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
-        desk->txtAddress->setText(QStringLiteral("1 Main St"));
-        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+        giveACustomer(desk);
     }
     const bool saveFails = answer == int(MsgBoxResult::Yes) && !saveSucceeds;
     ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK});
@@ -269,9 +274,7 @@ void tst_frmRichText_window::exitAsksAsTheCloseBoxDoes()
     TEGDESK *desk = Forms::get<TEGDESK>();
     gSaveByMode = 0;
     gDataRoot = m_dir.path();
-    desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
-    desk->txtAddress->setText(QStringLiteral("1 Main St"));
-    desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    giveACustomer(desk);
     openWithATypedEdit();
     ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::OK});
     w->findChild<QAction *>(QStringLiteral("xxxmnuExit"))->trigger();
@@ -334,9 +337,7 @@ void tst_frmRichText_window::estimateCloseAsksAboutTheMailedDraft()
     if (proposal) {
         basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         gSaveByMode = 0;
-        desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
-        desk->txtAddress->setText(QStringLiteral("1 Main St"));
-        desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+        giveACustomer(desk);
         QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
         ScriptedMessageBoxes noPrice({MsgBoxResult::Yes});
         clickCell(desk->DocGrid, 1, 4);
@@ -388,9 +389,7 @@ void tst_frmRichText_window::estimateSaveLeavesTheDraftAsked()
     TEGDESK *desk = Forms::get<TEGDESK>();
     gSaveByMode = 0;
     gDataRoot = m_dir.path();
-    desk->txtCompany->setText(QStringLiteral("Dana Roofing"));
-    desk->txtAddress->setText(QStringLiteral("1 Main St"));
-    desk->txtJobAddress->setText(QStringLiteral("2 Oak Ave"));
+    giveACustomer(desk);
     QVERIFY(showActive(desk));
     QTest::keyClick(desk, Qt::Key_Z, Qt::ControlModifier);
     w = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
