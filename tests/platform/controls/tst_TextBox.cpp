@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QToolTip>
 #include <QtTest>
@@ -30,6 +31,20 @@ private slots:
 };
 
 namespace {
+
+// Text dragged from another program and let go over target's middle.
+void drop(QWidget *target, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
 
 bool activate(QWidget &form)
 {
@@ -269,7 +284,7 @@ void tst_TextBox::codePageOnlyRefusesWhatTheFileCannotHold_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("how");
     for (const char *kind : {"line", "lines", "combo"}) {
-        for (const char *how : {"typed", "Ctrl+V", "menu paste"})
+        for (const char *how : {"typed", "Ctrl+V", "menu paste", "drop"})
             QTest::addRow("%s, %s", kind, how) << kind << how;
     }
 }
@@ -306,7 +321,11 @@ void tst_TextBox::codePageOnlyRefusesWhatTheFileCannotHold()
             return;
         }
         QApplication::clipboard()->setText(letters);
-        if (how == "Ctrl+V")
+        if (how == "drop") {
+            auto *lines = qobject_cast<QPlainTextEdit *>(typing);
+            QWidget *target = lines ? lines->viewport() : combo ? combo->lineEdit() : box;
+            drop(target, letters);
+        } else if (how == "Ctrl+V")
             QTest::keyClick(typing, Qt::Key_V, Qt::ControlModifier);
         else if (auto *lines = qobject_cast<QPlainTextEdit *>(typing))
             lines->paste();
