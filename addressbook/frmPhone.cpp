@@ -301,6 +301,10 @@ void frmPhone::buildContactPanel()
         {txtCell, 35},  {txtPager, 35},   {txtFax, 35},      {txtEmail, 35},     {txtNotes, 250}};
     for (const auto &[box, width] : widths)
         box->setMaxLength(width);
+    // Customer.dat holds 8-bit text: a letter it has no byte for is refused
+    // where it is typed, not stored as "?".
+    for (TextBox *box : contactBoxes())
+        box->setCodePageOnly(true);
 
     // Tab goes down the card as it reads: the zip box beside the state.
     QWidget *order[] = {txtDate, txtCompany, txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip,

@@ -233,6 +233,9 @@ void TEGDESK::createJobCostPanel()
     // The job file keeps 20 characters of a material or description cell.
     txtOne->setMaxLength(20);
     txtColFour->setMaxLength(20);
+    // The job file and the templates' JCGrid.ini hold 8-bit text.
+    for (Control *c : std::initializer_list<Control *>{txtOne, txtColThree, txtColFour, CboTemplates})
+        c->setCodePageOnly(true);
     Label17 = make<Label>(Picture2, QStringLiteral("Label17"), 60, 4125, 225, 225);
     Label26 = make<Label>(Picture2, QStringLiteral("Label26"), 345, 4125, 1800, 225, QStringLiteral("Cells you can edit"));
     lblJobCost = make<Label>(Picture2, QStringLiteral("lblJobCost"), 2400, 4125, 2400, 225, QStringLiteral("Job Cost"));

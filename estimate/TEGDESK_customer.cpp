@@ -57,6 +57,9 @@ void TEGDESK::wireCustomerBlock()
     const QList<TextBox *> filtered = {txtFname, txtLname, txtAddress, txtCity, txtState,
                                        txtCompany, txtJobAddress, txtJobCity, txtPlanNumber, txtLotNumber};
     for (TextBox *box : customerBoxes()) {
+        // The job file and the address book hold 8-bit text: a letter they
+        // have no byte for is refused where it is typed, not stored as "?".
+        box->setCodePageOnly(true);
         const bool filter = filtered.contains(box);
         connect(box, &TextBox::KeyPress, this, [this, filter](int &KeyAscii) { customerKeyPress(KeyAscii, filter); });
         // A text longer than its box shows its start once left, not its tail.

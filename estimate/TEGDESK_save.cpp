@@ -25,6 +25,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
@@ -52,6 +53,18 @@ QString safeNamePart(const QString &typed)
             c = QLatin1Char('_');
     }
     return out;
+}
+
+// A job read from a file whose name holds letters its record could not hold
+// (older saves stored them as "?") builds a name with "_" in their place: it
+// is still that job, saved under the name it was opened from.
+QString keptJobName(const QString &built, const QString &jobFile)
+{
+    if (jobFile.isEmpty())
+        return built;
+    const QString opened = QFileInfo(jobFile).fileName();
+    const QString asStored = safeNamePart(codepage::toUnicode(codepage::fromUnicode(opened)));
+    return opened != built && asStored == built ? opened : built;
 }
 
 // A measurement list that does not fit its field keeps its whole entries:
@@ -255,7 +268,7 @@ void TEGDESK::mnuSave()
             return;
         }
         line = 20;
-        QString name = BuildJobFileName(false);
+        QString name = keptJobName(BuildJobFileName(false), mJobFilePath);
         // Two jobs can build one name (two customers of one name and
         // street): replacing another job's file needs the user's word.
         const QString path = RootFile(name);

@@ -1,5 +1,6 @@
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/CodePageGuard.h"
 #include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
 
@@ -222,6 +223,17 @@ void ComboBox::keyReleaseEvent(QKeyEvent *event)
 {
     QComboBox::keyReleaseEvent(event);
     keyReleased(event);
+}
+
+void ComboBox::setCodePageOnly(bool on)
+{
+    Control::setCodePageOnly(on);
+    if (!lineEdit())
+        return;
+    if (on)
+        CodePageGuard::attach(lineEdit(), this);
+    else
+        CodePageGuard::detach(lineEdit());
 }
 
 void ComboBox::showPopup()

@@ -36,6 +36,7 @@ public:
     // Where the last AddItem put its entry; -1 before any.
     int NewIndex() const { return m_newIndex; }
     void showPopup() override;
+    void setCodePageOnly(bool on) override;
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }
     void raiseGotFocus() override { emit GotFocus(); }

@@ -1,5 +1,8 @@
 #include "platform/controls/TextBox.h"
 
+#include "platform/controls/CodePageGuard.h"
+#include "platform/runtime/codepage.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -98,6 +101,15 @@ QString TextBox::limitTip(int length)
 void TextBox::showLimitTip(int length)
 {
     QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(length), this);
+}
+
+void TextBox::setCodePageOnly(bool on)
+{
+    Control::setCodePageOnly(on);
+    if (on)
+        CodePageGuard::attach(this, this);
+    else
+        CodePageGuard::detach(this);
 }
 
 void TextBox::refuseNumber(const std::function<void()> &tell)
@@ -357,7 +369,15 @@ void TextBox::setMultiLine(bool on)
     m_keptLines = kept;
     connect(m_lines, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_settingLines && MaxLength() > 0 && Text().size() > MaxLength()) {
-            refuseLongerLines();
+            showLimitTip(MaxLength());
+            restoreKeptLines();
+            return;
+        }
+        const QString refused = m_settingLines || !CodePageOnly()
+            ? QString() : codepage::firstUnrepresentable(m_lines->toPlainText());
+        if (!refused.isEmpty() && codepage::isRepresentable(m_keptLines)) {
+            CodePageGuard::showTip(this, refused);
+            restoreKeptLines();
             return;
         }
         m_keptLines = m_lines->toPlainText();
@@ -367,11 +387,11 @@ void TextBox::setMultiLine(bool on)
     m_lines->show();
 }
 
-// Typing or pasting past MaxLength is refused whole, as a one-line box
-// refuses it; a line break counts as the two characters it is saved as.
-void TextBox::refuseLongerLines()
+// Typing or pasting past MaxLength, or a character the code page lacks, is
+// refused whole, as a one-line box refuses it; a line break counts as the
+// two characters it is saved as.
+void TextBox::restoreKeptLines()
 {
-    showLimitTip(MaxLength());
     const int grown = int(m_lines->toPlainText().size() - m_keptLines.size());
     const int caret = qMax(0, m_lines->textCursor().position() - grown);
     m_settingLines = true;

@@ -61,6 +61,8 @@ public:
     static QString limitTip(int length);
     void showLimitTip(int length);
 
+    void setCodePageOnly(bool on) override;
+
     void raiseValidate(bool &cancel) override;
     void raiseGotFocus() override { emit GotFocus(); }
     void raiseLostFocus() override;
@@ -105,7 +107,7 @@ private:
     static bool insertedNumber(const QString &was, const QString &now);
     void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
-    void refuseLongerLines();
+    void restoreKeptLines();
     void settle();
     void endRefusal(const std::function<void()> &tell);
 };

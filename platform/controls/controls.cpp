@@ -1,6 +1,8 @@
 #include "platform/controls/controls.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+#include "platform/controls/CodePageGuard.h"
 #include "platform/controls/keys.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/WindowFrame.h"
@@ -289,6 +291,13 @@ bool Control::keyPressed(QKeyEvent *event, std::unique_ptr<QKeyEvent> &replaced)
             raiseKeyDown(code, shift);
         if (!code)
             return false;
+    }
+    if (m_codePageOnly) {
+        const QString refused = codepage::firstUnrepresentable(event->text());
+        if (!refused.isEmpty()) {
+            CodePageGuard::showTip(m_self, refused);
+            return false;
+        }
     }
     const int original = keys::keyAscii(event);
     int ascii = original;

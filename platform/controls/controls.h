@@ -92,6 +92,11 @@ public:
     void setCausesValidation(bool on) { m_causesValidation = on; }
     QWidget *widget() const { return m_self; }
     void SetFocus() { ::SetFocus(m_self); }
+    // A control whose text is stored in an 8-bit file refuses a key or a
+    // paste bringing a character the code page lacks, with a tip saying
+    // why; a control whose text goes to rich text or mail takes any.
+    bool CodePageOnly() const { return m_codePageOnly; }
+    virtual void setCodePageOnly(bool on) { m_codePageOnly = on; }
 
     virtual void raiseValidate(bool &cancel) = 0;
     virtual void raiseGotFocus() = 0;
@@ -111,6 +116,7 @@ protected:
 private:
     QWidget *m_self;
     bool m_causesValidation = true;
+    bool m_codePageOnly = false;
     KeyPreviewForm *previewForm() const;
 };
 

@@ -62,6 +62,17 @@ bool isRepresentable(const QString &text)
     return true;
 }
 
+QString firstUnrepresentable(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (charToByte(text[i].unicode()) >= 0)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;

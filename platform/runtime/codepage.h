@@ -16,6 +16,9 @@ char16_t byteToChar(unsigned char byte);
 // -1 when the character has no byte in the code page.
 int charToByte(char16_t ch);
 bool isRepresentable(const QString &text);
+// The first character of text that has no byte in the code page (both
+// halves of a surrogate pair); empty when every character has one.
+QString firstUnrepresentable(const QString &text);
 
 // Lines of an 8-bit text file: split on CR LF, lone LF or lone CR.
 QStringList splitLines(const QString &text);

@@ -16,12 +16,15 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "platform/system/shell.h"
+#include "platform/controls/CodePageGuard.h"
 #include "support/AddressBookFolder.h"
 #include "support/TempFiles.h"
+#include "support/TypeLetters.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QToolTip>
 #include <QWindow>
 #include <QtTest>
 
@@ -103,6 +106,7 @@ private slots:
     void fileOfUnknownLayoutClosesTheWindow();
     void hiddenDriveUpdatesOrAddsWithoutShowing();
     void keyFilters();
+    void lettersTheFileCannotHoldAreRefused();
     void ctrlShortcutsActOnRelease();
     void closingShowsTheOpener_data();
     void closingShowsTheOpener();
@@ -535,6 +539,48 @@ void tst_frmPhone::keyFilters()
     QTest::keyClick(w->txtPhone, Qt::Key_Home);
     QTest::keyClick(w->txtPhone, Qt::Key_Delete);
     QCOMPARE(w->txtPhone->Text(), QString("2345678901234567890X"));
+}
+
+// Customer.dat holds 8-bit text: a letter without a byte there is refused
+// in every contact box, typed or pasted, with the box's tip saying why; a
+// letter it holds ("ë") is stored as its byte and read back in a new run.
+void tst_frmPhone::lettersTheFileCannotHoldAreRefused()
+{
+    frmPhone *w = open();
+    QVERIFY(w);
+    click(w->cmdNew);
+    QTest::keyClicks(w->txtLastName, "Wa");
+    typeLetters(w->txtLastName, QStringLiteral("\u0142"));
+    QCOMPARE(w->txtLastName->Text(), QString("Wa"));
+    QCOMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0142")));
+    QTest::keyClicks(w->txtLastName, "lesa");
+    QTest::keyClicks(w->txtFirstName, "Zo");
+    typeLetters(w->txtFirstName, QStringLiteral("\u00EB"));
+    QCOMPARE(w->txtFirstName->Text(), QStringLiteral("Zo\u00EB"));
+    // A paste holding one such letter is refused whole, in the notes too.
+    for (TextBox *box : {w->txtStreet, w->txtNotes}) {
+        QToolTip::hideText();
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 Gda\u0144sk St"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->Text(), QString());
+        QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0144")));
+    }
+    w->txtStreet->setFocus();
+    QGuiApplication::clipboard()->setText("1 Gdansk St");
+    QTest::keyClick(w->txtStreet, Qt::Key_V, Qt::ControlModifier);
+    click(w->cmdSave);
+
+    QCOMPARE(CustomerFile().RecordCount(), 1);
+    const QByteArray record = fileBytes(CustomerFile::DefaultPath());
+    QCOMPARE(record.mid(13, 25), QByteArray("Walesa").leftJustified(25, ' '));
+    QCOMPARE(record.mid(38, 20), QByteArray("Zo\xEB").leftJustified(20, ' '));
+    QCOMPARE(record.mid(58, 45), QByteArray("1 Gdansk St").leftJustified(45, ' '));
+    QCOMPARE(record.mid(354, 250), QByteArray(250, ' '));
+    Forms::unloadAll();
+    w = open();
+    QVERIFY(w);
+    QCOMPARE(rows(*w), QStringList{QStringLiteral("Walesa Zo\u00EB, 1 Gdansk St")});
 }
 
 void tst_frmPhone::ctrlShortcutsActOnRelease()

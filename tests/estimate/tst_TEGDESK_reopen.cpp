@@ -26,12 +26,16 @@
 #include "support/AppFolder.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
+#include "support/TypeLetters.h"
+#include "platform/controls/CodePageGuard.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 
 #include <cmath>
@@ -51,6 +55,8 @@ private slots:
     void longTextsAreKeptAsShown();
     void saveFilesTheCustomerOnce_data();
     void saveFilesTheCustomerOnce();
+    void lettersTheFilesCannotHoldAreRefused();
+    void olderJobHoldingQuestionMarksKeepsItsName();
     void storedSaveByModeHolds();
     void newJobDoesNotReplaceTheLastOne();
     void captionFollowsTheOpenJob();
@@ -340,6 +346,93 @@ void tst_TEGDESK_reopen::saveFilesTheCustomerOnce()
     QCOMPARE(contacts[0].City.trimmed(), QStringLiteral("Tulsa West"));
     QCOMPARE(boxes.asked().size(), 0);
     QVERIFY(!IsFormLoaded("frmPhone") || !Forms::find("frmPhone")->isVisible());
+}
+
+// The job file and the address book hold 8-bit text: a letter without a
+// byte there is refused where it is typed or pasted, with the box's tip,
+// so the job is saved, filed and reopened under what the user sees.
+void tst_TEGDESK_reopen::lettersTheFilesCannotHoldAreRefused()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->txtLname, "Wa");
+    typeLetters(w->txtLname, QStringLiteral("\u0142"));
+    QCOMPARE(w->txtLname->Text(), QString("Wa"));
+    QCOMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0142")));
+    QTest::keyClicks(w->txtLname, "lesa");
+    QTest::keyClicks(w->txtFname, "Zo");
+    typeLetters(w->txtFname, QStringLiteral("\u00EB"));
+    for (TextBox *box : {w->txtAddress, w->txtNotes}) {
+        QToolTip::hideText();
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 Gda\u0144sk St"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->Text(), QString());
+        QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0144")));
+    }
+    w->txtAddress->setFocus();
+    QGuiApplication::clipboard()->setText("1 Gdansk St");
+    QTest::keyClick(w->txtAddress, Qt::Key_V, Qt::ControlModifier);
+    // A material name goes to the same record.
+    clickCell(w->Grid, 2, 1);
+    QVERIFY(w->txtOne->isVisible());
+    const QString material = w->txtOne->Text();
+    typeLetters(w->txtOne, QStringLiteral("\u0141"));
+    QCOMPARE(w->txtOne->Text(), material);
+    clickCell(w->Grid, 3, 1);
+
+    w->mnuSave();
+    QCOMPARE(QDir(root()).entryList({"*.bid"}), QStringList{"Walesa 1 Gdansk St.bid"});
+    const QString path = root() + "/Walesa 1 Gdansk St.bid";
+    const QByteArray saved = fileBytes(path);
+    QCOMPARE(saved.mid(2, 25), QByteArray("Walesa").leftJustified(25, ' '));
+    QCOMPARE(saved.mid(27, 20), QByteArray("Zo\xEB").leftJustified(20, ' '));
+    QCOMPARE(saved.mid(47, 45), QByteArray("1 Gdansk St").leftJustified(45, ' '));
+    QCOMPARE(saved.mid(167, 250), QByteArray(250, ' '));
+    const QByteArray contact = fileBytes(CustomerFile::DefaultPath());
+    QCOMPARE(contact.size(), 869);
+    QCOMPARE(contact.mid(13, 25), QByteArray("Walesa").leftJustified(25, ' '));
+    QCOMPARE(contact.mid(38, 20), QByteArray("Zo\xEB").leftJustified(20, ' '));
+
+    // A new run opens and saves the same job, to the byte.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(w->txtFname->Text(), QStringLiteral("Zo\u00EB"));
+    w->mnuSave();
+    QCOMPARE(QDir(root()).entryList({"*.bid"}), QStringList{"Walesa 1 Gdansk St.bid"});
+    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(CustomerFile().ReadAll().size(), 1);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+// An older save stored such letters as "?", which a name built from the boxes
+// turns into "_": the job is still saved under the name it was opened from.
+void tst_TEGDESK_reopen::olderJobHoldingQuestionMarksKeepsItsName()
+{
+    const QString name = QStringLiteral("Wa\u0142\u0119sa 1 Gda\u0144sk St.bid");
+    basRtfRandom::BidRecord r;
+    r.LayoutMark = QStringLiteral("10");
+    r.LastName = QStringLiteral("Wa??sa");
+    r.FirstName = QStringLiteral("Lech");
+    r.Address = QStringLiteral("1 Gda?sk St");
+    r.SaveByMode = 1;
+    WriteJobFileStrings(root() + "/" + name, r, QString(), QString(), QString());
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QVERIFY(w->FileOpen(root() + "/" + name));
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Wa??sa"));
+    QTest::keyClicks(w->txtCity, "Gdynia");
+    w->mnuSave();
+    QCOMPARE(QDir(root()).entryList({"*.bid"}), QStringList{name});
+    QCOMPARE(fileBytes(root() + "/" + name).mid(92, 20), QByteArray("Gdynia").leftJustified(20, ' '));
+    // A name typed anew is a new job file, as ever.
+    w->txtLname->setText("Walesa");
+    w->mnuSave();
+    QCOMPARE(QDir(root()).entryList({"*.bid"}, QDir::Files, QDir::Name),
+             (QStringList{"Walesa 1 Gda_sk St.bid", name}));
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 // ---- Reopening ---------------------------------------------------------------

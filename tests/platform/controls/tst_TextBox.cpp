@@ -1,9 +1,15 @@
 #include "platform/controls/TextBox.h"
 
 #include "platform/controls/ChangeMarks.h"
+#include "platform/controls/CodePageGuard.h"
+#include "platform/controls/ComboBox.h"
+#include "support/TypeLetters.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 class tst_TextBox : public QObject {
@@ -19,9 +25,26 @@ private slots:
     void multiLineKeepsToMaxLength();
     void refusedEditPutsItsMarksBack_data();
     void refusedEditPutsItsMarksBack();
+    void codePageOnlyRefusesWhatTheFileCannotHold_data();
+    void codePageOnlyRefusesWhatTheFileCannotHold();
+    void otherBoxesTakeAnyLetter();
 };
 
 namespace {
+
+// Text dragged from another program and let go over target's middle.
+void drop(QWidget *target, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at = QPointF(target->rect().center());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+}
 
 bool activate(QWidget &form)
 {
@@ -251,6 +274,88 @@ void tst_TextBox::refusedEditPutsItsMarksBack()
     QCOMPARE(mOther, other);
     if (seenAtClose)
         QCOMPARE(*seenAtClose, false);
+}
+
+// A box whose text goes to an 8-bit file: a letter without a byte there is
+// refused whole however it comes, the box unchanged and its tip saying why;
+// a letter of the code page ("ë", "€") goes in.
+void tst_TextBox::codePageOnlyRefusesWhatTheFileCannotHold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+    for (const char *kind : {"line", "lines", "combo"}) {
+        for (const char *how : {"typed", "Ctrl+V", "menu paste", "drop"})
+            QTest::addRow("%s, %s", kind, how) << kind << how;
+    }
+}
+
+void tst_TextBox::codePageOnlyRefusesWhatTheFileCannotHold()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    QWidget form;
+    TextBox *box = nullptr;
+    ComboBox *combo = nullptr;
+    Control *control;
+    if (kind == "combo") {
+        control = combo = new ComboBox(&form);
+    } else {
+        control = box = new TextBox(&form);
+        box->setMultiLine(kind == "lines");
+    }
+    control->widget()->setGeometry(10, 10, 200, 60);
+    control->setCodePageOnly(true);
+    int changes = 0;
+    if (box)
+        connect(box, &TextBox::Change, [&] { ++changes; });
+    else
+        connect(combo, &ComboBox::Change, [&] { ++changes; });
+    QVERIFY(activate(form));
+    control->widget()->setFocus();
+    QWidget *typing = QApplication::focusWidget();
+    QVERIFY(typing);
+    auto text = [&] { return box ? box->Text() : combo->Text(); };
+    auto put = [&](const QString &letters) {
+        if (how == "typed") {
+            typeLetters(typing, letters);
+            return;
+        }
+        QApplication::clipboard()->setText(letters);
+        if (how == "drop") {
+            auto *lines = qobject_cast<QPlainTextEdit *>(typing);
+            QWidget *target = lines ? lines->viewport() : combo ? combo->lineEdit() : box;
+            drop(target, letters);
+        } else if (how == "Ctrl+V")
+            QTest::keyClick(typing, Qt::Key_V, Qt::ControlModifier);
+        else if (auto *lines = qobject_cast<QPlainTextEdit *>(typing))
+            lines->paste();
+        else
+            (combo ? combo->lineEdit() : box)->paste();
+    };
+    put(QStringLiteral("Zo\u00EB \u20AC"));
+    QCOMPARE(text(), QStringLiteral("Zo\u00EB \u20AC"));
+    const int accepted = changes;
+    QVERIFY(accepted > 0);
+    QToolTip::hideText();
+    put(QStringLiteral("Wa\u0142sa"));
+    QCOMPARE(text(), QStringLiteral("Zo\u00EB \u20AC") + (how == "typed" ? QStringLiteral("Wasa") : QString()));
+    QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0142")));
+    if (how != "typed")
+        QCOMPARE(changes, accepted);
+}
+
+// Rich text and mail take every letter: a box not kept to the code page
+// refuses nothing.
+void tst_TextBox::otherBoxesTakeAnyLetter()
+{
+    QWidget form;
+    auto *box = new TextBox(&form);
+    QVERIFY(activate(form));
+    box->setFocus();
+    typeLetters(box, QStringLiteral("Gda\u0144sk"));
+    QApplication::clipboard()->setText(QStringLiteral(" \u0141\u00F3d\u017A"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->Text(), QStringLiteral("Gda\u0144sk \u0141\u00F3d\u017A"));
 }
 
 QTEST_MAIN(tst_TextBox)

@@ -44,6 +44,10 @@ void tst_codepage::unmappableCharactersBecomeQuestionMarks()
              QByteArray("a\x80" "b?c?d"));
     QVERIFY(codepage::isRepresentable(QStringLiteral("caf\u00E9 \u2014 \u2122")));
     QVERIFY(!codepage::isRepresentable(QStringLiteral("\u0416")));
+    // What a box names when it refuses a character: the first one, whole.
+    QCOMPARE(codepage::firstUnrepresentable(QStringLiteral("Zo\u00EB \u20AC")), QString());
+    QCOMPARE(codepage::firstUnrepresentable(QStringLiteral("Wa\u0142\u0119sa")), QStringLiteral("\u0142"));
+    QCOMPARE(codepage::firstUnrepresentable(QStringLiteral("a\U0001F600\u0142")), QStringLiteral("\U0001F600"));
 }
 
 void tst_codepage::splitsAnyLineEnd_data()
