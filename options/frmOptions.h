@@ -152,8 +152,9 @@ private:
     std::unique_ptr<DrawnProgressBar> mProgressBar;
     QString mCopyKind;
     int mRunCopied = 0;
-    // The data restore's files by name: the one being copied, those that
-    // arrived whole and those that failed.
+    int mRunErrors = 0;
+    // A restore's files by name: the one being copied, those that arrived
+    // whole and those that failed.
     QString mRunFile;
     QStringList mRunArrived, mRunFailed;
     bool mCloseAfterRun = false;
@@ -287,6 +288,10 @@ private:
     bool freeSpaceAllows(const QString &drive);
     // False when the window is to close at the end of the copy.
     bool runCopy();
+    // A backup or restore button's command, and the close the user asked
+    // for during its copy.
+    void runCommand(void (frmOptions::*command)());
+    void startRestoreRecord();
     void setBackupButtonsEnabled(bool on);
     void driveMissingBox();
     void Backuper_FilesCounted(int NumberOfFiles);
@@ -294,9 +299,10 @@ private:
     void Backuper_BackupFinished(int Copied, int Error, int Ignored);
     void Backuper_ErrorFound(int Number, const QString &Description);
     void Backuper_ProgressChange();
-    // The data restore was stopped before its end: what came back and what
-    // did not, and the settings reloaded only when their file came whole.
-    void restoreNotFinished(const QString &drive, bool documentsLeft);
+    // A restore stopped before its end or with files that failed: what came
+    // back and what did not, and the settings reloaded only when their file
+    // came whole.
+    void restoreNotWhole(const QString &documents, const QString &again);
     void useRestoredSettings();
 
     // Putting settings back (frmOptions_putback.cpp).

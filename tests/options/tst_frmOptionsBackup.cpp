@@ -15,6 +15,8 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/ActiveWindow.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -622,9 +624,10 @@ void tst_frmOptionsBackup::savedOptionsReachTheDriveAsWritten()
 }
 
 // A data restore of twelve files, six of them lost on the computer, left
-// by the close box at the ninth (the drive's files go in name order): the
-// box names what came back and what did not, and only a settings file that
-// came back whole is read.
+// by the close box at the ninth (the drive's files go in name order), both
+// boxes real and answered by key: the program lives on, the box names what
+// came back and what did not, and only a settings file that came back whole
+// is read.
 void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack_data()
 {
     QTest::addColumn<QStringList>("lost");
@@ -655,12 +658,19 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
         putFile(gMyPath + "/" + name, "local " + name.toLatin1());
     gProfitRate = Currency::fromText("0.3");
     frmOptions *w = open();
+    QVERIFY(showActive(w)); // the boxes' parent, as in use
     connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w](int number) {
         if (number == 9)
             QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
     });
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    click(w, "cmdRestoreDataFiles");
+    KeyedBoxes boxes({Qt::Key_Y, Qt::Key_Return});
+    // From inside an event loop, as the program runs.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        click(w, "cmdRestoreDataFiles");
+        loop.quit();
+    });
+    loop.exec();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
@@ -671,10 +681,9 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     if (settings)
         said << "" << "The restored settings are in use now.";
     said << "" << "Restore the data files again to bring back the rest.";
-    QCOMPARE(boxes.asked().size(), 2);
-    QCOMPARE(boxes.asked()[0].prompt, QString("Files were not done copying, Exit program ?"));
-    QCOMPARE(boxes.asked()[1].title, QString("Restore not finished"));
-    QCOMPARE(boxes.asked()[1].prompt.split("\r\n"), said);
+    QCOMPARE(boxes.titles(), (QStringList{"File copy in progress  ", "Restore not finished"}));
+    QCOMPARE(boxes.seen()[0].text, QString("Files were not done copying, Exit program ?"));
+    QCOMPARE(boxes.seen()[1].text.split("\r\n"), said);
 
     for (const QString &name : lost)
         QCOMPARE(QFileInfo::exists(gMyPath + "/" + name), back.contains(name));
