@@ -139,6 +139,7 @@ private slots:
     void savedOptionsReachTheDriveAsWritten();
     void stoppedRestoreSaysWhatCameBack_data();
     void stoppedRestoreSaysWhatCameBack();
+    void stoppedJobRestoreSaysWhatDidNotCome();
     void restoredSettingsFillTheOpenWindow_data();
     void restoredSettingsFillTheOpenWindow();
 
@@ -152,6 +153,25 @@ private:
     void click(frmOptions *w, const char *name) const
     {
         QTest::mouseClick(w->findChild<ClikpadButton *>(name), Qt::LeftButton);
+    }
+    // The same from inside an event loop, as the program runs: what a
+    // handler queues may then run inside a box's own loop.
+    void clickInLoop(frmOptions *w, const char *name) const
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            click(w, name);
+            loop.quit();
+        });
+        loop.exec();
+    }
+    // The close box at the drive's file number k.
+    void closeAtFile(frmOptions *w, int k) const
+    {
+        connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w, k](int number) {
+            if (number == k)
+                QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
+        });
     }
 };
 
@@ -659,18 +679,9 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     gProfitRate = Currency::fromText("0.3");
     frmOptions *w = open();
     QVERIFY(showActive(w)); // the boxes' parent, as in use
-    connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w](int number) {
-        if (number == 9)
-            QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
-    });
+    closeAtFile(w, 9);
     KeyedBoxes boxes({Qt::Key_Y, Qt::Key_Return});
-    // From inside an event loop, as the program runs.
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        click(w, "cmdRestoreDataFiles");
-        loop.quit();
-    });
-    loop.exec();
+    clickInLoop(w, "cmdRestoreDataFiles");
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
@@ -692,6 +703,35 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     for (const QString &name : kept)
         QCOMPARE(fileBytes(gMyPath + "/" + name), "local " + name.toLatin1());
     QCOMPARE(gProfitRate, Currency::fromText(settings ? "0.2" : "0.3"));
+}
+
+// Twenty job files, the close box at the seventh: the box names the seven
+// that came and the thirteen that did not.
+void tst_frmOptionsBackup::stoppedJobRestoreSaysWhatDidNotCome()
+{
+    Volumes::FakeVolumes fake(drives({"E:9000000:BidFileBackups"}));
+    QStringList names;
+    for (int k = 1; k <= 20; ++k) {
+        names << QString("Job %1.bid").arg(k, 2, 10, QChar('0'));
+        putMade(drive("E") + "BidFileBackups/Jobs/" + names.last(), "job");
+    }
+    frmOptions *w = open();
+    QVERIFY(showActive(w));
+    closeAtFile(w, 7);
+    KeyedBoxes boxes({Qt::Key_Y, Qt::Key_Return});
+    clickInLoop(w, "cmdRestoreBidFiles");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+
+    QCOMPARE(boxes.titles(), (QStringList{"File copy in progress  ", "Restore not finished"}));
+    QCOMPARE(boxes.seen()[1].text.split("\r\n"),
+             (QStringList{"The restore was stopped before it ended.", "", "Restored: " + names.mid(0, 7).join(", "),
+                          "Not restored: " + names.mid(7, 12).join(", ") + ", and 1 more", "",
+                          "Restore the job files again to bring back the rest."}));
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(QFileInfo::exists(gDataRoot + "/Jobs/" + names[k]), k < 7);
+    QVERIFY(!gRestoreInProgress);
 }
 
 // The options window stays open through a data restore: it shows the
