@@ -25,12 +25,17 @@ class TextBox;
 
 // The options window: estimate defaults, company details, map and weather,
 // fonts, print copies, automatic copies, and backup and restore by hand.
-class frmOptions : public QWidget, public Forms::UnloadCode {
+class frmOptions : public QWidget, public Forms::UnloadQuery, public Forms::UnloadCode {
     Q_OBJECT
 public:
     // Whenever it is unloaded, the end of the run included; once, though
     // the close box and the unload both come. Asks nothing.
     void runUnloadCode() override;
+    // Unloaded by code, which the end of the run alone does: as
+    // runUnloadCode, but a running copy is never taken from under it. The
+    // copy stops after its file and the window goes once it has, bringing
+    // back no estimate and reading no settings into it.
+    bool queryUnloadByCode() override;
     // What outlives an unload: the change flags, the saved copies of the
     // settings a declined change puts back, and the progress bar's count.
     struct State {
@@ -158,6 +163,7 @@ private:
     QString mRunFile;
     QStringList mRunArrived, mRunFailed;
     bool mCloseAfterRun = false;
+    bool mGoesWithProgram = false;
     bool mCloseConfirmed = false;
     // While a save writes the settings in one rewrite: the copy to the flash
     // drive waits for the file to be written.
@@ -291,6 +297,7 @@ private:
     // A backup or restore button's command, and the close the user asked
     // for during its copy.
     void runCommand(void (frmOptions::*command)());
+    void stopCopy();
     void startRestoreRecord();
     void setBackupButtonsEnabled(bool on);
     void driveMissingBox();

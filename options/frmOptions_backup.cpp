@@ -309,7 +309,7 @@ void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
     const bool settings = std::any_of(mRunArrived.cbegin(), mRunArrived.cend(), [](const QString &name) {
         return name.compare(QLatin1String("Appsettings.ini"), Qt::CaseInsensitive) == 0;
     });
-    if (settings) {
+    if (settings && !mGoesWithProgram) {
         useRestoredSettings();
         text += QStringLiteral("\r\n\r\nThe restored settings are in use now.");
     }

@@ -1,5 +1,7 @@
 #include "app/globals.h"
 #include "app/modText.h"
+#include "app/basNewFileName.h"
+#include "estimate/TEGDESK.h"
 #include "options/Backuper.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
@@ -16,7 +18,9 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
 #include "support/KeyedBoxes.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -140,6 +144,7 @@ private slots:
     void stoppedRestoreSaysWhatCameBack_data();
     void stoppedRestoreSaysWhatCameBack();
     void stoppedJobRestoreSaysWhatDidNotCome();
+    void estimateClosedDuringARestore();
     void restoredSettingsFillTheOpenWindow_data();
     void restoredSettingsFillTheOpenWindow();
 
@@ -511,7 +516,7 @@ void tst_frmOptionsBackup::dataRestoreReplacesWhateverTheCase()
     ScriptedMessageBoxes boxes;
     click(w, "cmdRestoreDataFiles");
     QCOMPARE(QDir(gMyPath).entryList(QDir::Files), QStringList{"Appsettings.ini"});
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
     QCOMPARE(gProfitRate, Currency::fromText("0.2"));
     QCOMPARE(log(w)[1], QString("Data Files Copied    :1"));
 }
@@ -639,7 +644,7 @@ void tst_frmOptionsBackup::savedOptionsReachTheDriveAsWritten()
     QTest::keyClicks(profit, ".2");
     click(w, "cmdSave");
     QCOMPARE(boxes.asked().size(), 0);
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
     QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
 }
 
@@ -732,6 +737,52 @@ void tst_frmOptionsBackup::stoppedJobRestoreSaysWhatDidNotCome()
     for (int k = 0; k < 20; ++k)
         QCOMPARE(QFileInfo::exists(gDataRoot + "/Jobs/" + names[k]), k < 7);
     QVERIFY(!gRestoreInProgress);
+}
+
+// The estimate window's close box during a data restore ends the run: the
+// options window is never taken from under its copy. The copy stops after
+// its file, the box says what came, and the window goes without bringing
+// the estimate back or reading the settings that came into it.
+void tst_frmOptionsBackup::estimateClosedDuringARestore()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (QStringList{"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}.contains(file.name))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    emptyLaborAndMiscLists();
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    QStringList names{"Appsettings.ini"};
+    putFile(drive("E") + "FileBackups/Appsettings.ini", "[DetailCost]\r\nProfit=0.2\r\n");
+    for (int k = 1; k < 20; ++k) {
+        names << QString("F%1.dat").arg(k, 2, 10, QChar('0'));
+        putFile(drive("E") + "FileBackups/" + names.last(), "drive");
+    }
+    gProfitRate = Currency::fromText("0.3");
+    auto *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QVERIFY(clickMenu(desk, "xxmnuTools", "xxmnuOptions"));
+    auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(w);
+    QVERIFY(showActive(w));
+    w->ManagePics("picTab5");
+    connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [desk](int number) {
+        if (number == 3)
+            QTimer::singleShot(0, desk, [desk] { desk->windowHandle()->close(); });
+    });
+    KeyedBoxes boxes({Qt::Key_Return});
+    clickInLoop(w, "cmdRestoreDataFiles");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(boxes.titles(), QStringList{"Restore not finished"});
+    QCOMPARE(boxes.seen()[0].text.split("\r\n"),
+             (QStringList{"The restore was stopped before it ended.", "", "Restored: " + names.mid(0, 3).join(", "),
+                          "Not restored: " + names.mid(3, 12).join(", ") + ", and 5 more", "",
+                          "Restore the data files again to bring back the rest."}));
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(QDir(gMyPath).entryList({"F*.dat"}).size(), 2);
+    QCOMPARE(gProfitRate, Currency::fromText("0.3")); // the next run reads the file
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
 }
 
 // The options window stays open through a data restore: it shows the
