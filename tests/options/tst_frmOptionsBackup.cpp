@@ -332,6 +332,8 @@ void tst_frmOptionsBackup::restoreDriveChoice()
     QVERIFY(boxes.asked()[1].prompt.startsWith(bids));
 }
 
+// Tools > Options > Backup Restore, Backup data files: what is copied and
+// logged, and the hidden copies that killed backups left on the drive.
 void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
 {
     for (const char *name : {"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat"})
@@ -343,6 +345,10 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
     QDir().mkpath(drive("E") + "FileBackups");
     putFile(drive("E") + "FileBackups/A1.ini", "old");
     putFile(drive("E") + "FileBackups/A2.rtf", "old");
+    // Left by backups killed before their renames.
+    putFile(drive("E") + "FileBackups/.Customer.dat.0c1d2e3f.tmp", QByteArray(1000, 'c'));
+    putFile(drive("E") + "FileBackups/.B1.dat.0a1b2c3d.tmp", "da");
+    putFile(drive("E") + "FileBackups/.Gone.dat.0a1b2c3d.tmp", "gone");
     frmOptions *w = open();
     ScriptedMessageBoxes boxes;
     click(w, "cmdBackUpDataFiles");
@@ -354,6 +360,9 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
              (QStringList{"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat",
                           "Customer.dat"}));
     QCOMPARE(fileBytes(drive("E") + "FileBackups/A1.ini"), QByteArray("old"));
+    // Each copy removed its own leftovers; another file's stays.
+    QCOMPARE(QDir(drive("E") + "FileBackups").entryList(QDir::Files | QDir::Hidden).filter(".tmp"),
+             QStringList{".Gone.dat.0a1b2c3d.tmp"});
     QVERIFY(!gOptionsBackupRunning);
     QVERIFY(w->findChild<ListBox *>("Log")->isVisible());
     QVERIFY(!w->findChild<QWidget *>("picProgressBar")->isVisible());
