@@ -67,6 +67,19 @@ void removeLeftovers(const QByteArray &folder, const QByteArray &stem)
     ::close(fd);
 }
 
+// The mode change just failed where the file system keeps no modes (FAT
+// through FUSE says ENOSYS, the kernel's FAT EPERM): the copy then has the
+// mode that file system gives every file, the old one's. errno is kept.
+bool modeAsGiven(int fd, mode_t wanted)
+{
+    const int code = errno;
+    struct stat copy {};
+    const bool given = (code == ENOSYS || code == EPERM || code == EOPNOTSUPP) && ::fstat(fd, &copy) == 0
+                       && (copy.st_mode & 07777) == (wanted & 07777);
+    errno = code;
+    return given;
+}
+
 } // namespace
 
 ReplacementFile::ReplacementFile(const QString &path, qint64 room) : m_target(followLinks(path)), m_room(room) {}
@@ -106,7 +119,7 @@ bool ReplacementFile::open()
     const mode_t mode = exists ? 0600 : 0666;
     if (!openUnnamed(mode) && !openNamed(mode))
         return false;
-    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || fail(errno);
+    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || modeAsGiven(m_fd, old.st_mode) || fail(errno);
 }
 
 QByteArray ReplacementFile::newTempName() const
