@@ -79,10 +79,10 @@ frmOptions::frmOptions(QWidget *parent) : QWidget(parent), st(state())
     connect(cmdSave, &ClikpadButton::Click, this, &frmOptions::cmdSave_Click);
     connect(cmdCancel, &ClikpadButton::Click, this, &frmOptions::cmdCancel_Click);
     connect(cmdView, &ClikpadButton::Click, this, &frmOptions::cmdView_Click);
-    connect(cmdBackUpDataFiles, &ClikpadButton::Click, this, &frmOptions::cmdBackUpDataFiles_Click);
-    connect(cmdBackUpBidFiles, &ClikpadButton::Click, this, &frmOptions::cmdBackUpBidFiles_Click);
-    connect(cmdRestoreDataFiles, &ClikpadButton::Click, this, &frmOptions::cmdRestoreDataFiles_Click);
-    connect(cmdRestoreBidFiles, &ClikpadButton::Click, this, &frmOptions::cmdRestoreBidFiles_Click);
+    connect(cmdBackUpDataFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdBackUpDataFiles_Click); });
+    connect(cmdBackUpBidFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdBackUpBidFiles_Click); });
+    connect(cmdRestoreDataFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdRestoreDataFiles_Click); });
+    connect(cmdRestoreBidFiles, &ClikpadButton::Click, this, [this] { runCommand(&frmOptions::cmdRestoreBidFiles_Click); });
     connect(backuper, &Backuper::FilesCounted, this, &frmOptions::Backuper_FilesCounted);
     connect(backuper, &Backuper::FileChange, this, &frmOptions::Backuper_FileChange);
     connect(backuper, &Backuper::BackupFinished, this, &frmOptions::Backuper_BackupFinished);

@@ -25,12 +25,17 @@ class TextBox;
 
 // The options window: estimate defaults, company details, map and weather,
 // fonts, print copies, automatic copies, and backup and restore by hand.
-class frmOptions : public QWidget, public Forms::UnloadCode {
+class frmOptions : public QWidget, public Forms::UnloadQuery, public Forms::UnloadCode {
     Q_OBJECT
 public:
     // Whenever it is unloaded, the end of the run included; once, though
     // the close box and the unload both come. Asks nothing.
     void runUnloadCode() override;
+    // Unloaded by code, which the end of the run alone does: as
+    // runUnloadCode, but a running copy is never taken from under it. The
+    // copy stops after its file and the window goes once it has, bringing
+    // back no estimate and reading no settings into it.
+    bool queryUnloadByCode() override;
     // What outlives an unload: the change flags, the saved copies of the
     // settings a declined change puts back, and the progress bar's count.
     struct State {
@@ -152,11 +157,13 @@ private:
     std::unique_ptr<DrawnProgressBar> mProgressBar;
     QString mCopyKind;
     int mRunCopied = 0;
-    // The data restore's files by name: the one being copied, those that
-    // arrived whole and those that failed.
+    int mRunErrors = 0;
+    // A restore's files by name: the one being copied, those that arrived
+    // whole and those that failed.
     QString mRunFile;
     QStringList mRunArrived, mRunFailed;
     bool mCloseAfterRun = false;
+    bool mGoesWithProgram = false;
     bool mCloseConfirmed = false;
     // While a save writes the settings in one rewrite: the copy to the flash
     // drive waits for the file to be written.
@@ -287,6 +294,11 @@ private:
     bool freeSpaceAllows(const QString &drive);
     // False when the window is to close at the end of the copy.
     bool runCopy();
+    // A backup or restore button's command, and the close the user asked
+    // for during its copy.
+    void runCommand(void (frmOptions::*command)());
+    void stopCopy();
+    void startRestoreRecord();
     void setBackupButtonsEnabled(bool on);
     void driveMissingBox();
     void Backuper_FilesCounted(int NumberOfFiles);
@@ -294,9 +306,10 @@ private:
     void Backuper_BackupFinished(int Copied, int Error, int Ignored);
     void Backuper_ErrorFound(int Number, const QString &Description);
     void Backuper_ProgressChange();
-    // The data restore was stopped before its end: what came back and what
-    // did not, and the settings reloaded only when their file came whole.
-    void restoreNotFinished(const QString &drive, bool documentsLeft);
+    // A restore stopped before its end or with files that failed: what came
+    // back and what did not, and the settings reloaded only when their file
+    // came whole.
+    void restoreNotWhole(const QString &documents, const QString &again);
     void useRestoredSettings();
 
     // Putting settings back (frmOptions_putback.cpp).

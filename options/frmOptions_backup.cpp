@@ -169,11 +169,17 @@ bool frmOptions::runCopy()
     setBackupButtonsEnabled(false);
     backuper->start();
     setBackupButtonsEnabled(true);
-    if (!mCloseAfterRun)
-        return true;
-    // The user chose to leave during the copy; the window goes now.
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    return false;
+    return !mCloseAfterRun;
+}
+
+void frmOptions::runCommand(void (frmOptions::*command)())
+{
+    (this->*command)();
+    // The user chose to leave during the copy. The window goes once the
+    // command and its boxes are over: a close queued earlier would run in a
+    // box's own event loop and take the box with the window.
+    if (mCloseAfterRun)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void frmOptions::cmdBackUpDataFiles_Click()
@@ -236,6 +242,13 @@ void frmOptions::cmdBackUpBidFiles_Click()
     }
 }
 
+void frmOptions::startRestoreRecord()
+{
+    mRunCopied = mRunErrors = 0;
+    mRunArrived.clear();
+    mRunFailed.clear();
+}
+
 void frmOptions::cmdRestoreDataFiles_Click()
 {
     try {
@@ -246,17 +259,18 @@ void frmOptions::cmdRestoreDataFiles_Click()
         prepareRun(source, gMyPath, kDataTypes, true, false, chkOverwriteIfChangeRestoreData);
         backuper->SetMatchNamesIgnoringCase(true);
         backuper->SetSourceDrive(drive);
-        mRunCopied = 0;
-        mRunArrived.clear();
-        mRunFailed.clear();
+        startRestoreRecord();
         const bool goOn = runCopy();
-        const int copied = mRunCopied;
         if (goOn)
             RestoreEmailedDocuments(drive);
         UnlockUSB(drive);
-        if (mCloseAfterRun)
-            return restoreNotFinished(drive, !goOn);
-        if (copied == 0)
+        if (mCloseAfterRun || mRunErrors > 0) {
+            const QString documents = !goOn && DirExists(drive + kEmailed)
+                                          ? QStringLiteral("The e-mailed documents were not restored.")
+                                          : QString();
+            return restoreNotWhole(documents, QStringLiteral("Restore the data files again to bring back the rest."));
+        }
+        if (mRunCopied == 0)
             return;
         // The program took its settings at start; restored ones count now.
         useRestoredSettings();
@@ -268,7 +282,7 @@ void frmOptions::cmdRestoreDataFiles_Click()
     }
 }
 
-void frmOptions::restoreNotFinished(const QString &drive, bool documentsLeft)
+void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
 {
     auto names = [](QStringList list) {
         if (list.isEmpty())
@@ -280,22 +294,26 @@ void frmOptions::restoreNotFinished(const QString &drive, bool documentsLeft)
         return list.join(QStringLiteral(", "));
     };
     QStringList missed = mRunFailed;
-    for (const QString &file : backuper->notReached())
-        missed.append(ExtractFileName(file));
-    QString text = QStringLiteral("The restore was stopped before it ended.\r\n\r\nRestored: ") + names(mRunArrived)
-                   + QStringLiteral("\r\nNot restored: ") + names(missed);
-    if (documentsLeft && DirExists(drive + kEmailed))
-        text += QStringLiteral("\r\nThe e-mailed documents were not restored.");
+    if (mCloseAfterRun) {
+        for (const QString &file : backuper->notReached())
+            missed.append(ExtractFileName(file));
+    }
+    QString text = mCloseAfterRun ? QStringLiteral("The restore was stopped before it ended.")
+                                  : QStringLiteral("Not every file could be restored: the log says why.");
+    text += QStringLiteral("\r\n\r\nRestored: ") + names(mRunArrived) + QStringLiteral("\r\nNot restored: ")
+            + names(missed);
+    if (!documents.isEmpty())
+        text += QStringLiteral("\r\n") + documents;
     // Only a settings file that came whole is read; the others wait for
     // the next start, as after a whole restore.
     const bool settings = std::any_of(mRunArrived.cbegin(), mRunArrived.cend(), [](const QString &name) {
         return name.compare(QLatin1String("Appsettings.ini"), Qt::CaseInsensitive) == 0;
     });
-    if (settings) {
+    if (settings && !mGoesWithProgram) {
         useRestoredSettings();
         text += QStringLiteral("\r\n\r\nThe restored settings are in use now.");
     }
-    text += QStringLiteral("\r\n\r\nRestore the data files again to bring back the rest.");
+    text += QStringLiteral("\r\n\r\n") + again;
     MsgBox(text, MsgBoxStyle::vbExclamation, QStringLiteral("Restore not finished"));
 }
 
@@ -354,10 +372,13 @@ void frmOptions::cmdRestoreBidFiles_Click()
         backuper->SetSourceDrive(drive);
         FlagGuard restoring(gRestoreInProgress);
         mCopyKind = QStringLiteral("bidFile");
+        startRestoreRecord();
         runCopy();
-        mCopyKind.clear();
         gRestoreInProgress = false;
         UnlockUSB(drive);
+        if (mCloseAfterRun || mRunErrors > 0)
+            restoreNotWhole(QString(), QStringLiteral("Restore the job files again to bring back the rest."));
+        mCopyKind.clear();
     } catch (const AppError &e) {
         mCopyKind.clear();
         ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdRestoreBidFiles_Click"), 0,
@@ -403,6 +424,7 @@ void frmOptions::Backuper_BackupFinished(int Copied, int Error, int Ignored)
     Log->AddItem(QStringLiteral("Not overwritten       : ") + QString::number(Ignored));
     Log->clearSelection();
     mRunCopied += Copied;
+    mRunErrors += Error;
     picProgressBar->hide();
     setScreenMousePointer(0);
 }

@@ -319,8 +319,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
         {[&] { return picProgressBar->isVisible() || backuper->running(); }, QStringLiteral("File copy in progress  "),
          [] { return QStringLiteral("Files were not done copying, Exit program ?"); }, vbInformation | vbYesNo, 0,
          [&](Outcome &o) {
-             setScreenMousePointer(0);
-             backuper->Cancel();
+             stopCopy();
              allow(o);
          },
          refuseAt(QString(), nullptr), refuseAt(QString(), nullptr)},
@@ -428,6 +427,23 @@ void frmOptions::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
+void frmOptions::stopCopy()
+{
+    setScreenMousePointer(0);
+    backuper->Cancel();
+}
+
+bool frmOptions::queryUnloadByCode()
+{
+    if (!backuper->running()) {
+        runUnloadCode();
+        return true;
+    }
+    stopCopy();
+    mCloseConfirmed = mCloseAfterRun = mGoesWithProgram = true;
+    return false;
+}
+
 void frmOptions::runUnloadCode()
 {
     if (!std::exchange(mUnloadCodeRan, true))
@@ -444,6 +460,6 @@ void frmOptions::Form_Unload()
     st.mValleyWasteChanged = st.mValleyWasteTextChanged = st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
     st.mPayrollSaved = false;
-    if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")))
+    if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")); desk && !mGoesWithProgram)
         desk->show();
 }

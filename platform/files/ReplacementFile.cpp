@@ -1,4 +1,5 @@
 #include "platform/files/ReplacementFile.h"
+#include "platform/files/leftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -57,45 +57,27 @@ bool randomPart(const char *text)
     return true;
 }
 
-// A copy whose save no longer runs: a running save holds the lock on its
-// copy until the copy has taken the file's place. Only the user's own
-// regular files go, and only the one file that was checked.
-void removeIfAbandoned(int folder, const char *name)
-{
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {}, named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::unlinkat(folder, name, 0);
-    ::close(fd);
-}
-
 // The copies of this file that crashed saves left in its folder.
 void removeLeftovers(const QByteArray &folder, const QByteArray &stem)
 {
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (std::strncmp(entry->d_name, stem.constData(), size_t(stem.size())) == 0
-            && randomPart(entry->d_name + stem.size()))
-            removeIfAbandoned(::dirfd(dir), entry->d_name);
-    }
-    ::closedir(dir);
+    leftovers::removeAbandoned(fd, stem, randomPart);
+    ::close(fd);
 }
 
-// The copy is locked under its name, and still has it: a save that removes
-// leftovers may have taken it between its making and its locking.
-bool heldUnderItsName(int fd, const QByteArray &name)
+// The mode change just failed where the file system keeps no modes (FAT
+// through FUSE says ENOSYS, the kernel's FAT EPERM): the copy then has the
+// mode that file system gives every file, the old one's. errno is kept.
+bool modeAsGiven(int fd, mode_t wanted)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno != EWOULDBLOCK; // where there are no locks, there is no one to wait for
-    struct stat opened {}, named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev
-           && named.st_ino == opened.st_ino;
+    const int code = errno;
+    struct stat copy {};
+    const bool given = (code == ENOSYS || code == EPERM || code == EOPNOTSUPP) && ::fstat(fd, &copy) == 0
+                       && (copy.st_mode & 07777) == (wanted & 07777);
+    errno = code;
+    return given;
 }
 
 } // namespace
@@ -137,7 +119,7 @@ bool ReplacementFile::open()
     const mode_t mode = exists ? 0600 : 0666;
     if (!openUnnamed(mode) && !openNamed(mode))
         return false;
-    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || fail(errno);
+    return !exists || ::fchmod(m_fd, old.st_mode & 07777) == 0 || modeAsGiven(m_fd, old.st_mode) || fail(errno);
 }
 
 QByteArray ReplacementFile::newTempName() const
@@ -165,7 +147,7 @@ bool ReplacementFile::openNamed(mode_t mode)
         m_temp = newTempName();
         m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         code = errno;
-        if (m_fd >= 0 && !heldUnderItsName(m_fd, m_temp)) {
+        if (m_fd >= 0 && !leftovers::holdUnderName(m_fd, AT_FDCWD, m_temp.constData())) {
             ::close(std::exchange(m_fd, -1));
             code = EEXIST;
         }

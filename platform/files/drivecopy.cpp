@@ -1,4 +1,5 @@
 #include "platform/files/drivecopy.h"
+#include "platform/files/leftovers.h"
 
 #include "platform/runtime/AppError.h"
 
@@ -169,16 +170,38 @@ bool copyBytes(int from, int to, qint64 size)
     }
 }
 
+// The copies are named ".<name>.<8 hex digits>.tmp".
+QByteArray copiesPrefix(const QString &name)
+{
+    return encoded(QStringLiteral(".%1.").arg(name));
+}
+
+bool copyPart(const char *part)
+{
+    for (int k = 0; k < 8; ++k) {
+        const char c = part[k];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return std::strcmp(part + 8, ".tmp") == 0;
+}
+
 // A new file beside name that no one else holds, readable by no more people
-// than mode allows.
+// than mode allows; locked while it is written, so that no other copy takes
+// it for a crash's leftover.
 int createTemporary(int dir, const QString &name, QByteArray *tempName, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = encoded(QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                                             QLatin1Char('0')));
+        *tempName = copiesPrefix(name)
+                    + encoded(QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                           QLatin1Char('0')));
         const int fd = ::openat(dir, tempName->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd < 0 && errno != EEXIST)
             return fd;
+        if (fd >= 0 && leftovers::holdUnderName(fd, dir, tempName->constData()))
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
     }
     errno = EEXIST;
     return -1;
@@ -231,6 +254,8 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
             return out;
     }
     const int dir = m_dir;
+    // The copies of this file that crashed runs left behind.
+    leftovers::removeAbandoned(dir, copiesPrefix(name), copyPart);
     QByteArray temp;
     // A copy is read by no one its source keeps out (the settings may hold
     // a password), and is never made executable.
@@ -241,6 +266,9 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
     const bool written = copyBytes(source, file.get(), st.st_size) && ::futimens(file.get(), times) == 0
                          && (sync == Sync::Later || ::fsync(file.get()) == 0);
     const int writeErr = errno;
+    // The lock stays on until the rename: it belongs to the open file, which
+    // this second descriptor keeps open once the first is closed.
+    const Fd lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
     if (!written || ::close(file.release()) != 0) {
         const int err = written ? errno : writeErr;
         ::unlinkat(dir, temp.constData(), 0);

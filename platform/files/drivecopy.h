@@ -9,7 +9,8 @@
 // folder itself, is opened without following a link (a linked folder refuses
 // the copy) and made when missing; the file is written whole beside its name
 // and renamed over it, which replaces a link of that name instead of writing
-// through it.
+// through it. The hidden copies that killed copies of that name left beside
+// it are removed first.
 namespace drivecopy {
 
 // When the written bytes are made durable: each file before its rename, or

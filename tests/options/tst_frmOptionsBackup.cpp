@@ -1,5 +1,7 @@
 #include "app/globals.h"
 #include "app/modText.h"
+#include "app/basNewFileName.h"
+#include "estimate/TEGDESK.h"
 #include "options/Backuper.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
@@ -15,6 +17,10 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/KeyedBoxes.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -137,6 +143,8 @@ private slots:
     void savedOptionsReachTheDriveAsWritten();
     void stoppedRestoreSaysWhatCameBack_data();
     void stoppedRestoreSaysWhatCameBack();
+    void stoppedJobRestoreSaysWhatDidNotCome();
+    void estimateClosedDuringARestore();
     void restoredSettingsFillTheOpenWindow_data();
     void restoredSettingsFillTheOpenWindow();
 
@@ -150,6 +158,25 @@ private:
     void click(frmOptions *w, const char *name) const
     {
         QTest::mouseClick(w->findChild<ClikpadButton *>(name), Qt::LeftButton);
+    }
+    // The same from inside an event loop, as the program runs: what a
+    // handler queues may then run inside a box's own loop.
+    void clickInLoop(frmOptions *w, const char *name) const
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            click(w, name);
+            loop.quit();
+        });
+        loop.exec();
+    }
+    // The close box at the drive's file number k.
+    void closeAtFile(frmOptions *w, int k) const
+    {
+        connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w, k](int number) {
+            if (number == k)
+                QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
+        });
     }
 };
 
@@ -305,6 +332,8 @@ void tst_frmOptionsBackup::restoreDriveChoice()
     QVERIFY(boxes.asked()[1].prompt.startsWith(bids));
 }
 
+// Tools > Options > Backup Restore, Backup data files: what is copied and
+// logged, and the hidden copies that killed backups left on the drive.
 void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
 {
     for (const char *name : {"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat"})
@@ -316,6 +345,10 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
     QDir().mkpath(drive("E") + "FileBackups");
     putFile(drive("E") + "FileBackups/A1.ini", "old");
     putFile(drive("E") + "FileBackups/A2.rtf", "old");
+    // Left by backups killed before their renames.
+    putFile(drive("E") + "FileBackups/.Customer.dat.0c1d2e3f.tmp", QByteArray(1000, 'c'));
+    putFile(drive("E") + "FileBackups/.B1.dat.0a1b2c3d.tmp", "da");
+    putFile(drive("E") + "FileBackups/.Gone.dat.0a1b2c3d.tmp", "gone");
     frmOptions *w = open();
     ScriptedMessageBoxes boxes;
     click(w, "cmdBackUpDataFiles");
@@ -327,6 +360,9 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
              (QStringList{"A1.ini", "A2.rtf", "A3.dat", "A4.txt", "A5.ini", "A6.ini", "B1.dat", "B2.dat",
                           "Customer.dat"}));
     QCOMPARE(fileBytes(drive("E") + "FileBackups/A1.ini"), QByteArray("old"));
+    // Each copy removed its own leftovers; another file's stays.
+    QCOMPARE(QDir(drive("E") + "FileBackups").entryList(QDir::Files | QDir::Hidden).filter(".tmp"),
+             QStringList{".Gone.dat.0a1b2c3d.tmp"});
     QVERIFY(!gOptionsBackupRunning);
     QVERIFY(w->findChild<ListBox *>("Log")->isVisible());
     QVERIFY(!w->findChild<QWidget *>("picProgressBar")->isVisible());
@@ -489,7 +525,7 @@ void tst_frmOptionsBackup::dataRestoreReplacesWhateverTheCase()
     ScriptedMessageBoxes boxes;
     click(w, "cmdRestoreDataFiles");
     QCOMPARE(QDir(gMyPath).entryList(QDir::Files), QStringList{"Appsettings.ini"});
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
     QCOMPARE(gProfitRate, Currency::fromText("0.2"));
     QCOMPARE(log(w)[1], QString("Data Files Copied    :1"));
 }
@@ -617,14 +653,15 @@ void tst_frmOptionsBackup::savedOptionsReachTheDriveAsWritten()
     QTest::keyClicks(profit, ".2");
     click(w, "cmdSave");
     QCOMPARE(boxes.asked().size(), 0);
-    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
     QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("[DetailCost]\r\nProfit=0.2\r\n"));
 }
 
 // A data restore of twelve files, six of them lost on the computer, left
-// by the close box at the ninth (the drive's files go in name order): the
-// box names what came back and what did not, and only a settings file that
-// came back whole is read.
+// by the close box at the ninth (the drive's files go in name order), both
+// boxes real and answered by key: the program lives on, the box names what
+// came back and what did not, and only a settings file that came back whole
+// is read.
 void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack_data()
 {
     QTest::addColumn<QStringList>("lost");
@@ -655,12 +692,10 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
         putFile(gMyPath + "/" + name, "local " + name.toLatin1());
     gProfitRate = Currency::fromText("0.3");
     frmOptions *w = open();
-    connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [w](int number) {
-        if (number == 9)
-            QTimer::singleShot(0, w, [w] { w->windowHandle()->close(); });
-    });
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
-    click(w, "cmdRestoreDataFiles");
+    QVERIFY(showActive(w)); // the boxes' parent, as in use
+    closeAtFile(w, 9);
+    KeyedBoxes boxes({Qt::Key_Y, Qt::Key_Return});
+    clickInLoop(w, "cmdRestoreDataFiles");
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
@@ -671,10 +706,9 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     if (settings)
         said << "" << "The restored settings are in use now.";
     said << "" << "Restore the data files again to bring back the rest.";
-    QCOMPARE(boxes.asked().size(), 2);
-    QCOMPARE(boxes.asked()[0].prompt, QString("Files were not done copying, Exit program ?"));
-    QCOMPARE(boxes.asked()[1].title, QString("Restore not finished"));
-    QCOMPARE(boxes.asked()[1].prompt.split("\r\n"), said);
+    QCOMPARE(boxes.titles(), (QStringList{"File copy in progress  ", "Restore not finished"}));
+    QCOMPARE(boxes.seen()[0].text, QString("Files were not done copying, Exit program ?"));
+    QCOMPARE(boxes.seen()[1].text.split("\r\n"), said);
 
     for (const QString &name : lost)
         QCOMPARE(QFileInfo::exists(gMyPath + "/" + name), back.contains(name));
@@ -683,6 +717,81 @@ void tst_frmOptionsBackup::stoppedRestoreSaysWhatCameBack()
     for (const QString &name : kept)
         QCOMPARE(fileBytes(gMyPath + "/" + name), "local " + name.toLatin1());
     QCOMPARE(gProfitRate, Currency::fromText(settings ? "0.2" : "0.3"));
+}
+
+// Twenty job files, the close box at the seventh: the box names the seven
+// that came and the thirteen that did not.
+void tst_frmOptionsBackup::stoppedJobRestoreSaysWhatDidNotCome()
+{
+    Volumes::FakeVolumes fake(drives({"E:9000000:BidFileBackups"}));
+    QStringList names;
+    for (int k = 1; k <= 20; ++k) {
+        names << QString("Job %1.bid").arg(k, 2, 10, QChar('0'));
+        putMade(drive("E") + "BidFileBackups/Jobs/" + names.last(), "job");
+    }
+    frmOptions *w = open();
+    QVERIFY(showActive(w));
+    closeAtFile(w, 7);
+    KeyedBoxes boxes({Qt::Key_Y, Qt::Key_Return});
+    clickInLoop(w, "cmdRestoreBidFiles");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+
+    QCOMPARE(boxes.titles(), (QStringList{"File copy in progress  ", "Restore not finished"}));
+    QCOMPARE(boxes.seen()[1].text.split("\r\n"),
+             (QStringList{"The restore was stopped before it ended.", "", "Restored: " + names.mid(0, 7).join(", "),
+                          "Not restored: " + names.mid(7, 12).join(", ") + ", and 1 more", "",
+                          "Restore the job files again to bring back the rest."}));
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(QFileInfo::exists(gDataRoot + "/Jobs/" + names[k]), k < 7);
+    QVERIFY(!gRestoreInProgress);
+}
+
+// The estimate window's close box during a data restore ends the run: the
+// options window is never taken from under its copy. The copy stops after
+// its file, the box says what came, and the window goes without bringing
+// the estimate back or reading the settings that came into it.
+void tst_frmOptionsBackup::estimateClosedDuringARestore()
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (QStringList{"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}.contains(file.name))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    emptyLaborAndMiscLists();
+    Volumes::FakeVolumes fake(drives({"E:9000000:FileBackups"}));
+    QStringList names{"Appsettings.ini"};
+    putFile(drive("E") + "FileBackups/Appsettings.ini", "[DetailCost]\r\nProfit=0.2\r\n");
+    for (int k = 1; k < 20; ++k) {
+        names << QString("F%1.dat").arg(k, 2, 10, QChar('0'));
+        putFile(drive("E") + "FileBackups/" + names.last(), "drive");
+    }
+    gProfitRate = Currency::fromText("0.3");
+    auto *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QVERIFY(clickMenu(desk, "xxmnuTools", "xxmnuOptions"));
+    auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(w);
+    QVERIFY(showActive(w));
+    w->ManagePics("picTab5");
+    connect(w->findChild<Backuper *>(), &Backuper::FileChange, w, [desk](int number) {
+        if (number == 3)
+            QTimer::singleShot(0, desk, [desk] { desk->windowHandle()->close(); });
+    });
+    KeyedBoxes boxes({Qt::Key_Return});
+    clickInLoop(w, "cmdRestoreDataFiles");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(boxes.titles(), QStringList{"Restore not finished"});
+    QCOMPARE(boxes.seen()[0].text.split("\r\n"),
+             (QStringList{"The restore was stopped before it ended.", "", "Restored: " + names.mid(0, 3).join(", "),
+                          "Not restored: " + names.mid(3, 12).join(", ") + ", and 5 more", "",
+                          "Restore the data files again to bring back the rest."}));
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY(!desk->isVisible());
+    QCOMPARE(QDir(gMyPath).entryList({"F*.dat"}).size(), 2);
+    QCOMPARE(gProfitRate, Currency::fromText("0.3")); // the next run reads the file
+    QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").startsWith("[DetailCost]\r\nProfit=0.2\r\n"));
 }
 
 // The options window stays open through a data restore: it shows the

@@ -1,6 +1,7 @@
 // Settings saves on a full disk, as the user meets them: the options
 // window's Save and its close questions, and the estimate's Exit. A save
 // the disk refused is told once, names the file and counts for nothing.
+// A restore into the full data folder says which files did not come.
 #include "OptionsControls.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -10,13 +11,16 @@
 #include "options/frmOptions.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/volumes.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/FreshRun.h"
 #include "support/FullDisk.h"
+#include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
@@ -46,6 +50,8 @@ private slots:
     void refusedSaveKeepsTheWindowUntilThereIsRoom();
     void refusedSaveThenCancelLeavesTheOldValue();
     void exitSaysOnceThatTheSettingsWereNotSaved();
+    void restoreIntoAFullDiskSaysWhatDidNotCome_data();
+    void restoreIntoAFullDiskSaysWhatDidNotCome();
 
 private:
     std::unique_ptr<FullDisk::Volume> m_disk;
@@ -175,6 +181,77 @@ void tst_frmOptionsFullDisk::exitSaysOnceThatTheSettingsWereNotSaved()
     QVERIFY(prompt.endsWith("The estimate window's settings were not saved."));
     QVERIFY(!w->isVisible()); // the run ends all the same
     QCOMPARE(fileBytes(ini()), kSettings);
+}
+
+// Tools > Options > Backup Restore, Restore data files with "Overwrite
+// changed files" ticked, the data folder's disk holding 256 KiB more and the
+// drive a file of 1 MiB: the log tells the copy error, the box names what
+// came and what did not, and only settings that came whole are read.
+void tst_frmOptionsFullDisk::restoreIntoAFullDiskSaysWhatDidNotCome_data()
+{
+    QTest::addColumn<QString>("tooBig");
+    QTest::addColumn<QString>("restored");
+    QTest::newRow("a data file") << "Big.dat" << "Appsettings.ini, Words.txt";
+    QTest::newRow("the settings") << "Appsettings.ini" << "Big.dat, Words.txt";
+}
+
+void tst_frmOptionsFullDisk::restoreIntoAFullDiskSaysWhatDidNotCome()
+{
+    QFETCH(QString, tooBig);
+    QFETCH(QString, restored);
+    if (!FullDisk::real())
+        QSKIP("a copy onto the drive's own files needs a real full disk");
+    QFile filler(m_disk->filePath(m_disk->fillerName()));
+    QVERIFY(filler.resize(filler.size() - 256 * 1024));
+    QFile local(ini());
+    QVERIFY(local.open(QIODevice::ReadWrite));
+    QVERIFY(local.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    local.close();
+    LoadGlobalVariables();
+    const Currency profit = gProfitRate;
+
+    TempFolder drive;
+    QVERIFY(drive.reset());
+    Volume v;
+    v.root = drive.path();
+    v.fileSystemType = "vfat";
+    v.removable = v.ready = true;
+    v.freeBytes = v.totalBytes = 16000000000LL;
+    Volumes::FakeVolumes fake({v});
+    const QString backups = drive.path() + "/FileBackups/";
+    QDir().mkpath(backups);
+    const QByteArray settings = "[DetailCost]\r\nProfit=0.2\r\n";
+    const QByteArray big = "[Pad]\r\nPad=" + QByteArray(1 << 20, 'x') + "\r\n";
+    putFile(backups + "Appsettings.ini", tooBig == "Appsettings.ini" ? big + settings : settings);
+    putFile(backups + "Big.dat", tooBig == "Big.dat" ? big : QByteArray("small"));
+    putFile(backups + "Words.txt", "roof\r\n");
+
+    TEGDESK *w = desk();
+    QVERIFY(clickMenu(w, "xxmnuTools", "xxmnuOptions"));
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options);
+    click(child<QWidget>(options, "cmdTab5"));
+    click(child<QWidget>(options, "chkOverwriteIfChangeRestoreData"));
+    KeyedBoxes boxes({Qt::Key_Return});
+    click(child<QWidget>(options, "cmdRestoreDataFiles"));
+
+    auto *log = child<ListBox>(options, "Log");
+    QStringList lines;
+    for (int k = 0; k < log->ListCount(); ++k)
+        lines << log->List(k);
+    QVERIFY2(lines.contains("Copy Errors             : 1"), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.filter(qt_error_string(ENOSPC)).size() == 1, qPrintable(lines.join('\n')));
+    QCOMPARE(boxes.titles(), QStringList{"Restore not finished"});
+    QCOMPARE(boxes.seen()[0].text.split("\r\n").mid(0, 4),
+             (QStringList{"Not every file could be restored: the log says why.", "", "Restored: " + restored,
+                          "Not restored: " + tooBig}));
+    QVERIFY(options->isVisible());
+    QCOMPARE(QFileInfo::exists(DataFile(tooBig)), tooBig == "Appsettings.ini");
+    QCOMPARE(fileBytes(ini()), tooBig == "Appsettings.ini" ? kSettings : settings);
+    QCOMPARE(gProfitRate, tooBig == "Appsettings.ini" ? profit : Currency::fromText("0.2"));
+    // Nothing half written stays behind.
+    QCOMPARE(QDir(gMyPath).entryList(QDir::Files | QDir::Hidden).filter(tooBig).size(),
+             tooBig == "Appsettings.ini" ? 1 : 0);
 }
 
 int main(int argc, char **argv)

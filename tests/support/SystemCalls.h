@@ -1,6 +1,6 @@
 #pragma once
 
-// The C library's sync, rename, copy and open calls of the whole test program pass
+// The C library's sync, rename, copy, mode and open calls of the whole test program pass
 // through here, the program's own calls too (it is linked, not told): each
 // file sync counts against the file it synced until that file is renamed
 // into place. The functions are defined, not declared: include this in the
@@ -34,6 +34,7 @@ struct SystemCalls {
     bool kernelCopies = true;    // false: copy_file_range is refused, as across file systems
     bool unnamedFiles = true;    // false: no file is made without a name, as on FAT or NFS
     std::function<void()> beforeFileSync; // runs before each file sync, as the program waits there
+    int modeChangeError = 0;     // not 0: each fchmod fails with it, as where modes are not kept
 };
 
 SystemCalls &calls()
@@ -111,6 +112,16 @@ extern "C" ssize_t copy_file_range(int in, off64_t *inAt, int out, off64_t *outA
     return real(in, inAt, out, outAt, size, flags);
 }
 
+extern "C" int fchmod(int fd, mode_t mode) noexcept
+{
+    static const auto real = next<int (*)(int, mode_t)>("fchmod");
+    if (calls().modeChangeError) {
+        errno = calls().modeChangeError;
+        return -1;
+    }
+    return real(fd, mode);
+}
+
 extern "C" int open(const char *path, int flags, ...)
 {
     static const auto real = next<int (*)(const char *, int, ...)>("open");
@@ -147,6 +158,7 @@ public:
         calls().kernelCopies = true;
         calls().unnamedFiles = true;
         calls().beforeFileSync = {};
+        calls().modeChangeError = 0;
     }
     QList<std::pair<QString, int>> renamed() const { return calls().renamed; }
     // Files synced and never renamed (appended to, or left behind).

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,7 @@ private slots:
     void readingListsLinksWithoutEnteringThem();
     void readingNeverOpensThroughALink();
     void copyIsReadByNoOneTheSourceKeepsOut();
+    void copyRemovesTheLeftoversOfItsTarget();
 
 private:
     TempFolder m_tmp;
@@ -169,6 +172,37 @@ void tst_drivecopy::copyIsReadByNoOneTheSourceKeepsOut()
         const auto copied = QFileInfo(m_tmp.filePath("E/FileBackups/Appsettings.ini")).permissions();
         QCOMPARE(copied & 0x7777, mode & 0x7777);
     }
+}
+
+// A copy killed before its rename leaves its hidden copy; the next copy of
+// that file removes it, and nothing else: no other file's, no name of
+// another pattern, no link or folder, no copy that a running copy holds.
+void tst_drivecopy::copyRemovesTheLeftoversOfItsTarget()
+{
+    const QString drive = m_tmp.path() + "/FileBackups/";
+    const QStringList gone{".Appsettings.ini.0a1b2c3d.tmp", ".Appsettings.ini.ffffffff.tmp"};
+    const QStringList kept{".Appsettings.ini.0A1B2C3D.tmp", ".Appsettings.ini.0a1b2c3.tmp",
+                           ".Appsettings.ini.0a1b2c3d.tmp.bak", ".Appsettings.ini.0a1b2c3d4",
+                           ".Customer.dat.0a1b2c3d.tmp", "Appsettings.ini.0a1b2c3d.tmp", ".Appsettings.ini.held0000.tmp"};
+    for (const QString &name : gone + kept)
+        putMade(drive + name, "left");
+    QVERIFY(QFile::link(drive + ".Customer.dat.0a1b2c3d.tmp", drive + ".Appsettings.ini.11111111.tmp"));
+    QVERIFY(QDir().mkpath(drive + ".Appsettings.ini.22222222.tmp"));
+    // A copy running in another program holds its own.
+    QVERIFY(QFile::rename(drive + ".Appsettings.ini.held0000.tmp", drive + ".Appsettings.ini.12345678.tmp"));
+    const int held = ::open(QFile::encodeName(drive + ".Appsettings.ini.12345678.tmp").constData(), O_RDONLY);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+    putFile(m_tmp.filePath("Appsettings.ini"), "settings");
+
+    QVERIFY(drivecopy::copyInto(drive, "Appsettings.ini", m_tmp.filePath("Appsettings.ini")).ok);
+    ::close(held);
+    QStringList left = kept;
+    left.replaceInStrings(".held0000.", ".12345678.");
+    left << ".Appsettings.ini.11111111.tmp" << ".Appsettings.ini.22222222.tmp" << "Appsettings.ini";
+    left.sort();
+    QCOMPARE(QDir(drive).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             left);
+    QCOMPARE(fileBytes(drive + "Appsettings.ini"), QByteArray("settings"));
 }
 
 QTEST_GUILESS_MAIN(tst_drivecopy)

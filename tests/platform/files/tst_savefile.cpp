@@ -7,9 +7,11 @@
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "platform/controls/TextBox.h"
 #include "support/ChildProgram.h"
+#include "support/FuseFatDrive.h"
 #include "support/SystemCalls.h"
 #include "support/TempFiles.h"
 
@@ -63,6 +65,9 @@ private slots:
     void aFullDiskKeepsTheOldFile_data();
     void aFullDiskKeepsTheOldFile();
     void theOldFilesPermissionsAndLinkStay();
+    void aFileSystemWithoutModesKeepsTheSave_data();
+    void aFileSystemWithoutModesKeepsTheSave();
+    void aJobSavedTwiceOntoAFatDriveThroughFuse();
     void aReadOnlyFileOrAFolderIsRefused();
     void aSavesCopyHasNoNameUntilItIsComplete_data();
     void aSavesCopyHasNoNameUntilItIsComplete();
@@ -280,6 +285,73 @@ void tst_savefile::theOldFilesPermissionsAndLinkStay()
     QCOMPARE(::stat(QFile::encodeName(file("New.bin")).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
     QCOMPARE(entries(m_dir.path()), (QStringList{"Link.bin", "New.bin", "Real.bin"}));
+}
+
+// A save over a file where the mode change fails: where the file system
+// keeps no modes the copy already has the old file's mode and the save goes
+// on; a copy whose mode differs, or another failure, keeps the old file.
+void tst_savefile::aFileSystemWithoutModesKeepsTheSave_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("not implemented, as FAT through FUSE") << ENOSYS << 0600 << true;
+    QTest::newRow("not permitted, as the kernel's FAT") << EPERM << 0600 << true;
+    QTest::newRow("not supported") << EOPNOTSUPP << 0600 << true;
+    QTest::newRow("not implemented, copy of another mode") << ENOSYS << 0640 << false;
+    QTest::newRow("a failing disk") << EIO << 0600 << false;
+}
+
+void tst_savefile::aFileSystemWithoutModesKeepsTheSave()
+{
+    QFETCH(int, error);
+    QFETCH(int, oldMode);
+    QFETCH(bool, saved);
+    putFile(file(), "old");
+    QCOMPARE(::chmod(QFile::encodeName(file()).constData(), mode_t(oldMode)), 0);
+    CountedCalls counted;
+    calls().modeChangeError = error;
+    savefile::Failure failure;
+    QCOMPARE(savefile::writeWhole(file(), "new", failure), saved);
+    QCOMPARE(fileBytes(file()), QByteArray(saved ? "new" : "old"));
+    QCOMPARE(failure.code, saved ? 0 : error);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(file()).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), oldMode);
+    QCOMPARE(entries(m_dir.path()), QStringList{"Customer.dat"});
+}
+
+// A job Saved As onto a FAT flash drive mounted through FUSE, then Saved As
+// over itself: both saves land, and nothing else is left on the drive.
+void tst_savefile::aJobSavedTwiceOntoAFatDriveThroughFuse()
+{
+    FuseFatDrive drive(m_dir.path());
+    if (!drive.isValid())
+        QSKIP("no FUSE or no fusefat here: the failing mode change is injected above");
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    desk->txtFname->setText(QStringLiteral("Ann"));
+    desk->txtLname->setText(QStringLiteral("Brennan"));
+    desk->txtAddress->setText(QStringLiteral("12 Oak St"));
+    desk->txtCity->setText(QStringLiteral("Fresno"));
+    const QString job = drive.root() + QStringLiteral("/Brennan.bid");
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+    desk->xxmnuSaveAs->trigger();
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    QVERIFY(QFileInfo::exists(job));
+
+    desk->txtCity->setText(QStringLiteral("Clovis"));
+    dialogs.push(Dialogs::Answer::file(job));
+    desk->xxmnuSaveAs->trigger();
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    basRtfRandom::BidRecord read;
+    QString quick, documents, costing;
+    basRtfRandom::ReadJobFileStrings(job, read, quick, documents, costing);
+    QCOMPARE(read.City.value_or(QString()).trimmed(), QStringLiteral("Clovis"));
+    QCOMPARE(QDir(drive.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"Brennan.bid"});
 }
 
 void tst_savefile::aReadOnlyFileOrAFolderIsRefused()
