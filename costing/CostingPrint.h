@@ -12,9 +12,9 @@ class QMainWindow;
 // Printing a costing window as it stands: its picture scaled to one page.
 namespace CostingPrint {
 
-// Prints the picture of the window's client area on the current printer under jobName, shown
-// meanwhile in picPrint. False when no printer is there (said in a box) or
-// the print failed (reported; a cancelled file choice is not).
+// Prints the picture of the window's client area on the current printer
+// under jobName, shown meanwhile in picPrint. False when no printer is there
+// (said in a box) or the print failed (reported; a cancelled file choice is not).
 bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName);
 
 // The client area grown, for the page's picture, to reach the given right and
