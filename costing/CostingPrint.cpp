@@ -3,12 +3,14 @@
 #include "app/basErrorHandler.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/WindowImage.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 
 #include <QImage>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
 
@@ -44,6 +46,13 @@ WindowPlaces::~WindowPlaces()
     }
 }
 
+void growPage(QMainWindow *window, int rightTwips, int bottomTwips)
+{
+    QWidget *client = window->centralWidget();
+    client->resize(std::max(client->width(), twipsToPixels(rightTwips + 120)),
+                   std::max(client->height(), twipsToPixels(bottomTwips + 120)));
+}
+
 bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
 {
     if (Printers::Count() == 0) {
@@ -58,7 +67,8 @@ bool PrintFormx(QWidget *window, PictureBox *picPrint, const QString &jobName)
     if (focused)
         focused->clearFocus();
     try {
-        const QImage picture = WindowImage::CaptureForm(window);
+        auto *main = qobject_cast<QMainWindow *>(window);
+        const QImage picture = main ? WindowImage::capture(main->centralWidget()) : WindowImage::CaptureForm(window);
         picPrint->setPicture(QPixmap::fromImage(picture));
         printer.setDocName(jobName);
         WindowImage::PrintPictureToFitPage(printer, picture);

@@ -128,8 +128,10 @@ void frmDetailCost::TakePlacedHeights()
     if (Height(this) >= mStartHeight)
         return;
     mStartHeight = Height(this);
-    if (!(mLeftGridExpanded || mRightGridExpanded || mLaborExpanded || mMiscExpanded))
+    if (!(mLeftGridExpanded || mRightGridExpanded || mLaborExpanded || mMiscExpanded)) {
+        roomForMaterialRows();
         LoadAllGridStartPositions();
+    }
 }
 
 void frmDetailCost::LoadGrids()

@@ -311,6 +311,7 @@ private:
     void PositionGridLabels();
     void LoadAllGridStartPositions();
     void TakePlacedHeights();
+    void roomForMaterialRows();
     void markDirty(const QString &grid);
     void hideToEstimate();
     void PicDetailCostUpDown_Click();

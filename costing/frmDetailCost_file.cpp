@@ -19,6 +19,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
 
 #include <functional>
@@ -239,7 +240,8 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
 {
     QString text;
     try {
-        text = GridClipFile::read(DataFile(fileName), kListBytes).trimmed();
+        // Spaces only: a tab or line end at either end is an empty cell or row.
+        text = vbstring::Trim(GridClipFile::read(DataFile(fileName), kListBytes));
     } catch (const AppError &) {
         return;
     }

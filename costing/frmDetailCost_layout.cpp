@@ -77,7 +77,8 @@ void frmDetailCost::fitMoneyColumns()
         if (m.panel)
             place(m.panel, Left(m.panel), Top(m.panel), Width(m.panel) + grow, Height(m.panel));
         for (QWidget *w : m.followers)
-            place(w, Left(w) + grow, Top(w), Width(w), Height(w));
+            if (w->x() > g->x()) // buttons moved between the lists stay there
+                place(w, Left(w) + grow, Top(w), Width(w), Height(w));
         if (g == gridJobCostTotal)
             place(lblJobCostTotal, Left(lblJobCostTotal), Top(lblJobCostTotal), Width(g), Height(lblJobCostTotal));
     }
@@ -311,6 +312,42 @@ void frmDetailCost::AdjustRightGridForTax()
     const int rows = g->RowHeight(g->Rows() - 1) * g->Rows() + 60;
     const int room = Top(cmdAddToMaterialList) - Top(g);
     place(g, Left(g), Top(g), Width(g), qMin(qMax(rows, mRightGridStartHeight), room));
+}
+
+// The rows a short screen took from the material list come back, so that a
+// fresh list shows every row and its total at once: first from the free band
+// under the foot lists, which move down into it with Add and Clear; then from
+// the row of those buttons, which go under ">" between the two lists.
+void frmDetailCost::roomForMaterialRows()
+{
+    FlexGrid *g = RightGrid;
+    int rows = 0;
+    for (int r = 0; r < g->Rows(); ++r)
+        rows += g->RowHeight(r);
+    int shortBy = twipsToPixels(rows) + 2 * g->frameWidth() + 1 - g->height();
+    if (shortBy <= 0)
+        return;
+    // The client area of a window not shown yet is not laid out to its height.
+    const int client = height() - menuBar()->sizeHint().height();
+    const QList<QWidget *> below{cmdAddToMaterialList, cmdClearRightGrid, lblJobCostTotal, gridJobCostTotal,
+                                 PicSubContract, PicLabor};
+    int lowest = 0;
+    for (QWidget *w : below)
+        lowest = std::max(lowest, w->geometry().bottom() + 1);
+    // The foot lists keep ending 200 twips above the window's bottom.
+    const int down = std::clamp(client - twipsToPixels(200) - 1 - lowest, 0, shortBy);
+    for (QWidget *w : below)
+        w->move(w->x(), w->y() + down);
+    for (FlexGrid *list : {RightGrid, LeftGrid})
+        list->resize(list->width(), list->height() + down);
+    shortBy -= down;
+    if (shortBy <= 0)
+        return;
+    const int gap = twipsToPixels(60);
+    cmdAddToMaterialList->move(cmdTransfer->x(), cmdTransfer->geometry().bottom() + 1 + 2 * gap);
+    cmdClearRightGrid->move(cmdTransfer->x(), cmdAddToMaterialList->geometry().bottom() + 1 + gap);
+    const int footTop = std::min({lblJobCostTotal->y(), PicSubContract->y(), PicLabor->y()});
+    g->resize(g->width(), std::min(g->height() + shortBy, footTop - gap - g->y()));
 }
 
 void frmDetailCost::AdjustLaborGridHeight()

@@ -73,14 +73,6 @@ void clearHeader(QWidget *client, QWidget *header)
         place(w, Left(w), Top(w) + shift, Width(w), Height(w));
 }
 
-// The window grown, for the picture, to hold the given right edge.
-void growToWidth(QMainWindow *window, int rightTwips)
-{
-    const int client = pixelsToTwips(window->centralWidget()->width());
-    if (rightTwips + 120 > client)
-        window->setFixedWidth(window->width() + twipsToPixels(rightTwips + 120 - client));
-}
-
 } // namespace
 
 QList<QWidget *> frmDetailCost::printOnlyControls() const
@@ -186,17 +178,6 @@ bool frmDetailCost::PrintFormx(const QString &jobName)
     return CostingPrint::PrintFormx(this, PicPrint, jobName);
 }
 
-// The window grown, for the picture, to hold the given bottom edge.
-static void growTo(QMainWindow *window, int bottomTwips)
-{
-    const int client = pixelsToTwips(window->centralWidget()->height());
-    if (bottomTwips + 120 <= client)
-        return;
-    const int extra = bottomTwips + 120 - client;
-    window->setMaximumHeight(QWIDGETSIZE_MAX);
-    window->setFixedHeight(window->height() + twipsToPixels(extra));
-}
-
 void frmDetailCost::PrintDetailCost()
 {
     if (Printers::Count() == 0) {
@@ -246,9 +227,9 @@ void frmDetailCost::PrintDetailCost()
           Width(PicLabor), Height(PicLabor));
     clearHeader(centralWidget(), gSaveByMode == 1 ? picMain : PicCompany);
     // Every row and column is on the page: the picture grows with the lists.
-    growToWidth(this, Left(PicLabor) + Width(PicLabor));
-    growTo(this, qMax(Top(RightGrid) + Height(RightGrid),
-                      qMax(Top(PicSubContract) + Height(PicSubContract), Top(PicLabor) + Height(PicLabor))));
+    CostingPrint::growPage(this, Left(PicLabor) + Width(PicLabor),
+                           qMax(Top(RightGrid) + Height(RightGrid),
+                                qMax(Top(PicSubContract) + Height(PicSubContract), Top(PicLabor) + Height(PicLabor))));
     PrintFormx(QStringLiteral("Detail Cost"));
     RightGrid->setColWidth(4, col4);
 }
@@ -350,7 +331,7 @@ void frmDetailCost::PrintPriceList()
         showWhole(LeftGrid);
         LeftGrid->raise();
         // Every line is on the page: the picture grows with the list.
-        growTo(this, qMax(bottom, Top(LeftGrid) + Height(LeftGrid)));
+        CostingPrint::growPage(this, 0, qMax(bottom, Top(LeftGrid) + Height(LeftGrid)));
         PrintFormx(QStringLiteral("Price List"));
         PutPriceListControlsBack();
     }
@@ -440,7 +421,7 @@ void frmDetailCost::PrintRightGridWorkOrder()
     g->show();
     lblWorkOrder->show();
     g->raise();
-    growTo(this, Top(g) + Height(g));
+    CostingPrint::growPage(this, 0, Top(g) + Height(g));
     PrintFormx(QStringLiteral("Work Order"));
     RestoreAfterWorkOrderPrint();
 }

@@ -354,6 +354,8 @@ bool frmNewPricePerSq::receiveCalculatorResult(const QString &grid, int row, int
     if (!NumberLimit::accept(Val(text), WorksheetCells::kWorksheetMost))
         return true;
     txtMaterialPrice->setText(text);
+    // A transferred price is kept or dropped as a typed one is: the close asks.
+    mFeltMaterialDirty = true;
     ProcessGridMaterial(QStringLiteral("Enter"));
     if (IsFormLoaded(QStringLiteral("TEGDESK")))
         Forms::get<TEGDESK>()->TotalPrice();

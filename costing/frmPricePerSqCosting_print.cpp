@@ -116,10 +116,7 @@ void frmPricePerSqCosting::PrintRightGridWorkOrder()
         if (more > 0)
             g->setRows(g->Rows() + int(std::nearbyint(more)));
         place(g, Left(g), Top(g), Width(g), g->RowHeight(1) * g->Rows() + 90);
-        const int bottom = Top(g) + Height(g) + 120;
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        if (bottom > pixelsToTwips(centralWidget()->height()))
-            setFixedHeight(height() + twipsToPixels(bottom - pixelsToTwips(centralWidget()->height())));
+        CostingPrint::growPage(this, 0, Top(g) + Height(g));
         g->show();
         lblWorkOrder->show();
         g->raise();

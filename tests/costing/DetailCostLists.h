@@ -9,6 +9,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "support/GridClicks.h"
@@ -67,6 +68,30 @@ inline QString unreadableRows(QMainWindow *w, FlexGrid *g, const QList<int> &col
         }
     }
     return out.isEmpty() ? QString() : g->objectName() + QStringLiteral(" rows unreadable: ") + out.join(u' ');
+}
+
+// What keeps a fresh material list from showing every row, its total
+// included, at once: a scroll bar, a row out of sight, a button over a list
+// or over another button, a foot list's row out of sight.
+inline QString freshListFaults(frmDetailCost *w)
+{
+    FlexGrid *g = w->RightGrid;
+    QStringList faults;
+    if (g->verticalScrollBar()->isVisible() || g->horizontalScrollBar()->isVisible() || g->TopRow() != g->FixedRows())
+        faults << QStringLiteral("material list scrolls");
+    if (g->TextMatrix(g->Rows() - 1, 3) != QLatin1String("Total"))
+        faults << QStringLiteral("no total row");
+    for (FlexGrid *list : {g, w->gridJobCostTotal, w->GridSubContract, w->LaborGrid})
+        if (const QString bad = unreadableRows(w, list, {1, list->Cols() - 1}); !bad.isEmpty())
+            faults << bad;
+    const QList<QWidget *> buttons{w->cmdAddToMaterialList, w->cmdClearRightGrid};
+    const QList<QWidget *> others{static_cast<QWidget *>(g), w->LeftGrid, w->cmdTransfer, w->lblJobCostTotal, w->gridJobCostTotal,
+                                  w->PicSubContract, w->PicLabor, w->cmdClearRightGrid};
+    for (QWidget *b : buttons)
+        for (QWidget *o : others)
+            if (b != o && b->geometry().intersects(o->geometry()))
+                faults << b->objectName() + QStringLiteral(" over ") + o->objectName();
+    return faults.join(QStringLiteral("; "));
 }
 
 // A price list as the user picks it, from the drop-down list by the keys.

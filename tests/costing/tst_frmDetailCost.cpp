@@ -76,6 +76,8 @@ private slots:
     void blanksOnlyNothing();
     void laborListSaves_data();
     void laborListSaves();
+    void standingListComesBackAsSaved_data();
+    void standingListComesBackAsSaved();
     void failedListSaveIsReportedAndPanelStays();
     void loadSettings_data();
     void loadSettings();
@@ -516,6 +518,64 @@ void tst_frmDetailCost::laborListSaves()
     QTest::mouseClick(w->cmdaborSave, Qt::LeftButton);
     QCOMPARE(fileBytes(gMyPath + "/LaborData.dat"), bytes);
     QVERIFY(!w->PicSaveLabor->isVisible());
+}
+
+void tst_frmDetailCost::standingListComesBackAsSaved_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("emptyRate"); // the first line's rate emptied too
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray rest("Install roofing\t18\r  Cleanup  \t10\r\t\r\t\r\t\r\t");
+    QTest::newRow("labour, no description") << "LaborGrid" << false << "\t25\r" + rest;
+    QTest::newRow("labour, first line empty") << "LaborGrid" << true << "\t\r" + rest;
+    QTest::newRow("Misc/Other, no description") << "GridSubContract" << false << "\t25.00\r" + rest;
+    QTest::newRow("Misc/Other, first line empty") << "GridSubContract" << true << "\t\r" + rest;
+}
+
+// A standing list whose first line has no description, or none at all, is
+// saved from its panel and read by a fresh window line for line; saved
+// again there, the file is the same to the byte.
+void tst_frmDetailCost::standingListComesBackAsSaved()
+{
+    QFETCH(QString, grid);
+    QFETCH(bool, emptyRate);
+    QFETCH(QByteArray, bytes);
+    const bool labour = grid == QLatin1String("LaborGrid");
+    const QString file = gMyPath + (labour ? "/LaborData.dat" : "/MiscOther.dat");
+    emptyLaborAndMiscLists();
+    putFile(file, "Tear off\t25\rInstall roofing\t18\r  Cleanup  \t10");
+    frmDetailCost *w = window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    FlexGrid *g = w->findChild<FlexGrid *>(grid);
+    TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
+    auto empty = [&](int col) {
+        clickListCell(g, 1, col);
+        QVERIFY(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(1, col), QString());
+    };
+    empty(2);
+    if (emptyRate)
+        empty(3);
+    auto save = [labour](frmDetailCost *w) {
+        QTest::mouseClick(labour ? w->cmdViewLabor : w->cmdMisc, Qt::LeftButton);
+        QTest::mouseClick(labour ? w->cmdaborSave : w->cmdMiscSave, Qt::LeftButton);
+    };
+    save(w);
+    QCOMPARE(fileBytes(file), bytes);
+    const QList<QStringList> shown = {column(g, 2, 1, 3), column(g, 3, 1, 3)};
+    QCOMPARE(shown[0][0], QString());
+
+    unloadDetailCostAnsweringNo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = window();
+    w->show();
+    g = w->findChild<FlexGrid *>(grid);
+    QCOMPARE((QList<QStringList>{column(g, 2, 1, 3), column(g, 3, 1, 3)}), shown);
+    save(w);
+    QCOMPARE(fileBytes(file), bytes);
 }
 
 void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays()

@@ -71,6 +71,8 @@ private slots:
     void upperArrowsFoldTheFootPanels_data();
     void upperArrowsFoldTheFootPanels();
     void anOpenedJobBringsItsListsFolded();
+    void freshMaterialListShowsEveryRow_data();
+    void freshMaterialListShowsEveryRow();
 
 private:
     TempFolder m_dir;
@@ -967,6 +969,46 @@ void tst_frmDetailCost_frame::anOpenedJobBringsItsListsFolded()
     QVERIFY(!w->LaborGrid->verticalScrollBar()->isVisible());
     const QString bad = unreadableRows(w, w->LaborGrid, {2, 4});
     QVERIFY2(bad.isEmpty(), qPrintable(bad));
+}
+
+void tst_frmDetailCost_frame::freshMaterialListShowsEveryRow_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("buttonsBetween"); // Add and Clear under ">"
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
+    QTest::newRow("1366x768") << QSize(1366, 768) << false;
+    QTest::newRow("1024x680") << QSize(1024, 680) << true;
+    QTest::newRow("1024x670") << QSize(1024, 670) << true;
+}
+
+// A fresh window opened by its key on screens that hold it shorter and
+// shorter: the material list shows every row and its total at once, the
+// foot lists make room below it and, past that, its buttons go between the
+// lists; a money column widened by a figure moves them no further.
+void tst_frmDetailCost_frame::freshMaterialListShowsEveryRow()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, buttonsBetween);
+    const ScreenFit::FramedScreen framed(screen);
+    auto *w = openedByItsKey();
+    QVERIFY(w && w->isVisible());
+    QString faults = freshListFaults(w);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
+    QCOMPARE(w->cmdAddToMaterialList->x() < w->RightGrid->x(), buttonsBetween);
+    const QStringList off = ScreenFit::offScreen(w, framed.area);
+    QVERIFY2(off.isEmpty(), qPrintable(off.join(u' ')));
+    clickCell(w->RightGrid, 1, 1);
+    QTest::keyClicks(w->txtRightGrid, "12345678");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QTest::keyClicks(w->txtRightGrid, "Ridge");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QTest::keyClicks(w->txtRightGrid, "98765.43");
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    w->grab(); // the money columns fit their figures once painted
+    QCoreApplication::processEvents();
+    QVERIFY(w->RightGrid->ColWidth(4) > 1380);
+    faults = freshListFaults(w);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_frame)

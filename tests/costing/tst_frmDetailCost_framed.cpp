@@ -127,9 +127,9 @@ void tst_frmDetailCost_framed::freshMaterialListShowsItsTotal_data()
     QTest::newRow("sales tax") << QByteArray("[DetailCost]\r\nAddSalesTax=True\r\n");
 }
 
-// A fresh window that gave up rows to the screen: every row of the material
-// list, its tail included, reads where the user scrolls it, clear of the
-// Add and Clear buttons below.
+// A fresh window on a screen that holds it short: every row of the material
+// list, its total included, reads at once, above the Add and Clear buttons,
+// which cover no list; the foot lists show every row of theirs.
 void tst_frmDetailCost_framed::freshMaterialListShowsItsTotal()
 {
     QFETCH(QByteArray, settings);
@@ -137,10 +137,10 @@ void tst_frmDetailCost_framed::freshMaterialListShowsItsTotal()
     m_fixture->write(QStringLiteral("Appsettings.ini"), settings);
     frmDetailCost *w = openedByItsKey();
     QVERIFY(w);
-    QCOMPARE(w->RightGrid->TextMatrix(w->RightGrid->Rows() - 1, 3), QStringLiteral("Total"));
-    const QString bad = unreadableRows(w, w->RightGrid, {3, 4});
-    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    const QString faults = freshListFaults(w);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults));
     QVERIFY(w->RightGrid->geometry().bottom() < w->cmdAddToMaterialList->y());
+    QVERIFY(Screen::toPixels(Screen::workAreaTwips()).contains(w->frameGeometry()));
 }
 
 void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen_data()

@@ -4,6 +4,7 @@
 #include "WorksheetFixture.h"
 #include "estimate/DeskFixture.h"
 
+#include "calculators/frmCalculatorPricePerSq.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -17,6 +18,7 @@
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/system/dialogs.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
 #include <QtTest>
@@ -39,6 +41,8 @@ private slots:
     void noKeepsTheJobsOptionsAndWhatWasShown();
     void refusedTabIsNotSavedByTheNextYes();
     void endOfRunNoWritesTheSettingsShownBeforeTheEdit();
+    void transferredMaterialPriceIsAskedAboutAndKept_data();
+    void transferredMaterialPriceIsAskedAboutAndKept();
 };
 
 namespace {
@@ -623,6 +627,80 @@ void tst_frmNewPricePerSq_desk::endOfRunNoWritesTheSettingsShownBeforeTheEdit()
     QVERIFY2(settings.contains("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n"),
              settings.constData());
     QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+}
+
+void tst_frmNewPricePerSq_desk::transferredMaterialPriceIsAskedAboutAndKept_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("close box, Yes") << "close box" << int(MsgBoxResult::Yes);
+    QTest::newRow("close box, No") << "close box" << int(MsgBoxResult::No);
+    QTest::newRow("end of run, Yes") << "end of run" << int(MsgBoxResult::Yes);
+    QTest::newRow("end of run, No") << "end of run" << int(MsgBoxResult::No);
+}
+
+// A price put into a material cell by the calculator's Transfer is asked
+// about at the close as a typed one is; Yes keeps it for the next run, No
+// leaves the file as it was.
+void tst_frmNewPricePerSq_desk::transferredMaterialPriceIsAskedAboutAndKept()
+{
+    QFETCH(QString, close);
+    QFETCH(int, answer);
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->cmdTab3, Qt::LeftButton);
+    FlexGrid *m = w->GridMaterial;
+    int col = 2;
+    while (col <= 9 && m->TextMatrix(1, col).trimmed() != QLatin1String("30yr Comp"))
+        ++col;
+    QVERIFY(col <= 9);
+    const QString stored = m->TextMatrix(2, col);
+    QVERIFY(Val(stored) != 37);
+    const QString storedTotal = w->GridTotalPrice->TextMatrix(8, col);
+    clickCell(m, 2, col);
+    QTest::mouseDClick(w->txtMaterialPrice, Qt::LeftButton);
+    auto *calc = qobject_cast<frmCalculatorPricePerSq *>(Forms::find(QStringLiteral("frmCalculatorPricePerSq")));
+    QVERIFY(calc);
+    QApplication::setActiveWindow(calc);
+    QTest::keyClicks(calc->focusHolder, "37");
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(Val(m->TextMatrix(2, col)), 37.0);
+    const QString transferredTotal = w->GridTotalPrice->TextMatrix(8, col);
+    QVERIFY(transferredTotal != storedTotal);
+
+    h.boxes.push(MsgBoxResult(answer));
+    if (close == QLatin1String("close box"))
+        w->close();
+    else
+        desk->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!h.boxes.asked().isEmpty());
+    QCOMPARE(h.boxes.asked()[0].prompt,
+             QStringLiteral("You  have unsaved changes to Felt or Material Prices\r\nSave these changes ?"));
+    const bool yes = MsgBoxResult(answer) == MsgBoxResult::Yes;
+    if (close == QLatin1String("close box"))
+        QCOMPARE(desk->GridTotalPrice->TextMatrix(8, col), yes ? transferredTotal : storedTotal);
+    if (!yes)
+        QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+
+    // The next run reads the file.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmNewPricePerSq *fresh = Forms::get<frmNewPricePerSq>();
+    if (yes)
+        QCOMPARE(Val(fresh->GridMaterial->TextMatrix(2, col)), 37.0);
+    else
+        QCOMPARE(fresh->GridMaterial->TextMatrix(2, col), stored);
+    if (yes)
+        QCOMPARE(fresh->GridTotalPrice->TextMatrix(8, col), transferredTotal);
 }
 
 QTEST_MAIN(tst_frmNewPricePerSq_desk)
