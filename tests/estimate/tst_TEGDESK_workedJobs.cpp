@@ -33,6 +33,7 @@
 
 #include <QAbstractItemView>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -124,6 +125,8 @@ private slots:
     void oneTotalByEveryRoute();
     void confirmedDivisorGivesItsUnits_data();
     void confirmedDivisorGivesItsUnits();
+    void materialNamesFitTheJobFile_data();
+    void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
     void detailsHoldTheLastMeasurement();
 
@@ -338,6 +341,67 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
     const QString printed = printToPdf(w);
     QVERIFY2(printedRow(printed, material, unitsAfter, divisor), qPrintable(printed));
+}
+
+// ---- material names ---------------------------------------------------------
+
+void tst_TEGDESK_workedJobs::materialNamesFitTheJobFile_data()
+{
+    QTest::addColumn<bool>("earlier"); // the roof types of a data folder an earlier version made
+    QTest::addColumn<QString>("baseSheet");
+    QTest::addColumn<QString>("underlay");
+    QTest::newRow("shipped") << false << "Fiberglass basesheet" << "Synthetic underlay";
+    QTest::newRow("earlier data folder") << true << "Fiberglass base shee" << "Synthetic underlayme";
+}
+
+// Every roof type shows its materials and descriptions as the job keeps
+// them and reads the same after the job is saved and opened in a fresh run;
+// the material editor takes no more than the job keeps and says so.
+void tst_TEGDESK_workedJobs::materialNamesFitTheJobFile()
+{
+    QFETCH(bool, earlier);
+    QFETCH(QString, baseSheet);
+    QFETCH(QString, underlay);
+    if (earlier)
+        putFile(gMyPath + QStringLiteral("/JCGrid.ini"),
+                fileBytes(QStringLiteral(TEGWELL_FIXTURES "/jobcost/JCGrid.earlier.ini")));
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QStringList roofTypes;
+    for (int i = 0; i < w->CboTemplates->ListCount(); ++i)
+        roofTypes << w->CboTemplates->List(i);
+    QCOMPARE(roofTypes.size(), 7);
+    QHash<QString, QStringList> shown;
+    for (const QString &roofType : roofTypes) {
+        pick(w->CboTemplates, roofType);
+        for (int r = 1; r <= 8; ++r)
+            for (int c : {1, 4})
+                shown[roofType] << w->Grid->TextMatrix(r, c);
+    }
+    QVERIFY(shown["Hot Mop with cap sheet"].contains(baseSheet));
+    QVERIFY(shown["Metal standing seam"].contains(underlay));
+    for (const QString &roofType : roofTypes) {
+        pick(w->CboTemplates, roofType);
+        {
+            ScriptedMessageBoxes boxes({MsgBoxResult::No});
+            QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        }
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(jobFile())});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QStringList reopened;
+        for (int r = 1; r <= 8; ++r)
+            for (int c : {1, 4})
+                reopened << w->Grid->TextMatrix(r, c);
+        QCOMPARE(reopened, shown[roofType]);
+    }
+    clickCell(w->Grid, 2, 1);
+    QVERIFY(w->txtOne->isVisible());
+    QToolTip::hideText();
+    QTest::keyClicks(w->txtOne, QStringLiteral("Fiberglass base sheet"));
+    QCOMPARE(w->txtOne->Text(), QStringLiteral("Fiberglass base shee"));
+    QCOMPARE(QToolTip::text(), TextBox::limitTip(20));
 }
 
 // ---- pitch and waste details ------------------------------------------------
