@@ -827,6 +827,9 @@ private:
     void placeGridEditor(TextBox *editor, int less);
     bool storeEditor(TextBox *editor, FlexGrid *grid, int row, int col);
     bool storeEditor(TextBox *editor);
+    void storeDivisor();
+    void divisorRecalculation();
+    void divisorEditorUp();
     // The price figures of the job-cost grid (rows 10, 12, 14), which other
     // windows write too; a change from the clean ones marks the job changed.
     std::array<double, 3> priceFigures() const;

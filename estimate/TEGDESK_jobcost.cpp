@@ -45,6 +45,8 @@ constexpr int kYellow = rgb(245, 245, 199);
 constexpr int kEditorGrey = rgb(224, 224, 224);
 constexpr int kHighlightGrey = rgb(230, 230, 230);
 constexpr int kEnter = 13;
+constexpr int kUp = 38;
+constexpr int kDown = 40;
 
 const QString kModule = QStringLiteral("TEGDESK");
 
@@ -280,7 +282,11 @@ void TEGDESK::commitOpenEditor()
         if (storeEditor(txtColTwo))
             TotalPrice();
     } else if (txtColThree->isVisible()) {
-        storeEditor(txtColThree);
+        try {
+            storeDivisor();
+        } catch (const AppError &e) {
+            errorBox(QStringLiteral("txtColThree "), e);
+        }
     } else if (txtColFour->isVisible()) {
         storeEditor(txtColFour);
     }
@@ -430,7 +436,7 @@ void TEGDESK::ProcessGrid(const QString &action)
         }
         if (action == QLatin1String("Enter")) {
             line = 40;
-            storeEditor(txtColThree);
+            storeDivisor();
             if (row > 7) {
                 emptyEditor(txtColThree);
                 txtColThree->setVisible(false);
@@ -443,13 +449,13 @@ void TEGDESK::ProcessGrid(const QString &action)
         } else if (action == QLatin1String("LostFocus")) {
             line = 60;
             if (!txtColThree->Text().isEmpty())
-                storeEditor(txtColThree);
+                storeDivisor();
             txtColThree->setVisible(false);
         } else if (action == QLatin1String("LeaveCell")) {
             line = 70;
             if (row > 8)
                 return;
-            storeEditor(txtColThree);
+            storeDivisor();
             emptyEditor(txtColThree);
         }
         line = 80;
@@ -664,8 +670,24 @@ void TEGDESK::txtColThree_KeyPress(int &KeyAscii)
 void TEGDESK::txtColThree_KeyDown(int &KeyCode, int Shift)
 {
     (void)Shift;
-    if (KeyCode == kEnter)
+    // Down confirms as Enter does; Up confirms and goes to the row above.
+    if (KeyCode == kEnter || KeyCode == kDown)
         ProcessGrid(QStringLiteral("Enter"));
+    else if (KeyCode == kUp)
+        divisorEditorUp();
+}
+
+void TEGDESK::divisorEditorUp()
+{
+    try {
+        storeDivisor();
+        if (Grid->Row() <= 1)
+            return;
+        Grid->setRow(Grid->Row() - 1);
+        Grid_Click();
+    } catch (const AppError &e) {
+        errorBox(QStringLiteral("txtColThree_KeyDown "), e);
+    }
 }
 
 // The recap's arithmetic can leave the Currency range (a tiny divisor);
@@ -673,14 +695,30 @@ void TEGDESK::txtColThree_KeyDown(int &KeyCode, int Shift)
 void TEGDESK::txtColThree_Change()
 {
     try {
-        RefreshJobCostGrid();
-        UpDateFloatGrid();
-        CalculateTotalSquares();
-        if (gRoundUpMaterials)
-            RoundUnitsUp();
+        divisorRecalculation();
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColThree_Change "), e);
     }
+}
+
+void TEGDESK::divisorRecalculation()
+{
+    RefreshJobCostGrid();
+    UpDateFloatGrid();
+    CalculateTotalSquares();
+    if (gRoundUpMaterials)
+        RoundUnitsUp();
+}
+
+// The divisor editor's text into its cell. While it was typed only the
+// editor held it, so the row's units and the totals after them are worked
+// out again once it is stored, whatever confirmed it.
+void TEGDESK::storeDivisor()
+{
+    const int row = Grid->Row();
+    const QString was = Grid->TextMatrix(row, 3);
+    if (storeEditor(txtColThree) && Grid->TextMatrix(row, 3) != was)
+        divisorRecalculation();
 }
 
 void TEGDESK::txtColThree_GotFocus()

@@ -325,6 +325,7 @@ bool TEGDESK::refuseLongList(const QString &entry)
 
 void TEGDESK::start()
 {
+    bool committed = false;
     try {
         if (mMeasureMode < 15 || mMeasureMode > 19)
             return;
@@ -358,6 +359,7 @@ void TEGDESK::start()
         PutSumsInNumbers(mRunningSum);
         Labeltotal->setCaption(Format(mRunningSum, QStringLiteral("Fixed")));
         TextboxAdd->setText(QString());
+        committed = true;
     } catch (const AppError &e) {
         // The entry goes before the box: the focus moving to the box would
         // otherwise commit the same entry again.
@@ -366,6 +368,15 @@ void TEGDESK::start()
         LogError(e.number(),
                  QStringLiteral("The entry \"%1\" cannot be taken as a measurement: %2").arg(text, e.description()),
                  QStringLiteral(" Sub start"), 0);
+    }
+    // Whatever committed the entry (Enter, Calc, the focus leaving), the
+    // pitch and waste details hold it at once.
+    if (committed) {
+        try {
+            UpDateFloatGrid();
+        } catch (const AppError &e) {
+            plainBox(QStringLiteral("start "), e);
+        }
     }
 }
 

@@ -325,6 +325,12 @@ void TEGDESK::CalculateTotalSquares()
         return;
     int line = 0;
     try {
+        // The squares count the ridge and starter units the grid shows: a
+        // route that wrote them unrounded and rounds them only afterwards
+        // would otherwise price another total for the same job.
+        line = 5;
+        if (gRoundUpMaterials)
+            RoundUnitsUp();
         line = 10;
         auto factor = [](const TextBox *box) {
             const double v = Val(box->Text());

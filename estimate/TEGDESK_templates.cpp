@@ -57,9 +57,12 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
         JobCostTemplateFile::load(
             *mIni, sSection,
             [this](int row, const QStringList &fields) {
-                Grid->setTextMatrix(row, 1, fields[0]);
+                // Shown as the job file keeps it (a file from an earlier
+                // version may hold more), so the screen, the printed page
+                // and the reopened job read the same.
+                Grid->setTextMatrix(row, 1, fields[0].left(txtOne->MaxLength()));
                 Grid->setTextMatrix(row, 3, fields[1]);
-                Grid->setTextMatrix(row, 4, fields[2]);
+                Grid->setTextMatrix(row, 4, fields[2].left(txtColFour->MaxLength()));
             },
             [this, &sSection](const QString &key, const QString &) { SectionsAdded(sSection, key); });
     } catch (const AppError &e) {

@@ -105,6 +105,12 @@ void tst_basNewFileName::templatesAndListsFollowTheirFormats()
                           "Row7=Eave metal 1\"x 2\"~%10~%piece 10 ft.",
                           "Row8=Rake metal 1\" x 2\"~%~%piece 10 ft.", "RPerSq=0", "StPerSq=0",
                           "ROnRake=0", "SOnRake=0"}));
+    QVERIFY(jc.contains("Row2=Fiberglass basesheet~%300~%3-square roll"));
+    QVERIFY(jc.contains("Row4=Synthetic underlay~%1000~%10-square roll"));
+    // A job file keeps 20 characters of a material and of a description.
+    for (const QString &line : jc.filter(QRegularExpression("^Row\\d=")))
+        for (const QString &field : line.mid(5).split("~%"))
+            QVERIFY2(field.size() <= 20, qPrintable(line));
 
     const QStringList pl = linesOf(117);
     const QList<QPair<QString, int>> lists{{"Pipe flashings-vents", 9}, {"Felts", 6}, {"Accessories", 11},

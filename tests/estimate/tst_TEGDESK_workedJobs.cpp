@@ -1,0 +1,459 @@
+// Jobs typed and clicked as a contractor does them, with figures worked by
+// hand: one set of inputs gives one total and one price by every route, a
+// confirmed divisor gives its row's units at once, and the pitch and waste
+// details hold every measurement, on screen and on paper.
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "estimate/cNumber.h"
+#include "estimate/frmPitchDetails.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/AppMain.h"
+#include "support/FreshRun.h"
+#include "support/GridClicks.h"
+#include "support/MenuClicks.h"
+#include "support/ModalDriver.h"
+#include "support/PdfText.h"
+#include "support/TempFiles.h"
+#include "ui/frmMessTemplate.h"
+
+#include <QAbstractItemView>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+// The estimating options of the jobs: materials to the next full unit,
+// squares and waste as measured, the bid in whole dollars.
+const QByteArray kSettings = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nRoundUpMaterials=True\r\n"
+                             "RoundUpSquares=False\r\nRoundUpBidPrice=True\r\nbAddForValleyWaste=False\r\n"
+                             "bAddForHipWaste=False\r\nbAddForRakeWaste=False\r\n";
+
+void useOptions()
+{
+    gRoundUpMaterials = gRoundUpBidPrice = true;
+    gRoundUpSquares = false;
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+}
+
+void type(TextBox *box, const QString &text)
+{
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// An entry of a drop-down list picked as the user picks it.
+void pick(ComboBox *box, const QString &name)
+{
+    const int k = box->findText(name);
+    QVERIFY2(k >= 0, qPrintable(name));
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QPoint at = view->visualRect(box->model()->index(k, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(box->Text(), name);
+    QVERIFY2(!view->isVisible(), qPrintable(name));
+}
+
+// A lineal kind chosen by its option, and its lengths typed with Enter.
+void lengths(TEGDESK *w, OptionButton *kind, const QStringList &values)
+{
+    QTest::mouseClick(kind, Qt::LeftButton);
+    QVERIFY(w->TextboxAdd->isVisible());
+    for (const QString &v : values)
+        type(w->TextboxAdd, v);
+}
+
+struct Job {
+    QString roofType;
+    QString length, width;   // the roof area
+    QStringList topRidge, rakes, eaves;
+    bool pitch = false;      // 2/12 with "Add Pitch ?" ticked
+    QString price;           // bid price per square
+};
+
+// Hot Mop: 48.75 x 32.4 at 2/12 is 1,595.295 sq ft, 53.1765 squares by the
+// divisor 30; 97.5 ft of eave is 0.195 of a starter unit, shown as 1, and
+// 5 per square makes it 0.2 of a square: 53.3765, at $310 $16,547.72.
+// Tile roof: 40 x 36 is 14.40 squares; 40 ft of ridge by 1.2 is 33.33
+// pieces, shown as 34, one a square: 48.40, at $250 $12,100.
+const Job kHotMop{"Hot Mop with cap sheet", "48.75", "32.4", {}, {"32.4", "32.4"}, {"48.75", "48.75"}, true, "310"};
+const Job kTileGable{"Tile roof", "40", "36", {"40"}, {"18", "18", "18", "18"}, {"40", "40"}, false, "250"};
+
+QString units(TEGDESK *w, int row)
+{
+    return w->Grid->TextMatrix(row, 2);
+}
+
+// A printed job-cost row: its label or material, then its units and, where
+// given, its divisor.
+bool printedRow(const QString &pdfText, const QString &material, const QString &units, const QString &divisor = {})
+{
+    QString pattern = QRegularExpression::escape(material) + QStringLiteral("\\s+") + QRegularExpression::escape(units)
+        + QStringLiteral("\\s");
+    if (!divisor.isEmpty())
+        pattern += QStringLiteral("\\s*") + QRegularExpression::escape(divisor) + QStringLiteral("\\s");
+    return QRegularExpression(pattern).match(pdfText).hasMatch();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Job)
+
+class tst_TEGDESK_workedJobs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void oneTotalByEveryRoute_data();
+    void oneTotalByEveryRoute();
+    void confirmedDivisorGivesItsUnits_data();
+    void confirmedDivisorGivesItsUnits();
+    void materialNamesFitTheJobFile_data();
+    void materialNamesFitTheJobFile();
+    void detailsHoldTheLastMeasurement_data();
+    void detailsHoldTheLastMeasurement();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    TEGDESK *desk();
+    void typeCustomer(TEGDESK *w);
+    void typeMeasurements(TEGDESK *w, const Job &job);
+    void typeJob(TEGDESK *w, const Job &job, bool roofTypeFirst);
+    void typePrice(TEGDESK *w, const QString &price);
+    QString jobFile() const { return m_dir.path() + QStringLiteral("/Okafor 7 Mesa Dr.bid"); }
+    QString printToPdf(TEGDESK *w);
+};
+
+void tst_TEGDESK_workedJobs::init()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    putFile(gMyPath + "/Appsettings.ini", kSettings);
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    startFreshRun();
+    useOptions();
+}
+
+void tst_TEGDESK_workedJobs::cleanup()
+{
+    if (auto *w = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
+        w->mIsDirty = false;
+    unloadAllAnsweringNo();
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+    m_clock.reset();
+}
+
+TEGDESK *tst_TEGDESK_workedJobs::desk()
+{
+    TEGDESK *w = Forms::get<TEGDESK>();
+    if (!showActive(w))
+        qWarning("estimate window not active");
+    return w;
+}
+
+void tst_TEGDESK_workedJobs::typeCustomer(TEGDESK *w)
+{
+    QTest::keyClicks(w->txtFname, "Ada");
+    QTest::keyClicks(w->txtLname, "Okafor");
+    QTest::keyClicks(w->txtAddress, "7 Mesa Dr");
+}
+
+void tst_TEGDESK_workedJobs::typeMeasurements(TEGDESK *w, const Job &job)
+{
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, job.length);
+    type(w->Txtimes2, job.width);
+    if (!job.topRidge.isEmpty())
+        lengths(w, w->OptRidge, job.topRidge);
+    lengths(w, w->OptRake, job.rakes);
+    lengths(w, w->OptEave, job.eaves);
+}
+
+// The customer, the roof type (first or last), the measurements, the pitch
+// and the price per square.
+void tst_TEGDESK_workedJobs::typeJob(TEGDESK *w, const Job &job, bool roofTypeFirst)
+{
+    typeCustomer(w);
+    if (roofTypeFirst)
+        pick(w->CboTemplates, job.roofType);
+    typeMeasurements(w, job);
+    if (job.pitch) {
+        pick(w->cboPitch, QStringLiteral("2/12 Pitch"));
+        QTest::mouseClick(w->ckPitch, Qt::LeftButton);
+        QCOMPARE(w->ckPitch->Value(), 1);
+    }
+    typePrice(w, job.price);
+    if (!roofTypeFirst)
+        pick(w->CboTemplates, job.roofType);
+}
+
+void tst_TEGDESK_workedJobs::typePrice(TEGDESK *w, const QString &price)
+{
+    clickCell(w->Grid, 10, 2);
+    QVERIFY(w->txtColTwo->isVisible());
+    type(w->txtColTwo, price);
+}
+
+QString tst_TEGDESK_workedJobs::printToPdf(TEGDESK *w)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
+    QFile::remove(pdf);
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    ScriptedMessageBoxes boxes;
+    if (!clickMenu(w, "xxmnuFile", "xxmnurint"))
+        return QStringLiteral("<File > Print did not open>");
+    const PdfReadBack back = pdfText(pdf);
+    if (!back.ran || !back.errors.isEmpty())
+        return QStringLiteral("<unreadable PDF: ") + back.errors + u'>';
+    return back.text;
+}
+
+// ---- one total squares ------------------------------------------------------
+
+void tst_TEGDESK_workedJobs::oneTotalByEveryRoute_data()
+{
+    QTest::addColumn<Job>("job");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("roundedUnits"); // the ridge or starter row, as shown
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("bid");
+    const QStringList routes{"roof type picked",       "roof type first",   "per square retyped",
+                             "roof type renamed",      "saved",             "saved and opened"};
+    for (const QString &route : routes) {
+        QTest::addRow("hot mop, %s", qPrintable(route)) << kHotMop << route << "3:1" << "53.38" << "$16,548.00";
+        QTest::addRow("tile gable, %s", qPrintable(route)) << kTileGable << route << "2:34" << "48.40" << "$12,100.00";
+    }
+}
+
+// The total squares count the ridge and starter units as the grid shows
+// them, rounded, whichever way the grid was filled; the bid follows.
+void tst_TEGDESK_workedJobs::oneTotalByEveryRoute()
+{
+    QFETCH(Job, job);
+    QFETCH(QString, route);
+    QFETCH(QString, roundedUnits);
+    QFETCH(QString, total);
+    QFETCH(QString, bid);
+    TEGDESK *w = desk();
+    typeJob(w, job, route == QLatin1String("roof type first"));
+    if (route == QLatin1String("per square retyped")) {
+        TextBox *box = job.roofType.startsWith(u'H') ? w->txtStarterPerSq : w->txtRidgePerSq;
+        const QString same = box->Text();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, same);
+    } else if (route == QLatin1String("roof type renamed")) {
+        w->CboTemplates->setFocus();
+        w->CboTemplates->lineEdit()->selectAll();
+        QTest::keyClicks(w->CboTemplates, QStringLiteral("Our ") + job.roofType);
+        whenModalOpens<frmMessTemplate>([](frmMessTemplate *m) {
+            QTest::mouseClick(m->findChild<QWidget *>(QStringLiteral("cmdRename")), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+        QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Our ") + job.roofType);
+    } else if (route.startsWith(QLatin1String("saved"))) {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(QFile::exists(jobFile()));
+    }
+    if (route == QLatin1String("saved and opened")) {
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(jobFile())});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QVERIFY(gSavedBidLoaded);
+    }
+    const int row = roundedUnits.section(u':', 0, 0).toInt();
+    QCOMPARE(units(w, row), roundedUnits.section(u':', 1));
+    QCOMPARE(units(w, 9), total);
+    QCOMPARE(Format(w->mNumbers->totsquares(), QStringLiteral("Fixed")), total);
+    QCOMPARE(w->Grid->TextMatrix(13, 2), bid);
+    const QString printed = printToPdf(w);
+    QVERIFY2(printedRow(printed, QStringLiteral("Total Squares"), total), qPrintable(printed));
+    QVERIFY2(printedRow(printed, QStringLiteral("Total Bid $"), bid), qPrintable(printed));
+}
+
+// ---- a confirmed divisor ----------------------------------------------------
+
+void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QString>("unitsAfter");
+    QTest::addColumn<QString>("confirm");
+    // Edge metal over the pitched roof: 1,595.295 / 20 = 79.76, shown 80.
+    // Roof drain over the eaves, no divisor yet: 97.5 / 50 = 1.95, shown 2.
+    for (const char *confirm : {"Enter", "Tab", "Down", "Up", "click another cell", "click a box"}) {
+        QTest::addRow("edge metal, %s", confirm) << 6 << "20" << "80" << confirm;
+        QTest::addRow("roof drain, %s", confirm) << 7 << "50" << "2" << confirm;
+    }
+}
+
+void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
+{
+    QFETCH(int, row);
+    QFETCH(QString, divisor);
+    QFETCH(QString, unitsAfter);
+    QFETCH(QString, confirm);
+    TEGDESK *w = desk();
+    typeJob(w, kHotMop, false);
+    QCOMPARE(units(w, 6), QStringLiteral("160"));
+    QCOMPARE(units(w, 7), QString());
+    const QString material = w->Grid->TextMatrix(row, 1);
+    clickCell(w->Grid, row, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, divisor);
+    if (confirm == QLatin1String("Enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (confirm == QLatin1String("Tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (confirm == QLatin1String("Down"))
+        QTest::keyClick(editor, Qt::Key_Down);
+    else if (confirm == QLatin1String("Up"))
+        QTest::keyClick(editor, Qt::Key_Up);
+    else if (confirm == QLatin1String("click another cell"))
+        clickCell(w->Grid, 2, 4);
+    else
+        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+    QCOMPARE(w->Grid->TextMatrix(row, 3), divisor);
+    QCOMPARE(units(w, row), unitsAfter);
+    // Neither row counts in the squares: the total and the bid stand.
+    QCOMPARE(units(w, 9), QStringLiteral("53.38"));
+    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
+    const QString printed = printToPdf(w);
+    QVERIFY2(printedRow(printed, material, unitsAfter, divisor), qPrintable(printed));
+}
+
+// ---- material names ---------------------------------------------------------
+
+void tst_TEGDESK_workedJobs::materialNamesFitTheJobFile_data()
+{
+    QTest::addColumn<bool>("earlier"); // the roof types of a data folder an earlier version made
+    QTest::addColumn<QString>("baseSheet");
+    QTest::addColumn<QString>("underlay");
+    QTest::newRow("shipped") << false << "Fiberglass basesheet" << "Synthetic underlay";
+    QTest::newRow("earlier data folder") << true << "Fiberglass base shee" << "Synthetic underlayme";
+}
+
+// Every roof type shows its materials and descriptions as the job keeps
+// them and reads the same after the job is saved and opened in a fresh run;
+// the material editor takes no more than the job keeps and says so.
+void tst_TEGDESK_workedJobs::materialNamesFitTheJobFile()
+{
+    QFETCH(bool, earlier);
+    QFETCH(QString, baseSheet);
+    QFETCH(QString, underlay);
+    if (earlier)
+        putFile(gMyPath + QStringLiteral("/JCGrid.ini"),
+                fileBytes(QStringLiteral(TEGWELL_FIXTURES "/jobcost/JCGrid.earlier.ini")));
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QStringList roofTypes;
+    for (int i = 0; i < w->CboTemplates->ListCount(); ++i)
+        roofTypes << w->CboTemplates->List(i);
+    QCOMPARE(roofTypes.size(), 7);
+    QHash<QString, QStringList> shown;
+    for (const QString &roofType : roofTypes) {
+        pick(w->CboTemplates, roofType);
+        for (int r = 1; r <= 8; ++r)
+            for (int c : {1, 4})
+                shown[roofType] << w->Grid->TextMatrix(r, c);
+    }
+    QVERIFY(shown["Hot Mop with cap sheet"].contains(baseSheet));
+    QVERIFY(shown["Metal standing seam"].contains(underlay));
+    for (const QString &roofType : roofTypes) {
+        pick(w->CboTemplates, roofType);
+        {
+            ScriptedMessageBoxes boxes({MsgBoxResult::No});
+            QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        }
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(jobFile())});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QStringList reopened;
+        for (int r = 1; r <= 8; ++r)
+            for (int c : {1, 4})
+                reopened << w->Grid->TextMatrix(r, c);
+        QCOMPARE(reopened, shown[roofType]);
+    }
+    clickCell(w->Grid, 2, 1);
+    QVERIFY(w->txtOne->isVisible());
+    QToolTip::hideText();
+    QTest::keyClicks(w->txtOne, QStringLiteral("Fiberglass base sheet"));
+    QCOMPARE(w->txtOne->Text(), QStringLiteral("Fiberglass base shee"));
+    QCOMPARE(QToolTip::text(), TextBox::limitTip(20));
+}
+
+// ---- pitch and waste details ------------------------------------------------
+
+void tst_TEGDESK_workedJobs::detailsHoldTheLastMeasurement_data()
+{
+    QTest::addColumn<QString>("kind");  // typed last, then Calc
+    QTest::addColumn<int>("recapRow");
+    QTest::addColumn<QString>("label"); // as the page prints it
+    QTest::newRow("hip") << "OptHip" << 2 << "Hip";
+    QTest::newRow("top ridge") << "OptRidge" << 3 << "Top";
+    QTest::newRow("rakes") << "OptRake" << 4 << "Rake";
+    QTest::newRow("eave") << "OptEave" << 5 << "Eave";
+    QTest::newRow("valley") << "OptValley" << 6 << "Valley";
+}
+
+// Each lineal kind typed last and committed by a click on Calc: the
+// details window shows it at once and the printed table has its row.
+void tst_TEGDESK_workedJobs::detailsHoldTheLastMeasurement()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, recapRow);
+    QFETCH(QString, label);
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QVERIFY(clickMenu(w, "xxmnuView", "xxmnuCalculationDetails"));
+    auto *details = qobject_cast<frmPitchDetails *>(Forms::find(QStringLiteral("frmPitchDetails")));
+    QVERIFY(details && details->isVisible());
+    QVERIFY(showActive(w));
+    type(w->Txtimes1, QStringLiteral("40"));
+    type(w->Txtimes2, QStringLiteral("25"));
+    const std::pair<const char *, const char *> others[] = {
+        {"OptHip", "11"}, {"OptRidge", "12"}, {"OptRake", "13"}, {"OptEave", "14"}, {"OptValley", "15"}};
+    for (const auto &[name, value] : others)
+        if (kind != QLatin1String(name))
+            lengths(w, w->findChild<OptionButton *>(QLatin1String(name)), {QString::fromLatin1(value)});
+    QTest::mouseClick(w->findChild<OptionButton *>(kind), Qt::LeftButton);
+    QTest::keyClicks(w->TextboxAdd, QStringLiteral("30"));
+    QTest::mouseClick(w->CmdCalc, Qt::LeftButton);
+    QCOMPARE(w->TextboxAdd->Text(), QString());
+    const QStringList row{QStringLiteral("30.00"), QStringLiteral("30.00"), QStringLiteral("30.00")};
+    FlexGrid *shown = details->findChild<FlexGrid *>(QStringLiteral("GridRecap"));
+    QCOMPARE((QStringList{shown->TextMatrix(recapRow, 1), shown->TextMatrix(recapRow, 4),
+                          shown->TextMatrix(recapRow, 10)}),
+             row);
+    const QString printed = printToPdf(w);
+    const QRegularExpression printedRow(QStringLiteral("^") + label + QStringLiteral(" +30\\.00 +")
+                                            + (recapRow == 3 || recapRow == 5 ? QStringLiteral("na +na +") : QString())
+                                            + QStringLiteral("30\\.00 +30\\.00"),
+                                        QRegularExpression::MultilineOption);
+    QVERIFY2(printedRow.match(printed).hasMatch(), qPrintable(printed));
+}
+
+TEGWELL_TEST_MAIN(tst_TEGDESK_workedJobs)
+#include "tst_TEGDESK_workedJobs.moc"
