@@ -10,8 +10,10 @@
 #include "platform/controls/forms.h"
 #include "platform/files/folders.h"
 #include "platform/system/SecretStore.h"
+#include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
+#include "support/FullDisk.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@ private slots:
     void cleanup();
     void capturesGoIntoTheMessageNumbered();
     void cancelledCaptureInsertsNothing();
+    void captureOnAFullDiskIsSaid();
     void fromTheEstimateCapturesToTheClipboard();
     void firstOpenStandsAtItsOpener();
     void firstOpenCoversNoControl();
@@ -140,6 +143,44 @@ void tst_frmCamera::cancelledCaptureInsertsNothing()
     QVERIFY(images.isEmpty());
 }
 
+// The picture cannot be written: the user is told which file and why, the
+// last picture's notice goes, and nothing is inserted or counted.
+void tst_frmCamera::captureOnAFullDiskIsSaid()
+{
+    if (!FullDisk::real())
+        QSKIP("no mount namespace here, and the grabber's writer has no seam");
+    FullDisk::Volume disk(0);
+    QVERIFY(disk.isValid());
+    QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("Tegwell"))));
+    m_folders.reset();
+    m_folders = std::make_unique<Folders::FakeFolders>(m_dir.path(), disk.path(), m_dir.path());
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    whenSelectorShows(true);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    QVERIFY(camera->notice() && camera->notice()->isVisible());
+    QVERIFY(disk.fill());
+
+    ScriptedMessageBoxes boxes;
+    whenSelectorShows(true);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    const QString file = disk.filePath(QStringLiteral("Tegwell/Tmp1.bmp"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("The picture is not in your e-mail:\r\n\r\n")
+                                          + QDir::toNativeSeparators(file)
+                                          + QStringLiteral(" could not be written: No space left on device"));
+    QCOMPARE(boxes.asked()[0].style, int(MsgBoxStyle::vbExclamation));
+    QVERIFY(!camera->notice());
+    QCOMPARE(frmCamera::captureCount(), 1);
+    QVERIFY(!QFile::exists(file));
+    QList<MailInlineImage> images;
+    email->htmlEditor->sendableBodyHtml(&images);
+    QCOMPARE(images.size(), 1);
+    Forms::unloadAll();
+}
+
 void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()
 {
     auto *camera = Forms::get<frmCamera>();
@@ -212,5 +253,12 @@ void tst_frmCamera::firstOpenCoversNoControl()
     QVERIFY(button.right() > opener.geometry().center().x());
 }
 
-QTEST_MAIN(tst_frmCamera)
+int main(int argc, char **argv)
+{
+    // A full disk of its own needs a mount namespace.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    QApplication app(argc, argv);
+    tst_frmCamera t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frmCamera.moc"
