@@ -1,5 +1,6 @@
 #include "platform/system/dialogs.h"
 
+#include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
 
 #include <QColorDialog>
@@ -38,9 +39,27 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
     }
 }
 
+// Qt's open dialog takes a file it may not reach (a folder on the way
+// that may not be searched) for a missing one, and says "File not found".
+// It goes to the caller instead, whose reading says it cannot be read.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && files.size() == 1
+            && Folders::unreachable(files.first())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::optional<FileAnswer> showFileDialog(const FileRequest &r)
 {
-    QFileDialog dialog(r.owner, r.title, r.initDir);
+    OpenFileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
