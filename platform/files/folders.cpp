@@ -57,10 +57,14 @@ QString inFolder(const QString &folder, const QString &name)
     return folder + QLatin1Char('/') + name;
 }
 
-bool unreachable(const QString &path)
+bool unreachable(const QString &path, QString *reason)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return false;
+    if (reason)
+        *reason = qt_error_string(errno);
+    return true;
 }
 
 void makePath(const QString &path)

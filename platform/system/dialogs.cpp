@@ -2,10 +2,12 @@
 
 #include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QListView>
@@ -40,17 +42,19 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
 }
 
 // Qt's open dialog takes a file it may not reach (a folder on the way
-// that may not be searched) for a missing one, and says "File not found".
-// It goes to the caller instead, whose reading says it cannot be read.
+// that may not be searched) for a missing one, and says "File not found";
+// this one says it cannot be read, and why.
 class OpenFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     void accept() override
     {
+        QString reason;
         const QStringList files = selectedFiles();
-        if (acceptMode() == AcceptOpen && fileMode() == ExistingFile && files.size() == 1
-            && Folders::unreachable(files.first())) {
-            QDialog::accept();
+        if (acceptMode() == AcceptOpen && files.size() == 1 && Folders::unreachable(files.first(), &reason)) {
+            MsgBox(QFileInfo(files.first()).fileName() + QStringLiteral("\r\nThis file cannot be read: ") + reason
+                       + QLatin1Char('.'),
+                   MsgBoxStyle::vbExclamation, windowTitle());
             return;
         }
         QFileDialog::accept();

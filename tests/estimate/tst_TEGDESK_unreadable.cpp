@@ -31,16 +31,20 @@ void tst_TEGDESK_unreadable::unreadableJobIsSaidSo_data()
 {
     QTest::addColumn<bool>("lockedFolder"); // else the file itself
     QTest::addColumn<bool>("recent");       // else File > Open
-    QTest::newRow("file, Open") << false << false;
-    QTest::newRow("folder, Open") << true << false;
-    QTest::newRow("file, recent files") << false << true;
-    QTest::newRow("folder, recent files") << true << true;
+    QTest::addColumn<QString>("told");      // by the dialog, which stays open; else by the open
+    QTest::newRow("file, Open") << false << false << QString();
+    // Listed, but the system will not reach it: the dialog itself says so.
+    QTest::newRow("folder, Open") << true << false
+                                  << QStringLiteral("Small 2 Short Rd.bid\r\nThis file cannot be read: Permission denied.");
+    QTest::newRow("file, recent files") << false << true << QString();
+    QTest::newRow("folder, recent files") << true << true << QString();
 }
 
 void tst_TEGDESK_unreadable::unreadableJobIsSaidSo()
 {
     QFETCH(bool, lockedFolder);
     QFETCH(bool, recent);
+    QFETCH(QString, told);
     if (!PlainUser::holds())
         QSKIP("file permissions do not stop this user");
     DeskFixture desk;
@@ -78,6 +82,7 @@ void tst_TEGDESK_unreadable::unreadableJobIsSaidSo()
                 box->close();
             });
             QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(dialog->isVisible(), !told.isEmpty());
             if (dialog->isVisible())
                 dialog->reject();
         });
@@ -85,9 +90,15 @@ void tst_TEGDESK_unreadable::unreadableJobIsSaidSo()
     }
     QCOMPARE(qtBoxes, QStringList());
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("The job file \"%1\" cannot be opened: the file cannot be read.")
-                                                  .arg(path)),
-             qPrintable(boxes.asked()[0].prompt));
+    if (!told.isEmpty()) {
+        QCOMPARE(boxes.asked()[0].prompt, told);
+        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Select a Bid File to Open"));
+        QCOMPARE(boxes.asked()[0].style, int(MsgBoxStyle::vbExclamation));
+    } else {
+        QVERIFY2(boxes.asked()[0].prompt.contains(
+                     QStringLiteral("The job file \"%1\" cannot be opened: the file cannot be read.").arg(path)),
+                 qPrintable(boxes.asked()[0].prompt));
+    }
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
 }
 
