@@ -44,7 +44,7 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
 // Qt's open dialog takes a file it may not reach (a folder on the way
 // that may not be searched) for a missing one, and says "File not found";
 // this one says it cannot be read, and why.
-class OpenFileDialog : public QFileDialog {
+class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     void accept() override
@@ -63,7 +63,7 @@ public:
 
 std::optional<FileAnswer> showFileDialog(const FileRequest &r)
 {
-    OpenFileDialog dialog(r.owner, r.title, r.initDir);
+    FileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

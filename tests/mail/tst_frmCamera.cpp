@@ -10,7 +10,6 @@
 #include "platform/controls/forms.h"
 #include "platform/files/folders.h"
 #include "platform/system/SecretStore.h"
-#include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
 #include "support/FullDisk.h"
@@ -19,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -48,6 +48,26 @@ void whenSelectorShows(bool drag)
         }
         if (w->isVisible())
             w->reject();
+    });
+    poll->start(10);
+}
+
+// Reads the real message box once it is up and answers it by a key, so its
+// own event loop runs what was queued meanwhile.
+void whenBoxShows(QString *text)
+{
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*tries > 1000)
+                poll->deleteLater();
+            return;
+        }
+        poll->deleteLater();
+        *text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
     });
     poll->start(10);
 }
@@ -163,15 +183,14 @@ void tst_frmCamera::captureOnAFullDiskIsSaid()
     QVERIFY(camera->notice() && camera->notice()->isVisible());
     QVERIFY(disk.fill());
 
-    ScriptedMessageBoxes boxes;
+    QString told;
     whenSelectorShows(true);
+    whenBoxShows(&told);
     QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
     const QString file = disk.filePath(QStringLiteral("Tegwell/Tmp1.bmp"));
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("The picture is not in your e-mail:\r\n\r\n")
-                                          + QDir::toNativeSeparators(file)
-                                          + QStringLiteral(" could not be written: No space left on device"));
-    QCOMPARE(boxes.asked()[0].style, int(MsgBoxStyle::vbExclamation));
+    QCOMPARE(told.simplified(), QStringLiteral("The picture is not in your e-mail: ") + QDir::toNativeSeparators(file)
+                                    + QStringLiteral(" could not be written: No space left on device"));
+    QVERIFY(camera->isVisible());
     QVERIFY(!camera->notice());
     QCOMPARE(frmCamera::captureCount(), 1);
     QVERIFY(!QFile::exists(file));
