@@ -7,6 +7,7 @@
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
 #include "platform/files/ProfileTransaction.h"
+#include "platform/files/folders.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -182,10 +183,11 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
     }
     const QString tag = mnuRecentFiles[Index]->data().toString();
     const QString path = tag.trimmed();
-    // Only a regular file is handed to the job-file reader.
+    // Only a regular file is handed to the job-file reader, or one it
+    // cannot reach, which it says it cannot read.
     // The settings file's rates come back only when a job replaces this one
     // (the clearing inside the open reads them); a refused open keeps its own.
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    if (!path.isEmpty() && (QFileInfo(path).isFile() || Folders::unreachable(path))) {
         FileOpen(path);
         AddToRecentFileList(tag);
         return;

@@ -1,5 +1,6 @@
 #include "estimate/basRtfRandom.h"
 
+#include "platform/files/folders.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -231,7 +232,7 @@ public:
     explicit JobFileReader(const QString &fileName) : m_file(fileName)
     {
         if (!m_file.exists())
-            Raise(ErrNo::FileNotFound);
+            Raise(Folders::unreachable(fileName) ? ErrNo::PermissionDenied : ErrNo::FileNotFound);
         if (!m_file.open(QIODevice::ReadOnly))
             Raise(ErrNo::PermissionDenied);
         m_size = m_file.size();

@@ -12,6 +12,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/system/msgbox.h"
 #include "ui/basCenterForm.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ frmCamera::frmCamera(QWidget *parent)
     connect(Clikpad1, &ClikpadButton::Click, this, &frmCamera::Clikpad1_Click);
     connect(Clikpad2, &ClikpadButton::Click, this, &frmCamera::Clikpad2_Click);
     connect(Clikpad1, &ClikpadButton::LostFocus, this, &frmCamera::ClampToScreen);
+    connect(Grabpane1, &Grabpane::Error, this, &frmCamera::Grabpane1_Error);
     Clikpad1->installEventFilter(this);
 }
 
@@ -127,6 +129,23 @@ void frmCamera::confirmCapture(const QString &where)
     mNotice->popup(Clikpad1->mapToGlobal(Clikpad1->rect().center()));
 }
 
+// Kept until the capture returns: the box waits until the grabber is done.
+void frmCamera::Grabpane1_Error(const QString &Description)
+{
+    mCaptureError = Description;
+}
+
+void frmCamera::captureFailed(const QString &where)
+{
+    const QString reason = std::exchange(mCaptureError, QString());
+    if (reason.isEmpty())
+        return;     // cancelled
+    // The last picture's notice would read as this one's.
+    delete mNotice.data();
+    MsgBox(QStringLiteral("The picture is not ") + where + QStringLiteral(":\r\n\r\n") + reason,
+           MsgBoxStyle::vbExclamation);
+}
+
 void frmCamera::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -142,9 +161,12 @@ void frmCamera::bringToTop()
 void frmCamera::ClipboardCapture()
 {
     Grabpane1->setSendToDisk(false);
+    mCaptureError.clear();
     const QImage picture = Grabpane1->CaptureRegionManual();
-    if (picture.isNull())
+    if (picture.isNull()) {
+        captureFailed(QStringLiteral("on the clipboard"));
         return;
+    }
     Clipboard::Clear();
     Clipboard::SetData(picture);
     confirmCapture(QStringLiteral("It is on the clipboard: paste it where you want it."));
@@ -164,10 +186,13 @@ void frmCamera::Clikpad1_Click()
     const QString file = captureFile();
     Grabpane1->setFilename(file);
     Grabpane1->setSendToDisk(true);
+    mCaptureError.clear();
     const QImage picture = Grabpane1->CaptureRegionManual();
     if (picture.isNull()) {
+        // Cancelled or not written: nothing inserted, nothing counted.
+        captureFailed(QStringLiteral("in your e-mail"));
         bringToTop();
-        return;     // cancelled: nothing inserted, nothing counted
+        return;
     }
     email->mfName = file;
     email->Picture2->setPicture(QPixmap::fromImage(picture));

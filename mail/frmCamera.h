@@ -58,7 +58,11 @@ private:
     void besideOpener(QWidget *opener);
     void loadPosition();
     void confirmCapture(const QString &where);
+    void Grabpane1_Error(const QString &Description);
+    // A capture that came back empty: said when the grabber told why.
+    void captureFailed(const QString &where);
     bool m_dragging = false;
     bool mUnloadCodeRan = false;
     QPointer<BalloonTip> mNotice;
+    QString mCaptureError;
 };

@@ -56,7 +56,8 @@ public:
     QTimer *Timer2;
 
     // What the version text offers, compared with the running version.
-    enum class Offer { Latest, Minor, Major };
+    // NoVersion: the text holds no version (a proxy's or portal's page).
+    enum class Offer { Latest, Minor, Major, NoVersion };
     struct VersionAnswer {
         Offer offer = Offer::Latest;
         int major = 0;
@@ -138,6 +139,7 @@ private:
     void httCheckVersion_OnError(const QString &description);
     // A check that got no version: the try-again button, the window's own title.
     void checkFailed();
+    void versionNotFound(const QString &detail);
     void EvaluateVersion(const QString &text);
     void releaseCheck();
 

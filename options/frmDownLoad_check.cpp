@@ -17,6 +17,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr int CheckTimeoutMs = 25000;
 
@@ -34,6 +36,11 @@ int twoDigits(const QString &text)
     const double v = Val(text);
     return v >= 0 && v < 1000 ? int(v) : 0;
 }
+
+bool hasDigit(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
 } // namespace
 
 frmDownLoad::VersionAnswer frmDownLoad::EvaluateVersionText(const QString &text, int major, int minor)
@@ -41,6 +48,11 @@ frmDownLoad::VersionAnswer frmDownLoad::EvaluateVersionText(const QString &text,
     // A final CR LF would otherwise be read as the minor number.
     const QString version = text.trimmed();
     VersionAnswer answer;
+    // A page that answers in place of the file must not read as version 0.0.
+    if (!hasDigit(version.left(2)) || !hasDigit(version.right(2))) {
+        answer.offer = Offer::NoVersion;
+        return answer;
+    }
     answer.major = twoDigits(version.left(2));
     answer.minor = twoDigits(version.right(2));
     if (answer.major > major)
@@ -75,7 +87,8 @@ bool frmDownLoad::NewVersionAtStart(int waitMs)
     request.Abort();
     if (!answered)
         return false;
-    if (EvaluateVersionText(QString::fromLatin1(body), App::Major, App::Minor).offer == Offer::Latest)
+    const Offer offer = EvaluateVersionText(QString::fromLatin1(body), App::Major, App::Minor).offer;
+    if (offer != Offer::Minor && offer != Offer::Major)
         return false;
     gNewVersionAvailable = true;
     return true;
@@ -137,11 +150,14 @@ void frmDownLoad::httCheckVersion_OnResponseStart(int status)
 {
     if (status == 200)
         return;
+    versionNotFound(QStringLiteral("answered %1 for").arg(status));
+}
+
+void frmDownLoad::versionNotFound(const QString &detail)
+{
     checkFailed();
-    MsgBox(QStringLiteral("Remote file not found\r\n\r\nThe update server %1 answered %2 for %3.")
-               .arg(mVersionAddress.host())
-               .arg(status)
-               .arg(mVersionAddress.path()),
+    MsgBox(QStringLiteral("Remote file not found\r\n\r\nThe update server %1 %2 %3.")
+               .arg(mVersionAddress.host(), detail, mVersionAddress.path()),
            MsgBoxStyle::vbExclamation);
 }
 
@@ -169,6 +185,10 @@ void frmDownLoad::EvaluateVersion(const QString &text)
         line = 10;
         const VersionAnswer answer = EvaluateVersionText(text, App::Major, App::Minor);
         line = 20;
+        if (answer.offer == Offer::NoVersion) {
+            versionNotFound(QStringLiteral("sent no version number for"));
+            return;
+        }
         if (answer.offer == Offer::Major) {
             PicMajor->setVisible(true);
             picCheckingForUpdates->setVisible(false);

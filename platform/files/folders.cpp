@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -54,6 +55,16 @@ QString inFolder(const QString &folder, const QString &name)
     if (folder.isEmpty())
         Raise(ErrNo::PathNotFound, QStringLiteral("No folder to hold %1").arg(name));
     return folder + QLatin1Char('/') + name;
+}
+
+bool unreachable(const QString &path, QString *reason)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return false;
+    if (reason)
+        *reason = qt_error_string(errno);
+    return true;
 }
 
 void makePath(const QString &path)

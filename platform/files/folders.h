@@ -24,6 +24,11 @@ QString inFolder(const QString &folder, const QString &name);
 // reason ("/home/ann/Documents: Permission denied").
 void makePath(const QString &path);
 
+// True when the system will not say whether path exists (a folder on
+// the way may not be searched): a name that is there but cannot be
+// reached, not a missing one. reason: the system's word for it.
+bool unreachable(const QString &path, QString *reason = nullptr);
+
 // Replaces the three answers for as long as it lives.
 class FakeFolders {
 public:

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,12 @@ bool isWholePdf(const QString &path, QString *reason)
             return false;
     }
     return count > 0;
+}
+
+// Named as a failed save names its file.
+[[noreturn]] void cannotWrite(const QString &target, const QString &reason)
+{
+    Raise(PrinterErr::DeviceFailed, QDir::toNativeSeparators(target) + QStringLiteral(" could not be written: ") + reason);
 }
 
 } // namespace
@@ -122,7 +129,17 @@ void PdfPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstP
     const QFileInfo target(m_target);
     m_partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
-    QtPrinterDevice::beginJob(printer, copies, firstPage);
+    // Qt's PDF writer only says that it could not start; the system says why.
+    const int fd = ::open(QFile::encodeName(m_partial).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        cannotWrite(m_target, qt_error_string(errno));
+    ::close(fd);
+    try {
+        QtPrinterDevice::beginJob(printer, copies, firstPage);
+    } catch (...) {
+        QFile::remove(m_partial);
+        throw;
+    }
 }
 
 void PdfPrinterDevice::endJob()
@@ -136,13 +153,13 @@ void PdfPrinterDevice::endJob()
     QString reason;
     if (!isWholePdf(m_partial, &reason)) {
         QFile::remove(m_partial);
-        Raise(PrinterErr::DeviceFailed,
-              QDir::toNativeSeparators(m_target) + QStringLiteral(" could not be written: ") + reason);
+        cannotWrite(m_target, reason);
     }
     // rename() replaces the old file in one step; a failed one keeps it.
     if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        reason = qt_error_string(errno);
         QFile::remove(m_partial);
-        Raise(PrinterErr::DeviceFailed, PrinterErr::description(PrinterErr::DeviceFailed));
+        cannotWrite(m_target, reason);
     }
     m_lastFile = m_target;
     if (m_filePath.isEmpty())

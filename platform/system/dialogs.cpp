@@ -1,10 +1,13 @@
 #include "platform/system/dialogs.h"
 
+#include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QListView>
@@ -38,9 +41,29 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
     }
 }
 
+// Qt's open dialog takes a file it may not reach (a folder on the way
+// that may not be searched) for a missing one, and says "File not found";
+// this one says it cannot be read, and why.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        QString reason;
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptOpen && files.size() == 1 && Folders::unreachable(files.first(), &reason)) {
+            MsgBox(QFileInfo(files.first()).fileName() + QStringLiteral("\r\nThis file cannot be read: ") + reason
+                       + QLatin1Char('.'),
+                   MsgBoxStyle::vbExclamation, windowTitle());
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::optional<FileAnswer> showFileDialog(const FileRequest &r)
 {
-    QFileDialog dialog(r.owner, r.title, r.initDir);
+    FileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -2,6 +2,7 @@
 #include "editor/frmRichText.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -13,6 +14,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -35,6 +37,7 @@ private slots:
     void failedCopyIsNotCountedAsPrinted();
     void refusedDocumentIsNeitherMarkedNorSaved();
     void withoutAQueueOnePdfIsWritten();
+    void pdfIntoAReadOnlyFolderNamesTheFile();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -284,7 +287,15 @@ void tst_frmRichText_print::refusedDocumentIsNeitherMarkedNorSaved()
     QCOMPARE(w->rtbRoof->Text(), QString());
 }
 
-QTEST_MAIN(tst_frmRichText_print)
+int main(int argc, char **argv)
+{
+    // A bind mount makes a folder read-only for root too.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    QApplication app(argc, argv);
+    tst_frmRichText_print t;
+    return QTest::qExec(&t, argc, argv);
+}
+
 void tst_frmRichText_print::withoutAQueueOnePdfIsWritten()
 {
     // No printing system queue: "Print to PDF" is the only printer.
@@ -321,6 +332,39 @@ void tst_frmRichText_print::withoutAQueueOnePdfIsWritten()
     QVERIFY(!gInvoicePrinted);
     QVERIFY(!ticked(3));
     QCOMPARE(gDocNeedsSaving, true);
+}
+
+// Print to PDF into a folder that may not be written: the box names the
+// file and the reason, nothing is marked printed and nothing is left there.
+void tst_frmRichText_print::pdfIntoAReadOnlyFolderNamesTheFile()
+{
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
+        std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
+    const QString folder = gDataRoot + QStringLiteral("/Handed out");
+    QVERIFY(QDir().mkpath(folder));
+    ReadOnlyFile readOnly(folder);
+    if (!readOnly.holds())
+        QSKIP("nothing stops this user's writes");
+    gDocumentType = QStringLiteral("Invoice");
+    gDocumentOpen = true;
+    gDocNeedsSaving = true;
+    w->myrtf1->setText(kInvoice);
+    w->show();
+    const QString out = folder + QStringLiteral("/Invoice.pdf");
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(out)});
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdToolButton[8], Qt::LeftButton);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.contains(QDir::toNativeSeparators(out) + QStringLiteral(" could not be written: ")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QLatin1String("Read-only file system")) || prompt.contains(QLatin1String("Permission denied")),
+             qPrintable(prompt));
+    QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QVERIFY(!gInvoicePrinted);
+    QVERIFY(!ticked(3));
+    QVERIFY(gDocNeedsSaving);
+    QVERIFY(w->isVisible());
 }
 
 #include "tst_frmRichText_print.moc"

@@ -12,11 +12,13 @@
 #include "platform/system/SecretStore.h"
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
+#include "support/FullDisk.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -50,6 +52,26 @@ void whenSelectorShows(bool drag)
     poll->start(10);
 }
 
+// Reads the real message box once it is up and answers it by a key, so its
+// own event loop runs what was queued meanwhile.
+void whenBoxShows(QString *text)
+{
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++*tries > 1000)
+                poll->deleteLater();
+            return;
+        }
+        poll->deleteLater();
+        *text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start(10);
+}
+
 } // namespace
 
 class tst_frmCamera : public QObject {
@@ -59,6 +81,7 @@ private slots:
     void cleanup();
     void capturesGoIntoTheMessageNumbered();
     void cancelledCaptureInsertsNothing();
+    void captureOnAFullDiskIsSaid();
     void fromTheEstimateCapturesToTheClipboard();
     void firstOpenStandsAtItsOpener();
     void firstOpenCoversNoControl();
@@ -140,6 +163,43 @@ void tst_frmCamera::cancelledCaptureInsertsNothing()
     QVERIFY(images.isEmpty());
 }
 
+// The picture cannot be written: the user is told which file and why, the
+// last picture's notice goes, and nothing is inserted or counted.
+void tst_frmCamera::captureOnAFullDiskIsSaid()
+{
+    if (!FullDisk::real())
+        QSKIP("no mount namespace here, and the grabber's writer has no seam");
+    FullDisk::Volume disk(0);
+    QVERIFY(disk.isValid());
+    QVERIFY(QDir().mkpath(disk.filePath(QStringLiteral("Tegwell"))));
+    m_folders.reset();
+    m_folders = std::make_unique<Folders::FakeFolders>(m_dir.path(), disk.path(), m_dir.path());
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    whenSelectorShows(true);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    QVERIFY(camera->notice() && camera->notice()->isVisible());
+    QVERIFY(disk.fill());
+
+    QString told;
+    whenSelectorShows(true);
+    whenBoxShows(&told);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    const QString file = disk.filePath(QStringLiteral("Tegwell/Tmp1.bmp"));
+    QCOMPARE(told.simplified(), QStringLiteral("The picture is not in your e-mail: ") + QDir::toNativeSeparators(file)
+                                    + QStringLiteral(" could not be written: No space left on device"));
+    QVERIFY(camera->isVisible());
+    QVERIFY(!camera->notice());
+    QCOMPARE(frmCamera::captureCount(), 1);
+    QVERIFY(!QFile::exists(file));
+    QList<MailInlineImage> images;
+    email->htmlEditor->sendableBodyHtml(&images);
+    QCOMPARE(images.size(), 1);
+    Forms::unloadAll();
+}
+
 void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()
 {
     auto *camera = Forms::get<frmCamera>();
@@ -212,5 +272,12 @@ void tst_frmCamera::firstOpenCoversNoControl()
     QVERIFY(button.right() > opener.geometry().center().x());
 }
 
-QTEST_MAIN(tst_frmCamera)
+int main(int argc, char **argv)
+{
+    // A full disk of its own needs a mount namespace.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    QApplication app(argc, argv);
+    tst_frmCamera t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_frmCamera.moc"

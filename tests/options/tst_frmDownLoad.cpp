@@ -168,8 +168,7 @@ void tst_frmDownLoad::evaluatesTheVersionText_data()
     QTest::newRow("1007") << QByteArray("1007") << latest << false << false;
     QTest::newRow("1109") << QByteArray("1109") << QStringLiteral("Tegwell 11 is available") << false << true;
     QTest::newRow("0910") << QByteArray("0910") << latest << false << false;
-    QTest::newRow("empty") << QByteArray() << latest << false << false;
-    QTest::newRow("abcd") << QByteArray("abcd") << latest << false << false;
+    QTest::newRow("digits at each end only") << QByteArray("1x-y7") << latest << false << false;
 }
 
 void tst_frmDownLoad::evaluatesTheVersionText()
@@ -198,19 +197,34 @@ void tst_frmDownLoad::evaluatesTheVersionText()
 void tst_frmDownLoad::failedCheckOffersToTryAgain_data()
 {
     QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QByteArray>("answer"); // null: no version file
     QTest::addColumn<QString>("box");
-    QTest::newRow("404") << true << QStringLiteral("Remote file not found\r\n\r\nThe update server 127.0.0.1 answered 404 for /Textfiles/QZV.txt.");
-    QTest::newRow("untrusted certificate") << false << QStringLiteral("Your firewall may be blocking");
-    QTest::newRow("server down") << true << QStringLiteral("The update server 127.0.0.1 could not be reached: ");
+    const QString noVersion = QStringLiteral(
+        "Remote file not found\r\n\r\nThe update server 127.0.0.1 sent no version number for /Textfiles/QZV.txt.");
+    QTest::newRow("404") << true << QByteArray()
+                         << QStringLiteral("Remote file not found\r\n\r\nThe update server 127.0.0.1 answered 404 for /Textfiles/QZV.txt.");
+    QTest::newRow("untrusted certificate") << false << QByteArray() << QStringLiteral("Your firewall may be blocking");
+    QTest::newRow("server down") << true << QByteArray() << QStringLiteral("The update server 127.0.0.1 could not be reached: ");
+    // A portal's or proxy's page, or nothing at all, in place of the version.
+    QTest::newRow("HTML page") << true
+                               << QByteArray("<html><head><title>Wi-Fi login</title></head>\r\n"
+                                             "<body>Sign in to continue</body></html>\r\n")
+                               << noVersion;
+    QTest::newRow("empty body") << true << QByteArray("") << noVersion;
+    QTest::newRow("blanks") << true << QByteArray(" \r\n") << noVersion;
+    QTest::newRow("no digit at the end") << true << QByteArray("10 beta") << noVersion;
 }
 
 void tst_frmDownLoad::failedCheckOffersToTryAgain()
 {
     QFETCH(bool, trusted);
+    QFETCH(QByteArray, answer);
     QFETCH(QString, box);
     UpdateRig rig;
     if (!trusted)
         rig.trust.reset();
+    if (!answer.isNull())
+        rig.version(answer);
     const bool down = QByteArray(QTest::currentDataTag()) == "server down";
     const DeploySettings settings = DeploySettings::current();
     if (down) {
@@ -223,8 +237,12 @@ void tst_frmDownLoad::failedCheckOffersToTryAgain()
     ScriptedMessageBoxes boxes;
     frmDownLoad *w = rig.open();
     QVERIFY(waitForAnswer(w));
+    QCOMPARE(boxes.asked().size(), 1);
     QVERIFY2(lastBoxHas(boxes, box), qPrintable(boxes.asked().value(0).prompt));
+    QCOMPARE(boxes.asked().first().style & 0x30, int(MsgBoxStyle::vbExclamation));
     QVERIFY(w->cmdCheckForUpdates->isVisibleTo(w));
+    QVERIFY(!w->lblVersionMessage->isVisibleTo(w));
+    QVERIFY(!gNewVersionAvailable);
     QVERIFY(!w->Timer2->isActive());
     QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell"));
     if (down) {
@@ -566,7 +584,12 @@ void tst_frmDownLoad::startUpCheck()
     QVERIFY(frmDownLoad::NewVersionAtStart(120000));
     QVERIFY(gNewVersionAvailable);
     gNewVersionAvailable = false;
-    rig.trust.reset(); // a failed check is silent
+    // A failed check is silent: no version text, no trusted server.
+    for (const QByteArray &page : {QByteArray("<html><body>Sign in</body></html>"), QByteArray()}) {
+        rig.version(page);
+        QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
+    }
+    rig.trust.reset();
     QVERIFY(!frmDownLoad::NewVersionAtStart(120000));
     DeploySettings::setCurrent({});
     QVERIFY(!frmDownLoad::NewVersionAtStart(120000));

@@ -75,6 +75,7 @@ private slots:
     void paperWithoutACodeReadsAsCustom();
     void askedFileIsWrittenWholeAtTheEnd();
     void cancelledFileStartsNoJob();
+    void fileNotPutInPlaceIsNamed();
     void suggestedNamesAreSafe_data();
     void suggestedNamesAreSafe();
 
@@ -310,6 +311,24 @@ void tst_PdfPrinterDevice::cancelledFileStartsNoJob()
         QCOMPARE(e.number(), 32755);
     }
     QVERIFY(!p.jobOpen());
+    QVERIFY(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The finished job cannot take its file's place (a folder holds the name):
+// the failure names the file and the system's reason, and leaves no part.
+void tst_PdfPrinterDevice::fileNotPutInPlaceIsNamed()
+{
+    const QString target = file("Taken.pdf");
+    QVERIFY(QDir().mkpath(target + "/inside"));
+    Printer p(std::make_shared<PdfPrinterDevice>(target), 0);
+    p.Print("page");
+    try {
+        p.EndDoc();
+        QFAIL("no failure");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 482);
+        QCOMPARE(e.description(), target + QStringLiteral(" could not be written: Is a directory"));
+    }
     QVERIFY(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
