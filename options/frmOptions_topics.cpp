@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "options/basFontFixed.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
@@ -80,6 +81,9 @@ void frmOptions::personal_Change(bool email)
 
 void frmOptions::txtEmail_LostFocus()
 {
+    // Leaving the box for Cancel is no save: the close asks about it.
+    if (focusedControl() == cmdCancel)
+        return;
     QString address = txtEmail->Text();
     if (IsValidEmail(address)) {
         gFromEmail = txtEmail->Text();

@@ -24,6 +24,7 @@
 #include "platform/controls/screen.h"
 #include "ui/NumberLimit.h"
 
+#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -55,6 +56,8 @@ private slots:
     void closeQuestions_data();
     void closeQuestions();
     void noAtPersonalInformationIsNotAskedAgain();
+    void addressLeftForCancelIsNoSave_data();
+    void addressLeftForCancelIsNoSave();
     void aRefusedClickLeavesNothingInForce_data();
     void aRefusedClickLeavesNothingInForce();
     void readOnlySettingsAreToldAtSave();
@@ -663,6 +666,44 @@ void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(ini()), QByteArray());
+}
+
+void tst_frmOptions::addressLeftForCancelIsNoSave_data()
+{
+    QTest::addColumn<bool>("closeBox"); // else Cancel
+    QTest::addColumn<MsgBoxResult>("answer");
+    QTest::newRow("Cancel, No") << false << MsgBoxResult::No;
+    QTest::newRow("close box, No") << true << MsgBoxResult::No;
+    QTest::newRow("Cancel, Yes") << false << MsgBoxResult::Yes;
+}
+
+// The address typed and left for Cancel or the close box: the question
+// decides, and No leaves the file and the values in force as they were.
+void tst_frmOptions::addressLeftForCancelIsNoSave()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(MsgBoxResult, answer);
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ScriptedMessageBoxes boxes({answer});
+    QTest::keyClicks(child<TextBox>(w, "txtFirstName"), "Ann");
+    auto *email = child<TextBox>(w, "txtEmail");
+    QTest::mouseClick(email, Qt::LeftButton);
+    QVERIFY(email->hasFocus());
+    QTest::keyClicks(email, "ann@example.com");
+    if (closeBox)
+        w->windowHandle()->close();
+    else
+        QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QString("Save changes ?"));
+    const bool saved = answer == MsgBoxResult::Yes;
+    QCOMPARE(fileBytes(ini()).contains("FromEmail=ann@example.com"), saved);
+    QCOMPARE(gFromEmail, saved ? QString("ann@example.com") : QString());
+    QCOMPARE(gCompanyFirstName, saved ? QString("Ann") : QString());
 }
 
 void tst_frmOptions::helpFollowsTheTab()
