@@ -153,6 +153,7 @@ void frmOptions::Form_Load()
     SetLabelText();
     GetPrintCopies();
     mLoading = false;
+    mShownWith = OptionValues::take();
     FormatProgressBar();
     SetProgressRange(0, 100);
     FormSize();

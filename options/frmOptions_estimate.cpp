@@ -154,7 +154,7 @@ void frmOptions::OptRoundMaterials_Click(int Index)
         return;
     if (Index == 1) {
         gRoundUpMaterials = false;
-        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
     } else {
         gRoundUpMaterials = true;
     }
@@ -163,10 +163,12 @@ void frmOptions::OptRoundMaterials_Click(int Index)
 
 void frmOptions::SaveSquaresRounding()
 {
+    // A save the file refused put the value in force back; the window keeps the choice.
+    gRoundUpSquares = OptRoundTotalSquares[0]->Value();
     writeSetting(kDetailCost, QStringLiteral("RoundUpSquares"), boolText(gRoundUpSquares));
     st.mSavedRoundUpSquares = gRoundUpSquares;
     st.mSquaresRoundingChanged = false;
-    onEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
+    recalcEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
     settingsCopy();
 }
 
@@ -179,16 +181,17 @@ void frmOptions::SaveRoundMaterials()
         for (int row = 1; row <= 8 && row < d->Grid->Rows(); ++row)
             units = units || Val(d->Grid->TextMatrix(row, 2)) > 0;
     });
-    writeSetting(kDetailCost, QStringLiteral("RoundUpMaterials"), boolText(OptRoundMaterials[0]->Value()));
+    gRoundUpMaterials = OptRoundMaterials[0]->Value();
+    writeSetting(kDetailCost, QStringLiteral("RoundUpMaterials"), boolText(gRoundUpMaterials));
     st.mSavedRoundUpMaterials = gRoundUpMaterials;
     st.mMaterialRoundingChanged = false;
     settingsCopy();
     if (!units)
         return;
     if (gRoundUpMaterials)
-        onEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
+        recalcEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
     else
-        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
 }
 
 void frmOptions::SaveRoundBidPrice()
@@ -207,7 +210,7 @@ void frmOptions::SaveRoundBidPrice()
     st.mBidPriceRoundingChanged = false;
     onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     if (priced)
-        onEstimate([](TEGDESK *d) { d->TotalPrice(); });
+        recalcEstimate([](TEGDESK *d) { d->TotalPrice(); });
     settingsCopy();
 }
 
@@ -310,6 +313,7 @@ int frmOptions::CanSaveRakeWaste()
 
 bool frmOptions::SaveValleyWaste()
 {
+    gAddForValleyWaste = ticked(ckValleyWaste);
     gValleyWaste = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
     {
         ProfileTransaction batch(settingsPath());
@@ -322,7 +326,7 @@ bool frmOptions::SaveValleyWaste()
     if (!gAddForValleyWaste)
         gValleyWaste = Currency();
     st.mSavedAddForValleyWaste = gAddForValleyWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->AddAllWaste();
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
@@ -357,7 +361,7 @@ bool frmOptions::SaveHipWaste()
     }
     st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mSavedAddForHipWaste = gAddForHipWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->AddAllWaste();
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
@@ -368,6 +372,7 @@ bool frmOptions::SaveHipWaste()
 
 bool frmOptions::SaveRakeWaste()
 {
+    gAddForRakeWaste = ticked(ckRakeWaste);
     gRakeWaste = currencyOf(txtRakeWaste);
     {
         ProfileTransaction batch(settingsPath());
@@ -381,7 +386,7 @@ bool frmOptions::SaveRakeWaste()
         gRakeWaste = Currency();
     st.mSavedAddForRakeWaste = gAddForRakeWaste;
     st.mSavedRakeWaste = gRakeWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
     });
@@ -404,19 +409,28 @@ void frmOptions::SaveWasteRounding()
     }
     // A hip or rake change dropped here is not asked about again: what its
     // box set at once goes with it.
+    auto drop = [this](const std::function<void()> &putBack) {
+        const OptionValues before = OptionValues::take();
+        putBack();
+        followPutBack(before);
+    };
     if (st.mHipWasteChanged || st.mHipWasteTextChanged) {
         if (CanSaveHipWaste() == 2) {
-            st.mHipWasteChanged = st.mHipWasteTextChanged = false;
-            gAddForHipWaste = st.mSavedAddForHipWaste;
+            drop([this] {
+                st.mHipWasteChanged = st.mHipWasteTextChanged = false;
+                gAddForHipWaste = st.mSavedAddForHipWaste;
+            });
         } else {
             SaveHipWaste();
         }
     }
     if (st.mRakeWasteChanged || st.mRakeWasteTextChanged) {
         if (CanSaveRakeWaste() == 2) {
-            st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
-            gAddForRakeWaste = st.mSavedAddForRakeWaste;
-            gRakeWaste = st.mSavedRakeWaste;
+            drop([this] {
+                st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
+                gAddForRakeWaste = st.mSavedAddForRakeWaste;
+                gRakeWaste = st.mSavedRakeWaste;
+            });
         } else {
             SaveRakeWaste();
         }
@@ -482,7 +496,7 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    SaveSalesTax();
+    saveAsOneRewrite([this] { SaveSalesTax(); });
 }
 
 void frmOptions::SaveSalesTax()
@@ -527,7 +541,7 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    SavePayRollTax();
+    saveAsOneRewrite([this] { SavePayRollTax(); });
 }
 
 void frmOptions::SavePayRollTax()
@@ -638,6 +652,12 @@ void frmOptions::SaveOverHead()
     st.mOverheadChanged = false;
     recapRate(6, gOverheadRate);
     settingsCopy();
+}
+
+void frmOptions::recalcEstimate(const std::function<void(TEGDESK *)> &steps)
+{
+    onEstimate(steps);
+    mShownWith = OptionValues::take();
 }
 
 void frmOptions::SaveTaxOverheadProfit()

@@ -86,9 +86,11 @@ void frmOptions::txtEmail_LostFocus()
         return;
     QString address = txtEmail->Text();
     if (IsValidEmail(address)) {
-        gFromEmail = txtEmail->Text();
-        SaveCustomerInfoSettings();
-        st.mEmailChanged = false;
+        saveAsOneRewrite([this] {
+            gFromEmail = txtEmail->Text();
+            SaveCustomerInfoSettings();
+            st.mEmailChanged = false;
+        });
         return;
     }
     if (txtEmail->Text().size() > 3)
@@ -156,8 +158,31 @@ void frmOptions::cboState_Click()
     SetToolBarMapCaptions();
 }
 
+QString frmOptions::chosenMapProvider() const
+{
+    const char *providers[] = {"Google", "Yahoo", "Mapquest"};
+    for (int k = 0; k < OptMapToUse.size(); ++k) {
+        if (OptMapToUse[k]->Value())
+            return QString::fromLatin1(providers[k]);
+    }
+    return gMapProvider;
+}
+
+QString frmOptions::chosenWeatherProvider() const
+{
+    const char *providers[] = {"Google", "Yahoo", "", "Weatherbug"};
+    for (int k = 0; k < OptWeather.size(); ++k) {
+        if (OptWeather[k] && OptWeather[k]->Value())
+            return QString::fromLatin1(providers[k]);
+    }
+    return gWeatherProvider;
+}
+
+// A save the file refused put the values in force back: the saves take
+// what the window shows.
 void frmOptions::SaveMapSetting()
 {
+    gMapProvider = chosenMapProvider();
     writeSetting(kDetailCost, QStringLiteral("MapProvider"), gMapProvider);
     st.mMapProviderChanged = false;
     st.mSavedMapProvider = gMapProvider;
@@ -167,6 +192,7 @@ void frmOptions::SaveMapSetting()
 
 void frmOptions::SaveWeatherProvider()
 {
+    gWeatherProvider = chosenWeatherProvider();
     writeSetting(kDetailCost, QStringLiteral("WeatherProvider"), gWeatherProvider);
     st.mWeatherProviderChanged = false;
     st.mSavedWeatherProvider = gWeatherProvider;
@@ -249,6 +275,8 @@ void frmOptions::cboSize_Click()
 
 void frmOptions::SaveFixedWidthFont()
 {
+    if (!cboFixedFont->Text().isEmpty())
+        gFixedWidthFontName = cboFixedFont->Text();
     writeSetting(kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex()));
     gFixedWidthFontIndex = qint16(std::max(0, cboFixedFont->ListIndex()));
     st.mSavedFixedFontName = gFixedWidthFontName;
@@ -281,7 +309,8 @@ void frmOptions::ckCheckForUpdates_Click()
 
 void frmOptions::SaveAutoProgramUpdates()
 {
-    writeSetting(kOptions, QStringLiteral("AutoCheckForUpdates"), boolText(ckCheckForUpdates->Value() == 1));
+    gAutoCheckForUpdates = ckCheckForUpdates->Value() == 1;
+    writeSetting(kOptions, QStringLiteral("AutoCheckForUpdates"), boolText(gAutoCheckForUpdates));
     st.mSavedAutoCheck = gAutoCheckForUpdates;
     st.mCheckUpdatesChanged = false;
     settingsCopy();
