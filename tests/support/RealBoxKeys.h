@@ -20,6 +20,7 @@ public:
         m_poll.start(5);
     }
     const QStringList &titles() const { return m_titles; }
+    const QStringList &prompts() const { return m_prompts; }
 
 private:
     void answer()
@@ -29,11 +30,12 @@ private:
             return;
         m_last = box;
         m_titles << box->windowTitle();
+        m_prompts << box->text();
         QTest::keyClick(box, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
     }
 
     QList<Qt::Key> m_keys;
-    QStringList m_titles;
+    QStringList m_titles, m_prompts;
     QPointer<QMessageBox> m_last;
     QTimer m_poll;
 };
