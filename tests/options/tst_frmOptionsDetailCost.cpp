@@ -25,6 +25,7 @@
 #include "support/DetailLines.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
+#include "support/RealBoxKeys.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -416,7 +417,10 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     putFile(gMyPath + "/Appsettings.ini", settings);
     startFreshRun();
     LoadGlobalVariables();
-    ScriptedMessageBoxes boxes;
+    QList<Qt::Key> no;
+    for (int k = 0; k < asked.size(); ++k)
+        no << Qt::Key_N;
+    RealBoxKeys boxes(no);
     TEGDESK *w = desk();
     QTest::keyClicks(w->txtFname, "Rosa");
     QTest::keyClicks(w->txtLname, "Delgado");
@@ -439,18 +443,14 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QVERIFY(rate->hasFocus());
     QTest::keyClicks(rate, typed);
     QVERIFY(rate->Text().endsWith(typed));
-    for (int k = 0; k < asked.size(); ++k)
-        boxes.push(MsgBoxResult::No);
+    QCOMPARE(boxes.titles(), QStringList());
     if (closeBox)
         options->windowHandle()->close();
     else
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
-    QStringList titles;
-    for (const AskedBox &b : boxes.asked())
-        titles << b.title;
-    QCOMPARE(titles, asked);
+    QCOMPARE(boxes.titles(), asked);
     QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), settings);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
@@ -474,7 +474,7 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QVERIFY(d);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
-    QCOMPARE(boxes.asked().size(), asked.size());
+    QCOMPARE(boxes.titles(), asked);
 }
 
 void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob_data()
