@@ -321,6 +321,8 @@ private:
     // figures may come from the values before, or from those the estimate
     // last worked with.
     void followPutBack(const OptionValues &before);
+    void followEstimate(const OptionValues &before);
+    void followCosting(const OptionValues &before);
     // The tax topics as they were saved, in memory and in the window.
     void forgetTaxes();
 

@@ -76,6 +76,17 @@ void frmOptions::putBackUnsaved()
 void frmOptions::followPutBack(const OptionValues &before)
 {
     const OptionValues now = OptionValues::take();
+    followEstimate(before);
+    followCosting(before);
+    if (!now.sameMapWeather(before)) {
+        SetToolBarMapCaptions();
+        SetToolBarWeatherCaptions();
+    }
+}
+
+void frmOptions::followEstimate(const OptionValues &before)
+{
+    const OptionValues now = OptionValues::take();
     const OptionValues &shown = mShownWith;
     TEGDESK *desk = IsFormLoaded(QStringLiteral("TEGDESK")) ? Forms::get<TEGDESK>() : nullptr;
     const bool squares = !now.sameSquares(before) || !now.sameSquares(shown);
@@ -92,20 +103,20 @@ void frmOptions::followPutBack(const OptionValues &before)
     else if (desk && bid && !squares)
         desk->TotalPrice();
     mShownWith = now;
-    if (!now.sameCosting(before)) {
-        if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
-            frmDetailCost *costing = Forms::get<frmDetailCost>();
-            costing->DisplayRightGridTotalRows();
-            costing->DisplayLaborGridTotalRows();
-            costing->CalcJobCostTotal();
-        } else {
-            recapRate(5, gProfitRate);
-            recapRate(6, gOverheadRate);
-        }
-    }
-    if (!now.sameMapWeather(before)) {
-        SetToolBarMapCaptions();
-        SetToolBarWeatherCaptions();
+}
+
+void frmOptions::followCosting(const OptionValues &before)
+{
+    if (OptionValues::take().sameCosting(before))
+        return;
+    if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
+        frmDetailCost *costing = Forms::get<frmDetailCost>();
+        costing->DisplayRightGridTotalRows();
+        costing->DisplayLaborGridTotalRows();
+        costing->CalcJobCostTotal();
+    } else {
+        recapRate(5, gProfitRate);
+        recapRate(6, gOverheadRate);
     }
 }
 
@@ -119,5 +130,6 @@ void frmOptions::forgetTaxes()
     mLoading = false;
     st.mSalesTaxRateChanged = st.mSalesTaxChanged = false;
     st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
-    followPutBack(before);
+    // The estimate follows once the close has asked about the rest.
+    followCosting(before);
 }
