@@ -48,7 +48,11 @@ void frmOptions::connectTopics()
     for (TextBox *box : {txtFirstName, txtLastName, txtCompanyName, txtAddress, txtCity2, txtState, txtZip2})
         connect(box, &TextBox::Change, this, [this] { personal_Change(false); });
     connect(txtEmail, &TextBox::Change, this, [this] { personal_Change(true); });
-    connect(txtEmail, &TextBox::LostFocus, this, &frmOptions::txtEmail_LostFocus);
+    connect(txtEmail, &TextBox::LostFocus, this, [this] {
+        // Leaving the box for Cancel is no save: the close asks about it.
+        if (focusedControl() != cmdCancel)
+            txtEmail_LostFocus();
+    });
     for (int k = 0; k < OptMapToUse.size(); ++k)
         connect(OptMapToUse[k], &OptionButton::Click, this, [this, k] { OptMapToUse_Click(k); });
     for (int k = 0; k < OptWeather.size(); ++k) {
@@ -81,9 +85,6 @@ void frmOptions::personal_Change(bool email)
 
 void frmOptions::txtEmail_LostFocus()
 {
-    // Leaving the box for Cancel is no save: the close asks about it.
-    if (focusedControl() == cmdCancel)
-        return;
     QString address = txtEmail->Text();
     if (IsValidEmail(address)) {
         saveAsOneRewrite([this] {

@@ -671,10 +671,16 @@ void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()
 void tst_frmOptions::addressLeftForCancelIsNoSave_data()
 {
     QTest::addColumn<bool>("closeBox"); // else Cancel
+    QTest::addColumn<QString>("address");
     QTest::addColumn<MsgBoxResult>("answer");
-    QTest::newRow("Cancel, No") << false << MsgBoxResult::No;
-    QTest::newRow("close box, No") << true << MsgBoxResult::No;
-    QTest::newRow("Cancel, Yes") << false << MsgBoxResult::Yes;
+    QTest::addColumn<QStringList>("titles");
+    const QString question = QStringLiteral("Save changes ?");
+    QTest::newRow("Cancel, No") << false << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("close box, No") << true << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("Cancel, Yes") << false << "ann@example.com" << MsgBoxResult::Yes << QStringList{question};
+    // Yes checks the address first, as it always has, and saves.
+    QTest::newRow("Cancel, Yes, no valid address")
+        << false << "ann@" << MsgBoxResult::Yes << QStringList{question, "Invalid email address entered"};
 }
 
 // The address typed and left for Cancel or the close box: the question
@@ -682,7 +688,9 @@ void tst_frmOptions::addressLeftForCancelIsNoSave_data()
 void tst_frmOptions::addressLeftForCancelIsNoSave()
 {
     QFETCH(bool, closeBox);
+    QFETCH(QString, address);
     QFETCH(MsgBoxResult, answer);
+    QFETCH(QStringList, titles);
     frmOptions *w = open();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -691,18 +699,20 @@ void tst_frmOptions::addressLeftForCancelIsNoSave()
     auto *email = child<TextBox>(w, "txtEmail");
     QTest::mouseClick(email, Qt::LeftButton);
     QVERIFY(email->hasFocus());
-    QTest::keyClicks(email, "ann@example.com");
+    QTest::keyClicks(email, address);
     if (closeBox)
         w->windowHandle()->close();
     else
         QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QString("Save changes ?"));
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.title;
+    QCOMPARE(asked, titles);
     const bool saved = answer == MsgBoxResult::Yes;
-    QCOMPARE(fileBytes(ini()).contains("FromEmail=ann@example.com"), saved);
-    QCOMPARE(gFromEmail, saved ? QString("ann@example.com") : QString());
+    QCOMPARE(fileBytes(ini()).contains("FromEmail=" + address.toLatin1() + "\r\n"), saved);
+    QCOMPARE(gFromEmail, saved ? address : QString());
     QCOMPARE(gCompanyFirstName, saved ? QString("Ann") : QString());
 }
 
