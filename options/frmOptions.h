@@ -245,6 +245,9 @@ private:
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
     void settingsCopy();
     void sendBackTo(const QString &tab, QWidget *box);
+    // The focus is moving, or has moved, to that button: a box left for
+    // Save or Cancel saves nothing of its own.
+    bool focusGoesTo(const QWidget *button) const;
 
     // Estimate defaults (frmOptions_estimate.cpp).
     void OptRoundTotalSquares_Click(int Index);

@@ -7,6 +7,7 @@
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
@@ -496,7 +497,11 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    saveAsOneRewrite([this] { SaveSalesTax(); });
+    // Marked to be saved (a high rate's question cleared the mark), so that
+    // Save saves it when it took the focus, or tries again after a refusal.
+    st.mSalesTaxRateChanged = true;
+    if (!focusGoesTo(cmdSave))
+        saveAsOneRewrite([this] { SaveSalesTax(); });
 }
 
 void frmOptions::SaveSalesTax()
@@ -541,7 +546,9 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    saveAsOneRewrite([this] { SavePayRollTax(); });
+    // Save, when it took the focus, saves the rate with the rest.
+    if (!focusGoesTo(cmdSave))
+        saveAsOneRewrite([this] { SavePayRollTax(); });
 }
 
 void frmOptions::SavePayRollTax()

@@ -50,7 +50,7 @@ void frmOptions::connectTopics()
     connect(txtEmail, &TextBox::Change, this, [this] { personal_Change(true); });
     connect(txtEmail, &TextBox::LostFocus, this, [this] {
         // Leaving the box for Cancel is no save: the close asks about it.
-        if (focusedControl() != cmdCancel)
+        if (!focusGoesTo(cmdCancel))
             txtEmail_LostFocus();
     });
     for (int k = 0; k < OptMapToUse.size(); ++k)
@@ -87,6 +87,9 @@ void frmOptions::txtEmail_LostFocus()
 {
     QString address = txtEmail->Text();
     if (IsValidEmail(address)) {
+        // Save, when it took the focus, saves the address with the rest.
+        if (focusGoesTo(cmdSave))
+            return;
         saveAsOneRewrite([this] {
             gFromEmail = txtEmail->Text();
             SaveCustomerInfoSettings();

@@ -39,6 +39,7 @@ private slots:
     void opensWithTheDefaults();
     void saveWritesEachTopicsKeys();
     void salesTaxRoundTrip();
+    void highSalesTaxLeftForSaveIsSaved();
     void numberFilters_data();
     void numberFilters();
     void copiesBoxes();
@@ -209,6 +210,28 @@ void tst_frmOptions::salesTaxRoundTrip()
     QCOMPARE(gSalesTaxAmount, Currency::fromText("0.0775"));
     frmOptions *again = open();
     QCOMPARE(child<TextBox>(again, "txtTaxRate")->Text(), QString(".0775"));
+}
+
+// A rate of 10 % or more, confirmed while typing and on leaving the box for
+// Save: Save writes it.
+void tst_frmOptions::highSalesTaxLeftForSaveIsSaved()
+{
+    gAddSalesTax = true;
+    gSalesTaxAmount = Currency::fromText("0.05");
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab4"), Qt::LeftButton);
+    auto *rate = child<TextBox>(w, "txtTaxRate");
+    QTest::mouseClick(rate, Qt::LeftButton);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes, MsgBoxResult::Yes});
+    QTest::keyClicks(rate, ".12");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 3);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.12\r\n"));
+    QCOMPARE(gSalesTaxAmount, Currency::fromText("0.12"));
 }
 
 void tst_frmOptions::numberFilters_data()

@@ -284,7 +284,7 @@ void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("tick");
     QTest::addColumn<QStringList>("typed"); // box, text, box, text ...
-    QTest::addColumn<QString>("next");      // the box clicked to leave
+    QTest::addColumn<QString>("next");      // the box or button clicked to leave
     QTest::addColumn<QStringList>("written"); // lines of the file once there is room
     QTest::newRow("sales tax") << "cmdTab4" << "ckSalesTax" << QStringList{"txtTaxRate", ".05"} << "txtProfit"
                                << QStringList{"AddSalesTax=True", "SalesTaxAmount=0.05"};
@@ -294,6 +294,15 @@ void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain_data()
         << "cmdTab1" << ""
         << QStringList{"txtFirstName", "Ann", "txtCompanyName", "Cole Roofing", "txtEmail", "ann@example.com"}
         << "txtFirstName" << QStringList{"First Name=Ann", "Company Name=Cole Roofing", "FromEmail=ann@example.com"};
+    // Left for Save: Save's own box, once.
+    QTest::newRow("sales tax, left for Save") << "cmdTab4" << "ckSalesTax" << QStringList{"txtTaxRate", ".05"}
+                                              << "cmdSave" << QStringList{"AddSalesTax=True", "SalesTaxAmount=0.05"};
+    QTest::newRow("payroll tax, left for Save")
+        << "cmdTab4" << "ckPayrollTax" << QStringList{"txtPayRollTaxRate", ".2"} << "cmdSave"
+        << QStringList{"AddPayRollTax=True", "PayRollTaxAmount=0.2"};
+    QTest::newRow("personal information, left for Save")
+        << "cmdTab1" << "" << QStringList{"txtFirstName", "Ann", "txtEmail", "ann@example.com"} << "cmdSave"
+        << QStringList{"First Name=Ann", "FromEmail=ann@example.com"};
 }
 
 // A save made on leaving a box, refused by the full disk: said once, with
@@ -326,7 +335,7 @@ void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain()
     }
     auto leaveAndSave = [&](bool leave) {
         RealBoxKeys answers({Qt::Key_Return});
-        if (leave)
+        if (leave && next != "cmdSave")
             QTest::mouseClick(child<TextBox>(o, next), Qt::LeftButton);
         else
             click(child<ClikpadButton>(o, "cmdSave"));
