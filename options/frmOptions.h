@@ -270,7 +270,8 @@ private:
     void txtPayRollTaxRate_Validate(bool &Cancel);
     void showRate(Label *label, TextBox *box, bool visible);
     void recapRate(int row, Currency rate);
-    // Has the loaded estimate work its figures out again.
+    // The loaded estimate works its figures out again; the values it used
+    // are noted.
     void recalcEstimate(const std::function<void(TEGDESK *)> &steps);
 
     // Other topics (frmOptions_topics.cpp).

@@ -174,7 +174,8 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          },
          refuseAt(tab3, txtMapCity)},
         {[&] { return st.mMapProviderChanged; }, QStringLiteral("Change map provider ? "),
-         [this] { return QStringLiteral("Use ") + chosenMapProvider() + QStringLiteral(" for future maps ?"); }, info, 0,
+         [this] { return QStringLiteral("Use ") + chosenMapProvider() + QStringLiteral(" for future maps ?"); },
+         info, 0,
          [&](Outcome &o) {
              SaveMapSetting();
              allow(o);
