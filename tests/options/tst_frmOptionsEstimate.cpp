@@ -65,6 +65,9 @@ TEGDESK *tst_frmOptionsEstimate::measuredEstimate()
     TEGDESK *w = Forms::get<TEGDESK>();
     if (!showActive(w))
         return nullptr;
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
     measureRoof(w);
     return w;
 }
@@ -167,8 +170,21 @@ void tst_frmOptionsEstimate::refusedChangeLeavesTheFigures()
     click(child<ClikpadButton>(options, "cmdCancel"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
-    QCOMPARE(none.titles(), QStringList());
     QCOMPARE(figures(w), shown);
+
+    // The job saved and opened in a fresh run: the same figures.
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QString job = m_dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid");
+    QVERIFY(QFile::exists(job));
+    startFreshRun();
+    LoadGlobalVariables();
+    w = Forms::get<TEGDESK>();
+    QVERIFY(showActive(w));
+    QVERIFY(w->FileOpen(job));
+    QCOMPARE(figures(w), shown);
+    QCOMPARE(units(w), unitsShown);
+    QCOMPARE(none.titles(), QStringList());
 }
 
 QTEST_MAIN(tst_frmOptionsEstimate)
