@@ -36,6 +36,7 @@
 #include "ui/basMapWeather.h"
 #include "ui/basWebConnection.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -153,6 +154,7 @@ void frmOptions::Form_Load()
     SetLabelText();
     GetPrintCopies();
     mLoading = false;
+    mShownWith = OptionValues::take();
     FormatProgressBar();
     SetProgressRange(0, 100);
     FormSize();
@@ -580,6 +582,12 @@ void frmOptions::settingsCopy()
     }
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QStringLiteral("Appsettings.ini"));
+}
+
+bool frmOptions::focusGoesTo(const QWidget *button) const
+{
+    const Control *to = controlOf(QApplication::focusWidget());
+    return to && to->widget() == button;
 }
 
 void frmOptions::sendBackTo(const QString &tab, QWidget *box)

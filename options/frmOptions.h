@@ -21,6 +21,7 @@ class Label;
 class ListBox;
 class OptionButton;
 class PictureBox;
+class TEGDESK;
 class TextBox;
 
 // The options window: estimate defaults, company details, map and weather,
@@ -169,6 +170,9 @@ private:
     // drive waits for the file to be written.
     bool mBatchOpen = false;
     bool mCopyDue = false;
+    // The values the estimate last worked its figures out with at this
+    // window's asking (or as the window opened).
+    OptionValues mShownWith;
 
     PictureBox *picLeft, *picBottom, *picBtmMsg;
     Label *lblSelect;
@@ -248,6 +252,9 @@ private:
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
     void settingsCopy();
     void sendBackTo(const QString &tab, QWidget *box);
+    // The focus is moving, or has moved, to that button: a box left for
+    // Save or Cancel saves nothing of its own.
+    bool focusGoesTo(const QWidget *button) const;
 
     // Estimate defaults (frmOptions_estimate.cpp).
     void OptRoundTotalSquares_Click(int Index);
@@ -270,12 +277,18 @@ private:
     void txtPayRollTaxRate_Validate(bool &Cancel);
     void showRate(Label *label, TextBox *box, bool visible);
     void recapRate(int row, Currency rate);
+    // The loaded estimate works its figures out again; the values it used
+    // are noted.
+    void recalcEstimate(const std::function<void(TEGDESK *)> &steps);
 
     // Other topics (frmOptions_topics.cpp).
     void personal_Change(bool email);
     void txtEmail_LostFocus();
     void OptMapToUse_Click(int Index);
     void OptWeather_Click(int Index);
+    // The providers chosen in the window, saved or not.
+    QString chosenMapProvider() const;
+    QString chosenWeatherProvider() const;
     void txtMapCity_Change();
     void cboState_Click();
     void cboFixedFont_Click();
@@ -313,12 +326,20 @@ private:
     void useRestoredSettings();
 
     // Putting settings back (frmOptions_putback.cpp).
-    // Runs steps with the settings file written once at their end. When the
-    // file cannot be written, the values and change marks go back to what
-    // they were before the steps, the user is told why, and false returns.
+    // Runs steps with the settings file written once at their end (inside
+    // another such run, the outer one writes). When the file cannot be
+    // written, the user is told why, the values in force go back to what the
+    // file holds, the change marks to what they were before the steps, the
+    // window keeps what the user chose, and false returns.
     bool saveAsOneRewrite(const std::function<void()> &steps);
-    // Brings the other windows in line with values put back from before.
+    // The values a click sets at once back to those last saved.
+    void putBackUnsaved();
+    // Brings the other windows in line with the values in force: their
+    // figures may come from the values before, or from those the estimate
+    // last worked with.
     void followPutBack(const OptionValues &before);
+    void followEstimate(const OptionValues &before);
+    void followCosting(const OptionValues &before);
     // The tax topics as they were saved, in memory and in the window.
     void forgetTaxes();
 

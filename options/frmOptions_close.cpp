@@ -151,7 +151,8 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          },
          refuseAt(QStringLiteral("picTab1"), nullptr)},
         {[&] { return st.mWeatherProviderChanged; }, QStringLiteral("Change weather provider ? "),
-         [] { return QStringLiteral("Use ") + gWeatherProvider + QStringLiteral(" for future weather?"); }, info, 0,
+         [this] { return QStringLiteral("Use ") + chosenWeatherProvider() + QStringLiteral(" for future weather?"); },
+         info, 0,
          [this](Outcome &) { SaveWeatherProvider(); },
          [&](Outcome &o) {
              gWeatherProvider = st.mSavedWeatherProvider;
@@ -173,7 +174,8 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          },
          refuseAt(tab3, txtMapCity)},
         {[&] { return st.mMapProviderChanged; }, QStringLiteral("Change map provider ? "),
-         [] { return QStringLiteral("Use ") + gMapProvider + QStringLiteral(" for future maps ?"); }, info, 0,
+         [this] { return QStringLiteral("Use ") + chosenMapProvider() + QStringLiteral(" for future maps ?"); },
+         info, 0,
          [&](Outcome &o) {
              SaveMapSetting();
              allow(o);
@@ -256,8 +258,6 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          [&](Outcome &o) {
              gRoundUpMaterials = st.mSavedRoundUpMaterials;
              st.mMaterialRoundingChanged = false;
-             if (IsFormLoaded(QStringLiteral("TEGDESK")))
-                 Forms::get<TEGDESK>()->RefreshJobCostGrid();
              allow(o);
          },
          refuseAt(tab2, nullptr)},
@@ -383,6 +383,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          refuseAt(QString(), nullptr)},
     };
     Outcome outcome{Cancel};
+    const OptionValues before = OptionValues::take();
     const bool written = saveAsOneRewrite([&] {
         for (int k = 0; k < questions.size() && !outcome.stop; ++k) {
             const Question &q = questions[k];
@@ -403,8 +404,13 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
         }
     });
     // The answers saved nothing: the window stays with what it showed.
-    if (!written)
+    if (!written) {
         Cancel = true;
+        return;
+    }
+    // The estimate's figures follow what the answers left in force, once
+    // every answer is given.
+    followPutBack(before);
 }
 
 void frmOptions::closeEvent(QCloseEvent *event)

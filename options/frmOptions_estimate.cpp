@@ -7,6 +7,7 @@
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
@@ -154,7 +155,7 @@ void frmOptions::OptRoundMaterials_Click(int Index)
         return;
     if (Index == 1) {
         gRoundUpMaterials = false;
-        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
     } else {
         gRoundUpMaterials = true;
     }
@@ -163,10 +164,12 @@ void frmOptions::OptRoundMaterials_Click(int Index)
 
 void frmOptions::SaveSquaresRounding()
 {
+    // A save the file refused put the value in force back; the window keeps the choice.
+    gRoundUpSquares = OptRoundTotalSquares[0]->Value();
     writeSetting(kDetailCost, QStringLiteral("RoundUpSquares"), boolText(gRoundUpSquares));
     st.mSavedRoundUpSquares = gRoundUpSquares;
     st.mSquaresRoundingChanged = false;
-    onEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
+    recalcEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
     settingsCopy();
 }
 
@@ -179,16 +182,17 @@ void frmOptions::SaveRoundMaterials()
         for (int row = 1; row <= 8 && row < d->Grid->Rows(); ++row)
             units = units || Val(d->Grid->TextMatrix(row, 2)) > 0;
     });
-    writeSetting(kDetailCost, QStringLiteral("RoundUpMaterials"), boolText(OptRoundMaterials[0]->Value()));
+    gRoundUpMaterials = OptRoundMaterials[0]->Value();
+    writeSetting(kDetailCost, QStringLiteral("RoundUpMaterials"), boolText(gRoundUpMaterials));
     st.mSavedRoundUpMaterials = gRoundUpMaterials;
     st.mMaterialRoundingChanged = false;
     settingsCopy();
     if (!units)
         return;
     if (gRoundUpMaterials)
-        onEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
+        recalcEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
     else
-        onEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
 }
 
 void frmOptions::SaveRoundBidPrice()
@@ -207,7 +211,7 @@ void frmOptions::SaveRoundBidPrice()
     st.mBidPriceRoundingChanged = false;
     onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     if (priced)
-        onEstimate([](TEGDESK *d) { d->TotalPrice(); });
+        recalcEstimate([](TEGDESK *d) { d->TotalPrice(); });
     settingsCopy();
 }
 
@@ -310,6 +314,7 @@ int frmOptions::CanSaveRakeWaste()
 
 bool frmOptions::SaveValleyWaste()
 {
+    gAddForValleyWaste = ticked(ckValleyWaste);
     gValleyWaste = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
     {
         ProfileTransaction batch(settingsPath());
@@ -322,7 +327,7 @@ bool frmOptions::SaveValleyWaste()
     if (!gAddForValleyWaste)
         gValleyWaste = Currency();
     st.mSavedAddForValleyWaste = gAddForValleyWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->AddAllWaste();
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
@@ -357,7 +362,7 @@ bool frmOptions::SaveHipWaste()
     }
     st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mSavedAddForHipWaste = gAddForHipWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->AddAllWaste();
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
@@ -368,6 +373,7 @@ bool frmOptions::SaveHipWaste()
 
 bool frmOptions::SaveRakeWaste()
 {
+    gAddForRakeWaste = ticked(ckRakeWaste);
     gRakeWaste = currencyOf(txtRakeWaste);
     {
         ProfileTransaction batch(settingsPath());
@@ -381,7 +387,7 @@ bool frmOptions::SaveRakeWaste()
         gRakeWaste = Currency();
     st.mSavedAddForRakeWaste = gAddForRakeWaste;
     st.mSavedRakeWaste = gRakeWaste;
-    onEstimate([](TEGDESK *d) {
+    recalcEstimate([](TEGDESK *d) {
         d->UpDateFloatGrid();
         d->CalculateTotalSquares();
     });
@@ -404,19 +410,28 @@ void frmOptions::SaveWasteRounding()
     }
     // A hip or rake change dropped here is not asked about again: what its
     // box set at once goes with it.
+    auto drop = [this](const std::function<void()> &putBack) {
+        const OptionValues before = OptionValues::take();
+        putBack();
+        followPutBack(before);
+    };
     if (st.mHipWasteChanged || st.mHipWasteTextChanged) {
         if (CanSaveHipWaste() == 2) {
-            st.mHipWasteChanged = st.mHipWasteTextChanged = false;
-            gAddForHipWaste = st.mSavedAddForHipWaste;
+            drop([this] {
+                st.mHipWasteChanged = st.mHipWasteTextChanged = false;
+                gAddForHipWaste = st.mSavedAddForHipWaste;
+            });
         } else {
             SaveHipWaste();
         }
     }
     if (st.mRakeWasteChanged || st.mRakeWasteTextChanged) {
         if (CanSaveRakeWaste() == 2) {
-            st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
-            gAddForRakeWaste = st.mSavedAddForRakeWaste;
-            gRakeWaste = st.mSavedRakeWaste;
+            drop([this] {
+                st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
+                gAddForRakeWaste = st.mSavedAddForRakeWaste;
+                gRakeWaste = st.mSavedRakeWaste;
+            });
         } else {
             SaveRakeWaste();
         }
@@ -482,7 +497,11 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    SaveSalesTax();
+    // Marked to be saved (a high rate's question cleared the mark), so that
+    // Save saves it when it took the focus, or tries again after a refusal.
+    st.mSalesTaxRateChanged = true;
+    if (!focusGoesTo(cmdSave))
+        saveAsOneRewrite([this] { SaveSalesTax(); });
 }
 
 void frmOptions::SaveSalesTax()
@@ -527,7 +546,9 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
             return;
         }
     }
-    SavePayRollTax();
+    // Save, when it took the focus, saves the rate with the rest.
+    if (!focusGoesTo(cmdSave))
+        saveAsOneRewrite([this] { SavePayRollTax(); });
 }
 
 void frmOptions::SavePayRollTax()
@@ -638,6 +659,12 @@ void frmOptions::SaveOverHead()
     st.mOverheadChanged = false;
     recapRate(6, gOverheadRate);
     settingsCopy();
+}
+
+void frmOptions::recalcEstimate(const std::function<void(TEGDESK *)> &steps)
+{
+    onEstimate(steps);
+    mShownWith = OptionValues::take();
 }
 
 void frmOptions::SaveTaxOverheadProfit()

@@ -167,6 +167,8 @@ void frmOptions::buildFrame()
     cmdHelp = button(picBottom, QStringLiteral("cmdHelp"), QStringLiteral("Help"), 7050, 150, 1425);
     cmdSave = button(picBottom, QStringLiteral("cmdSave"), QStringLiteral("Save"), 8610, 150, 1425);
     cmdCancel = button(picBottom, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), 10170, 150, 1425);
+    // Leaving a rate box for Cancel is no save of the rate.
+    cmdCancel->setCausesValidation(false);
     backuper = new Backuper(picBottom);
     place(backuper, 240, 180, 360, 435);
     // The copying control's "B" look is for the window's designer; at run

@@ -16,6 +16,10 @@
 
 bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
 {
+    if (mBatchOpen) {
+        steps();
+        return true;
+    }
     const OptionValues values = OptionValues::take();
     const State marks = st;
     const QString path = DataFile(QStringLiteral("Appsettings.ini"));
@@ -39,6 +43,7 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
     const OptionValues refused = OptionValues::take();
     values.putBack();
     st = marks;
+    putBackUnsaved();
     followPutBack(refused);
     MsgBox(savefile::failureText(path, failure)
                + QStringLiteral("\r\n\r\nYour options were not saved. They stay in this window: "
@@ -47,31 +52,71 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
     return false;
 }
 
+void frmOptions::putBackUnsaved()
+{
+    gAddSalesTax = st.mSavedAddSalesTax;
+    gAddPayRollTax = st.mSavedAddPayRollTax;
+    gRoundUpMaterials = st.mSavedRoundUpMaterials;
+    gRoundUpBidPrice = st.mSavedRoundUpBidPrice;
+    gRoundUpSquares = st.mSavedRoundUpSquares;
+    gAddForValleyWaste = st.mSavedAddForValleyWaste;
+    gAddForHipWaste = st.mSavedAddForHipWaste;
+    gAddForRakeWaste = st.mSavedAddForRakeWaste;
+    gRakeWaste = st.mSavedRakeWaste;
+    gMapProvider = st.mSavedMapProvider;
+    gWeatherProvider = st.mSavedWeatherProvider;
+    gDefaultCity = st.mSavedDefaultCity;
+    gMapStateText = st.mSavedMapStateText;
+    gAutoFlashBidUpdates = st.mSavedAutoFlashBid;
+    gAutoFlashDataUpdates = st.mSavedAutoFlashData;
+    gAutoCheckForUpdates = st.mSavedAutoCheck;
+    gFixedWidthFontName = st.mSavedFixedFontName;
+}
+
 void frmOptions::followPutBack(const OptionValues &before)
 {
     const OptionValues now = OptionValues::take();
+    followEstimate(before);
+    followCosting(before);
+    if (!now.sameMapWeather(before)) {
+        SetToolBarMapCaptions();
+        SetToolBarWeatherCaptions();
+    }
+}
+
+void frmOptions::followEstimate(const OptionValues &before)
+{
+    const OptionValues now = OptionValues::take();
+    const OptionValues &shown = mShownWith;
     TEGDESK *desk = IsFormLoaded(QStringLiteral("TEGDESK")) ? Forms::get<TEGDESK>() : nullptr;
-    if (desk && !now.sameSquares(before)) {
+    const bool squares = !now.sameSquares(before) || !now.sameSquares(shown);
+    const bool materials = now.roundUpMaterials != before.roundUpMaterials
+                           || now.roundUpMaterials != shown.roundUpMaterials;
+    const bool bid = now.roundUpBidPrice != before.roundUpBidPrice || now.roundUpBidPrice != shown.roundUpBidPrice;
+    if (desk && squares) {
         desk->AddAllWaste();
         desk->UpDateFloatGrid();
         desk->CalculateTotalSquares();
     }
-    if (desk && now.roundUpMaterials != before.roundUpMaterials)
+    if (desk && materials)
         desk->RefreshJobCostGrid();
-    if (!now.sameCosting(before)) {
-        if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
-            frmDetailCost *costing = Forms::get<frmDetailCost>();
-            costing->DisplayRightGridTotalRows();
-            costing->DisplayLaborGridTotalRows();
-            costing->CalcJobCostTotal();
-        } else {
-            recapRate(5, gProfitRate);
-            recapRate(6, gOverheadRate);
-        }
-    }
-    if (!now.sameMapWeather(before)) {
-        SetToolBarMapCaptions();
-        SetToolBarWeatherCaptions();
+    else if (desk && bid && !squares)
+        desk->TotalPrice();
+    mShownWith = now;
+}
+
+void frmOptions::followCosting(const OptionValues &before)
+{
+    if (OptionValues::take().sameCosting(before))
+        return;
+    if (IsFormLoaded(QStringLiteral("frmDetailCost"))) {
+        frmDetailCost *costing = Forms::get<frmDetailCost>();
+        costing->DisplayRightGridTotalRows();
+        costing->DisplayLaborGridTotalRows();
+        costing->CalcJobCostTotal();
+    } else {
+        recapRate(5, gProfitRate);
+        recapRate(6, gOverheadRate);
     }
 }
 
@@ -85,5 +130,6 @@ void frmOptions::forgetTaxes()
     mLoading = false;
     st.mSalesTaxRateChanged = st.mSalesTaxChanged = false;
     st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
-    followPutBack(before);
+    // The estimate follows once the close has asked about the rest.
+    followCosting(before);
 }

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "options/basFontFixed.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
@@ -47,7 +48,11 @@ void frmOptions::connectTopics()
     for (TextBox *box : {txtFirstName, txtLastName, txtCompanyName, txtAddress, txtCity2, txtState, txtZip2})
         connect(box, &TextBox::Change, this, [this] { personal_Change(false); });
     connect(txtEmail, &TextBox::Change, this, [this] { personal_Change(true); });
-    connect(txtEmail, &TextBox::LostFocus, this, &frmOptions::txtEmail_LostFocus);
+    connect(txtEmail, &TextBox::LostFocus, this, [this] {
+        // Leaving the box for Cancel is no save: the close asks about it.
+        if (!focusGoesTo(cmdCancel))
+            txtEmail_LostFocus();
+    });
     for (int k = 0; k < OptMapToUse.size(); ++k)
         connect(OptMapToUse[k], &OptionButton::Click, this, [this, k] { OptMapToUse_Click(k); });
     for (int k = 0; k < OptWeather.size(); ++k) {
@@ -82,9 +87,14 @@ void frmOptions::txtEmail_LostFocus()
 {
     QString address = txtEmail->Text();
     if (IsValidEmail(address)) {
-        gFromEmail = txtEmail->Text();
-        SaveCustomerInfoSettings();
-        st.mEmailChanged = false;
+        // Save, when it took the focus, saves the address with the rest.
+        if (focusGoesTo(cmdSave))
+            return;
+        saveAsOneRewrite([this] {
+            gFromEmail = txtEmail->Text();
+            SaveCustomerInfoSettings();
+            st.mEmailChanged = false;
+        });
         return;
     }
     if (txtEmail->Text().size() > 3)
@@ -152,8 +162,31 @@ void frmOptions::cboState_Click()
     SetToolBarMapCaptions();
 }
 
+QString frmOptions::chosenMapProvider() const
+{
+    const char *providers[] = {"Google", "Yahoo", "Mapquest"};
+    for (int k = 0; k < OptMapToUse.size(); ++k) {
+        if (OptMapToUse[k]->Value())
+            return QString::fromLatin1(providers[k]);
+    }
+    return gMapProvider;
+}
+
+QString frmOptions::chosenWeatherProvider() const
+{
+    const char *providers[] = {"Google", "Yahoo", "", "Weatherbug"};
+    for (int k = 0; k < OptWeather.size(); ++k) {
+        if (OptWeather[k] && OptWeather[k]->Value())
+            return QString::fromLatin1(providers[k]);
+    }
+    return gWeatherProvider;
+}
+
+// A save the file refused put the values in force back: the saves take
+// what the window shows.
 void frmOptions::SaveMapSetting()
 {
+    gMapProvider = chosenMapProvider();
     writeSetting(kDetailCost, QStringLiteral("MapProvider"), gMapProvider);
     st.mMapProviderChanged = false;
     st.mSavedMapProvider = gMapProvider;
@@ -163,6 +196,7 @@ void frmOptions::SaveMapSetting()
 
 void frmOptions::SaveWeatherProvider()
 {
+    gWeatherProvider = chosenWeatherProvider();
     writeSetting(kDetailCost, QStringLiteral("WeatherProvider"), gWeatherProvider);
     st.mWeatherProviderChanged = false;
     st.mSavedWeatherProvider = gWeatherProvider;
@@ -245,6 +279,8 @@ void frmOptions::cboSize_Click()
 
 void frmOptions::SaveFixedWidthFont()
 {
+    if (!cboFixedFont->Text().isEmpty())
+        gFixedWidthFontName = cboFixedFont->Text();
     writeSetting(kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex()));
     gFixedWidthFontIndex = qint16(std::max(0, cboFixedFont->ListIndex()));
     st.mSavedFixedFontName = gFixedWidthFontName;
@@ -277,7 +313,8 @@ void frmOptions::ckCheckForUpdates_Click()
 
 void frmOptions::SaveAutoProgramUpdates()
 {
-    writeSetting(kOptions, QStringLiteral("AutoCheckForUpdates"), boolText(ckCheckForUpdates->Value() == 1));
+    gAutoCheckForUpdates = ckCheckForUpdates->Value() == 1;
+    writeSetting(kOptions, QStringLiteral("AutoCheckForUpdates"), boolText(gAutoCheckForUpdates));
     st.mSavedAutoCheck = gAutoCheckForUpdates;
     st.mCheckUpdatesChanged = false;
     settingsCopy();

@@ -24,6 +24,7 @@
 #include "platform/controls/screen.h"
 #include "ui/NumberLimit.h"
 
+#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -38,6 +39,7 @@ private slots:
     void opensWithTheDefaults();
     void saveWritesEachTopicsKeys();
     void salesTaxRoundTrip();
+    void highSalesTaxLeftForSaveIsSaved();
     void numberFilters_data();
     void numberFilters();
     void copiesBoxes();
@@ -55,6 +57,8 @@ private slots:
     void closeQuestions_data();
     void closeQuestions();
     void noAtPersonalInformationIsNotAskedAgain();
+    void addressLeftForCancelIsNoSave_data();
+    void addressLeftForCancelIsNoSave();
     void aRefusedClickLeavesNothingInForce_data();
     void aRefusedClickLeavesNothingInForce();
     void readOnlySettingsAreToldAtSave();
@@ -206,6 +210,28 @@ void tst_frmOptions::salesTaxRoundTrip()
     QCOMPARE(gSalesTaxAmount, Currency::fromText("0.0775"));
     frmOptions *again = open();
     QCOMPARE(child<TextBox>(again, "txtTaxRate")->Text(), QString(".0775"));
+}
+
+// A rate of 10 % or more, confirmed while typing and on leaving the box for
+// Save: Save writes it.
+void tst_frmOptions::highSalesTaxLeftForSaveIsSaved()
+{
+    gAddSalesTax = true;
+    gSalesTaxAmount = Currency::fromText("0.05");
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdTab4"), Qt::LeftButton);
+    auto *rate = child<TextBox>(w, "txtTaxRate");
+    QTest::mouseClick(rate, Qt::LeftButton);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes, MsgBoxResult::Yes});
+    QTest::keyClicks(rate, ".12");
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 3);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.12\r\n"));
+    QCOMPARE(gSalesTaxAmount, Currency::fromText("0.12"));
 }
 
 void tst_frmOptions::numberFilters_data()
@@ -663,6 +689,54 @@ void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(ini()), QByteArray());
+}
+
+void tst_frmOptions::addressLeftForCancelIsNoSave_data()
+{
+    QTest::addColumn<bool>("closeBox"); // else Cancel
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<MsgBoxResult>("answer");
+    QTest::addColumn<QStringList>("titles");
+    const QString question = QStringLiteral("Save changes ?");
+    QTest::newRow("Cancel, No") << false << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("close box, No") << true << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("Cancel, Yes") << false << "ann@example.com" << MsgBoxResult::Yes << QStringList{question};
+    // Yes checks the address first, as it always has, and saves.
+    QTest::newRow("Cancel, Yes, no valid address")
+        << false << "ann@" << MsgBoxResult::Yes << QStringList{question, "Invalid email address entered"};
+}
+
+// The address typed and left for Cancel or the close box: the question
+// decides, and No leaves the file and the values in force as they were.
+void tst_frmOptions::addressLeftForCancelIsNoSave()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(QString, address);
+    QFETCH(MsgBoxResult, answer);
+    QFETCH(QStringList, titles);
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    ScriptedMessageBoxes boxes({answer});
+    QTest::keyClicks(child<TextBox>(w, "txtFirstName"), "Ann");
+    auto *email = child<TextBox>(w, "txtEmail");
+    QTest::mouseClick(email, Qt::LeftButton);
+    QVERIFY(email->hasFocus());
+    QTest::keyClicks(email, address);
+    if (closeBox)
+        w->windowHandle()->close();
+    else
+        QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QStringList asked;
+    for (const AskedBox &b : boxes.asked())
+        asked << b.title;
+    QCOMPARE(asked, titles);
+    const bool saved = answer == MsgBoxResult::Yes;
+    QCOMPARE(fileBytes(ini()).contains("FromEmail=" + address.toLatin1() + "\r\n"), saved);
+    QCOMPARE(gFromEmail, saved ? address : QString());
+    QCOMPARE(gCompanyFirstName, saved ? QString("Ann") : QString());
 }
 
 void tst_frmOptions::helpFollowsTheTab()

@@ -25,6 +25,7 @@
 #include "support/DetailLines.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
+#include "support/RealBoxKeys.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -94,6 +95,8 @@ private slots:
     void savedRateLeavesTheJobsOtherRates_data();
     void savedRateLeavesTheJobsOtherRates();
     void cancelledPayrollTaxLeavesTheLabourTotals();
+    void rateTypedThenCancelledStaysOut_data();
+    void rateTypedThenCancelledStaysOut();
     void restoredSettingsLeaveTheOpenJob_data();
     void restoredSettingsLeaveTheOpenJob();
 
@@ -372,6 +375,106 @@ void tst_frmOptionsDetailCost::cancelledPayrollTaxLeavesTheLabourTotals()
     options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
     QVERIFY(options);
     QCOMPARE(child<CheckBox>(options, "ckPayrollTax")->Value(), 0);
+}
+
+void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("tick"); // clicked before the rate is typed
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closeBox"); // the window's close box, else Cancel
+    QTest::addColumn<QStringList>("asked"); // each answered No
+    QByteArray payroll = kSettings;
+    payroll.replace("AddPayRollTax=False", "AddPayRollTax=True\r\nPayRollTaxAmount=0.1");
+    QByteArray noSalesTax = kSettings;
+    noSalesTax.replace("AddSalesTax=True", "AddSalesTax=False");
+    const QString payrollAsked = QStringLiteral("payroll Tax has changed ");
+    QTest::newRow("payroll rate, Cancel") << payroll << "" << "txtPayRollTaxRate" << ".2" << false << QStringList{};
+    QTest::newRow("payroll ticked and typed, Cancel")
+        << kSettings << "ckPayrollTax" << "txtPayRollTaxRate" << ".2" << false << QStringList{};
+    QTest::newRow("sales tax rate, Cancel") << kSettings << "" << "txtTaxRate" << ".07" << false << QStringList{};
+    QTest::newRow("sales tax ticked and typed, Cancel")
+        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << false << QStringList{};
+    QTest::newRow("payroll rate, close box") << payroll << "" << "txtPayRollTaxRate" << ".2" << true
+                                             << QStringList{payrollAsked};
+    QTest::newRow("sales tax ticked and typed, close box")
+        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << true
+        << QStringList{"Sales Tax has changed ", "Sales tax status changed"};
+}
+
+// A rate typed and left for Cancel or the close box is no save: the costing,
+// the recap, the settings file, the job saved afterwards and a fresh run all
+// keep the rate the window opened with.
+void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, tick);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, closeBox);
+    QFETCH(QStringList, asked);
+    putFile(gMyPath + "/Appsettings.ini", settings);
+    startFreshRun();
+    LoadGlobalVariables();
+    QList<Qt::Key> no;
+    for (int k = 0; k < asked.size(); ++k)
+        no << Qt::Key_N;
+    RealBoxKeys boxes(no);
+    TEGDESK *w = desk();
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    typeOneLineOfEach(d);
+    const QStringList shown = ratesAndTotal(d->gridJobCostTotal);
+    const QString labourTax = taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1);
+    const QString materialTax = taxLine(d->RightGrid, d->FirstTotalRow() + 1);
+
+    d->cmdToolBar[2]->click();
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && showActive(options));
+    click(child<ClikpadButton>(options, "cmdTab4"));
+    if (!tick.isEmpty())
+        click(child<CheckBox>(options, tick));
+    auto *rate = child<TextBox>(options, box);
+    QTest::mouseClick(rate, Qt::LeftButton);
+    QVERIFY(rate->hasFocus());
+    QTest::keyClicks(rate, typed);
+    QVERIFY(rate->Text().endsWith(typed));
+    QCOMPARE(boxes.titles(), QStringList());
+    if (closeBox)
+        options->windowHandle()->close();
+    else
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.titles(), asked);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), settings);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
+    QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), materialTax);
+    // A cell typed again works the costing out with the rates in force.
+    typeOneLineOfEach(d);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
+
+    d->cmdToolBar[0]->click();
+    QVERIFY(showActive(w));
+    QCOMPARE(ratesAndTotal(w->gridMainRecap), shown);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(fileBytes(jobFile()).contains(utf16(shown[2])), qPrintable(QDir(m_dir.path()).entryList().join('|')));
+
+    startFreshRun();
+    LoadGlobalVariables();
+    w = desk();
+    QVERIFY(w->FileOpen(jobFile()));
+    QCOMPARE(ratesAndTotal(w->gridMainRecap), shown);
+    d = go(w);
+    QVERIFY(d);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
+    QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
+    QCOMPARE(boxes.titles(), asked);
 }
 
 void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob_data()

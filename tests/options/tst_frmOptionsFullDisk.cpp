@@ -2,16 +2,21 @@
 // window's Save and its close questions, and the estimate's Exit. A save
 // the disk refused is told once, names the file and counts for nothing.
 // A restore into the full data folder says which files did not come.
+#include "MeasuredEstimate.h"
 #include "OptionsControls.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "app/modText.h"
+#include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "options/OptionValues.h"
 #include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/files/volumes.h"
 #include "platform/system/msgbox.h"
@@ -22,8 +27,10 @@
 #include "support/FullDisk.h"
 #include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
+#include "support/RealBoxKeys.h"
 #include "support/TempFiles.h"
 
+#include <QWindow>
 #include <QtTest>
 
 #include <cerrno>
@@ -52,6 +59,10 @@ private slots:
     void exitSaysOnceThatTheSettingsWereNotSaved();
     void restoreIntoAFullDiskSaysWhatDidNotCome_data();
     void restoreIntoAFullDiskSaysWhatDidNotCome();
+    void refusedSaveLeavesTheEstimatesFigures_data();
+    void refusedSaveLeavesTheEstimatesFigures();
+    void refusedSaveOnLeavingABoxIsToldAndTriedAgain_data();
+    void refusedSaveOnLeavingABoxIsToldAndTriedAgain();
 
 private:
     std::unique_ptr<FullDisk::Volume> m_disk;
@@ -63,6 +74,8 @@ private:
     }
     TEGDESK *desk();
     frmOptions *squaresRoundedUpAndSaved(ScriptedMessageBoxes &boxes);
+    frmOptions *options(QWidget *opener, const QString &tab);
+    bool makeRoom();
 };
 
 void tst_frmOptionsFullDisk::initTestCase()
@@ -118,6 +131,28 @@ frmOptions *tst_frmOptionsFullDisk::squaresRoundedUpAndSaved(ScriptedMessageBoxe
     click(child<ClikpadButton>(options, "cmdSave"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return boxes.asked().size() == before + 1 ? options : nullptr;
+}
+
+// The options window, from the estimate's menu or the costing's toolbar,
+// active on a tab.
+frmOptions *tst_frmOptionsFullDisk::options(QWidget *opener, const QString &tab)
+{
+    if (auto *w = qobject_cast<TEGDESK *>(opener)) {
+        if (!showActive(w) || !clickMenu(w, "xxmnuTools", "xxmnuOptions"))
+            return nullptr;
+    } else if (auto *d = qobject_cast<frmDetailCost *>(opener)) {
+        d->cmdToolBar[2]->click();
+    }
+    auto *w = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    if (!w || !showActive(w))
+        return nullptr;
+    click(child<ClikpadButton>(w, tab));
+    return w;
+}
+
+bool tst_frmOptionsFullDisk::makeRoom()
+{
+    return FullDisk::real() && QFile::remove(m_disk->filePath(m_disk->fillerName()));
 }
 
 void tst_frmOptionsFullDisk::refusedSaveKeepsTheWindowUntilThereIsRoom()
@@ -252,6 +287,169 @@ void tst_frmOptionsFullDisk::restoreIntoAFullDiskSaysWhatDidNotCome()
     // Nothing half written stays behind.
     QCOMPARE(QDir(gMyPath).entryList(QDir::Files | QDir::Hidden).filter(tooBig).size(),
              tooBig == "Appsettings.ini" ? 1 : 0);
+}
+
+void tst_frmOptionsFullDisk::refusedSaveLeavesTheEstimatesFigures_data()
+{
+    QTest::addColumn<QStringList>("actions"); // "click:<control>" or "type:<box>:<text>"
+    QTest::addColumn<QByteArray>("key");      // written once there is room
+    QTest::addColumn<QStringList>("saved");   // the figures then
+    const QStringList rounded{"11.50", "$1,149.89"};
+    QTest::newRow("full squares") << QStringList{"click:OptRoundTotalSquares(0)"} << QByteArray("RoundUpSquares=True")
+                                  << QStringList{"12.00", "$1,199.88"};
+    QTest::newRow("rakes") << QStringList{"click:ckRakeWaste", "type:txtRakeWaste:2"} << QByteArray("RakeWaste=2")
+                           << QStringList{"61.50", "$6,149.39"};
+    QTest::newRow("valleys") << QStringList{"click:ckValleyWaste", "type:txtValleyWaste:40"}
+                             << QByteArray("ValleyWaste=40") << QStringList{"14.00", "$1,399.86"};
+    QTest::newRow("hips") << QStringList{"click:ckHipWaste", "type:txtHipWaste:40"} << QByteArray("HipWaste=40")
+                          << QStringList{"14.00", "$1,399.86"};
+    QTest::newRow("units not rounded") << QStringList{"click:OptRoundMaterials(1)"}
+                                       << QByteArray("RoundUpMaterials=False") << rounded;
+    QTest::newRow("bid rounded") << QStringList{"click:OptRoundBidPrice(0)"} << QByteArray("RoundUpBidPrice=True")
+                                 << QStringList{"11.50", "$1,150.00"};
+}
+
+// A waste or rounding Save the full disk refused: the estimate shows the
+// figures of the values in force, the file's; Save again once there is
+// room brings the window's choice.
+void tst_frmOptionsFullDisk::refusedSaveLeavesTheEstimatesFigures()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QByteArray, key);
+    QFETCH(QStringList, saved);
+    LoadGlobalVariables();
+    TEGDESK *w = desk();
+    measureRoof(w);
+    QCOMPARE(figures(w), kMeasuredFigures);
+    const QStringList unitsShown = units(w);
+    frmOptions *o = options(w, "cmdTab2");
+    QVERIFY(o);
+    for (const QString &action : actions) {
+        const QString control = action.section(':', 1, 1);
+        if (action.startsWith("click:")) {
+            click(child<QWidget>(o, control));
+        } else {
+            QVERIFY(child<TextBox>(o, control)->hasFocus());
+            QTest::keyClicks(child<TextBox>(o, control), action.section(':', 2));
+        }
+    }
+    {
+        RealBoxKeys answers({Qt::Key_Return});
+        click(child<ClikpadButton>(o, "cmdSave"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(answers.titles(), QStringList{"Options not saved"});
+        QVERIFY2(answers.prompts()[0].startsWith(refusal()), qPrintable(answers.prompts()[0]));
+    }
+    QCOMPARE(Forms::find("frmOptions"), o);
+    QCOMPARE(fileBytes(ini()), kSettings);
+    QCOMPARE(figures(w), kMeasuredFigures);
+    QCOMPARE(units(w), unitsShown);
+    if (!makeRoom())
+        QSKIP("room cannot be made under the seam");
+
+    RealBoxKeys none({});
+    click(child<ClikpadButton>(o, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(none.titles(), QStringList());
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QVERIFY2(fileBytes(ini()).contains(key + "\r\n"), fileBytes(ini()).constData());
+    QCOMPARE(figures(w), saved);
+}
+
+void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("tick");
+    QTest::addColumn<QStringList>("typed"); // box, text, box, text ...
+    QTest::addColumn<QString>("next");      // the box or button clicked to leave
+    QTest::addColumn<QStringList>("written"); // lines of the file once there is room
+    QTest::newRow("sales tax") << "cmdTab4" << "ckSalesTax" << QStringList{"txtTaxRate", ".05"} << "txtProfit"
+                               << QStringList{"AddSalesTax=True", "SalesTaxAmount=0.05"};
+    QTest::newRow("payroll tax") << "cmdTab4" << "ckPayrollTax" << QStringList{"txtPayRollTaxRate", ".2"}
+                                 << "txtProfit" << QStringList{"AddPayRollTax=True", "PayRollTaxAmount=0.2"};
+    QTest::newRow("personal information")
+        << "cmdTab1" << ""
+        << QStringList{"txtFirstName", "Ann", "txtCompanyName", "Cole Roofing", "txtEmail", "ann@example.com"}
+        << "txtFirstName" << QStringList{"First Name=Ann", "Company Name=Cole Roofing", "FromEmail=ann@example.com"};
+    // Left for Save: Save's own box, once.
+    QTest::newRow("sales tax, left for Save") << "cmdTab4" << "ckSalesTax" << QStringList{"txtTaxRate", ".05"}
+                                              << "cmdSave" << QStringList{"AddSalesTax=True", "SalesTaxAmount=0.05"};
+    QTest::newRow("payroll tax, left for Save")
+        << "cmdTab4" << "ckPayrollTax" << QStringList{"txtPayRollTaxRate", ".2"} << "cmdSave"
+        << QStringList{"AddPayRollTax=True", "PayRollTaxAmount=0.2"};
+    QTest::newRow("personal information, left for Save")
+        << "cmdTab1" << "" << QStringList{"txtFirstName", "Ann", "txtEmail", "ann@example.com"} << "cmdSave"
+        << QStringList{"First Name=Ann", "FromEmail=ann@example.com"};
+}
+
+// A save made on leaving a box, refused by the full disk: said once, with
+// the file and the reason; nothing of it in force; the change still marked,
+// so that Save tries again and says again, and writes once there is room.
+void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, tick);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, next);
+    QFETCH(QStringList, written);
+    LoadGlobalVariables();
+    TEGDESK *w = desk();
+    w->OptDetailCost->setValue(true);
+    QTest::mouseClick(w->cmdPricingMethod, Qt::LeftButton);
+    auto *d = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(d && showActive(d));
+    typeOneLineOfEach(d);
+    const QString total = d->gridJobCostTotal->TextMatrix(7, 2);
+    frmOptions *o = options(d, tab);
+    QVERIFY(o);
+    const OptionValues inForce = OptionValues::take();
+    if (!tick.isEmpty())
+        click(child<CheckBox>(o, tick));
+    for (int k = 0; k + 1 < typed.size(); k += 2) {
+        auto *box = child<TextBox>(o, typed[k]);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, typed[k + 1]);
+    }
+    auto leaveAndSave = [&](bool leave) {
+        RealBoxKeys answers({Qt::Key_Return});
+        if (leave && next != "cmdSave")
+            QTest::mouseClick(child<TextBox>(o, next), Qt::LeftButton);
+        else
+            click(child<ClikpadButton>(o, "cmdSave"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return answers.prompts();
+    };
+    for (bool leave : {true, false}) {
+        const QStringList told = leaveAndSave(leave);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(refusal()), qPrintable(told[0]));
+        QCOMPARE(Forms::find("frmOptions"), o);
+        QCOMPARE(fileBytes(ini()), kSettings);
+        QVERIFY(OptionValues::take() == inForce);
+        QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
+        QCOMPARE(child<TextBox>(o, typed[typed.size() - 2])->Text(), typed.last());
+    }
+    if (!makeRoom())
+        QSKIP("room cannot be made under the seam");
+
+    QCOMPARE(leaveAndSave(false), QStringList());
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    const QStringList lines = QString::fromLatin1(fileBytes(ini())).split("\r\n");
+    for (const QString &line : written)
+        QVERIFY2(lines.contains(line), qPrintable(lines.join('|')));
+    QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2) == total, tab == "cmdTab1");
+    // The next start reads what was saved.
+    auto kept = [] {
+        const OptionValues v = OptionValues::take();
+        return std::tuple(v.addSalesTax, v.salesTaxAmount, v.addPayRollTax, v.payRollTaxAmount, v.companyFirstName,
+                          v.companyName, v.fromEmail);
+    };
+    const auto saved = kept();
+    QVERIFY(saved != decltype(saved)());
+    startFreshRun();
+    gCompanyFirstName = gCompanyName = gFromEmail = QString();
+    LoadGlobalVariables();
+    QVERIFY(kept() == saved);
 }
 
 int main(int argc, char **argv)

@@ -24,6 +24,8 @@ inline void startFreshRun()
     gSalesTaxAmount = gPayRollTaxAmount = gProfitRate = gOverheadRate = Currency();
     gRoundUpMaterials = true;
     gRoundUpBidPrice = gRoundUpSquares = false;
+    gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+    gValleyWaste = gHipWaste = gRakeWaste = Currency();
     gPriceListChanged = false;
     gDocWindowMayClose = false;
     PerSqCostingState::instance() = {};
