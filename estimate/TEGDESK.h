@@ -620,6 +620,7 @@ public:
     bool requiredCustomerFields();
     bool priceQuestions(int myrow);
     void reopenStoredDocument(int myrow);
+    void recordWriterStart();
 
     // measurements
 public:
