@@ -185,9 +185,10 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
     // Only a regular file is handed to the job-file reader.
     // The settings file's rates come back only when a job replaces this one
     // (the clearing inside the open reads them); a refused open keeps its own.
+    // The open moves the entry to the top once it went through; a refused
+    // or cancelled one leaves the list as it was.
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         FileOpen(path);
-        AddToRecentFileList(tag);
         return;
     }
     MsgBox(QStringLiteral("This file has been deleted, renamed or moved since it was last saved"),
