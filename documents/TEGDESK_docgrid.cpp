@@ -268,11 +268,6 @@ void TEGDESK::ProcessDocGrid(const QString &action)
         if (!txtDocGrid->Text().isEmpty())
             FormatToCurrency();
     }
-    // The writer's close measures changes to a reopened document from here.
-    skipOnFailure([] {
-        frmRichText *writer = Forms::get<frmRichText>();
-        writer->mStartLengthMyrtf1 = writer->myrtf1->TextRTF();
-    });
 }
 
 void TEGDESK::DocGrid_Click()

@@ -143,6 +143,14 @@ void TEGDESK::reopenStoredDocument(int myrow)
     writer->show();
 }
 
+// The writer's close measures changes to the document just put in it from
+// here; only a Create/See that put one there moves the mark.
+void TEGDESK::recordWriterStart()
+{
+    frmRichText *writer = Forms::get<frmRichText>();
+    writer->mStartLengthMyrtf1 = writer->myrtf1->TextRTF();
+}
+
 void TEGDESK::ClickButtons(int myrow)
 {
     int line = 0;
@@ -152,12 +160,18 @@ void TEGDESK::ClickButtons(int myrow)
         line = 20;
         if (myrow != 4 && !requiredCustomerFields())
             return;
+        line = 25;
+        // The writer's text that no file holds is asked about before another
+        // document takes its place; Cancel, or a save that failed, keeps it.
+        if (!askAboutWritersText())
+            return;
         line = 30;
         gDocChanged = false;
         line = 40;
         const DocumentSlot &slot = documentSlots().at(std::size_t(myrow - 1));
         if (*slot.saved) {
             reopenStoredDocument(myrow);
+            recordWriterStart();
             return;
         }
         line = 50;
@@ -179,6 +193,7 @@ void TEGDESK::ClickButtons(int myrow)
         gDocumentType = QLatin1String(kKinds[myrow - 1].type);
         hide();
         Forms::get<frmRichText>()->setWindowTitle(windowTitle());
+        recordWriterStart();
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, kModule, QStringLiteral("Sub ClickButtons(myrow As Integer)"), line, e.number(),
                     e.description());

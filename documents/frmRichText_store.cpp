@@ -169,6 +169,11 @@ bool frmRichText::storeAndSaveJob(bool printed)
     rtbRoof->setTextRTFBytes(before);
     if (s)
         *s->saved = wasSaved;
+    // The save showed the estimate; the writer comes back in front with the
+    // text, the estimate behind it for customer boxes the save asked for.
+    show();
+    raise();
+    activateWindow();
     return false;
 }
 

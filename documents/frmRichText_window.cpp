@@ -376,8 +376,9 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
                 if (gLastSaveSucceeded) {
                     gDocNeedsSaving = false;
                 } else {
-                    show();
+                    // The document is on no disk: the writer stays in front with it.
                     Cancel = true;
+                    return;
                 }
             } else {
                 gDocNeedsSaving = false;

@@ -504,6 +504,8 @@ public:
     void cmdSaveGrid_MouseMove(int Button, int Shift, int X, int Y);
     void cmdHelpCbo1_Click();
     void OrderGridMainRecap();
+    // The profit and overhead rates in force, in the recap's Information column.
+    void showRecapRates();
     void ClipGridRecapTofrmPitchDetails();
     void UpdateColumnGrid(qint16 iCol, const QString &LineItem, const QString &ITotal);
     void AddARow();
@@ -620,6 +622,7 @@ public:
     bool requiredCustomerFields();
     bool priceQuestions(int myrow);
     void reopenStoredDocument(int myrow);
+    void recordWriterStart();
 
     // measurements
 public:

@@ -153,6 +153,8 @@ bool TEGDESK::clearall()
             SetFocus(txtFname);
         line = 210;
         ResetOptionValues();
+        // Shown at once: the last job's rates would stand there until Go.
+        showRecapRates();
         line = 220;
         mNumbersEntered = false;
     } catch (const AppError &e) {

@@ -10,6 +10,7 @@
 #include "costing/frmNewPricePerSq.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
+#include "mail/frmMain.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/controls/forms.h"
@@ -140,6 +141,14 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
         // now, once; the run would otherwise end without it.
         if (auto *designer = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")))) {
             if (!designer->QueryUnloadAtEnd()) {
+                Cancel = true;
+                return;
+            }
+        }
+        // A message typed in the e-mail window and not sent is asked about
+        // last, as its own close box asks; No keeps both windows.
+        if (auto *mail = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")))) {
+            if (!mail->mayDropMessage()) {
                 Cancel = true;
                 return;
             }

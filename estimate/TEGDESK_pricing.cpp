@@ -56,8 +56,6 @@ void TEGDESK::OptDetailCost_Click()
         costing->hide();
     fitJobCostGrid(2345);
     OrderGridMainRecap();
-    gridMainRecap->setTextMatrix(5, 3, percent(gProfitRate));
-    gridMainRecap->setTextMatrix(6, 3, percent(gOverheadRate));
     gDetailPricingMode = true;
     if (!mStartingUp)
         updateDetailCostRecap();
@@ -111,6 +109,15 @@ void TEGDESK::updateDetailCostRecap()
     basCostingBlock::UpdateGridMainRecap();
 }
 
+void TEGDESK::showRecapRates()
+{
+    // Laid out once detail pricing is first chosen; until then it has no rate rows.
+    if (gridMainRecap->Rows() <= 6 || gridMainRecap->Cols() <= 3)
+        return;
+    gridMainRecap->setTextMatrix(5, 3, percent(gProfitRate));
+    gridMainRecap->setTextMatrix(6, 3, percent(gOverheadRate));
+}
+
 void TEGDESK::OrderGridMainRecap()
 {
     PicGridMainRecap->setVisible(true);
@@ -132,8 +139,7 @@ void TEGDESK::OrderGridMainRecap()
         g->setTextMatrix(r, 2, QString());
         g->setTextMatrix(r, 3, QString());
     }
-    g->setTextMatrix(5, 3, percent(gProfitRate));
-    g->setTextMatrix(6, 3, percent(gOverheadRate));
+    showRecapRates();
     const int widths[] = {0, 1500, 1050, 1900};
     for (int c = 0; c <= 3; ++c)
         g->setColWidth(c, widths[c]);

@@ -187,9 +187,10 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
     // cannot reach, which it says it cannot read.
     // The settings file's rates come back only when a job replaces this one
     // (the clearing inside the open reads them); a refused open keeps its own.
+    // The open moves the entry to the top once it went through; a refused
+    // or cancelled one leaves the list as it was.
     if (!path.isEmpty() && (QFileInfo(path).isFile() || Folders::unreachable(path))) {
         FileOpen(path);
-        AddToRecentFileList(tag);
         return;
     }
     MsgBox(QStringLiteral("This file has been deleted, renamed or moved since it was last saved"),

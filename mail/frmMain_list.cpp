@@ -227,5 +227,13 @@ void frmMain::ReadSelectedContact()
 void frmMain::DisplayData()
 {
     TextBox *target = optToCCEmail->Value() ? txtCc : optToBccEmail->Value() ? txtBcc : txtTo;
-    target->setText(mRecord.Email.trimmed());
+    const QString address = mRecord.Email.trimmed();
+    // The addresses typed in the box are worth more than an empty copy.
+    if (address.isEmpty()) {
+        MsgBox(QStringLiteral("The contact \"") + lstEmployee->Text()
+                   + QStringLiteral("\" has no e-mail address in the address book."),
+               MsgBoxStyle::vbInformation, QStringLiteral("No e-mail address"));
+        return;
+    }
+    target->setText(address);
 }

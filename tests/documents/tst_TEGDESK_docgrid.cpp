@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "app/globals.h"
 
 #include "editor/frmRichText.h"
 #include "platform/controls/CheckBox.h"
@@ -59,6 +60,9 @@ private:
 void tst_TEGDESK_docgrid::cleanup()
 {
     m_fixture.reset();
+    // A document made by one test is not the next test's.
+    gDocNeedsSaving = gDocChanged = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+    gLetterMade = false;
 }
 
 TEGDESK *tst_TEGDESK_docgrid::open()
@@ -407,15 +411,25 @@ void tst_TEGDESK_docgrid::pointerOverCells()
     QCOMPARE(desk->ckKeepVisible->cursor().shape(), Qt::BitmapCursor);
 }
 
+// Only a Create/See that puts a document in the writer moves the mark its
+// close measures changes from: other clicks would hide an edit.
 void tst_TEGDESK_docgrid::writerStartTextRecorded()
 {
     TEGDESK *desk = open();
     frmRichText *writer = Forms::get<frmRichText>();
     writer->myrtf1->setText(QStringLiteral("Dear Dana,"));
-    writer->mStartLengthMyrtf1.clear();
+    writer->mStartLengthMyrtf1 = QStringLiteral("as opened");
     clickCell(desk->DocGrid, 2, 2);
-    QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+    clickCell(desk->DocGrid, 1, 0);
+    QCOMPARE(writer->mStartLengthMyrtf1, QStringLiteral("as opened"));
     QVERIFY(!writer->isVisible());
+    writer->myrtf1->setText(QString());
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
+    ScriptedMessageBoxes boxes;
+    clickCell(desk->DocGrid, 4, 4);
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(writer->isVisible());
+    QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
 }
 
 void tst_TEGDESK_docgrid::freeWritingOpensTheLibraries()

@@ -318,7 +318,8 @@ void tst_TEGDESK_make::storedDocumentReopened()
     for (const QString &end : ends)
         store += (end == ownEnd ? document : QString()) + end + QStringLiteral("\r\n");
     writer->rtbRoof->setText(store);
-    writer->myrtf1->setText(QStringLiteral("another document"));
+    // An empty writer: text it held would be asked about first.
+    writer->myrtf1->setText(QString());
     writer->cboProposal->setEnabled(true);
     writer->cmdRefresh->setEnabled(true);
     writer->setWindowTitle(QStringLiteral("before"));
@@ -340,7 +341,6 @@ void tst_TEGDESK_make::storedDocumentReopened()
     QCOMPARE(writer->cmdRefresh->isEnabled(), librariesLeft);
     QCOMPARE(writer->windowTitle(), librariesLeft ? QStringLiteral("before") : QStringLiteral("Tegwell - Whitfield"));
     QVERIFY(writer->myrtf1->Text().contains(QStringLiteral("Scope:")));
-    QVERIFY(!writer->myrtf1->Text().contains(QStringLiteral("another document")));
     if (marker && row == 1)
         QCOMPARE(writer->myrtf1->SelText(), QStringLiteral("#Paragraph_Marker"));
 }

@@ -19,6 +19,7 @@
 #include "support/MenuClicks.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
+#include "support/UnloadAll.h"
 
 #include <QDir>
 #include <QtTest>
@@ -46,6 +47,9 @@ private slots:
     void newAsksAboutTheWritersDocument();
     void jobCommandsAskAboutTheWritersDocument_data();
     void jobCommandsAskAboutTheWritersDocument();
+    void createSeeAsksAboutTheWritersDocument_data();
+    void createSeeAsksAboutTheWritersDocument();
+    void gridClickKeepsAReopenedEditAsked();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -94,7 +98,8 @@ void tst_frmRichText_store::init()
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
     for (bool *flag : {&gProposalSaved, &gChangeOrderSaved, &gInvoiceSaved, &gLetterSaved, &gCertificationSaved,
                        &gProposalPrinted, &gChangeOrderPrinted, &gInvoicePrinted, &gLetterPrinted,
-                       &gCertificationPrinted, &gLastSaveSucceeded})
+                       &gCertificationPrinted, &gLastSaveSucceeded, &gProposalMade, &gChangeOrderMade,
+                       &gInvoiceMade, &gLetterMade, &gCertificationMade})
         *flag = false;
     for (QString *date : {&gProposalPrintedDate, &gChangeOrderPrintedDate, &gInvoicePrintedDate, &gLetterPrintedDate,
                           &gCertificationPrintedDate})
@@ -413,7 +418,11 @@ void tst_frmRichText_store::failedSaveLeavesTheDocumentUnsaved()
         QVERIFY(boxes.asked().size() >= 2);   // the failure is told
     }
     QCOMPARE(fileBytes(job), saved);
+    // The writer is in front again with the text; the estimate waits behind
+    // it for the customer boxes a save may ask for.
     QVERIFY(w->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+    QVERIFY(desk->isVisible());
     QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
     QVERIFY(!gProposalSaved);
     QVERIFY(!store()->Text().contains(QLatin1String("Price good")));
@@ -507,6 +516,138 @@ void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument()
     QVERIFY(w->myrtf1->Text().contains(QLatin1String("Price good for 30 days.")));
     QVERIFY(gDocNeedsSaving);
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
+}
+
+void tst_frmRichText_store::createSeeAsksAboutTheWritersDocument_data()
+{
+    QTest::addColumn<int>("row");          // the Create/See clicked: 1 Proposal, 2 Change Order
+    QTest::addColumn<int>("answer");       // to "Save this new Proposal?"
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("replaced");    // the writer shows the clicked kind afterwards
+    const int yes = int(MsgBoxResult::Yes), no = int(MsgBoxResult::No), cancel = int(MsgBoxResult::Cancel);
+    QTest::newRow("Change Order, Cancel") << 2 << cancel << false << false;
+    QTest::newRow("Change Order, No") << 2 << no << false << true;
+    QTest::newRow("Change Order, Yes") << 2 << yes << false << true;
+    QTest::newRow("Change Order, Yes, read-only job") << 2 << yes << true << false;
+    QTest::newRow("Proposal again, Cancel") << 1 << cancel << false << false;
+    QTest::newRow("Proposal again, Yes") << 1 << yes << false << true;
+}
+
+// The writer holds a new Proposal with a typed line, the estimate is in
+// front: a Create/See asks about the Proposal before anything replaces it.
+// Cancel, or a save that fails, keeps it; No drops it; Yes keeps it with the
+// job, as a fresh run reads the file back.
+void tst_frmRichText_store::createSeeAsksAboutTheWritersDocument()
+{
+    QFETCH(int, row);
+    QFETCH(int, answer);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, replaced);
+    const QString job = savedJob();
+    QVERIFY(!job.isEmpty());
+    const QByteArray saved = fileBytes(job);
+    std::unique_ptr<ReadOnlyFile> locked;
+    if (readOnly) {
+        locked = std::make_unique<ReadOnlyFile>(job);
+        if (!locked->holds())
+            QSKIP("nothing stops this user's writes");
+    }
+    proposalWithALine();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QVERIFY(desk->PicCreateDocuments->isVisible());
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult(answer), MsgBoxResult::Yes});
+        clickCell(desk->DocGrid, row, 4);
+        QCOMPARE(boxes.asked().value(0).title, QStringLiteral("Save Document ?"));
+        QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Save this new Proposal?"));
+        // The new Change Order's price is asked only once the Proposal is settled.
+        const bool priceAsked = replaced && row == 2;
+        QCOMPARE(titles(boxes).contains(QStringLiteral("Price missing")), priceAsked);
+        if (readOnly)
+            QCOMPARE(boxes.asked().size(), 2);   // the failed save is told
+    }
+    QVERIFY(w->isVisible());
+    const bool kept = w->myrtf1->Text().contains(QLatin1String("Price good for 30 days."));
+    const bool savedWithJob = MsgBoxResult(answer) == MsgBoxResult::Yes && !readOnly;
+    if (!replaced) {
+        QVERIFY(kept);
+        QCOMPARE(gDocumentType, QStringLiteral("Proposal"));
+        QVERIFY(gDocNeedsSaving);
+        QVERIFY(!gChangeOrderMade);
+        QCOMPARE(fileBytes(job), saved);
+        if (readOnly)
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+        // Still asked about: the writer's close box asks again.
+        ScriptedMessageBoxes again({MsgBoxResult::Cancel});
+        QVERIFY(!w->close());
+        QCOMPARE(titles(again), QStringList{QStringLiteral("Save Document ?")});
+        QVERIFY(kept);
+        return;
+    }
+    // A Proposal saved with the job comes back as stored, with its line.
+    QCOMPARE(kept, row == 1);
+    QCOMPARE(gDocumentType, row == 1 ? QStringLiteral("Proposal") : QStringLiteral("Change Order"));
+    QCOMPARE(gProposalSaved, savedWithJob);
+    if (!savedWithJob)
+        QCOMPARE(fileBytes(job), saved);
+
+    // A fresh run opens the job by File > Open.
+    unloadAllAnsweringNo();
+    TEGDESK *next = Forms::get<TEGDESK>();
+    QVERIFY(showActive(next));
+    {
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(job)});
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(next, "xxmnuFile", "xxmnuOpen"));
+        QCOMPARE(titles(none), QStringList());
+    }
+    QCOMPARE(gProposalSaved, savedWithJob);
+    QCOMPARE(next->DocGrid->TextMatrix(1, 2), savedWithJob ? QStringLiteral("3/7/2025") : QString());
+    if (savedWithJob) {
+        w = Forms::get<frmRichText>();
+        QVERIFY(reopened(QStringLiteral("Proposal")).contains(QLatin1String("Price good for 30 days.")));
+    }
+}
+
+// A stored Invoice reopened and typed in, the estimate in front: clicks on
+// the documents grid leave the edit counted, and a Create/See asks about it.
+void tst_frmRichText_store::gridClickKeepsAReopenedEditAsked()
+{
+    QVERIFY(!savedJob().isEmpty());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    gDocumentType = QStringLiteral("Invoice");
+    w->myrtf1->setText(QStringLiteral("Invoice for the reroof."));
+    {
+        ScriptedMessageBoxes none;
+        w->SaveDocument();
+        QVERIFY(gLastSaveSucceeded && gInvoiceSaved);
+    }
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    clickCell(desk->DocGrid, 3, 4);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Invoice for the reroof."));
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" Net 30."));
+
+    QVERIFY(showActive(desk));
+    clickCell(desk->DocGrid, 1, 2);
+    clickCell(desk->DocGrid, 2, 1);
+    QTest::keyClicks(desk->txtDocGrid, QStringLiteral("250"));
+    QTest::keyClick(desk->txtDocGrid, Qt::Key_Return);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    clickCell(desk->DocGrid, 4, 4);
+    QCOMPARE(titles(boxes), QStringList{QStringLiteral("Save Document Changes ?")});
+    QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Save changes to this saved Invoice?"));
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Invoice for the reroof. Net 30."));
+    QCOMPARE(gDocumentType, QStringLiteral("Invoice"));
+    QVERIFY(!gLetterMade);
+    // Cancel leaves it counted: the estimate's New still asks.
+    ScriptedMessageBoxes again({MsgBoxResult::Cancel});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuNew"));
+    QCOMPARE(titles(again), QStringList{QStringLiteral("Save Document Changes ?")});
 }
 
 int main(int argc, char **argv)

@@ -200,7 +200,8 @@ void tst_frmRichText_window::closeLadder_data()
     // A stored document keeps the writer loaded (hidden); saving the job clears the change flags.
     QTest::newRow("new: yes, stored") << true << true << true << yes << newDoc << newTitle << true << false << false
                                       << false;
-    QTest::newRow("new: yes, not stored") << true << false << false << yes << newDoc << newTitle << true << false
+    // A failed save leaves the new document in front, still to be saved.
+    QTest::newRow("new: yes, not stored") << true << false << false << yes << newDoc << newTitle << true << true
                                           << true << false;
     QTest::newRow("saved: no") << false << true << false << no << saved << savedTitle << true << false << false
                                << false;

@@ -26,15 +26,17 @@
 #include "support/TempFiles.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 namespace {
 
-QByteArray settings(const char *profit, bool roundUp)
+QByteArray settings(const char *profit, bool roundUp, const char *overhead = "")
 {
     const QByteArray round = roundUp ? "True" : "False";
     return "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nProfit=" + QByteArray(profit)
-        + "\r\nOverHead=\r\nRoundUpMaterials=" + round + "\r\nRoundUpBidPrice=" + round + "\r\n";
+        + "\r\nOverHead=" + QByteArray(overhead) + "\r\nRoundUpMaterials=" + round + "\r\nRoundUpBidPrice=" + round
+        + "\r\n";
 }
 
 const QString kChangeMethod = QStringLiteral("Change price methods ?");
@@ -77,6 +79,10 @@ private slots:
     void jobKeepsItsRatesWhileItStaysOpen();
     void perSquareJobKeepsItsRoundingAcrossDetailPricing_data();
     void perSquareJobKeepsItsRoundingAcrossDetailPricing();
+    void recapShowsTheRatesInForce_data();
+    void recapShowsTheRatesInForce();
+    void recentEntryMovesOnlyWhenOpened_data();
+    void recentEntryMovesOnlyWhenOpened();
 
 private:
     TempFolder m_dir;
@@ -87,6 +93,8 @@ private:
     frmDetailCost *go(TEGDESK *w);
     void typeMiscPrice(frmDetailCost *d, const QString &price);
     void openByMenu(TEGDESK *w, const QString &path);
+    // File > Recent Files, then its entry at index, by mouse.
+    void pickRecent(TEGDESK *w, int index);
 };
 
 void tst_TEGDESK_jobSettings::init()
@@ -146,6 +154,18 @@ void tst_TEGDESK_jobSettings::openByMenu(TEGDESK *w, const QString &path)
 {
     Dialogs::ScriptedDialogs files({Dialogs::Answer::file(path)});
     QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+}
+
+void tst_TEGDESK_jobSettings::pickRecent(TEGDESK *w, int index)
+{
+    auto *file = w->findChild<QMenu *>(QStringLiteral("xxmnuFile"));
+    auto *recent = w->findChild<QMenu *>(QStringLiteral("xxmnuRFilesRecent"));
+    QVERIFY(clickMenu(w, file, recent->menuAction()));
+    QTRY_VERIFY(recent->isVisible());
+    const QPoint at = recent->actionGeometry(w->mnuRecentFiles[index]).center();
+    for (int dy = -2; dy <= 2; ++dy)
+        QTest::mouseMove(recent, at + QPoint(0, dy));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, at);
 }
 
 void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen_data()
@@ -322,6 +342,121 @@ void tst_TEGDESK_jobSettings::perSquareJobKeepsItsRoundingAcrossDetailPricing()
     typeInCell(w->Grid, 10, 2, w->txtColTwo, "123.45");
     QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
     QCOMPARE(units(), opened);
+}
+
+void tst_TEGDESK_jobSettings::recapShowsTheRatesInForce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("File New") << "new";
+    QTest::newRow("an older job by File Open") << "older";
+}
+
+// A detail job saved at 10 % profit and 5 % overhead, the settings at 15 % and
+// 8 % since: after New, or after opening an older job (whose rates are the
+// settings file's), the recap shows 15 % and 8 % at once, as Go then works.
+void tst_TEGDESK_jobSettings::recapShowsTheRatesInForce()
+{
+    QFETCH(QString, action);
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", false, "0.05"));
+    startRun();
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeCustomer(w);
+    QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+    frmDetailCost *d = go(w);
+    QVERIFY(d);
+    typeMiscPrice(d, "1500");
+    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
+    QVERIFY(showActive(w));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(jobFile()));
+
+    putFile(gMyPath + "/Appsettings.ini", settings("0.15", false, "0.08"));
+    startRun();
+    w = desk();
+    openByMenu(w, jobFile());
+    auto rates = [](FlexGrid *g) { return QStringList{g->TextMatrix(5, 3), g->TextMatrix(6, 3)}; };
+    QCOMPARE(rates(w->gridMainRecap), (QStringList{"10.00%", "5.00%"}));
+    if (action == "new") {
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+    } else {
+        // The older layout: 2456 bytes, the names first, no job state.
+        QByteArray older(basRtfRandom::OldBidRecord::Size, '\0');
+        older.replace(0, 6, "Harlow");
+        const QString path = m_dir.path() + QStringLiteral("/Harlow 9 Mill Rd.bid");
+        putFile(path, older);
+        openByMenu(w, path);
+        QCOMPARE(w->txtLname->Text(), QStringLiteral("Harlow"));
+    }
+    QVERIFY(w->gridMainRecap->isVisible());
+    QCOMPARE(rates(w->gridMainRecap), (QStringList{"15.00%", "8.00%"}));
+    d = go(w);
+    QVERIFY(d);
+    QCOMPARE(rates(d->gridJobCostTotal), (QStringList{"15.00%", "8.00%"}));
+}
+
+void tst_TEGDESK_jobSettings::recentEntryMovesOnlyWhenOpened_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("damaged file refused") << "damaged" << false;
+    QTest::newRow("costing question cancelled") << "cancelled" << false;
+    QTest::newRow("opened") << "opened" << true;
+}
+
+// Two jobs in File > Recent Files, the second picked by mouse: only an open
+// that went through moves it to the top, in the menu and in Recent.ini as
+// the next run reads it.
+void tst_TEGDESK_jobSettings::recentEntryMovesOnlyWhenOpened()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, opened);
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", false));
+    startRun();
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes quiet;
+    typeCustomer(w);
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(jobFile()));
+    const QString other = m_dir.path() + QStringLiteral("/Other job.bid");
+    if (action == "damaged") {
+        QByteArray bytes = fileBytes(jobFile());
+        bytes[basRtfRandom::BidRecord::Size - 9] = '\x10'; // a block far longer than the file
+        putFile(other, bytes);
+    } else {
+        QVERIFY(QFile::copy(jobFile(), other));
+    }
+    w->AddToRecentFileList(other);
+    w->AddToRecentFileList(jobFile());
+    QCOMPARE(w->mnuRecentFiles[2]->data().toString(), other);
+    if (action == "cancelled") {
+        QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+        frmDetailCost *d = go(w);
+        QVERIFY(d);
+        typeMiscPrice(d, "1500");
+        QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
+        QVERIFY(showActive(w));
+    }
+    const QByteArray recent = fileBytes(gMyPath + "/Recent.ini");
+    ScriptedMessageBoxes boxes;
+    if (action == "cancelled") {
+        boxes.push(w->mIsDirty ? MsgBoxResult::No : MsgBoxResult::Cancel);
+        boxes.push(MsgBoxResult::Cancel);
+    }
+    pickRecent(w, 2);
+    if (action == "damaged")
+        QVERIFY(boxes.asked().value(0).prompt.contains("The estimate was not changed."));
+    if (action == "cancelled")
+        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+    const QString top = opened ? other : jobFile();
+    QCOMPARE(w->mnuRecentFiles[1]->data().toString(), top);
+    if (!opened)
+        QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
+
+    startRun();
+    w = desk();
+    QCOMPARE(w->mnuRecentFiles[1]->data().toString(), top);
+    QCOMPARE(w->mnuRecentFiles[2]->data().toString(), opened ? jobFile() : other);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_jobSettings)

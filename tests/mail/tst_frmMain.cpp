@@ -24,10 +24,13 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "estimate/DeskFixture.h"
+#include "support/ActiveWindow.h"
 #include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
 #include "support/Sanitized.h"
 #include "support/MemoryUse.h"
+#include "support/MenuClicks.h"
+#include "support/ModalDriver.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 #include "support/ScreenFit.h"
@@ -37,6 +40,8 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMessageBox>
+#include <QWindow>
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -161,9 +166,13 @@ private slots:
     void largeAttachmentKeepsTheWindowServed();
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
+    void copyOfAContactWithoutAddressKeepsTheBox_data();
+    void copyOfAContactWithoutAddressKeepsTheBox();
     void openedFromTheEstimateWindow();
     void closingShowsTheOpener_data();
     void closingShowsTheOpener();
+    void programEndAsksAboutTheTypedMessage_data();
+    void programEndAsksAboutTheTypedMessage();
     void viewSwitchBenchmark();
     void layoutByScreen_data();
     void layoutByScreen();
@@ -1063,6 +1072,53 @@ void tst_frmMain::addressListViewsCopyAndFind()
     QCOMPARE(boxes.asked().at(0).prompt, QStringLiteral("Select record from the list"));
 }
 
+void tst_frmMain::copyOfAContactWithoutAddressKeepsTheBox_data()
+{
+    QTest::addColumn<bool>("doubleClick");   // else a click on the entry, then Copy
+    QTest::newRow("Copy") << false;
+    QTest::newRow("double-click") << true;
+}
+
+// The addresses typed in To stay when the picked contact has none, and the
+// user is told why nothing was copied; a contact with one still replaces them.
+void tst_frmMain::copyOfAContactWithoutAddressKeepsTheBox()
+{
+    QFETCH(bool, doubleClick);
+    CustomerRecord none = CustomerRecord::blank();
+    none.Category = QStringLiteral("L");
+    none.LastName = QStringLiteral("Abbott");
+    none.FirstName = QStringLiteral("Lee");
+    none.Street = QStringLiteral("9 Pine Rd");
+    CustomerRecord some = none;
+    some.LastName = QStringLiteral("Baker");
+    some.Email = QStringLiteral("baker@x.example");
+    putFile(CustomerFile::DefaultPath(), none.encode() + some.encode());
+    gSaveByMode = 1;
+    frmMain *w = open();
+    QTest::keyClicks(w->txtTo, QStringLiteral("pat@x.example; sam@x.example"));
+    auto pick = [&](int row) {
+        const QPoint at = w->lstEmployee->visualItemRect(w->lstEmployee->item(row)).center();
+        QTest::mouseClick(w->lstEmployee->viewport(), Qt::LeftButton, {}, at);
+        if (doubleClick)
+            QTest::mouseDClick(w->lstEmployee->viewport(), Qt::LeftButton, {}, at);
+        else
+            click(w->cmdEdit);
+    };
+    {
+        ScriptedMessageBoxes boxes;
+        pick(0);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked().at(0).prompt,
+                 QStringLiteral("The contact \"Abbott Lee, 9 Pine Rd\" has no e-mail address in the address book."));
+        QCOMPARE(boxes.asked().at(0).title, QStringLiteral("No e-mail address"));
+    }
+    QCOMPARE(w->txtTo->Text(), QStringLiteral("pat@x.example; sam@x.example"));
+    ScriptedMessageBoxes boxes;
+    pick(1);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(w->txtTo->Text(), QStringLiteral("baker@x.example"));
+}
+
 void tst_frmMain::openedFromTheEstimateWindow()
 {
     DeskFixture fixture;
@@ -1101,6 +1157,60 @@ void tst_frmMain::closingShowsTheOpener()
     w->close();
     for (QWidget *window : std::as_const(windows))
         QCOMPARE(window->isVisible(), shown.contains(window->objectName()));
+}
+
+void tst_frmMain::programEndAsksAboutTheTypedMessage_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"close box", "Esc", "File Exit by mouse"})
+        QTest::newRow(path) << QString(path);
+}
+
+// A message typed in the e-mail window that the estimate's envelope opened,
+// the estimate brought to the front and closed: the end of the run asks as
+// the e-mail window's close box does, in a real box answered by its keys.
+// No keeps both windows and the message; Yes at the next close ends the run.
+void tst_frmMain::programEndAsksAboutTheTypedMessage()
+{
+    QFETCH(QString, path);
+    DeskFixture fixture;
+    QPointer<TEGDESK> estimate = Forms::get<TEGDESK>();
+    QVERIFY(showActive(estimate));
+    Net::FakeConnectionProbe online(true);   // the fixture's is offline
+    QTest::mouseClick(estimate->cmdToolBar[12], Qt::LeftButton);
+    QPointer<frmMain> w = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(w && w->isVisible());
+    QTest::keyClicks(w->txtTo, QStringLiteral("pat@x.example"));
+    QTest::keyClicks(w->txtSubject, QStringLiteral("Gutter quote"));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Two downspouts added."));
+    QVERIFY(showActive(estimate));
+    QStringList asked;
+    auto close = [&](Qt::Key answer) {
+        whenModalOpens<QMessageBox>([&asked, answer](QMessageBox *box) {
+            asked << box->text();
+            QTest::keyClick(box, answer);
+        });
+        if (path == QLatin1String("Esc"))
+            QTest::keyClick(estimate->focusWidget() ? estimate->focusWidget() : estimate.data(), Qt::Key_Escape);
+        else if (path == QLatin1String("File Exit by mouse"))
+            QVERIFY(clickMenu(estimate, "xxmnuFile", "xxmnuExit"));
+        else
+            estimate->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    close(Qt::Key_N);
+    QCOMPARE(asked, QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
+    QVERIFY(estimate && estimate->isVisible());
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->txtTo->Text(), QStringLiteral("pat@x.example"));
+    QCOMPARE(w->txtSubject->Text(), QStringLiteral("Gutter quote"));
+    QCOMPARE(w->htmlEditor->bodyText().trimmed(), QStringLiteral("Two downspouts added."));
+
+    QVERIFY(showActive(estimate));
+    close(Qt::Key_Y);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(!estimate || !estimate->isVisible());
+    QVERIFY(w.isNull());
 }
 
 // Reported, not asserted: a view switch over 10,000 contacts next to the
