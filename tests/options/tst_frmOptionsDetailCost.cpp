@@ -25,7 +25,7 @@
 #include "support/DetailLines.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
-#include "support/RealBoxKeys.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
@@ -420,7 +420,7 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QList<Qt::Key> no;
     for (int k = 0; k < asked.size(); ++k)
         no << Qt::Key_N;
-    RealBoxKeys boxes(no);
+    KeyedBoxes boxes(no);
     TEGDESK *w = desk();
     QTest::keyClicks(w->txtFname, "Rosa");
     QTest::keyClicks(w->txtLname, "Delgado");

@@ -17,7 +17,7 @@
 #include "support/AppFolder.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
-#include "support/RealBoxKeys.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QWindow>
@@ -140,7 +140,7 @@ void tst_frmOptionsEstimate::refusedChangeLeavesTheFigures()
     QList<Qt::Key> keys;
     for (int k = 0; k < asked.size(); ++k)
         keys << Qt::Key_N;
-    RealBoxKeys answers(keys);
+    KeyedBoxes answers(keys);
     if (closeBox)
         options->windowHandle()->close();
     else
@@ -166,7 +166,7 @@ void tst_frmOptionsEstimate::refusedChangeLeavesTheFigures()
     QVERIFY(child<OptionButton>(options, "OptRoundBidPrice(1)")->Value());
     for (const char *box : {"ckValleyWaste", "ckHipWaste", "ckRakeWaste"})
         QCOMPARE(child<CheckBox>(options, box)->Value(), 0);
-    RealBoxKeys none({});
+    KeyedBoxes none({});
     click(child<ClikpadButton>(options, "cmdCancel"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));

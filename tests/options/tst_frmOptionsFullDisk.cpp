@@ -27,7 +27,6 @@
 #include "support/FullDisk.h"
 #include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
-#include "support/RealBoxKeys.h"
 #include "support/TempFiles.h"
 
 #include <QWindow>
@@ -334,7 +333,7 @@ void tst_frmOptionsFullDisk::refusedSaveLeavesTheEstimatesFigures()
         }
     }
     {
-        RealBoxKeys answers({Qt::Key_Return});
+        KeyedBoxes answers({Qt::Key_Return});
         click(child<ClikpadButton>(o, "cmdSave"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(answers.titles(), QStringList{"Options not saved"});
@@ -347,7 +346,7 @@ void tst_frmOptionsFullDisk::refusedSaveLeavesTheEstimatesFigures()
     if (!makeRoom())
         QSKIP("room cannot be made under the seam");
 
-    RealBoxKeys none({});
+    KeyedBoxes none({});
     click(child<ClikpadButton>(o, "cmdSave"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(none.titles(), QStringList());
@@ -411,7 +410,7 @@ void tst_frmOptionsFullDisk::refusedSaveOnLeavingABoxIsToldAndTriedAgain()
         QTest::keyClicks(box, typed[k + 1]);
     }
     auto leaveAndSave = [&](bool leave) {
-        RealBoxKeys answers({Qt::Key_Return});
+        KeyedBoxes answers({Qt::Key_Return});
         if (leave && next != "cmdSave")
             QTest::mouseClick(child<TextBox>(o, next), Qt::LeftButton);
         else

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -12,7 +13,8 @@
 // (Qt::Key_Y for Yes, Qt::Key_Return for the default button), as a user at
 // the keyboard would. Each box runs its own event loop, so whatever was
 // queued before it runs inside it, as in the program. Keeps what each box
-// said; a box beyond the keys given is left for the test's time limit.
+// said. A box beyond the keys given is answered by Esc, so that the test
+// fails on what was asked instead of waiting.
 class KeyedBoxes {
 public:
     struct Seen {
@@ -20,7 +22,7 @@ public:
         QString text;
     };
 
-    explicit KeyedBoxes(QList<int> keys) : m_keys(std::move(keys))
+    explicit KeyedBoxes(QList<Qt::Key> keys) : m_keys(std::move(keys))
     {
         m_watch.setInterval(0);
         QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { answer(); });
@@ -37,9 +39,16 @@ public:
             out << s.title;
         return out;
     }
+    QStringList prompts() const
+    {
+        QStringList out;
+        for (const Seen &s : m_seen)
+            out << s.text;
+        return out;
+    }
 
 private:
-    QList<int> m_keys;
+    QList<Qt::Key> m_keys;
     QList<Seen> m_seen;
     QTimer m_watch;
     QPointer<QMessageBox> m_last;
@@ -50,7 +59,7 @@ private:
     void answer()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box == m_last || !box->isVisible() || m_keys.isEmpty())
+        if (!box || box == m_last || !box->isVisible())
             return;
         // A user reads the box first: what was queued before it runs in its
         // loop meanwhile.
@@ -67,6 +76,6 @@ private:
             if (parent)
                 QApplication::setActiveWindow(parent->window());
         });
-        QTest::keyClick(box, Qt::Key(m_keys.takeFirst()));
+        QTest::keyClick(box, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
     }
 };
