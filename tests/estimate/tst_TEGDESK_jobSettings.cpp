@@ -92,6 +92,7 @@ private:
     void typeCustomer(TEGDESK *w);
     frmDetailCost *go(TEGDESK *w);
     void typeMiscPrice(frmDetailCost *d, const QString &price);
+    bool pricedInDetail(TEGDESK *w);
     void openByMenu(TEGDESK *w, const QString &path);
     // File > Recent Files, then its entry at index, by mouse.
     void pickRecent(TEGDESK *w, int index);
@@ -150,6 +151,18 @@ void tst_TEGDESK_jobSettings::typeMiscPrice(frmDetailCost *d, const QString &pri
     scrollAndClickCell(d->gridJobCostTotal, 8, 3, false);
 }
 
+// Detail Pricing, Go, a Misc/Other line of 1,500, Back to the estimate.
+bool tst_TEGDESK_jobSettings::pricedInDetail(TEGDESK *w)
+{
+    QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
+    frmDetailCost *d = go(w);
+    if (!d)
+        return false;
+    typeMiscPrice(d, "1500");
+    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton); // Back
+    return showActive(w);
+}
+
 void tst_TEGDESK_jobSettings::openByMenu(TEGDESK *w, const QString &path)
 {
     Dialogs::ScriptedDialogs files({Dialogs::Answer::file(path)});
@@ -196,12 +209,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
     typeCustomer(w);
-    QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
-    frmDetailCost *d = go(w);
-    QVERIFY(d);
-    typeMiscPrice(d, "1500");
-    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton); // Back
-    QVERIFY(showActive(w));
+    QVERIFY(pricedInDetail(w));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(jobFile()));
     const QString other = m_dir.path() + QStringLiteral("/Other job.bid");
@@ -213,7 +221,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
     openByMenu(w, jobFile());
     QCOMPARE(profitAndTotal(w->gridMainRecap), (QStringList{"150.00", "10.00%", "$1,650.00"}));
     if (!price.isEmpty()) {
-        d = go(w);
+        frmDetailCost *d = go(w);
         QVERIFY(d);
         typeMiscPrice(d, price);
         QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
@@ -260,7 +268,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Delgado"));
 
     // The next recalculation: the Misc/Other price typed again.
-    d = go(w);
+    frmDetailCost *d = go(w);
     QVERIFY(d);
     typeMiscPrice(d, price.isEmpty() ? QStringLiteral("1500") : price);
     QCOMPARE(profitAndTotal(d->gridJobCostTotal), shown);
@@ -362,12 +370,7 @@ void tst_TEGDESK_jobSettings::recapShowsTheRatesInForce()
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
     typeCustomer(w);
-    QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
-    frmDetailCost *d = go(w);
-    QVERIFY(d);
-    typeMiscPrice(d, "1500");
-    QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
-    QVERIFY(showActive(w));
+    QVERIFY(pricedInDetail(w));
     QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(jobFile()));
 
@@ -390,7 +393,7 @@ void tst_TEGDESK_jobSettings::recapShowsTheRatesInForce()
     }
     QVERIFY(w->gridMainRecap->isVisible());
     QCOMPARE(rates(w->gridMainRecap), (QStringList{"15.00%", "8.00%"}));
-    d = go(w);
+    frmDetailCost *d = go(w);
     QVERIFY(d);
     QCOMPARE(rates(d->gridJobCostTotal), (QStringList{"15.00%", "8.00%"}));
 }
@@ -430,12 +433,7 @@ void tst_TEGDESK_jobSettings::recentEntryMovesOnlyWhenOpened()
     w->AddToRecentFileList(jobFile());
     QCOMPARE(w->mnuRecentFiles[2]->data().toString(), other);
     if (action == "cancelled") {
-        QTest::mouseClick(w->OptDetailCost, Qt::LeftButton);
-        frmDetailCost *d = go(w);
-        QVERIFY(d);
-        typeMiscPrice(d, "1500");
-        QTest::mouseClick(d->cmdToolBar[0], Qt::LeftButton);
-        QVERIFY(showActive(w));
+        QVERIFY(pricedInDetail(w));
     }
     const QByteArray recent = fileBytes(gMyPath + "/Recent.ini");
     ScriptedMessageBoxes boxes;
