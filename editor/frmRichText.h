@@ -257,8 +257,6 @@ private:
     int m_unloadMode = 0;
     bool mUnloadCodeRan = false;
     bool m_overtypePending = false;
-    const QEvent *m_lastKeyRelease = nullptr;
-    QPointer<QWidget> m_lastKeyTarget;
     bool m_inMain = false;
     void buildWriterMenus();
     void buildWriterBars();
