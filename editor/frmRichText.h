@@ -151,6 +151,7 @@ private:
     void libraryNotice(const QString &message);
     // False, after a box with the failure, when the library could not be written.
     bool writeParagraphLibrary(const QByteArray &restore);
+    bool pickMayReplaceText();
     void pickForParagraphWork();
     void pickIntoDocument();
     void captureLineFormat(RichTextBox *box);
