@@ -118,6 +118,11 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
         box->setFileName(path);
         return true;
     }
+    // An empty file holds nothing to lose: an empty library.
+    if (file.size() == 0) {
+        box->setText(QString());
+        return true;
+    }
     // Measured before a byte is read: the time and memory go in the reading.
     try {
         if (file.size() <= kMaxBytes) {

@@ -28,7 +28,8 @@ bool isWhole(const QByteArray &bytes);
 // box takes.
 bool fits(const QString &path);
 
-// Loads path into box when it is whole and no larger than kMaxBytes.
+// Loads path into box when it is whole and no larger than kMaxBytes; an
+// empty file is an empty library.
 // Otherwise the box is emptied, the user is told (kind names the file:
 // "templates file", "paragraph library") and false is returned.
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure);

@@ -218,7 +218,7 @@ void frmHeadFoot::LoadSection(int index)
         cboHeader->setProperty("Tag", cboHeader->List(index));
         TextHidden->setSelStart(start);
         TextHidden->setSelLength(std::max(0, end - start));
-        rftHeaderFooter->setSelRTF(TextHidden->SelRTF());
+        rftHeaderFooter->setSelRTFParagraphs(TextHidden->SelRTF());
         cmdSave->setEnabled(true);
         rftHeaderFooter->setSelStart(0);
         TextHidden->setSelStart(0);
@@ -248,8 +248,8 @@ void frmHeadFoot::cmdSave_Click()
         }
         line = 20;
         const int end = FindSectionEnd(k);
-        const int start = k > 0 ? FindSectionEnd(k - 1) : 0;
-        if (end < 0 || start < 0) {
+        const int previous = k > 0 ? FindSectionEnd(k - 1) : 0;
+        if (end < 0 || previous < 0) {
             MsgBox(QStringLiteral("The end marker \"") + (end < 0 ? marker : kEndOf + cboHeader->List(k - 1))
                        + QStringLiteral("\" is missing from Headings.rtf, so ") + name
                        + QStringLiteral(" cannot be saved.") + crlf + QStringLiteral("Nothing was written."),
@@ -259,13 +259,14 @@ void frmHeadFoot::cmdSave_Click()
         FlagScope saving(mSaving);
         RichTextBox::PaintLock frozen(rftHeaderFooter);
         line = 30;
-        // The markers go around a copy, so a failure leaves the editor as it was.
+        // The section is replaced from the line after the previous marker,
+        // which keeps its own paragraph format; the file's text comes out as
+        // if that marker had been written back too. The marker goes after a
+        // copy, so a failure leaves the editor as it was.
+        const int start =
+            k > 0 ? std::min(previous + int(kEndOf.size() + cboHeader->List(k - 1).size()) + 2, end) : 0;
         RichTextBox section;
         section.setTextRTFBytes(rftHeaderFooter->TextRTFBytes());
-        if (k > 0) {
-            section.setSelStart(0);
-            section.setSelText(kEndOf + cboHeader->List(k - 1) + crlf);
-        }
         section.setSelStart(int(section.Text().size()));
         section.setSelText(marker);
         line = 40;
@@ -274,7 +275,7 @@ void frmHeadFoot::cmdSave_Click()
             TextHidden->setSelStart(start);
             TextHidden->setSelLength(end - start + int(marker.size()));
             rftHeaderFooter->setSelStart(0);
-            TextHidden->setSelRTF(section.TextRTF());
+            TextHidden->setSelRTFParagraphs(section.TextRTF());
             line = 50;
             LibraryFile::save(TextHidden, mHeadingsPath);
         } catch (const AppError &) {

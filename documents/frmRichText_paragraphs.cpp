@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 using namespace LibraryText;
 using namespace MsgBoxStyle;
@@ -249,8 +250,13 @@ void frmRichText::cmdSave_Click()
         if (answer == QLatin1String("Yes")) {
             if (sameName(cboProposal, name, mParagraphIndex) >= 0 || !ChangeTitle())
                 return;
-            if (mParagraphIndex >= 0 && mParagraphIndex < cboProposal->ListCount())
+            if (mParagraphIndex >= 0 && mParagraphIndex < cboProposal->ListCount()) {
                 cboProposal->setList(mParagraphIndex, name);
+                // The renamed entry is the current one, its text as it is
+                // in the editor: the next Save stores that text.
+                const QSignalBlocker quiet(cboProposal);
+                cboProposal->setListIndex(mParagraphIndex);
+            }
             mParagraphName = name;
             return;
         }
@@ -347,8 +353,9 @@ void frmRichText::SaveParagraph()
             mParagraphName = name;
             mParagraphIndex = k;
             flashCopy();
-            cboProposal_Click();
+            // Stored: the pick that shows it replaces nothing unsaved.
             gParagraphsChanged = false;
+            cboProposal_Click();
         } catch (const AppError &e) {
             rtbHide2->setText(QString());
             if (!written)
@@ -479,11 +486,55 @@ void frmRichText::RemoveCRLFsFromEndFile()
     rtbHide2->setSelStart(0);
 }
 
+// A pick replaces the editor's text: typed text not yet in the library is
+// asked about first. Yes stores it and picks, No drops it for good, Cancel
+// keeps it with its own entry current.
+bool frmRichText::pickMayReplaceText()
+{
+    if (gDocumentOpen || !gParagraphsChanged || myrtf1->Text().isEmpty())
+        return true;
+    const int own = mParagraphIndex;
+    const int picked = cboProposal->ListIndex();
+    const bool named = !mParagraphName.isEmpty() && own >= 0 && own < cboProposal->ListCount();
+    const MsgBoxResult answer =
+        named ? MsgBox(QStringLiteral("Save the changes to ") + mParagraphName + QStringLiteral(" ?"),
+                       vbYesNoCancel + vbExclamation, QStringLiteral("Save Paragraph?"))
+              : MsgBox(QStringLiteral("Save as a new paragraph ?"), vbYesNoCancel + vbExclamation,
+                       QStringLiteral("Save as a New Paragraph?"));
+    if (answer == MsgBoxResult::No) {
+        gParagraphsChanged = false;
+        return true;
+    }
+    {
+        const QSignalBlocker quiet(cboProposal);
+        cboProposal->setListIndex(named ? own : -1);
+        if (!named)
+            cboProposal->setText(QString());
+    }
+    if (answer != MsgBoxResult::Yes)
+        return false;
+    if (!named) {
+        MsgBox(QStringLiteral("You must enter a name for this new paragraph.\r\n"
+                              "The name \"Paragraphs\" cannot be used"),
+               vbExclamation, QStringLiteral("Insufficient data"));
+        cboProposal->setFocus();
+        return false;
+    }
+    cmdSave_Click();
+    if (gParagraphsChanged)
+        return false; // not stored: the text stays with its entry
+    const QSignalBlocker quiet(cboProposal);
+    cboProposal->setListIndex(picked);
+    return true;
+}
+
 void frmRichText::cboProposal_Click()
 {
     const int k = cboProposal->ListIndex();
     if (k < 0)
         return; // the list lost its choice: nothing to pick
+    if (!pickMayReplaceText())
+        return;
     if (cboProposal->Text() != kReserved) {
         mParagraphName = cboProposal->Text();
         mParagraphIndex = k;

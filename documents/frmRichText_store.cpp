@@ -131,7 +131,7 @@ bool frmRichText::storeMyrtf1()
     myrtf1->setSelLength(int(myrtf1->Text().size()));
     if (s) {
         selectSection(rtbRoof, *s);
-        rtbRoof->setSelRTF(myrtf1->SelRTF());
+        rtbRoof->setSelRTFParagraphs(myrtf1->SelRTF());
         *s->saved = true;
     }
     myrtf1->setSelStart(0);
@@ -188,7 +188,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         if (const StoreSection *s = storeSection(document)) {
             selectSection(rtbRoof, *s);
             line = 30;
-            myrtf1->setSelRTF(rtbRoof->SelRTF());
+            myrtf1->setSelRTFParagraphs(rtbRoof->SelRTF());
         }
         line = 40;
         myrtf1->setSelStart(0);

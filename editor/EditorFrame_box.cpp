@@ -144,7 +144,9 @@ bool EditorFrame::eventFilter(QObject *watched, QEvent *event)
         escapePressed();
         return true;
     }
-    if (event->type() == QEvent::KeyRelease) {
+    if (event->type() == QEvent::KeyRelease && watched == QApplication::focusWidget()) {
+        // A release no control takes climbs through its parents, each one
+        // watched here: the window acts on it once, where it arrived first.
         auto *k = static_cast<QKeyEvent *>(event);
         if (!k->isAutoRepeat()) {
             const int code = k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z ? k->key() : 0;

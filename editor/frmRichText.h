@@ -151,6 +151,7 @@ private:
     void libraryNotice(const QString &message);
     // False, after a box with the failure, when the library could not be written.
     bool writeParagraphLibrary(const QByteArray &restore);
+    bool pickMayReplaceText();
     void pickForParagraphWork();
     void pickIntoDocument();
     void captureLineFormat(RichTextBox *box);
@@ -257,8 +258,6 @@ private:
     int m_unloadMode = 0;
     bool mUnloadCodeRan = false;
     bool m_overtypePending = false;
-    const QEvent *m_lastKeyRelease = nullptr;
-    QPointer<QWidget> m_lastKeyTarget;
     bool m_inMain = false;
     void buildWriterMenus();
     void buildWriterBars();

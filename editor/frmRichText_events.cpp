@@ -175,17 +175,8 @@ void frmRichText::AppendLogTimeStamp()
 
 bool frmRichText::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        // A key the box refused leaves nothing to write over.
-        m_overtypePending = false;
-        // A release no control takes climbs to its parents: the window acts
-        // on it once, where it first arrived.
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (event == m_lastKeyRelease && w && m_lastKeyTarget && w->isAncestorOf(m_lastKeyTarget))
-            return false;
-        m_lastKeyRelease = event;
-        m_lastKeyTarget = w;
-    }
+    if (event->type() == QEvent::KeyRelease)
+        m_overtypePending = false; // a key the box refused leaves nothing to write over
     if (event->type() == QEvent::MouseMove) {
         const int option = Option1.indexOf(qobject_cast<OptionButton *>(watched));
         if (option >= 0)

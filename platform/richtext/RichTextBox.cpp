@@ -504,7 +504,7 @@ QString RichTextBox::SelRTF() const
     return QString::fromLatin1(rtf::RtfWriter::write(model, defaultFormat()));
 }
 
-void RichTextBox::insertRtf(const QByteArray &rtf)
+void RichTextBox::insertRtf(const QByteArray &rtf, bool wholeParagraphs)
 {
     const auto [a, b] = selectionDoc();
     requireUnprotected(a, b);
@@ -514,7 +514,7 @@ void RichTextBox::insertRtf(const QByteArray &rtf)
     QTextCursor c = textCursor();
     c.beginEditBlock();
     c.removeSelectedText();
-    rtf::RtfTextDocument::insert(c, model, false);
+    rtf::RtfTextDocument::insert(c, model, wholeParagraphs);
     c.endEditBlock();
     setTextCursor(c);
 }
@@ -526,6 +526,15 @@ void RichTextBox::setSelRTF(const QString &rtf)
         return;
     }
     insertRtf(codepage::fromUnicode(rtf));
+}
+
+void RichTextBox::setSelRTFParagraphs(const QString &rtf)
+{
+    if (!rtf::RtfReader::isRtf(rtf)) {
+        setSelText(rtf);
+        return;
+    }
+    insertRtf(codepage::fromUnicode(rtf), true);
 }
 
 void RichTextBox::deleteSelection(bool copyFirst)

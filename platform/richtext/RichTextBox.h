@@ -66,6 +66,9 @@ public:
     void setSelText(const QString &text);
     QString SelRTF() const;
     void setSelRTF(const QString &rtf);
+    // A stored section or document put in place of the selection: its last
+    // paragraph keeps its own format, not the one of the line it lands in.
+    void setSelRTFParagraphs(const QString &rtf);
 
     // Character format of the selection (or of the insertion point)
     std::optional<QString> SelFontName() const;
@@ -249,7 +252,7 @@ private:
     void requireUnprotected(int from, int to) const;
     void insertPlain(QTextCursor &c, const QString &text, const QTextCharFormat &f);
     static QString plainParagraph(const QString &text);
-    void insertRtf(const QByteArray &rtf);
+    void insertRtf(const QByteArray &rtf, bool wholeParagraphs = false);
     void insertImage(const QImage &image);
     void deleteSelection(bool copyFirst);
     void applyLayoutWidth();

@@ -6,6 +6,7 @@
 #include "platform/richtext/RtfTextDocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <climits>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -150,17 +151,42 @@ int RichTextPager::formatRange(int cpMin, int heightTwips, QPainter *painter, co
         painter->translate(target.topLeft());
         painter->scale(scale, scale);
         painter->translate(0, -top);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        // Lines that only touch the page's edges belong to the pages around
-        // it: clipped away, they would still sit invisibly in a PDF's text.
-        ctx.clip = QRectF(0, top + kEdge, m_widthTwips / rtf::kTwipsPerPixel, std::max(kEdge, h - 2 * kEdge));
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        m_doc->documentLayout()->draw(painter, ctx);
+        drawUnits(painter, first, end, h);
         painter->restore();
     }
     if (end >= m_units.size())
         return n;
     return std::max(cpMin + 1, m_positions->fromDocument(m_units[end].docStart));
+}
+
+void RichTextPager::drawUnits(QPainter *painter, int first, int end, double height) const
+{
+    const double top = m_units[first].top;
+    double clipTop = top + kEdge;
+    // The layout draws a paragraph's line just above the clip as well:
+    // hidden by the painter's clip, it would still sit in a PDF's text. A
+    // paragraph the page starts inside gets its own lines drawn one by one.
+    const QTextBlock split = m_doc->findBlock(m_units[first].docStart);
+    if (split.isValid() && m_units[first].docStart > split.position() && !QTextCursor(split).currentTable()) {
+        const QTextLayout *tl = split.layout();
+        const int stop = end < m_units.size() ? m_units[end].docStart : INT_MAX;
+        painter->setPen(Qt::black);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const int at = split.position() + line.textStart();
+            if (at >= m_units[first].docStart && at < stop)
+                line.draw(painter, tl->position());
+        }
+        clipTop = std::max(clipTop, m_doc->documentLayout()->blockBoundingRect(split).bottom() + kEdge);
+    }
+    // Lines that only touch the page's edges belong to the pages around it.
+    const double clipBottom = top + height - kEdge;
+    if (clipBottom <= clipTop)
+        return;
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = QRectF(0, clipTop, m_widthTwips / rtf::kTwipsPerPixel, clipBottom - clipTop);
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    m_doc->documentLayout()->draw(painter, ctx);
 }
 
 QList<RichTextPager::Page> RichTextPager::paginate(int heightTwips) const

@@ -59,4 +59,6 @@ private:
     // [first, last) units placed from unit `first`
     int placeFrom(int first, double height) const;
     int unitAt(int docPos) const;
+    // Draws the page [first, end) of units; the painter is in document units.
+    void drawUnits(QPainter *painter, int first, int end, double height) const;
 };

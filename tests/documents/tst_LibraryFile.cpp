@@ -48,6 +48,7 @@ private slots:
     void oneDamagedByteReadsNothing_data();
     void oneDamagedByteReadsNothing();
     void emptyTemplatesFileGetsTheDefault();
+    void emptyParagraphLibraryIsAnEmptyLibrary();
     void oversizedLibraryIsNotRead_data();
     void oversizedLibraryIsNotRead();
     void libraryIsNotWrittenPastTheBound_data();
@@ -362,6 +363,34 @@ void tst_LibraryFile::emptyTemplatesFileGetsTheDefault()
     QCOMPARE(boxes.asked().size(), 0);
     QCOMPARE(list->ListCount(), 5);
     QCOMPARE(fileBytes(path), basNewFileName::ResourceBytes(115));
+}
+
+// An empty paragraph library holds nothing to lose: it opens as a library
+// without paragraphs, unasked, and the first paragraph saved goes into it.
+void tst_LibraryFile::emptyParagraphLibraryIsAnEmptyLibrary()
+{
+    const QString path = m_dir.filePath("Paragraphs.rtf");
+    putFile(path, QByteArray());
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    ComboBox *list = openByKey(desk, "Paragraphs.rtf");
+    QVERIFY(list);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(list->ListCount(), 0);
+    QCOMPARE(fileBytes(path), QByteArray());
+    auto *w = Forms::get<frmRichText>();
+    QTest::keyClicks(w->myrtf1, "Flash the chimney.");
+    typeName(w, "Chimney");
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(namesIn(path), QStringList{QStringLiteral("Chimney")});
+    unloadAllAnsweringNo();
+    list = openByKey(openDesk(), "Paragraphs.rtf");
+    QVERIFY(list);
+    QCOMPARE(list->ListCount(), 1);
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 void tst_LibraryFile::oversizedLibraryIsNotRead_data()

@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/MenuClicks.h"
+#include "support/ParagraphLooks.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
@@ -72,6 +74,8 @@ private slots:
     void typingIntoTheListIsRefused();
     void missingFileGetsTheDefault();
     void designerMainPath();
+    void lastLineKeepsItsFormat_data();
+    void lastLineKeepsItsFormat();
     void headingLeftBehindMainIsAskedAtTheEnd_data();
     void headingLeftBehindMainIsAskedAtTheEnd();
 
@@ -485,6 +489,92 @@ void tst_frmHeadFoot_sections::designerMainPath()
     QCOMPARE(plainOf(fileBytes(headings())),
              plainOf(shippedHeadings()).replace(QStringLiteral("xxEnd of Proposal \r\n"),
                                                 QStringLiteral("xxEnd of Proposal \r\nThank you #name")));
+}
+
+// The paragraph formats a user gives a line, one at a time.
+enum class LineFormat { Left, Centred, Indented, Bulleted, TabStops };
+Q_DECLARE_METATYPE(LineFormat)
+
+static void applyLineFormat(RichTextBox *box, LineFormat format)
+{
+    switch (format) {
+    case LineFormat::Left: box->setSelAlignment(0); break;
+    case LineFormat::Centred: box->setSelAlignment(2); break;
+    case LineFormat::Indented: box->setSelIndent(1440); break;
+    case LineFormat::Bulleted: box->setSelBullet(true); break;
+    case LineFormat::TabStops:
+        box->setSelTabCount(2);
+        box->setSelTabs(0, 720);
+        box->setSelTabs(1, 2880);
+        break;
+    }
+}
+
+void tst_frmHeadFoot_sections::lastLineKeepsItsFormat_data()
+{
+    QTest::addColumn<LineFormat>("format");
+    QTest::addColumn<QString>("shown"); // part of the line's look
+    QTest::addColumn<bool>("enterAfter");
+    // The shipped marker line is centred: a line typed after the last one
+    // starts centred, as every document made from the section shows it.
+    QTest::newRow("left-aligned") << LineFormat::Left << "align 0 " << false;
+    QTest::newRow("centred") << LineFormat::Centred << "align 2 " << false;
+    QTest::newRow("indented") << LineFormat::Indented << "indent 1440/" << false;
+    QTest::newRow("bulleted") << LineFormat::Bulleted << "bullet 1" << false;
+    QTest::newRow("tab stops") << LineFormat::TabStops << "tabs 720,2880" << false;
+    QTest::newRow("left-aligned, Enter after it") << LineFormat::Left << "align 0 " << true;
+}
+
+// A line typed as the section's last, formatted and saved keeps its format
+// in the file, in the designer after a fresh run and in a document made
+// from the section; every other line of the file keeps its own.
+void tst_frmHeadFoot_sections::lastLineKeepsItsFormat()
+{
+    QFETCH(LineFormat, format);
+    QFETCH(QString, shown);
+    QFETCH(bool, enterAfter);
+    const QString line = QStringLiteral("INV-EDIT total");
+    open();
+    RichTextBox file;
+    file.setTextRTFBytes(fileBytes(headings()));
+    const QStringList before = paragraphLooks(&file);
+    pick(1);
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_Return);
+    QTest::keyClicks(box(), line);
+    applyLineFormat(box(), format);
+    if (enterAfter)
+        QTest::keyClick(box(), Qt::Key_Return);
+    const QString look = paragraphLookOf(box(), line);
+    QVERIFY2(look.contains(shown), qPrintable(look));
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(paragraphLookOf(box(), line), look);
+
+    file.setTextRTFBytes(fileBytes(headings()));
+    QCOMPARE(paragraphLookOf(&file, line), look);
+    const QStringList after = paragraphLooks(&file);
+    int marker = 0;
+    while (marker < before.size() && !before[marker].startsWith(QLatin1String("xxEnd of Invoice |")))
+        ++marker;
+    QVERIFY2(marker < before.size(), qPrintable(before.join(QLatin1Char('\n'))));
+    int moved = 0;
+    while (moved < after.size() && !after[moved].contains(QLatin1String("xxEnd of Invoice |")))
+        ++moved;
+    QCOMPARE(after.mid(0, marker), before.mid(0, marker));
+    QCOMPARE(after.mid(moved + 1), before.mid(marker + 1));
+
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open();
+    pick(1);
+    QCOMPARE(paragraphLookOf(box(), line), look);
+    auto *writer = Forms::get<frmRichText>();
+    writer->CleanRTF();
+    QVERIFY(writer->LoadHeadings(QStringLiteral("Invoice")));
+    QCOMPARE(paragraphLookOf(writer->myrtf1, line), look);
 }
 
 void tst_frmHeadFoot_sections::headingLeftBehindMainIsAskedAtTheEnd_data()

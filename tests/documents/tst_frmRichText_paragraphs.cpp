@@ -37,6 +37,9 @@ private slots:
     void newParagraphIsStoredAsPlainTextAndPicked();
     void savingKeepsFormattingAndDropsEmptyLines();
     void renameGoldenAndNeighboursStillPick();
+    void renamedParagraphSavesItsEdits();
+    void pickAsksBeforeReplacingTypedText_data();
+    void pickAsksBeforeReplacingTypedText();
     void promptAnswers_data();
     void promptAnswers();
     void refusals_data();
@@ -358,6 +361,105 @@ void tst_frmRichText_paragraphs::renameGoldenAndNeighboursStillPick()
     prompts.push(QString("Yes"));
     w->cmdSave_Click();
     QCOMPARE(names()[2], QString("TORCH DOWN {modified} bitumen"));
+}
+
+// Picked, renamed, edited and saved: the edit lands in the renamed entry, no
+// rename is asked again, and a fresh run shows it.
+void tst_frmRichText_paragraphs::renamedParagraphSavesItsEdits()
+{
+    pick("Torch Down");
+    typeName(QStringLiteral("Flat roof"));
+    ScriptedPrompts prompts({QString("Yes")});
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(names()[2], QString("Flat roof"));
+    QCOMPARE(w->cboProposal->ListIndex(), 2);
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->myrtf1, QStringLiteral(" Seams rolled twice."));
+    QVERIFY(gParagraphsChanged);
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(noticeShown(), QString("Paragraph Saved "));
+    QVERIFY(!gParagraphsChanged);
+    // A second save stores the same again and asks nothing.
+    const QByteArray saved = fileBytes(libraryPath());
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(fileBytes(libraryPath()), saved);
+
+    // A fresh run: the window loaded again from the file.
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = Forms::get<frmRichText>();
+    w->mParagraphsPath = libraryPath();
+    w->connectLibraries();
+    reloadLibrary();
+    QCOMPARE(names()[2], QString("Flat roof"));
+    pick("Flat roof");
+    QVERIFY(w->myrtf1->Text().endsWith(QLatin1String(" Seams rolled twice.")));
+    pick("Shake Tune-up");
+    QVERIFY(w->myrtf1->Text().startsWith(QString::fromUtf8("\u2022\tReplace broken")));
+}
+
+void tst_frmRichText_paragraphs::pickAsksBeforeReplacingTypedText_data()
+{
+    QTest::addColumn<bool>("draft"); // typed with no paragraph current
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << false << int(MsgBoxResult::Yes);
+    QTest::newRow("No") << false << int(MsgBoxResult::No);
+    QTest::newRow("Cancel") << false << int(MsgBoxResult::Cancel);
+    QTest::newRow("draft, Yes needs a name") << true << int(MsgBoxResult::Yes);
+    QTest::newRow("draft, No") << true << int(MsgBoxResult::No);
+}
+
+// Text typed into the paragraph window is never replaced by a pick without
+// a question: Yes stores it first, No drops it for good, Cancel keeps it
+// with its own entry current.
+void tst_frmRichText_paragraphs::pickAsksBeforeReplacingTypedText()
+{
+    QFETCH(bool, draft);
+    QFETCH(int, answer);
+    const auto said = MsgBoxResult(answer);
+    const QString added = QStringLiteral(" Seams rolled twice.");
+    if (!draft)
+        pick("Torch Down");
+    const QString stored = w->myrtf1->Text();
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w->myrtf1, added);
+    const QString typed = w->myrtf1->Text();
+    const QByteArray before = fileBytes(libraryPath());
+    ScriptedPrompts prompts;
+    ScriptedMessageBoxes boxes({said});
+    pick("Shake Tune-up");
+    QVERIFY(prompts.asked().isEmpty());
+    QCOMPARE(boxes.asked().value(0).prompt,
+             draft ? QString("Save as a new paragraph ?") : QString("Save the changes to Torch Down ?"));
+    QCOMPARE(boxes.asked().value(0).style, vbYesNoCancel + vbExclamation);
+    const bool keeps = said == MsgBoxResult::Cancel || (draft && said == MsgBoxResult::Yes);
+    if (keeps) {
+        QCOMPARE(w->myrtf1->Text(), typed);
+        QCOMPARE(w->cboProposal->ListIndex(), draft ? -1 : 2);
+        QCOMPARE(w->cboProposal->Text(), draft ? QString() : QString("Torch Down"));
+        QCOMPARE(fileBytes(libraryPath()), before);
+        QVERIFY(gParagraphsChanged);
+        QCOMPARE(boxes.asked().size(), draft ? 2 : 1); // a draft's Yes asks for a name
+        return;
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(!gParagraphsChanged);
+    QCOMPARE(w->cboProposal->ListIndex(), 3);
+    QVERIFY(w->myrtf1->Text().startsWith(QString::fromUtf8("\u2022\tReplace broken")));
+    QCOMPARE(fileBytes(libraryPath()) != before, said == MsgBoxResult::Yes);
+    // What the file holds, picked again without a question.
+    if (!draft) {
+        pick("Torch Down");
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(w->myrtf1->Text(), said == MsgBoxResult::Yes ? typed : stored);
+    }
 }
 
 // Typed name while a paragraph is current; the list holds "Torch Down" and "Shake Tune-up".

@@ -378,7 +378,12 @@ void tst_frmRichText_sentences::freeDocumentRuleAppliesTheLineFormat()
     QCOMPARE(w->myrtf1->Text(), QString("Dear Dana,\r\n\r\nRemove solar"));
     QCOMPARE(w->myrtf1->SelStart(), int(w->myrtf1->Text().size()));
     // After a paragraph pick, its last line's format goes to each new last line.
-    w->cboProposal->setListIndex(2);
+    // The pick replaces text the library does not hold: asked first, No drops it.
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        w->cboProposal->setListIndex(2);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
     QCOMPARE(w->mLineFormatLeftIndent, 360);
     gDocTextChanged = true;
     pickSentence("Nail off all loose sheathing");

@@ -14,9 +14,11 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/FreshRun.h"
 #include "support/FullDisk.h"
 #include "support/GridClicks.h"
 #include "support/MenuClicks.h"
+#include "support/ParagraphLooks.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
@@ -45,6 +47,8 @@ private slots:
     void storeTestsForTheClose();
     void failedSaveLeavesTheDocumentUnsaved();
     void newAsksAboutTheWritersDocument();
+    void lastLineKeepsItsFormat_data();
+    void lastLineKeepsItsFormat();
     void jobCommandsAskAboutTheWritersDocument_data();
     void jobCommandsAskAboutTheWritersDocument();
     void createSeeAsksAboutTheWritersDocument_data();
@@ -474,6 +478,61 @@ void tst_frmRichText_store::newAsksAboutTheWritersDocument()
     QVERIFY(gProposalSaved);
     w = Forms::get<frmRichText>();
     QCOMPARE(reopened(QStringLiteral("Proposal")).contains(QLatin1String("Price good for 30 days.")), true);
+}
+
+enum class LineFormat { Centred, Indented, Bulleted, TabStops };
+Q_DECLARE_METATYPE(LineFormat)
+
+void tst_frmRichText_store::lastLineKeepsItsFormat_data()
+{
+    QTest::addColumn<LineFormat>("format");
+    QTest::addColumn<QString>("shown"); // part of the line's look
+    QTest::newRow("centred") << LineFormat::Centred << "align 2 ";
+    QTest::newRow("indented") << LineFormat::Indented << "indent 1440/";
+    QTest::newRow("bulleted") << LineFormat::Bulleted << "bullet 1";
+    QTest::newRow("tab stops") << LineFormat::TabStops << "tabs 720,2880";
+}
+
+// A line added at the end of a saved job's Proposal and formatted, stored
+// by Main and Yes: the job opened in a fresh run shows every line of the
+// document with its own format, the last one too.
+void tst_frmRichText_store::lastLineKeepsItsFormat()
+{
+    QFETCH(LineFormat, format);
+    QFETCH(QString, shown);
+    const QString job = savedJob();
+    QVERIFY(!job.isEmpty());
+    proposalWithALine();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->myrtf1, Qt::Key_Return);
+    QTest::keyClicks(w->myrtf1, QStringLiteral("Indented"));
+    switch (format) {
+    case LineFormat::Centred: w->myrtf1->setSelAlignment(2); break;
+    case LineFormat::Indented: w->myrtf1->setSelIndent(1440); break;
+    case LineFormat::Bulleted: w->myrtf1->setSelBullet(true); break;
+    case LineFormat::TabStops:
+        w->myrtf1->setSelTabCount(2);
+        w->myrtf1->setSelTabs(0, 720);
+        w->myrtf1->setSelTabs(1, 2880);
+        break;
+    }
+    const QStringList looks = paragraphLooks(w->myrtf1);
+    QVERIFY2(looks.last().contains(shown), qPrintable(looks.last()));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QMenu *file = w->menuBar()->actions().first()->menu();
+        QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("xxmnuMain"))));
+        QCOMPARE(boxes.asked().value(0).prompt, QStringLiteral("Save this Proposal ?"));
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QVERIFY(gLastSaveSucceeded);
+
+    startFreshRun();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->FileOpen(job));
+    w = Forms::get<frmRichText>();
+    w->LoadSavedDocument(QStringLiteral("Proposal"));
+    QCOMPARE(paragraphLooks(w->myrtf1), looks);
 }
 
 void tst_frmRichText_store::jobCommandsAskAboutTheWritersDocument_data()

@@ -302,14 +302,19 @@ void tst_RichTextBox::selRtfInsertion_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QList<int>>("aligns"); // per paragraph
+    QTest::addColumn<bool>("whole");        // whole paragraphs: a stored section
     const QString one = kHead + "\\pard\\qr X\\par}";
     const QString two = kHead + "\\pard\\qr X\\par\\pard\\qc Y\\par}";
-    QTest::newRow("one para, start") << one << 0 << "Xt1t2" << 1 << QList<int>{0};
-    QTest::newRow("one para, middle") << one << 2 << "t1Xt2" << 3 << QList<int>{0};
-    QTest::newRow("two paras, middle") << two << 2 << "t1X\r\nYt2" << 6 << QList<int>{1, 0};
-    QTest::newRow("two paras, end") << two << 4 << "t1t2X\r\nY" << 8 << QList<int>{1, 0};
-    QTest::newRow("ends with break") << kHead + "X\\par\\par}" << 2 << "t1X\r\nt2" << 5 << QList<int>{0, 0};
-    QTest::newRow("plain text") << QString("P\r\nQ") << 2 << "t1P\r\nQt2" << 6 << QList<int>{0, 0};
+    QTest::newRow("one para, start") << one << 0 << "Xt1t2" << 1 << QList<int>{0} << false;
+    QTest::newRow("one para, middle") << one << 2 << "t1Xt2" << 3 << QList<int>{0} << false;
+    QTest::newRow("two paras, middle") << two << 2 << "t1X\r\nYt2" << 6 << QList<int>{1, 0} << false;
+    QTest::newRow("two paras, end") << two << 4 << "t1t2X\r\nY" << 8 << QList<int>{1, 0} << false;
+    QTest::newRow("ends with break") << kHead + "X\\par\\par}" << 2 << "t1X\r\nt2" << 5 << QList<int>{0, 0} << false;
+    QTest::newRow("plain text") << QString("P\r\nQ") << 2 << "t1P\r\nQt2" << 6 << QList<int>{0, 0} << false;
+    // A section or document put back: its last paragraph keeps its own
+    // format, not the one of the line it lands in.
+    QTest::newRow("two paras, end, whole") << two << 4 << "t1t2X\r\nY" << 8 << QList<int>{1, 2} << true;
+    QTest::newRow("one para, start, whole") << one << 0 << "Xt1t2" << 1 << QList<int>{1} << true;
 }
 
 void tst_RichTextBox::selRtfInsertion()
@@ -320,7 +325,11 @@ void tst_RichTextBox::selRtfInsertion()
     RichTextBox box;
     box.setText("t1t2");
     box.setSelStart(at);
-    box.setSelRTF(fragment);
+    QFETCH(bool, whole);
+    if (whole)
+        box.setSelRTFParagraphs(fragment);
+    else
+        box.setSelRTF(fragment);
     QTEST(box.Text(), "text");
     QTEST(box.SelStart(), "caret");
     QCOMPARE(box.SelLength(), 0);

@@ -5,6 +5,8 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPager.h"
+#include "support/GlyphInk.h"
+#include "support/PdfText.h"
 
 #include <QPainter>
 #include <QProcess>
@@ -96,6 +98,7 @@ private slots:
     void initTestCase();
     void printedPagesArePreviewPages();
     void bitmapFaceTextPrintsWhole();
+    void lineAcrossAPageBreakPrintsOnce();
     void recordedJobHasOnePagePerCall();
     void previewPicturesBreakAsThePrinterDoes();
 
@@ -139,6 +142,35 @@ void tst_RichTextPrinting::printedPagesArePreviewPages()
                                                         QString::number(breakPage + 1), path, "-"}));
     QVERIFY(!broken.isEmpty());
     QCOMPARE(broken.first(), QString("Para090"));
+}
+
+// A page break inside a paragraph: each page's text holds its own lines
+// only, so every word is in the PDF once, in order.
+void tst_RichTextPrinting::lineAcrossAPageBreakPrintsOnce()
+{
+    QString words;
+    for (int i = 1; i <= 900; ++i)
+        words += QStringLiteral("Para%1 ").arg(i, 3, 10, QChar('0'));
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 " + words + "\\par}");
+    const QString path = m_dir.filePath("long.pdf");
+    Printer printer(std::make_shared<PdfPrinterDevice>(path), 0);
+    QRect rc;
+    const int printed = printBox(box, printer, rc);
+    QVERIFY2(printed >= 2, qPrintable(QString::number(printed)));
+    QStringList all;
+    for (int page = 1; page <= printed; ++page) {
+        const QStringList onPage =
+            tokens(run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"}));
+        QVERIFY2(!onPage.isEmpty(), qPrintable(QString::number(page)));
+        all << onPage;
+    }
+    QCOMPARE(all, tokens(words));
+    // On paper too: page 2 starts at the top of its text area, nothing above.
+    const QImage page2 = pdfPage(path, 2);
+    QVERIFY(!page2.isNull());
+    QVERIFY(inkIn(page2, QRect(0, 0, page2.width(), 90)).isEmpty());
+    QVERIFY(!inkIn(page2, QRect(0, 90, page2.width(), 40)).isEmpty());
 }
 
 // Text a user set in "MS Sans Serif", a bitmap face, reaches the PDF whole.
