@@ -106,6 +106,7 @@ private:
     QString jobFile() const { return m_dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
     TEGDESK *desk();
     frmDetailCost *go(TEGDESK *w);
+    frmDetailCost *priceDetailJob();
     void saveDetailJob(const QString &total = kOldTotal);
     void change(QWidget *options, const QString &setting);
 };
@@ -149,16 +150,25 @@ frmDetailCost *tst_frmOptionsDetailCost::go(TEGDESK *w)
     return d;
 }
 
-// A job priced in detail, one line of each kind, saved.
-void tst_frmOptionsDetailCost::saveDetailJob(const QString &total)
+// The customer typed, Go, one line of each kind in the detail costing.
+frmDetailCost *tst_frmOptionsDetailCost::priceDetailJob()
 {
     TEGDESK *w = desk();
     QTest::keyClicks(w->txtFname, "Rosa");
     QTest::keyClicks(w->txtLname, "Delgado");
     QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
     frmDetailCost *d = go(w);
+    if (d)
+        typeOneLineOfEach(d);
+    return d;
+}
+
+// A job priced in detail, one line of each kind, saved.
+void tst_frmOptionsDetailCost::saveDetailJob(const QString &total)
+{
+    TEGDESK *w = desk();
+    frmDetailCost *d = priceDetailJob();
     QVERIFY(d);
-    typeOneLineOfEach(d);
     QCOMPARE(d->gridJobCostTotal->TextMatrix(7, 2), total);
     d->cmdToolBar[0]->click(); // Back
     QVERIFY(showActive(w));
@@ -422,12 +432,8 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
         no << Qt::Key_N;
     KeyedBoxes boxes(no);
     TEGDESK *w = desk();
-    QTest::keyClicks(w->txtFname, "Rosa");
-    QTest::keyClicks(w->txtLname, "Delgado");
-    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
-    frmDetailCost *d = go(w);
+    frmDetailCost *d = priceDetailJob();
     QVERIFY(d);
-    typeOneLineOfEach(d);
     const QStringList shown = ratesAndTotal(d->gridJobCostTotal);
     const QString labourTax = taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1);
     const QString materialTax = taxLine(d->RightGrid, d->FirstTotalRow() + 1);
