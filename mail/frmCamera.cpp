@@ -94,6 +94,12 @@ void frmCamera::OpenFromTegdesk(QWidget *opener)
     bringToTop();
 }
 
+// The notice is a window of its own: it goes with the button.
+frmCamera::~frmCamera()
+{
+    delete mNotice.data();
+}
+
 // Until the user has placed it, the button stands near the top right of the
 // window that opened it, over none of its controls.
 void frmCamera::besideOpener(QWidget *opener)

@@ -16,6 +16,7 @@ class frmCamera : public QWidget, public Forms::UnloadCode {
     Q_OBJECT
 public:
     explicit frmCamera(QWidget *parent = nullptr);
+    ~frmCamera() override;
     // Its place is written whenever it is unloaded, the end of the run
     // included; once, though the close box and the unload both come.
     void runUnloadCode() override;
