@@ -559,16 +559,9 @@ void tst_frmPhone::lettersTheFileCannotHoldAreRefused()
     QCOMPARE(w->txtFirstName->Text(), QStringLiteral("Zo\u00EB"));
     // A paste holding one such letter is refused whole, in the notes too.
     for (TextBox *box : {w->txtStreet, w->txtNotes}) {
-        QToolTip::hideText();
-        box->setFocus();
-        QGuiApplication::clipboard()->setText(QStringLiteral("1 Gda\u0144sk St"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box->Text(), QString());
-        QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0144")));
+        QVERIFY(pasteIsRefused(box, QStringLiteral("1 Gda\u0144sk St"), QStringLiteral("\u0144")));
     }
-    w->txtStreet->setFocus();
-    QGuiApplication::clipboard()->setText("1 Gdansk St");
-    QTest::keyClick(w->txtStreet, Qt::Key_V, Qt::ControlModifier);
+    pasteInto(w->txtStreet, "1 Gdansk St");
     click(w->cmdSave);
 
     QCOMPARE(CustomerFile().RecordCount(), 1);

@@ -93,6 +93,7 @@ private:
     frmDetailCost *go(TEGDESK *w);
     void typeMiscPrice(frmDetailCost *d, const QString &price);
     bool pricedInDetail(TEGDESK *w);
+    bool savedInDetail(TEGDESK *w);
     void openByMenu(TEGDESK *w, const QString &path);
     // File > Recent Files, then its entry at index, by mouse.
     void pickRecent(TEGDESK *w, int index);
@@ -163,6 +164,16 @@ bool tst_TEGDESK_jobSettings::pricedInDetail(TEGDESK *w)
     return showActive(w);
 }
 
+// The customer typed, priced in detail, saved by Ctrl+S.
+bool tst_TEGDESK_jobSettings::savedInDetail(TEGDESK *w)
+{
+    typeCustomer(w);
+    if (!pricedInDetail(w))
+        return false;
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    return QFile::exists(jobFile());
+}
+
 void tst_TEGDESK_jobSettings::openByMenu(TEGDESK *w, const QString &path)
 {
     Dialogs::ScriptedDialogs files({Dialogs::Answer::file(path)});
@@ -208,10 +219,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
     startRun();
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeCustomer(w);
-    QVERIFY(pricedInDetail(w));
-    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(QFile::exists(jobFile()));
+    QVERIFY(savedInDetail(w));
     const QString other = m_dir.path() + QStringLiteral("/Other job.bid");
     QVERIFY(QFile::copy(jobFile(), other));
 
@@ -369,10 +377,7 @@ void tst_TEGDESK_jobSettings::recapShowsTheRatesInForce()
     startRun();
     TEGDESK *w = desk();
     ScriptedMessageBoxes quiet;
-    typeCustomer(w);
-    QVERIFY(pricedInDetail(w));
-    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(QFile::exists(jobFile()));
+    QVERIFY(savedInDetail(w));
 
     putFile(gMyPath + "/Appsettings.ini", settings("0.15", false, "0.08"));
     startRun();

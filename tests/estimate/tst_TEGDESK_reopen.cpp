@@ -363,16 +363,9 @@ void tst_TEGDESK_reopen::lettersTheFilesCannotHoldAreRefused()
     QTest::keyClicks(w->txtFname, "Zo");
     typeLetters(w->txtFname, QStringLiteral("\u00EB"));
     for (TextBox *box : {w->txtAddress, w->txtNotes}) {
-        QToolTip::hideText();
-        box->setFocus();
-        QGuiApplication::clipboard()->setText(QStringLiteral("1 Gda\u0144sk St"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(box->Text(), QString());
-        QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u0144")));
+        QVERIFY(pasteIsRefused(box, QStringLiteral("1 Gda\u0144sk St"), QStringLiteral("\u0144")));
     }
-    w->txtAddress->setFocus();
-    QGuiApplication::clipboard()->setText("1 Gdansk St");
-    QTest::keyClick(w->txtAddress, Qt::Key_V, Qt::ControlModifier);
+    pasteInto(w->txtAddress, "1 Gdansk St");
     // A material name goes to the same record.
     clickCell(w->Grid, 2, 1);
     QVERIFY(w->txtOne->isVisible());
