@@ -115,8 +115,9 @@ void tst_CustomerFile::addWritesAfterTheLastRecord_data()
     QTest::addColumn<int>("at");
     QTest::newRow("empty") << 0 << 0;
     QTest::newRow("7 records") << 7 * 869 << 6083;
-    QTest::newRow("3 + 434 bytes counts 3") << 3041 << 2607;
-    QTest::newRow("3 + 435 bytes counts 4") << 3042 << 3476;
+    QTest::newRow("3 + 434 bytes: the cut record is kept") << 3041 << 3476;
+    QTest::newRow("3 + 435 bytes: the cut record is kept") << 3042 << 3476;
+    QTest::newRow("3 + 2 bytes: the stub is kept") << 2609 << 3476;
 }
 
 void tst_CustomerFile::addWritesAfterTheLastRecord()
@@ -135,7 +136,7 @@ void tst_CustomerFile::addWritesAfterTheLastRecord()
     QCOMPARE(after.mid(at, 3), QByteArray("x10"));
     QCOMPARE(after.at(at + 213), 'N');
     QCOMPARE(after.at(at + 629), 'L');
-    // Whole records before it stay; a short one is completed with blanks.
+    // Every byte before it stays; a short record is completed with blanks.
     const int kept = qMin(length, at);
     QCOMPARE(after.left(kept), before.left(kept));
     QCOMPARE(after.mid(kept, at - kept), QByteArray(at - kept, ' '));
