@@ -144,10 +144,11 @@ QString CustomerFile::FlawNotice(const Flaws &flaws) const
                     .arg(Size)
                 + crlf;
     if (!flaws.unmarked.isEmpty())
-        text += (flaws.unmarked.size() == 1 ? QStringLiteral("Record ") : QStringLiteral("Records "))
-                + numberList(flaws.unmarked)
-                + (flaws.unmarked.size() == 1 ? QStringLiteral(" does") : QStringLiteral(" do"))
-                + QStringLiteral(" not begin as a contact of the address book does.") + crlf;
+        text += (flaws.unmarked.size() == 1
+                     ? QStringLiteral("Record %1 is not laid out as a contact, so it is not listed.")
+                     : QStringLiteral("Records %1 are not laid out as contacts, so they are not listed."))
+                    .arg(numberList(flaws.unmarked))
+                + crlf;
     return text + QStringLiteral("Nothing in the file has been changed: what could be read is listed, the rest is "
                                  "kept as it is, and a new contact is saved after the last record.");
 }
