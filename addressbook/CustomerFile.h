@@ -54,9 +54,10 @@ public:
     // (Marked false) holds nothing, so that no list shows it.
     QList<CustomerRecord> ReadNames(const QString &category) const;
     // visit(record number, record) for each live, undamaged record of the
-    // category (one letter) that mayMatch lets through (given the stored bytes and
-    // how many of them the record has), in file order, each holding what a
-    // list needs (CustomerRecord::decodeNames); no list of them is kept.
+    // category (one letter) that mayMatch lets through (given the stored
+    // bytes and how many of them the record has), in file order, each
+    // holding what a list needs (CustomerRecord::decodeNames); no list of
+    // them is kept.
     void ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
                      const std::function<void(int, const CustomerRecord &)> &visit) const;
     // Error 63 when the record number is outside the file.
@@ -79,9 +80,9 @@ public:
 
     // The layout check: a missing or empty file and a file whose first
     // record is marked "x10" are current, and so is one whose first mark is
-    // damaged where a later record carries it. A file of whole 547-byte records
-    // is converted, the original kept as Customer.dat.bak (.bak2, ... when
-    // one exists). Any other file, or a conversion that fails, is left as it
+    // damaged where a later record carries it. A file of whole 547-byte
+    // records is converted, the original kept as Customer.dat.bak (.bak2, ...
+    // when one exists). Any other file, or a conversion that fails, is left as it
     // is and the user is told; the answer is then false.
     static bool ConvertUdtifNeeded(const QString &path = DefaultPath());
     // Writes newFile whole from source's older records and reads it back;
