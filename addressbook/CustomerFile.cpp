@@ -11,9 +11,13 @@
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -74,6 +78,97 @@ int CustomerFile::RecordCountFor(qint64 length)
 int CustomerFile::RecordCount() const
 {
     return RecordCountFor(QFileInfo(m_path).size());
+}
+
+bool CustomerFile::Marked(const char *data, qsizetype available)
+{
+    return available >= 3 && std::memcmp(data, CustomerRecord::CurrentMark, 3) == 0;
+}
+
+CustomerFile::Flaws CustomerFile::Inspect() const
+{
+    Flaws flaws;
+    if (!FileExists(m_path))
+        return flaws;
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess, f.errorString());
+    const qint64 size = f.size();
+    if (size % Size != 0) {
+        flaws.cutRecord = int(size / Size) + 1;
+        flaws.cutBytes = size % Size;
+    }
+    // Only the marks are wanted: a block of records at a time, no copy kept.
+    constexpr int Block = 256;
+    QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
+    int n = 0;
+    for (qint64 got; (got = f.read(block.data(), block.size())) > 0;) {
+        for (qint64 at = 0; at < got; at += Size) {
+            ++n;
+            // A stub too short to hold a mark is told as cut only.
+            if (got - at >= 3 && !Marked(block.constData() + at, got - at))
+                flaws.unmarked.append(n);
+        }
+    }
+    return flaws;
+}
+
+namespace {
+
+// "7", "7 and 12", "7, 12 and 40"; past ten numbers, how many more.
+QString numberList(const QList<int> &numbers)
+{
+    constexpr int Shown = 10;
+    QStringList parts;
+    for (int i = 0; i < numbers.size() && i < Shown; ++i)
+        parts << QString::number(numbers[i]);
+    if (numbers.size() > Shown)
+        parts << QStringLiteral("%1 more").arg(numbers.size() - Shown);
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+} // namespace
+
+QString CustomerFile::FlawNotice(const Flaws &flaws) const
+{
+    if (!flaws.any())
+        return {};
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The address book file ") + QDir::toNativeSeparators(m_path)
+                   + QStringLiteral(" is damaged.") + crlf;
+    if (flaws.cutRecord)
+        text += QStringLiteral("Record %1, the last, is cut short: only %2 of its %3 bytes are in the file.")
+                    .arg(flaws.cutRecord)
+                    .arg(flaws.cutBytes)
+                    .arg(Size)
+                + crlf;
+    if (!flaws.unmarked.isEmpty())
+        text += (flaws.unmarked.size() == 1
+                     ? QStringLiteral("Record %1 is not laid out as a contact, so it is not listed.")
+                     : QStringLiteral("Records %1 are not laid out as contacts, so they are not listed."))
+                    .arg(numberList(flaws.unmarked))
+                + crlf;
+    return text + QStringLiteral("Nothing in the file has been changed: what could be read is listed, the rest is "
+                                 "kept as it is, and a new contact is saved after the last record.");
+}
+
+void CustomerFile::TellFlaws() const
+{
+    static QSet<QString> told;
+    QString notice;
+    try {
+        notice = FlawNotice(Inspect());
+    } catch (const AppError &) {
+        return;
+    }
+    const QFileInfo info(m_path);
+    const QString state = notice + QString::number(info.size()) + QLatin1Char('@')
+                          + QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (notice.isEmpty() || told.contains(state))
+        return;
+    told.insert(state);
+    tellUser(notice);
 }
 
 QByteArray CustomerFile::readBytes() const
@@ -164,7 +259,9 @@ QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
     QList<CustomerRecord> records;
     records.reserve(RecordCount());
     readRecords(m_path, [&](const char *data, qint64 available, int) {
-        CustomerRecord::decodeForList(records.emplaceBack(), category, data, available);
+        CustomerRecord &record = records.emplaceBack();
+        if (Marked(data, available))
+            CustomerRecord::decodeForList(record, category, data, available);
     });
     return records;
 }
@@ -178,7 +275,8 @@ void CustomerFile::ForEachLive(const QString &category, const std::function<bool
     if (letter.size() != 1)
         return;
     readRecords(m_path, [&](const char *data, qint64 available, int n) {
-        if (available > 629 && data[629] == letter[0] && data[213] != 'Y' && mayMatch(data, available))
+        if (available > 629 && data[629] == letter[0] && data[213] != 'Y' && Marked(data, available)
+            && mayMatch(data, available))
             visit(n, CustomerRecord::decodeNames(data, available));
     });
 }
@@ -209,20 +307,20 @@ void CustomerFile::EnsureExists() const
 // copy's rename, so that a program writing at the same time lays its record
 // into the file as this one left it, and this one into that one's.
 
-// A cut last record is completed with blanks; a stub too short to count
-// is overwritten.
+// Every byte of a cut last record is kept, however few: the record is
+// completed with blanks and the new one goes after it.
 int CustomerFile::Add(const CustomerRecord &record) const
 {
-    int count = 0;
+    qint64 count = 0;
     {
         const savefile::FileLock lock(m_path);
-        count = RecordCount();
-        if (count == std::numeric_limits<qint32>::max())
+        count = (QFileInfo(m_path).size() + Size - 1) / Size;
+        if (count >= std::numeric_limits<qint32>::max())
             Raise(ErrNo::BadRecordNumber);
-        overwrite(qint64(count) * Size, record.encode());
+        overwrite(count * Size, record.encode());
     }
     copyToFlash();
-    return count + 1;
+    return int(count + 1);
 }
 
 bool CustomerFile::Write(int recordNumber, const CustomerRecord &record) const
@@ -289,6 +387,23 @@ bool inCurrentLayout(const QString &path)
     }
 }
 
+// Whether a record after the first begins with the layout mark: then the
+// file is in the current layout and only its first mark is damaged.
+bool markedLater(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (qint64 at = Size; at + 3 <= f.size(); at += Size) {
+        char mark[3];
+        if (!f.seek(at) || f.read(mark, 3) != 3)
+            return false;
+        if (CustomerFile::Marked(mark, 3))
+            return true;
+    }
+    return false;
+}
+
 // Empty once the file is in the current layout; else what the user is told.
 QString convertedIfNeeded(const QString &path)
 {
@@ -301,7 +416,7 @@ QString convertedIfNeeded(const QString &path)
     } catch (const AppError &e) {
         return file + QStringLiteral(" could not be read:\r\n") + e.description();
     }
-    if (size == 0 || head.startsWith(CustomerRecord::CurrentMark))
+    if (size == 0 || head.startsWith(CustomerRecord::CurrentMark) || markedLater(path))
         return {};
     if (size % OldCustomerRecord::Size != 0)
         return file + QStringLiteral(" is not in a layout this program knows.\r\nIt has not been changed.");

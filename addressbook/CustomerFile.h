@@ -25,6 +25,24 @@ public:
     static int RecordCountFor(qint64 length);
     int RecordCount() const;
 
+    // What is wrong with the file as it stands: whole records that do not
+    // begin with the layout mark (damaged; never listed, never written), and
+    // a last record cut short. Both are kept as they are.
+    struct Flaws {
+        QList<int> unmarked;
+        int cutRecord = 0;     // its number; 0: the file ends with a whole record
+        qint64 cutBytes = 0;   // how many of its bytes are there
+        bool any() const { return cutRecord != 0 || !unmarked.isEmpty(); }
+    };
+    Flaws Inspect() const;
+    // What the user is told of them: the file, what is wrong, what is kept.
+    QString FlawNotice(const Flaws &flaws) const;
+    // Tells the user of the file's flaws once a run for each state of the
+    // file; a file it cannot read is left to the reading that follows.
+    void TellFlaws() const;
+    // Whether a stored record begins with the layout mark.
+    static bool Marked(const char *data, qsizetype available);
+
     // Every record in file order (record n is element n - 1); a missing file
     // has none. A short last record reads with its missing bytes blank.
     // With namesOnly, each record holds only what a list needs
@@ -32,12 +50,14 @@ public:
     QList<CustomerRecord> ReadAll(bool namesOnly = false) const;
     // Every record in file order for the list of one category: records of
     // that category hold what the list needs (CustomerRecord::decodeNames),
-    // the others only their category and deleted mark.
+    // the others only their category and deleted mark; a damaged record
+    // (Marked false) holds nothing, so that no list shows it.
     QList<CustomerRecord> ReadNames(const QString &category) const;
-    // visit(record number, record) for each live record of the category
-    // (one letter) that mayMatch lets through (given the stored bytes and
-    // how many of them the record has), in file order, each holding what a
-    // list needs (CustomerRecord::decodeNames); no list of them is kept.
+    // visit(record number, record) for each live, undamaged record of the
+    // category (one letter) that mayMatch lets through (given the stored
+    // bytes and how many of them the record has), in file order, each
+    // holding what a list needs (CustomerRecord::decodeNames); no list of
+    // them is kept.
     void ForEachLive(const QString &category, const std::function<bool(const char *, qsizetype)> &mayMatch,
                      const std::function<void(int, const CustomerRecord &)> &visit) const;
     // Error 63 when the record number is outside the file.
@@ -49,7 +69,8 @@ public:
     // Creates an empty file when there is none.
     void EnsureExists() const;
     // Writes the record after the last one as the file stands, and returns
-    // its number.
+    // its number. A last record cut short is kept: it is completed with
+    // blanks and the new one goes after it.
     int Add(const CustomerRecord &record) const;
     // Rewrites record recordNumber in place; false when the file holds
     // these very bytes there already, and nothing was written.
@@ -58,9 +79,10 @@ public:
     void MarkDeleted(int recordNumber) const;
 
     // The layout check: a missing or empty file and a file whose first
-    // record is marked "x10" are current. A file of whole 547-byte records
-    // is converted, the original kept as Customer.dat.bak (.bak2, ... when
-    // one exists). Any other file, or a conversion that fails, is left as it
+    // record is marked "x10" are current, and so is one whose first mark is
+    // damaged where a later record carries it. A file of whole 547-byte
+    // records is converted, the original kept as Customer.dat.bak (.bak2, ...
+    // when one exists). Any other file, or a conversion that fails, is left as it
     // is and the user is told; the answer is then false.
     static bool ConvertUdtifNeeded(const QString &path = DefaultPath());
     // Writes newFile whole from source's older records and reads it back;

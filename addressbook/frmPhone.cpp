@@ -401,6 +401,7 @@ void frmPhone::Form_Load()
     }
     if (mUnusable)
         return;
+    CustomerFile().TellFlaws();
     tickView(gSavingEstimate ? gSaveByMode : gAddressBookView);
     if (!gSavingEstimate)
         FormSize();
@@ -660,8 +661,9 @@ bool frmPhone::contactEdited() const
     return contactTexts() != mStoredContact;
 }
 
-// Exit and the close box ask once about a typed contact; false keeps the
-// window open (Cancel, or a save that did not write it).
+// Exit, the close box and every command that puts another contact or none
+// in the boxes ask once about a typed contact; false keeps it there
+// (Cancel, or a save that did not write it).
 bool frmPhone::askToSaveContact()
 {
     if (!contactEdited())

@@ -179,6 +179,9 @@ private:
     void tickView(int view);
     int view() const { return gAddressBookView; }
     QList<TextBox *> contactBoxes() const;
+    // The record the boxes were read from or last written to; 0 while they
+    // hold a new contact or none. A save writes this record or a new one.
+    qint32 mShownRecord = 0;
     // The contact boxes as last shown from the file or written to it.
     QStringList mStoredContact;
     QStringList contactTexts() const;
@@ -186,6 +189,10 @@ private:
     // Typed changes that Save would keep and the file does not hold yet.
     bool contactEdited() const;
     bool askToSaveContact();
+    // Before the boxes take another contact or none; false: they stay.
+    bool mayReplaceContact();
+    // The list row of a record; -1 when it has none.
+    int rowOfRecord(qint32 recordNumber) const;
     void symbolFilter_KeyPress(int &KeyAscii);
     void txtPhone_KeyPress(int &KeyAscii);
     void insertIntoEstimate();

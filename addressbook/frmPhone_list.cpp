@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/listcollation.h"
 #include "platform/runtime/AppError.h"
@@ -66,6 +67,16 @@ QString frmPhone::RowText(const CustomerRecord &record, int view)
 
 void frmPhone::optView_Click(int view)
 {
+    if (!mayReplaceContact()) {
+        // The view clicked is given back: list and boxes stay as they are.
+        OptionButton *options[] = {optCompany, optLastName, optSupplier, optPersonal};
+        if (this->view() >= 0 && this->view() <= 3) {
+            mLoading = true;
+            options[this->view()]->setValue(true);
+            mLoading = false;
+        }
+        return;
+    }
     cmdInsert->setEnabled(view == 0 || view == 1);
     // The estimate's save-by mode is its own: the views change only the list.
     gAddressBookView = qint16(view);
@@ -202,6 +213,7 @@ void frmPhone::ClearTextBoxes()
 {
     for (TextBox *box : contactBoxes())
         box->setText(QString());
+    mShownRecord = 0;
     markContactStored();
 }
 
@@ -220,6 +232,8 @@ void frmPhone::sFormActivate()
 
 void frmPhone::cmdNew_click()
 {
+    if (!mayReplaceContact())
+        return;
     gAddressBookAction = QStringLiteral("A");
     sFormActivate();
     txtDate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
@@ -232,12 +246,15 @@ void frmPhone::txtDate_DblClick()
 
 bool frmPhone::update()
 {
-    gAddressBookAction = QStringLiteral("U");
     if (lstEmployee->ListIndex() < 0) {
+        gAddressBookAction = QStringLiteral("U");
         MsgBox(QStringLiteral("Select record from the list"), MsgBoxStyle::vbInformation,
                QStringLiteral("No record selected"));
         return false;
     }
+    if (!mayReplaceContact())
+        return false;
+    gAddressBookAction = QStringLiteral("U");
     sFormActivate();
     cmdMap->setToolTipText(QStringLiteral("Get a map to:\r\n") + txtStreet->Text() + QStringLiteral(",")
                            + txtCity->Text());
@@ -256,6 +273,7 @@ void frmPhone::ReadSelectedRecord()
         if (CustomerRecord *kept = known(n))
             *kept = mRecord;
         DisplayData();
+        mShownRecord = n;
     } catch (const AppError &e) {
         reportError(QStringLiteral("Sub ReadSelectedRecord"), 0, e.number(), e.description());
     }
@@ -317,6 +335,7 @@ bool frmPhone::ActionToPerform()
             mRecord = CustomerRecord::blank();
             SaveData();
             WriteRecord();
+            mShownRecord = mRecordNumber;
             markContactStored();
             line = 20;
             const int before = lstEmployee->ListCount();
@@ -328,17 +347,24 @@ bool frmPhone::ActionToPerform()
         if (action != QLatin1String("U") && action != QLatin1String("D"))
             return true;
         const int row = lstEmployee->ListIndex();
-        if (row < 0)
+        // An update files the shown contact in its own record, whatever row
+        // is chosen; a delete takes the chosen row's.
+        const qint32 n = action == QLatin1String("U") && mShownRecord > 0 ? mShownRecord
+                         : row >= 0                                      ? lstEmployee->ItemData(row)
+                                                                         : 0;
+        if (n <= 0)
             return true;
         line = 30;
-        mRecordNumber = lstEmployee->ItemData(row);
+        mRecordNumber = n;
         mRecord = CustomerFile().Read(mRecordNumber);
         if (action == QLatin1String("U")) {
             line = 40;
             SaveData();
             WriteRecord();
+            mShownRecord = mRecordNumber;
             markContactStored();
-            lstEmployee->RemoveItem(row);
+            if (const int own = rowOfRecord(mRecordNumber); own >= 0)
+                lstEmployee->RemoveItem(own);
             AddtoList(mRecordNumber);
             lstEmployee->setListIndex(-1);
         } else {
@@ -357,28 +383,34 @@ bool frmPhone::ActionToPerform()
     }
 }
 
-// Finds the row of the contact in the boxes by its stored fields, so that a
-// save never rewrites a different contact whose row text merely begins alike.
+// The contact in the boxes is filed in its own record: the one they were
+// read from or last written to. A new contact is looked up by its stored
+// name fields (views 0 and 1), so that one typed again updates its record;
+// found nowhere, it is added. A row merely chosen, or one whose text only
+// begins alike, is never written over.
 void frmPhone::SelectAddressBookEntry()
 {
+    if (mShownRecord > 0) {
+        lstEmployee->setListIndex(rowOfRecord(mShownRecord));
+        gAddressBookAction = QStringLiteral("U");
+        return;
+    }
     QList<KeyField> key;
-    if (view() == 0) {
-        if (txtCompany->Text().trimmed().isEmpty())
-            return;
+    if (view() == 0 && !txtCompany->Text().trimmed().isEmpty()) {
         key = {{&CustomerRecord::Company, CustomerRecord::CompanyAt, 25, txtCompany}};
     } else if (view() == 1) {
         key = {{&CustomerRecord::LastName, CustomerRecord::LastNameAt, 25, txtLastName},
                {&CustomerRecord::FirstName, CustomerRecord::FirstNameAt, 20, txtFirstName},
                {&CustomerRecord::Street, CustomerRecord::StreetAt, 45, txtStreet}};
-    } else {
-        return;
     }
     auto rowMatches = [&](int row) {
         const CustomerRecord *record = known(lstEmployee->ItemData(row));
         return record && std::all_of(key.begin(), key.end(), [&](const KeyField &k) { return k.matches(*record); });
     };
     int found = -1;
-    if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
+    if (key.isEmpty()) {
+        // Views 2 and 3 look for nothing.
+    } else if (lstEmployee->ListIndex() >= 0 && rowMatches(lstEmployee->ListIndex())) {
         found = lstEmployee->ListIndex();
     } else {
         if (!mListLoaded)
@@ -387,10 +419,30 @@ void frmPhone::SelectAddressBookEntry()
             if (rowMatches(row))
                 found = row;
     }
-    if (found < 0)
-        return;
     lstEmployee->setListIndex(found);
-    gAddressBookAction = QStringLiteral("U");
+    gAddressBookAction = found < 0 ? QStringLiteral("A") : QStringLiteral("U");
+}
+
+int frmPhone::rowOfRecord(qint32 recordNumber) const
+{
+    for (int row = 0; recordNumber > 0 && row < lstEmployee->ListCount(); ++row)
+        if (lstEmployee->ItemData(row) == recordNumber)
+            return row;
+    return -1;
+}
+
+// A typed contact is asked about first; Yes saves it, and the row the user
+// chose stays chosen though the save moves the rows.
+bool frmPhone::mayReplaceContact()
+{
+    if (gSavingEstimate || !contactEdited())
+        return true;
+    const int row = lstEmployee->ListIndex();
+    const qint32 chosen = row >= 0 ? lstEmployee->ItemData(row) : 0;
+    if (!askToSaveContact())
+        return false;
+    lstEmployee->setListIndex(rowOfRecord(chosen));
+    return true;
 }
 
 void frmPhone::cmdSave_Click()
@@ -406,6 +458,9 @@ void frmPhone::cmdDelete_Click()
     if (lstEmployee->ListIndex() < 0) {
         MsgBox(QStringLiteral("Select record to delete"), MsgBoxStyle::vbInformation, QStringLiteral("Delete"));
     } else {
+        // The shown contact's own edits go with it; another's are asked about.
+        if (lstEmployee->ItemData(lstEmployee->ListIndex()) != mShownRecord && !mayReplaceContact())
+            return;
         gAddressBookAction = QStringLiteral("D");
         // A contact the file still holds stays in the boxes.
         if (ActionToPerform())

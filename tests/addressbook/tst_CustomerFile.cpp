@@ -21,12 +21,14 @@ private slots:
     void readAllRoundsAndPadsAShortRecord();
     void aCutLastRecordIsReadAndRewrittenWhole();
     void readNamesDecodesOnlyItsCategory();
+    void aSlippedByteIsToldRecordByRecord();
     void badRecordNumbersAreRefused();
     void failedWriteLeavesTheFileWhole();
     void everyWriteIsCopiedToTheFlashDrive();
     void olderFileIsConvertedWithABackup();
     void conversionLeavesCurrentAndEmptyFilesAlone();
     void fileOfNeitherLayoutIsLeftAlone();
+    void aDamagedFirstMarkIsNoOlderLayout();
     void failedConversionLeavesTheOriginal();
 
 private:
@@ -115,8 +117,9 @@ void tst_CustomerFile::addWritesAfterTheLastRecord_data()
     QTest::addColumn<int>("at");
     QTest::newRow("empty") << 0 << 0;
     QTest::newRow("7 records") << 7 * 869 << 6083;
-    QTest::newRow("3 + 434 bytes counts 3") << 3041 << 2607;
-    QTest::newRow("3 + 435 bytes counts 4") << 3042 << 3476;
+    QTest::newRow("3 + 434 bytes: the cut record is kept") << 3041 << 3476;
+    QTest::newRow("3 + 435 bytes: the cut record is kept") << 3042 << 3476;
+    QTest::newRow("3 + 2 bytes: the stub is kept") << 2609 << 3476;
 }
 
 void tst_CustomerFile::addWritesAfterTheLastRecord()
@@ -135,7 +138,7 @@ void tst_CustomerFile::addWritesAfterTheLastRecord()
     QCOMPARE(after.mid(at, 3), QByteArray("x10"));
     QCOMPARE(after.at(at + 213), 'N');
     QCOMPARE(after.at(at + 629), 'L');
-    // Whole records before it stay; a short one is completed with blanks.
+    // Every byte before it stays; a short record is completed with blanks.
     const int kept = qMin(length, at);
     QCOMPARE(after.left(kept), before.left(kept));
     QCOMPARE(after.mid(kept, at - kept), QByteArray(at - kept, ' '));
@@ -217,6 +220,34 @@ void tst_CustomerFile::readNamesDecodesOnlyItsCategory()
     QVERIFY(names[3].isDeleted());
     QCOMPARE(CustomerFile(path()).ReadNames("C")[1].Company.trimmed(), QString("Acme Roofing"));
     QCOMPARE(CustomerFile(path()).ReadNames("C")[0].LastName, QString());
+}
+
+// One byte slipped into record 3: every later record is out of place, and
+// the file ends one byte into a record. The records out of place are not
+// listed; the notice counts them without naming every one.
+void tst_CustomerFile::aSlippedByteIsToldRecordByRecord()
+{
+    QByteArray bytes = fileOf(20);
+    bytes.insert(2 * 869 + 100, 'z');
+    putFile(path(), bytes);
+    const CustomerFile file(path());
+    const CustomerFile::Flaws flaws = file.Inspect();
+    QList<int> shifted;
+    for (int n = 4; n <= 20; ++n)
+        shifted << n;
+    QCOMPARE(flaws.unmarked, shifted);
+    QCOMPARE(flaws.cutRecord, 21);
+    QCOMPARE(flaws.cutBytes, 1);
+    const QString notice = file.FlawNotice(flaws);
+    QVERIFY(notice.startsWith("The address book file " + QDir::toNativeSeparators(path()) + " is damaged.\r\n"));
+    QVERIFY(notice.contains("Record 21, the last, is cut short: only 1 of its 869 bytes are in the file.\r\n"));
+    QVERIFY(notice.contains("Records 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 and 7 more are not laid out as contacts"));
+    const QList<CustomerRecord> names = file.ReadNames("L");
+    QCOMPARE(names[1].LastName.trimmed(), QString("B"));
+    QCOMPARE(names[3].Category, QString());
+    QCOMPARE(names[3].LastName, QString());
+    QCOMPARE(file.FlawNotice(CustomerFile(path() + ".none").Inspect()), QString());
+    QCOMPARE(fileBytes(path()), bytes);
 }
 
 void tst_CustomerFile::badRecordNumbersAreRefused()
@@ -340,6 +371,22 @@ void tst_CustomerFile::fileOfNeitherLayoutIsLeftAlone()
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY(boxes.asked()[0].prompt.contains("not in a layout"));
     QCOMPARE(fileBytes(path()), QByteArray(1000, 'z'));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Customer.dat"}));
+}
+
+// A current file whose first mark alone is damaged is not converted as an
+// older one, even at a length that would suit one.
+void tst_CustomerFile::aDamagedFirstMarkIsNoOlderLayout()
+{
+    QByteArray bytes = fileOf(1);
+    bytes += QByteArray(546 * 869, ' ');
+    put(bytes, 869, "x10");
+    put(bytes, 0, "x1O");
+    putFile(path(), bytes);
+    ScriptedMessageBoxes boxes;
+    QVERIFY(CustomerFile::ConvertUdtifNeeded(path()));
+    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(fileBytes(path()), bytes);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Customer.dat"}));
 }
 

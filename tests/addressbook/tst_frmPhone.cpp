@@ -240,8 +240,8 @@ void tst_frmPhone::saveLookup_data()
         << 1 << "" << QStringList{"risco", "Tom", "2 B St"} << "";
     QTest::newRow("selected row that matches stays")
         << 1 << "Aldridge Ann, 1 A St" << QStringList{"Aldridge", "Ann", "1 A St"} << "Aldridge Ann, 1 A St";
-    QTest::newRow("selected row that does not match moves")
-        << 1 << "bryant Lee, 3 C St" << QStringList{"Aldridge", "Ann", "1 A St"} << "Aldridge Ann, 1 A St";
+    QTest::newRow("a shown contact typed over as another stays in its own record")
+        << 1 << "bryant Lee, 3 C St" << QStringList{"Aldridge", "Ann", "1 A St"} << "bryant Lee, 3 C St";
 }
 
 void tst_frmPhone::saveLookup()
