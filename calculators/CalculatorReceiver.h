@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <utility>
@@ -11,6 +12,15 @@ class CalculatorReceiver {
 public:
     virtual ~CalculatorReceiver() = default;
     virtual bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) = 0;
+    // The row that holds the line the calculator was opened on, which may
+    // have moved since (rows added or deleted above it); -1 when it is gone.
+    // line is the line's description as it read then.
+    virtual int rowOfLine(const QString &grid, int row, const QString &line) const
+    {
+        (void)grid;
+        (void)line;
+        return row;
+    }
 };
 
 // Where a calculator's result goes: the opener sets the whole of it at once,
@@ -30,4 +40,8 @@ struct CalculatorTarget {
     bool mFromTegdesk = false;
     // The cell Transfer fills, in the words its window shows; empty for none.
     QString mCellName;
+    // The window and line the figure is for: a window loaded since belongs to
+    // another job, and the line is followed when rows move.
+    QPointer<QObject> mOpener;
+    QString mLine;
 };

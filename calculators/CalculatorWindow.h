@@ -28,6 +28,11 @@ public:
     QString mGrid;
     qint16 mRow = 0;
     qint16 mCol = 0;
+    // Set when the opener named its window and line: a window gone since
+    // then is another job's, not a reason to write anywhere.
+    bool mFollowsLine = false;
+    QPointer<QObject> mOpener;
+    QString mLine;
     bool mPicTimesVisible = false;
 
     CalculatorEngine engine;

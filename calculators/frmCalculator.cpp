@@ -5,6 +5,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 
 namespace {
 const QStringList kReceivingGrids = {QStringLiteral("RightGrid"), QStringLiteral("LaborGrid"),
@@ -59,6 +60,9 @@ void frmCalculator::setTarget(const CalculatorTarget &target)
     mRow = target.mRow;
     mCol = target.mCol;
     mFromTegdesk = target.mFromTegdesk;
+    mFollowsLine = !target.mOpener.isNull();
+    mOpener = target.mOpener;
+    mLine = target.mLine;
 }
 
 void frmCalculator::setTransferState()
@@ -111,8 +115,21 @@ void frmCalculator::cmdTransfer_Click()
         window = QStringLiteral("frmDetailCost");
     }
     if (!window.isEmpty()) {
-        if (auto *receiver = dynamic_cast<CalculatorReceiver *>(Forms::find(window)))
-            receiver->receiveCalculatorResult(grid, mRow, mCol, engine.display);
+        QWidget *form = Forms::find(window);
+        auto *receiver = dynamic_cast<CalculatorReceiver *>(form);
+        int row = mRow;
+        if (mFollowsLine) {
+            row = receiver && mOpener == form ? receiver->rowOfLine(grid, mRow, mLine) : -1;
+            if (row < 0) {
+                // Written anywhere else, the figure would price another line or job.
+                MsgBox(QStringLiteral("The line this figure was for is no longer in the list.\r\n"
+                                      "Nothing was transferred."),
+                       MsgBoxStyle::vbExclamation, QStringLiteral("Calculator"));
+                return;
+            }
+        }
+        if (receiver)
+            receiver->receiveCalculatorResult(grid, row, mCol, engine.display);
     }
     close();
 }

@@ -10,6 +10,7 @@
 #include "ui/NumberLimit.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -325,6 +326,22 @@ int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel 
                               bool roundUp)
 {
     return loadMatches(jobCost, priceList, materials, roundUp, true, false, {});
+}
+
+int RowOfLine(const FlexGridModel &grid, int row, const QString &line, int first, int last)
+{
+    last = std::min(last, grid.Rows() - 1);
+    if (row >= first && row <= last && grid.TextMatrix(row, 2) == line)
+        return row;
+    int found = -1;
+    for (int r = first; r <= last; ++r) {
+        if (grid.TextMatrix(r, 2) != line)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = r;
+    }
+    return found;
 }
 
 } // namespace basGridToGrid

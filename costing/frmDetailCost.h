@@ -270,6 +270,8 @@ protected:
     void escapePressed() override;
 
 private:
+    FlexGrid *calculatorGrid(const QString &grid) const;
+    int lastItemRow(const FlexGrid *g) const;
     // Every change of the window's height, in twips: a grown window stays on the work area.
     void fixHeight(int twips);
     static int footRowsHeight(const FlexGrid *g);
@@ -329,6 +331,7 @@ private:
     void txtRightGrid_Change();
     void txtRightGrid_DblClick();
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
+    int rowOfLine(const QString &grid, int row, const QString &line) const override;
     void txtRightGrid_MouseDown(int Button);
     void txtLabor_KeyDown(int &KeyCode, int Shift);
     void txtLabor_KeyPress(int &KeyAscii);

@@ -17,20 +17,38 @@ void frmDetailCost::openCalculatorOn(const QString &grid)
     if (g) {
         target.mRow = qint16(g->Row());
         target.mCol = qint16(g->Col());
+        target.mLine = g->TextMatrix(g->Row(), 2);
     }
+    target.mOpener = this;
     frmCalculator::Open(target);
+}
+
+FlexGrid *frmDetailCost::calculatorGrid(const QString &grid) const
+{
+    return grid == QLatin1String("RightGrid")         ? RightGrid
+           : grid == QLatin1String("LaborGrid")       ? LaborGrid
+           : grid == QLatin1String("SubContractGrid") ? GridSubContract
+                                                      : nullptr;
+}
+
+int frmDetailCost::lastItemRow(const FlexGrid *g) const
+{
+    return g == RightGrid ? FirstTotalRow() - 1 : g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
+}
+
+int frmDetailCost::rowOfLine(const QString &grid, int row, const QString &line) const
+{
+    const FlexGrid *g = calculatorGrid(grid);
+    return g ? basGridToGrid::RowOfLine(*g, row, line, g->FixedRows(), lastItemRow(g)) : -1;
 }
 
 bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
 {
-    FlexGrid *g = grid == QLatin1String("RightGrid")         ? RightGrid
-                  : grid == QLatin1String("LaborGrid")       ? LaborGrid
-                  : grid == QLatin1String("SubContractGrid") ? GridSubContract
-                                                             : nullptr;
+    FlexGrid *g = calculatorGrid(grid);
     // The grid may have shrunk while the calculator was open.
     if (!g || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
         return false;
-    const int last = g == RightGrid ? FirstTotalRow() - 1 : g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
+    const int last = lastItemRow(g);
     if (!basGridToGrid::unitsOrPriceFits(text, *g, row, col, 1, last))
         return true;
     g->setTextMatrix(row, col, text);

@@ -255,8 +255,18 @@ void frmPricePerSqCosting::txtRightGrid_DblClick()
         return;
     // The flag keeps this editor from writing over what the calculator sends.
     gRightGridEditByCalculator = true;
-    frmCalculator::Open({QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(g->Row()),
-                         qint16(g->Col()), false, QString()});
+    CalculatorTarget target(QStringLiteral("frmPricePerSqCosting"), QStringLiteral("RightGrid"), qint16(g->Row()),
+                            qint16(g->Col()), false, QString());
+    target.mOpener = this;
+    target.mLine = g->TextMatrix(g->Row(), 2);
+    frmCalculator::Open(target);
+}
+
+int frmPricePerSqCosting::rowOfLine(const QString &grid, int row, const QString &line) const
+{
+    if (grid != QLatin1String("RightGrid"))
+        return -1;
+    return basGridToGrid::RowOfLine(*RightGrid, row, line, RightGrid->FixedRows(), RightGrid->Rows() - 1);
 }
 
 bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)

@@ -179,8 +179,9 @@ void EditorFrame::box_Change()
     // The first change after Ctrl+V is the box's own paste: redo it through
     // the bounded reader so the clipboard's rich text lands once, as rich text.
     gPastePending = false;
+    // A paste refused as too large left the flag for this, a later edit
     const QByteArray rtf = Clipboard::rtfOf(QApplication::clipboard()->mimeData());
-    if (rtf.isEmpty())
+    if (rtf.isEmpty() || rtf.size() > RichTextBox::kMaxPasteBytes)
         return;
     m_redoingPaste = true;
     skipping([&] {

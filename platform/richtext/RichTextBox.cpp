@@ -1,6 +1,7 @@
 #include "platform/richtext/RichTextBox.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/controls/BusyPointer.h"
 #include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -508,6 +509,7 @@ void RichTextBox::insertRtf(const QByteArray &rtf, bool wholeParagraphs)
 {
     const auto [a, b] = selectionDoc();
     requireUnprotected(a, b);
+    const BusyPointer busy(rtf.size() > 64 * 1024);
     RichTextBoxOp op(this);
     takeUndoSnapshot();
     const rtf::Document model = rtf::RtfReader::read(rtf);

@@ -150,6 +150,12 @@ public:
     void Cut();                  // WM_CUT
     void Clear();                // WM_CLEAR
     void Paste();                // WM_PASTE
+    // The most a paste or a drop takes: as much as a box takes from a library
+    // file. Laying out more freezes the window for longer than a user waits.
+    static constexpr qint64 kMaxPasteBytes = 8 * 1024 * 1024;
+    // Whether what source holds is small enough to go into a box; when it is
+    // not, the user is told and nothing is pasted.
+    static bool pasteFits(const QMimeData *source);
     void Undo();                 // EM_UNDO
     int LineCount() const;       // EM_GETLINECOUNT
     int FirstVisibleLine() const;// EM_GETFIRSTVISIBLELINE

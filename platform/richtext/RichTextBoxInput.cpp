@@ -1,6 +1,8 @@
 // User input, clipboard messages and display-line queries of RichTextBox.
 #include "platform/richtext/RichTextBox.h"
 
+#include "platform/controls/BusyPointer.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -8,6 +10,7 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/system/msgbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -29,6 +32,36 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
     return Clipboard::richTextMime(SelRTF().toLatin1(), SelText());
 }
 
+namespace {
+// What a paste would lay out: a picture is one character however large.
+qint64 pasteSize(const QMimeData *source)
+{
+    if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
+        return rtf.size();
+    if (source->hasImage())
+        return 0;
+    if (source->hasText())
+        return source->text().size();
+    return 0;
+}
+
+// A paste this large takes long enough to be seen.
+constexpr qint64 kBusyPasteBytes = 64 * 1024;
+} // namespace
+
+bool RichTextBox::pasteFits(const QMimeData *source)
+{
+    const qint64 size = source ? pasteSize(source) : 0;
+    if (size <= kMaxPasteBytes)
+        return true;
+    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1); };
+    MsgBox(QStringLiteral("The clipboard holds %1 MB, more than a document takes at once (%2 MB).\r\n"
+                          "Nothing was pasted: paste it in smaller parts.")
+               .arg(mb(size), mb(kMaxPasteBytes)),
+           MsgBoxStyle::vbExclamation, QStringLiteral("Paste"));
+    return false;
+}
+
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && (source->hasText() || source->hasImage() || !Clipboard::rtfOf(source).isEmpty());
@@ -37,8 +70,9 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     // Qt's own paste (Ctrl+V) goes the way Paste goes
-    if (isReadOnly() || !source)
+    if (isReadOnly() || !source || !pasteFits(source))
         return;
+    const BusyPointer busy(pasteSize(source) > kBusyPasteBytes);
     try {
         if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
             insertRtf(rtf);
@@ -85,8 +119,9 @@ void RichTextBox::Paste()
     if (isReadOnly())
         return;
     const QMimeData *d = QGuiApplication::clipboard()->mimeData();
-    if (!d)
+    if (!d || !pasteFits(d))
         return;
+    const BusyPointer busy(pasteSize(d) > kBusyPasteBytes);
     if (const QByteArray rtf = Clipboard::rtfOf(d); !rtf.isEmpty())
         insertRtf(rtf);
     else if (d->hasImage())

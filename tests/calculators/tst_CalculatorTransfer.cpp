@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
+#include "costing/basGridToGrid.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmNewPricePerSq.h"
 #include "costing/frmPricePerSqCosting.h"
@@ -19,6 +20,7 @@
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -78,6 +80,9 @@ private slots:
     void quickSquaresLeavesAnOpenCalculatorsCell_data();
     void quickSquaresLeavesAnOpenCalculatorsCell();
     void quickSquaresWithNoCalculatorOpensItsPanel();
+    void detailTransferFollowsItsLineWhenRowsComeAbove();
+    void perSquareTransferFollowsItsLineWhenARowAboveGoes();
+    void transferIntoAnotherJobIsRefused();
 
 private:
     TempFolder m_dir;
@@ -128,6 +133,93 @@ frmCalculator *tst_CalculatorTransfer::calculatorOn(frmDetailCost *w, const QStr
     if (calc)
         QTest::keyClicks(calc->focusHolder, keys);
     return calc;
+}
+
+// Detail costing: a material moved to the job, the calculator opened on its
+// Units by a double click, then the estimate's materials added above it.
+void tst_CalculatorTransfer::detailTransferFollowsItsLineWhenRowsComeAbove()
+{
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    auto *w = static_cast<frmDetailCost *>(costingByItsKey(true));
+    QVERIFY(w);
+    FlexGrid *g = w->RightGrid;
+    int item = 1;
+    while (item < w->LeftGrid->Rows() && w->LeftGrid->TextMatrix(item, 1) != QLatin1String("Turtle vent"))
+        ++item;
+    QVERIFY(item < w->LeftGrid->Rows());
+    scrollAndClickCell(w->LeftGrid, item, 0, true);
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Turtle vent"));
+    pointAndClickCell(g, 1, 1);
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc);
+    FlexGrid *estimate = Forms::get<TEGDESK>()->Grid;
+    estimate->setTextMatrix(1, 1, QStringLiteral("30yr Comp"));
+    estimate->setTextMatrix(1, 2, QStringLiteral("25.33"));
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    const int vent = basGridToGrid::RowOfLine(*g, 1, QStringLiteral("Turtle vent"), 1, g->Rows() - 1);
+    QVERIFY(vent > 1);
+    const QStringList above{g->TextMatrix(1, 1), g->TextMatrix(1, 4)};
+    QTest::keyClicks(calc->focusHolder, "7");
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(g->TextMatrix(vent, 1), QStringLiteral("7."));
+    QCOMPARE((QStringList{g->TextMatrix(1, 1), g->TextMatrix(1, 4)}), above);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
+}
+
+// Per-square list: the calculator opened on line 3, then line 2 removed by
+// Alt+Delete while it is open.
+void tst_CalculatorTransfer::perSquareTransferFollowsItsLineWhenARowAboveGoes()
+{
+    gDetailPricingMode = false;
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    FlexGrid *g = w->RightGrid;
+    g->setTextMatrix(2, 2, QStringLiteral("Ridge vent"));
+    g->setTextMatrix(3, 2, QStringLiteral("Drip edge"));
+    pointAndClickCell(g, 3, 1);
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    frmCalculator *calc = openCalculator();
+    QVERIFY(calc);
+    pointAndClickCell(g, 2, 1);
+    {
+        ScriptedMessageBoxes yes({MsgBoxResult::Yes});
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.asked().size(), 1);
+    }
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("Drip edge"));
+    QTest::keyClicks(calc->focusHolder, "12");
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("12."));
+    QCOMPARE(g->TextMatrix(3, 1), QString());
+}
+
+// The calculator opened on a line of one job; the estimate then starts a
+// new one, whose costing window is another: the figure goes nowhere.
+void tst_CalculatorTransfer::transferIntoAnotherJobIsRefused()
+{
+    gDetailPricingMode = false;
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    w->RightGrid->setTextMatrix(3, 2, QStringLiteral("Drip edge"));
+    pointAndClickCell(w->RightGrid, 3, 1);
+    QTest::mouseDClick(w->txtRightGrid, Qt::LeftButton);
+    QPointer<frmCalculator> calc = openCalculator();
+    QVERIFY(calc);
+    w->mGridsAreDirty = false;
+    Forms::unload(w);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *next = Forms::get<frmPricePerSqCosting>();
+    next->show();
+    next->RightGrid->setTextMatrix(3, 2, QStringLiteral("Drip edge"));
+    QTest::keyClicks(calc->focusHolder, "9");
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains(QLatin1String("Nothing was transferred")));
+    QCOMPARE(next->RightGrid->TextMatrix(3, 1), QString());
+    QVERIFY(!next->mGridsAreDirty);
+    QVERIFY(calc); // the figure stays on the calculator
 }
 
 void tst_CalculatorTransfer::materialCellByDoubleClickTarget()

@@ -11,9 +11,11 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
@@ -46,6 +48,9 @@ private slots:
     void escapeActsOnlyWhenTheWriterHasTheKey_data();
     void escapeActsOnlyWhenTheWriterHasTheKey();
     void typingSetsTheDocumentFlags();
+    void oversizedPasteIsRefusedAndChangesNothing_data();
+    void oversizedPasteIsRefusedAndChangesNothing();
+    void largePasteShowsTheBusyPointer();
     void symbolsMenuOpensSymbolsOnce();
     void underlineTypingWritesOverTheBlanks();
     void underlineTypingOffPushesTheLine();
@@ -339,6 +344,79 @@ void tst_frmRichText::escapeActsOnlyWhenTheWriterHasTheKey()
     // Esc is File > Exit: the close box's question.
     if (questions)
         QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this new Proposal?"));
+}
+
+namespace {
+// Rich text of about the given size: plain paragraphs, as another program copies them.
+QByteArray rtfOfSize(qint64 bytes)
+{
+    QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+    const QByteArray line("Tear off one layer and haul it away, then lay new felt.\\par\r\n");
+    rtf.reserve(bytes + line.size());
+    while (rtf.size() < bytes)
+        rtf += line;
+    return rtf + '}';
+}
+} // namespace
+
+void tst_frmRichText::oversizedPasteIsRefusedAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("rich");
+    for (const char *how : {"Ctrl+V", "Edit menu", "toolbar"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, rich text").arg(QLatin1String(how)))) << QString::fromLatin1(how) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, plain text").arg(QLatin1String(how)))) << QString::fromLatin1(how) << false;
+    }
+}
+
+void tst_frmRichText::oversizedPasteIsRefusedAndChangesNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, rich);
+    box()->setText(QStringLiteral("Dear customer"));
+    box()->setSelStart(4);
+    const QString before = box()->TextRTF();
+    const QByteArray big = rtfOfSize(RichTextBox::kMaxPasteBytes + 1024);
+    QGuiApplication::clipboard()->setMimeData(rich ? Clipboard::richTextMime(big, QStringLiteral("x"))
+                                                   : [&] {
+                                                         auto *m = new QMimeData;
+                                                         m->setText(QString::fromLatin1(big));
+                                                         return m;
+                                                     }());
+    ScriptedMessageBoxes boxes;
+    box()->setFocus();
+    if (how == QLatin1String("Ctrl+V"))
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    else if (how == QLatin1String("Edit menu"))
+        QVERIFY(clickMenu(w, "xxxmnuEdit", "xxxmnuPaste"));
+    else
+        QTest::mouseClick(w->cmdToolButton[2], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked().first().prompt.contains(QLatin1String("Nothing was pasted")));
+    QCOMPARE(box()->TextRTF(), before);
+    // The next edit is only itself, not the refused paste coming late.
+    box()->setFocus();
+    QTest::keyClicks(box(), QStringLiteral("r"));
+    QCOMPARE(box()->Text(), QStringLiteral("Dearr customer"));
+    QCOMPARE(boxes.asked().size(), 1);
+}
+
+void tst_frmRichText::largePasteShowsTheBusyPointer()
+{
+    box()->setText(QString());
+    QGuiApplication::clipboard()->setMimeData(Clipboard::richTextMime(rtfOfSize(512 * 1024), QStringLiteral("x")));
+    bool busy = false;
+    const QMetaObject::Connection c = connect(box(), &RichTextBox::Change, this, [&] {
+        busy = busy || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    ScriptedMessageBoxes boxes;
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    disconnect(c);
+    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY(busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(box()->Text().startsWith(QLatin1String("Tear off one layer")));
 }
 
 void tst_frmRichText::symbolsMenuOpensSymbolsOnce()
