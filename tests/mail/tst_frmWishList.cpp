@@ -2,17 +2,21 @@
 #include "mail/IdeasMailSettings.h"
 #include "mail/frmWishList.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
+#include "support/KeyedBoxes.h"
+#include "support/LoopbackServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QWindow>
 #include <QtTest>
 
 class tst_frmWishList : public QObject {
@@ -26,6 +30,8 @@ private slots:
     void failedOrRefusedSendKeepsTheText_data();
     void failedOrRefusedSendKeepsTheText();
     void closingAsksAboutTypedText();
+    void closingWhileSendingDropsTheMessage_data();
+    void closingWhileSendingDropsTheMessage();
     void altF12AppendsTheMailLog();
     void everyCaptionHasRoom();
 
@@ -179,6 +185,58 @@ void tst_frmWishList::closingAsksAboutTypedText()
     ScriptedMessageBoxes none;
     empty->close();
     QVERIFY(none.asked().isEmpty());
+}
+
+// A mail server that does not greet holds the send; the window closed
+// meanwhile asks, and a No drops the message: the send stops, no failure
+// is reported for it, and the window goes only once its Send has returned.
+void tst_frmWishList::closingWhileSendingDropsTheMessage_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char *how : {"close box", "Exit", "Esc"})
+        QTest::newRow(how) << QString(how);
+}
+
+void tst_frmWishList::closingWhileSendingDropsTheMessage()
+{
+    QFETCH(QString, how);
+    LoopbackServer server;
+    server.silent = true;
+    IdeasMailSettings cfg;
+    cfg.host = QStringLiteral("127.0.0.1");
+    cfg.port = server.port();
+    cfg.sender = cfg.mailbox = QStringLiteral("box@maker.example");
+    cfg.password = QStringLiteral("pw");
+    IdeasMailSettings::setCurrent(cfg);
+    frmWishList *w = open();
+    QPointer<frmWishList> alive(w);
+    QTest::keyClicks(w->txtToSend, QStringLiteral("An idea"));
+    KeyedBoxes boxes({Qt::Key_N});
+    bool sendReturned = false;
+    bool freedUnderSend = false;
+    bool closed = false;
+    QTimer user;
+    user.setInterval(0);
+    connect(&user, &QTimer::timeout, &user, [&] {
+        if (!alive && !sendReturned)
+            freedUnderSend = true;
+        if (closed || !alive || alive->lblError->text() != QStringLiteral("Sending...") || server.connections == 0)
+            return;
+        closed = true;
+        if (how == "close box")
+            alive->windowHandle()->close();
+        else if (how == "Exit")
+            QTest::mouseClick(alive->cmdExit, Qt::LeftButton);
+        else
+            QTest::keyClick(alive, Qt::Key_Escape);
+    });
+    user.start();
+    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    sendReturned = true;
+    QVERIFY(closed);
+    QVERIFY(!freedUnderSend);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Message not sent")});
 }
 
 void tst_frmWishList::altF12AppendsTheMailLog()
