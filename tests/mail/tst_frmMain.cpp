@@ -213,6 +213,7 @@ void tst_frmMain::init()
     useAddressBookFolder(m_dir.path());
     gDocumentType.clear();
     gEmailCallingForm = QStringLiteral("Tegdesk");
+    gDocWindowMayClose = false;     // a test before may have ended the run
     m_keyring = std::make_unique<SecretStore::Fake>();
 }
 
