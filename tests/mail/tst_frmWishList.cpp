@@ -193,13 +193,17 @@ void tst_frmWishList::closingAsksAboutTypedText()
 void tst_frmWishList::closingWhileSendingDropsTheMessage_data()
 {
     QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<Qt::Key>>("answers");
     for (const char *how : {"close box", "Exit", "Esc"})
-        QTest::newRow(how) << QString(how);
+        QTest::addRow("%s, No", how) << QString(how) << QList<Qt::Key>{Qt::Key_N};
+    // Cancel keeps the window and the send; the next close asks again.
+    QTest::newRow("close box, Cancel, then No") << "close box" << QList<Qt::Key>{Qt::Key_Escape, Qt::Key_N};
 }
 
 void tst_frmWishList::closingWhileSendingDropsTheMessage()
 {
     QFETCH(QString, how);
+    QFETCH(QList<Qt::Key>, answers);
     LoopbackServer server;
     server.silent = true;
     IdeasMailSettings cfg;
@@ -211,18 +215,20 @@ void tst_frmWishList::closingWhileSendingDropsTheMessage()
     frmWishList *w = open();
     QPointer<frmWishList> alive(w);
     QTest::keyClicks(w->txtToSend, QStringLiteral("An idea"));
-    KeyedBoxes boxes({Qt::Key_N});
+    KeyedBoxes boxes(answers);
     bool sendReturned = false;
     bool freedUnderSend = false;
-    bool closed = false;
+    qsizetype closes = 0;
     QTimer user;
     user.setInterval(0);
     connect(&user, &QTimer::timeout, &user, [&] {
         if (!alive && !sendReturned)
             freedUnderSend = true;
-        if (closed || !alive || alive->lblError->text() != QStringLiteral("Sending...") || server.connections == 0)
+        // Each close once the question before it was answered.
+        if (closes == answers.size() || closes > boxes.seen().size() || !alive
+            || alive->lblError->text() != QStringLiteral("Sending...") || server.connections == 0)
             return;
-        closed = true;
+        ++closes;
         if (how == "close box")
             alive->windowHandle()->close();
         else if (how == "Exit")
@@ -233,10 +239,10 @@ void tst_frmWishList::closingWhileSendingDropsTheMessage()
     user.start();
     QTest::mouseClick(w->cmdSend, Qt::LeftButton);
     sendReturned = true;
-    QVERIFY(closed);
+    QCOMPARE(closes, answers.size());
     QVERIFY(!freedUnderSend);
     QTRY_VERIFY(alive.isNull());
-    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Message not sent")});
+    QCOMPARE(boxes.titles(), QStringList(answers.size(), QStringLiteral("Message not sent")));
 }
 
 void tst_frmWishList::altF12AppendsTheMailLog()
