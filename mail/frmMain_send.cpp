@@ -306,9 +306,10 @@ void frmMain::endSending()
     const bool severalForWriter = m_addressList.indexOf(QLatin1Char(','), 1) > 0
                                   && gEmailCallingForm == QLatin1String("frmRichText");
     if (m_anyDelivered) {
-        // What was sent is no longer a message that a close would drop.
-        m_keptSubject = txtSubject->Text();
-        m_keptBody = htmlEditor->bodyText().trimmed();
+        // What was sent is no longer a message that a close would drop;
+        // what was typed while it went out still is.
+        m_keptSubject = m_message.subject;
+        m_keptBody = m_message.text().trimmed();
     }
     if (m_closeRequested) {
         QTimer::singleShot(0, this, &frmMain::closeQuietly);

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace {
 
@@ -198,6 +199,8 @@ QString frmWishList::Body() const
 
 bool frmWishList::cmdSend_Click()
 {
+    if (mSending)
+        return false;
     if (!IsConnectedToInternet()) {
         MsgBox(QStringLiteral("No enternet connection available") + crlf
                    + QStringLiteral("Connect to the internet and try again"),
@@ -212,8 +215,18 @@ bool frmWishList::cmdSend_Click()
     const QString body = Body();
     setScreenMousePointer(11);
     lblError->setCaption(QStringLiteral("Sending..."));
+    const QPointer<frmWishList> self(this);
+    mSending = true;
     const bool sent = SendWishList(body);
     setScreenMousePointer(0);
+    if (!self)
+        return sent;
+    mSending = false;
+    if (mDropped) {
+        // Dropped while it was going out: the window goes without a word.
+        close();
+        return sent;
+    }
     if (!sent) {
         // The message stays for another try.
         lblError->setCaption(QStringLiteral("Not sent"));
@@ -248,10 +261,18 @@ bool frmWishList::SendWishList(const QString &body)
         s.caCertificates = cfg.caCertificates;
         s.timeoutMs = 60000;
         client.setSettings(s);
+        const QPointer<frmWishList> self(this);
+        mClient = &client;
         // The attempt decides; its failure names the server that gave it.
-        if (!client.sendAndWait(mail, 60000))
+        const bool sent = client.sendAndWait(mail, 60000);
+        if (!self)
+            return sent;
+        mClient = nullptr;
+        if (!sent)
             failure = QStringLiteral("%1 (mail server %2, port %3)").arg(client.lastErrorText(), cfg.host).arg(cfg.port);
     }
+    if (mDropped)
+        return failure.isEmpty();
     if (!failure.isEmpty()) {
         MsgBox(QStringLiteral("There was an error sending the email. Error Message: ") + failure,
                MsgBoxStyle::vbOKOnly, App::Title());
@@ -307,25 +328,47 @@ bool frmWishList::eventFilter(QObject *watched, QEvent *event)
 
 void frmWishList::closeEvent(QCloseEvent *event)
 {
-    if (!mSent && mTextTyped && !txtToSend->toPlainText().isEmpty()) {
-        const MsgBoxResult answer = MsgBox(
-            QStringLiteral("You typed something and it was not sent.") + crlf
-                + QStringLiteral("Would you like to send it ?"),
-            MsgBoxStyle::vbExclamation | MsgBoxStyle::vbYesNoCancel
-                | MsgBoxStyle::vbMsgBoxHelpButton,
-            QStringLiteral("Message not sent"), gHelpFile, 138);
-        if (answer == MsgBoxResult::Cancel) {
-            event->ignore();
-            return;
-        }
-        // Yes closes only once the idea went out. The send's own close is
-        // ignored while this one runs, so this one finishes the job.
-        if (answer == MsgBoxResult::Yes && !cmdSend_Click()) {
-            event->ignore();
-            return;
-        }
+    const QPointer<frmWishList> self(this);
+    const bool mayGo = mayClose();
+    if (!self)
+        return;
+    // A send waiting for the server keeps the window; it closes once the
+    // send has returned.
+    if (!mayGo || mSending) {
+        event->ignore();
+        return;
     }
     if (QWidget *estimate = Forms::find(QStringLiteral("TEGDESK")))
         estimate->show();
     event->accept();
+}
+
+// Asks about a message typed and not sent, also one still going out.
+bool frmWishList::mayClose()
+{
+    if (mSent || mDropped)
+        return true;
+    if (!mSending && !(mTextTyped && !txtToSend->toPlainText().isEmpty()))
+        return true;
+    const QPointer<frmWishList> self(this);
+    const MsgBoxResult answer = MsgBox(
+        QStringLiteral("You typed something and it was not sent.") + crlf
+            + QStringLiteral("Would you like to send it ?"),
+        MsgBoxStyle::vbExclamation | MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbMsgBoxHelpButton,
+        QStringLiteral("Message not sent"), gHelpFile, 138);
+    if (!self || answer == MsgBoxResult::Cancel)
+        return false;
+    if (mSending) {
+        // Yes: the send under way goes on and closes the window when it
+        // went out. No: it is stopped, and nothing reports its failure.
+        if (answer == MsgBoxResult::No) {
+            mDropped = true;
+            if (mClient)
+                mClient->abort();
+        }
+        return false;
+    }
+    // Yes closes only once the idea went out. The send's own close is
+    // ignored while this one runs, so this one finishes the job.
+    return answer == MsgBoxResult::No || cmdSend_Click();
 }

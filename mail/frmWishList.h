@@ -9,6 +9,7 @@ class Label;
 class PictureBox;
 class TextBox;
 class QPlainTextEdit;
+class SmtpClient;
 
 // Send Recommendations or Ideas: a message to the maker with a short
 // report on the program and the machine.
@@ -49,6 +50,7 @@ public:
     void cmdHelp_Click() { GetHelp(138); }
     // Appends EmailError.log's items, one a line.
     void AppendErrorLog();
+    bool sending() const { return mSending; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +59,12 @@ protected:
 
 private:
     void Form_Load();
+    bool mayClose();
     std::unique_ptr<HTMLHelp> mHelp;
     bool mSent = false;
+    // While a send waits for the mail server, and a message the user chose
+    // to drop meanwhile.
+    bool mSending = false;
+    bool mDropped = false;
+    SmtpClient *mClient = nullptr;
 };

@@ -402,10 +402,26 @@ void frmDownLoad::paintEvent(QPaintEvent *event)
     Line1->paint(p);
 }
 
-// "Stop program update ?" while a download runs; true when the user stops it.
-bool frmDownLoad::stopDownloadAsked(int style, const QString &prompt)
+// "Stop program update ?" while a download runs. Data goes on arriving
+// behind the question, but an update that completes meanwhile is installed
+// only once the user said go on.
+frmDownLoad::StopAnswer frmDownLoad::stopDownloadAsked(int style, const QString &prompt)
 {
-    return MsgBox(prompt, style, App::Title()) == MsgBoxResult::OK;
+    const QPointer<frmDownLoad> self(this);
+    mStopAsked = true;
+    const bool stop = MsgBox(prompt, style, App::Title()) == MsgBoxResult::OK;
+    if (!self)
+        return StopAnswer::WindowGone;
+    mStopAsked = false;
+    return stop ? StopAnswer::Stop : StopAnswer::GoOn;
+}
+
+// The update that ended behind the question, once the user said go on; from
+// the event loop, so that the question's own event has returned first.
+void frmDownLoad::resumeAfterQuestion()
+{
+    if (std::exchange(mEndedWhileAsked, false))
+        QTimer::singleShot(0, this, &frmDownLoad::downloadComplete);
 }
 
 void frmDownLoad::abortDownload()
@@ -421,6 +437,7 @@ void frmDownLoad::abortDownload()
         mReceiver->discard();
     mReceiver.reset();
     mDownloading = false;
+    mEndedWhileAsked = false;
 }
 
 void frmDownLoad::showDesk()
@@ -432,10 +449,13 @@ void frmDownLoad::showDesk()
 void frmDownLoad::cmdCancel_Click()
 {
     if (mDownloading) {
-        if (stopDownloadAsked(MsgBoxStyle::vbInformation | MsgBoxStyle::vbOKCancel,
-                              QStringLiteral("Stop program update ?"))) {
+        const StopAnswer answer = stopDownloadAsked(MsgBoxStyle::vbInformation | MsgBoxStyle::vbOKCancel,
+                                                    QStringLiteral("Stop program update ?"));
+        if (answer == StopAnswer::Stop) {
             abortDownload();
             ControlState(QStringLiteral("DownLoadInterrupted"));
+        } else if (answer == StopAnswer::GoOn) {
+            resumeAfterQuestion();
         }
         return;
     }
@@ -447,25 +467,36 @@ void frmDownLoad::cmdCancel_Click()
 void frmDownLoad::cmdExit_Click()
 {
     if (mDownloading) {
-        const bool stop = stopDownloadAsked(MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKCancel,
-                                            QStringLiteral("Stop program update ?"));
-        ControlState(QStringLiteral("DownLoadInterrupted"));
-        if (!stop)
+        const StopAnswer answer = stopDownloadAsked(MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKCancel,
+                                                    QStringLiteral("Stop program update ?"));
+        if (answer == StopAnswer::WindowGone)
             return;
+        ControlState(QStringLiteral("DownLoadInterrupted"));
+        if (answer == StopAnswer::GoOn) {
+            resumeAfterQuestion();
+            return;
+        }
         abortDownload();
     }
     gDownloadInProgress = false;
+    const QPointer<frmDownLoad> self(this);
     DoEvents();
+    if (!self)
+        return;
     showDesk();
     Unload();
 }
 
 void frmDownLoad::closeEvent(QCloseEvent *event)
 {
+    const QPointer<frmDownLoad> self(this);
     bool cancel = false;
     Form_QueryUnload(cancel);
+    if (!self)
+        return;
     if (cancel) {
         event->ignore();
+        resumeAfterQuestion();
         return;
     }
     event->accept();
@@ -476,16 +507,22 @@ void frmDownLoad::Form_QueryUnload(bool &Cancel)
 {
     if (!mDownloading)
         return;
-    if (!stopDownloadAsked(MsgBoxStyle::vbQuestion | MsgBoxStyle::vbOKCancel,
-                           QStringLiteral("Stop program update ?\r\n\r\nTo resume update click Cancel \r\n"
-                                          "To continue without the program update click OK  "))) {
+    const StopAnswer answer = stopDownloadAsked(
+        MsgBoxStyle::vbQuestion | MsgBoxStyle::vbOKCancel,
+        QStringLiteral("Stop program update ?\r\n\r\nTo resume update click Cancel \r\n"
+                       "To continue without the program update click OK  "));
+    if (answer == StopAnswer::WindowGone)
+        return;
+    if (answer == StopAnswer::GoOn) {
         Cancel = true;
         return;
     }
     abortDownload();
     gDownloadInProgress = false;
+    const QPointer<frmDownLoad> self(this);
     DoEvents();
-    showDesk();
+    if (self)
+        showDesk();
 }
 
 void frmDownLoad::Unload()

@@ -127,7 +127,10 @@ private:
     void SetFileNames();
     void Form_QueryUnload(bool &Cancel);
     void Form_Unload();
-    bool stopDownloadAsked(int style, const QString &prompt);
+    // The stop question; the download's end waits for its answer.
+    enum class StopAnswer { GoOn, Stop, WindowGone };
+    StopAnswer stopDownloadAsked(int style, const QString &prompt);
+    void resumeAfterQuestion();
     void abortDownload();
     void showDesk();
     void Timer1_Timer();
@@ -153,6 +156,7 @@ private:
     void http_OnResponseStart(int status);
     void http_OnResponseDataAvailable(const QByteArray &data);
     void http_OnResponseFinished();
+    void downloadComplete();
     void http_OnError(const QString &description);
     // A download that ended without an update: no bar, no percentage left.
     void downloadFailed();
@@ -184,6 +188,9 @@ private:
     bool mDownloading = false;
     bool mMinorAvailable = false;
     bool mUnloaded = false;
+    // While "Stop program update ?" is open, and a download that ended behind it.
+    bool mStopAsked = false;
+    bool mEndedWhileAsked = false;
     std::unique_ptr<DrawnProgressBar> mProgressBar;
     int mPictureHeight = 0;
 };

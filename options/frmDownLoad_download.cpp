@@ -110,7 +110,8 @@ void frmDownLoad::DownLoadMinor()
         gDownloadInProgress = true;
         picProgress->setVisible(true);
         line = 20;
-        if (!savedFirst())
+        const QPointer<frmDownLoad> self(this);
+        if (!savedFirst() || !self)
             return;
         line = 30;
         startDownload(mMinorAddress, true);
@@ -125,7 +126,8 @@ void frmDownLoad::DownLoadMajor()
 {
     try {
         gDownloadInProgress = true;
-        if (!savedFirst())
+        const QPointer<frmDownLoad> self(this);
+        if (!savedFirst() || !self)
             return;
         startDownload(mMajorAddress, false);
     } catch (const AppError &e) {
@@ -264,9 +266,25 @@ void frmDownLoad::http_OnResponseFinished()
     QString reason;
     if (!mReceiver->finish(mManifest, &reason))
         return refuseUpdate(reason);
-    mDownloading = false;
     releaseLater(http);
+    // The user is being asked whether to stop: nothing is installed before
+    // the answer.
+    if (mStopAsked) {
+        mEndedWhileAsked = true;
+        return;
+    }
+    downloadComplete();
+}
+
+void frmDownLoad::downloadComplete()
+{
+    if (!mReceiver)
+        return;
+    mDownloading = false;
+    const QPointer<frmDownLoad> self(this);
     MsgBox(QStringLiteral("Download Complete"), MsgBoxStyle::vbInformation, App::Title());
+    if (!self)
+        return;
     picProgress->setVisible(false);
     lblDownLoadProgress->setVisible(false);
     Timer1->stop();

@@ -30,6 +30,7 @@
 #include "support/Sanitized.h"
 #include "support/MemoryUse.h"
 #include "support/MenuClicks.h"
+#include "support/KeyedBoxes.h"
 #include "support/ModalDriver.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
@@ -83,8 +84,10 @@ public:
                         if (line == ".\r\n") {
                             *data = false;
                             stalled = stall;
-                            if (stall)
+                            if (stall) {
+                                m_stalled = s;
                                 return;
+                            }
                             ++mails;
                             s->write("250 queued\r\n");
                         }
@@ -105,9 +108,18 @@ public:
         });
     }
     quint16 port() const { return m_server.serverPort(); }
+    // The stalled message is taken after all.
+    void release()
+    {
+        if (!m_stalled)
+            return;
+        ++mails;
+        m_stalled->write("250 queued\r\n");
+    }
 
 private:
     QTcpServer m_server;
+    QPointer<QTcpSocket> m_stalled;
 };
 
 double threadCpuMs()
@@ -163,6 +175,9 @@ private slots:
     void typedMessageIsDroppedOnlyAfterAYes();
     void mailReadsAsAReaderShowsIt();
     void stalledServerShowsSendingStill();
+    void closingWhileSendingAsksAboutTheMessage_data();
+    void closingWhileSendingAsksAboutTheMessage();
+    void textTypedWhileSendingIsAskedAbout();
     void largeAttachmentKeepsTheWindowServed();
     void ctrlCCopiesInABoxAndCancelsElsewhere();
     void addressListViewsCopyAndFind();
@@ -198,6 +213,7 @@ void tst_frmMain::init()
     useAddressBookFolder(m_dir.path());
     gDocumentType.clear();
     gEmailCallingForm = QStringLiteral("Tegdesk");
+    gDocWindowMayClose = false;     // a test before may have ended the run
     m_keyring = std::make_unique<SecretStore::Fake>();
 }
 
@@ -947,6 +963,112 @@ void tst_frmMain::stalledServerShowsSendingStill()
     QVERIFY(w->pgBar->value() < w->pgBar->maximum());
     click(w->cmdCancel);
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 60000);
+}
+
+// The message typed and handed to a server that has not answered yet is not
+// sent: every way of closing asks as it does when nothing is being sent. No
+// keeps the window, the message and the send; Yes stops the send and the
+// window goes once it has ended.
+void tst_frmMain::closingWhileSendingAsksAboutTheMessage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<Qt::Key>("answer");
+    for (const char *how : {"close box", "Cancel", "Ctrl+C", "estimate's close box", "estimate's Esc",
+                            "estimate's File Exit by mouse"}) {
+        QTest::addRow("%s, No", how) << QString(how) << Qt::Key_N;
+        QTest::addRow("%s, Yes", how) << QString(how) << Qt::Key_Y;
+    }
+}
+
+void tst_frmMain::closingWhileSendingAsksAboutTheMessage()
+{
+    QFETCH(QString, how);
+    QFETCH(Qt::Key, answer);
+    DeskFixture fixture;
+    QPointer<TEGDESK> estimate = Forms::get<TEGDESK>();
+    QVERIFY(showActive(estimate));
+    Net::FakeConnectionProbe online(true);
+    QTest::mouseClick(estimate->cmdToolBar[12], Qt::LeftButton);
+    QPointer<frmMain> w = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QVERIFY(w && w->isVisible());
+    ScriptedPeer peer;
+    peer.stall = true;
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    QTest::keyClicks(w->txtSubject, QStringLiteral("Gutter quote"));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Two downspouts added."));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.stalled, 60000);
+    QTRY_COMPARE(w->lblStatus->Caption(), QStringLiteral("Sending...."));
+    KeyedBoxes boxes({answer});
+    if (how == QLatin1String("close box")) {
+        w->windowHandle()->close();
+    } else if (how == QLatin1String("Cancel")) {
+        click(w->cmdCancel);
+    } else if (how == QLatin1String("Ctrl+C")) {
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->lstEmployee->setFocus();
+        QTest::keyClick(w->lstEmployee, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QVERIFY(showActive(estimate));
+        if (how.endsWith(QLatin1String("Esc")))
+            QTest::keyClick(estimate->focusWidget() ? estimate->focusWidget() : estimate.data(), Qt::Key_Escape);
+        else if (how.endsWith(QLatin1String("by mouse")))
+            QVERIFY(clickMenu(estimate, "xxmnuFile", "xxmnuExit"));
+        else
+            estimate->windowHandle()->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.prompts(),
+             QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
+    if (answer == Qt::Key_N) {
+        QVERIFY(w && w->isVisible());
+        QVERIFY(w->IsSending());
+        QCOMPARE(w->txtSubject->Text(), QStringLiteral("Gutter quote"));
+        QCOMPARE(w->htmlEditor->bodyText().trimmed(), QStringLiteral("Two downspouts added."));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 60000);
+}
+
+// What was typed while the message went out was not sent: once the send
+// has ended, the close box asks about it.
+void tst_frmMain::textTypedWhileSendingIsAskedAbout()
+{
+    ScriptedPeer peer;
+    peer.stall = true;
+    frmMain *w = open();
+    QPointer<frmMain> alive(w);
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    QTest::keyClicks(w->txtSubject, QStringLiteral("Gutter quote"));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Two downspouts added."));
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(peer.stalled, 60000);
+    QTRY_COMPARE(w->lblStatus->Caption(), QStringLiteral("Sending...."));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral(" And a new ridge cap."));
+    peer.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
+    QCOMPARE(peer.mails, 1);
+    QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
+    KeyedBoxes boxes({Qt::Key_N});
+    w->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.prompts(),
+             QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
+    QVERIFY(alive && alive->isVisible());
+    QCOMPARE(w->htmlEditor->bodyText().trimmed(), QStringLiteral("Two downspouts added. And a new ridge cap."));
+    // What went out alone is no message to ask about.
+    QTest::keyClick(w->htmlEditor, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < int(QStringLiteral(" And a new ridge cap.").size()); ++i)
+        QTest::keyClick(w->htmlEditor, Qt::Key_Backspace);
+    w->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.prompts().size(), 1);
+    QVERIFY(!alive || !alive->isVisible());
 }
 
 // A 20 MB attachment froze the window for most of a second and took memory

@@ -2,17 +2,21 @@
 #include "mail/IdeasMailSettings.h"
 #include "mail/frmWishList.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
+#include "support/KeyedBoxes.h"
+#include "support/LoopbackServer.h"
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QWindow>
 #include <QtTest>
 
 class tst_frmWishList : public QObject {
@@ -26,6 +30,8 @@ private slots:
     void failedOrRefusedSendKeepsTheText_data();
     void failedOrRefusedSendKeepsTheText();
     void closingAsksAboutTypedText();
+    void closingWhileSendingDropsTheMessage_data();
+    void closingWhileSendingDropsTheMessage();
     void altF12AppendsTheMailLog();
     void everyCaptionHasRoom();
 
@@ -179,6 +185,64 @@ void tst_frmWishList::closingAsksAboutTypedText()
     ScriptedMessageBoxes none;
     empty->close();
     QVERIFY(none.asked().isEmpty());
+}
+
+// A mail server that does not greet holds the send; the window closed
+// meanwhile asks, and a No drops the message: the send stops, no failure
+// is reported for it, and the window goes only once its Send has returned.
+void tst_frmWishList::closingWhileSendingDropsTheMessage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<Qt::Key>>("answers");
+    for (const char *how : {"close box", "Exit", "Esc"})
+        QTest::addRow("%s, No", how) << QString(how) << QList<Qt::Key>{Qt::Key_N};
+    // Cancel keeps the window and the send; the next close asks again.
+    QTest::newRow("close box, Cancel, then No") << "close box" << QList<Qt::Key>{Qt::Key_Escape, Qt::Key_N};
+}
+
+void tst_frmWishList::closingWhileSendingDropsTheMessage()
+{
+    QFETCH(QString, how);
+    QFETCH(QList<Qt::Key>, answers);
+    LoopbackServer server;
+    server.silent = true;
+    IdeasMailSettings cfg;
+    cfg.host = QStringLiteral("127.0.0.1");
+    cfg.port = server.port();
+    cfg.sender = cfg.mailbox = QStringLiteral("box@maker.example");
+    cfg.password = QStringLiteral("pw");
+    IdeasMailSettings::setCurrent(cfg);
+    frmWishList *w = open();
+    QPointer<frmWishList> alive(w);
+    QTest::keyClicks(w->txtToSend, QStringLiteral("An idea"));
+    KeyedBoxes boxes(answers);
+    bool sendReturned = false;
+    bool freedUnderSend = false;
+    qsizetype closes = 0;
+    QTimer user;
+    user.setInterval(0);
+    connect(&user, &QTimer::timeout, &user, [&] {
+        if (!alive && !sendReturned)
+            freedUnderSend = true;
+        // Each close once the question before it was answered.
+        if (closes == answers.size() || closes > boxes.seen().size() || !alive
+            || alive->lblError->text() != QStringLiteral("Sending...") || server.connections == 0)
+            return;
+        ++closes;
+        if (how == "close box")
+            alive->windowHandle()->close();
+        else if (how == "Exit")
+            QTest::mouseClick(alive->cmdExit, Qt::LeftButton);
+        else
+            QTest::keyClick(alive, Qt::Key_Escape);
+    });
+    user.start();
+    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    sendReturned = true;
+    QCOMPARE(closes, answers.size());
+    QVERIFY(!freedUnderSend);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(boxes.titles(), QStringList(answers.size(), QStringLiteral("Message not sent")));
 }
 
 void tst_frmWishList::altF12AppendsTheMailLog()

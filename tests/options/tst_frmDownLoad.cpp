@@ -16,6 +16,8 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QWindow>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -94,6 +96,7 @@ struct UpdateRig {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmDownLoad::hooks() = programHooks;
         DeploySettings::setCurrent({});
+        gDocWindowMayClose = false;
     }
 
     void version(const QByteArray &text) { server.set("/Textfiles/QZV.txt", {200, text}); }
@@ -129,6 +132,74 @@ bool waitForAnswer(frmDownLoad *w)
     return QTest::qWaitFor([w] { return w->lblVersionMessage->isVisibleTo(w) || w->cmdCheckForUpdates->isVisibleTo(w); },
                            120000);
 }
+
+// A user at the keyboard who, asked "Stop program update ?", reads the
+// question until the rest of the update has arrived behind it, then answers
+// with the key given; every other box is answered by Return once read. Keeps
+// the boxes in the order they were answered.
+class StopQuestionUser {
+public:
+    StopQuestionUser(UpdateRig &rig, frmDownLoad *window, qint64 size, Qt::Key answer)
+        : m_rig(rig), m_window(window), m_size(size), m_answer(answer)
+    {
+        m_watch.setInterval(0);
+        QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { look(); });
+        m_watch.start();
+    }
+    QStringList answered;
+
+private:
+    static bool isQuestion(const QMessageBox *box) { return box->text().startsWith(QStringLiteral("Stop program update ?")); }
+
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || m_done.contains(box))
+            return;
+        if (box != m_reading) {
+            m_reading = box;
+            m_looks = 0;
+        }
+        if (isQuestion(box)) {
+            if (!m_released) {
+                m_rig.server.releaseHeld();
+                m_released = true;
+            }
+            if (!m_arrived.isValid() && wholeUpdateArrived())
+                m_arrived.start();
+            // Time for the download's end to be handled behind the question.
+            if (!m_arrived.isValid() || m_arrived.elapsed() < 300)
+                return;
+        } else {
+            if (m_released && !m_arrived.isValid())
+                m_arrived.start();
+            if (++m_looks < 5)
+                return;
+        }
+        m_done.append(box);
+        answered << box->text().section(QLatin1Char('\r'), 0, 0);
+        QTest::keyClick(box, isQuestion(box) ? m_answer : Qt::Key_Return);
+    }
+
+    // The window counts the last chunk in its text.
+    bool wholeUpdateArrived() const
+    {
+        const QString kb = QString::number(double(m_size) / 1024.0, 'f', 2);
+        return m_window && m_window->lblDownLoadProgress->text()
+                               == QStringLiteral("Recieved %1 Kb of %1 Kb").arg(kb);
+    }
+
+    UpdateRig &m_rig;
+    QPointer<frmDownLoad> m_window;
+    qint64 m_size;
+    Qt::Key m_answer;
+    QTimer m_watch;
+    QList<QPointer<QMessageBox>> m_done;
+    QPointer<QMessageBox> m_reading;
+    int m_looks = 0;
+    bool m_released = false;
+    QElapsedTimer m_arrived;
+};
 } // namespace
 
 class tst_frmDownLoad : public QObject {
@@ -145,6 +216,8 @@ private slots:
     void downloads();
     void leaving_data();
     void leaving();
+    void stopQuestionHoldsTheUpdate_data();
+    void stopQuestionHoldsTheUpdate();
     void keys();
     void deskChecksForUpdates();
     void deskSaysWhenNotConfigured();
@@ -509,6 +582,75 @@ void tst_frmDownLoad::leaving()
     if (!stillDownloading)
         QCOMPARE(rig.leftovers(), QStringList());
     QCOMPARE(readAll(rig.target), kOld);
+}
+
+// The download goes on behind "Stop program update ?" and ends while it is
+// open: nothing is installed before the answer, a stop installs nothing, and
+// the program's own end after a go-on comes once the question has gone.
+void tst_frmDownLoad::stopQuestionHoldsTheUpdate_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("programEnds"); // the program's own end, not a recorder
+    for (const char *how : {"close box", "Cancel", "Exit", "Ctrl+X"}) {
+        QTest::addRow("%s, stop", how) << QString(how) << true << false;
+        QTest::addRow("%s, go on", how) << QString(how) << false << false;
+    }
+    QTest::newRow("close box, go on, the program ends") << "close box" << false << true;
+}
+
+void tst_frmDownLoad::stopQuestionHoldsTheUpdate()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, stop);
+    QFETCH(bool, programEnds);
+    UpdateRig rig;
+    if (programEnds)
+        frmDownLoad::hooks().endProgram = rig.programHooks.endProgram;
+    const QByteArray body(400000, 'u');
+    rig.serve(kMinor, body, manifestFor(body));
+    HttpsTestServer::Answer held{200, body};
+    held.holdMidBody = true;
+    rig.server.set(kMinor, held);
+    QPointer<frmDownLoad> w = rig.open(false);
+    QTest::mouseDClick(w->lblMessaage, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->downloading() && w->lblDownLoadProgress->isVisibleTo(w), 120000);
+
+    StopQuestionUser user(rig, w, body.size(), stop ? Qt::Key_Return : Qt::Key_Escape);
+    if (how == "close box") {
+        w->windowHandle()->close();
+    } else if (how == "Cancel") {
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    } else if (how == "Exit") {
+        QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+    } else {
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+    }
+    QVERIFY(!user.answered.isEmpty());
+    QCOMPARE(user.answered.first(), QStringLiteral("Stop program update ?"));
+    if (stop) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(user.answered, QStringList{QStringLiteral("Stop program update ?")});
+        QCOMPARE(readAll(rig.target), kOld);
+        QCOMPARE(rig.started.size(), 0);
+        QCOMPARE(rig.ended, 0);
+        QCOMPARE(rig.leftovers(), QStringList());
+        QCOMPARE(w.isNull(), how != "Cancel");
+        if (w)
+            QVERIFY(!w->downloading());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(rig.started.size() == 1, 120000);
+    QCOMPARE(user.answered, (QStringList{QStringLiteral("Stop program update ?"), QStringLiteral("Download Complete")}));
+    QCOMPARE(readAll(rig.target), body);
+    if (programEnds) {
+        QTRY_VERIFY(w.isNull());
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmDownLoad")));
+    } else {
+        QCOMPARE(rig.ended, 1);
+    }
+    QCOMPARE(rig.leftovers(), QStringList());
 }
 
 void tst_frmDownLoad::keys()

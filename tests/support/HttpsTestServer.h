@@ -17,6 +17,8 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 
+#include <utility>
+
 class HttpsTestServer {
 public:
     struct Answer {
@@ -27,6 +29,7 @@ public:
         qint64 announcedLength = -1; // the header's value; -1: the body's size
         bool closeMidBody = false;   // send half the body, then close
         bool stallMidBody = false;   // send half the body, then nothing more
+        bool holdMidBody = false;    // send half the body, the rest at releaseHeld()
         QByteArray location;         // a Location header (for redirects)
     };
 
@@ -54,6 +57,16 @@ public:
     void clear() { m_answers.clear(); }
 
     QList<QByteArray> requests; // the request paths, in order
+
+    // Sends the rest of every held body and closes.
+    void releaseHeld()
+    {
+        const auto held = std::exchange(m_held, {});
+        for (const auto &[sock, rest] : held) {
+            if (sock)
+                finish(sock, rest);
+        }
+    }
 
 private:
     void accept()
@@ -86,8 +99,10 @@ private:
         if (!a.location.isEmpty())
             head += "Location: " + a.location + "\r\n";
         sock->write(head + "\r\n");
-        if (a.stallMidBody) {
+        if (a.stallMidBody || a.holdMidBody) {
             sock->write(a.body.left(a.body.size() / 2));
+            if (a.holdMidBody)
+                m_held.append({QPointer<QSslSocket>(sock), a.body.mid(a.body.size() / 2)});
             return;
         }
         if (a.closeMidBody) {
@@ -101,7 +116,12 @@ private:
             });
             return;
         }
-        sock->write(a.body);
+        finish(sock, a.body);
+    }
+
+    static void finish(QSslSocket *sock, const QByteArray &bytes)
+    {
+        sock->write(bytes);
         QObject::connect(sock, &QSslSocket::encryptedBytesWritten, sock, [sock] {
             if (sock->encryptedBytesToWrite() == 0 && sock->bytesToWrite() == 0)
                 sock->disconnectFromHost();
@@ -125,4 +145,5 @@ private:
 
     QSslServer m_server;
     QHash<QByteArray, Answer> m_answers;
+    QList<QPair<QPointer<QSslSocket>, QByteArray>> m_held;
 };
