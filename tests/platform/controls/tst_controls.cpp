@@ -7,6 +7,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "support/BackColour.h"
+#include "support/TypeLetters.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -223,6 +224,10 @@ void tst_controls::keyAsciiCodes_data()
     QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << "" << 27;
     QTest::newRow("e acute in cp1252") << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9)) << 0xE9;
     QTest::newRow("euro in cp1252") << int(Qt::Key_unknown) << 0 << QString(QChar(0x20AC)) << 0x80;
+    // Outside the code page a key arrives as "?", so a filter sees it.
+    QTest::newRow("omega") << int(Qt::Key_unknown) << 0 << QStringLiteral("\u03A9") << 63;
+    QTest::newRow("arabic-indic digit") << int(Qt::Key_unknown) << 0 << QStringLiteral("\u0663") << 63;
+    QTest::newRow("emoji") << int(Qt::Key_unknown) << 0 << QStringLiteral("\U0001F600") << 63;
 }
 
 void tst_controls::keyAsciiCodes()
@@ -259,6 +264,9 @@ void tst_controls::keyPressSwallowsOrReplaces()
     QTest::keyClicks(box, "a1b2");
     QCOMPARE(box->Text(), QString("AB"));
     QCOMPARE(changes, 2);
+    // A character the code page lacks, left alone by the filter, is typed as itself.
+    typeLetters(box, QStringLiteral("\u03A9"));
+    QCOMPARE(box->Text(), QStringLiteral("AB\u03A9"));
 }
 
 void tst_controls::keyDownZeroSuppressesTheKey()
