@@ -6,6 +6,7 @@
 #include "editor/clsSpell.h"
 #include "editor/modSpellMain.h"
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/CodePageGuard.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basGradientNew.h"
@@ -303,6 +305,8 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
+    if (!codepage::isRepresentable(strWord))
+        return false;
     const QString code = SoundCode(strWord);
     if (const QStringList *bucket = gWordIndex->GetCodeNode(code); bucket && bucket->contains(strWord)) {
         MsgBox(QStringLiteral("That item already exists"), MsgBoxStyle::vbOKOnly, App::Title());
@@ -400,6 +404,12 @@ void frmSpellCheck::cmdAdd_Click()
     emit BeforeAdd(cancel);
     if (cancel)
         return;
+    // The dictionary is 8-bit text: a word it cannot hold stays where it is,
+    // to be ignored or changed, instead of being added as "?".
+    if (const QString refused = codepage::firstUnrepresentable(txtWord->Text()); !refused.isEmpty()) {
+        CodePageGuard::showTip(txtWord, refused);
+        return;
+    }
     AddItem(txtWord->Text(), true);
     Ignore();
 }
