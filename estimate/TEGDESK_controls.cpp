@@ -270,6 +270,7 @@ void TEGDESK::createPanels()
                                              QStringLiteral("X"));
     DocGrid = make<FlexGrid>(PicCreateDocuments, QStringLiteral("DocGrid"), 60, 300, 5355, 1455);
     txtDocGrid = make<TextBox>(PicCreateDocuments, QStringLiteral("txtDocGrid"), 60, 300, 1140, 240);
+    txtDocGrid->setCodePageOnly(true); // its amounts are kept in the job file
     ckKeepVisible = make<CheckBox>(PicCreateDocuments, QStringLiteral("ckKeepVisible"), 60, 1800, 2400, 285,
                                    QStringLiteral("Show at start-up"));
 
