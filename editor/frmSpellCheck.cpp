@@ -6,7 +6,6 @@
 #include "editor/clsSpell.h"
 #include "editor/modSpellMain.h"
 #include "platform/controls/ClikpadButton.h"
-#include "platform/controls/CodePageGuard.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/TextBox.h"
@@ -305,6 +304,7 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
+    // The word list is 8-bit text: a word it cannot hold is not added as "?".
     if (!codepage::isRepresentable(strWord))
         return false;
     const QString code = SoundCode(strWord);
@@ -404,12 +404,6 @@ void frmSpellCheck::cmdAdd_Click()
     emit BeforeAdd(cancel);
     if (cancel)
         return;
-    // The dictionary is 8-bit text: a word it cannot hold stays where it is,
-    // to be ignored or changed, instead of being added as "?".
-    if (const QString refused = codepage::firstUnrepresentable(txtWord->Text()); !refused.isEmpty()) {
-        CodePageGuard::showTip(txtWord, refused);
-        return;
-    }
     AddItem(txtWord->Text(), true);
     Ignore();
 }
