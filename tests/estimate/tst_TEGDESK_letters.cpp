@@ -7,6 +7,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -25,6 +26,8 @@ private slots:
     void init();
     void cleanup();
     void quickBidRefusesTheLetter();
+    void numberBoxRefusesTheLetter_data();
+    void numberBoxRefusesTheLetter();
 
 private:
     TempFolder m_dir;
@@ -77,6 +80,39 @@ void tst_TEGDESK_letters::quickBidRefusesTheLetter()
     QVERIFY2(saved.contains("upek boot\t12.35"), saved.constData());
     QCOMPARE(saved.count('?'), shipped.count('?'));
     QCOMPARE(codepage::substitutions(), lost);
+}
+
+void tst_TEGDESK_letters::numberBoxRefusesTheLetter_data()
+{
+    QTest::addColumn<QString>("opener"); // an option clicked, or a cell of the job-cost grid
+    QTest::addColumn<QString>("box");
+    QTest::newRow("hips") << "OptHip" << "TextboxAdd";
+    QTest::newRow("field length") << "OptField" << "Txtimes1";
+    QTest::newRow("field width") << "OptField" << "Txtimes2";
+    QTest::newRow("job-cost units") << "10,2" << "txtColTwo";
+}
+
+// A number box keeps its typed text in the job file: its key filter
+// refuses a digit or letter of another script, and a paste holding one is
+// refused with the tip.
+void tst_TEGDESK_letters::numberBoxRefusesTheLetter()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, box);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    if (opener.contains(','))
+        clickCell(desk->Grid, opener.section(',', 0, 0).toInt(), opener.section(',', 1).toInt());
+    else
+        QTest::mouseClick(desk->findChild<OptionButton *>(opener), Qt::LeftButton, {}, QPoint(5, 5));
+    auto *t = desk->findChild<TextBox *>(box);
+    QVERIFY(t && t->isVisible());
+    t->setFocus();
+    QCoreApplication::processEvents();
+    t->selectAll();
+    typeLetters(t, QStringLiteral("\u03A9\u0663" "4"));
+    QCOMPARE(t->Text(), QStringLiteral("4"));
+    QVERIFY(pasteIsRefused(t, QStringLiteral("5\u03A9"), QStringLiteral("\u03A9"), true));
 }
 
 QTEST_MAIN(tst_TEGDESK_letters)
