@@ -56,6 +56,7 @@ private slots:
     void keyAsciiCodes_data();
     void keyAsciiCodes();
     void keyPressSwallowsOrReplaces();
+    void inputMethodCommitMeetsTheKeyFilter();
     void keyDownZeroSuppressesTheKey();
     void keyPreviewRunsFormFirst();
     void validateFollowsCausesValidation_data();
@@ -267,6 +268,30 @@ void tst_controls::keyPressSwallowsOrReplaces()
     // A character the code page lacks, left alone by the filter, is typed as itself.
     typeLetters(box, QStringLiteral("\u03A9"));
     QCOMPARE(box->Text(), QStringLiteral("AB\u03A9"));
+}
+
+// An input method's commit is typed through the filter, character by
+// character; a box without a filter takes it as it comes.
+void tst_controls::inputMethodCommitMeetsTheKeyFilter()
+{
+    QWidget form;
+    auto *digits = new TextBox(&form);
+    auto *plain = new TextBox(&form);
+    QVERIFY(activate(form));
+    connect(digits, &TextBox::KeyPress, [](int &KeyAscii) {
+        if (KeyAscii < '0' || KeyAscii > '9')
+            KeyAscii = 0;
+    });
+    auto commit = [](TextBox *box, const QString &text) {
+        box->setFocus();
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(box, &e);
+    };
+    commit(digits, QStringLiteral("\u03A9\u0663" "2\u00E9\U0001F600" "5"));
+    QCOMPARE(digits->Text(), QStringLiteral("25"));
+    commit(plain, QStringLiteral("\u0142\U0001F600"));
+    QCOMPARE(plain->Text(), QStringLiteral("\u0142\U0001F600"));
 }
 
 void tst_controls::keyDownZeroSuppressesTheKey()
