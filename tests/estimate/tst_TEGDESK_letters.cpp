@@ -84,12 +84,13 @@ void tst_TEGDESK_letters::quickBidRefusesTheLetter()
 
 void tst_TEGDESK_letters::numberBoxRefusesTheLetter_data()
 {
-    QTest::addColumn<QString>("opener"); // an option clicked, or a cell of the job-cost grid
+    QTest::addColumn<QString>("opener"); // controls clicked in turn; a grid's cell as "grid:row,col"
     QTest::addColumn<QString>("box");
     QTest::newRow("hips") << "OptHip" << "TextboxAdd";
     QTest::newRow("field length") << "OptField" << "Txtimes1";
     QTest::newRow("field width") << "OptField" << "Txtimes2";
-    QTest::newRow("job-cost units") << "10,2" << "txtColTwo";
+    QTest::newRow("job-cost units") << "Grid:10,2" << "txtColTwo";
+    QTest::newRow("document amount") << "cmdToolBar(7) DocGrid:1,1" << "txtDocGrid";
 }
 
 // A number box keeps its typed text in the job file: its key filter
@@ -101,10 +102,15 @@ void tst_TEGDESK_letters::numberBoxRefusesTheLetter()
     QFETCH(QString, box);
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
-    if (opener.contains(','))
-        clickCell(desk->Grid, opener.section(',', 0, 0).toInt(), opener.section(',', 1).toInt());
-    else
-        QTest::mouseClick(desk->findChild<OptionButton *>(opener), Qt::LeftButton, {}, QPoint(5, 5));
+    for (const QString &step : opener.split(u' ')) {
+        if (step.contains(u':')) {
+            const QString cell = step.section(u':', 1);
+            clickCell(desk->findChild<FlexGrid *>(step.section(u':', 0, 0)), cell.section(u',', 0, 0).toInt(),
+                      cell.section(u',', 1).toInt());
+        } else {
+            QTest::mouseClick(desk->findChild<QWidget *>(step), Qt::LeftButton, {}, QPoint(5, 5));
+        }
+    }
     auto *t = desk->findChild<TextBox *>(box);
     QVERIFY(t && t->isVisible());
     t->setFocus();
