@@ -47,6 +47,7 @@ void frmDetailCost::createControls()
     PicButtons = box(c, "PicButtons");
     place(PicButtons, 150, 570, 5355, 495);
     CboTemplates = named(new ComboBox(PicButtons), QStringLiteral("CboTemplates"));
+    CboTemplates->setCodePageOnly(true); // a typed name heads a price list section
     place(CboTemplates, 60, 90, 3000, 315);
     CboTemplates->setToolTip(QStringLiteral(" Click to select a template"));
     cmdSaveGrid = button(PicButtons, "cmdSaveGrid", QStringLiteral("Save"), QStringLiteral("Save grid changes"));

@@ -98,6 +98,10 @@ void frmNewPricePerSq::createControls()
     createTab2();
     createTab3();
     createTab4();
+    // The worksheet's file and its settings are 8-bit text.
+    for (Control *c : std::initializer_list<Control *>{txtOSBPrice, txtTaxRate, txtTotPrice, txtLabor, txtRemoval,
+                                                        txtFelt, txtMaterialPrice, cboFelt, txtProfit})
+        c->setCodePageOnly(true);
     Picture1 = make<PictureBox>(this, QStringLiteral("Picture1"), 10740, 1140, 2625, 1125);
     make<Label>(Picture1, QStringLiteral("lblLegend"), 60, 30, 2400, 225, QStringLiteral("Cell editing legend:"))
         ->setStyleSheet(QStringLiteral("font-weight: bold"));

@@ -53,6 +53,7 @@ void frmPricePerSqCosting::createControls()
     PicButtons = box(c, "PicButtons");
     place(PicButtons, 150, 600, 5390, 435);
     CboTemplates = named(new ComboBox(PicButtons), QStringLiteral("CboTemplates"));
+    CboTemplates->setCodePageOnly(true); // a typed name heads a price list section
     place(CboTemplates, 0, 60, 2900, 315);
     cmdRefreshPriceList = button(PicButtons, "cmdRefreshPriceList", QStringLiteral("Refresh"),
                                  QStringLiteral("Reload your price list"));

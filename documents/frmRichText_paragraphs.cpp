@@ -121,6 +121,8 @@ void frmRichText::connectLibraries()
         connect(Option1[i], &OptionButton::Click, this, unlessNotice([this, i] { Option1_Click(i); }));
     connect(cmdSaveWords, &ClikpadButton::Click, this, unlessNotice([this] { cmdSaveWords_Click(); }));
     Combo1->setSorted(true);
+    // The sentence library is 8-bit text.
+    Combo1->setCodePageOnly(true);
 
     centralWidget()->setMouseTracking(true);
     centralWidget()->installEventFilter(new MouseMoveWatch(this, [this](QMouseEvent *e) {

@@ -13,6 +13,7 @@
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "ui/basGradientNew.h"
@@ -303,6 +304,9 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
+    // The word list is 8-bit text: a word it cannot hold is not added as "?".
+    if (!codepage::isRepresentable(strWord))
+        return false;
     const QString code = SoundCode(strWord);
     if (const QStringList *bucket = gWordIndex->GetCodeNode(code); bucket && bucket->contains(strWord)) {
         MsgBox(QStringLiteral("That item already exists"), MsgBoxStyle::vbOKOnly, App::Title());

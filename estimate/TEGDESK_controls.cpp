@@ -188,6 +188,9 @@ void TEGDESK::createMeasurementEntry()
     LblTimes->setAlignment(Qt::AlignCenter);
     Txtimes2 = make<TextBox>(Frame1, QStringLiteral("Txtimes2"), 1320, 2745, 1035, 315);
     TextboxAdd->hide();
+    // Measurements are kept in the job file as their typed text.
+    for (TextBox *b : {TextboxAdd, Txtimes1, Txtimes2})
+        b->setCodePageOnly(true);
 
     picCmdButtons = make<PictureBox>(Picture4, QStringLiteral("picCmdButtons"), 2520, 3165, 2415, 810);
     CmdCalc = make<ClikpadButton>(picCmdButtons, QStringLiteral("CmdCalc"), 0, 0, 1170, 375, QStringLiteral("Calc"));
@@ -234,7 +237,7 @@ void TEGDESK::createJobCostPanel()
     txtOne->setMaxLength(20);
     txtColFour->setMaxLength(20);
     // The job file and the templates' JCGrid.ini hold 8-bit text.
-    for (Control *c : std::initializer_list<Control *>{txtOne, txtColThree, txtColFour, CboTemplates})
+    for (Control *c : std::initializer_list<Control *>{txtOne, txtColTwo, txtColThree, txtColFour, CboTemplates})
         c->setCodePageOnly(true);
     Label17 = make<Label>(Picture2, QStringLiteral("Label17"), 60, 4125, 225, 225);
     Label26 = make<Label>(Picture2, QStringLiteral("Label26"), 345, 4125, 1800, 225, QStringLiteral("Cells you can edit"));
@@ -270,6 +273,7 @@ void TEGDESK::createPanels()
                                              QStringLiteral("X"));
     DocGrid = make<FlexGrid>(PicCreateDocuments, QStringLiteral("DocGrid"), 60, 300, 5355, 1455);
     txtDocGrid = make<TextBox>(PicCreateDocuments, QStringLiteral("txtDocGrid"), 60, 300, 1140, 240);
+    txtDocGrid->setCodePageOnly(true); // its amounts are kept in the job file
     ckKeepVisible = make<CheckBox>(PicCreateDocuments, QStringLiteral("ckKeepVisible"), 60, 1800, 2400, 285,
                                    QStringLiteral("Show at start-up"));
 
@@ -280,6 +284,7 @@ void TEGDESK::createPanels()
                                           QStringLiteral("X"));
     GridQuick = make<FlexGrid>(PicQuickBid, QStringLiteral("GridQuick"), 0, 240, 4725, 3915);
     txtQuickBid = make<TextBox>(PicQuickBid, QStringLiteral("txtQuickBid"), 0, 240, 1700, 225);
+    txtQuickBid->setCodePageOnly(true); // the quick grid's file is 8-bit text
     cmdClearQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdClearQuickGrid"), 60, 4245, 900, 345,
                                             QStringLiteral("Clear"));
     cmdSaveQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdSaveQuickGrid"), 1020, 4245, 900, 345,

@@ -182,6 +182,9 @@ void frmOptions::buildFrame()
     buildTab4(picTab[4]);
     buildTab5(picTab[5]);
     buildTab6(picTab[6]);
+    // Every box here is saved in Appsettings.ini, 8-bit text.
+    for (TextBox *box : findChildren<TextBox *>())
+        box->setCodePageOnly(true);
     clearEmptyPictures();
 }
 

@@ -337,6 +337,26 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
+// What an input method commits reaches a box with a key filter as typed
+// keys, one a character, so that the filter refuses what it refuses from
+// the keyboard; the composition still shows as the input method draws it.
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || !isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&composing);
+    for (qsizetype i = 0; i < committed.size(); ++i) {
+        const bool pair = committed[i].isHighSurrogate() && i + 1 < committed.size() && committed[i + 1].isLowSurrogate();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, committed.mid(i, pair ? 2 : 1));
+        keyPressEvent(&press);
+        i += pair ? 1 : 0;
+    }
+}
+
 void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLineEdit::mouseDoubleClickEvent(event);

@@ -299,7 +299,10 @@ bool Control::keyPressed(QKeyEvent *event, std::unique_ptr<QKeyEvent> &replaced)
             return false;
         }
     }
-    const int original = keys::keyAscii(event);
+    // A character the code page lacks reaches KeyPress as "?", as it reached
+    // the 8-bit runtime's, so that a key filter refuses it instead of never
+    // seeing it; left as it is, the key types what it was.
+    const int original = keys::typesOutsideCodePage(event) ? '?' : keys::keyAscii(event);
     int ascii = original;
     if (ascii) {
         if (form)

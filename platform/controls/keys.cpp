@@ -98,6 +98,14 @@ int keyAscii(const QKeyEvent *event)
     return byte < 0 ? 0 : byte;
 }
 
+bool typesOutsideCodePage(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text[0].unicode() >= 32 && !codepage::isRepresentable(text);
+}
+
 std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original)
 {
     int key = Qt::Key_unknown;

@@ -21,6 +21,8 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 // The character a key types, in the 8-bit code page; 0 when it types none.
 // Ctrl with a letter gives the control code (Ctrl+C is 3).
 int keyAscii(const QKeyEvent *event);
+// Whether a key types a character (or more) that has no byte in the code page.
+bool typesOutsideCodePage(const QKeyEvent *event);
 // A key press that types character ascii instead of the original one.
 std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original);
 

@@ -1,8 +1,12 @@
 #include "platform/runtime/codepage.h"
 
+#include <atomic>
+
 namespace codepage {
 
 namespace {
+std::atomic<qint64> substituted{0};
+
 // 0x80..0x9F, where Windows-1252 differs from Latin-1.
 constexpr char16_t kHigh[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -48,9 +52,16 @@ QByteArray fromUnicode(const QString &text)
         if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i; // one character, one "?"
         const int b = charToByte(ch);
+        if (b < 0)
+            substituted.fetch_add(1, std::memory_order_relaxed);
         out.append(b < 0 ? '?' : char(b));
     }
     return out;
+}
+
+qint64 substitutions()
+{
+    return substituted.load(std::memory_order_relaxed);
 }
 
 bool isRepresentable(const QString &text)

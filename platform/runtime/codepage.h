@@ -12,6 +12,9 @@ namespace codepage {
 QString toUnicode(const QByteArray &bytes);
 // Characters outside the code page become "?", as the system conversion does.
 QByteArray fromUnicode(const QString &text);
+// How many characters fromUnicode has turned into "?" since the program
+// started: a text that reaches a file with one has lost a letter.
+qint64 substitutions();
 char16_t byteToChar(unsigned char byte);
 // -1 when the character has no byte in the code page.
 int charToByte(char16_t ch);

@@ -7,6 +7,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "support/BackColour.h"
+#include "support/TypeLetters.h"
 
 #include <QDialog>
 #include <QtTest>
@@ -55,6 +56,7 @@ private slots:
     void keyAsciiCodes_data();
     void keyAsciiCodes();
     void keyPressSwallowsOrReplaces();
+    void inputMethodCommitMeetsTheKeyFilter();
     void keyDownZeroSuppressesTheKey();
     void keyPreviewRunsFormFirst();
     void validateFollowsCausesValidation_data();
@@ -223,6 +225,10 @@ void tst_controls::keyAsciiCodes_data()
     QTest::newRow("Esc") << int(Qt::Key_Escape) << 0 << "" << 27;
     QTest::newRow("e acute in cp1252") << int(Qt::Key_Eacute) << 0 << QString(QChar(0xE9)) << 0xE9;
     QTest::newRow("euro in cp1252") << int(Qt::Key_unknown) << 0 << QString(QChar(0x20AC)) << 0x80;
+    // Outside the code page a key arrives as "?", so a filter sees it.
+    QTest::newRow("omega") << int(Qt::Key_unknown) << 0 << QStringLiteral("\u03A9") << 63;
+    QTest::newRow("arabic-indic digit") << int(Qt::Key_unknown) << 0 << QStringLiteral("\u0663") << 63;
+    QTest::newRow("emoji") << int(Qt::Key_unknown) << 0 << QStringLiteral("\U0001F600") << 63;
 }
 
 void tst_controls::keyAsciiCodes()
@@ -259,6 +265,33 @@ void tst_controls::keyPressSwallowsOrReplaces()
     QTest::keyClicks(box, "a1b2");
     QCOMPARE(box->Text(), QString("AB"));
     QCOMPARE(changes, 2);
+    // A character the code page lacks, left alone by the filter, is typed as itself.
+    typeLetters(box, QStringLiteral("\u03A9"));
+    QCOMPARE(box->Text(), QStringLiteral("AB\u03A9"));
+}
+
+// An input method's commit is typed through the filter, character by
+// character; a box without a filter takes it as it comes.
+void tst_controls::inputMethodCommitMeetsTheKeyFilter()
+{
+    QWidget form;
+    auto *digits = new TextBox(&form);
+    auto *plain = new TextBox(&form);
+    QVERIFY(activate(form));
+    connect(digits, &TextBox::KeyPress, [](int &KeyAscii) {
+        if (KeyAscii < '0' || KeyAscii > '9')
+            KeyAscii = 0;
+    });
+    auto commit = [](TextBox *box, const QString &text) {
+        box->setFocus();
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(box, &e);
+    };
+    commit(digits, QStringLiteral("\u03A9\u0663" "2\u00E9\U0001F600" "5"));
+    QCOMPARE(digits->Text(), QStringLiteral("25"));
+    commit(plain, QStringLiteral("\u0142\U0001F600"));
+    QCOMPARE(plain->Text(), QStringLiteral("\u0142\U0001F600"));
 }
 
 void tst_controls::keyDownZeroSuppressesTheKey()

@@ -40,8 +40,13 @@ void tst_codepage::roundTripsEveryByte()
 
 void tst_codepage::unmappableCharactersBecomeQuestionMarks()
 {
+    const qint64 before = codepage::substitutions();
     QCOMPARE(codepage::fromUnicode(QStringLiteral("a\u20ACb\u0416c\U0001F600d")),
              QByteArray("a\x80" "b?c?d"));
+    // Each character lost is counted once; a "?" typed as itself is none.
+    QCOMPARE(codepage::substitutions() - before, 2);
+    QCOMPARE(codepage::fromUnicode(QStringLiteral("?")), QByteArray("?"));
+    QCOMPARE(codepage::substitutions() - before, 2);
     QVERIFY(codepage::isRepresentable(QStringLiteral("caf\u00E9 \u2014 \u2122")));
     QVERIFY(!codepage::isRepresentable(QStringLiteral("\u0416")));
     // What a box names when it refuses a character: the first one, whole.

@@ -1,0 +1,125 @@
+// The quick grid is kept in QuickGrid.dat, 8-bit text: its cell editor
+// refuses a letter the file has no byte for, typed or pasted, and Save
+// writes no "?" under its notice.
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
+#include "support/TempFiles.h"
+#include "support/TypeLetters.h"
+
+#include <QtTest>
+
+class tst_TEGDESK_letters : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void quickBidRefusesTheLetter();
+    void numberBoxRefusesTheLetter_data();
+    void numberBoxRefusesTheLetter();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+};
+
+void tst_TEGDESK_letters::init()
+{
+    QVERIFY(m_dir.reset());
+    gMyPath = m_dir.path();
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("QuickGrid.dat"))
+            basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
+    gFirstRun = false;
+    gAutoFlashDataUpdates = false;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void tst_TEGDESK_letters::cleanup()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+void tst_TEGDESK_letters::quickBidRefusesTheLetter()
+{
+    const QString path = gMyPath + QStringLiteral("/QuickGrid.dat");
+    const QByteArray shipped = fileBytes(path);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    const qint64 lost = codepage::substitutions();
+    desk->PicQuickBid->setVisible(true);
+    FlexGrid *g = desk->GridQuick;
+    TextBox *editor = desk->txtQuickBid;
+    clickCell(g, 8, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(editor->hasFocus());
+    QToolTip::hideText();
+    typeLetters(editor, QStringLiteral("\u017Bupek boot"));
+    QTRY_COMPARE(QToolTip::text(), CodePageGuard::tip(QStringLiteral("\u017B")));
+    QVERIFY(pasteIsRefused(editor, QStringLiteral(" \u0142"), QStringLiteral("\u0142")));
+    QCOMPARE(editor->Text(), QStringLiteral("upek boot"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("12.35"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(desk->lblMsg->Caption(), QStringLiteral("Quick Grid updated "));
+    const QByteArray saved = fileBytes(path);
+    QVERIFY2(saved.contains("upek boot\t12.35"), saved.constData());
+    QCOMPARE(saved.count('?'), shipped.count('?'));
+    QCOMPARE(codepage::substitutions(), lost);
+}
+
+void tst_TEGDESK_letters::numberBoxRefusesTheLetter_data()
+{
+    QTest::addColumn<QString>("opener"); // controls clicked in turn; a grid's cell as "grid:row,col"
+    QTest::addColumn<QString>("box");
+    QTest::newRow("hips") << "OptHip" << "TextboxAdd";
+    QTest::newRow("field length") << "OptField" << "Txtimes1";
+    QTest::newRow("field width") << "OptField" << "Txtimes2";
+    QTest::newRow("job-cost units") << "Grid:10,2" << "txtColTwo";
+    QTest::newRow("document amount") << "cmdToolBar(7) DocGrid:1,1" << "txtDocGrid";
+}
+
+// A number box keeps its typed text in the job file: its key filter
+// refuses a digit or letter of another script, and a paste holding one is
+// refused with the tip.
+void tst_TEGDESK_letters::numberBoxRefusesTheLetter()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, box);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    for (const QString &step : opener.split(u' ')) {
+        if (step.contains(u':')) {
+            const QString cell = step.section(u':', 1);
+            clickCell(desk->findChild<FlexGrid *>(step.section(u':', 0, 0)), cell.section(u',', 0, 0).toInt(),
+                      cell.section(u',', 1).toInt());
+        } else {
+            QTest::mouseClick(desk->findChild<QWidget *>(step), Qt::LeftButton, {}, QPoint(5, 5));
+        }
+    }
+    auto *t = desk->findChild<TextBox *>(box);
+    QVERIFY(t && t->isVisible());
+    t->setFocus();
+    QCoreApplication::processEvents();
+    t->selectAll();
+    typeLetters(t, QStringLiteral("\u03A9\u0663" "4"));
+    QCOMPARE(t->Text(), QStringLiteral("4"));
+    QVERIFY(pasteIsRefused(t, QStringLiteral("5\u03A9"), QStringLiteral("\u03A9"), true));
+}
+
+QTEST_MAIN(tst_TEGDESK_letters)
+#include "tst_TEGDESK_letters.moc"
