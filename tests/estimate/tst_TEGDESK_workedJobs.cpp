@@ -125,6 +125,8 @@ private slots:
     void oneTotalByEveryRoute();
     void confirmedDivisorGivesItsUnits_data();
     void confirmedDivisorGivesItsUnits();
+    void typedDivisorReachesTheCommand_data();
+    void typedDivisorReachesTheCommand();
     void materialNamesFitTheJobFile_data();
     void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
@@ -140,6 +142,7 @@ private:
     void typePrice(TEGDESK *w, const QString &price);
     QString jobFile() const { return m_dir.path() + QStringLiteral("/Okafor 7 Mesa Dr.bid"); }
     QString printToPdf(TEGDESK *w);
+    QString readPdf(const QString &pdf);
 };
 
 void tst_TEGDESK_workedJobs::init()
@@ -219,6 +222,11 @@ QString tst_TEGDESK_workedJobs::printToPdf(TEGDESK *w)
     ScriptedMessageBoxes boxes;
     if (!clickMenu(w, "xxmnuFile", "xxmnurint"))
         return QStringLiteral("<File > Print did not open>");
+    return readPdf(pdf);
+}
+
+QString tst_TEGDESK_workedJobs::readPdf(const QString &pdf)
+{
     const PdfReadBack back = pdfText(pdf);
     if (!back.ran || !back.errors.isEmpty())
         return QStringLiteral("<unreadable PDF: ") + back.errors + u'>';
@@ -341,6 +349,91 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
     const QString printed = printToPdf(w);
     QVERIFY2(printedRow(printed, material, unitsAfter, divisor), qPrintable(printed));
+}
+
+// ---- a divisor still being typed ---------------------------------------------
+
+void tst_TEGDESK_workedJobs::typedDivisorReachesTheCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeyCombination>("key");   // none: chosen from its menu
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    struct Command {
+        const char *name;
+        QKeyCombination key;
+        const char *menu;
+        const char *entry;
+    };
+    const Command commands[] = {
+        {"print", Qt::CTRL | Qt::Key_P, "xxmnuFile", "xxmnurint"},
+        {"save", Qt::CTRL | Qt::Key_S, "xxmnuFile", "xxmnuSave"},
+        {"save as", Qt::CTRL | Qt::Key_A, "xxmnuFile", "xxmnuSaveAs"},
+        {"write email", QKeyCombination(Qt::Key_F11), "xxmnuView", "mnuWriteEmail"},
+        {"costing", QKeyCombination(Qt::Key_F6), "xxmnuView", "xxmnuDetaiCosting"},
+        {"price per square", QKeyCombination(Qt::Key_F5), "xxmnuView", "xxmnuPricePerSq"},
+        {"calculator", Qt::CTRL | Qt::Key_Y, "xxmnuView", "xxmnuCalculator"},
+        {"quick squares", Qt::CTRL | Qt::Key_U, "xxmnuView", "xxmnuQuickSqs"},
+    };
+    for (const Command &c : commands) {
+        QTest::addRow("%s by key", c.name) << c.name << c.key << QString() << QString();
+        QTest::addRow("%s by menu", c.name) << c.name << QKeyCombination() << c.menu << c.entry;
+    }
+    QTest::addRow("print by toolbar") << "print" << QKeyCombination() << "cmdToolBar(4)" << QString();
+    QTest::addRow("template save by its button") << "template save" << QKeyCombination() << "cmdSaveGrid" << QString();
+}
+
+// A divisor typed and not yet confirmed is what every command that reads
+// the grid sees, chosen by its key or by a click on its menu; the screen
+// keeps it afterwards.
+void tst_TEGDESK_workedJobs::typedDivisorReachesTheCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    TEGDESK *w = desk();
+    typeJob(w, kHotMop, false);
+    QCOMPARE(units(w, 6), QStringLiteral("160"));
+    const QString material = w->Grid->TextMatrix(6, 1);
+    clickCell(w->Grid, 6, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("20"));
+    const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
+    const QString savedAs = m_dir.filePath(QStringLiteral("Saved As.bid"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    Dialogs::ScriptedDialogs files({Dialogs::Answer::file(savedAs)});
+    {
+        // Asked whether to keep the changed divisors in the roof type: No.
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+        if (key != QKeyCombination())
+            QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        else if (!entry.isEmpty())
+            QVERIFY(clickMenu(w, qPrintable(menu), qPrintable(entry)));
+        else
+            QTest::mouseClick(w->findChild<QWidget *>(menu), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Grid->TextMatrix(6, 3), QStringLiteral("20"));
+    QCOMPARE(units(w, 6), QStringLiteral("80"));
+    if (command == QLatin1String("print")) {
+        const QString printed = readPdf(pdf);
+        QVERIFY2(printedRow(printed, material, QStringLiteral("80"), QStringLiteral("20")), qPrintable(printed));
+    } else if (command.startsWith(QLatin1String("save"))) {
+        const QString job = command == QLatin1String("save") ? jobFile() : savedAs;
+        QVERIFY(QFile::exists(job));
+        w->mIsDirty = false;
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs open({Dialogs::Answer::file(job)});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QCOMPARE(w->Grid->TextMatrix(6, 3), QStringLiteral("20"));
+        QCOMPARE(units(w, 6), QStringLiteral("80"));
+    } else if (command == QLatin1String("template save")) {
+        QVERIFY(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")).contains("\r\nRow6=Edge metal~%20~%piece 10 ft\r\n"));
+    }
 }
 
 // ---- material names ---------------------------------------------------------
