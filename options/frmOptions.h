@@ -279,7 +279,7 @@ private:
     void recapRate(int row, Currency rate);
     // The loaded estimate works its figures out again; the values it used
     // are noted.
-    void recalcEstimate(const std::function<void(TEGDESK *)> &steps);
+    void recalcEstimate();
 
     // Other topics (frmOptions_topics.cpp).
     void personal_Change(bool email);

@@ -93,15 +93,8 @@ void frmOptions::followEstimate(const OptionValues &before)
     const bool materials = now.roundUpMaterials != before.roundUpMaterials
                            || now.roundUpMaterials != shown.roundUpMaterials;
     const bool bid = now.roundUpBidPrice != before.roundUpBidPrice || now.roundUpBidPrice != shown.roundUpBidPrice;
-    if (desk && squares) {
-        desk->AddAllWaste();
-        desk->UpDateFloatGrid();
-        desk->CalculateTotalSquares();
-    }
-    if (desk && materials)
-        desk->RefreshJobCostGrid();
-    else if (desk && bid && !squares)
-        desk->TotalPrice();
+    if (desk && (squares || materials || bid))
+        desk->recountEstimate();
     mShownWith = now;
 }
 
