@@ -486,7 +486,7 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
     // Save saves it when it took the focus, or tries again after a refusal.
     st.mSalesTaxRateChanged = true;
     if (!focusGoesTo(cmdSave))
-        saveAsOneRewrite([this] { SaveSalesTax(); });
+        saveOnLeaving(LeaveTopic::SalesTax, [this] { SaveSalesTax(); });
 }
 
 void frmOptions::SaveSalesTax()
@@ -533,7 +533,7 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
     }
     // Save, when it took the focus, saves the rate with the rest.
     if (!focusGoesTo(cmdSave))
-        saveAsOneRewrite([this] { SavePayRollTax(); });
+        saveOnLeaving(LeaveTopic::Payroll, [this] { SavePayRollTax(); });
 }
 
 void frmOptions::SavePayRollTax()
