@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void opensWithTheDefaults();
     void saveWritesEachTopicsKeys();
+    void salesTaxRoundTrip_data();
     void salesTaxRoundTrip();
     void highSalesTaxLeftForSaveIsSaved();
     void numberFilters_data();
@@ -192,16 +193,33 @@ void tst_frmOptions::saveWritesEachTopicsKeys()
     QCOMPARE(gFixedWidthFontSize, qint16(12));
 }
 
+void tst_frmOptions::salesTaxRoundTrip_data()
+{
+    QTest::addColumn<bool>("tab"); // the box left by Tab before Save, which saves it at once
+    QTest::newRow("typed, Save") << false;
+    QTest::newRow("typed, Tab, Save") << true;
+}
+
 void tst_frmOptions::salesTaxRoundTrip()
 {
+    QFETCH(bool, tab);
     ScriptedMessageBoxes boxes;
     frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
     w->ManagePics("picTab4");
     QTest::mouseClick(child<CheckBox>(w, "ckSalesTax"), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(child<CheckBox>(w, "ckSalesTax")->Value(), 1);
-    QTest::keyClicks(child<TextBox>(w, "txtTaxRate"), ".0775");
+    auto *rate = child<TextBox>(w, "txtTaxRate");
+    rate->setFocus();
+    QTest::keyClicks(rate, ".0775");
     QCOMPARE(child<Label>(w, "lblTaxRatePercent")->Caption(), QString("7.75 %"));
     QVERIFY(child<Label>(w, "lblTaxRatePercent")->isVisible());
+    if (tab) {
+        QTest::keyClick(rate, Qt::Key_Tab);
+        QVERIFY(!rate->hasFocus());
+        QVERIFY(fileBytes(ini()).contains("SalesTaxAmount=0.0775\r\n"));
+    }
     QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.asked().size(), 0);
