@@ -14,14 +14,19 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
+#include "support/PdfText.h"
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QAbstractItemView>
+#include <QRegularExpression>
 #include <QWindow>
 #include <QtTest>
 
@@ -294,6 +299,19 @@ void tst_frmOptionsEstimate::savedChangeRecountsTheEstimate()
         const QStringList shown = figures(w);
         const QStringList unitsShown = units(w);
         QVERIFY(showActive(w));
+        // On paper as on the screen.
+        const QString pdf = m_dir.path() + QStringLiteral("/Estimate.pdf");
+        Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnurint"));
+        Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+        const PdfReadBack paper = pdfText(pdf);
+        QVERIFY2(paper.ran && paper.errors.isEmpty(), qPrintable(paper.errors));
+        for (const auto &[label, figure] : {std::pair{QStringLiteral("Total Squares"), shown[0]},
+                                            std::pair{QStringLiteral("Bid Price"), shown[1]}}) {
+            const QRegularExpression row(QRegularExpression::escape(label) + QStringLiteral("\\s+")
+                                         + QRegularExpression::escape(figure) + QStringLiteral("\\s"));
+            QVERIFY2(row.match(paper.text).hasMatch(), qPrintable(paper.text));
+        }
         QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(QFile::exists(job));
         QCOMPARE(figures(w), shown);
