@@ -457,6 +457,9 @@ public:
     void CboTemplates_Click();
     void cmdRefreshQuickGrid_Click();
     void RefreshJobCostGrid();
+    // The waste, the units, the total squares and the prices worked out
+    // again from the measurements and the settings in force.
+    void recountEstimate();
     void TotalPrice();
     void UpDateFloatGrid();
     void OptDetailCost_Click();

@@ -62,8 +62,12 @@ void noConnectionBox(const QString &provider, const QString &what)
 
 } // namespace
 
+// Every command reads the grid and the boxes as the screen shows them: what
+// is being typed into a cell editor is stored first, as a click elsewhere
+// would store it. A menu or a key leaves the focus where it was.
 void TEGDESK::menuCommand(void (TEGDESK::*handler)())
 {
+    commitOpenEditor();
     if (windowFlags() & Qt::WindowStaysOnTopHint) {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, false);
@@ -80,6 +84,7 @@ void TEGDESK::ClickToolBarButtons(int Index)
 
 void TEGDESK::cmdToolBar_Click(int Index)
 {
+    commitOpenEditor();
     try {
         switch (Index) {
         case 0: mnuSaveAs_Click(); break;

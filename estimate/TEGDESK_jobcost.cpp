@@ -1044,6 +1044,16 @@ void TEGDESK::RefreshJobCostGrid()
     step([&] { CalculateTotalSquares(); });
 }
 
+// A save works the grid out this way: a changed setting shows what the saved
+// job and a fresh run will show.
+void TEGDESK::recountEstimate()
+{
+    if (mStartingUp || !mNumbers)
+        return;
+    UpDateFloatGrid();
+    RefreshJobCostGrid();
+}
+
 // After a job is opened: the units from the measurements put back, by the
 // measurement entry's own formulas.
 void TEGDESK::RefreshJobCostGrid2()

@@ -166,6 +166,9 @@ void TEGDESK::ShowRecent()
 
 void TEGDESK::mnuRecentFiles_Click(int Index)
 {
+    // The file clicked, taken before a save of this job puts it above the
+    // others and moves every entry down.
+    const QString path = mnuRecentFiles[Index]->data().toString().trimmed();
     commitOpenEditor();
     // Opening unloads the writer: its unsaved text is asked about first.
     if (!askAboutWritersText())
@@ -181,8 +184,6 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
                 return;
         }
     }
-    const QString tag = mnuRecentFiles[Index]->data().toString();
-    const QString path = tag.trimmed();
     // Only a regular file is handed to the job-file reader, or one it
     // cannot reach, which it says it cannot read.
     // The settings file's rates come back only when a job replaces this one

@@ -556,6 +556,7 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 void frmOptions::writeSetting(const QString &section, const QString &key, const QString &value)
 {
+    recordKeyBefore(section, key);
     cInifile ini;
     ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     ini.setSection(section);

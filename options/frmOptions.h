@@ -173,6 +173,23 @@ private:
     // The values the estimate last worked its figures out with at this
     // window's asking (or as the window opened).
     OptionValues mShownWith;
+    // What leaving a box saved, topic by topic: the keys as the file held
+    // them and the values in force before, for a close without Save.
+    enum class LeaveTopic { SalesTax, Payroll, Personal };
+    struct KeyWas {
+        QString section, key;
+        bool had = false;
+        QString value;
+        bool sectionHad = true;
+    };
+    struct LeaveSave {
+        LeaveTopic topic;
+        OptionValues before;
+        bool savedAdd = false;
+        QList<KeyWas> keys;
+    };
+    QList<LeaveSave> mLeaveSaves;
+    int mRecordingLeave = -1;
 
     PictureBox *picLeft, *picBottom, *picBtmMsg;
     Label *lblSelect;
@@ -279,7 +296,7 @@ private:
     void recapRate(int row, Currency rate);
     // The loaded estimate works its figures out again; the values it used
     // are noted.
-    void recalcEstimate(const std::function<void(TEGDESK *)> &steps);
+    void recalcEstimate();
 
     // Other topics (frmOptions_topics.cpp).
     void personal_Change(bool email);
@@ -342,6 +359,17 @@ private:
     void followCosting(const OptionValues &before);
     // The tax topics as they were saved, in memory and in the window.
     void forgetTaxes();
+    // A save made by leaving a box: kept by Save or a Yes to its closing
+    // question, put back by any other close.
+    void saveOnLeaving(LeaveTopic topic, const std::function<void()> &steps);
+    void recordKeyBefore(const QString &section, const QString &key);
+    // Every topic (or one) as the file and the values in force held it
+    // before leaving its box saved it.
+    void putBackLeaveSaves();
+    void putBackLeaveSave(LeaveTopic topic);
+    void keepLeaveSave(LeaveTopic topic);
+    // The topics saved on leaving are asked about again by the close box.
+    void markLeaveSavesForClosing();
 
     // Saving and closing (frmOptions_close.cpp).
     bool saveSteps();

@@ -321,6 +321,9 @@ void frmOptions::restoreNotWhole(const QString &documents, const QString &again)
 // file keeps its own rates, switches and waste until another job comes.
 void frmOptions::useRestoredSettings()
 {
+    // The restored file replaced what leaving a box had saved: nothing of
+    // it is to be put back over the restored values.
+    mLeaveSaves.clear();
     const OptionValues before = OptionValues::take();
     // The file holds these only while they are switched on: none of the old
     // file's may stay behind to be shown and saved again.

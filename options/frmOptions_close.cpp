@@ -98,8 +98,11 @@ void frmOptions::cmdSave_Click()
 {
     try {
         bool done = false;
-        if (saveAsOneRewrite([&] { done = saveSteps(); }) && done)
+        if (saveAsOneRewrite([&] { done = saveSteps(); }) && done) {
+            // Saved: what leaving a box saved stays with the rest.
+            mLeaveSaves.clear();
             close();
+        }
     } catch (const AppError &e) {
         // The window stays open with what was saved so far.
         ReportError(gSystemInfoText, QStringLiteral("frmOptions"), QStringLiteral("Sub cmdSave_Click()"), 0,
@@ -110,6 +113,7 @@ void frmOptions::cmdSave_Click()
 
 void frmOptions::cmdCancel_Click()
 {
+    putBackLeaveSaves();
     forgetTaxes();
     close();
 }
@@ -144,9 +148,11 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
              if (st.mEmailChanged)
                  txtEmail_LostFocus();
              SaveCustomerInfoSettings();
+             keepLeaveSave(LeaveTopic::Personal);
          },
          [&](Outcome &o) {
              st.mPersonalInfoChanged = st.mEmailChanged = false;
+             putBackLeaveSave(LeaveTopic::Personal);
              allow(o);
          },
          refuseAt(QStringLiteral("picTab1"), nullptr)},
@@ -200,11 +206,13 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          [] { return QStringLiteral("You have made changes to Sales Tax rate, Save Changes ?"); }, info, 0,
          [&](Outcome &o) {
              SaveSalesTax();
+             keepLeaveSave(LeaveTopic::SalesTax);
              allow(o);
          },
          [&](Outcome &o) {
              gAddSalesTax = st.mSavedAddSalesTax;
              st.mSalesTaxRateChanged = false;
+             putBackLeaveSave(LeaveTopic::SalesTax);
              allow(o);
          },
          refuseAt(tab4, txtTaxRate)},
@@ -228,11 +236,14 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
              if (st.mPayrollRateRefused) {
                  o.refused = true;
                  o.stop = true;
+             } else {
+                 keepLeaveSave(LeaveTopic::Payroll);
              }
          },
          [&](Outcome &o) {
              st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
              gAddPayRollTax = st.mSavedAddPayRollTax;
+             putBackLeaveSave(LeaveTopic::Payroll);
              allow(o);
          },
          [this](Outcome &o) {
@@ -382,6 +393,7 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          },
          refuseAt(QString(), nullptr)},
     };
+    markLeaveSavesForClosing();
     Outcome outcome{Cancel};
     const OptionValues before = OptionValues::take();
     const bool written = saveAsOneRewrite([&] {
@@ -459,6 +471,8 @@ void frmOptions::runUnloadCode()
 void frmOptions::Form_Unload()
 {
     hideTip();
+    // Closed without Save and without a Yes: nothing saved on leaving a box stays.
+    putBackLeaveSaves();
     st.mWeatherProviderChanged = st.mDefaultCityChanged = st.mMapProviderChanged = st.mStateChanged = false;
     st.mSalesTaxChanged = st.mSalesTaxRateChanged = st.mPayrollTaxChanged = st.mPayrollTaxRateChanged = false;
     st.mProfitChanged = st.mOverheadChanged = st.mMaterialRoundingChanged = st.mBidPriceRoundingChanged = false;

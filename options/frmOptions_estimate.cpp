@@ -155,7 +155,7 @@ void frmOptions::OptRoundMaterials_Click(int Index)
         return;
     if (Index == 1) {
         gRoundUpMaterials = false;
-        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+        recalcEstimate();
     } else {
         gRoundUpMaterials = true;
     }
@@ -169,7 +169,7 @@ void frmOptions::SaveSquaresRounding()
     writeSetting(kDetailCost, QStringLiteral("RoundUpSquares"), boolText(gRoundUpSquares));
     st.mSavedRoundUpSquares = gRoundUpSquares;
     st.mSquaresRoundingChanged = false;
-    recalcEstimate([](TEGDESK *d) { d->CalculateTotalSquares(); });
+    recalcEstimate();
     settingsCopy();
 }
 
@@ -187,12 +187,8 @@ void frmOptions::SaveRoundMaterials()
     st.mSavedRoundUpMaterials = gRoundUpMaterials;
     st.mMaterialRoundingChanged = false;
     settingsCopy();
-    if (!units)
-        return;
-    if (gRoundUpMaterials)
-        recalcEstimate([](TEGDESK *d) { d->RoundUnitsUp(); });
-    else
-        recalcEstimate([](TEGDESK *d) { d->RefreshJobCostGrid(); });
+    if (units)
+        recalcEstimate();
 }
 
 void frmOptions::SaveRoundBidPrice()
@@ -211,7 +207,7 @@ void frmOptions::SaveRoundBidPrice()
     st.mBidPriceRoundingChanged = false;
     onDetailCost([](frmDetailCost *w) { w->CalcJobCostTotal(); });
     if (priced)
-        recalcEstimate([](TEGDESK *d) { d->TotalPrice(); });
+        recalcEstimate();
     settingsCopy();
 }
 
@@ -327,11 +323,7 @@ bool frmOptions::SaveValleyWaste()
     if (!gAddForValleyWaste)
         gValleyWaste = Currency();
     st.mSavedAddForValleyWaste = gAddForValleyWaste;
-    recalcEstimate([](TEGDESK *d) {
-        d->AddAllWaste();
-        d->UpDateFloatGrid();
-        d->CalculateTotalSquares();
-    });
+    recalcEstimate();
     settingsCopy();
     return false;
 }
@@ -362,11 +354,7 @@ bool frmOptions::SaveHipWaste()
     }
     st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mSavedAddForHipWaste = gAddForHipWaste;
-    recalcEstimate([](TEGDESK *d) {
-        d->AddAllWaste();
-        d->UpDateFloatGrid();
-        d->CalculateTotalSquares();
-    });
+    recalcEstimate();
     settingsCopy();
     return result;
 }
@@ -387,10 +375,7 @@ bool frmOptions::SaveRakeWaste()
         gRakeWaste = Currency();
     st.mSavedAddForRakeWaste = gAddForRakeWaste;
     st.mSavedRakeWaste = gRakeWaste;
-    recalcEstimate([](TEGDESK *d) {
-        d->UpDateFloatGrid();
-        d->CalculateTotalSquares();
-    });
+    recalcEstimate();
     settingsCopy();
     return false;
 }
@@ -501,7 +486,7 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
     // Save saves it when it took the focus, or tries again after a refusal.
     st.mSalesTaxRateChanged = true;
     if (!focusGoesTo(cmdSave))
-        saveAsOneRewrite([this] { SaveSalesTax(); });
+        saveOnLeaving(LeaveTopic::SalesTax, [this] { SaveSalesTax(); });
 }
 
 void frmOptions::SaveSalesTax()
@@ -548,7 +533,7 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
     }
     // Save, when it took the focus, saves the rate with the rest.
     if (!focusGoesTo(cmdSave))
-        saveAsOneRewrite([this] { SavePayRollTax(); });
+        saveOnLeaving(LeaveTopic::Payroll, [this] { SavePayRollTax(); });
 }
 
 void frmOptions::SavePayRollTax()
@@ -661,9 +646,11 @@ void frmOptions::SaveOverHead()
     settingsCopy();
 }
 
-void frmOptions::recalcEstimate(const std::function<void(TEGDESK *)> &steps)
+// Whatever changed how the estimate counts, it is counted again whole: a
+// partial step leaves figures that depend on the one it skipped stale.
+void frmOptions::recalcEstimate()
 {
-    onEstimate(steps);
+    onEstimate([](TEGDESK *d) { d->recountEstimate(); });
     mShownWith = OptionValues::take();
 }
 

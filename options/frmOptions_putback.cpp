@@ -3,6 +3,7 @@
 #include "options/frmOptions.h"
 
 #include "app/globals.h"
+#include "app/cInifile.h"
 #include "app/mBasVistaPaths.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
@@ -12,6 +13,7 @@
 #include "ui/basMapWeather.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
@@ -93,15 +95,8 @@ void frmOptions::followEstimate(const OptionValues &before)
     const bool materials = now.roundUpMaterials != before.roundUpMaterials
                            || now.roundUpMaterials != shown.roundUpMaterials;
     const bool bid = now.roundUpBidPrice != before.roundUpBidPrice || now.roundUpBidPrice != shown.roundUpBidPrice;
-    if (desk && squares) {
-        desk->AddAllWaste();
-        desk->UpDateFloatGrid();
-        desk->CalculateTotalSquares();
-    }
-    if (desk && materials)
-        desk->RefreshJobCostGrid();
-    else if (desk && bid && !squares)
-        desk->TotalPrice();
+    if (desk && (squares || materials || bid))
+        desk->recountEstimate();
     mShownWith = now;
 }
 
@@ -132,4 +127,121 @@ void frmOptions::forgetTaxes()
     st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
     // The estimate follows once the close has asked about the rest.
     followCosting(before);
+}
+
+void frmOptions::saveOnLeaving(LeaveTopic topic, const std::function<void()> &steps)
+{
+    auto it = std::find_if(mLeaveSaves.begin(), mLeaveSaves.end(),
+                           [topic](const LeaveSave &l) { return l.topic == topic; });
+    const bool first = it == mLeaveSaves.end();
+    if (first) {
+        const bool savedAdd = topic == LeaveTopic::SalesTax ? st.mSavedAddSalesTax : st.mSavedAddPayRollTax;
+        mLeaveSaves.append({topic, OptionValues::take(), savedAdd, {}});
+    }
+    const int index = first ? int(mLeaveSaves.size()) - 1 : int(it - mLeaveSaves.begin());
+    mRecordingLeave = index;
+    auto stopRecording = qScopeGuard([this] { mRecordingLeave = -1; });
+    const bool written = saveAsOneRewrite(steps);
+    // A save the file refused changed nothing to put back.
+    if (!written && first)
+        mLeaveSaves.removeAt(index);
+}
+
+void frmOptions::recordKeyBefore(const QString &section, const QString &key)
+{
+    if (mRecordingLeave < 0 || mRecordingLeave >= mLeaveSaves.size())
+        return;
+    QList<KeyWas> &keys = mLeaveSaves[mRecordingLeave].keys;
+    for (const KeyWas &k : keys)
+        if (k.section.compare(section, Qt::CaseInsensitive) == 0 && k.key.compare(key, Qt::CaseInsensitive) == 0)
+            return;
+    // A value no key can hold tells a missing key from an empty one.
+    const QString missing(QChar(1));
+    const QString was = readSetting(section, key, missing);
+    cInifile ini;
+    ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
+    QStringList sections;
+    int count = 0;
+    ini.EnumerateAllSections(sections, count);
+    const bool sectionHad = sections.contains(section, Qt::CaseInsensitive);
+    keys.append({section, key, was != missing, was, sectionHad});
+}
+
+void frmOptions::putBackLeaveSaves()
+{
+    while (!mLeaveSaves.isEmpty())
+        putBackLeaveSave(mLeaveSaves.first().topic);
+}
+
+void frmOptions::putBackLeaveSave(LeaveTopic topic)
+{
+    const auto it = std::find_if(mLeaveSaves.begin(), mLeaveSaves.end(),
+                                 [topic](const LeaveSave &l) { return l.topic == topic; });
+    if (it == mLeaveSaves.end())
+        return;
+    const LeaveSave saved = *it;
+    mLeaveSaves.erase(it);
+    const OptionValues before = OptionValues::take();
+    saveAsOneRewrite([&] {
+        for (const KeyWas &k : saved.keys) {
+            if (k.had) {
+                writeSetting(k.section, k.key, k.value);
+                continue;
+            }
+            cInifile ini;
+            ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
+            ini.setSection(k.section);
+            ini.setKey(k.key);
+            ini.DeleteKey();
+            if (!k.sectionHad)
+                ini.DeleteSection();
+        }
+    });
+    const OptionValues &was = saved.before;
+    switch (topic) {
+    case LeaveTopic::SalesTax:
+        gAddSalesTax = was.addSalesTax;
+        gSalesTaxAmount = was.salesTaxAmount;
+        st.mSavedAddSalesTax = saved.savedAdd;
+        break;
+    case LeaveTopic::Payroll:
+        gAddPayRollTax = was.addPayRollTax;
+        gPayRollTaxAmount = was.payRollTaxAmount;
+        st.mSavedAddPayRollTax = saved.savedAdd;
+        break;
+    case LeaveTopic::Personal:
+        gCompanyFirstName = was.companyFirstName;
+        gCompanyLastName = was.companyLastName;
+        gCompanyName = was.companyName;
+        gCompanyStreet = was.companyStreet;
+        gCompanyCity = was.companyCity;
+        gCompanyState = was.companyState;
+        gCompanyZip = was.companyZip;
+        gFromEmail = was.fromEmail;
+        break;
+    }
+    followPutBack(before);
+}
+
+void frmOptions::keepLeaveSave(LeaveTopic topic)
+{
+    mLeaveSaves.removeIf([topic](const LeaveSave &l) { return l.topic == topic; });
+}
+
+void frmOptions::markLeaveSavesForClosing()
+{
+    for (const LeaveSave &l : std::as_const(mLeaveSaves)) {
+        switch (l.topic) {
+        case LeaveTopic::SalesTax:
+            st.mSalesTaxRateChanged = true;
+            break;
+        case LeaveTopic::Payroll:
+            st.mPayrollTaxRateChanged = true;
+            st.mPayrollSaved = false;
+            break;
+        case LeaveTopic::Personal:
+            st.mPersonalInfoChanged = true;
+            break;
+        }
+    }
 }

@@ -90,7 +90,7 @@ void frmOptions::txtEmail_LostFocus()
         // Save, when it took the focus, saves the address with the rest.
         if (focusGoesTo(cmdSave))
             return;
-        saveAsOneRewrite([this] {
+        saveOnLeaving(LeaveTopic::Personal, [this] {
             gFromEmail = txtEmail->Text();
             SaveCustomerInfoSettings();
             st.mEmailChanged = false;

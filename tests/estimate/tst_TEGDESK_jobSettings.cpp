@@ -22,6 +22,7 @@
 #include "support/DetailLines.h"
 #include "support/FreshRun.h"
 #include "support/GridClicks.h"
+#include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 
@@ -83,6 +84,8 @@ private slots:
     void recapShowsTheRatesInForce();
     void recentEntryMovesOnlyWhenOpened_data();
     void recentEntryMovesOnlyWhenOpened();
+    void recentEntryClickedIsTheJobOpened_data();
+    void recentEntryClickedIsTheJobOpened();
 
 private:
     TempFolder m_dir;
@@ -460,6 +463,57 @@ void tst_TEGDESK_jobSettings::recentEntryMovesOnlyWhenOpened()
     w = desk();
     QCOMPARE(w->mnuRecentFiles[1]->data().toString(), top);
     QCOMPARE(w->mnuRecentFiles[2]->data().toString(), opened ? jobFile() : other);
+}
+
+void tst_TEGDESK_jobSettings::recentEntryClickedIsTheJobOpened_data()
+{
+    QTest::addColumn<Qt::Key>("answer"); // to "Save changes to Tegwell ?"
+    QTest::addColumn<QString>("shown");  // the last name on the estimate afterwards
+    QTest::addColumn<bool>("newSaved");
+    QTest::newRow("Yes") << Qt::Key_Y << "Alpha" << true;
+    QTest::newRow("No") << Qt::Key_N << "Alpha" << false;
+    QTest::newRow("Cancel") << Qt::Key_Escape << "Gamma" << false;
+}
+
+// Alpha saved, then Beta; New, a customer typed; Alpha clicked under
+// File > Recent Files and the question answered: the job opened is the
+// one clicked, though saving the new one puts it above the others.
+void tst_TEGDESK_jobSettings::recentEntryClickedIsTheJobOpened()
+{
+    QFETCH(Qt::Key, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, newSaved);
+    putFile(gMyPath + "/Appsettings.ini", settings("0.10", false));
+    startRun();
+    TEGDESK *w = desk();
+    auto customer = [w](const char *last) {
+        QTest::keyClicks(w->txtFname, "Rosa");
+        QTest::keyClicks(w->txtLname, last);
+        QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    };
+    const QString gamma = m_dir.path() + QStringLiteral("/Gamma 41 Quarry Rd.bid");
+    {
+        ScriptedMessageBoxes quiet;
+        for (const char *last : {"Alpha", "Beta"}) {
+            QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+            customer(last);
+            QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(QFile::exists(m_dir.path() + QStringLiteral("/%1 41 Quarry Rd.bid").arg(last)));
+        }
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+    }
+    customer("Gamma");
+    QVERIFY(w->mIsDirty);
+    QVERIFY(w->mnuRecentFiles[2]->text().endsWith(QStringLiteral("/Alpha 41 Quarry Rd.bid")));
+    KeyedBoxes boxes({answer});
+    pickRecent(w, 2);
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Save changes to Tegwell ? ")});
+    QCOMPARE(w->txtLname->Text(), shown);
+    QCOMPARE(QFile::exists(gamma), newSaved);
+    if (answer == Qt::Key_Escape)
+        return;
+    QVERIFY(!w->mIsDirty);
+    QVERIFY(w->mnuRecentFiles[1]->text().endsWith(QStringLiteral("/Alpha 41 Quarry Rd.bid")));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_jobSettings)

@@ -125,6 +125,8 @@ private slots:
     void oneTotalByEveryRoute();
     void confirmedDivisorGivesItsUnits_data();
     void confirmedDivisorGivesItsUnits();
+    void typedCellReachesTheCommand_data();
+    void typedCellReachesTheCommand();
     void materialNamesFitTheJobFile_data();
     void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
@@ -140,6 +142,7 @@ private:
     void typePrice(TEGDESK *w, const QString &price);
     QString jobFile() const { return m_dir.path() + QStringLiteral("/Okafor 7 Mesa Dr.bid"); }
     QString printToPdf(TEGDESK *w);
+    QString readPdf(const QString &pdf);
 };
 
 void tst_TEGDESK_workedJobs::init()
@@ -219,6 +222,11 @@ QString tst_TEGDESK_workedJobs::printToPdf(TEGDESK *w)
     ScriptedMessageBoxes boxes;
     if (!clickMenu(w, "xxmnuFile", "xxmnurint"))
         return QStringLiteral("<File > Print did not open>");
+    return readPdf(pdf);
+}
+
+QString tst_TEGDESK_workedJobs::readPdf(const QString &pdf)
+{
     const PdfReadBack back = pdfText(pdf);
     if (!back.ran || !back.errors.isEmpty())
         return QStringLiteral("<unreadable PDF: ") + back.errors + u'>';
@@ -341,6 +349,110 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
     const QString printed = printToPdf(w);
     QVERIFY2(printedRow(printed, material, unitsAfter, divisor), qPrintable(printed));
+}
+
+// ---- a divisor still being typed ---------------------------------------------
+
+void tst_TEGDESK_workedJobs::typedCellReachesTheCommand_data()
+{
+    QTest::addColumn<QString>("cell"); // "divisor" of the edge metal or "price" per square
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeyCombination>("key");   // none: chosen from its menu
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("entry");
+    struct Command {
+        const char *name;
+        QKeyCombination key;
+        const char *menu;
+        const char *entry;
+    };
+    const Command commands[] = {
+        {"print", Qt::CTRL | Qt::Key_P, "xxmnuFile", "xxmnurint"},
+        {"save", Qt::CTRL | Qt::Key_S, "xxmnuFile", "xxmnuSave"},
+        {"save as", Qt::CTRL | Qt::Key_A, "xxmnuFile", "xxmnuSaveAs"},
+        {"write email", QKeyCombination(Qt::Key_F11), "xxmnuView", "mnuWriteEmail"},
+        {"costing", QKeyCombination(Qt::Key_F6), "xxmnuView", "xxmnuDetaiCosting"},
+        {"price per square", QKeyCombination(Qt::Key_F5), "xxmnuView", "xxmnuPricePerSq"},
+        {"calculator", Qt::CTRL | Qt::Key_Y, "xxmnuView", "xxmnuCalculator"},
+        {"quick squares", Qt::CTRL | Qt::Key_U, "xxmnuView", "xxmnuQuickSqs"},
+    };
+    for (const Command &c : commands) {
+        QTest::addRow("divisor, %s by key", c.name) << "divisor" << c.name << c.key << QString() << QString();
+        QTest::addRow("divisor, %s by menu", c.name)
+            << "divisor" << c.name << QKeyCombination() << c.menu << c.entry;
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Command &c = commands[k];
+        QTest::addRow("price, %s by key", c.name) << "price" << c.name << c.key << QString() << QString();
+        QTest::addRow("price, %s by menu", c.name) << "price" << c.name << QKeyCombination() << c.menu << c.entry;
+    }
+    QTest::addRow("divisor, print by toolbar") << "divisor" << "print" << QKeyCombination() << "cmdToolBar(4)"
+                                               << QString();
+    QTest::addRow("divisor, template save by its button")
+        << "divisor" << "template save" << QKeyCombination() << "cmdSaveGrid" << QString();
+}
+
+// A divisor or a price per square typed and not yet confirmed is what every
+// command that reads the grid sees, chosen by its key or by a click on its
+// menu; the screen keeps it afterwards. Edge metal by 20 is 80 pieces; 53.38
+// squares at 320 are $17,081.60, bid $17,082.
+void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, command);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menu);
+    QFETCH(QString, entry);
+    const bool price = cell == QLatin1String("price");
+    TEGDESK *w = desk();
+    typeJob(w, kHotMop, false);
+    QCOMPARE(units(w, 6), QStringLiteral("160"));
+    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
+    const QString material = w->Grid->TextMatrix(6, 1);
+    clickCell(w->Grid, price ? 10 : 6, price ? 2 : 3);
+    TextBox *editor = price ? w->txtColTwo : w->txtColThree;
+    QVERIFY(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(editor, price ? QStringLiteral("320") : QStringLiteral("20"));
+    const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
+    const QString savedAs = m_dir.filePath(QStringLiteral("Saved As.bid"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    Dialogs::ScriptedDialogs files({Dialogs::Answer::file(savedAs)});
+    {
+        // Asked whether to keep the changed divisors in the roof type: No.
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+        if (key != QKeyCombination())
+            QTest::keyClick(editor, key.key(), key.keyboardModifiers());
+        else if (!entry.isEmpty())
+            QVERIFY(clickMenu(w, qPrintable(menu), qPrintable(entry)));
+        else
+            QTest::mouseClick(w->findChild<QWidget *>(menu), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    auto shown = [price](TEGDESK *d) {
+        if (price)
+            return QStringList{d->Grid->TextMatrix(13, 2)};
+        return QStringList{d->Grid->TextMatrix(6, 3), units(d, 6)};
+    };
+    const QStringList expected = price ? QStringList{"$17,082.00"} : QStringList{"20", "80"};
+    QCOMPARE(shown(w), expected);
+    if (command == QLatin1String("print")) {
+        const QString printed = readPdf(pdf);
+        const bool onPaper = price ? printedRow(printed, QStringLiteral("Total Bid $"), expected[0])
+                                   : printedRow(printed, material, QStringLiteral("80"), QStringLiteral("20"));
+        QVERIFY2(onPaper, qPrintable(printed));
+    } else if (command.startsWith(QLatin1String("save"))) {
+        const QString job = command == QLatin1String("save") ? jobFile() : savedAs;
+        QVERIFY(QFile::exists(job));
+        w->mIsDirty = false;
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs open({Dialogs::Answer::file(job)});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QCOMPARE(shown(w), expected);
+    } else if (command == QLatin1String("template save")) {
+        QVERIFY(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")).contains("\r\nRow6=Edge metal~%20~%piece 10 ft\r\n"));
+    }
 }
 
 // ---- material names ---------------------------------------------------------

@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void opensWithTheDefaults();
     void saveWritesEachTopicsKeys();
+    void salesTaxRoundTrip_data();
     void salesTaxRoundTrip();
     void highSalesTaxLeftForSaveIsSaved();
     void numberFilters_data();
@@ -192,16 +193,33 @@ void tst_frmOptions::saveWritesEachTopicsKeys()
     QCOMPARE(gFixedWidthFontSize, qint16(12));
 }
 
+void tst_frmOptions::salesTaxRoundTrip_data()
+{
+    QTest::addColumn<bool>("tab"); // the box left by Tab before Save, which saves it at once
+    QTest::newRow("typed, Save") << false;
+    QTest::newRow("typed, Tab, Save") << true;
+}
+
 void tst_frmOptions::salesTaxRoundTrip()
 {
+    QFETCH(bool, tab);
     ScriptedMessageBoxes boxes;
     frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
     w->ManagePics("picTab4");
     QTest::mouseClick(child<CheckBox>(w, "ckSalesTax"), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(child<CheckBox>(w, "ckSalesTax")->Value(), 1);
-    QTest::keyClicks(child<TextBox>(w, "txtTaxRate"), ".0775");
+    auto *rate = child<TextBox>(w, "txtTaxRate");
+    rate->setFocus();
+    QTest::keyClicks(rate, ".0775");
     QCOMPARE(child<Label>(w, "lblTaxRatePercent")->Caption(), QString("7.75 %"));
     QVERIFY(child<Label>(w, "lblTaxRatePercent")->isVisible());
+    if (tab) {
+        QTest::keyClick(rate, Qt::Key_Tab);
+        QVERIFY(!rate->hasFocus());
+        QVERIFY(fileBytes(ini()).contains("SalesTaxAmount=0.0775\r\n"));
+    }
     QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.asked().size(), 0);
@@ -693,23 +711,32 @@ void tst_frmOptions::noAtPersonalInformationIsNotAskedAgain()
 
 void tst_frmOptions::addressLeftForCancelIsNoSave_data()
 {
+    QTest::addColumn<bool>("tab"); // the box left by Tab first, which saves the address
     QTest::addColumn<bool>("closeBox"); // else Cancel
     QTest::addColumn<QString>("address");
     QTest::addColumn<MsgBoxResult>("answer");
     QTest::addColumn<QStringList>("titles");
     const QString question = QStringLiteral("Save changes ?");
-    QTest::newRow("Cancel, No") << false << "ann@example.com" << MsgBoxResult::No << QStringList{question};
-    QTest::newRow("close box, No") << true << "ann@example.com" << MsgBoxResult::No << QStringList{question};
-    QTest::newRow("Cancel, Yes") << false << "ann@example.com" << MsgBoxResult::Yes << QStringList{question};
+    QTest::newRow("Cancel, No") << false << false << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("close box, No") << false << true << "ann@example.com" << MsgBoxResult::No << QStringList{question};
+    QTest::newRow("Cancel, Yes") << false << false << "ann@example.com" << MsgBoxResult::Yes << QStringList{question};
     // Yes checks the address first, as it always has, and saves.
     QTest::newRow("Cancel, Yes, no valid address")
-        << false << "ann@" << MsgBoxResult::Yes << QStringList{question, "Invalid email address entered"};
+        << false << false << "ann@" << MsgBoxResult::Yes << QStringList{question, "Invalid email address entered"};
+    // Saved on leaving the box: Cancel puts it back unasked, the close box asks.
+    QTest::newRow("Tab, Cancel") << true << false << "ann@example.com" << MsgBoxResult::No << QStringList{};
+    QTest::newRow("Tab, close box, No") << true << true << "ann@example.com" << MsgBoxResult::No
+                                        << QStringList{question};
+    QTest::newRow("Tab, close box, Yes") << true << true << "ann@example.com" << MsgBoxResult::Yes
+                                         << QStringList{question};
 }
 
-// The address typed and left for Cancel or the close box: the question
+// The address typed and left for Cancel or the close box (or saved by
+// leaving its box first): the question
 // decides, and No leaves the file and the values in force as they were.
 void tst_frmOptions::addressLeftForCancelIsNoSave()
 {
+    QFETCH(bool, tab);
     QFETCH(bool, closeBox);
     QFETCH(QString, address);
     QFETCH(MsgBoxResult, answer);
@@ -723,6 +750,10 @@ void tst_frmOptions::addressLeftForCancelIsNoSave()
     QTest::mouseClick(email, Qt::LeftButton);
     QVERIFY(email->hasFocus());
     QTest::keyClicks(email, address);
+    if (tab) {
+        QTest::keyClick(email, Qt::Key_Tab);
+        QVERIFY(fileBytes(ini()).contains("FromEmail=" + address.toLatin1() + "\r\n"));
+    }
     if (closeBox)
         w->windowHandle()->close();
     else
@@ -737,6 +768,8 @@ void tst_frmOptions::addressLeftForCancelIsNoSave()
     QCOMPARE(fileBytes(ini()).contains("FromEmail=" + address.toLatin1() + "\r\n"), saved);
     QCOMPARE(gFromEmail, saved ? address : QString());
     QCOMPARE(gCompanyFirstName, saved ? QString("Ann") : QString());
+    if (!saved)
+        QCOMPARE(fileBytes(ini()), QByteArray());
 }
 
 void tst_frmOptions::helpFollowsTheTab()

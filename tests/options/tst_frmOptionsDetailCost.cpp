@@ -393,27 +393,46 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
     QTest::addColumn<QString>("tick"); // clicked before the rate is typed
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("closeBox"); // the window's close box, else Cancel
+    QTest::addColumn<QString>("leave");  // how the box is left first: "", "Tab" or a box clicked
+    // "Cancel", "close box", "Esc" (which closes nothing: then Cancel) or
+    // "program end"
+    QTest::addColumn<QString>("close");
     QTest::addColumn<QStringList>("asked"); // each answered No
     QByteArray payroll = kSettings;
     payroll.replace("AddPayRollTax=False", "AddPayRollTax=True\r\nPayRollTaxAmount=0.1");
     QByteArray noSalesTax = kSettings;
     noSalesTax.replace("AddSalesTax=True", "AddSalesTax=False");
     const QString payrollAsked = QStringLiteral("payroll Tax has changed ");
-    QTest::newRow("payroll rate, Cancel") << payroll << "" << "txtPayRollTaxRate" << ".2" << false << QStringList{};
+    const QString salesAsked = QStringLiteral("Sales Tax has changed ");
+    QTest::newRow("payroll rate, Cancel") << payroll << "" << "txtPayRollTaxRate" << ".2" << "" << "Cancel"
+                                          << QStringList{};
     QTest::newRow("payroll ticked and typed, Cancel")
-        << kSettings << "ckPayrollTax" << "txtPayRollTaxRate" << ".2" << false << QStringList{};
-    QTest::newRow("sales tax rate, Cancel") << kSettings << "" << "txtTaxRate" << ".07" << false << QStringList{};
+        << kSettings << "ckPayrollTax" << "txtPayRollTaxRate" << ".2" << "" << "Cancel" << QStringList{};
+    QTest::newRow("sales tax rate, Cancel") << kSettings << "" << "txtTaxRate" << ".07" << "" << "Cancel"
+                                            << QStringList{};
     QTest::newRow("sales tax ticked and typed, Cancel")
-        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << false << QStringList{};
-    QTest::newRow("payroll rate, close box") << payroll << "" << "txtPayRollTaxRate" << ".2" << true
+        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << "" << "Cancel" << QStringList{};
+    QTest::newRow("payroll rate, close box") << payroll << "" << "txtPayRollTaxRate" << ".2" << "" << "close box"
                                              << QStringList{payrollAsked};
     QTest::newRow("sales tax ticked and typed, close box")
-        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << true
-        << QStringList{"Sales Tax has changed ", "Sales tax status changed"};
+        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << "" << "close box"
+        << QStringList{salesAsked, "Sales tax status changed"};
+    // Leaving the box saves the rate; no Save keeps it.
+    for (const char *close : {"Cancel", "close box", "Esc", "program end"}) {
+        const bool asks = QLatin1String(close) == QLatin1String("close box");
+        for (const char *leave : {"Tab", "txtOverHead"}) {
+            QTest::addRow("sales tax ticked and typed, %s, %s", leave, close)
+                << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".05" << leave << close
+                << (asks ? QStringList{salesAsked} : QStringList{});
+            QTest::addRow("payroll rate, %s, %s", leave, close)
+                << payroll << "" << "txtPayRollTaxRate" << ".2" << leave << close
+                << (asks ? QStringList{payrollAsked} : QStringList{});
+        }
+    }
 }
 
-// A rate typed and left for Cancel or the close box is no save: the costing,
+// A rate typed and left for Cancel, the close box or Esc, or saved by
+// leaving its box and then closed so, is no save: the costing,
 // the recap, the settings file, the job saved afterwards and a fresh run all
 // keep the rate the window opened with.
 void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
@@ -422,7 +441,8 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QFETCH(QString, tick);
     QFETCH(QString, box);
     QFETCH(QString, typed);
-    QFETCH(bool, closeBox);
+    QFETCH(QString, leave);
+    QFETCH(QString, close);
     QFETCH(QStringList, asked);
     putFile(gMyPath + "/Appsettings.ini", settings);
     startFreshRun();
@@ -449,10 +469,28 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QVERIFY(rate->hasFocus());
     QTest::keyClicks(rate, typed);
     QVERIFY(rate->Text().endsWith(typed));
+    if (leave == QLatin1String("Tab"))
+        QTest::keyClick(rate, Qt::Key_Tab);
+    else if (!leave.isEmpty())
+        QTest::mouseClick(child<TextBox>(options, leave), Qt::LeftButton);
     QCOMPARE(boxes.titles(), QStringList());
-    if (closeBox)
+    if (close == QLatin1String("close box"))
         options->windowHandle()->close();
-    else
+    if (close == QLatin1String("program end")) {
+        d->mGridsAreDirty = false;
+        w->mIsDirty = false;
+        unloadAllAnsweringNo();
+        QCOMPARE(boxes.titles(), asked);
+        // The windows' places follow the settings as the program ends.
+        const QByteArray after = fileBytes(gMyPath + "/Appsettings.ini");
+        QCOMPARE(after.left(after.indexOf("\r\n[") + 2), settings);
+        return;
+    }
+    if (close == QLatin1String("Esc")) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(options->isVisible());
+    }
+    if (close != QLatin1String("close box"))
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!IsFormLoaded("frmOptions"));
