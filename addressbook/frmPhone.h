@@ -27,6 +27,9 @@ class TextBox;
 class frmPhone : public QDialog, public KeyPreviewForm, public Forms::UnloadCode {
     Q_OBJECT
 public:
+    // Asks once about a typed contact that is not in the file; false keeps it
+    // there (Cancel, or a save that did not write it).
+    bool askToSaveContact();
     explicit frmPhone(QWidget *parent = nullptr);
     ~frmPhone() override;
     // Whenever it is unloaded, the end of the run included; once, though
@@ -188,7 +191,6 @@ private:
     void markContactStored() { mStoredContact = contactTexts(); }
     // Typed changes that Save would keep and the file does not hold yet.
     bool contactEdited() const;
-    bool askToSaveContact();
     // Before the boxes take another contact or none; false: they stay.
     bool mayReplaceContact();
     // The list row of a record; -1 when it has none.

@@ -2,7 +2,7 @@
 // check before an update, and the unload that takes every window down.
 #include "estimate/TEGDESK.h"
 
-
+#include "addressbook/frmPhone.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/cInifile.h"
@@ -141,6 +141,13 @@ void TEGDESK::Form_QueryUnload(bool &Cancel)
         // now, once; the run would otherwise end without it.
         if (auto *designer = qobject_cast<frmHeadFoot *>(Forms::find(QStringLiteral("frmHeadFoot")))) {
             if (!designer->QueryUnloadAtEnd()) {
+                Cancel = true;
+                return;
+            }
+        }
+        // So is a contact typed in the address book.
+        if (auto *book = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")))) {
+            if (!book->askToSaveContact()) {
                 Cancel = true;
                 return;
             }

@@ -354,6 +354,12 @@ bool TEGDESK::isJobFile(const QString &path) const
 bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
 {
     int line = 0;
+    // The save unloads the address book: a contact typed there is asked
+    // about first, as the book's own close asks.
+    if (auto *book = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")))) {
+        if (book->isVisible() && !book->askToSaveContact())
+            return false;
+    }
     // Drawing and the saving flag end with the save, on every way out.
     std::optional<WindowUpdateLock> drawing(std::in_place, this);
     struct SavingFlag {

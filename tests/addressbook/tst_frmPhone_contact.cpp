@@ -31,6 +31,8 @@ private slots:
     void newContactIsAddedWhateverRowIsClicked();
     void typedContactIsAskedAboutBeforeItIsReplaced_data();
     void typedContactIsAskedAboutBeforeItIsReplaced();
+    void typedContactIsAskedAboutAtTheRunsEnd_data();
+    void typedContactIsAskedAboutAtTheRunsEnd();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -362,6 +364,51 @@ void tst_frmPhone_contact::typedContactIsAskedAboutBeforeItIsReplaced()
     }
     QCOMPARE(boxes.titles().size(), a == MsgBoxResult::Cancel ? 2 : 1);
     QCOMPARE(fileBytes(CustomerFile::DefaultPath()), after);
+}
+
+void tst_frmPhone_contact::typedContactIsAskedAboutAtTheRunsEnd_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(MsgBoxResult::Yes);
+    QTest::newRow("No") << int(MsgBoxResult::No);
+    QTest::newRow("Cancel") << int(MsgBoxResult::Cancel);
+}
+
+// A contact typed, then the estimate closed as the desktop closes it at the
+// session's end (the estimate is hidden behind the book): the contact is
+// asked about before every window goes.
+void tst_frmPhone_contact::typedContactIsAskedAboutAtTheRunsEnd()
+{
+    QFETCH(int, answer);
+    const MsgBoxResult a = MsgBoxResult(answer);
+    const QByteArray before = bookBytes();
+    const Qt::Key key = a == MsgBoxResult::Yes ? Qt::Key_Y : a == MsgBoxResult::No ? Qt::Key_N : Qt::Key_Escape;
+    KeyedBoxes boxes({key, Qt::Key_N, Qt::Key_N, Qt::Key_N});
+    QPointer<frmPhone> w = openFromEstimate();
+    QVERIFY(w);
+    click(w->cmdNew);
+    typeAtEnd(w->txtLastName, QStringLiteral("Quinn"));
+    typeAtEnd(w->txtStreet, QStringLiteral("8 Fir Ln"));
+    QPointer<TEGDESK> desk = Forms::get<TEGDESK>();
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.titles().value(0), QStringLiteral("Save changes to Address Book ?"));
+    const QByteArray after = fileBytes(CustomerFile::DefaultPath());
+    QCOMPARE(after.left(before.size()), before);
+    if (a == MsgBoxResult::Cancel) {
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->txtLastName->Text(), QStringLiteral("Quinn"));
+        QCOMPARE(after, before);
+        return;
+    }
+    QVERIFY(!IsFormLoaded("frmPhone"));
+    if (a == MsgBoxResult::Yes) {
+        QCOMPARE(after.size(), before.size() + CustomerRecord::Size);
+        QCOMPARE(CustomerRecord::decode(recordBytes(after, int(book().size()) + 1)).LastName.trimmed(),
+                 QStringLiteral("Quinn"));
+    } else {
+        QCOMPARE(after, before);
+    }
 }
 
 QTEST_MAIN(tst_frmPhone_contact)
