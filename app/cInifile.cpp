@@ -1,5 +1,7 @@
 #include "app/cInifile.h"
 
+#include "app/basErrorHandler.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "platform/files/ProfileTransaction.h"
@@ -9,7 +11,9 @@
 #include "platform/runtime/vbnum.h"
 #include "ui/basCenterForm.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +28,7 @@ namespace {
 constexpr int kValueBuffer = 255;
 constexpr int kListBuffer = 8192;
 constexpr int kTwipsPerPixel = Screen::TwipsPerPixel;
+constexpr int kInvalidFileFormat = 321;
 const QString kFail = QStringLiteral("FAIL");
 
 // The runtime's CLng; text that is no number, or out of range, fails.
@@ -170,4 +175,18 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
 
     m_Key = savedKey;
     m_Default = savedDefault;
+}
+
+void cInifile::TellUnreadableLines(const QString &path, const QString &what, const QString &procedure)
+{
+    static QSet<QString> told;
+    const QString file = QDir::cleanPath(path);
+    if (told.contains(file))
+        return;
+    told.insert(file);
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" holds lines the program cannot read: %2. "
+                                             "They are kept in the file as they are.")
+                                  .arg(QDir::toNativeSeparators(path), what),
+                              procedure, 0);
 }

@@ -96,6 +96,7 @@ public:
         if (mapped) {
             data = reinterpret_cast<const char *>(mapped);
             size = qsizetype(n);
+            skipByteOrderMark();
             return;
         }
         m_copy = m_file.read(kMaxFileSize + 1);
@@ -105,6 +106,7 @@ public:
         }
         data = m_copy.constData();
         size = m_copy.size();
+        skipByteOrderMark();
     }
     QString text(qsizetype from, qsizetype to) const
     {
@@ -134,6 +136,17 @@ public:
 
 private:
     static void load(ProfileTransaction::Text &text, const QString &path);
+
+    // A file saved by an editor as UTF-8 may begin with a byte order mark;
+    // its first section starts after it, and a change writes the file
+    // without it, as the program writes its files.
+    void skipByteOrderMark()
+    {
+        if (size >= 3 && QByteArrayView(data, 3) == QByteArrayView("\xEF\xBB\xBF", 3)) {
+            data += 3;
+            size -= 3;
+        }
+    }
 
     QFile m_file;
     QByteArray m_copy;
