@@ -177,13 +177,17 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
     m_Default = savedDefault;
 }
 
-void cInifile::TellUnreadableLines(const QString &path, const QString &what, const QString &procedure)
+void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
 {
     static QSet<QString> told;
     const QString file = QDir::cleanPath(path);
-    if (told.contains(file))
+    if (lines.isEmpty() || told.contains(file))
         return;
     told.insert(file);
+    constexpr qsizetype kNamed = 5;
+    QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
+    if (lines.size() > kNamed)
+        what += QStringLiteral("; and %1 more").arg(lines.size() - kNamed);
     basErrorHandler::LogError(kInvalidFileFormat,
                               QStringLiteral("The file \"%1\" holds lines the program cannot read: %2. "
                                              "They are kept in the file as they are.")

@@ -45,10 +45,10 @@ public:
 
     int CLngDefault(const QString &text, int defaultValue) const;
 
-    // Says that the file at path holds lines the program cannot read (what
-    // names them) and that they stay in the file as they are: once in a run
-    // for each file, however often it is read.
-    static void TellUnreadableLines(const QString &path, const QString &what, const QString &procedure);
+    // Says that the file at path holds lines the program cannot read (the
+    // first few of lines are named) and that they stay in the file as they
+    // are: once in a run for each file, however often it is read.
+    static void TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure);
 
 protected:
     // Stores the text with its NULs removed; a failure is thrown.

@@ -58,9 +58,10 @@ void frmPricePerSqCosting::LoadTemplate(const QString &name)
 bool frmPricePerSqCosting::SaveTemplate(const QString &name)
 {
     PriceListSections::View view = priceListView();
+    // The lines taken out of view stay in the list: the next save writes
+    // them again.
     if (!PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid)))
         return false;
-    mTakenLines.clear();
     notice(CboTemplates->Text() + QStringLiteral(" Saved "));
     return true;
 }

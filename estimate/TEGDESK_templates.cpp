@@ -72,11 +72,10 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
                 Grid->setTextMatrix(row, 4, shown[2]);
             },
             [this, &sSection](const QString &key, const QString &) { SectionsAdded(sSection, key); });
-        if (!unread.isEmpty())
-            cInifile::TellUnreadableLines(mJobCostIniPath,
-                                          QStringLiteral("the roof type \"") + sSection + QStringLiteral("\" keys ")
-                                              + unread.join(QStringLiteral(", ")),
-                                          QStringLiteral("Sub PopulateTemplate(ByVal sSection)"));
+        QStringList named;
+        for (const QString &key : unread)
+            named << QStringLiteral("%1 of the roof type \"%2\"").arg(key, sSection);
+        cInifile::TellUnreadableLines(mJobCostIniPath, named, QStringLiteral("Sub PopulateTemplate(ByVal sSection)"));
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Sub PopulateTemplate(ByVal sSection)");
         ReportError(gSystemInfoText, kModule, heading, 0, e.number(), e.description());
