@@ -1,6 +1,7 @@
-// A damaged JCGrid.ini through the estimate window: the roof type shown at
-// start is read as far as it can be, nothing is written by reading, what
-// cannot be read is named once, and a save writes the user's change alone.
+// Damaged INI files through the estimate window. JCGrid.ini: the roof type
+// shown at start is read as far as it can be, nothing is written by reading,
+// what cannot be read is named once, and a save writes the user's change
+// alone. Appsettings.ini and Recent.ini saved with a byte order mark.
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -31,13 +32,14 @@ QByteArray inSection(QByteArray bytes, const QByteArray &from, const QByteArray 
 
 } // namespace
 
-class tst_DamagedTemplateFile : public QObject {
+class tst_DamagedIniFiles : public QObject {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
     void keepsWhatItCannotRead_data();
     void keepsWhatItCannotRead();
+    void byteOrderMarkHidesNoSection();
 
 private:
     TempFolder m_dir;
@@ -46,7 +48,7 @@ private:
     TEGDESK *open();
 };
 
-void tst_DamagedTemplateFile::init()
+void tst_DamagedIniFiles::init()
 {
     startFreshRun();
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat", "PriceList.ini"}));
@@ -56,7 +58,7 @@ void tst_DamagedTemplateFile::init()
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
 }
 
-void tst_DamagedTemplateFile::cleanup()
+void tst_DamagedIniFiles::cleanup()
 {
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
@@ -66,7 +68,7 @@ void tst_DamagedTemplateFile::cleanup()
     m_clock.reset();
 }
 
-TEGDESK *tst_DamagedTemplateFile::open()
+TEGDESK *tst_DamagedIniFiles::open()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
     if (!showActive(desk))
@@ -74,7 +76,7 @@ TEGDESK *tst_DamagedTemplateFile::open()
     return desk;
 }
 
-void tst_DamagedTemplateFile::keepsWhatItCannotRead_data()
+void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("materials"); // column 1 of rows 1 to 8 as shown
@@ -110,7 +112,7 @@ void tst_DamagedTemplateFile::keepsWhatItCannotRead_data()
 // Opened, the shown roof type is read and the file stays as it is; row 1's
 // divisor typed over and saved twice: the file is the damaged one with that
 // divisor, and nothing else; a fresh run reads the same.
-void tst_DamagedTemplateFile::keepsWhatItCannotRead()
+void tst_DamagedIniFiles::keepsWhatItCannotRead()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, materials);
@@ -156,5 +158,37 @@ void tst_DamagedTemplateFile::keepsWhatItCannotRead()
     QCOMPARE(fileBytes(templateFile()), expected);
 }
 
-QTEST_MAIN(tst_DamagedTemplateFile)
-#include "tst_DamagedTemplateFile.moc"
+// An editor's byte order mark before the first section: the roof type and
+// the recent jobs are read, and closing writes the settings in place.
+void tst_DamagedIniFiles::byteOrderMarkHidesNoSection()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray settings = mark + "[CboTemplatesIndex]\r\nSelection=4\r\n";
+    putFile(gMyPath + "/Appsettings.ini", settings);
+    const QStringList jobs{gMyPath + "/Jobs/Smith.bid", gMyPath + "/Jobs/Lee.bid", gMyPath + "/Jobs/Ortiz.bid"};
+    const QByteArray recent = mark + "[Recent]\r\nFile1=" + jobs[0].toUtf8() + "\r\nFile2=" + jobs[1].toUtf8()
+        + "\r\nFile3=" + jobs[2].toUtf8() + "\r\n";
+    putFile(gMyPath + "/Recent.ini", recent);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(desk->mnuRecentFiles[i]->isVisible());
+        QCOMPARE(desk->mnuRecentFiles[i]->data().toString(), jobs[i - 1]);
+    }
+    QVERIFY(!desk->mnuRecentFiles[4]->isVisible());
+    desk->CboTemplates->setListIndex(5);
+    boxes.push(MsgBoxResult::No);
+    boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray written = fileBytes(gMyPath + "/Appsettings.ini");
+    QCOMPARE(written.count("[CboTemplatesIndex]"), 1);
+    QVERIFY2(written.startsWith("[CboTemplatesIndex]\r\nSelection=5\r\n"), written.toPercentEncoding(" []=\r\n").constData());
+    QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
+    for (const AskedBox &b : boxes.asked())
+        QVERIFY2(!b.prompt.contains("Error"), qPrintable(b.prompt));
+}
+
+QTEST_MAIN(tst_DamagedIniFiles)
+#include "tst_DamagedIniFiles.moc"
