@@ -57,7 +57,10 @@ QStringList splitAtNuls(const QString &list, bool skipEmpty)
 
 QString cInifile::value() const
 {
-    return GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
+    const QString text = GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
+    if (text.isEmpty() || m_Default.startsWith(text)) // what an unreadable file gives
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get value"));
+    return text;
 }
 
 void cInifile::storeValue(const QString &text)
@@ -88,7 +91,10 @@ void cInifile::DeleteSection()
 
 QString cInifile::IniSection() const
 {
-    return GetPrivateProfileString(m_Section, QString(), m_Default, kListBuffer, m_Path);
+    const QString list = GetPrivateProfileString(m_Section, QString(), m_Default, kListBuffer, m_Path);
+    if (list.isEmpty())
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get IniSection"));
+    return list;
 }
 
 void cInifile::setIniSection(const QString &text)
@@ -98,7 +104,10 @@ void cInifile::setIniSection(const QString &text)
 
 QString cInifile::Sections() const
 {
-    return GetPrivateProfileString(QString(), QString(), m_Default, kListBuffer, m_Path);
+    const QString list = GetPrivateProfileString(QString(), QString(), m_Default, kListBuffer, m_Path);
+    if (list.isEmpty())
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get Sections"));
+    return list;
 }
 
 void cInifile::EnumerateCurrentSection(QStringList &names, int &count) const
@@ -177,13 +186,37 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
     m_Default = savedDefault;
 }
 
-void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+namespace {
+
+// A damaged file is told about once in a run, whichever way it is read.
+bool firstTelling(const QString &path)
 {
     static QSet<QString> told;
     const QString file = QDir::cleanPath(path);
-    if (lines.isEmpty() || told.contains(file))
-        return;
+    if (told.contains(file))
+        return false;
     told.insert(file);
+    return true;
+}
+
+} // namespace
+
+void cInifile::TellUnreadableFile(const QString &path, const QString &procedure)
+{
+    const QString why = privateprofile::UnreadableReason(path);
+    if (why.isEmpty() || !firstTelling(path))
+        return;
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" cannot be read: %2. It is kept as it is, and "
+                                             "nothing is written to it until it can be read.")
+                                  .arg(QDir::toNativeSeparators(path), why),
+                              procedure, 0);
+}
+
+void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+{
+    if (lines.isEmpty() || !firstTelling(path))
+        return;
     constexpr qsizetype kNamed = 5;
     QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
     if (lines.size() > kNamed)

@@ -3,6 +3,7 @@
 // out of view.
 #include "costing/frmPricePerSqCosting.h"
 
+#include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "platform/controls/ClikpadButton.h"
@@ -41,6 +42,8 @@ void frmPricePerSqCosting::LoadTemplateNames()
     QStringList names;
     int count = 0;
     mPriceListIni->EnumerateAllSections(names, count);
+    if (names.isEmpty())
+        cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadTemplateNames"));
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)

@@ -645,6 +645,18 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     return save(path, f, spliced(f, from, to, (open && !lines.isEmpty() ? kCrLf : QByteArray()) + lines));
 }
 
+QString UnreadableReason(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > kMaxFileSize)
+        return QStringLiteral("it is larger than %1 MB, more than a settings file holds").arg(kMaxFileSize >> 20);
+    return QString();
+}
+
 QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const QString &path)
 {
     QList<SectionLine> out;

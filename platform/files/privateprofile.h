@@ -79,6 +79,11 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
 bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
                                       const QString &path);
 
+// Why a file that is there cannot be read as a settings file (it cannot be
+// opened, or it is larger than any settings file); empty when it is missing
+// or can be read. Reads of such a file find nothing and writes are refused.
+QString UnreadableReason(const QString &path);
+
 // One line of a section as it stands: a key with its name and value (one
 // pair of quotes removed), a line without "=" (name is its text), or a
 // comment. Blank lines are left out.

@@ -3,6 +3,7 @@
 // what cannot be read is named once, and a save writes the user's change
 // alone. Appsettings.ini and Recent.ini saved with a byte order mark.
 #include "app/globals.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -17,6 +18,7 @@
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 namespace {
@@ -40,6 +42,8 @@ private slots:
     void keepsWhatItCannotRead_data();
     void keepsWhatItCannotRead();
     void byteOrderMarkHidesNoSection();
+    void unreadableFileIsNamedOnce_data();
+    void unreadableFileIsNamedOnce();
 
 private:
     TempFolder m_dir;
@@ -188,6 +192,47 @@ void tst_DamagedIniFiles::byteOrderMarkHidesNoSection()
     QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
     for (const AskedBox &b : boxes.asked())
         QVERIFY2(!b.prompt.contains("Error"), qPrintable(b.prompt));
+}
+
+void tst_DamagedIniFiles::unreadableFileIsNamedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Appsettings.ini", "Recent.ini", "JCGrid.ini", "PriceList.ini"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A settings file larger than any settings file (a sparse one here): the
+// estimate window opens and closes, the user is told once which file cannot
+// be read, and it stays as it was. The per-square window (F6) reads the
+// price lists.
+void tst_DamagedIniFiles::unreadableFileIsNamedOnce()
+{
+    QFETCH(QString, name);
+    const QString path = gMyPath + u'/' + name;
+    const QByteArray head = "[Recent]\r\nFile1=" + gMyPath.toUtf8() + "/Jobs/Smith.bid\r\n";
+    putFile(path, head);
+    {
+        QFile f(path);
+        QVERIFY(f.resize(17 * 1024 * 1024));
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+    TEGDESK *desk = open();
+    Forms::get<frmPricePerSqCosting>()->show(); // F6
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList told;
+    for (const AskedBox &b : boxes.asked())
+        if (b.prompt.contains(name))
+            told << b.prompt;
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(path) && told[0].contains("cannot be read") && told[0].contains("kept as it is"),
+             qPrintable(told[0]));
+    QCOMPARE(QFileInfo(path).size(), 17 * 1024 * 1024);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(head.size()), head);
 }
 
 QTEST_MAIN(tst_DamagedIniFiles)
