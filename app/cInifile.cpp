@@ -1,5 +1,7 @@
 #include "app/cInifile.h"
 
+#include "app/basErrorHandler.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "platform/files/ProfileTransaction.h"
@@ -9,7 +11,9 @@
 #include "platform/runtime/vbnum.h"
 #include "ui/basCenterForm.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,6 +28,7 @@ namespace {
 constexpr int kValueBuffer = 255;
 constexpr int kListBuffer = 8192;
 constexpr int kTwipsPerPixel = Screen::TwipsPerPixel;
+constexpr int kInvalidFileFormat = 321;
 const QString kFail = QStringLiteral("FAIL");
 
 // The runtime's CLng; text that is no number, or out of range, fails.
@@ -52,7 +57,10 @@ QStringList splitAtNuls(const QString &list, bool skipEmpty)
 
 QString cInifile::value() const
 {
-    return GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
+    const QString text = GetPrivateProfileString(m_Section, m_Key, m_Default, kValueBuffer, m_Path);
+    if (text.isEmpty() || m_Default.startsWith(text)) // what an unreadable file gives
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get value"));
+    return text;
 }
 
 void cInifile::storeValue(const QString &text)
@@ -83,7 +91,10 @@ void cInifile::DeleteSection()
 
 QString cInifile::IniSection() const
 {
-    return GetPrivateProfileString(m_Section, QString(), m_Default, kListBuffer, m_Path);
+    const QString list = GetPrivateProfileString(m_Section, QString(), m_Default, kListBuffer, m_Path);
+    if (list.isEmpty())
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get IniSection"));
+    return list;
 }
 
 void cInifile::setIniSection(const QString &text)
@@ -93,7 +104,10 @@ void cInifile::setIniSection(const QString &text)
 
 QString cInifile::Sections() const
 {
-    return GetPrivateProfileString(QString(), QString(), m_Default, kListBuffer, m_Path);
+    const QString list = GetPrivateProfileString(QString(), QString(), m_Default, kListBuffer, m_Path);
+    if (list.isEmpty())
+        TellUnreadableFile(m_Path, QStringLiteral("Property Get Sections"));
+    return list;
 }
 
 void cInifile::EnumerateCurrentSection(QStringList &names, int &count) const
@@ -170,4 +184,46 @@ void cInifile::LoadFormPosition(QWidget *window, int minWidth, int minHeight)
 
     m_Key = savedKey;
     m_Default = savedDefault;
+}
+
+namespace {
+
+// A damaged file is told about once in a run, whichever way it is read.
+bool firstTelling(const QString &path)
+{
+    static QSet<QString> told;
+    const QString file = QDir::cleanPath(path);
+    if (told.contains(file))
+        return false;
+    told.insert(file);
+    return true;
+}
+
+} // namespace
+
+void cInifile::TellUnreadableFile(const QString &path, const QString &procedure)
+{
+    const QString why = privateprofile::UnreadableReason(path);
+    if (why.isEmpty() || !firstTelling(path))
+        return;
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" cannot be read: %2. It is kept as it is, and "
+                                             "nothing is written to it until it can be read.")
+                                  .arg(QDir::toNativeSeparators(path), why),
+                              procedure, 0);
+}
+
+void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+{
+    if (lines.isEmpty() || !firstTelling(path))
+        return;
+    constexpr qsizetype kNamed = 5;
+    QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
+    if (lines.size() > kNamed)
+        what += QStringLiteral("; and %1 more").arg(lines.size() - kNamed);
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" holds lines the program cannot read: %2. "
+                                             "They are kept in the file as they are.")
+                                  .arg(QDir::toNativeSeparators(path), what),
+                              procedure, 0);
 }

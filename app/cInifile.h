@@ -45,6 +45,15 @@ public:
 
     int CLngDefault(const QString &text, int defaultValue) const;
 
+    // Says that the file at path holds lines the program cannot read (the
+    // first few of lines are named) and that they stay in the file as they
+    // are: once in a run for each file, however often it is read.
+    static void TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure);
+    // Says, once in a run for each file, that the file at path is there but
+    // cannot be read, why, and that it is kept as it is. Nothing when it is
+    // missing or can be read.
+    static void TellUnreadableFile(const QString &path, const QString &procedure);
+
 protected:
     // Stores the text with its NULs removed; a failure is thrown.
     void storeValue(const QString &text);

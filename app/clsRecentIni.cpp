@@ -1,5 +1,7 @@
 #include "app/clsRecentIni.h"
 
+#include "app/cInifile.h"
+
 #include "platform/runtime/AppError.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/vbstring.h"
@@ -88,6 +90,8 @@ QString clsRecentIni::EntryRead(const QString &entry, const QString &defaultValu
         if (value.size() != size - 1 || size == kMaxBuffer)
             break;
     }
+    if (value.isEmpty() || defaultValue.startsWith(value)) // what an unreadable file gives
+        cInifile::TellUnreadableFile(m_FileName, QStringLiteral("Public Function EntryRead"));
     if (m_StripComments) {
         const qsizetype semicolon = value.indexOf(u';');
         if (semicolon >= 0)

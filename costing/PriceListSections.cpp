@@ -47,11 +47,10 @@ void putFields(FlexGridModel &grid, int row, const QString &value)
         grid.setTextMatrix(row, c + 1, c < fields.size() ? fields[c] : QString());
 }
 
-// Places one section's keys, MAX_DATA_ROWS of them at most, below
-// ExistingRows: its "Row" keys in the order of their numbers (file order
-// among equal numbers), each on the next line. Returns the keys outside the
-// scheme.
-QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
+// Places one list's row keys, MAX_DATA_ROWS of them at most, below
+// ExistingRows, in the order of their numbers (file order among equal
+// numbers), each on the next line.
+void placeSection(View &view, const cLeftGridClass::KeyValues &keys)
 {
     PriceListGridState &st = view.state;
     struct Row {
@@ -59,14 +58,8 @@ QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
         const QString *value;
     };
     std::vector<Row> rows;
-    QStringList outside;
-    for (const auto &[key, value] : keys) {
-        const qint64 n = rowNumber(key);
-        if (n < 1)
-            outside.append(key);
-        else
-            rows.push_back({n, &value});
-    }
+    for (const auto &[key, value] : keys)
+        rows.push_back({rowNumber(key), &value});
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.number < b.number; });
     const int offset = st.RetainGrid ? st.ExistingRows : 0;
     const qsizetype shown = std::min<qsizetype>(qsizetype(rows.size()), st.MAX_DATA_ROWS);
@@ -78,7 +71,77 @@ QStringList placeSection(View &view, const cLeftGridClass::KeyValues &keys)
     }
     if (st.RetainGrid)
         st.ExistingRows += st.MAX_DATA_ROWS;
-    return outside;
+}
+
+using privateprofile::SectionLine;
+
+// A line that reads as the header of the next list with its "[" lost: the
+// list ends above it, and what follows is no part of it.
+bool brokenHeader(const SectionLine &line)
+{
+    return line.kind == SectionLine::Kind::Other && line.name.endsWith(u']');
+}
+
+// What a list shows of its section: its row keys, up to a broken header.
+// Every other line but a comment is named in unread, as the file has it.
+cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine> &lines, QStringList &unread)
+{
+    cLeftGridClass::KeyValues rows;
+    for (const SectionLine &line : lines) {
+        if (brokenHeader(line)) {
+            unread << QStringLiteral("\"%1\" in \"%2\", a list name without its \"[\" (the lines after it are "
+                                     "not read as part of \"%2\")")
+                          .arg(line.name, list);
+            break;
+        }
+        if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1)
+            rows.append({line.name, line.value});
+        else if (line.kind == SectionLine::Kind::Key)
+            unread << QStringLiteral("\"%1=%2\" in \"%3\"").arg(line.name, line.value, list);
+        else if (line.kind == SectionLine::Kind::Other)
+            unread << QStringLiteral("\"%1\" in \"%2\"").arg(line.name, list);
+    }
+    return rows;
+}
+
+void tellUnread(const View &view, const QStringList &unread)
+{
+    cInifile::TellUnreadableLines(view.store.Path(), unread, QStringLiteral("Sub ReadPriceListSection"));
+}
+
+// The lines a list's section gives the grid, as one list read counts them:
+// every key, read or not.
+qsizetype keyCount(const QList<SectionLine> &lines)
+{
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const SectionLine &l) { return l.kind == SectionLine::Kind::Key; });
+}
+
+// The names of a list's rows for a save of count lines: Row1 to RowK in
+// order, where a line the list cannot read (a key of another name, a line
+// that lost its "=") keeps its number, so that a save of the list as it was
+// read leaves the file as it is.
+QStringList rowNames(const QList<SectionLine> &held, qsizetype count)
+{
+    std::vector<int> keptBefore; // for each row key of the section
+    int kept = 0;
+    for (const SectionLine &line : held) {
+        if (brokenHeader(line))
+            break;
+        if (line.kind == SectionLine::Kind::Comment)
+            continue;
+        if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1)
+            keptBefore.push_back(kept);
+        else
+            ++kept;
+    }
+    QStringList names;
+    for (qsizetype k = 0; k < count; ++k) {
+        const int skip = keptBefore.empty() ? 0
+            : k < qsizetype(keptBefore.size()) ? keptBefore[size_t(k)] : keptBefore.back();
+        names << QStringLiteral("Row") + QString::number(k + 1 + skip);
+    }
+    return names;
 }
 
 } // namespace
@@ -122,44 +185,47 @@ void ReadPriceListSection(View &view, const QString &name)
     view.store.setSection(name);
     cLeftGridClass::KeyValues keys;
     int count = 0;
-    view.store.EnumerateCurrentSectionValues(keys, count);
-    const QStringList outside = placeSection(view, keys);
-    if (!outside.isEmpty())
-        view.store.DeleteKeys({{name, outside}});
+    view.store.EnumerateCurrentSectionValues(keys, count); // sizes the grid
+    QStringList unread;
+    placeSection(view, listRows(name, privateprofile::GetPrivateProfileSectionLines(name, view.store.Path()), unread));
     view.grid.setRow(0);
     view.grid.setCol(0);
+    tellUnread(view, unread);
 }
 
 void ReadPriceListSections(View &view, const QStringList &names)
 {
     PriceListGridState &st = view.state;
-    const QList<std::pair<QString, cLeftGridClass::KeyValues>> all = view.store.AllSectionValues();
+    const auto all = privateprofile::GetPrivateProfileAllSectionLines(view.store.Path());
     QHash<QString, qsizetype> at;
     for (qsizetype i = 0; i < all.size(); ++i)
         at.insert(all[i].first.toCaseFolded(), i);
-    std::vector<const cLeftGridClass::KeyValues *> lists;
-    static const cLeftGridClass::KeyValues none;
+    std::vector<cLeftGridClass::KeyValues> lists;
+    std::vector<int> sizes;
+    QStringList unread;
     qint64 total = st.ExistingRows;
     for (const QString &name : names) {
         const auto it = at.constFind(name.trimmed().toCaseFolded());
-        lists.push_back(it == at.constEnd() ? &none : &all[*it].second);
-        total += std::min<qsizetype>(lists.back()->size(), cLeftGridClass::kMaxLines);
+        if (it == at.constEnd()) {
+            lists.emplace_back();
+            sizes.push_back(0);
+            continue;
+        }
+        lists.push_back(listRows(name, all[*it].second, unread));
+        sizes.push_back(int(std::min<qsizetype>(keyCount(all[*it].second), cLeftGridClass::kMaxLines)));
+        total += sizes.back();
     }
     // The grid grows once, to what every list's enumeration would give it.
     if (total > st.ExistingRows && total < std::numeric_limits<int>::max())
         view.grid.setRows(int(total) + 1);
-    QList<std::pair<QString, QStringList>> removals;
     for (qsizetype k = 0; k < names.size(); ++k) {
         view.store.setSection(names[k]);
-        st.MAX_DATA_ROWS = int(std::min<qsizetype>(lists[k]->size(), cLeftGridClass::kMaxLines));
-        const QStringList outside = placeSection(view, *lists[k]);
-        if (!outside.isEmpty())
-            removals.append({names[k], outside});
+        st.MAX_DATA_ROWS = sizes[size_t(k)];
+        placeSection(view, lists[size_t(k)]);
     }
-    if (!removals.isEmpty())
-        view.store.DeleteKeys(removals);
     view.grid.setRow(0);
     view.grid.setCol(0);
+    tellUnread(view, unread);
 }
 
 bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines)
@@ -169,16 +235,23 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
     cLeftGridClass &store = view.store;
     store.setSection(name);
     view.state.MAX_DATA_ROWS = view.grid.Rows();
-    // One write of the file: Row1 to RowK in order, and nothing else in the section.
-    QList<std::pair<QString, QString>> keys;
+    // One write of the file: the list's row keys give way to its lines in
+    // order; every other line of the section stays where it stands.
+    QStringList texts;
     for (const QStringList &line : lines) {
         if (line.value(0).isEmpty())
             continue;
         QString text = ListRowText::join({line.value(0), line.value(1), line.value(2)});
         text.remove(QChar(u'\0'));
-        keys.append({QStringLiteral("Row") + QString::number(keys.size() + 1), text});
+        texts.append(text);
     }
-    const bool ok = privateprofile::ReplacePrivateProfileSectionKeys(name, keys, store.Path());
+    const QStringList keyNames =
+        rowNames(privateprofile::GetPrivateProfileSectionLines(name, store.Path()), texts.size());
+    QList<std::pair<QString, QString>> keys;
+    for (qsizetype k = 0; k < texts.size(); ++k)
+        keys.append({keyNames[k], texts[k]});
+    const bool ok = privateprofile::ReplacePrivateProfileKeysInPlace(
+        name, keys, [](const QString &key) { return rowNumber(key) >= 1; }, brokenHeader, store.Path());
     if (!ok)
         return false;
     view.changed = false;

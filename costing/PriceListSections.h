@@ -42,15 +42,18 @@ QList<QStringList> GridLines(const FlexGridModel &grid);
 
 // Loads a section into the grid: below ExistingRows when RetainGrid is set,
 // otherwise over a blanked grid. Every "Row" key with a number fills the
-// next line, in the order of the numbers, gaps and all; keys outside the
-// scheme are removed, in one write of the file.
+// next line, in the order of the numbers, gaps and all. A line that reads as
+// a list name without its "[" ends the list. Reading never writes: other
+// keys and lines stay in the file, and the user is told of them once.
 void ReadPriceListSection(View &view, const QString &name);
 // The "All Materials" view: the sections of these names one below the other,
-// read in one pass of the file; keys outside the scheme go in one write.
+// read in one pass of the file, as above.
 void ReadPriceListSections(View &view, const QStringList &names);
-// Stores the lines with a material as Row1 to RowK of the section and removes
-// the other row keys. False, with the changed flag kept and no notice, when
-// a write failed.
+// Stores the lines with a material as Row1 to RowK of the section in the
+// places of its row keys, and removes the row keys left over; every other
+// line stays where it stands, and a key the list cannot read keeps its
+// number. False, with the changed flag kept and no notice, when a write
+// failed.
 bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines);
 bool DeletePriceListSection(View &view, const QString &name);
 

@@ -40,6 +40,8 @@ void frmDetailCost::LoadPriceListNames()
     QStringList names;
     int count = 0;
     mPriceListIni->EnumerateAllSections(names, count);
+    if (names.isEmpty())
+        cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadPriceListNames"));
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)

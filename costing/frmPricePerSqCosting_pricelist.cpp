@@ -3,6 +3,7 @@
 // out of view.
 #include "costing/frmPricePerSqCosting.h"
 
+#include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "platform/controls/ClikpadButton.h"
@@ -41,6 +42,8 @@ void frmPricePerSqCosting::LoadTemplateNames()
     QStringList names;
     int count = 0;
     mPriceListIni->EnumerateAllSections(names, count);
+    if (names.isEmpty())
+        cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadTemplateNames"));
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)
@@ -58,9 +61,10 @@ void frmPricePerSqCosting::LoadTemplate(const QString &name)
 bool frmPricePerSqCosting::SaveTemplate(const QString &name)
 {
     PriceListSections::View view = priceListView();
+    // The lines taken out of view stay in the list: the next save writes
+    // them again.
     if (!PriceListSections::WritePriceListSection(view, name, mTakenLines.lines(*LeftGrid)))
         return false;
-    mTakenLines.clear();
     notice(CboTemplates->Text() + QStringLiteral(" Saved "));
     return true;
 }

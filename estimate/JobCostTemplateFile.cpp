@@ -4,7 +4,13 @@
 #include "estimate/ListRowText.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,17 +37,57 @@ int rowNumber(const QString &key)
     return digit >= u'1' && digit <= u'8' ? digit.digitValue() : 0;
 }
 
+// The keys the section holds, by their folded names, as a read finds
+// them; empty when the section is missing or holds none.
+QHash<QString, QString> heldRows(const cInifile &ini, const QString &section)
+{
+    QHash<QString, QString> held;
+    const auto keys = privateprofile::GetPrivateProfileKeyValues(section, ini.Path());
+    for (const auto &[key, value] : keys)
+        held.insert(key.toCaseFolded(), value);
+    return held;
+}
+
+// What a row key is to hold after a save, or nothing when the file holds
+// the row as it is: a field shown as the file has it keeps the file's own
+// text (a name longer than the grid shows stays whole), a row that cannot
+// be read stays until the grid's row gets text, and a missing row is not
+// added empty.
+std::optional<QString> changedRow(const QHash<QString, QString> &held, const QString &key,
+                                  const QStringList &fields, const JobCostTemplateFile::Shown &shown)
+{
+    const bool empty = std::all_of(fields.begin(), fields.end(), [](const QString &f) { return f.isEmpty(); });
+    const auto it = held.constFind(key.toCaseFolded());
+    if (it == held.constEnd())
+        return empty ? std::nullopt : std::optional<QString>(ListRowText::join(fields));
+    QStringList stored = ListRowText::split(*it);
+    if (stored.size() < 3)
+        return empty ? std::nullopt : std::optional<QString>(ListRowText::join(fields));
+    const QStringList seen = shown(stored);
+    const QStringList before = stored;
+    for (int i = 0; i < 3; ++i)
+        if (fields.value(i) != seen.value(i))
+            stored[i] = fields.value(i);
+    if (stored == before)
+        return std::nullopt;
+    return ListRowText::join(stored);
+}
+
 } // namespace
 
 namespace JobCostTemplateFile {
 
 bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
-          const Options &options)
+          const Options &options, const Shown &shown)
 {
     ini.setSection(section);
+    const QHash<QString, QString> held = heldRows(ini, section);
     for (int n = 1; n <= 8; ++n) {
-        const QString value = ListRowText::join(rows.value(n - 1));
-        if (!write(ini, QStringLiteral("Row") + QString::number(n), value, value))
+        const QString key = QStringLiteral("Row") + QString::number(n);
+        const QStringList fields = rows.value(n - 1);
+        const std::optional<QString> value =
+            held.isEmpty() ? ListRowText::join(fields) : changedRow(held, key, fields, shown);
+        if (value && !write(ini, key, *value, *value))
             return false;
     }
     return write(ini, kOptionKeys[0], QStringLiteral("2"), perSquareText(options.ridgePerSq))
@@ -50,31 +96,53 @@ bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
         && write(ini, kOptionKeys[3], QStringLiteral("0"), QString::number(options.starterOnRakes));
 }
 
-void load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option)
+QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option)
 {
     ini.setSection(section);
+    QStringList unread;
     QStringList keys;
     int count = 0;
     ini.EnumerateCurrentSection(keys, count);
     for (const QString &key : keys) {
         if (key.size() == 4) {
-            ini.setKey(key);
             const int n = rowNumber(key);
             if (n == 0) {
-                ini.DeleteKey();
+                unread.append(key);
                 continue;
             }
             const QStringList fields = ListRowText::split(privateprofile::GetPrivateProfileString(
                 section, key, QString(), kRowBuffer, ini.Path()));
             if (fields.size() < 3)
-                Raise(ErrNo::SubscriptOutOfRange);
-            row(n, fields);
+                unread.append(key);
+            else
+                row(n, fields);
         } else if (kOptionKeys.contains(key)) {
             ini.setKey(key);
             ini.setDefault(QString());
             option(key, ini.value());
         }
     }
+    return unread;
+}
+
+QString cutWhole(const QString &text, int length)
+{
+    if (length < 0 || text.size() <= length)
+        return text;
+    const QByteArray bytes = codepage::fromUnicode(text);
+    const auto at = [&](qsizetype i) { return uchar(bytes[i]); };
+    const auto continues = [&](qsizetype i) { return (at(i) & 0xC0) == 0x80; };
+    if (bytes.size() != text.size() || !continues(length))
+        return text.left(length);
+    // The cut falls inside a letter that an editor stored in UTF-8: the
+    // letter goes whole.
+    for (qsizetype lead = length - 1; lead >= 0 && lead >= length - 3; --lead) {
+        if (continues(lead))
+            continue;
+        const int size = at(lead) >= 0xF0 ? 4 : at(lead) >= 0xE0 ? 3 : at(lead) >= 0xC0 ? 2 : 1;
+        return text.left(lead + size > length ? lead : length);
+    }
+    return text.left(length);
 }
 
 QString perSquareText(const QString &boxText)

@@ -19,19 +19,31 @@ struct Options {
     int starterOnRakes = 0;
 };
 
+// The fields of a stored row as the grid shows them.
+using Shown = std::function<QStringList(const QStringList &fields)>;
+
 // Writes the twelve keys through the store; false as soon as one write
-// fails, with the keys before it written.
+// fails, with the keys before it written. A new section gets every row; in
+// a section the file holds, a row is written only where the grid differs
+// from what shown makes of the stored row, and then only the fields that
+// differ change: a row the file holds that cannot be read, or does not hold,
+// is not written while the grid's row is empty.
 bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
-          const Options &options);
+          const Options &options, const Shown &shown);
 
 using RowSink = std::function<void(int row, const QStringList &fields)>;
 using OptionSink = std::function<void(const QString &key, const QString &value)>;
 
 // Hands each row key (ROW1 to ROW8 in any case) and each of the four option
-// keys to its sink, in file order; deletes other four-character keys and
-// leaves the rest. A row of fewer than three fields raises AppError 9 and
-// ends the walk there. Row values are read whole, past the store's cut.
-void load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option);
+// keys to its sink, in file order, and leaves the rest. Row values are read
+// whole, past the store's cut. Returns the four-character keys that are no
+// row key and the rows of fewer than three fields: they are not read, and
+// stay in the file as they are. Reading never writes.
+QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option);
+
+// text cut to length characters, never inside a letter stored as UTF-8
+// bytes (an editor's "ç" is two characters of the code page).
+QString cutWhole(const QString &text, int length);
 
 // The number a per-square box begins with, as plain decimal text ("0" for none).
 QString perSquareText(const QString &boxText);

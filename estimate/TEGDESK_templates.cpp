@@ -28,6 +28,15 @@ namespace {
 const QString kModule = QStringLiteral("TEGDESK");
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A template row as the grid shows it: as the job file keeps it (a file
+// from an earlier version may hold more), so the screen, the printed page
+// and the reopened job read the same. The template file keeps its own text.
+QStringList shownTemplateRow(const QStringList &fields, int materialLength, int descriptionLength)
+{
+    return {JobCostTemplateFile::cutWhole(fields.value(0), materialLength), fields.value(1),
+            JobCostTemplateFile::cutWhole(fields.value(2), descriptionLength)};
+}
+
 } // namespace
 
 void TEGDESK::FillTemplateCombo()
@@ -54,17 +63,19 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
     try {
         newTemplateStore();
         ClearTemplateRows();
-        JobCostTemplateFile::load(
+        const QStringList unread = JobCostTemplateFile::load(
             *mIni, sSection,
             [this](int row, const QStringList &fields) {
-                // Shown as the job file keeps it (a file from an earlier
-                // version may hold more), so the screen, the printed page
-                // and the reopened job read the same.
-                Grid->setTextMatrix(row, 1, fields[0].left(txtOne->MaxLength()));
-                Grid->setTextMatrix(row, 3, fields[1]);
-                Grid->setTextMatrix(row, 4, fields[2].left(txtColFour->MaxLength()));
+                const QStringList shown = shownTemplateRow(fields, txtOne->MaxLength(), txtColFour->MaxLength());
+                Grid->setTextMatrix(row, 1, shown[0]);
+                Grid->setTextMatrix(row, 3, shown[1]);
+                Grid->setTextMatrix(row, 4, shown[2]);
             },
             [this, &sSection](const QString &key, const QString &) { SectionsAdded(sSection, key); });
+        QStringList named;
+        for (const QString &key : unread)
+            named << QStringLiteral("%1 of the roof type \"%2\"").arg(key, sSection);
+        cInifile::TellUnreadableLines(mJobCostIniPath, named, QStringLiteral("Sub PopulateTemplate(ByVal sSection)"));
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Sub PopulateTemplate(ByVal sSection)");
         ReportError(gSystemInfoText, kModule, heading, 0, e.number(), e.description());
@@ -96,7 +107,10 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
             rows.append({Grid->TextMatrix(r, 1), Grid->TextMatrix(r, 3), Grid->TextMatrix(r, 4)});
         const JobCostTemplateFile::Options options{txtRidgePerSq->Text(), txtStarterPerSq->Text(),
                                                    ckRidgeOnRakes->Value(), ckStarterOnRakes->Value()};
-        if (!JobCostTemplateFile::save(*mIni, sSection, rows, options))
+        const auto shown = [this](const QStringList &fields) {
+            return shownTemplateRow(fields, txtOne->MaxLength(), txtColFour->MaxLength());
+        };
+        if (!JobCostTemplateFile::save(*mIni, sSection, rows, options, shown))
             Raise(ErrNo::PathFileAccess);
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));

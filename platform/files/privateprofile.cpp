@@ -96,6 +96,7 @@ public:
         if (mapped) {
             data = reinterpret_cast<const char *>(mapped);
             size = qsizetype(n);
+            skipByteOrderMark();
             return;
         }
         m_copy = m_file.read(kMaxFileSize + 1);
@@ -105,6 +106,7 @@ public:
         }
         data = m_copy.constData();
         size = m_copy.size();
+        skipByteOrderMark();
     }
     QString text(qsizetype from, qsizetype to) const
     {
@@ -134,6 +136,17 @@ public:
 
 private:
     static void load(ProfileTransaction::Text &text, const QString &path);
+
+    // A file saved by an editor as UTF-8 may begin with a byte order mark;
+    // its first section starts after it, and a change writes the file
+    // without it, as the program writes its files.
+    void skipByteOrderMark()
+    {
+        if (size >= 3 && QByteArrayView(data, 3) == QByteArrayView("\xEF\xBB\xBF", 3)) {
+            data += 3;
+            size -= 3;
+        }
+    }
 
     QFile m_file;
     QByteArray m_copy;
@@ -383,6 +396,25 @@ QString defaultValue(const QString &text)
     return d;
 }
 
+SectionLine sectionLine(const Bytes &f, const Line &l)
+{
+    SectionLine out;
+    if (l.kind == Kind::Key) {
+        out.name = f.text(l.nameFrom, l.nameTo);
+        out.value = unquoted(f.text(l.valueFrom, l.valueTo));
+    } else {
+        out.kind = l.kind == Kind::Comment ? SectionLine::Kind::Comment : SectionLine::Kind::Other;
+        qsizetype b = l.start;
+        qsizetype e = l.end;
+        while (b < e && isBlank(f.data[b]))
+            ++b;
+        while (e > b && isBlank(f.data[e - 1]))
+            --e;
+        out.name = f.text(b, e);
+    }
+    return out;
+}
+
 } // namespace
 
 QString GetPrivateProfileString(const QString &section, const QString &key,
@@ -611,6 +643,115 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     const qsizetype to = last.start == header->start ? header->next : last.next;
     const bool open = header->next == header->end; // a header at the end of the file without a line end
     return save(path, f, spliced(f, from, to, (open && !lines.isEmpty() ? kCrLf : QByteArray()) + lines));
+}
+
+QString UnreadableReason(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > kMaxFileSize)
+        return QStringLiteral("it is larger than %1 MB, more than a settings file holds").arg(kMaxFileSize >> 20);
+    return QString();
+}
+
+QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const QString &path)
+{
+    QList<SectionLine> out;
+    const Bytes f(path);
+    if (!f.readable)
+        return out;
+    const std::optional<Line> header = findSection(f, trimBlanks(argument(section)));
+    if (!header)
+        return out;
+    forEachInSection(f, *header, [&](const Line &l) {
+        if (l.kind != Kind::Blank)
+            out.append(sectionLine(f, l));
+        return true;
+    });
+    return out;
+}
+
+QList<std::pair<QString, QList<SectionLine>>> GetPrivateProfileAllSectionLines(const QString &path)
+{
+    QList<std::pair<QString, QList<SectionLine>>> out;
+    const Bytes f(path);
+    if (!f.readable)
+        return out;
+    QSet<QString> seen;
+    QList<SectionLine> *lines = nullptr;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (l.kind == Kind::Header) {
+            const QString name = f.text(l.nameFrom, l.nameTo);
+            lines = nullptr;
+            if (name.isEmpty() || seen.contains(name.toCaseFolded()))
+                continue;
+            seen.insert(name.toCaseFolded());
+            out.append({name, {}});
+            lines = &out.last().second;
+        } else if (lines && l.kind != Kind::Blank) {
+            lines->append(sectionLine(f, l));
+        }
+    }
+    return out;
+}
+
+bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::pair<QString, QString>> &keys,
+                                      const std::function<bool(const QString &name)> &replaced,
+                                      const std::function<bool(const SectionLine &line)> &ends,
+                                      const QString &path)
+{
+    const QString s = trimBlanks(argument(section));
+    if (s.isEmpty() || path.isEmpty())
+        return false;
+    const Bytes f(path);
+    if (!f.readable)
+        return false;
+    QList<QByteArray> lines;
+    for (const auto &[key, value] : keys)
+        lines.append(codepage::fromUnicode(trimBlanks(argument(key)) + u'=' + argument(value)));
+    const std::optional<Line> header = findSection(f, s);
+    if (!header) {
+        QByteArray added = codepage::fromUnicode(u'[' + s + u']');
+        for (const QByteArray &line : lines)
+            added += kCrLf + line;
+        return save(path, f, withLineAt(f, f.size, added));
+    }
+    QByteArray out;
+    out.reserve(f.size + 64);
+    qsizetype copied = 0; // bytes before this are in out
+    qsizetype next = 0;   // the next key to place
+    qsizetype after = header->next; // where keys left over go
+    bool open = header->next == header->end; // the line before `after` lacks its line end
+    forEachInSection(f, *header, [&](const Line &l) {
+        if (l.kind == Kind::Blank)
+            return true;
+        if (ends && ends(sectionLine(f, l)))
+            return false;
+        if (l.kind != Kind::Key || !replaced(f.text(l.nameFrom, l.nameTo)))
+            return true;
+        out.append(f.data + copied, l.start - copied);
+        if (next < lines.size()) {
+            out.append(lines[next++]);
+            out.append(f.data + l.end, l.next - l.end);
+            open = l.next == l.end;
+        }
+        copied = after = l.next;
+        return true;
+    });
+    out.append(f.data + copied, after - copied);
+    if (next < lines.size()) {
+        if (open)
+            out.append(kCrLf);
+        for (; next < lines.size(); ++next)
+            out.append(lines[next] + kCrLf);
+    }
+    out.append(f.data + after, f.size - after);
+    return save(path, f, out);
 }
 
 } // namespace privateprofile

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <optional>
 
@@ -76,6 +77,39 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
 // bytes as writing each key and removing the others, for a section of keys
 // only. CR and LF become blanks; a value ends at a NUL.
 bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
+                                      const QString &path);
+
+// Why a file that is there cannot be read as a settings file (it cannot be
+// opened, or it is larger than any settings file); empty when it is missing
+// or can be read. Reads of such a file find nothing and writes are refused.
+QString UnreadableReason(const QString &path);
+
+// One line of a section as it stands: a key with its name and value (one
+// pair of quotes removed), a line without "=" (name is its text), or a
+// comment. Blank lines are left out.
+struct SectionLine {
+    enum class Kind { Key, Other, Comment };
+    Kind kind = Kind::Key;
+    QString name;
+    QString value;
+};
+
+// The lines of the first section named section, in file order.
+QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const QString &path);
+
+// Every section's lines in one pass, sections in file order, each name once
+// (the first of that name).
+QList<std::pair<QString, QList<SectionLine>>> GetPrivateProfileAllSectionLines(const QString &path);
+
+// In one write, the key lines of the first section named section that
+// replaced accepts, up to the first line for which ends holds, give way in
+// order to the given keys: keys left over follow the last of those lines
+// (the header when there is none), lines left over go. Every other line
+// stays where it stands; a missing section is added at the end. ends sees a
+// line as GetPrivateProfileSectionLines gives it.
+bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::pair<QString, QString>> &keys,
+                                      const std::function<bool(const QString &name)> &replaced,
+                                      const std::function<bool(const SectionLine &line)> &ends,
                                       const QString &path);
 
 } // namespace privateprofile

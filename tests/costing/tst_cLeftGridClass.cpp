@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "platform/files/privateprofile.h"
 #include "platform/files/volumes.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/Floor.h"
 
@@ -201,28 +202,36 @@ void tst_cLeftGridClass::enumerationSizesTheOwnersGrid()
     QCOMPARE(m_grid.Rows(), rows);
 }
 
-// Keys outside the scheme are removed on reading; the others fill the lines
-// in the order of their numbers, a number past the key count too.
+// Keys outside the scheme stay in the file and are named once; the others
+// fill the lines in the order of their numbers, a number past the key count
+// too.
 void tst_cLeftGridClass::keyRules()
 {
-    putFile(m_path, "[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nPrice=5\r\nRowA=c\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n");
+    const QByteArray file = "[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nPrice=5\r\nRowA=c\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n";
+    putFile(m_path, file);
+    ScriptedMessageBoxes boxes;
     View v = view();
     ReadPriceListSection(v, QStringLiteral("Hand"));
+    ReadPriceListSection(v, QStringLiteral("Hand"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("\"Price=5\" in \"Hand\"; \"RowA=c\" in \"Hand\"")));
     QCOMPARE(m_grid.Rows(), 6); // five keys + the heading row
     QCOMPARE(row(m_grid, 1), (QStringList{"a", "1", "x"}));
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
     QCOMPARE(row(m_grid, 3), (QStringList{"d", "", ""}));
     for (int r = 4; r < 6; ++r)
         QCOMPARE(row(m_grid, r), (QStringList{"", "", ""}));
-    QCOMPARE(fileBytes(m_path), QByteArray("[Hand]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\nRow7=d\r\n[Next]\r\nRow1=z\r\n"));
+    QCOMPARE(fileBytes(m_path), file);
     QCOMPARE(ReturnNonAlpha(QStringLiteral("R1o2w3")), QStringLiteral("123"));
     QCOMPARE(ReturnNonAlpha(QStringLiteral("Row")), QString());
 }
 
 // A hand-edited list whose numbers skip, repeat and stand out of order:
-// every item is shown in the order of its number, and a save keeps every one.
+// every item is shown in the order of its number, and a save keeps every one
+// (the key it cannot read too, with its number).
 void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
 {
+    ScriptedMessageBoxes boxes;
     putFile(m_path, "[Gap]\r\nRow1=a~%1~%x\r\nRow5=e~%5~%x\r\nRow2=b~%2~%x\r\nrow12=f~%6~%x\r\n"
                     "Row04=d~%4~%x\r\nRow0=zero\r\nRow99999999999999999999=z~%9~%x\r\nROW2=c~%3~%x\r\n"
                     "[Next]\r\nRow1=n\r\n");
@@ -234,20 +243,24 @@ void tst_cLeftGridClass::rowsWithGapsAreAllShownAndKept()
         QCOMPARE(m_grid.TextMatrix(r, 1), materials[r - 1]);
     QVERIFY(WritePriceListSection(v, QStringLiteral("Gap"), m_taken.lines(m_grid)));
     QCOMPARE(fileBytes(m_path), QByteArray("[Gap]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%x\r\nRow3=c~%3~%x\r\n"
-                                           "Row4=d~%4~%x\r\nRow5=e~%5~%x\r\nRow6=f~%6~%x\r\nRow7=z~%9~%x\r\n"
+                                           "Row4=d~%4~%x\r\nRow5=e~%5~%x\r\nRow0=zero\r\nRow7=f~%6~%x\r\nRow8=z~%9~%x\r\n"
                                            "[Next]\r\nRow1=n\r\n"));
 }
 
-// 2,000 keys outside the scheme were removed one write of the file each:
-// eight times the keys must take about eight times as long, not 64.
+// 2,000 keys outside the scheme were once removed one write of the file
+// each: now none is written, and eight times the keys take about eight times
+// as long to read, not 64.
 void tst_cLeftGridClass::outsideKeysGoInOneWrite()
 {
+    ScriptedMessageBoxes boxes;
+    QByteArray last;
     const auto removeKeys = [&](int keys) {
         QByteArray file = "[Junk]\r\nRow1=a~%1~%x\r\n";
         for (int k = 0; k < keys; ++k)
             file += "Item" + QByteArray::number(k) + "=x\r\nitem" + QByteArray::number(k) + "=again\r\n";
         file += "Row2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n";
         putFile(m_path, file);
+        last = file;
         View v = view();
         return nsOf([&] { ReadPriceListSection(v, QStringLiteral("junk")); });
     };
@@ -255,29 +268,30 @@ void tst_cLeftGridClass::outsideKeysGoInOneWrite()
     qInfo("%s", qPrintable(figures.text()));
     QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
-    QCOMPARE(fileBytes(m_path), QByteArray("[Junk]\r\nRow1=a~%1~%x\r\nRow2=b~%2~%y\r\n[Next]\r\nItem1=kept\r\n"));
+    QCOMPARE(fileBytes(m_path), last);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral(" more. They are kept in the file as they are.")), qPrintable(boxes.asked()[0].prompt));
 }
 
 // 16,000 lists of one line each took 9 s when each list read the whole file:
 // eight times the lists must take about eight times as long, not 64.
 void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
 {
-    QByteArray cleaned;
+    ScriptedMessageBoxes boxes;
+    QByteArray last;
     const auto readAll = [&](int lists) {
         QByteArray file = "[All Materials]\r\n";
-        cleaned = file;
         QStringList names;
         for (int s = 1; s <= lists; ++s) {
             names << QStringLiteral("List %1").arg(s);
             const QByteArray list = "[List " + QByteArray::number(s) + "]\r\nRow1=m" + QByteArray::number(s) + "~%1~%d\r\n";
-            cleaned += list;
             file += list + (s == 3 || s == 5 ? "Junk=1\r\n" : "");
         }
         const QByteArray unread = "[List 8]\r\nNote=x\r\nRow2=b~%2~%y\r\n";
         file += unread;
-        cleaned += unread;
         names << QStringLiteral("Missing") << QStringLiteral("list 8");
         putFile(m_path, file);
+        last = file;
         m_state = PriceListGridState();
         m_state.RetainGrid = true;
         m_grid.setRows(1); // as init left it: 18 empty rows
@@ -288,7 +302,7 @@ void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
     const FloorAndWork figures = bestOfEach([&] { return readAll(2000); }, [&] { return readAll(16000); });
     qInfo("%s", qPrintable(figures.text()));
     QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
-    // lists 3 and 5 count their removed key as a line, as one list read does
+    // lists 3 and 5 count their unread key as a line, as one list read does
     QCOMPARE(m_state.ExistingRows, 16003);
     QCOMPARE(m_grid.Rows(), 16004);
     QCOMPARE(m_grid.TextMatrix(3, 1), QStringLiteral("m3"));
@@ -296,9 +310,10 @@ void tst_cLeftGridClass::allMaterialsReadsTheFileOnce()
     QCOMPARE(m_grid.TextMatrix(9, 1), QStringLiteral("m7"));
     QCOMPARE(m_grid.TextMatrix(16002, 1), QStringLiteral("m16000"));
     QCOMPARE(m_grid.TextMatrix(16003, 1), QStringLiteral("m8")); // "list 8" is the first List 8
-    // the keys outside the scheme went, in one write; a later section of a
-    // name already read is not a list
-    QCOMPARE(fileBytes(m_path), cleaned);
+    // the keys outside the scheme stay; a later section of a name already
+    // read is not a list
+    QCOMPARE(fileBytes(m_path), last);
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 void tst_cLeftGridClass::fields_data()
@@ -324,10 +339,11 @@ void tst_cLeftGridClass::fields()
 }
 
 // Golden: lines without a material are dropped, the rest renumbered in
-// place; the section then holds Row1 to RowK alone (a foreign key goes too);
-// the rest of the file stays byte for byte.
+// place; a foreign key stays where it stands, and the rest of the file byte
+// for byte.
 void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
 {
+    ScriptedMessageBoxes boxes;
     QByteArray file = "[Before]\r\nRow1=k\r\n[L]\r\n";
     for (int k = 1; k <= 20; ++k)
         file += "Row" + QByteArray::number(k) + "=m" + QByteArray::number(k) + "~%1~%d\r\n";
@@ -339,12 +355,12 @@ void tst_cLeftGridClass::writeStoresRowsWithoutGaps()
     View v = view();
     QVERIFY(WritePriceListSection(v, QStringLiteral("L"), lines));
     QCOMPARE(fileBytes(m_path), QByteArray("[Before]\r\nRow1=k\r\n[L]\r\nRow1=A~\\%B~%1~%x\r\nRow2=C~%~%\r\n"
-                                           "Row3=D~%.95~%e\r\n[After]\r\nRow1=z\r\n"));
+                                           "Row3=D~%.95~%e\r\nNote=kept\r\n[After]\r\nRow1=z\r\n"));
     QCOMPARE(m_changed, false);
     QCOMPARE(m_notices, QStringList{"Price List Updated "});
     QCOMPARE(m_state.MAX_DATA_ROWS, 6);
     ReadPriceListSection(v, QStringLiteral("L"));
-    QCOMPARE(m_grid.Rows(), 4); // three rows and the heading
+    QCOMPARE(m_grid.Rows(), 5); // four keys and the heading
     QCOMPARE(row(m_grid, 1), (QStringList{"A~%B", "1", "x"}));
     QCOMPARE(row(m_grid, 3), (QStringList{"D", ".95", "e"}));
 }

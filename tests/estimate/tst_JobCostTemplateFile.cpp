@@ -1,5 +1,6 @@
 #include "app/cInifile.h"
 #include "estimate/JobCostTemplateFile.h"
+#include "platform/runtime/codepage.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
 
@@ -18,6 +19,12 @@ QList<QStringList> emptyRows()
     return QList<QStringList>(8, QStringList{"", "", ""});
 }
 
+// The grid shows stored rows as they are.
+QStringList asStored(const QStringList &fields)
+{
+    return fields;
+}
+
 struct Walk {
     QStringList seen; // "n:field|field|field" or "key=value"
 };
@@ -32,8 +39,11 @@ private slots:
     void savesIntoExistingSectionInPlace();
     void refusedWriteStopsTheSave();
     void loadWalksKeysInFileOrder();
-    void loadCleansFourCharacterKeys();
-    void loadStopsAtShortRow();
+    void loadKeepsWhatItCannotRead();
+    void saveWritesOnlyWhatDiffers_data();
+    void saveWritesOnlyWhatDiffers();
+    void cutKeepsLettersWhole_data();
+    void cutKeepsLettersWhole();
     void loadReadsLongRowsWhole();
     void perSquareAndCheckStates_data();
     void perSquareAndCheckStates();
@@ -70,7 +80,7 @@ void tst_JobCostTemplateFile::savesNewSectionGolden()
     rows[1] = {"Ridge", "33", "bundle"};
     rows[2] = {"Starter~%strip", "36", "roll"};
     QVERIFY(JobCostTemplateFile::save(m_ini, QStringLiteral("Garage reroof"), rows,
-                                      {QStringLiteral("2.5 bundles"), QString(), 1, 0}));
+                                      {QStringLiteral("2.5 bundles"), QString(), 1, 0}, asStored));
     QCOMPARE(fileBytes(m_path), fixture("GarageReroof.ini"));
     QCOMPARE(walk(QStringLiteral("Garage reroof")).mid(0, 3),
              (QStringList{"1:3-tab shingles|100|squares", "2:Ridge|33|bundle",
@@ -85,14 +95,14 @@ void tst_JobCostTemplateFile::savesIntoExistingSectionInPlace()
     QList<QStringList> rows = emptyRows();
     rows[0] = {"Tile", "100", "sq"};
     QVERIFY(JobCostTemplateFile::save(m_ini, QStringLiteral("Tile roof"), rows,
-                                      {QStringLiteral("1.5"), QString(), 2, 1}));
+                                      {QStringLiteral("1.5"), QString(), 2, 1}, asStored));
     QCOMPARE(fileBytes(m_path), fixture("TileRoof.after.ini"));
 }
 
 void tst_JobCostTemplateFile::refusedWriteStopsTheSave()
 {
     m_ini.setPath(m_dir.filePath(QStringLiteral("missing-folder/JCGrid.ini")));
-    QVERIFY(!JobCostTemplateFile::save(m_ini, QStringLiteral("A"), emptyRows(), {}));
+    QVERIFY(!JobCostTemplateFile::save(m_ini, QStringLiteral("A"), emptyRows(), {}, asStored));
 }
 
 void tst_JobCostTemplateFile::loadWalksKeysInFileOrder()
@@ -104,26 +114,88 @@ void tst_JobCostTemplateFile::loadWalksKeysInFileOrder()
     QCOMPARE(walk(QStringLiteral("No such")), QStringList());
 }
 
-void tst_JobCostTemplateFile::loadCleansFourCharacterKeys()
+// Keys that are no row key and rows that cannot be read are named and left
+// in the file; the rows around them are read.
+void tst_JobCostTemplateFile::loadKeepsWhatItCannotRead()
 {
-    putFile(m_path, "[T]\r\nRow0=x\r\nRow1=a~%1~%b\r\nRow9=x\r\nRowX=x\r\nAbcd=x\r\n"
-                    "Row10=kept\r\n[U]\r\nAbcd=other section\r\n");
-    QCOMPARE(walk(QStringLiteral("T")), QStringList{"1:a|1|b"});
-    QCOMPARE(fileBytes(m_path),
-             QByteArray("[T]\r\nRow1=a~%1~%b\r\nRow10=kept\r\n[U]\r\nAbcd=other section\r\n"));
+    const QByteArray bytes = "[T]\r\nRow0=x\r\nRow1=a~%1~%b\r\nRow2=Ridge~533~%bundle\r\nRow9=x\r\nRox3=c~%3~%d\r\n"
+                             "Abcd=x\r\nRow4=e~%4~%f\r\nRow10=kept\r\n[U]\r\nAbcd=other section\r\n";
+    putFile(m_path, bytes);
+    QStringList unread;
+    QStringList seen;
+    unread = JobCostTemplateFile::load(
+        m_ini, QStringLiteral("T"), [&](int n, const QStringList &f) { seen << QString::number(n) + u':' + f.join(u'|'); },
+        [](const QString &, const QString &) {});
+    QCOMPARE(seen, (QStringList{"1:a|1|b", "4:e|4|f"}));
+    QCOMPARE(unread, (QStringList{"Row0", "Row2", "Row9", "Rox3", "Abcd"}));
+    QCOMPARE(fileBytes(m_path), bytes);
 }
 
-void tst_JobCostTemplateFile::loadStopsAtShortRow()
+// A save writes what differs from what the grid was shown, and nothing else:
+// a row the file cannot read stays while the grid's row is empty, a missing
+// row is not added empty, a name longer than the grid shows stays whole.
+void tst_JobCostTemplateFile::saveWritesOnlyWhatDiffers_data()
 {
-    putFile(m_path, "[T]\r\nRow1=a~%1~%b\r\nRow2=Ridge~%33\r\nRow3=c~%3~%d\r\n");
-    int rows = 0;
-    const int err = errorOf([&] {
-        JobCostTemplateFile::load(
-            m_ini, QStringLiteral("T"), [&](int, const QStringList &) { ++rows; },
-            [](const QString &, const QString &) {});
-    });
-    QCOMPARE(err, ErrNo::SubscriptOutOfRange);
-    QCOMPARE(rows, 1);
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray tail = "RPerSq=0\r\nStPerSq=0\r\nROnRake=0\r\nSOnRake=0\r\n";
+    QTest::newRow("short row, empty in the grid")
+        << "[T]\r\nRow1=a~%1~%b\r\nRow2=Ridge~533~%bundle\r\n" + tail << 1 << QStringList{"a", "9", "b"}
+        << "[T]\r\nRow1=a~%9~%b\r\nRow2=Ridge~533~%bundle\r\n" + tail;
+    QTest::newRow("short row, typed over")
+        << "[T]\r\nRow1=a~%1~%b\r\nRow2=Ridge~533~%bundle\r\n" + tail << 2 << QStringList{"Ridge", "33", "bundle"}
+        << "[T]\r\nRow1=a~%1~%b\r\nRow2=Ridge~%33~%bundle\r\n" + tail;
+    QTest::newRow("damaged key") << "[T]\r\nRow1=a~%1~%b\r\nRox3=c~%3~%d\r\n" + tail << 1
+                                 << QStringList{"A", "1", "b"}
+                                 << "[T]\r\nRow1=A~%1~%b\r\nRox3=c~%3~%d\r\n" + tail;
+    QTest::newRow("long name, other field") << "[T]\r\nRow1=35yr Certainteed Landmark~%100~%squares\r\n" + tail
+                                            << 1 << QStringList{"35yr Certainteed Lan", "90", "squares"}
+                                            << "[T]\r\nRow1=35yr Certainteed Landmark~%90~%squares\r\n" + tail;
+    QTest::newRow("joined rows") << "[T]\r\nRow1=a~%1~%bRow2=c~%2~%d\r\n" + tail << 3 << QStringList{"x", "", ""}
+                                 << "[T]\r\nRow1=a~%1~%bRow2=c~%2~%d\r\n" + tail + "Row3=x~%~%\r\n";
+}
+
+void tst_JobCostTemplateFile::saveWritesOnlyWhatDiffers()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, row);
+    QFETCH(QStringList, grid);
+    QFETCH(QByteArray, after);
+    putFile(m_path, before);
+    const auto shown = [](const QStringList &f) { return QStringList{f[0].left(20), f[1], f[2].left(20)}; };
+    QList<QStringList> rows = emptyRows();
+    JobCostTemplateFile::load(m_ini, QStringLiteral("T"),
+                              [&](int n, const QStringList &f) { rows[n - 1] = shown(f); },
+                              [](const QString &, const QString &) {});
+    rows[row - 1] = grid;
+    QVERIFY(JobCostTemplateFile::save(m_ini, QStringLiteral("T"), rows, {"0", "0", 0, 0}, shown));
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+// A cut never ends inside a letter an editor stored as UTF-8.
+void tst_JobCostTemplateFile::cutKeepsLettersWhole_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("cut");
+    QTest::newRow("plain") << QByteArray("35yr Certainteed Landmark") << 20 << QByteArray("35yr Certainteed Lan");
+    QTest::newRow("utf-8 across the cut") << QByteArray("Blue slate Fa\xC3\xA7" "ade tiles") << 14
+                                          << QByteArray("Blue slate Fa");
+    QTest::newRow("utf-8 before the cut") << QByteArray("Blue slate Fa\xC3\xA7" "ade tiles") << 15
+                                          << QByteArray("Blue slate Fa\xC3\xA7");
+    QTest::newRow("three bytes") << QByteArray("ab\xE2\x82\xAC" "cd") << 4 << QByteArray("ab");
+    QTest::newRow("code page letters") << QByteArray("Fa\xE7\xE7" "ade") << 3 << QByteArray("Fa\xE7");
+    QTest::newRow("short") << QByteArray("Fa\xC3\xA7" "ade") << 20 << QByteArray("Fa\xC3\xA7" "ade");
+}
+
+void tst_JobCostTemplateFile::cutKeepsLettersWhole()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, length);
+    QFETCH(QByteArray, cut);
+    QCOMPARE(codepage::fromUnicode(JobCostTemplateFile::cutWhole(codepage::toUnicode(stored), length)), cut);
 }
 
 void tst_JobCostTemplateFile::loadReadsLongRowsWhole()

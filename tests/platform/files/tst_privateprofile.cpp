@@ -80,6 +80,9 @@ private slots:
     void lists();
     void sectionLines();
     void sectionKeepsLinesWithoutEquals();
+    void keysReplacedInPlace_data();
+    void keysReplacedInPlace();
+    void sectionLinesAsTheyStand();
     void fileAboveTheLimitIsRefused();
     void largeFileChangesOneLine();
     void writes_data();
@@ -126,6 +129,10 @@ void tst_privateprofile::reads_data()
 
     const QByteArray long300 = "[A]\r\nk=" + QByteArray(300, 'x') + "\r\n";
     QTest::newRow("missing file gives default") << kMissing << "A" << "k" << "dflt" << 255 << "dflt";
+    QTest::newRow("first section after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << "d" << 255 << "1";
+    QTest::newRow("section list after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\n") << "" << "" << "" << 255 << nuls("A|B|");
     QTest::newRow("missing section") << QByteArray("[B]\r\nk=1\r\n") << "A" << "k" << "d" << 255 << "d";
     QTest::newRow("missing key") << QByteArray("[A]\r\nj=1\r\n") << "A" << "k" << "d" << 255 << "d";
     QTest::newRow("empty value is not default") << QByteArray("[A]\r\nk=\r\n") << "A" << "k" << "d" << 255 << "";
@@ -217,6 +224,63 @@ void tst_privateprofile::sectionKeepsLinesWithoutEquals()
              nuls("name1|name2|")); // key names are the lines with "="
 }
 
+// A section's lines as they stand, and its keys replaced where they stand:
+// other keys, lines without "=" and comments keep their places, and nothing
+// past the line that ends the run is touched.
+void tst_privateprofile::keysReplacedInPlace_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("values"); // for R1, R2, ...
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray mixed = "[A]\r\nR1=a\r\nNote=n\r\nline\r\n;c\r\nR2=b\r\nEnd]\r\nR3=c\r\n[B]\r\nR1=z\r\n";
+    QTest::newRow("same values") << mixed << QStringList{"a", "b"} << mixed;
+    QTest::newRow("fewer") << mixed << QStringList{"x"}
+                           << QByteArray("[A]\r\nR1=x\r\nNote=n\r\nline\r\n;c\r\nEnd]\r\nR3=c\r\n[B]\r\nR1=z\r\n");
+    QTest::newRow("more") << mixed << QStringList{"a", "b", "c2", "d"}
+                          << QByteArray("[A]\r\nR1=a\r\nNote=n\r\nline\r\n;c\r\nR2=b\r\nR3=c2\r\nR4=d\r\nEnd]\r\n"
+                                        "R3=c\r\n[B]\r\nR1=z\r\n");
+    QTest::newRow("none there") << QByteArray("[A]\r\nNote=n") << QStringList{"a"}
+                                << QByteArray("[A]\r\nR1=a\r\nNote=n");
+    QTest::newRow("open last line") << QByteArray("[A]\r\nR1=a") << QStringList{"a", "b"}
+                                    << QByteArray("[A]\r\nR1=a\r\nR2=b\r\n");
+    QTest::newRow("missing section") << QByteArray("[B]\r\nR1=z\r\n") << QStringList{"a"}
+                                     << QByteArray("[B]\r\nR1=z\r\n[a]\r\nR1=a\r\n");
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + mixed << QStringList{"a", "b"} << "\xEF\xBB\xBF" + mixed;
+}
+
+void tst_privateprofile::keysReplacedInPlace()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, values);
+    QFETCH(QByteArray, after);
+    putFile(m_path, before);
+    QList<std::pair<QString, QString>> keys;
+    for (const QString &v : values)
+        keys.append({QStringLiteral("R%1").arg(keys.size() + 1), v});
+    const auto ours = [](const QString &name) { return name.startsWith(u'R'); };
+    const auto ends = [](const SectionLine &l) { return l.kind == SectionLine::Kind::Other && l.name.endsWith(u']'); };
+    QVERIFY(ReplacePrivateProfileKeysInPlace(QStringLiteral("a"), keys, ours, ends, m_path));
+    QCOMPARE(fileBytes(m_path), after);
+}
+
+void tst_privateprofile::sectionLinesAsTheyStand()
+{
+    putFile(m_path, "\xEF\xBB\xBF[A]\r\n x = \"1\" \r\n\r\n  odd line \r\n;c=1\r\n[B]\r\nz=2\r\n[a]\r\nw=3\r\n");
+    const auto text = [](const QList<SectionLine> &lines) {
+        QStringList out;
+        for (const SectionLine &l : lines)
+            out << QString::number(int(l.kind)) + u':' + l.name + u'|' + l.value;
+        return out;
+    };
+    const QStringList a{"0:x|1", "1:odd line|", "2:;c=1|"};
+    QCOMPARE(text(GetPrivateProfileSectionLines(QStringLiteral("A"), m_path)), a);
+    const auto all = GetPrivateProfileAllSectionLines(m_path);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[0].first, QStringLiteral("A"));
+    QCOMPARE(text(all[0].second), a);
+    QCOMPARE(text(all[1].second), QStringList{"0:z|2"});
+}
+
 void tst_privateprofile::fileAboveTheLimitIsRefused()
 {
     // sparse files: the size is what counts, and making them costs nothing
@@ -261,6 +325,17 @@ void tst_privateprofile::writes_data()
     QTest::addColumn<QByteArray>("after");
 
     const QVariant none;
+    // An editor's byte order mark: the first section is the one written, and
+    // a change writes the file as the program writes it; no change, no write.
+    QTest::newRow("byte order mark, first section changed")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << QVariant("2") << true
+        << QByteArray("[A]\r\nk=2\r\n");
+    QTest::newRow("byte order mark, same value")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << QVariant("1") << true
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n");
+    QTest::newRow("byte order mark, key added")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "j" << QVariant("2") << true
+        << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
     QTest::newRow("file created on first write")
         << kMissing << "Options" << "ToolB" << QVariant("True") << true
         << QByteArray("[Options]\r\nToolB=True\r\n");

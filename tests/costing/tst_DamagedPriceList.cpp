@@ -1,0 +1,188 @@
+// A damaged PriceList.ini through the per-square window: what the window can
+// read it shows, what it cannot read stays in the file and is named once, and
+// a save writes the user's change and nothing else.
+#include "app/globals.h"
+#include "costing/PerSqRightGrid.h"
+#include "costing/frmPricePerSqCosting.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "support/AppFolder.h"
+#include "support/FreshRun.h"
+#include "support/GridClicks.h"
+#include "support/TempFiles.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray replacedOnce(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from);
+    return at < 0 ? QByteArray() : bytes.replace(at, from.size(), to);
+}
+
+QStringList prompts(const ScriptedMessageBoxes &boxes)
+{
+    QStringList out;
+    for (const AskedBox &b : boxes.asked())
+        out << b.prompt;
+    return out;
+}
+
+} // namespace
+
+class tst_DamagedPriceList : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keepsWhatItCannotRead_data();
+    void keepsWhatItCannotRead();
+    void movedItemStaysThroughSaves();
+
+private:
+    TempFolder m_dir;
+    QByteArray m_shipped; // as the first run unpacks it
+    const QByteArray &shipped() const { return m_shipped; }
+    QString listFile() const { return gMyPath + "/PriceList.ini"; }
+    frmPricePerSqCosting *open();
+};
+
+void tst_DamagedPriceList::init()
+{
+    startFreshRun();
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    m_shipped = fileBytes(listFile());
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=0\r\n");
+}
+
+void tst_DamagedPriceList::cleanup()
+{
+    PerSqCostingState::instance() = {};
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmPricePerSqCosting *tst_DamagedPriceList::open()
+{
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    w->show();
+    return w;
+}
+
+void tst_DamagedPriceList::keepsWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("shown");  // materials of the list shown, in order
+    QTest::addColumn<QString>("told");       // in the one message; empty: none
+    QTest::addColumn<bool>("keepsMark");     // the byte order mark stays until a change
+    QVERIFY(useAppFolder(m_dir, {"PriceList.ini"}));
+    const QByteArray list = fileBytes(listFile());
+    QCOMPARE(list.size(), 2430);
+    const QStringList pipes{"1-1/2 Pipe vent", "2-1/2 Pipe vent", "3\" Pipe vent", "4\" Pipe vent",
+                            "Lead pipe flashing 2\"", "Roof jack 4\"", "Turtle vent", "Ridge vent 4 ft",
+                            "Power attic fan"};
+    QStringList noThree = pipes;
+    noThree.removeAt(2);
+    QByteArray byte101 = list;
+    byte101[101] = 'J';
+    QTest::newRow("byte 101") << byte101 << noThree << "JRow3=3\" Pipe vent" << false;
+    QTest::newRow("key name") << replacedOnce(list, "Row3=3\"", "Rox3=3\"") << noThree << "Rox3=" << false;
+    QTest::newRow("line without =") << replacedOnce(list, "Row3=3\"", "Row3 3\"") << noThree << "Row3 3\""
+                                    << false;
+    QTest::newRow("header without [") << replacedOnce(list, "[Felts]", "Felts]") << pipes << "Felts]" << false;
+    QTest::newRow("comment") << replacedOnce(list, "Row3=3\"", "; prices of May\r\nRow3=3\"") << pipes << ""
+                             << false;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + list << pipes << "" << true;
+}
+
+// Opening the window reads the list (and the estimate window's start reads it
+// too): the file stays as it is. One price changed and saved twice: the file
+// is the damaged one with that price, and nothing else.
+void tst_DamagedPriceList::keepsWhatItCannotRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, told);
+    QFETCH(bool, keepsMark);
+    putFile(listFile(), file);
+    ScriptedMessageBoxes boxes;
+    frmPricePerSqCosting *w = open();
+    QCOMPARE(fileBytes(listFile()), file);
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
+    QStringList materials;
+    for (int r = 1; r < w->LeftGrid->Rows(); ++r)
+        if (!w->LeftGrid->TextMatrix(r, 1).isEmpty())
+            materials << w->LeftGrid->TextMatrix(r, 1);
+    QCOMPARE(materials, shown);
+    if (told.isEmpty()) {
+        QCOMPARE(prompts(boxes), QStringList());
+    } else {
+        QCOMPARE(boxes.asked().size(), 1);
+        const QString prompt = boxes.asked()[0].prompt;
+        QVERIFY2(prompt.contains(listFile()) && prompt.contains(told) && prompt.contains("kept in the file"),
+                 qPrintable(prompt));
+    }
+
+    // Refresh reads the list again and says nothing more.
+    QTest::mouseClick(w->cmdRefreshPriceList, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(fileBytes(listFile()), file);
+
+    scrollAndClickCell(w->LeftGrid, 1, 2, true);
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "4.50");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QByteArray expected = replacedOnce(file, "Pipe vent~%3.87~%", "Pipe vent~%4.50~%");
+    if (keepsMark)
+        expected.remove(0, 3);
+    QCOMPARE(fileBytes(listFile()), expected);
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), expected);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+
+    // A fresh run shows the same list from the saved file.
+    startFreshRun();
+    w = open();
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("4.50"));
+    QCOMPARE(fileBytes(listFile()), expected);
+}
+
+// An item moved to the material list leaves the price list's view, not the
+// price list: every save writes it, also the one of Yes to the question on
+// leaving the list.
+void tst_DamagedPriceList::movedItemStaysThroughSaves()
+{
+    putFile(listFile(), shipped());
+    putFile(gMyPath + "/Appsettings.ini", "[PriceList]\r\nPriceListIndex=2\r\n");
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    frmPricePerSqCosting *w = open();
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Accessories"));
+    QCOMPARE(w->LeftGrid->TextMatrix(3, 1), QStringLiteral("Cap nails"));
+    scrollAndClickCell(w->LeftGrid, 3, 1, true);
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Cap nails"));
+    QVERIFY(w->LeftGrid->TextMatrix(3, 1) != QStringLiteral("Cap nails"));
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), shipped());
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(listFile()), shipped());
+
+    // A price changed, then another list chosen: Yes saves the list whole.
+    scrollAndClickCell(w->LeftGrid, 1, 2, true);
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "44");
+    QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
+    w->CboTemplates->setListIndex(0);
+    QCOMPARE(prompts(boxes).size(), 1);
+    QCOMPARE(fileBytes(listFile()), replacedOnce(shipped(), "Coil nails 1-1/4\"~%43~%", "Coil nails 1-1/4\"~%44~%"));
+}
+
+QTEST_MAIN(tst_DamagedPriceList)
+#include "tst_DamagedPriceList.moc"

@@ -1,0 +1,239 @@
+// Damaged INI files through the estimate window. JCGrid.ini: the roof type
+// shown at start is read as far as it can be, nothing is written by reading,
+// what cannot be read is named once, and a save writes the user's change
+// alone. Appsettings.ini and Recent.ini saved with a byte order mark.
+#include "app/globals.h"
+#include "costing/frmPricePerSqCosting.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/AppFolder.h"
+#include "support/FreshRun.h"
+#include "support/GridClicks.h"
+#include "support/TempFiles.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kSection = "[35yr Certainteed with OSB]\r\n";
+
+// bytes with the first from after the shown roof type's header made to.
+QByteArray inSection(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from, bytes.indexOf(kSection));
+    return at < 0 ? QByteArray() : bytes.replace(at, from.size(), to);
+}
+
+} // namespace
+
+class tst_DamagedIniFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keepsWhatItCannotRead_data();
+    void keepsWhatItCannotRead();
+    void byteOrderMarkHidesNoSection();
+    void unreadableFileIsNamedOnce_data();
+    void unreadableFileIsNamedOnce();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<Clock::FixedClock> m_clock;
+    QString templateFile() const { return gMyPath + "/JCGrid.ini"; }
+    TEGDESK *open();
+};
+
+void tst_DamagedIniFiles::init()
+{
+    startFreshRun();
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat", "PriceList.ini"}));
+    // The roof type shown at start: the fifth of the list.
+    putFile(gMyPath + "/Appsettings.ini", "[CboTemplatesIndex]\r\nSelection=4\r\n");
+    gRoundUpMaterials = false;
+    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+}
+
+void tst_DamagedIniFiles::cleanup()
+{
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        Forms::unloadAll();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_clock.reset();
+}
+
+TEGDESK *tst_DamagedIniFiles::open()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        qWarning("estimate window not active");
+    return desk;
+}
+
+void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("materials"); // column 1 of rows 1 to 8 as shown
+    QTest::addColumn<QString>("told");          // in the one message; empty: none
+    QTest::addColumn<bool>("dropsMark");        // a change writes the file without its byte order mark
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini"}));
+    const QByteArray file = fileBytes(templateFile());
+    QCOMPARE(file.size(), 2394);
+    const QStringList shipped{"35yr Certainteed", "Ridge", "Roll Starter", "#15lb Felt", "valley metal",
+                              "7/16 osb", "Eave metal 1\"x 2\"", "Rake metal 1\" x 2\""};
+    QStringList noThree = shipped;
+    noThree[2].clear();
+    QStringList noTwo = shipped;
+    noTwo[1].clear();
+    QTest::newRow("row key misspelt") << inSection(file, "Row3=", "Rox3=") << noThree << "Rox3 of the roof type"
+                                      << false;
+    QTest::newRow("row key past 8") << inSection(file, "Row3=", "Row9=") << noThree << "Row9 of the roof type"
+                                    << false;
+    QTest::newRow("short row") << inSection(file, "Ridge~%33", "Ridge~533") << noTwo << "Row2 of the roof type"
+                               << false;
+    QTest::newRow("lost line end") << inSection(file, "bundle\r\nRow3=", "bundleRow3=") << noThree << "" << false;
+    QStringList longName = shipped;
+    longName[0] = "35yr Certainteed Lan";
+    QTest::newRow("long name") << inSection(file, "Row1=35yr Certainteed~", "Row1=35yr Certainteed Landmark~")
+                               << longName << "" << false;
+    QStringList utf8 = shipped;
+    utf8[0] = "Underlayment for Fa";
+    QTest::newRow("utf-8 name") << inSection(file, "Row1=35yr Certainteed~", "Row1=Underlayment for Fa\xC3\xA7" "ade~")
+                                << utf8 << "" << false;
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + file << shipped << "" << true;
+}
+
+// Opened, the shown roof type is read and the file stays as it is; row 1's
+// divisor typed over and saved twice: the file is the damaged one with that
+// divisor, and nothing else; a fresh run reads the same.
+void tst_DamagedIniFiles::keepsWhatItCannotRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, materials);
+    QFETCH(QString, told);
+    QFETCH(bool, dropsMark);
+    putFile(templateFile(), file);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    QCOMPARE(fileBytes(templateFile()), file);
+    QCOMPARE(desk->CboTemplates->ListCount(), 7);
+    QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
+    QStringList shown;
+    for (int r = 1; r <= 8; ++r)
+        shown << desk->Grid->TextMatrix(r, 1);
+    QCOMPARE(shown, materials);
+    if (told.isEmpty()) {
+        QCOMPARE(boxes.asked().size(), 0);
+    } else {
+        QCOMPARE(boxes.asked().size(), 1);
+        const QString prompt = boxes.asked()[0].prompt;
+        QVERIFY2(prompt.contains(templateFile()) && prompt.contains(told) && prompt.contains("kept in the file"),
+                 qPrintable(prompt));
+    }
+
+    clickCell(desk->Grid, 1, 3);
+    QVERIFY(desk->txtColThree->isVisible());
+    desk->txtColThree->selectAll();
+    QTest::keyClicks(desk->txtColThree, QStringLiteral("90"));
+    QTest::keyClick(desk->txtColThree, Qt::Key_Return);
+    QTest::mouseMove(desk->cmdSaveGrid);
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QByteArray expected = inSection(file, "~%100~%", "~%90~%");
+    if (dropsMark)
+        expected.remove(0, 3);
+    QCOMPARE(fileBytes(templateFile()), expected);
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(templateFile()), expected);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+
+    startFreshRun();
+    desk = open();
+    QCOMPARE(desk->Grid->TextMatrix(1, 3), QStringLiteral("90"));
+    QCOMPARE(fileBytes(templateFile()), expected);
+}
+
+// An editor's byte order mark before the first section: the roof type and
+// the recent jobs are read, and closing writes the settings in place.
+void tst_DamagedIniFiles::byteOrderMarkHidesNoSection()
+{
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray settings = mark + "[CboTemplatesIndex]\r\nSelection=4\r\n";
+    putFile(gMyPath + "/Appsettings.ini", settings);
+    const QStringList jobs{gMyPath + "/Jobs/Smith.bid", gMyPath + "/Jobs/Lee.bid", gMyPath + "/Jobs/Ortiz.bid"};
+    const QByteArray recent = mark + "[Recent]\r\nFile1=" + jobs[0].toUtf8() + "\r\nFile2=" + jobs[1].toUtf8()
+        + "\r\nFile3=" + jobs[2].toUtf8() + "\r\n";
+    putFile(gMyPath + "/Recent.ini", recent);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(desk->mnuRecentFiles[i]->isVisible());
+        QCOMPARE(desk->mnuRecentFiles[i]->data().toString(), jobs[i - 1]);
+    }
+    QVERIFY(!desk->mnuRecentFiles[4]->isVisible());
+    desk->CboTemplates->setListIndex(5);
+    boxes.push(MsgBoxResult::No);
+    boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray written = fileBytes(gMyPath + "/Appsettings.ini");
+    QCOMPARE(written.count("[CboTemplatesIndex]"), 1);
+    QVERIFY2(written.startsWith("[CboTemplatesIndex]\r\nSelection=5\r\n"), written.toPercentEncoding(" []=\r\n").constData());
+    QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
+    for (const AskedBox &b : boxes.asked())
+        QVERIFY2(!b.prompt.contains("Error"), qPrintable(b.prompt));
+}
+
+void tst_DamagedIniFiles::unreadableFileIsNamedOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Appsettings.ini", "Recent.ini", "JCGrid.ini", "PriceList.ini"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A settings file larger than any settings file (a sparse one here): the
+// estimate window opens and closes, the user is told once which file cannot
+// be read, and it stays as it was. The per-square window (F6) reads the
+// price lists.
+void tst_DamagedIniFiles::unreadableFileIsNamedOnce()
+{
+    QFETCH(QString, name);
+    const QString path = gMyPath + u'/' + name;
+    const QByteArray head = "[Recent]\r\nFile1=" + gMyPath.toUtf8() + "/Jobs/Smith.bid\r\n";
+    putFile(path, head);
+    {
+        QFile f(path);
+        QVERIFY(f.resize(17 * 1024 * 1024));
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+    TEGDESK *desk = open();
+    Forms::get<frmPricePerSqCosting>()->show(); // F6
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList told;
+    for (const AskedBox &b : boxes.asked())
+        if (b.prompt.contains(name))
+            told << b.prompt;
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(path) && told[0].contains("cannot be read") && told[0].contains("kept as it is"),
+             qPrintable(told[0]));
+    QCOMPARE(QFileInfo(path).size(), 17 * 1024 * 1024);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(head.size()), head);
+}
+
+QTEST_MAIN(tst_DamagedIniFiles)
+#include "tst_DamagedIniFiles.moc"
