@@ -38,6 +38,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -371,16 +372,25 @@ void tst_WindowLifetime::estimateCloseTakesWindowsThatUnloadEachOther()
     TEGDESK *desk = openEstimate();
     QList<QPointer<QWidget>> windows{Forms::get<frmNewPricePerSq>(), Forms::get<frmDetailCost>(),
                                      Forms::get<frmRichText>(), Forms::get<frmPhone>(), Forms::get<frmMain>()};
-    // Each unload, of whichever window, takes all the others still loaded.
-    QList<QMetaObject::Connection> takes;
-    for (const QPointer<QWidget> &w : windows) {
+    // The worksheet (the oldest, the first the estimate's unload reaches)
+    // takes all the others still loaded when it goes; what they leave in
+    // memory is taken by other data at once, as it would be in a busy
+    // program, so that a loop that still holds one of them fails.
+    std::vector<std::unique_ptr<char[]>> reused;
+    const std::vector<size_t> sizes{sizeof(frmDetailCost), sizeof(frmRichText), sizeof(frmPhone), sizeof(frmMain)};
+    bool taken = false;
+    for (const QPointer<QWidget> &w : windows)
         QVERIFY(w);
-        takes << connect(w, &QObject::destroyed, w, [] {
-            for (const QPointer<QWidget> &other : Forms::loaded())
-                if (other && other->objectName() != QLatin1String("TEGDESK"))
-                    Forms::unload(other);
-        });
-    }
+    connect(windows.first(), &QObject::destroyed, this, [&] {
+        taken = true;
+        for (const QPointer<QWidget> &other : Forms::loaded())
+            if (other && other->objectName() != QLatin1String("TEGDESK"))
+                Forms::unload(other);
+        for (size_t size : sizes) {
+            reused.emplace_back(new char[size]);
+            std::memset(reused.back().get(), 0x5a, size);
+        }
+    });
     ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
     const QPointer<TEGDESK> estimate(desk);
     if (menu)
@@ -388,6 +398,7 @@ void tst_WindowLifetime::estimateCloseTakesWindowsThatUnloadEachOther()
     else
         desk->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(taken);
     for (const QPointer<QWidget> &w : windows)
         QVERIFY(w.isNull());
     QVERIFY(Forms::loaded().isEmpty() || Forms::loaded() == QList<QPointer<QWidget>>{estimate.data()});
