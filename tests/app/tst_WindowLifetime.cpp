@@ -413,8 +413,8 @@ void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses_data()
 
 // The worksheet's load fails (its grid file cannot be read) and the failure
 // is reported to a mail server that does not answer; the estimate closes
-// meanwhile. The load is not held by the mail, and the worksheet is never
-// unloaded under its constructor.
+// while the load's error box is up. The load is not held by the mail, and
+// the worksheet is never unloaded under its constructor.
 void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses()
 {
     QFETCH(bool, menu);
@@ -430,30 +430,42 @@ void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses()
     // A folder where the grid file should be: it cannot be read.
     QVERIFY(QDir().mkpath(gMyPath + QStringLiteral("/PPSNumbers.dat")));
     TEGDESK *desk = openEstimate();
-    ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+    // The load's error box is a real one, answered by key once the estimate
+    // has been closed under it.
+    KeyedBoxes keys({Qt::Key_Return});
     bool loading = false;
+    bool closedUnderItsLoad = false;
     bool sheetGoneUnderItsLoad = false;
     bool closed = false;
-    QTimer::singleShot(200, desk, [&] {
+    QTimer during;
+    during.setInterval(0);
+    connect(&during, &QTimer::timeout, desk, [&] {
+        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            return;
+        during.stop();
         const QPointer<QWidget> sheet = Forms::find(QStringLiteral("frmNewPricePerSq"));
-        const bool underItsLoad = loading && sheet;
+        closedUnderItsLoad = loading && sheet;
         if (menu)
             desk->findChild<QAction *>(QStringLiteral("xxmnuExit"))->trigger();
         else
             desk->close();
         closed = true;
-        sheetGoneUnderItsLoad = underItsLoad && sheet.isNull();
+        sheetGoneUnderItsLoad = closedUnderItsLoad && sheet.isNull();
     });
+    during.start();
     QElapsedTimer held;
     held.start();
     loading = true;
     desk->xxmnuPricePerSq->trigger();
     loading = false;
     const qint64 loadMs = held.elapsed();
+    QVERIFY(closed);
+    QVERIFY(closedUnderItsLoad);
     QVERIFY(!sheetGoneUnderItsLoad);
+    QCOMPARE(keys.seen().size(), 1);
+    QVERIFY(keys.seen().first().text.startsWith(QStringLiteral("Error: 75")));
     // The load went on without waiting for the mail server.
     QVERIFY2(loadMs < 3000, qPrintable(QString::number(loadMs)));
-    QTRY_VERIFY(closed);
     QVERIFY(fileBytes(gDataRoot + QStringLiteral("/error.log")).contains("Sub ProcessGrids"));
     QCOMPARE(fileBytes(gDataRoot + QStringLiteral("/error.log")).count("Sub ProcessGrids"), 1);
 }
