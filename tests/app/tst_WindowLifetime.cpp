@@ -29,7 +29,6 @@
 #include "support/AppMain.h"
 #include "support/HttpsTestServer.h"
 #include "support/KeyedBoxes.h"
-#include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 
 #include <QPushButton>
