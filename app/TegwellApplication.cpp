@@ -6,6 +6,9 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/NestedWait.h"
+
+#include <QMetaObject>
 
 
 namespace {
@@ -40,12 +43,29 @@ void afterEscape()
     QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
     if (gStartingUp || !desk || desk->isVisible())
         return;
-    for (QWidget *w : Forms::loaded())
-        if (w->isVisible())
+    for (const QPointer<QWidget> &w : Forms::loaded())
+        if (w && w->isVisible())
             return;
     desk->show();
     desk->raise();
     desk->activateWindow();
+}
+
+// The error box of a failure that escaped, on the GUI thread. A failure
+// while the box is up (its own painting, a timer) is written down but not
+// shown again over it.
+void showEscaped(const QString &where, int number, const QString &description)
+{
+    static bool showing = false;
+    if (showing)
+        return;
+    showing = true;
+    try {
+        basErrorHandler::ShowErrorBox(where, QString::number(number), description);
+    } catch (const std::exception &) {
+        // The box itself failed: the line in error.log stays.
+    }
+    showing = false;
 }
 
 } // namespace
@@ -57,14 +77,25 @@ TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(ar
 
 bool TegwellApplication::notify(QObject *receiver, QEvent *event)
 {
+    // Every thread with an event loop delivers through here (Qt's network
+    // thread, its host lookups): only the GUI thread's events touch the
+    // windows' marks and the windows.
+    const bool guiThread = NestedWait::onGuiThread();
+    // A window whose deletion Qt asks for (deleteLater, a close of a window
+    // that deletes itself on close) while code may still run for it goes
+    // once that code has returned.
+    if (guiThread && event->type() == QEvent::DeferredDelete && Forms::holdDeletion(receiver))
+        return true;
     const Forms::Delivery delivery(receiver);
     try {
         return QApplication::notify(receiver, event);
     } catch (const AppError &e) {
-        afterEscape();
+        if (guiThread)
+            afterEscape();
         reportEscaped(placeOf(receiver), e.number(), e.description());
     } catch (const std::exception &e) {
-        afterEscape();
+        if (guiThread)
+            afterEscape();
         reportEscaped(placeOf(receiver), kInternalError, QString::fromLocal8Bit(e.what()));
     }
     return false;
@@ -72,17 +103,12 @@ bool TegwellApplication::notify(QObject *receiver, QEvent *event)
 
 void TegwellApplication::reportEscaped(const QString &where, int number, const QString &description)
 {
-    // A failure while the box is up (its own painting, a timer) is written
-    // down but not shown again over it.
-    static bool showing = false;
     basErrorHandler::WriteErrorLog(number, description, where, 0);
-    if (showing)
+    if (NestedWait::onGuiThread()) {
+        showEscaped(where, number, description);
         return;
-    showing = true;
-    try {
-        basErrorHandler::ShowErrorBox(where, QString::number(number), description);
-    } catch (const std::exception &) {
-        // The box itself failed: the line in error.log stays.
     }
-    showing = false;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [where, number, description] { showEscaped(where, number, description); },
+                                  Qt::QueuedConnection);
 }

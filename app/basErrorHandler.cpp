@@ -7,15 +7,22 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/NestedWait.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/smtp.h"
 #include "platform/system/sysinfo.h"
 #include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QGuiApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QVersionNumber>
+
+#include <utility>
 
 namespace basErrorHandler {
 
@@ -37,12 +44,45 @@ void restoreMousePointer()
     }
 }
 
-void appendToLog(const QString &entry)
+// The failure ReportError has just written down, for the LogError of the
+// same handler that follows it: one failure, one entry.
+struct Reported {
+    bool set = false;
+    int number = 0;
+    QString description;
+    int line = 0;
+};
+
+// Entries come from other threads too (a failure in Qt's network thread).
+QMutex &logLock()
 {
+    static QMutex lock;
+    return lock;
+}
+
+Reported &lastReported()
+{
+    static Reported reported;
+    return reported;
+}
+
+void appendToLog(const QString &entry, const Reported &reported = {})
+{
+    const QMutexLocker locker(&logLock());
+    lastReported() = reported;
     // Without a root folder the name would point at the file-system root.
     if (gDataRoot.isEmpty())
         return;
     AppendToErrorLog(gDataRoot + QStringLiteral("/error.log"), codepage::fromUnicode(entry + crlf));
+}
+
+// Whether the failure was the one ReportError has just written down; the
+// mark is used up either way.
+bool takeReported(int number, const QString &description, int line)
+{
+    const QMutexLocker locker(&logLock());
+    const Reported r = std::exchange(lastReported(), {});
+    return r.set && r.number == number && r.description == description && r.line == line;
 }
 
 QString logLine(int errNumber, const QString &errDescription, const QString &where, int line)
@@ -87,8 +127,17 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
                          + QStringLiteral("Error Description: ") + errDescription + crlf
                          + QStringLiteral("Line Number: ") + QString::number(line) + crlf
                          + QStringLiteral("Processor Info: ") + SysInfo::current().processor;
-    // Also a failure reported without a box of its own leaves a trace.
-    appendToLog(logLine(errNumber, errDescription, moduleName + QStringLiteral(": ") + procedure, line));
+    // Also a failure reported without a box of its own leaves a trace; the
+    // LogError that usually follows in the same handler adds no second one.
+    appendToLog(logLine(errNumber, errDescription, moduleName + QStringLiteral(": ") + procedure, line),
+                {true, errNumber, errDescription, line});
+    // The mark lasts for the handler that reported, not for a later failure
+    // that happens to read the same.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [] {
+            const QMutexLocker locker(&logLock());
+            lastReported() = {};
+        });
     // Without a mail server there is nothing to send, so no need to wait
     // for the connection check.
     if (!ErrorMailSettings::current().isConfigured())
@@ -97,29 +146,88 @@ void ReportError(const QString &heading, const QString &moduleName, const QStrin
         SendErrorMail(text);
 }
 
+namespace {
+
+// Reports on their way, oldest first. One is sent at a time, in the
+// background: no report holds the code that failed (a window's load among
+// them) in a wait of its own.
+struct Outbox {
+    QList<QString> waiting;
+    QPointer<SmtpClient> sending;
+};
+
+// A burst of failures mails its first few.
+constexpr int kMaxWaiting = 5;
+
+Outbox &outbox()
+{
+    static Outbox o;
+    return o;
+}
+
+void sendNext()
+{
+    Outbox &o = outbox();
+    while (!o.sending && !o.waiting.isEmpty()) {
+        const QString text = o.waiting.takeFirst();
+        const ErrorMailSettings cfg = ErrorMailSettings::current();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!cfg.isConfigured() || !app) {
+            o.waiting.clear();
+            return;
+        }
+        try {
+            MailMessage mail;
+            mail.from = cfg.sender.isEmpty() ? cfg.mailbox : cfg.sender;
+            mail.to = {cfg.mailbox};
+            mail.subject = QStringLiteral("From TW Version: ") + versionText() + QLatin1Char(' ') + GetUser();
+            mail.setText(text);
+            auto *client = new SmtpClient(app);
+            client->setSettings(transportOf(cfg));
+            o.sending = client;
+            // Whatever the server does, a report is over within its limit.
+            auto *limit = new QTimer(client);
+            limit->setSingleShot(true);
+            QObject::connect(limit, &QTimer::timeout, client, &SmtpClient::abort);
+            QObject::connect(client, &SmtpClient::finished, app, [client] {
+                if (outbox().sending == client)
+                    outbox().sending = nullptr;
+                client->deleteLater();
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &sendNext, Qt::QueuedConnection);
+            });
+            limit->start(limitMs(cfg));
+            client->send(mail);
+        } catch (...) {
+            // A report that cannot be mailed must not end the caller's failure path.
+            if (o.sending)
+                o.sending->deleteLater();
+            o.sending = nullptr;
+        }
+    }
+}
+
+} // namespace
+
 void SendErrorMail(const QString &reportText)
 {
-    // A failure while a report is on its way (windows keep running
-    // meanwhile) sends no second mail.
-    static bool sending = false;
-    const ErrorMailSettings cfg = ErrorMailSettings::current();
-    if (sending || !cfg.isConfigured() || !QCoreApplication::instance())
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !ErrorMailSettings::current().isConfigured())
         return;
-    sending = true;
-    try {
-        MailMessage mail;
-        mail.from = cfg.sender.isEmpty() ? cfg.mailbox : cfg.sender;
-        mail.to = {cfg.mailbox};
-        mail.subject = QStringLiteral("From TW Version: ") + versionText() + QLatin1Char(' ')
-                       + GetUser();
-        mail.setText(reportText);
-        SmtpClient client;
-        client.setSettings(transportOf(cfg));
-        client.sendAndWait(mail, limitMs(cfg));
-    } catch (...) {
-        // A report that cannot be mailed must not end the caller's failure path.
+    // The mail goes out from the GUI thread, whichever thread failed.
+    if (!NestedWait::onGuiThread()) {
+        QMetaObject::invokeMethod(app, [reportText] { SendErrorMail(reportText); }, Qt::QueuedConnection);
+        return;
     }
-    sending = false;
+    Outbox &o = outbox();
+    if (o.waiting.size() >= kMaxWaiting)
+        return;
+    o.waiting.append(reportText);
+    sendNext();
+}
+
+bool ReportsOnTheirWay()
+{
+    return outbox().sending || !outbox().waiting.isEmpty();
 }
 
 bool AppendToFile(const QString &path, const QByteArray &bytes)
@@ -157,7 +265,9 @@ void WriteErrorLog(int errNumber, const QString &errDescription, const QString &
 
 void LogError(int errNumber, const QString &errDescription, const QString &procedure, int line)
 {
-    WriteErrorLog(errNumber, errDescription, procedure, line);
+    // Written down already by the ReportError just before it.
+    if (!takeReported(errNumber, errDescription, line))
+        WriteErrorLog(errNumber, errDescription, procedure, line);
     try {
         restoreMousePointer();
         MsgBox(QStringLiteral("Error: ") + QString::number(errNumber) + crlf + errDescription + crlf

@@ -208,9 +208,10 @@ void TEGDESK::Form_Unload()
     });
     step([&] { gDocWindowMayClose = true; });
     step([&] { mIni.reset(); });
-    const QList<QWidget *> windows = Forms::loaded();
-    for (QWidget *w : windows)
-        if (w != this)
+    // Guarded: an earlier window's unload may take a later one with it.
+    const QList<QPointer<QWidget>> windows = Forms::loaded();
+    for (const QPointer<QWidget> &w : windows)
+        if (w && w != this && Forms::isLoaded(w))
             step([&] { Forms::unload(w); });
     // A cell editor left open answers its focus leaving while the job's
     // numbers still exist, not once the window is gone.

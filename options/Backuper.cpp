@@ -1,5 +1,6 @@
 #include "options/Backuper.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "options/basFlashUsbFunctions.h"
@@ -304,6 +305,9 @@ double Backuper::BackupSize(const QString &Folder)
 
 void Backuper::CopyFiles(const QStringList &files)
 {
+    // The copy lets events run between files: a window closed meanwhile
+    // goes once the code that copies has returned.
+    const NestedWait wait;
     drivecopy::Writer writer(m_out);
     m_writer = &writer;
     std::optional<drivecopy::Source> source;

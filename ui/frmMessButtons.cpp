@@ -1,5 +1,6 @@
 #include "ui/frmMessButtons.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -179,7 +180,7 @@ int frmMessButtons::NewMessage(const QString &message, const QString &frmCaption
     }
     if (QWidget *old = Forms::find(QStringLiteral("frmMessButtons")))
         Forms::unload(old);
-    auto *form = Forms::get<frmMessButtons>();
+    const QPointer<frmMessButtons> form = Forms::get<frmMessButtons>();
     s_defaultValue = sDefaultValue;
     s_answer = 0;
     form->setWindowTitle(frmCaption);
@@ -198,7 +199,11 @@ int frmMessButtons::NewMessage(const QString &message, const QString &frmCaption
         form->ckDefault->hide();
         form->lblCheckBox->hide();
     }
-    form->exec();
+    {
+        // A box of its own: windows closed meanwhile go once this has returned.
+        const NestedWait wait;
+        form->exec();
+    }
     Forms::unload(form);
     return s_answer;
 }

@@ -1,5 +1,6 @@
 #include "ui/frmMessTemplate.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -139,8 +140,12 @@ void frmMessTemplate::ShowModal()
     }
     if (QWidget *old = Forms::find(QStringLiteral("frmMessTemplate")))
         Forms::unload(old);
-    auto *form = Forms::get<frmMessTemplate>();
-    form->exec();
+    const QPointer<frmMessTemplate> form = Forms::get<frmMessTemplate>();
+    {
+        // A box of its own: windows closed meanwhile go once this has returned.
+        const NestedWait wait;
+        form->exec();
+    }
     Forms::unload(form);
 }
 

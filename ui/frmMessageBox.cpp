@@ -1,5 +1,6 @@
 #include "ui/frmMessageBox.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -141,9 +142,13 @@ int frmMessageBox::MessageAction(const QVariant &)
     }
     if (QWidget *old = Forms::find(QStringLiteral("frmMessageBox")))
         Forms::unload(old);
-    auto *form = Forms::get<frmMessageBox>();
-    form->exec();
-    const int answer = form->m_answer;
+    const QPointer<frmMessageBox> form = Forms::get<frmMessageBox>();
+    {
+        // A box of its own: windows closed meanwhile go once this has returned.
+        const NestedWait wait;
+        form->exec();
+    }
+    const int answer = form ? form->m_answer : 0;
     Forms::unload(form);
     return answer;
 }

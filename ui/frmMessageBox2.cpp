@@ -1,5 +1,6 @@
 #include "ui/frmMessageBox2.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "ui/basCenterForm.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
@@ -96,6 +97,9 @@ void frmMessageBox2::MakeFormFitLabel()
 
 void frmMessageBox2::Reload(bool)
 {
+    // Events run while the notice settles: windows closed meanwhile go once
+    // the code that showed it has returned.
+    const NestedWait wait;
     setWindowTitle(QStringLiteral("Processing"));
     int onTop = 0;
     AlwaysOnTop(0, onTop);
@@ -112,6 +116,7 @@ void frmMessageBox2::Reload(bool)
 
 void frmMessageBox2::FinalMessage()
 {
+    const NestedWait wait;
     int onTop = 0;
     AlwaysOnTop(0, onTop);
     QCoreApplication::processEvents();
@@ -135,6 +140,7 @@ void frmMessageBox2::TranslucentForm(QWidget *window, int TranslucenceLevel)
 
 void frmMessageBox2::DoFade(QWidget *window, bool)
 {
+    const NestedWait wait;
     window->setEnabled(false);
     for (int level = 145; level >= 0; level -= 5) {
         TranslucentForm(window, level);

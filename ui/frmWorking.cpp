@@ -1,5 +1,6 @@
 #include "ui/frmWorking.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "ui/basCenterForm.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -39,7 +40,10 @@ frmWorking::frmWorking(QWidget *parent)
     lblWorking->adjustSize();
 
     // Form_Load
-    QCoreApplication::processEvents();
+    {
+        const NestedWait wait;
+        QCoreApplication::processEvents();
+    }
     if (mMsg.size() >= 9) {
         lblWorking->setCaption(mMsg);
         lblWorking->adjustSize();
@@ -59,6 +63,7 @@ void frmWorking::Form_Unload()
         auto *box = Forms::get<frmMessageBox2>();
         box->show();
         Forms::unload(box);
+        const NestedWait wait;
         QCoreApplication::processEvents();
     }
     mDoNotOpenMessage = false;

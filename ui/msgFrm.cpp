@@ -1,5 +1,6 @@
 #include "ui/msgFrm.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
 #include "platform/controls/CheckBox.h"
@@ -304,7 +305,11 @@ int msgFrm::msg_Box(const QString &mPrompt, int mFlags, const QString &mCaption,
     SetDisplayIcon(mFlags, 0);
     SetDefaultButton(mFlags);
     mResult = 0;
-    exec();
+    {
+        // A box of its own: windows closed meanwhile go once this has returned.
+        const NestedWait wait;
+        exec();
+    }
     if (m_escaped)
         return 0;
     if (Check1->isVisibleTo(this) && Check1->Value() == 1)
@@ -688,7 +693,11 @@ QString msgFrm::input_box(const QString &mPrompt, int mFlags, const QString &mCa
     SetDisplayIcon(mFlags, 1);
     mDefaultButton = 0;
     mResult = 0;
-    exec();
+    {
+        // A box of its own: windows closed meanwhile go once this has returned.
+        const NestedWait wait;
+        exec();
+    }
     if (m_escaped || mResult == -1)
         return QString();
     QString text = iTxt->Text();

@@ -1,5 +1,6 @@
 #include "platform/controls/controls.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 #include "platform/controls/CodePageGuard.h"
@@ -121,6 +122,9 @@ void setScreenMousePointer(int pointer)
 
 void DoEvents()
 {
+    // Code that lets events run in the middle of its work comes back to its
+    // window: one closed meanwhile goes once that code has returned.
+    const NestedWait wait;
     QCoreApplication::processEvents();
 }
 

@@ -1,12 +1,53 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/UnloadQuery.h"
+#include "platform/runtime/NestedWait.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <utility>
 
 namespace Forms {
 
 namespace {
-QList<QPointer<QWidget>> &registry()
+
+struct Entry {
+    QPointer<QWidget> form;
+    bool building = false;        // registered by its constructor, not yet whole
+    bool unloadWhenBuilt = false; // an unload was asked for meanwhile
+};
+
+// All of this is the GUI thread's: the application object marks events of
+// other threads with nothing.
+QList<Entry> &registry()
+{
+    static QList<Entry> forms;
+    return forms;
+}
+
+// The classes get is building, innermost last.
+QList<const QMetaObject *> &building()
+{
+    static QList<const QMetaObject *> classes;
+    return classes;
+}
+
+struct Deliveries {
+    // The receivers of the events being delivered, outermost first.
+    QList<QPointer<QObject>> receivers;
+    // The thread's event-loop level when the outermost of them began: a
+    // deeper level under it is an event loop that code under an event runs.
+    int baseLevel = 0;
+};
+
+Deliveries &deliveries()
+{
+    static Deliveries d;
+    return d;
+}
+
+// Unloaded windows, hidden, that wait to be deleted.
+QList<QPointer<QWidget>> &held()
 {
     static QList<QPointer<QWidget>> forms;
     return forms;
@@ -14,82 +55,244 @@ QList<QPointer<QWidget>> &registry()
 
 void prune()
 {
-    registry().removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
+    registry().removeIf([](const Entry &e) { return e.form.isNull(); });
 }
 
-// The receivers of the events being delivered, outermost first.
-QList<QPointer<QObject>> &deliveries()
+Entry *entryOf(const QWidget *form)
 {
-    static QList<QPointer<QObject>> receivers;
-    return receivers;
+    for (Entry &e : registry())
+        if (e.form == form)
+            return &e;
+    return nullptr;
 }
+
+void leaveRegistry(const QWidget *form)
+{
+    registry().removeIf([form](const Entry &e) { return e.form == form; });
+}
+
+bool isHeld(const QWidget *form)
+{
+    return form && held().contains(form);
+}
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// An event loop runs under an event being delivered: a box, a dialog, a
+// wait whose code may be any window's.
+bool nestedLoopUnderAnEvent()
+{
+    const Deliveries &d = deliveries();
+    return !d.receivers.isEmpty() && loopLevel() > d.baseLevel;
+}
+
+bool related(const QObject *a, const QObject *b)
+{
+    for (const QObject *o = a; o; o = o->parent())
+        if (o == b)
+            return true;
+    for (const QObject *o = b; o; o = o->parent())
+        if (o == a)
+            return true;
+    return false;
+}
+
+bool beingBuilt(const QWidget *form)
+{
+    for (const Entry &e : registry())
+        if (e.building && e.form && related(e.form, form))
+            return true;
+    return false;
+}
+
+void hold(QWidget *form)
+{
+    if (!held().contains(form))
+        held().append(form);
+}
+
+// Deletes (once the event loop is back at the level of the code that runs
+// now) every held window that nothing runs for any more.
+void sweep()
+{
+    QList<QPointer<QWidget>> &forms = held();
+    if (forms.isEmpty())
+        return;
+    QList<QWidget *> free;
+    forms.removeIf([&](const QPointer<QWidget> &w) {
+        if (!w)
+            return true;
+        if (deletionWaits(w))
+            return false;
+        free.append(w);
+        return true;
+    });
+    for (QWidget *w : free)
+        w->deleteLater();
+}
+
+const bool sweepsAfterWaits = [] {
+    NestedWait::setEndedHook(&sweep);
+    return true;
+}();
 
 void forget(QWidget *form)
 {
-    registry().removeAll(form);
+    leaveRegistry(form);
     form->hide();
-    if (underOwnEvent(form))
-        form->deleteLater();
+    if (deletionWaits(form))
+        hold(form);
     else
         delete form;
 }
+
 } // namespace
 
-Delivery::Delivery(QObject *receiver)
+Delivery::Delivery(QObject *receiver) : m_tracked(NestedWait::onGuiThread())
 {
-    deliveries().append(receiver);
+    if (!m_tracked)
+        return;
+    Deliveries &d = deliveries();
+    if (d.receivers.isEmpty())
+        d.baseLevel = loopLevel();
+    d.receivers.append(receiver);
 }
 
 Delivery::~Delivery()
 {
-    deliveries().removeLast();
+    if (!m_tracked)
+        return;
+    deliveries().receivers.removeLast();
+    sweep();
 }
 
 bool underOwnEvent(const QObject *form)
 {
     if (!form)
         return false;
-    for (const QPointer<QObject> &receiver : deliveries())
+    for (const QPointer<QObject> &receiver : std::as_const(deliveries().receivers))
         for (const QObject *o = receiver.data(); o; o = o->parent())
             if (o == form)
                 return true;
     return false;
 }
 
+bool deletionWaits(const QWidget *form)
+{
+    if (!form || !NestedWait::onGuiThread())
+        return false;
+    return underOwnEvent(form) || NestedWait::running() || nestedLoopUnderAnEvent() || beingBuilt(form);
+}
+
+bool holdDeletion(QObject *object)
+{
+    if (!object || !object->isWidgetType() || !NestedWait::onGuiThread())
+        return false;
+    auto *w = static_cast<QWidget *>(object);
+    // Qt's own passing windows (menus, tips) are none of the program's.
+    const Qt::WindowType type = w->windowType();
+    if (!w->isWindow() || type == Qt::Popup || type == Qt::ToolTip)
+        return false;
+    if (!deletionWaits(w))
+        return false;
+    leaveRegistry(w);
+    w->hide();
+    hold(w);
+    return true;
+}
+
+int waitingToGo()
+{
+    held().removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+    return int(held().size());
+}
+
+Building::Building(const QMetaObject *meta) : m_meta(meta)
+{
+    building().append(meta);
+}
+
+Building::~Building()
+{
+    if (m_open)
+        building().removeOne(m_meta);
+}
+
+void Building::built(QWidget *form)
+{
+    building().removeOne(m_meta);
+    m_open = false;
+    prune();
+    Entry *e = entryOf(form);
+    if (!e) {
+        registry().append({form});
+        return;
+    }
+    e->building = false;
+    if (!e->unloadWhenBuilt)
+        return;
+    // Unloaded while it was being built: the caller still gets it, and it
+    // goes once the code that asked for it has returned.
+    if (auto *code = dynamic_cast<UnloadCode *>(form))
+        code->runUnloadCode();
+    leaveRegistry(form);
+    form->hide();
+    hold(form);
+    sweep();
+}
+
 void registerForm(QWidget *form)
 {
     prune();
-    if (form && !registry().contains(form))
-        registry().append(form);
+    if (!form || entryOf(form))
+        return;
+    Entry e{form};
+    e.building = building().contains(form->metaObject());
+    registry().append(e);
 }
 
 QWidget *find(const QString &name)
 {
     prune();
-    for (const QPointer<QWidget> &p : registry()) {
-        if (p->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return p;
+    for (const Entry &e : std::as_const(registry())) {
+        if (e.form->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return e.form;
     }
     return nullptr;
 }
 
-QList<QWidget *> loaded()
+QList<QPointer<QWidget>> loaded()
 {
     prune();
-    QList<QWidget *> out;
-    for (const QPointer<QWidget> &p : registry())
-        out.append(p);
+    QList<QPointer<QWidget>> out;
+    for (const Entry &e : std::as_const(registry()))
+        if (!e.building)
+            out.append(e.form);
     return out;
+}
+
+bool isLoaded(const QWidget *form)
+{
+    return form && entryOf(form);
 }
 
 bool tryUnload(QWidget *form)
 {
-    if (!form)
+    if (!form || isHeld(form))
         return true;
+    if (Entry *e = entryOf(form); e && e->building) {
+        // Its constructor is still running: it goes once it is whole.
+        e->unloadWhenBuilt = true;
+        form->hide();
+        return true;
+    }
     const QPointer<QWidget> guard(form);
-    const bool registered = registry().contains(form);
+    const bool registered = isLoaded(form);
     // Unloaded by its own answer or unload code meanwhile.
-    const auto went = [&] { return !guard || (registered && !registry().contains(guard)); };
+    const auto went = [&] { return !guard || isHeld(guard) || (registered && !isLoaded(guard)); };
     if (auto *query = dynamic_cast<UnloadQuery *>(form)) {
         const bool mayGo = query->queryUnloadByCode();
         if (went())
@@ -107,13 +310,12 @@ bool tryUnload(QWidget *form)
 
 bool tryUnloadAll()
 {
-    // Newest first, so a window that owns state read by an older one goes first.
-    const QList<QWidget *> forms = loaded();
-    QList<QPointer<QWidget>> order;
-    for (QWidget *w : forms)
-        order.prepend(w);
-    for (const QPointer<QWidget> &w : order) {
-        if (w && !tryUnload(w))
+    // Newest first, so a window that owns state read by an older one goes
+    // first. Each is guarded: an earlier unload may take a later window.
+    const QList<QPointer<QWidget>> forms = loaded();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
+        const QPointer<QWidget> &w = *it;
+        if (w && isLoaded(w) && !tryUnload(w))
             return false;
     }
     return true;
@@ -131,10 +333,10 @@ void unloadAll()
 
 void endRun(const std::function<void(const std::exception &)> &failed)
 {
-    const QList<QWidget *> forms = loaded();
+    const QList<QPointer<QWidget>> forms = loaded();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
-        const QPointer<QWidget> w(*it);
-        if (!w || !registry().contains(w))
+        const QPointer<QWidget> w = *it;
+        if (!w || !isLoaded(w))
             continue;
         if (auto *code = dynamic_cast<UnloadCode *>(w.data())) {
             try {
@@ -145,10 +347,14 @@ void endRun(const std::function<void(const std::exception &)> &failed)
                     failed(e);
             }
         }
-        if (w)
+        if (w && isLoaded(w))
             forget(w);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The run is over: what still waited to go goes now.
+    const QList<QPointer<QWidget>> rest = std::exchange(held(), {});
+    for (const QPointer<QWidget> &w : rest)
+        delete w.data();
 }
 
 } // namespace Forms

@@ -1,5 +1,7 @@
 #include "platform/runtime/clock.h"
 
+#include "platform/runtime/NestedWait.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -29,6 +31,7 @@ void pause(int ms)
     }
     if (ms <= 0 || !QCoreApplication::instance())
         return;
+    const NestedWait wait;
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();

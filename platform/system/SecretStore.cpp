@@ -1,5 +1,6 @@
 #include "platform/system/SecretStore.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "platform/system/KeyringModule.h"
 #include "platform/system/LazyModule.h"
 
@@ -19,6 +20,8 @@ SecretStore::Result runInModule(KeyringModule::Op op, const QString &key, QStrin
         g_lastError = QObject::tr("The system keyring could not be reached: %1").arg(loadError);
         return SecretStore::Result::Unavailable;
     }
+    // The module waits for the keyring in an event loop of its own.
+    const NestedWait wait;
     return run(op, key, secret, waitMs, &g_lastError);
 }
 

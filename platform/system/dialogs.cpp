@@ -2,6 +2,7 @@
 
 #include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/NestedWait.h"
 #include "platform/system/msgbox.h"
 
 #include <QColorDialog>
@@ -63,6 +64,9 @@ public:
 
 std::optional<FileAnswer> showFileDialog(const FileRequest &r)
 {
+    // Each dialog runs an event loop of its own: windows closed meanwhile
+    // go only once the code that asked has returned.
+    const NestedWait wait;
     FileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -192,6 +196,7 @@ std::optional<QColor> chooseColor(const ColorRequest &request)
         const Answer a = g_script->next({Kind::Color, {}, request, {}, {}});
         return a.accepted ? std::optional<QColor>(a.color) : std::nullopt;
     }
+    const NestedWait wait;
     QColorDialog dialog(request.color, request.owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (request.prepare)
@@ -209,6 +214,7 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
     }
     // The dialog lists the faces installed, not the design's names that stand
     // for them: open on the face that draws the selection.
+    const NestedWait wait;
     QFont initial = toQFont(request.font);
     const QString face = QFontInfo(initial).family();
     initial.setFamily(face);
@@ -234,6 +240,7 @@ std::optional<PrintChoice> choosePrint(const PrintRequest &request)
         const Answer a = g_script->next({Kind::Print, {}, {}, {}, request});
         return a.accepted ? std::optional<PrintChoice>(a.pages) : std::nullopt;
     }
+    const NestedWait wait;
     QPrinter printer;
     const PrintChoice &p = request.pages;
     printer.setCopyCount(qMax(1, p.copies));

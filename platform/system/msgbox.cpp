@@ -1,10 +1,13 @@
 #include "platform/system/msgbox.h"
 
+#include "platform/runtime/NestedWait.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -101,19 +104,24 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
             return g_script->m_answers.takeFirst();
         return defaultAnswer(style);
     }
-    QMessageBox box(iconOf(style), caption, prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // The box runs an event loop of its own: windows closed or unloaded
+    // meanwhile go only once the code that asked has returned.
+    const NestedWait wait;
+    // Owned here, but a child of the window in front: should that window
+    // take it along all the same, the answer is the close box's.
+    QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, prompt, QMessageBox::NoButton,
+                                                QApplication::activeWindow());
     const QList<MsgBoxResult> buttons = buttonsOf(style);
     for (MsgBoxResult r : buttons)
-        box.addButton(standardButton(r));
-    box.setDefaultButton(standardButton(defaultAnswer(style)));
+        box->addButton(standardButton(r));
+    box->setDefaultButton(standardButton(defaultAnswer(style)));
     // Prompts carry names the user typed: "<b>" is text, not markup.
-    box.setTextFormat(Qt::PlainText);
+    box->setTextFormat(Qt::PlainText);
     if (style & MsgBoxStyle::vbMsgBoxHelpButton) {
-        QPushButton *help = box.addButton(QMessageBox::Help);
+        QPushButton *help = box->addButton(QMessageBox::Help);
         // Help opens the topic; the box stays until another button closes it.
         QObject::disconnect(help, &QAbstractButton::clicked, nullptr, nullptr);
-        QObject::connect(help, &QAbstractButton::clicked, &box, [helpFile, context] {
+        QObject::connect(help, &QAbstractButton::clicked, box, [helpFile, context] {
             if (helpOpener())
                 helpOpener()(helpFile, context);
         });
@@ -121,13 +129,15 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     // With OK alone, Esc and the close box answer OK, also beside Help
     // (which Qt would otherwise leave the box with no way out of but OK).
     if (buttons == QList<MsgBoxResult>{MsgBoxResult::OK})
-        box.setEscapeButton(box.button(QMessageBox::Ok));
+        box->setEscapeButton(box->button(QMessageBox::Ok));
     if (style & MsgBoxStyle::vbSystemModal)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    holdTitle(box, caption);
-    const int clicked = box.exec();
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    holdTitle(*box, caption);
+    const int clicked = box->exec();
+    const bool gone = box.isNull();
+    delete box.data();
     for (MsgBoxResult r : buttons) {
-        if (clicked == standardButton(r))
+        if (!gone && clicked == standardButton(r))
             return r;
     }
     // Closed from the title bar: the Cancel answer where there is one.
@@ -155,14 +165,16 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
         const QString answer = g_inputScript->m_answers.takeFirst();
         return answer.isNull() ? QString(QLatin1String("")) : answer;
     }
-    QInputDialog box(QApplication::activeWindow());
-    box.setWindowTitle(caption);
-    box.setLabelText(prompt);
-    box.setTextValue(defaultText);
-    box.setInputMode(QInputDialog::TextInput);
-    if (box.exec() != QDialog::Accepted)
-        return QString(QLatin1String(""));
-    return box.textValue();
+    const NestedWait wait;
+    QPointer<QInputDialog> box = new QInputDialog(QApplication::activeWindow());
+    box->setWindowTitle(caption);
+    box->setLabelText(prompt);
+    box->setTextValue(defaultText);
+    box->setInputMode(QInputDialog::TextInput);
+    const bool accepted = box->exec() == QDialog::Accepted && box;
+    const QString text = accepted ? box->textValue() : QString(QLatin1String(""));
+    delete box.data();
+    return text;
 }
 
 ScriptedInputBoxes::ScriptedInputBoxes(QList<QString> answers)

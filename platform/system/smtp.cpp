@@ -1,5 +1,6 @@
 #include "platform/system/smtp.h"
 
+#include "platform/runtime/NestedWait.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/SystemCertificates.h"
 
@@ -582,6 +583,8 @@ bool SmtpClient::sendAndWait(const MailMessage &message, int maxMs)
 {
     if (isBusy())
         return false;
+    // Windows closed meanwhile go once the code that waits has returned.
+    const NestedWait wait;
     QEventLoop loop;
     connect(this, &SmtpClient::finished, &loop, &QEventLoop::quit);
     QTimer limit;

@@ -146,7 +146,9 @@ void tst_basErrorHandler::missingRootFolderStillShowsTheBox()
     QVERIFY(boxes.asked()[1].prompt.startsWith("Error: 75"));
 }
 
-// A report leaves an entry naming its module, also where no LogError follows.
+// A report leaves an entry naming its module, also where no LogError follows;
+// the LogError of the same failure in the same handler shows its box and adds
+// no second entry.
 void tst_basErrorHandler::reportsAreLogged()
 {
     QTemporaryDir root;
@@ -166,9 +168,19 @@ void tst_basErrorHandler::reportsAreLogged()
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("14-03-2011 09:05:3313 Type mismatch - TEGDESK: Sub OptField_Click Line Number: 20\r\n"
                                        "14-03-2011 09:05:336 Overflow - TEGDESK: Sub ToArray(YeNa) Line Number: 0\r\n"
-                                       "14-03-2011 09:05:336 Overflow - Sub ToArray(YeNa) Line Number: 0\r\n"
                                        "14-03-2011 09:05:336 Overflow - Sub Other Line Number: 5\r\n"));
     QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked().at(0).prompt, QStringLiteral("Error: 6\r\nOverflow\r\nSub ToArray(YeNa)"));
+
+    // The same failure again in a later handler is a failure of its own.
+    QTest::qWait(1);
+    LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub Other"), 5);
+    ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub Other"), 5, 6,
+                QStringLiteral("Overflow"));
+    QTest::qWait(1);
+    LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub Other"), 5);
+    log.seek(0);
+    QCOMPARE(log.readAll().count("Overflow"), 5);
 }
 
 void tst_basErrorHandler::showErrorBoxText()
@@ -229,10 +241,13 @@ void tst_basErrorHandler::onlineSendsExactlyOneMailPerReport()
     ReportError(QStringLiteral("Linux 6.1\r\nDebian GNU/Linux 12"), QStringLiteral("basSysInfo"),
                 QStringLiteral("Function GetWindowsVersion"), 0, -2147221504,
                 QStringLiteral("Automation error"));
-    QCOMPARE(server.mails().size(), 1);
-    // Early in the start-up the machine description is still empty.
+    // Early in the start-up the machine description is still empty. A report
+    // made while the first is on its way follows it.
     ReportError(QString(), QStringLiteral("modMain"), QStringLiteral("Sub Main"), 30, 53,
                 QStringLiteral("File not found"));
+    // The mails go out in the background.
+    QVERIFY(basErrorHandler::ReportsOnTheirWay());
+    QTRY_VERIFY_WITH_TIMEOUT(!basErrorHandler::ReportsOnTheirWay(), 60000);
 
     const QList<QJsonObject> mails = server.mails();
     QCOMPARE(mails.size(), 2);
@@ -264,6 +279,7 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
         ErrorMailSettings::setCurrent(mailTo(server.port(), QStringLiteral("wrong")));
         ReportError(QStringLiteral("Error"), QStringLiteral("APInfo"),
                     QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
+        QTRY_VERIFY_WITH_TIMEOUT(!basErrorHandler::ReportsOnTheirWay(), 60000);
         QVERIFY(server.mails().isEmpty());
     }
     // A host that accepts and never answers holds the program only for the set time.
@@ -283,7 +299,12 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
                     QStringLiteral("Function GetUser()"), 0, 5, QStringLiteral("x"));
     });
     qInfo("the set time %.0f ms, the report held %.0f ms", setTime / 1e6, held / 1e6);
-    QVERIFY2(held < 30 * setTime, qPrintable(QString::number(held / 1e6)));
+    // The caller goes on at once; the mail gives up in the background
+    // within the set time.
+    QVERIFY2(held < setTime / 2, qPrintable(QString::number(held / 1e6)));
+    QVERIFY(basErrorHandler::ReportsOnTheirWay());
+    const qint64 given = wallNsOf([] { QTRY_VERIFY_WITH_TIMEOUT(!basErrorHandler::ReportsOnTheirWay(), 60000); });
+    QVERIFY2(given < 30 * setTime, qPrintable(QString::number(given / 1e6)));
     QVERIFY(boxes.asked().isEmpty());
 }
 

@@ -225,7 +225,10 @@ void tst_modPrinter::deviceFailureIsReportedAndTheJobDropped()
     QVERIFY2(boxes.asked()[0].prompt.startsWith(QLatin1String("Error: 482\r\n")), qPrintable(boxes.asked()[0].prompt));
     QVERIFY(boxes.asked()[0].prompt.endsWith(QLatin1String("PrintRTF")));
     QVERIFY(!m_laser->transcript().trimmed().endsWith(QLatin1String("OPEN")));
-    QVERIFY(QString::fromLatin1(fileBytes(gDataRoot + QStringLiteral("/error.log"))).contains(QLatin1String("PrintRTF Line Number: 80")));
+    // One failure, one entry: the report's, which names the module.
+    const QString log = QString::fromLatin1(fileBytes(gDataRoot + QStringLiteral("/error.log")));
+    QVERIFY(log.contains(QLatin1String("modPrinter: Sub PrintRTF(RTF As RichTextBox)  Line Number: 80")));
+    QCOMPARE(log.count(QLatin1String("Line Number: 80")), 1);
     QVERIFY(m_laser->transcript().trimmed().endsWith(QLatin1String("ABORTED")));
     // The next print is a job of its own.
     m_laser->failAtOperation(0);

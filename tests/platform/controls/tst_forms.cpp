@@ -1,6 +1,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/UnloadQuery.h"
+#include "platform/runtime/NestedWait.h"
 
 #include <QDialog>
 #include <stdexcept>
@@ -37,6 +38,28 @@ public:
     void runUnloadCode() override { throw std::runtime_error("settings not written"); }
 };
 
+// A window whose load finds itself (as the worksheet's load does) and runs
+// an unload of every window meanwhile.
+class frmLoadingLong : public QDialog {
+    Q_OBJECT
+public:
+    static inline bool foundItself = false;
+    static inline bool listedWhileBuilt = true;
+    static inline bool unloadByName = false;
+    frmLoadingLong()
+    {
+        setObjectName(QStringLiteral("frmLoadingLong"));
+        Forms::registerForm(this);
+        foundItself = Forms::find(QStringLiteral("frmLoadingLong")) == this;
+        listedWhileBuilt = Forms::loaded().contains(this);
+        Forms::unloadAll();
+        if (unloadByName)
+            Forms::unload(Forms::find(QStringLiteral("frmLoadingLong")));
+        // Still whole: the constructor goes on in a live object.
+        setWindowTitle(QStringLiteral("Loaded"));
+    }
+};
+
 class tst_forms : public QObject {
     Q_OBJECT
 private slots:
@@ -47,6 +70,9 @@ private slots:
     void windowUnloadedUnderItsOwnEventGoesAfterIt();
     void unloadRunsTheUnloadCode();
     void endOfRunUnloadsEveryWindowWithoutAsking();
+    void windowUnloadedDuringAWaitGoesAfterIt();
+    void heldDeletionUntilTheWaitEnds();
+    void noUnloadReachesAWindowUnderItsConstructor();
     void fixedClockMakesPausesInstant();
 };
 
@@ -162,6 +188,79 @@ void tst_forms::endOfRunUnloadsEveryWindowWithoutAsking()
     QVERIFY(failing.isNull());
     QVERIFY(Forms::loaded().isEmpty());
     QCOMPARE(failures, QStringList{"settings not written"});
+}
+
+// A wait runs (a box, a pause): the window unloaded meanwhile is hidden and
+// no longer loaded at once, and deleted only once the wait has ended.
+void tst_forms::windowUnloadedDuringAWaitGoesAfterIt()
+{
+    QPointer<frmSample> a = Forms::get<frmSample>();
+    a->show();
+    {
+        const NestedWait wait;
+        Forms::unload(a);
+        QVERIFY(a);
+        QVERIFY(!a->isVisible());
+        QVERIFY(!IsFormLoaded("frmSample"));
+        QCOMPARE(Forms::waitingToGo(), 1);
+        // Asked again, it is gone already.
+        QVERIFY(Forms::tryUnload(a));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(a);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.isNull());
+    QCOMPARE(Forms::waitingToGo(), 0);
+    // A wait under the window's own event: it goes once that event is over.
+    QPointer<frmSample> b = Forms::get<frmSample>();
+    {
+        const Forms::Delivery click(new QObject(b));
+        {
+            const NestedWait wait;
+            Forms::unload(b);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(b);
+        QCOMPARE(Forms::waitingToGo(), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(b.isNull());
+    Forms::unloadAll();
+}
+
+// Qt's own deletion of a window (deleteLater, a close of a window that
+// deletes itself on close) waits in the same way.
+void tst_forms::heldDeletionUntilTheWaitEnds()
+{
+    QPointer<frmSample> a = Forms::get<frmSample>();
+    QVERIFY(!Forms::holdDeletion(a));
+    {
+        const NestedWait wait;
+        QVERIFY(Forms::holdDeletion(a));
+        QVERIFY(!IsFormLoaded("frmSample"));
+        QVERIFY(!Forms::holdDeletion(new QObject(a)));
+    }
+    QTRY_VERIFY(a.isNull());
+}
+
+// Forms::get registers a window once its constructor has returned: one that
+// registers itself earlier is found (its own load finds it) but no unload
+// of every window reaches it; one asked for by name goes once it is whole.
+void tst_forms::noUnloadReachesAWindowUnderItsConstructor()
+{
+    for (bool byName : {false, true}) {
+        frmLoadingLong::unloadByName = byName;
+        QPointer<frmLoadingLong> w = Forms::get<frmLoadingLong>();
+        QVERIFY(w);
+        QVERIFY(frmLoadingLong::foundItself);
+        QVERIFY(!frmLoadingLong::listedWhileBuilt);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Loaded"));
+        QCOMPARE(IsFormLoaded("frmLoadingLong"), !byName);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(w.isNull(), byName);
+        Forms::unloadAll();
+        QVERIFY(w.isNull());
+    }
 }
 
 void tst_forms::fixedClockMakesPausesInstant()
