@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "estimate/GridClipFile.h"
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
@@ -531,6 +532,8 @@ public:
     bool mNameMarkedGrid = false;
     void markJobCostGridEdited();
     bool mQuickGridDirty = false;
+    // What QuickGrid.dat holds that the grid cannot show, kept for Save.
+    GridClipFile::List mQuickGridFile;
     bool mFromGridClick = false;
     int mTemplateIndex = 0;
 

@@ -32,8 +32,8 @@ void tst_GridClipFile::reads_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("tabs and CRs") << QByteArray("a\t1\rb\t2\r\t") << qint64(550)
                                   << QStringLiteral("a\t1\rb\t2\r\t");
-    QTest::newRow("CR LF read as CR") << QByteArray("a\t1\r\nb\t2\r\n") << qint64(550)
-                                      << QStringLiteral("a\t1\rb\t2\r");
+    QTest::newRow("CR LF read as it is") << QByteArray("a\t1\r\nb\t2\r\n") << qint64(550)
+                                         << QStringLiteral("a\t1\r\nb\t2\r\n");
     QTest::newRow("lone LF kept") << QByteArray("a\nb") << qint64(550) << QStringLiteral("a\nb");
     QTest::newRow("cut at the bound") << QByteArray("abcdef\tg") << qint64(4)
                                       << QStringLiteral("abcd");
