@@ -1,0 +1,240 @@
+// The grid files a user keeps (the quick-bid list, the labour and Misc/Other
+// lists, the worksheet) as other programs and broken copies leave them: row
+// ends of any kind, rows and cells the grid has no room for, counts that do
+// not match, files cut short. Each is read through its window, one change
+// is typed and saved, and the file must hold what it held plus that change.
+#include "estimate/DeskFixture.h"
+
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "costing/GridDataSegment.h"
+#include "costing/frmDetailCost.h"
+#include "costing/frmNewPricePerSq.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
+#include "support/UnloadDetailCost.h"
+
+#include <QtTest>
+
+namespace {
+
+QByteArray shippedFile(const QString &name)
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == name)
+            return basNewFileName::ResourceBytes(file.resourceId);
+    return QByteArray();
+}
+
+QByteArray extraRows(const QByteArray &rowEnd)
+{
+    QByteArray out;
+    for (int i = 1; i <= 20; ++i)
+        out += rowEnd + "Extra item " + QByteArray::number(i) + '\t' + QByteArray::number(i) + ".50";
+    return out;
+}
+
+// The damage done to a list file of CR-ended rows, as another program or
+// an older copy leaves it.
+QByteArray damaged(QByteArray bytes, const QString &damage)
+{
+    const QByteArray rowEnd = damage.contains(QLatin1String("CR LF")) ? "\r\n"
+                              : damage.contains(QLatin1String("LF"))  ? "\n"
+                                                                      : "\r";
+    if (damage.contains(QLatin1String("column")))
+        bytes.insert(bytes.indexOf('\r'), "\tkept note\tand one more");
+    if (damage.contains(QLatin1String("rows")))
+        bytes += extraRows("\r");
+    bytes.replace("\r", rowEnd);
+    return bytes;
+}
+
+void listDamages()
+{
+    QTest::addColumn<QString>("damage");
+    for (const char *damage : {"as shipped", "LF row ends", "CR LF row ends", "rows past the grid",
+                               "a third and fourth column", "LF row ends, rows past the grid and a column"})
+        QTest::newRow(damage) << QString::fromLatin1(damage);
+}
+
+QStringList column(FlexGrid *g, int col, int from, int to)
+{
+    QStringList out;
+    for (int r = from; r <= to; ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
+
+// Whatever the test left open goes, its questions answered No, before the
+// data folder does.
+struct UnloadFirst {
+    ~UnloadFirst()
+    {
+        unloadDetailCostAnsweringNo();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QStringList prompts(const ScriptedMessageBoxes &boxes)
+{
+    QStringList out;
+    for (const AskedBox &b : boxes.asked())
+        out << b.prompt;
+    return out;
+}
+
+} // namespace
+
+class tst_DamagedGridFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void quickBidListKeepsWhatItHolds_data() { listDamages(); }
+    void quickBidListKeepsWhatItHolds();
+    void costListsKeepWhatTheyHold_data();
+    void costListsKeepWhatTheyHold();
+    void unreadableListIsNamedOnce_data();
+    void unreadableListIsNamedOnce();
+};
+
+// Ctrl+Q's list, a price changed by the keys and saved.
+void tst_DamagedGridFiles::quickBidListKeepsWhatItHolds()
+{
+    QFETCH(QString, damage);
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const QByteArray shipped = shippedFile(QStringLiteral("QuickGrid.dat"));
+    f.write(QStringLiteral("QuickGrid.dat"), damaged(shipped, damage));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(desk->PicQuickBid->isVisible());
+    FlexGrid *g = desk->GridQuick;
+    QCOMPARE(column(g, 1, 1, 8), (QStringList{"dormer vent", "chimney flashing", "Replace all with yours", "????????",
+                                              "OSB Sheet 5/16", "#30lb felt 2-sq roll", "Bundle medium shake", ""}));
+    QCOMPARE(column(g, 2, 1, 2), (QStringList{"26.00", "85"}));
+
+    clickCell(g, 2, 2);
+    QVERIFY(desk->txtQuickBid->isVisible());
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_End);
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Backspace);
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Backspace);
+    QTest::keyClicks(desk->txtQuickBid, QStringLiteral("92.5"));
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Return);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+
+    QByteArray changed = shipped;
+    changed.replace("flashing\t85\r", "flashing\t92.5\r");
+    QCOMPARE(f.bytes(QStringLiteral("QuickGrid.dat")), damaged(changed, damage));
+    QCOMPARE(prompts(boxes), QStringList());
+}
+
+void tst_DamagedGridFiles::costListsKeepWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    for (const char *file : {"LaborData.dat", "MiscOther.dat"})
+        for (const char *damage : {"as shipped", "LF row ends", "CR LF row ends", "rows past the grid",
+                                   "a third and fourth column", "LF row ends, rows past the grid and a column"})
+            QTest::addRow("%s, %s", file, damage) << QString::fromLatin1(file) << QString::fromLatin1(damage);
+}
+
+// The detail costing's list: a description typed over and the list saved
+// from its panel.
+void tst_DamagedGridFiles::costListsKeepWhatTheyHold()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const bool labour = file == QLatin1String("LaborData.dat");
+    for (const QString &name : {QStringLiteral("LaborData.dat"), QStringLiteral("MiscOther.dat")})
+        f.write(name, shippedFile(name));
+    const QByteArray shipped = shippedFile(file);
+    f.write(file, damaged(shipped, damage));
+    auto *w = Forms::get<frmDetailCost>();
+    QVERIFY(showActive(w));
+    FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
+    TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
+    if (labour)
+        QCOMPARE(column(g, 2, 1, 4), (QStringList{"Install roofing", "Install OSB per sheet", "Cleanup", ""}));
+    else
+        QCOMPARE(column(g, 2, 1, 4), (QStringList{"roof removal", "Permit", "gutters", ""}));
+    QCOMPARE(g->TextMatrix(2, 3), labour ? QStringLiteral("6") : QStringLiteral("185.00"));
+
+    scrollAndClickCell(g, labour ? 3 : 2, 2, false);
+    QVERIFY(editor->isVisible());
+    QTest::keyClicks(editor, labour ? QStringLiteral("Clean up") : QStringLiteral("Permits"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(labour ? w->cmdViewLabor : w->cmdMisc, Qt::LeftButton);
+    QTest::mouseClick(labour ? w->cmdaborSave : w->cmdMiscSave, Qt::LeftButton);
+
+    QByteArray changed = shipped;
+    if (labour)
+        changed.replace("\rCleanup\t", "\rClean up\t");
+    else
+        changed.replace("\rPermit\t", "\rPermits\t");
+    QCOMPARE(f.bytes(file), damaged(changed, damage));
+    QCOMPARE(prompts(boxes), QStringList());
+}
+
+void tst_DamagedGridFiles::unreadableListIsNamedOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("how");
+    for (const char *file : {"QuickGrid.dat", "LaborData.dat", "MiscOther.dat"})
+        for (const char *how : {"folder in its place", "larger than the list takes"})
+            QTest::addRow("%s, %s", file, how) << QString::fromLatin1(file) << QString::fromLatin1(how);
+}
+
+// A list file that cannot be read whole is named once, the window opens and
+// the file stays as it is.
+void tst_DamagedGridFiles::unreadableListIsNamedOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, how);
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    QByteArray big;
+    if (how.startsWith(QLatin1String("folder"))) {
+        QFile::remove(f.path(file));
+        QVERIFY(QDir().mkpath(f.path(file)));
+    } else {
+        big = shippedFile(file) + QByteArray(70 * 1024, ' ') + "\rTail\t1";
+        f.write(file, big);
+    }
+    const bool desk = file == QLatin1String("QuickGrid.dat");
+    QWidget *w = desk ? static_cast<QWidget *>(Forms::get<TEGDESK>()) : Forms::get<frmDetailCost>();
+    QVERIFY(showActive(w));
+    // Loaded again, the same file says nothing more.
+    if (desk)
+        Forms::get<TEGDESK>()->cmdRefreshQuickGrid_Click();
+    else
+        Forms::get<frmDetailCost>()->LoadSavedLabor(), Forms::get<frmDetailCost>()->LoadSavedMiscOther();
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path(file))), qPrintable(asked[0]));
+    QVERIFY2(asked[0].contains(QLatin1String("left as it is")) || asked[0].contains(QLatin1String("keeps only")),
+             qPrintable(asked[0]));
+    if (!big.isEmpty())
+        QCOMPARE(f.bytes(file), big);
+    else
+        QVERIFY(QFileInfo(f.path(file)).isDir());
+}
+
+QTEST_MAIN(tst_DamagedGridFiles)
+#include "tst_DamagedGridFiles.moc"
