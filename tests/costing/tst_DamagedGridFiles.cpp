@@ -92,6 +92,79 @@ QStringList prompts(const ScriptedMessageBoxes &boxes)
     return out;
 }
 
+// The worksheet's file as another editor or a broken copy leaves it.
+QByteArray damagedWorksheet(QByteArray bytes, const QString &damage)
+{
+    if (damage == QLatin1String("CR LF row ends"))
+        bytes.replace("\r", "\r\n");
+    else if (damage == QLatin1String("a UTF-8 letter"))
+        bytes.replace("Labor Price Per Square", "Labor Price Per Squar\xC3\xA9");
+    else if (damage == QLatin1String("one extra tab"))
+        bytes.insert(bytes.indexOf('\r'), '\t');
+    else if (damage == QLatin1String("cut at 636 bytes"))
+        bytes.truncate(636);
+    return bytes;
+}
+
+frmNewPricePerSq *sheet()
+{
+    return qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+}
+
+// The six grids the file holds, as the worksheet shows them.
+QStringList worksheetGrids(frmNewPricePerSq *w)
+{
+    QStringList out;
+    for (FlexGrid *g : {w->GridLabor, w->GridRoofRemoval, w->GridMaterial, w->gridProfit, w->GridTotalPrice,
+                        w->GridFelts}) {
+        QStringList rows;
+        for (int r = 0; r < g->Rows(); ++r)
+            rows << column(g, 0, r, r).join(QString()) + QLatin1Char('|')
+                        + [&] {
+                              QStringList cells;
+                              for (int c = 1; c < g->Cols(); ++c)
+                                  cells << g->TextMatrix(r, c);
+                              return cells.join(QLatin1Char('|'));
+                          }();
+        out << g->objectName() + QLatin1Char('=') + rows.join(QLatin1Char('/'));
+    }
+    return out;
+}
+
+struct WorksheetRun {
+    QStringList shown;  // the grids as opened
+    QStringList asked;  // every box of the run
+    QByteArray saved;   // the file after the change and Ctrl+S
+};
+
+// The worksheet opened from the estimate's toolbar on the file, one price
+// typed and saved with Ctrl+S.
+WorksheetRun priceChangedAndSaved(const QByteArray &file)
+{
+    WorksheetRun run;
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    f.write(QStringLiteral("PPSNumbers.dat"), file);
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    desk->cmdToolBar[13]->click();
+    frmNewPricePerSq *w = sheet();
+    if (!w)
+        return run;
+    QApplication::setActiveWindow(w);
+    run.shown = worksheetGrids(w);
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    run.saved = f.bytes(QStringLiteral("PPSNumbers.dat"));
+    run.asked = prompts(boxes);
+    return run;
+}
+
 } // namespace
 
 class tst_DamagedGridFiles : public QObject {
@@ -103,6 +176,9 @@ private slots:
     void costListsKeepWhatTheyHold();
     void unreadableListIsNamedOnce_data();
     void unreadableListIsNamedOnce();
+    void worksheetReadsEachBlockByItsMarkers_data();
+    void worksheetReadsEachBlockByItsMarkers();
+    void cutWorksheetOpensWithOneMessage();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -234,6 +310,70 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
         QCOMPARE(f.bytes(file), big);
     else
         QVERIFY(QFileInfo(f.path(file)).isDir());
+}
+
+void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers_data()
+{
+    QTest::addColumn<QString>("damage");
+    for (const char *damage : {"CR LF row ends", "a UTF-8 letter", "one extra tab"})
+        QTest::newRow(damage) << QString::fromLatin1(damage);
+}
+
+// A block whose count no longer matches its text is read by its markers and
+// row ends, told once, and saved with its own count.
+void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers()
+{
+    QFETCH(QString, damage);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const WorksheetRun reference = priceChangedAndSaved(shipped);
+    QCOMPARE(reference.asked, QStringList());
+    QVERIFY(reference.saved.contains("\t18\t"));
+    const WorksheetRun run = priceChangedAndSaved(damagedWorksheet(shipped, damage));
+
+    const QString letter = QStringLiteral("Squar\u00c3\u00a9");
+    QStringList shown = run.shown;
+    shown.replaceInStrings(letter, QStringLiteral("Square"));
+    QCOMPARE(shown, reference.shown);
+    QCOMPARE(run.asked.size(), 1);
+    QVERIFY2(run.asked[0].contains(QLatin1String("PPSNumbers.dat")), qPrintable(run.asked[0]));
+    QVERIFY2(run.asked[0].contains(QLatin1String("part 1 of 6")), qPrintable(run.asked[0]));
+
+    const GridDataSegment::Reading saved = GridDataSegment::Read(codepage::toUnicode(run.saved), 6);
+    QVERIFY2(saved.whole(), qPrintable(saved.faultList()));
+    QStringList texts = saved.texts;
+    texts.replaceInStrings(letter, QStringLiteral("Square"));
+    QCOMPARE(texts, GridDataSegment::Split(codepage::toUnicode(reference.saved), 6));
+}
+
+// A file cut short: one message naming it, the window opens with what
+// could be read and the shipped rest, and closing it writes nothing.
+void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
+{
+    const QByteArray cut = damagedWorksheet(shippedFile(QStringLiteral("PPSNumbers.dat")), QStringLiteral("cut at 636 bytes"));
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    f.write(QStringLiteral("PPSNumbers.dat"), cut);
+    auto *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->GridTotalPrice->Rows(), 11);
+    QCOMPARE(w->GridFelts->Rows(), 10);
+    QCOMPARE(w->GridFelts->TextMatrix(9, 1), QStringLiteral("15lb & Ice Shield"));
+    QCOMPARE(w->GridLabor->TextMatrix(1, 1), QStringLiteral("Labor Price Per Square"));
+    w->close();
+    QCoreApplication::processEvents();
+    unloadDetailCostAnsweringNo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path(QStringLiteral("PPSNumbers.dat")))),
+             qPrintable(asked[0]));
+    QVERIFY2(!asked[0].contains(QLatin1String("381")), qPrintable(asked[0]));
+    QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
 }
 
 QTEST_MAIN(tst_DamagedGridFiles)
