@@ -22,6 +22,13 @@
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/UnloadDetailCost.h"
+#include "support/AppFolder.h"
+#include "support/DetailLines.h"
+#include "support/FreshRun.h"
+#include "support/TempFiles.h"
+#include "costing/basCostingBlock.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/OptionButton.h"
 
 #include <QtTest>
 
@@ -179,6 +186,7 @@ private slots:
     void worksheetReadsEachBlockByItsMarkers_data();
     void worksheetReadsEachBlockByItsMarkers();
     void cutWorksheetOpensWithOneMessage();
+    void jobCostingRowsEndedByLineFeedsAreKept();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -374,6 +382,58 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
              qPrintable(asked[0]));
     QVERIFY2(!asked[0].contains(QLatin1String("381")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
+}
+
+// A job priced in detail whose costing rows another program ended in LF:
+// opened, a note typed, saved with Ctrl+S; the costing comes back whole.
+void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
+{
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini", "Headings.rtf", "Paragraphs.rtf",
+                               "Sentences.dat"}));
+    emptyLaborAndMiscLists();
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    startFreshRun();
+    basCostingBlock::InstallCostingBlockHooks();
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    const QString job = dir.path() + QStringLiteral("/Delgado 41 Quarry Rd.bid");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClicks(desk->txtFname, "Rosa");
+    QTest::keyClicks(desk->txtLname, "Delgado");
+    QTest::keyClicks(desk->txtAddress, "41 Quarry Rd");
+    desk->OptDetailCost->setValue(true);
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    auto *costing = qobject_cast<frmDetailCost *>(Forms::find("frmDetailCost"));
+    QVERIFY(costing && showActive(costing));
+    typeOneLineOfEach(costing);
+    costing->cmdToolBar[0]->click(); // Back
+    desk->findChild<QAction *>(QStringLiteral("xxmnuSave"))->trigger();
+    QVERIFY2(QFile::exists(job), qPrintable(prompts(boxes).join(" / ") + " " + QDir(dir.path()).entryList().join(",")));
+
+    basRtfRandom::BidRecord record;
+    QString quick, documents, block;
+    basRtfRandom::ReadJobFileStrings(job, record, quick, documents, block);
+    QVERIFY(block.contains(QLatin1String("Install roofing")) && block.count(QLatin1Char('\r')) > 4);
+    QString lineFeeds = block;
+    lineFeeds.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    basRtfRandom::WriteJobFileStrings(job, record, quick, documents, lineFeeds);
+
+    startFreshRun();
+    basCostingBlock::InstallCostingBlockHooks();
+    desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QVERIFY(desk->FileOpen(job));
+    desk->txtNotes->setFocus();
+    QTest::keyClicks(desk->txtNotes, "Gate code 4411");
+    QTest::keyClick(desk->txtNotes, Qt::Key_S, Qt::ControlModifier);
+
+    QString savedQuick, savedDocuments, saved;
+    basRtfRandom::ReadJobFileStrings(job, record, savedQuick, savedDocuments, saved);
+    QCOMPARE(saved, block);
+    QVERIFY(record.Notes.value_or(QString()).contains(QLatin1String("Gate code 4411")));
+    QCOMPARE(prompts(boxes), QStringList());
 }
 
 QTEST_MAIN(tst_DamagedGridFiles)
