@@ -187,6 +187,7 @@ private slots:
     void worksheetReadsEachBlockByItsMarkers();
     void cutWorksheetOpensWithOneMessage();
     void jobCostingRowsEndedByLineFeedsAreKept();
+    void damagedParagraphLibraryIsToldOnce();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -434,6 +435,43 @@ void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
     QCOMPARE(saved, block);
     QVERIFY(record.Notes.value_or(QString()).contains(QLatin1String("Gate code 4411")));
     QCOMPARE(prompts(boxes), QStringList());
+}
+
+// A paragraph library cut short is named once, not again at each save of
+// the job.
+void tst_DamagedGridFiles::damagedParagraphLibraryIsToldOnce()
+{
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const QByteArray shipped = shippedFile(QStringLiteral("Paragraphs.rtf"));
+    const QByteArray cut = shipped.left(shipped.size() / 2);
+    f.write(QStringLiteral("Paragraphs.rtf"), cut);
+    gDataRoot = f.path(QStringLiteral("jobs"));
+    QDir().mkpath(gDataRoot);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    // Each job is saved twice, then Ctrl+N starts the next (which closes
+    // the document window the save loaded).
+    for (const char *name : {"Delgado", "Okafor", "Lindqvist"}) {
+        QTest::keyClicks(desk->txtFname, "Rosa");
+        QTest::keyClicks(desk->txtLname, QLatin1String(name));
+        QTest::keyClicks(desk->txtAddress, "41 Quarry Rd");
+        for (const char *note : {"Gate code", " 4411"}) {
+            desk->txtNotes->setFocus();
+            QTest::keyClicks(desk->txtNotes, QLatin1String(note));
+            QTest::keyClick(desk->txtNotes, Qt::Key_S, Qt::ControlModifier);
+        }
+        QTest::keyClick(desk->txtNotes, Qt::Key_N, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(desk->txtLname->Text(), QString());
+    }
+    QVERIFY(QFile::exists(gDataRoot + QStringLiteral("/Lindqvist 41 Quarry Rd.bid")));
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QLatin1String("Paragraphs.rtf")), qPrintable(asked[0]));
+    QCOMPARE(f.bytes(QStringLiteral("Paragraphs.rtf")), cut);
 }
 
 QTEST_MAIN(tst_DamagedGridFiles)
