@@ -576,6 +576,8 @@ public:
         std::function<void(bool visible)> downloadWindow;     // frmDownLoad shown or hidden
     };
     static JobFileHooks &jobFileHooks();
+    // The file this estimate was opened from or last saved to.
+    const QString &JobFilePath() const { return mJobFilePath; }
     // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
     static QImage documentPicture(int id);
     // Where each document of the grid keeps its state, in grid order.

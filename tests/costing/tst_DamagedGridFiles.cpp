@@ -186,7 +186,8 @@ private slots:
     void worksheetReadsEachBlockByItsMarkers_data();
     void worksheetReadsEachBlockByItsMarkers();
     void cutWorksheetOpensWithOneMessage();
-    void jobCostingRowsEndedByLineFeedsAreKept();
+    void jobCostingRowsOfOtherEndsAreKept_data();
+    void jobCostingRowsOfOtherEndsAreKept();
     void damagedParagraphLibraryIsToldOnce();
 };
 
@@ -385,10 +386,21 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
     QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
 }
 
-// A job priced in detail whose costing rows another program ended in LF:
-// opened, a note typed, saved with Ctrl+S; the costing comes back whole.
-void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
+void tst_DamagedGridFiles::jobCostingRowsOfOtherEndsAreKept_data()
 {
+    QTest::addColumn<QString>("rowEnd");
+    QTest::addColumn<bool>("told"); // the counts no longer match
+    QTest::newRow("LF") << QStringLiteral("\n") << false;
+    QTest::newRow("CR LF") << QStringLiteral("\r\n") << true;
+}
+
+// A job priced in detail whose costing rows another program ended in LF
+// or CR LF: opened, a note typed, saved with Ctrl+S; the costing comes
+// back whole, with its counts right.
+void tst_DamagedGridFiles::jobCostingRowsOfOtherEndsAreKept()
+{
+    QFETCH(QString, rowEnd);
+    QFETCH(bool, told);
     TempFolder dir;
     QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini", "Headings.rtf", "Paragraphs.rtf",
                                "Sentences.dat"}));
@@ -418,7 +430,7 @@ void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
     basRtfRandom::ReadJobFileStrings(job, record, quick, documents, block);
     QVERIFY(block.contains(QLatin1String("Install roofing")) && block.count(QLatin1Char('\r')) > 4);
     QString lineFeeds = block;
-    lineFeeds.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lineFeeds.replace(QStringLiteral("\r"), rowEnd);
     basRtfRandom::WriteJobFileStrings(job, record, quick, documents, lineFeeds);
 
     startFreshRun();
@@ -426,6 +438,7 @@ void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
     desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
     QVERIFY(desk->FileOpen(job));
+    QCoreApplication::processEvents();
     desk->txtNotes->setFocus();
     QTest::keyClicks(desk->txtNotes, "Gate code 4411");
     QTest::keyClick(desk->txtNotes, Qt::Key_S, Qt::ControlModifier);
@@ -434,7 +447,10 @@ void tst_DamagedGridFiles::jobCostingRowsEndedByLineFeedsAreKept()
     basRtfRandom::ReadJobFileStrings(job, record, savedQuick, savedDocuments, saved);
     QCOMPARE(saved, block);
     QVERIFY(record.Notes.value_or(QString()).contains(QLatin1String("Gate code 4411")));
-    QCOMPARE(prompts(boxes), QStringList());
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), told ? 1 : 0);
+    if (told)
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(job)), qPrintable(asked[0]));
 }
 
 // A paragraph library cut short is named once, not again at each save of
