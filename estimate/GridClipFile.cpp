@@ -19,12 +19,15 @@ namespace {
 
 constexpr int kInvalidFileFormat = 321;
 
+// The row end the text's first row ends with; CR for a single row.
 QString rowEndOf(const QString &text)
 {
     const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (at < 0 || text[at] == QLatin1Char('\r'))
-        return text.mid(at, 2) == QLatin1String("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
-    return QStringLiteral("\n");
+    if (at >= 0 && text[at] == QLatin1Char('\n'))
+        return QStringLiteral("\n");
+    if (at >= 0 && text.mid(at, 2) == QLatin1String("\r\n"))
+        return QStringLiteral("\r\n");
+    return QStringLiteral("\r");
 }
 
 QByteArray contentKey(const QString &path)
