@@ -146,8 +146,8 @@ void frmNewPricePerSq::ProcessGrids()
         mLoaded = true;
         if (!reading.whole())
             GridClipFile::tellDamaged(mDataFilePath, kind, reading.faultList(),
-                                      QStringLiteral("What could be read is shown, the rest as shipped; the file is "
-                                                     "left as it is until you save the worksheet."),
+                                      QStringLiteral("What could be read is shown, anything missing as shipped; the "
+                                                     "file is left as it is until you save the worksheet."),
                                       procedure);
     } catch (const AppError &e) {
         try {
