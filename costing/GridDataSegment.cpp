@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GridDataSegment {
@@ -29,6 +30,35 @@ qsizetype lengthAt(const QString &block, qsizetype marker)
     return static_cast<qsizetype>(whole);
 }
 
+struct Piece {
+    QString text;
+    QString fault;
+    qsizetype next = 0; // where the search for the next segment starts
+};
+
+bool endMarkerAt(const QString &block, qsizetype at)
+{
+    return QStringView(block).mid(at, kEnd.size()).compare(kEnd, Qt::CaseInsensitive) == 0;
+}
+
+// The text from start: as counted when its end marker stands there, else up
+// to its own end marker, the next segment or the block's end.
+Piece pieceAt(const QString &block, qsizetype start, qsizetype length)
+{
+    const qsizetype counted = std::min(start + length, block.size());
+    if (endMarkerAt(block, counted))
+        return {block.mid(start, counted - start), QString(), counted + kEnd.size()};
+    const qsizetype end = block.indexOf(kEnd, start, Qt::CaseInsensitive);
+    const qsizetype nextMarker = block.indexOf(kFind, start, Qt::CaseInsensitive);
+    const qsizetype nextStart = nextMarker < 0 ? -1 : std::max(start, nextMarker - kLengthField);
+    if (end >= 0 && (nextStart < 0 || end <= nextStart))
+        return {block.mid(start, end - start), QStringLiteral("does not hold as many characters as it says"),
+                end + kEnd.size()};
+    if (nextStart >= 0)
+        return {block.mid(start, nextStart - start), QStringLiteral("has lost its end"), nextStart};
+    return {block.mid(start), QStringLiteral("is cut short"), block.size()};
+}
+
 } // namespace
 
 QString Segment(const QString &gridText)
@@ -47,7 +77,7 @@ QString Join(const QStringList &gridTexts)
 
 int RowCount(const QString &gridText)
 {
-    return static_cast<int>(gridText.count(QLatin1Char('\r'))) + 1;
+    return static_cast<int>(FlexGridModel::ClipRows(gridText).size());
 }
 
 QString GridText(const FlexGridModel &grid)
@@ -62,27 +92,48 @@ QString GridText(const FlexGridModel &grid)
     return rows.join(QLatin1Char('\r'));
 }
 
-QStringList Split(const QString &block, int count, int maxRows)
+bool Reading::whole() const
 {
-    QStringList texts;
+    return std::all_of(faults.begin(), faults.end(), [](const QString &f) { return f.isEmpty(); });
+}
+
+QString Reading::faultList() const
+{
+    QStringList parts;
+    for (int i = 0; i < faults.size(); ++i)
+        if (!faults[i].isEmpty())
+            parts << QStringLiteral("part %1 of %2 %3").arg(i + 1).arg(faults.size()).arg(faults[i]);
+    return parts.join(QStringLiteral("; "));
+}
+
+Reading Read(const QString &block, int count, int maxRows)
+{
+    Reading out;
     qsizetype from = 0;
-    while (texts.size() < count) {
+    while (out.texts.size() < count) {
         const qsizetype marker = block.indexOf(kFind, from, Qt::CaseInsensitive);
         if (marker < 0)
             break;
-        const qsizetype length = lengthAt(block, marker);
         const qsizetype start = marker + kMarkerLength;
-        const QString text = start < block.size() ? block.mid(start, length) : QString();
-        if (RowCount(text) > maxRows)
+        const Piece piece = pieceAt(block, start, lengthAt(block, marker));
+        if (RowCount(piece.text) > maxRows)
             throw AppError(6, QStringLiteral("Grid %1 holds more than %2 rows")
-                                  .arg(texts.size() + 1)
+                                  .arg(out.texts.size() + 1)
                                   .arg(maxRows));
-        texts.append(text);
-        from = start + text.size();
+        out.texts.append(piece.text);
+        out.faults.append(piece.fault);
+        from = piece.next;
     }
-    while (texts.size() < count)
-        texts.append(QString());
-    return texts;
+    while (out.texts.size() < count) {
+        out.texts.append(QString());
+        out.faults.append(QStringLiteral("is missing"));
+    }
+    return out;
+}
+
+QStringList Split(const QString &block, int count, int maxRows)
+{
+    return Read(block, count, maxRows).texts;
 }
 
 } // namespace GridDataSegment

@@ -1,10 +1,13 @@
 #include "costing/basCostingBlock.h"
 
 #include "app/globals.h"
+#include "costing/GridDataSegment.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmPricePerSqCosting.h"
+#include "estimate/GridClipFile.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/forms.h"
+#include "platform/runtime/AppError.h"
 
 namespace basCostingBlock {
 
@@ -20,6 +23,40 @@ template <typename W> void takeBlock(W *w, bool detail)
     w->commitOpenEditor();
     w->SaveGridData();
     gDetailCostDataIsDetail = detail;
+}
+
+// A block whose counts do not match its text is read by its markers; the
+// user hears once which job it is. The estimate takes the job's file name
+// when its open is through, so the telling waits for that; an open that
+// fails clears the block and says nothing of it.
+void tellDamagedBlock(bool detail)
+{
+    GridDataSegment::Reading reading;
+    try {
+        reading = GridDataSegment::Read(gDetailCostData, detail ? 4 : 1);
+    } catch (const AppError &) {
+        return; // the window refuses the block itself
+    }
+    for (QString &fault : reading.faults)
+        if (fault == QLatin1String("is missing"))
+            fault.clear();
+    auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+    if (reading.whole() || !desk)
+        return;
+    const QString block = gDetailCostData;
+    const QString faults = reading.faultList();
+    QMetaObject::invokeMethod(
+        desk,
+        [desk, block, faults] {
+            if (gDetailCostData != block || desk->JobFilePath().isEmpty())
+                return;
+            GridClipFile::tellDamaged(desk->JobFilePath(), QStringLiteral("job file"),
+                                      QStringLiteral("its costing %1").arg(faults),
+                                      QStringLiteral("What could be read is shown; the file is left as it is until "
+                                                     "you save the job."),
+                                      QStringLiteral("Sub ProcessCostingBlock"));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -62,6 +99,7 @@ void CostingBlockWritten(bool detail)
 void ProcessCostingBlock(bool detail)
 {
     gDetailCostDataIsDetail = detail;
+    tellDamagedBlock(detail);
     // A window that loads now reads the job's block itself.
     if (!detail) {
         frmPricePerSqCosting *w = loaded<frmPricePerSqCosting>("frmPricePerSqCosting");

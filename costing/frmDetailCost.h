@@ -5,6 +5,7 @@
 #include "costing/CostingWindow.h"
 #include "costing/PriceListSections.h"
 #include "costing/cLeftGridClass.h"
+#include "estimate/GridClipFile.h"
 #include "platform/runtime/Currency.h"
 
 #include <QHash>
@@ -343,6 +344,8 @@ private:
     void txtJobCost_KeyPress(int &KeyAscii);
     void saveList(FlexGrid *grid, const QString &fileName, PictureBox *panel);
     void loadList(FlexGrid *grid, const QString &fileName);
+    // Of each list file read: what its grid cannot show, kept for its Save.
+    QHash<QString, GridClipFile::List> mListFiles;
     bool askToSave(int UnloadMode);
 
     // The grids as they loaded, before any job's costing: what a job that

@@ -215,7 +215,7 @@ void frmDetailCost::saveList(FlexGrid *g, const QString &fileName, PictureBox *p
     g->setRowSel(0);
     g->setColSel(0);
     try {
-        GridClipFile::write(DataFile(fileName), text);
+        GridClipFile::write(DataFile(fileName), mListFiles.value(fileName).merged(text));
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("The list could not be saved to ") + fileName + QStringLiteral(".\r\n") + e.description(),
                MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation);
@@ -238,21 +238,32 @@ void frmDetailCost::cmdMiscSave_Click()
 
 void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
 {
-    QString text;
+    const int last = g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
+    const QString path = DataFile(fileName);
+    GridClipFile::List list;
     try {
         // Spaces only: a tab or line end at either end is an empty cell or row.
-        text = vbstring::Trim(GridClipFile::read(DataFile(fileName), kListBytes));
-    } catch (const AppError &) {
+        list = GridClipFile::readList(path, kListBytes, last, 2);
+    } catch (const AppError &e) {
+        mListFiles.remove(fileName);
+        GridClipFile::tellDamaged(path, QStringLiteral("list"), e.description(),
+                                  QStringLiteral("The list stays empty and the file is left as it is."),
+                                  QStringLiteral("Sub loadList"));
         return;
     }
-    const int last = g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
+    mListFiles.insert(fileName, list);
+    if (list.cut)
+        GridClipFile::tellDamaged(path, QStringLiteral("list"),
+                                  QStringLiteral("it is larger than the list takes (%1 KB)").arg(kListBytes / 1024),
+                                  QStringLiteral("Its first part is shown; saving the list keeps only that part."),
+                                  QStringLiteral("Sub loadList"));
     if (last < 1)
         return;
     g->setRow(1);
     g->setCol(2);
     g->setRowSel(last);
     g->setColSel(3);
-    g->setClip(text);
+    g->setClip(list.shown);
     g->setRow(0);
     g->setCol(0);
     g->setRowSel(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/CalculatorReceiver.h"
+#include "costing/GridDataSegment.h"
 #include "platform/controls/controls.h"
 #include "platform/runtime/Currency.h"
 #include "ui/MoneyColumns.h"
@@ -104,6 +105,10 @@ public:
     void SaveGridData();
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
+    // The same with what was wrong with each grid text; a text that is
+    // damaged or has fewer rows than the shipped one's is filled out from
+    // the shipped one, so every grid has the rows the worksheet works on.
+    static GridDataSegment::Reading ReadFile(const QByteArray &bytes);
 
     // ---- arithmetic (frmNewPricePerSq_arith.cpp)
     int PitchRow() const;

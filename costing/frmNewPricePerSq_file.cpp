@@ -9,6 +9,8 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
+#include "estimate/GridClipFile.h"
+#include "platform/controls/FlexGridModel.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/files/savefile.h"
@@ -49,6 +51,27 @@ QString normalised(const QString &text)
     return block;
 }
 
+// The cells of text over those of base: what text lacks, rows or the cells
+// at the end of a row, base gives.
+QString filledFrom(const QString &text, const QString &base)
+{
+    QStringList rows = FlexGridModel::ClipRows(text);
+    const QStringList baseRows = FlexGridModel::ClipRows(base);
+    if (text.isEmpty())
+        return base;
+    for (qsizetype r = 0; r < baseRows.size(); ++r) {
+        const QStringList baseCells = baseRows[r].split(QLatin1Char('\t'));
+        QStringList cells = r < rows.size() ? rows[r].split(QLatin1Char('\t')) : QStringList();
+        for (qsizetype c = cells.size(); c < baseCells.size(); ++c)
+            cells << baseCells[c];
+        if (r < rows.size())
+            rows[r] = cells.join(QLatin1Char('\t'));
+        else
+            rows << cells.join(QLatin1Char('\t'));
+    }
+    return rows.join(QLatin1Char('\r'));
+}
+
 // Puts a grid text into the whole grid and leaves the current cell at the top.
 void fillWhole(FlexGrid *grid, const QString &text)
 {
@@ -75,6 +98,22 @@ QStringList frmNewPricePerSq::ReadSegments(const QByteArray &bytes)
     return GridDataSegment::Split(normalised(codepage::toUnicode(bytes)), 6);
 }
 
+GridDataSegment::Reading frmNewPricePerSq::ReadFile(const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
+    GridDataSegment::Reading reading = GridDataSegment::Read(normalised(codepage::toUnicode(bytes)), 6);
+    const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
+    for (int i = 0; i < 6; ++i) {
+        if (reading.faults[i].isEmpty()
+            && GridDataSegment::RowCount(reading.texts[i]) < GridDataSegment::RowCount(shipped[i]))
+            reading.faults[i] = QStringLiteral("has fewer rows than the worksheet needs");
+        if (!reading.faults[i].isEmpty())
+            reading.texts[i] = filledFrom(reading.texts[i], shipped[i]);
+    }
+    return reading;
+}
+
 void frmNewPricePerSq::restoreDefaultsInMemory()
 {
     const QStringList texts = ReadSegments(basNewFileName::ResourceBytes(122));
@@ -87,38 +126,39 @@ void frmNewPricePerSq::restoreDefaultsInMemory()
 
 void frmNewPricePerSq::ProcessGrids()
 {
-    int line = 0;
+    const QString procedure = QStringLiteral("Sub ProcessGrids");
+    const QString kind = QStringLiteral("worksheet file");
     try {
-        line = 10;
         mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
-        line = 20;
         if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
-        line = 30;
         QFile file(mDataFilePath);
         if (!file.open(QIODevice::ReadOnly))
-            throw AppError(75, QStringLiteral("Path/File access error"));
+            throw AppError(75, QStringLiteral("it cannot be opened"));
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
-        line = 40;
-        const QStringList texts = ReadSegments(bytes);
-        line = 50;
+        const GridDataSegment::Reading reading = ReadFile(bytes);
         const QList<FlexGrid *> grids = fileGrids();
         for (int i = 0; i < 6; ++i)
-            grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
-        line = 60;
-        for (int i = 0; i < 6; ++i) {
-            fillWhole(grids[i], texts[i]);
-        }
+            grids[i]->setRows(GridDataSegment::RowCount(reading.texts[i]));
+        for (int i = 0; i < 6; ++i)
+            fillWhole(grids[i], reading.texts[i]);
         mLoaded = true;
+        if (!reading.whole())
+            GridClipFile::tellDamaged(mDataFilePath, kind, reading.faultList(),
+                                      QStringLiteral("What could be read is shown, anything missing as shipped; the "
+                                                     "file is left as it is until you save the worksheet."),
+                                      procedure);
     } catch (const AppError &e) {
-        ReportError(QString(), objectName(), QStringLiteral("Sub ProcessGrids"), line, e.number(), e.description());
-        LogError(e.number(), e.description(), QStringLiteral("Sub ProcessGrids"), line);
         try {
             restoreDefaultsInMemory();
         } catch (const AppError &) {
             // The shipped content always reads; nothing more to fall back on.
         }
+        GridClipFile::tellDamaged(mDataFilePath, kind, e.description(),
+                                  QStringLiteral("The worksheet shows the shipped prices; the file is left as it is "
+                                                 "until you save the worksheet."),
+                                  procedure);
     }
 }
 

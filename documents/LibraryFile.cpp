@@ -7,9 +7,11 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/runtime/AppError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <new>
 
@@ -61,6 +63,22 @@ bool wholeOnDisk(const QString &path)
     } catch (const std::bad_alloc &) {
         return true;
     }
+}
+
+// Whether the file at path has changed since the user was last told of it.
+bool notToldYet(const QString &path)
+{
+    static QHash<QString, QByteArray> told;
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (file.open(QIODevice::ReadOnly))
+        hash.addData(&file);
+    const QByteArray state = QByteArray::number(file.size()) + ':' + hash.result();
+    const QString name = QFileInfo(path).absoluteFilePath();
+    if (told.value(name) == state)
+        return false;
+    told.insert(name, state);
+    return true;
 }
 
 } // namespace
@@ -137,7 +155,8 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
     }
     file.close();
     box->setText(QString());
-    tellUnreadable(path, kind, procedure);
+    if (notToldYet(path))
+        tellUnreadable(path, kind, procedure);
     return false;
 }
 

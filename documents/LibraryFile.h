@@ -31,7 +31,9 @@ bool fits(const QString &path);
 // Loads path into box when it is whole and no larger than kMaxBytes; an
 // empty file is an empty library.
 // Otherwise the box is emptied, the user is told (kind names the file:
-// "templates file", "paragraph library") and false is returned.
+// "templates file", "paragraph library") and false is returned. The user is
+// told once for each content of the file: a window that loads the library
+// again (as a job save does) says nothing more until the file changes.
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure);
 
 // Says that the file at path cannot be read (too large, or damaged) and was

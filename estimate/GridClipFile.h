@@ -1,18 +1,47 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A grid's clip text (TAB between the cells of a row, CR between rows) kept
-// as a plain 8-bit file in the program's code page.
+// as a plain 8-bit file in the program's code page. Files written elsewhere
+// may end their rows in LF or CR LF; they read alike and are written back
+// with the row ends they came with.
 namespace GridClipFile {
 
-// The first maxBytes bytes of the file, an LF after a CR dropped so that a
-// file edited with CR LF line ends reads the same. A missing file reads as
+// The first maxBytes bytes of the file, as they are. A missing file reads as
 // empty text; a file that cannot be read raises AppError 75.
 QString read(const QString &path, qint64 maxBytes);
 
 // Replaces the whole file by the text; a failed write raises AppError 75 and
 // leaves the old file as it was.
 void write(const QString &path, const QString &text);
+
+// A list file shown in a block of a grid that has room for `rows` rows of
+// `cols` cells. What the block cannot show (cells past its columns, rows past
+// its rows) is kept and written back with the block's text, so a save
+// changes only what the user changed.
+struct List {
+    QString shown;                        // the block's rows, ended by CR
+    QString rowEnd = QStringLiteral("\r"); // as the file ends its rows
+    QStringList extraCells;               // per shown row: its cells past the block, with their TABs
+    QStringList extraRows;                // rows past the block, as read
+    bool cut = false;                     // the file held more than was read
+
+    static List of(const QString &text, int rows, int cols);
+    // The block's text (as Clip gives it) with what the block could not
+    // show; the block's rows past those shown give way to the kept rows.
+    QString merged(const QString &blockText) const;
+};
+
+// The list in the file at path, read as read() does (blanks at both ends of
+// the text dropped) for a block of rows x cols.
+List readList(const QString &path, qint64 maxBytes, int rows, int cols);
+
+// Tells the user, once for each content of the file, that the file at path
+// could not be read whole: what was wrong and what was kept. The file is
+// not touched. kind names the file for the user ("worksheet file").
+void tellDamaged(const QString &path, const QString &kind, const QString &what, const QString &kept,
+                 const QString &procedure);
 
 } // namespace GridClipFile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "estimate/GridClipFile.h"
 #include "estimate/MeasurementTable.h"
 #include "estimate/basRtfRandom.h"
 #include "options/Backuper.h"
@@ -534,6 +535,8 @@ public:
     bool mNameMarkedGrid = false;
     void markJobCostGridEdited();
     bool mQuickGridDirty = false;
+    // What QuickGrid.dat holds that the grid cannot show, kept for Save.
+    GridClipFile::List mQuickGridFile;
     bool mFromGridClick = false;
     int mTemplateIndex = 0;
 
@@ -576,6 +579,8 @@ public:
         std::function<void(bool visible)> downloadWindow;     // frmDownLoad shown or hidden
     };
     static JobFileHooks &jobFileHooks();
+    // The file this estimate was opened from or last saved to.
+    const QString &JobFilePath() const { return mJobFilePath; }
     // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
     static QImage documentPicture(int id);
     // Where each document of the grid keeps its state, in grid order.

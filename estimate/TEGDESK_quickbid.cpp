@@ -280,7 +280,7 @@ void TEGDESK::cmdSaveQuickGrid_Click()
 {
     FlexGrid *g = GridQuick;
     selectRange(g, 1, 1, g->Rows() - 1, g->Cols() - 3);
-    const QString text = g->Clip();
+    const QString text = mQuickGridFile.merged(g->Clip());
     g->setRow(0);
     g->setCol(0);
     try {
@@ -331,10 +331,19 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
         const QString path = quickGridPath();
         if (!QFile::exists(path))
             GridClipFile::write(path, QString());
-        const QString text = vbstring::Trim(GridClipFile::read(path, kQuickGridLimit));
+        mQuickGridFile = GridClipFile::readList(path, kQuickGridLimit, g->Rows() - 2, g->Cols() - 3);
         selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
-        g->setClip(text);
-    } catch (const AppError &) {
+        g->setClip(mQuickGridFile.shown);
+        if (mQuickGridFile.cut)
+            GridClipFile::tellDamaged(path, QStringLiteral("quick-bid list"),
+                                      QStringLiteral("it is larger than the list takes (%1 KB)").arg(kQuickGridLimit / 1024),
+                                      QStringLiteral("Its first part is shown; saving the list keeps only that part."),
+                                      QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
+    } catch (const AppError &e) {
+        mQuickGridFile = GridClipFile::List();
+        GridClipFile::tellDamaged(quickGridPath(), QStringLiteral("quick-bid list"), e.description(),
+                                  QStringLiteral("The list stays empty and the file is left as it is."),
+                                  QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
     }
     g->setRow(0);
     g->setCol(0);

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/AppError.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -141,13 +142,19 @@ QString FlexGridModel::Clip() const
     return out;
 }
 
+QStringList FlexGridModel::ClipRows(const QString &text)
+{
+    static const QRegularExpression rowEnd(QStringLiteral("\r\n|\r|\n"));
+    return text.split(rowEnd);
+}
+
 // Fills the selection from its top-left corner; text past the selection is dropped
 // and cells the text does not reach keep theirs.
 void FlexGridModel::setClip(const QString &text)
 {
     const int top = std::min(m_row, m_rowSel), bottom = std::max(m_row, m_rowSel);
     const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
-    const QStringList lines = text.split(QLatin1Char('\r'));
+    const QStringList lines = ClipRows(text);
     for (int i = 0; i < lines.size() && top + i <= bottom; ++i) {
         const QStringList fields = lines[i].split(QLatin1Char('\t'));
         for (int j = 0; j < fields.size() && left + j <= right; ++j)

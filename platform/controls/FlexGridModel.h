@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The flex grid's data without a widget: texts, formats, sizes, the current
@@ -38,7 +39,10 @@ public:
     QString Text() const;
     void setText(const QString &text);
     QString Clip() const;
+    // Rows may end in CR (as Clip writes them), LF or CR LF alike.
     void setClip(const QString &text);
+    // The rows of a clip text, split at each CR, LF or CR LF.
+    static QStringList ClipRows(const QString &text);
 
     int Row() const { return m_row; }
     void setRow(int row);

@@ -47,16 +47,16 @@ private slots:
             << GridDataSegment::Join({"a", "b", "c"}) << 2 << QStringList{"a", "b"};
         QTest::newRow("length beyond block takes the rest")
             << QStringLiteral("000099||DATASTART:abc") << 1 << QStringList{"abc"};
-        QTest::newRow("length field not a number")
+        QTest::newRow("length field not a number: read to its end marker")
             << QStringLiteral("xxxxxx||DATASTART:abc:DATAEND||000001||DATASTART:z")
-            << 2 << QStringList{QString(), "z"};
+            << 2 << QStringList{"abc", "z"};
         QTest::newRow("leading number of field")
-            << QStringLiteral("0002x ||DATASTART:abc") << 1 << QStringList{"ab"};
+            << QStringLiteral("0002x ||DATASTART:ab:DATAEND||") << 1 << QStringList{"ab"};
         QTest::newRow("colon not checked")
             << QStringLiteral("000002||DATASTART#ab") << 1 << QStringList{"ab"};
-        QTest::newRow("end marker not checked")
+        QTest::newRow("end marker lost: read to the next segment")
             << QStringLiteral("000001||DATASTART:abc000001||DATASTART:d") << 2
-            << QStringList{"a", "d"};
+            << QStringList{"abc", "d"};
         QTest::newRow("text past 32767 characters")
             << GridDataSegment::Join({QString(40000, 'a') + "\rb", "c"}) << 2
             << QStringList{QString(40000, 'a') + "\rb", "c"};

@@ -490,8 +490,10 @@ void tst_frmDetailCost::laborListSaves_data()
 {
     QTest::addColumn<bool>("payroll");
     QTest::addColumn<QByteArray>("bytes");
+    // The payroll rows leave room for five lines: the two the grid cannot
+    // show are kept as the file has them.
     QTest::newRow("shipped list, payroll on")
-        << true << QByteArray("Install roofing\t18\rInstall OSB per sheet\t6\rCleanup\t10\r\t\r\t");
+        << true << QByteArray("Install roofing\t18\rInstall OSB per sheet\t6\rCleanup\t10\r\t\r\t\r\t\r\t");
     QTest::newRow("two lines, payroll off")
         << false << QByteArray("Tear off\t45\rInstall\t60\r\t\r\t\r\t\r\t\r\t");
 }

@@ -169,10 +169,11 @@ void tst_frmNewPricePerSq::readerTable_data()
                                  << QStringList({e, "x", e, e, e, e});
     QTest::newRow("length past the end takes the rest") << "000099||DATASTART:abc"
                                                         << QStringList({"abc", e, e, e, e, e});
-    QTest::newRow("negative length is 0") << "-00003||DATASTART:abc:DATAEND||000001||DATASTART:y"
-                                          << QStringList({e, "y", e, e, e, e});
-    QTest::newRow("missing length is 0") << "||DATASTART:abc:DATAEND||" << QStringList({e, e, e, e, e, e});
-    QTest::newRow("tag within six characters") << "2||DATASTART:abc" << QStringList({"ab", e, e, e, e, e});
+    QTest::newRow("negative length: read to the end marker")
+        << "-00003||DATASTART:abc:DATAEND||000001||DATASTART:y" << QStringList({"abc", "y", e, e, e, e});
+    QTest::newRow("missing length: read to the end marker") << "||DATASTART:abc:DATAEND||"
+                                                            << QStringList({"abc", e, e, e, e, e});
+    QTest::newRow("tag within six characters") << "2||DATASTART:ab:DATAEND||" << QStringList({"ab", e, e, e, e, e});
     QString seven;
     for (int i = 1; i <= 7; ++i)
         seven += GridDataSegment::Segment(QString::number(i));

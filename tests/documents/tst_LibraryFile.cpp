@@ -256,13 +256,21 @@ void tst_LibraryFile::damagedFileIsNamedOnceAndLeftAsItIs()
     QVERIFY2(prompt.contains("It was left unchanged."), qPrintable(prompt));
     QCOMPARE(list->ListCount(), 0);
     QCOMPARE(fileBytes(path), bytes);
-    // Opened again in a fresh run: said again, once, and still not touched.
+    // The window loaded again: nothing more is said of the same file, and
+    // it is still not touched.
+    unloadAllAnsweringNo();
+    list = openOn(file);
+    QVERIFY(list);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(fileBytes(path), bytes);
+    // Damaged otherwise, it is said once more.
+    putFile(path, bytes + "x");
     unloadAllAnsweringNo();
     list = openOn(file);
     QVERIFY(list);
     QCOMPARE(boxes.asked().size(), 2);
     QCOMPARE(boxes.asked()[1].prompt, prompt);
-    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(fileBytes(path), bytes + "x");
 }
 
 // A new paragraph typed and saved over a library that could not be read

@@ -13,6 +13,8 @@ private slots:
     void missingFileReadsEmpty();
     void writesWholeTextInCodePage();
     void failedWriteKeepsOldFile();
+    void listKeepsWhatTheBlockCannotShow_data();
+    void listKeepsWhatTheBlockCannotShow();
 
 private:
     TempFolder m_dir;
@@ -32,8 +34,8 @@ void tst_GridClipFile::reads_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("tabs and CRs") << QByteArray("a\t1\rb\t2\r\t") << qint64(550)
                                   << QStringLiteral("a\t1\rb\t2\r\t");
-    QTest::newRow("CR LF read as CR") << QByteArray("a\t1\r\nb\t2\r\n") << qint64(550)
-                                      << QStringLiteral("a\t1\rb\t2\r");
+    QTest::newRow("CR LF read as it is") << QByteArray("a\t1\r\nb\t2\r\n") << qint64(550)
+                                         << QStringLiteral("a\t1\r\nb\t2\r\n");
     QTest::newRow("lone LF kept") << QByteArray("a\nb") << qint64(550) << QStringLiteral("a\nb");
     QTest::newRow("cut at the bound") << QByteArray("abcdef\tg") << qint64(4)
                                       << QStringLiteral("abcd");
@@ -70,6 +72,33 @@ void tst_GridClipFile::failedWriteKeepsOldFile()
     const QString blocked = m_dir.filePath(QStringLiteral("no-such-folder/QuickGrid.dat"));
     QCOMPARE(errorOf([&] { GridClipFile::write(blocked, QStringLiteral("a")); }),
              ErrNo::PathFileAccess);
+}
+
+void tst_GridClipFile::listKeepsWhatTheBlockCannotShow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CR rows") << QStringLiteral("a\t1\rb\t2\r\t") << 15 << QStringLiteral("a\t1\rb\t2\r\t");
+    QTest::newRow("LF rows") << QStringLiteral("a\t1\nb\t2\n\t") << 15 << QStringLiteral("a\t1\rb\t2\r\t");
+    QTest::newRow("CR LF rows") << QStringLiteral("a\t1\r\nb\t2") << 15 << QStringLiteral("a\t1\rb\t2");
+    QTest::newRow("rows past the block") << QStringLiteral("a\t1\nb\t2\nc\t3\n") << 2 << QStringLiteral("a\t1\rb\t2");
+    QTest::newRow("cells past the block") << QStringLiteral("a\t1\tnote\t\rb\t2") << 15
+                                          << QStringLiteral("a\t1\rb\t2");
+    QTest::newRow("one cell rows") << QStringLiteral("a\rb") << 15 << QStringLiteral("a\rb");
+    QTest::newRow("one row") << QStringLiteral("a\t1") << 1 << QStringLiteral("a\t1");
+}
+
+// What a two-column block shows of a list, and the list written back whole
+// from what the block holds.
+void tst_GridClipFile::listKeepsWhatTheBlockCannotShow()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rows);
+    QFETCH(QString, shown);
+    const GridClipFile::List list = GridClipFile::List::of(text, rows, 2);
+    QCOMPARE(list.shown, shown);
+    QCOMPARE(list.merged(shown), text);
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)

@@ -113,8 +113,8 @@ void tst_FlexGridModel::clipSet_data()
                                         << QStringList{"x|y|c", "z|w|f", "g|h|i"};
     QTest::newRow("selection inside the grid") << QList<int>{1, 1, 2, 2} << "1\t2\r3\t4"
                                                << QStringList{"a|b|c", "d|1|2", "g|3|4"};
-    QTest::newRow("LF is cell text") << QList<int>{0, 0, 1, 0} << "1\r\n2\nx"
-                                     << QStringList{"1|b|c", "\n2\nx|e|f", "g|h|i"};
+    QTest::newRow("LF and CR LF end rows too") << QList<int>{0, 0, 2, 0} << "1\r\n2\nx"
+                                               << QStringList{"1|b|c", "2|e|f", "x|h|i"};
     QTest::newRow("trailing CR empties the next row's first cell") << all << "1\r"
                                                                    << QStringList{"1|b|c", "|e|f", "g|h|i"};
 }
