@@ -462,7 +462,8 @@ void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses()
     QVERIFY(closedUnderItsLoad);
     QVERIFY(!sheetGoneUnderItsLoad);
     QCOMPARE(keys.seen().size(), 1);
-    QVERIFY(keys.seen().first().text.startsWith(QStringLiteral("Error: 75")));
+    // The one message names the file and what the window shows instead.
+    QVERIFY(keys.seen().first().text.contains(QStringLiteral("PPSNumbers.dat\" cannot be read whole")));
     // The load went on without waiting for the mail server.
     QVERIFY2(loadMs < 3000, qPrintable(QString::number(loadMs)));
     QVERIFY(fileBytes(gDataRoot + QStringLiteral("/error.log")).contains("Sub ProcessGrids"));
