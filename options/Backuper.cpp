@@ -247,11 +247,11 @@ QStringList Backuper::selectedFiles(const QString &folder)
             if (name.startsWith(QLatin1Char('~')) || !ApplyFilter(dir + name))
                 continue;
             // A pipe, socket or device the filter takes is named, never opened.
-            const QString refusal = RegularFile::refusal(dir + name);
-            if (refusal.isEmpty())
+            const QString why = RegularFile::why(RegularFile::kindOf(dir + name));
+            if (why.isEmpty())
                 files.append(dir + name);
             else
-                m_refused.append({dir + name, QStringLiteral("Not copied: ") + refusal});
+                m_refused.append({dir + name, QStringLiteral("Not copied: ") + why + QStringLiteral(": ") + dir + name});
         }
     }
     return files;
@@ -274,8 +274,8 @@ QStringList Backuper::selectedOnDrive(const QString &folder)
             continue;
         if (!e.link && e.kind != RegularFile::Kind::Regular) {
             if (ApplyFilter(base + e.relative))
-                m_refused.append({source.path(e.relative),
-                                  QStringLiteral("Not copied: ") + RegularFile::refusal(source.path(e.relative), e.kind)});
+                m_refused.append({source.path(e.relative), QStringLiteral("Not copied: ") + RegularFile::why(e.kind)
+                                                               + QStringLiteral(": ") + source.path(e.relative)});
             continue;
         }
         if (!e.link) {

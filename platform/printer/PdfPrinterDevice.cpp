@@ -1,5 +1,6 @@
 #include "platform/printer/PdfPrinterDevice.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
 
@@ -127,6 +128,9 @@ void PdfPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstP
 {
     m_target = m_filePath.isEmpty() ? askForFile() : m_filePath;
     const QFileInfo target(m_target);
+    // A pipe or folder of that name is refused, not renamed over.
+    if (RegularFile::isSpecial(m_target))
+        cannotWrite(m_target, RegularFile::why(RegularFile::kindOf(m_target)));
     m_partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
     // Qt's PDF writer only says that it could not start; the system says why.
