@@ -1,5 +1,6 @@
 #include "estimate/GridClipFile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -13,6 +14,7 @@ QString read(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.exists())
         return QString();
+    RegularFile::require(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     QByteArray bytes = file.read(qMax<qint64>(0, maxBytes));
