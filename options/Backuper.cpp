@@ -251,7 +251,7 @@ QStringList Backuper::selectedFiles(const QString &folder)
             if (why.isEmpty())
                 files.append(dir + name);
             else
-                m_refused.append({dir + name, QStringLiteral("Not copied: ") + why + QStringLiteral(": ") + dir + name});
+                m_refused.append({dir + name, QStringLiteral("Not copied: %1: %2").arg(why, dir + name)});
         }
     }
     return files;
@@ -274,8 +274,8 @@ QStringList Backuper::selectedOnDrive(const QString &folder)
             continue;
         if (!e.link && e.kind != RegularFile::Kind::Regular) {
             if (ApplyFilter(base + e.relative))
-                m_refused.append({source.path(e.relative), QStringLiteral("Not copied: ") + RegularFile::why(e.kind)
-                                                               + QStringLiteral(": ") + source.path(e.relative)});
+                m_refused.append({source.path(e.relative), QStringLiteral("Not copied: %1: %2")
+                                                               .arg(RegularFile::why(e.kind), source.path(e.relative))});
             continue;
         }
         if (!e.link) {

@@ -244,7 +244,8 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
     if (::fstat(source, &st) != 0)
         return fromErrno(errno, shown);
     if (!S_ISREG(st.st_mode))
-        return failed(ErrNo::PathFileAccess, shown + QStringLiteral(": ") + RegularFile::why(RegularFile::kindOfMode(st.st_mode)));
+        return failed(ErrNo::PathFileAccess,
+                      shown + QStringLiteral(": ") + RegularFile::why(RegularFile::kindOfMode(st.st_mode)));
 
     Outcome out;
     const QString part = parts.join(QLatin1Char('/'));
