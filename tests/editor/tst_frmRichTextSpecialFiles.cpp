@@ -10,6 +10,7 @@
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ModalDriver.h"
 #include "support/SpecialFiles.h"
@@ -30,6 +31,7 @@ private slots:
     void droppedSpecialFileIsRefused();
     void pictureDialogNeverOpensAPipe();
     void libraryThatIsAPipeIsRefused();
+    void saveAsOntoAPipeIsRefused();
 
 private:
     TempFolder m_dir;
@@ -134,6 +136,35 @@ void tst_frmRichTextSpecialFiles::libraryThatIsAPipeIsRefused()
         QCOMPARE(e.description(), pipe + QStringLiteral("\r\nThis is not a regular file, but a named pipe."));
     }
     QCOMPARE(w->myrtf1->Text(), QStringLiteral("Dear Ann"));
+}
+
+// A changed document is saved before a dropped one replaces it: the name
+// typed, with the ".rtf" the writer adds, is a pipe. Refused by name, the
+// drop does not go on, and the document stays.
+void tst_frmRichTextSpecialFiles::saveAsOntoAPipeIsRefused()
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("Letter.rtf"));
+    QVERIFY(SpecialFiles::makeFifo(pipe));
+    const QString dropped = m_dir.filePath(QStringLiteral("Other.rtf"));
+    putFile(dropped, "{\\rtf1 Other}");
+    w->myrtf1->setDataChanged(true);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(m_dir.filePath(QStringLiteral("Letter")))});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    int effect = 1;
+    {
+        StepDeadline deadline("a document saved onto a pipe");
+        emit w->myrtf1->OLEDragDrop(&data, effect, 1, 0, 10, 10);
+    }
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].prompt, pipe + QStringLiteral("\r\nThis is not a regular file, but a named pipe."));
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("File not saved!"));
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Dear Ann"));
+    QVERIFY(w->myrtf1->DataChanged());
+    QCOMPARE(gEditorFileName, QStringLiteral("Untitled"));
+    QVERIFY(SpecialFiles::isFifo(pipe));
 }
 
 QTEST_MAIN(tst_frmRichTextSpecialFiles)
