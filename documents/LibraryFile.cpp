@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "estimate/basRtfRandom.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
@@ -131,8 +132,9 @@ bool fits(const QString &path)
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure)
 {
     QFile file(path);
-    // A file that cannot be opened fails as the box's own load does.
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A file that cannot be opened fails as the box's own load does; so
+    // does a pipe, never opened.
+    if (RegularFile::isSpecial(path) || !file.open(QIODevice::ReadOnly)) {
         box->setFileName(path);
         return true;
     }

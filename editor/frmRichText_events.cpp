@@ -12,6 +12,7 @@
 #include "platform/controls/Frame.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfTextDocument.h"
@@ -131,6 +132,10 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
                 if (untitled ? !SaveFileAs() : !SaveCurrentFile())
                     return;
             }
+        }
+        if (RegularFile::isSpecial(path)) {
+            MsgBox(RegularFile::refusal(path), MsgBoxStyle::vbCritical, QStringLiteral("WordPad Drag/Drop Error"));
+            return;
         }
         if (!FileExists(path)) {
             MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,

@@ -5,6 +5,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
@@ -79,6 +80,11 @@ bool frmRichText::FileSave(QString &FileName)
 {
     if (!FileName.endsWith(QLatin1String(".rtf")))
         FileName += QStringLiteral(".rtf");
+    // The ending added may name a pipe or a folder, which is no read-only file.
+    if (RegularFile::isSpecial(FileName)) {
+        MsgBox(RegularFile::refusal(FileName), MsgBoxStyle::vbCritical, QStringLiteral("File not saved!"));
+        return false;
+    }
     try {
         myrtf1->SaveFile(FileName, 0);
     } catch (const AppError &e) {

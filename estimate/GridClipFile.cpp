@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "platform/controls/FlexGridModel.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -47,6 +48,7 @@ QString read(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!file.exists())
         return QString();
+    RegularFile::require(path);
     if (!file.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     return codepage::toUnicode(file.read(qMax<qint64>(0, maxBytes)));

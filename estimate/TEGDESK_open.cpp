@@ -17,6 +17,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
@@ -96,6 +97,15 @@ bool TEGDESK::FileOpen(const QString &FileName)
     const QString context = QStringLiteral("File Open(Filename): ") + FileName + QStringLiteral("\r\nMinor Version ")
         + QString::number(App::Minor);
     int line = 10;
+    // Reading a named pipe would wait for good: the kind is told, nothing opened.
+    const QString special = RegularFile::why(RegularFile::kindOf(FileName));
+    if (!special.isEmpty()) {
+        LogError(ErrNo::PathFileAccess,
+                 QStringLiteral("The job file \"%1\" cannot be opened: it is %2. The estimate was not changed.")
+                     .arg(FileName, special),
+                 QStringLiteral(" Sub FileOpen"), line);
+        return false;
+    }
     const bool current = basRtfRandom::IsCurrentLayoutFile(FileName);
     BidRecord record;
     OldBidRecord oldRecord;

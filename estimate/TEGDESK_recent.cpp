@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/folders.h"
 #include "platform/files/savefile.h"
@@ -185,12 +186,13 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
         }
     }
     // Only a regular file is handed to the job-file reader, or one it
-    // cannot reach, which it says it cannot read.
+    // cannot reach, which it says it cannot read, or a special file, which
+    // it refuses by name.
     // The settings file's rates come back only when a job replaces this one
     // (the clearing inside the open reads them); a refused open keeps its own.
     // The open moves the entry to the top once it went through; a refused
     // or cancelled one leaves the list as it was.
-    if (!path.isEmpty() && (QFileInfo(path).isFile() || Folders::unreachable(path))) {
+    if (!path.isEmpty() && (QFileInfo(path).isFile() || Folders::unreachable(path) || RegularFile::isSpecial(path))) {
         FileOpen(path);
         return;
     }

@@ -6,6 +6,7 @@
 #include "options/basFlashUsbFunctions.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/drivecopy.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -244,10 +245,14 @@ QStringList Backuper::selectedFiles(const QString &folder)
     for (const QString &dir : runFolders(folder)) {
         for (const QString &name : GetFiles(dir)) {
             // Office's lock and temporary files.
-            if (name.startsWith(QLatin1Char('~')))
+            if (name.startsWith(QLatin1Char('~')) || !ApplyFilter(dir + name))
                 continue;
-            if (ApplyFilter(dir + name))
+            // A pipe, socket or device the filter takes is named, never opened.
+            const QString why = RegularFile::why(RegularFile::kindOf(dir + name));
+            if (why.isEmpty())
                 files.append(dir + name);
+            else
+                m_refused.append({dir + name, QStringLiteral("Not copied: %1: %2").arg(why, dir + name)});
         }
     }
     return files;
@@ -268,6 +273,12 @@ QStringList Backuper::selectedOnDrive(const QString &folder)
         const QString name = e.relative.section(QLatin1Char('/'), -1);
         if (name.startsWith(QLatin1Char('~')))
             continue;
+        if (!e.link && e.kind != RegularFile::Kind::Regular) {
+            if (ApplyFilter(base + e.relative))
+                m_refused.append({source.path(e.relative), QStringLiteral("Not copied: %1: %2")
+                                                               .arg(RegularFile::why(e.kind), source.path(e.relative))});
+            continue;
+        }
         if (!e.link) {
             if (ApplyFilter(base + e.relative))
                 files.append(base + e.relative);

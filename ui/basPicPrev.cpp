@@ -1,6 +1,7 @@
 #include "ui/basPicPrev.h"
 
 #include "platform/controls/screen.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
@@ -157,7 +158,8 @@ void PreviewFile(const QString &path)
 {
     const QFileInfo info(path);
     QTextEdit *box = gPicPreviewTarget;
-    if (!box || !info.exists() || info.isDir())
+    // A pipe is never opened to be shown: the dialog waited on it for good.
+    if (!box || !info.exists() || RegularFile::isSpecial(path))
         return;
     box->setReadOnly(false);
     QFont font = box->font();

@@ -1,4 +1,6 @@
 #include "platform/files/drivecopy.h"
+
+#include "platform/files/RegularFile.h"
 #include "platform/files/leftovers.h"
 
 #include "platform/runtime/AppError.h"
@@ -223,7 +225,8 @@ Writer::~Writer()
 
 Outcome Writer::copy(const QString &relative, const QString &source, Sync sync)
 {
-    Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a named pipe is opened at once and refused below.
+    Fd in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0)
         return fromErrno(errno, source);
     return copy(relative, in.get(), source, sync);
@@ -241,7 +244,8 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
     if (::fstat(source, &st) != 0)
         return fromErrno(errno, shown);
     if (!S_ISREG(st.st_mode))
-        return failed(ErrNo::PathFileAccess, shown + QStringLiteral(": not an ordinary file"));
+        return failed(ErrNo::PathFileAccess,
+                      shown + QStringLiteral(": ") + RegularFile::why(RegularFile::kindOfMode(st.st_mode)));
 
     Outcome out;
     const QString part = parts.join(QLatin1Char('/'));
@@ -398,6 +402,8 @@ QList<Source::Entry> Source::list(bool recursive, Outcome *out)
                     entries.append({prefix + name, false, qint64(st.st_size)});
                 else if (S_ISDIR(st.st_mode) && recursive && !name.startsWith(QLatin1Char('.')))
                     folders.append(name);
+                else if (!S_ISDIR(st.st_mode))
+                    entries.append({prefix + name, false, 0, RegularFile::kindOfMode(st.st_mode)});
             }
             for (const QString &name : std::as_const(folders)) {
                 const int sub = ::openat(::dirfd(stream), encoded(name).constData(),

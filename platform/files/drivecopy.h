@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/RegularFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,10 @@ public:
         QString relative;   // below the folder; empty for the folder itself
         bool link = false;
         qint64 size = 0;
+        // A pipe, socket or device is listed to be named, never opened.
+        RegularFile::Kind kind = RegularFile::Kind::Regular;
     };
-    // The folder's files and links by name, then, when recursive, those of
+    // The folder's files, links and special files by name, then, when recursive, those of
     // each sub-folder level by level (hidden folders are not walked). A
     // linked folder on the way is one link entry. A folder that cannot be
     // read sets *out; a missing top folder lists nothing.

@@ -1,5 +1,6 @@
 #include "platform/files/savefile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/ReplacementFile.h"
 #include "platform/runtime/AppError.h"
 
@@ -66,16 +67,32 @@ bool failed(Failure &failure, int code, const QString &reason = QString())
     return false;
 }
 
+// A pipe, socket, device or folder where a file is to be written is
+// refused before it is opened: opening a pipe waits for a reader.
+bool special(const QString &path, Failure &failure)
+{
+    const QString reason = RegularFile::why(RegularFile::kindOf(path));
+    if (reason.isEmpty())
+        return false;
+    failure.code = EINVAL;
+    failure.reason = reason;
+    return true;
+}
+
 } // namespace
 
 bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure)
 {
+    if (special(path, failure))
+        return false;
     ReplacementFile file(path, roomFor(path));
     return (file.open() && file.write(bytes) && file.commit()) || failed(failure, file.error());
 }
 
 bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes, Failure &failure)
 {
+    if (special(path, failure))
+        return false;
     ReplacementFile file(path, roomFor(path));
     QFile old(file.target());
     errno = 0;
@@ -126,6 +143,8 @@ void saveDocumentOrRaise(const QString &path, const QByteArray &bytes)
 
 bool appendWhole(const QString &path, const QByteArray &bytes, Failure &failure)
 {
+    if (special(path, failure))
+        return false;
     const QByteArray name = QFile::encodeName(path);
     bool created = false;
     int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -1,5 +1,6 @@
 #include "platform/files/textfile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -13,6 +14,7 @@ QString readTextFile(const QString &path)
     QFile f(path);
     if (!f.exists())
         Raise(ErrNo::FileNotFound);
+    RegularFile::require(path);
     if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     return codepage::toUnicode(f.readAll());

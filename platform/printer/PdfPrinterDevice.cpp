@@ -1,5 +1,6 @@
 #include "platform/printer/PdfPrinterDevice.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
 
@@ -127,6 +128,11 @@ void PdfPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstP
 {
     m_target = m_filePath.isEmpty() ? askForFile() : m_filePath;
     const QFileInfo target(m_target);
+    // A pipe, socket or device of that name is refused, not renamed over
+    // (a folder refuses the rename at the end).
+    const RegularFile::Kind kind = RegularFile::kindOf(m_target);
+    if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing && kind != RegularFile::Kind::Folder)
+        cannotWrite(m_target, RegularFile::why(kind));
     m_partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
     // Qt's PDF writer only says that it could not start; the system says why.

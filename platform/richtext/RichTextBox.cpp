@@ -1,3 +1,4 @@
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 
 #include "platform/runtime/AppError.h"
@@ -359,8 +360,9 @@ void RichTextBox::LoadFile(const QString &path, int type)
         Raise(ErrNo::PathNotFound);
     if (!info.exists())
         Raise(ErrNo::FileNotFound);
+    RegularFile::require(path);
     QFile f(path);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     const QByteArray bytes = f.readAll();
     if (type == 0 && rtf::RtfReader::isRtf(bytes))

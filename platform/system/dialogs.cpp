@@ -1,5 +1,6 @@
 #include "platform/system/dialogs.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/NestedWait.h"
@@ -42,6 +43,17 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
     }
 }
 
+// A pipe, socket, device or folder named in a dialog is said so once and
+// never handed on: opening a pipe would wait for good.
+bool refused(const QString &path, const QString &title)
+{
+    const QString message = RegularFile::refusal(path);
+    if (message.isEmpty())
+        return false;
+    MsgBox(message, MsgBoxStyle::vbExclamation, title);
+    return true;
+}
+
 // Qt's open dialog takes a file it may not reach (a folder on the way
 // that may not be searched) for a missing one, and says "File not found";
 // this one says it cannot be read, and why.
@@ -58,6 +70,10 @@ public:
                    MsgBoxStyle::vbExclamation, windowTitle());
             return;
         }
+        // A folder typed here is opened by the dialog itself.
+        if (files.size() == 1 && RegularFile::kindOf(files.first()) != RegularFile::Kind::Folder
+            && refused(files.first(), windowTitle()))
+            return;
         QFileDialog::accept();
     }
 };
@@ -179,15 +195,21 @@ std::optional<FileAnswer> getFile(const FileRequest &request)
 {
     if (!g_script)
         return showFileDialog(request);
-    const Answer a = g_script->next({Kind::File, request, {}, {}, {}});
-    for (const QString &path : a.selections)
-        if (request.selectionChanged)
-            request.selectionChanged(path);
-    if (request.closed)
-        request.closed();
-    if (!a.accepted)
-        return std::nullopt;
-    return FileAnswer{a.path, a.filterIndex};
+    // A refused name leaves the dialog open for the next answer, as the
+    // real one does.
+    for (bool first = true;; first = false) {
+        const Answer a = first ? g_script->next({Kind::File, request, {}, {}, {}}) : g_script->again();
+        for (const QString &path : a.selections)
+            if (request.selectionChanged)
+                request.selectionChanged(path);
+        if (a.accepted && refused(a.path, request.title))
+            continue;
+        if (request.closed)
+            request.closed();
+        if (!a.accepted)
+            return std::nullopt;
+        return FileAnswer{a.path, a.filterIndex};
+    }
 }
 
 std::optional<QColor> chooseColor(const ColorRequest &request)
@@ -316,6 +338,11 @@ ScriptedDialogs::~ScriptedDialogs()
 Answer ScriptedDialogs::next(Asked asked)
 {
     m_asked.append(std::move(asked));
+    return m_answers.isEmpty() ? Answer::cancel() : m_answers.takeFirst();
+}
+
+Answer ScriptedDialogs::again()
+{
     return m_answers.isEmpty() ? Answer::cancel() : m_answers.takeFirst();
 }
 

@@ -133,6 +133,8 @@ public:
     const QList<Asked> &asked() const { return m_asked; }
     void push(const Answer &answer) { m_answers.append(answer); }
     Answer next(Asked asked);
+    // The next answer to the dialog still open, after a name it refused.
+    Answer again();
 
 private:
     QList<Answer> m_answers;

@@ -1,0 +1,106 @@
+// A named pipe, socket or device chosen to be attached to an e-mail: it
+// was dropped without a word (a pipe, when opened to be sent, waited for
+// good). The choice is now refused by name, the dialog stays open for
+// another, and the attachments are what the user chose after it.
+#include "app/globals.h"
+#include "mail/frmMain.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/system/SecretStore.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/AddressBookFolder.h"
+#include "support/ModalDriver.h"
+#include "support/SpecialFiles.h"
+#include "support/TempFiles.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QtTest>
+
+class tst_frmMainSpecialFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void specialAttachmentIsRefused_data();
+    void specialAttachmentIsRefused();
+
+private:
+    TempFolder m_dir;
+    std::unique_ptr<SecretStore::Fake> m_keyring;
+};
+
+void tst_frmMainSpecialFiles::init()
+{
+    QVERIFY(m_dir.reset());
+    useAddressBookFolder(m_dir.path());
+    gDocumentType.clear();
+    gEmailCallingForm = QStringLiteral("Tegdesk");
+    m_keyring = std::make_unique<SecretStore::Fake>();
+}
+
+void tst_frmMainSpecialFiles::cleanup()
+{
+    Forms::unloadAll();
+    m_keyring.reset();
+}
+
+void tst_frmMainSpecialFiles::specialAttachmentIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("realDialog"); // else answered from a script
+    QTest::addColumn<QString>("told");
+    QTest::newRow("pipe, typed") << "pipe" << true << "a named pipe";
+    QTest::newRow("socket, typed") << "socket" << true << "a socket";
+    QTest::newRow("device, typed") << "device" << true << "a device";
+    QTest::newRow("pipe, scripted") << "pipe" << false << "a named pipe";
+    QTest::newRow("folder, scripted") << "folder" << false << "a folder";
+}
+
+void tst_frmMainSpecialFiles::specialAttachmentIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, realDialog);
+    QFETCH(QString, told);
+    const QString special = SpecialFiles::make(kind, m_dir.filePath(QStringLiteral("Proposal.rtf")));
+    QVERIFY(!special.isEmpty());
+    const QString letter = m_dir.filePath(QStringLiteral("Letter.rtf"));
+    putFile(letter, "{\\rtf1 Hi}");
+    frmMain *w = frmMain::Load();
+    QVERIFY(w);
+    w->show();
+    ScriptedMessageBoxes boxes;
+    std::unique_ptr<Dialogs::ScriptedDialogs> script;
+    bool stayedOpen = false;
+    if (realDialog) {
+        whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(special);
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+            dialog->reject();
+        });
+    } else {
+        script = std::make_unique<Dialogs::ScriptedDialogs>(
+            QList<Dialogs::Answer>{Dialogs::Answer::file(special), Dialogs::Answer::file(letter)});
+        stayedOpen = true;
+    }
+    {
+        StepDeadline deadline("attaching a special file");
+        QTest::mouseClick(w->cmdBrowse, Qt::LeftButton);
+    }
+    QVERIFY(stayedOpen);
+    if (script)
+        QCOMPARE(script->asked().size(), 1);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, special + QStringLiteral("\r\nThis is not a regular file, but ") + told + '.');
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Select a File to attach"));
+    // Cancelled after the refusal, or the letter chosen next.
+    QCOMPARE(w->txtAttach->Text(), realDialog ? QString() : QStringLiteral("Letter.rtf; "));
+}
+
+QTEST_MAIN(tst_frmMainSpecialFiles)
+#include "tst_frmMainSpecialFiles.moc"

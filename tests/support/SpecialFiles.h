@@ -1,0 +1,103 @@
+#pragma once
+
+// Files that are not regular files, made where a test needs a user to name
+// one: a named pipe, a socket, a folder, and the null device. Opening the
+// pipe waits for a writer that never comes, so the step that may open it
+// runs under a StepDeadline: on code that opens it the test ends failed
+// and says which step hung, instead of hanging.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace SpecialFiles {
+
+inline bool makeFifo(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+// The socket's file stays once the socket is closed.
+inline bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+inline QString device() { return QStringLiteral("/dev/null"); }
+
+// Makes the kind named ("pipe", "socket", "folder") at path; "device" is
+// the null device wherever path says. The path the user then names.
+inline QString make(const QString &kind, const QString &path)
+{
+    if (kind == QLatin1String("device"))
+        return device();
+    const bool made = kind == QLatin1String("pipe")     ? makeFifo(path)
+                      : kind == QLatin1String("socket") ? makeSocket(path)
+                                                        : QDir().mkpath(path);
+    return made ? path : QString();
+}
+
+inline bool isFifo(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace SpecialFiles
+
+// Ends the test program, failed, when the step it guards is still running
+// after the time given.
+class StepDeadline {
+public:
+    explicit StepDeadline(const char *step, int milliseconds = 20000)
+        : m_watch([this, step, milliseconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_over; }))
+                  return;
+              std::fprintf(stderr, "FAIL!  %s: still waiting after %d ms\n", step, milliseconds);
+              std::fflush(stderr);
+              std::_Exit(1);
+          })
+    {
+    }
+    ~StepDeadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_watch.join();
+    }
+    StepDeadline(const StepDeadline &) = delete;
+    StepDeadline &operator=(const StepDeadline &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_watch;
+};
