@@ -9,6 +9,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "support/ActiveWindow.h"
+#include "support/AddressBookWindow.h"
 #include "support/FreshRun.h"
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
@@ -87,23 +88,12 @@ QByteArray recordBytes(const QByteArray &file, int n)
 
 QStringList rows(const frmPhone *w)
 {
-    QStringList out;
-    for (int i = 0; i < w->lstEmployee->ListCount(); ++i)
-        out << w->lstEmployee->List(i);
-    return out;
+    return addressBookRows(w);
 }
 
-// The estimate's address-book button, clicked.
 frmPhone *openFromEstimate()
 {
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!desk->isVisible())
-        desk->Show();
-    QTest::mouseClick(desk->cmdToolBar[5], Qt::LeftButton);
-    auto *w = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")));
-    if (w && !QTest::qWaitForWindowExposed(w))
-        return nullptr;
-    return w;
+    return openAddressBookFromEstimate();
 }
 
 OptionButton *optionOf(frmPhone *w, int view)

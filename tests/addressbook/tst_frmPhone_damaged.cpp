@@ -9,6 +9,7 @@
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/AddressBookWindow.h"
 #include "support/FreshRun.h"
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
@@ -59,23 +60,12 @@ QString customers()
 
 QStringList rows(const frmPhone *w)
 {
-    QStringList out;
-    for (int i = 0; i < w->lstEmployee->ListCount(); ++i)
-        out << w->lstEmployee->List(i);
-    return out;
+    return addressBookRows(w);
 }
 
-// The estimate's address-book button, clicked.
 frmPhone *openFromEstimate()
 {
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    if (!desk->isVisible())
-        desk->Show();
-    QTest::mouseClick(desk->cmdToolBar[5], Qt::LeftButton);
-    auto *w = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")));
-    if (w && !QTest::qWaitForWindowExposed(w))
-        return nullptr;
-    return w;
+    return openAddressBookFromEstimate();
 }
 
 void closeByExit(frmPhone *w)
