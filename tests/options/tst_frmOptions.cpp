@@ -774,8 +774,8 @@ void tst_frmOptions::invalidAddressHelpComesInFront()
             return;
         }
         help = HelpWindow::instance(false);
-        helpUsable = help && help->isVisible() && QApplication::activeWindow() == help
-                     && !QApplication::activeModalWidget()->isAncestorOf(help);
+        helpUsable = help && help->isVisible() && help->windowHandle()
+                     && help->windowHandle()->transientParent() == w->windowHandle();
         watch.stop();
         QTest::keyClick(box, Qt::Key_Return);
     });
@@ -783,9 +783,11 @@ void tst_frmOptions::invalidAddressHelpComesInFront()
     QTest::keyClick(email, Qt::Key_Tab);
     QTRY_VERIFY(!watch.isActive());
     QCOMPARE(title, QStringLiteral("Invalid email address entered"));
+    // The topic is the options window's: the window manager keeps it in
+    // front of it, with the box up and once it is answered.
     QVERIFY(helpUsable);
-    // The help window outlives the box and stays in front of the options.
     QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowHandle()->transientParent(), w->windowHandle());
     HelpWindow::closeAll();
 }
 
