@@ -777,7 +777,8 @@ void tst_frmOptions::invalidAddressHelpComesInFront()
         helpUsable = help && help->isVisible() && help->windowHandle()
                      && help->windowHandle()->transientParent() == w->windowHandle();
         watch.stop();
-        QTest::keyClick(box, Qt::Key_Return);
+        // Help has the focus now, and Return would press it again.
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     watch.start();
     QTest::keyClick(email, Qt::Key_Tab);
