@@ -346,8 +346,30 @@ void frmDetailCost::roomForMaterialRows()
     const int gap = twipsToPixels(60);
     cmdAddToMaterialList->move(cmdTransfer->x(), cmdTransfer->geometry().bottom() + 1 + 2 * gap);
     cmdClearRightGrid->move(cmdTransfer->x(), cmdAddToMaterialList->geometry().bottom() + 1 + gap);
-    const int footTop = std::min({lblJobCostTotal->y(), PicSubContract->y(), PicLabor->y()});
-    g->resize(g->width(), std::min(g->height() + shortBy, footTop - gap - g->y()));
+    int footTop = std::min({lblJobCostTotal->y(), PicSubContract->y(), PicLabor->y()});
+    const int room = footTop - gap - g->y() - g->height();
+    g->resize(g->width(), g->height() + std::clamp(room, 0, shortBy));
+    shortBy -= std::clamp(room, 0, shortBy);
+    if (shortBy <= 0)
+        return;
+    // Then the band beside the price list's buttons: the material list and
+    // its caption rise into it.
+    const int up = std::clamp(lblMaterialDetailCost->y() - PicButtons->y(), 0, shortBy);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblMaterialDetailCost, PicDetailCostUpDown, RightGrid})
+        w->move(w->x(), w->y() - up);
+    g->resize(g->width(), g->height() + up);
+    shortBy -= up;
+    if (shortBy <= 0)
+        return;
+    // Last, the foot lists close up to the window's bottom edge, a pixel
+    // clear of it and of the list above them.
+    const int last = std::clamp(client - 1 - lowest - down, 0, shortBy + gap);
+    for (QWidget *w : below)
+        if (w != cmdAddToMaterialList && w != cmdClearRightGrid)
+            w->move(w->x(), w->y() + last);
+    LeftGrid->resize(LeftGrid->width(), LeftGrid->height() + last);
+    footTop += last;
+    g->resize(g->width(), std::min(g->height() + shortBy, footTop - 1 - g->y()));
 }
 
 void frmDetailCost::AdjustLaborGridHeight()

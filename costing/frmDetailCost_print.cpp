@@ -293,7 +293,14 @@ void frmDetailCost::PrintPriceList()
     {
         const CostingPrint::WindowPlaces places(this, printOnlyControls());
         cmdClearRightGrid->hide();
-        showAllMaterials();
+        // The whole list as the file holds it: lines moved to the job left
+        // only the shown grid, not the price list.
+        if (!showAllMaterials() && CboTemplates->ListIndex() >= 0
+            && CboTemplates->ListIndex() == CboTemplates->findText(PriceListSections::kAllMaterials, Qt::MatchExactly)) {
+            mSwitchingView = true;
+            ClickLeftGrid();
+            mSwitchingView = false;
+        }
         ArrangeControlsForPriceListPrinting();
         // The page shows the list, not the window's arrows.
         for (QWidget *w : std::initializer_list<QWidget *>{PicPriceListUpDown, PicDetailCostUpDown, PicLaborUpDown,

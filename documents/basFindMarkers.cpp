@@ -67,8 +67,9 @@ QList<Marker> MarkerValues(const TEGDESK &d)
     const Marker jobCity{QStringLiteral("#jobcity"), byCompany ? d.txtJobCity->Text() : cityLine};
     const Marker planLot{QStringLiteral("#planlotnumber"),
                          atLeastThree(d.txtPlanNumber->Text() + u' ' + d.txtLotNumber->Text())};
-    const Marker price{QStringLiteral("#price"),
-                       !byCompany && gDocumentType == QLatin1String("Invoice") ? invoice : proposal};
+    // An invoice bills its own amount however the job is filed; the others
+    // quote the proposal's (a change order's own amount is #changeprice).
+    const Marker price{QStringLiteral("#price"), gDocumentType == QLatin1String("Invoice") ? invoice : proposal};
     const Marker changePrice{QStringLiteral("#changeprice"), changeOrder};
     const Marker newprice{QStringLiteral("#newprice"), newPrice(proposal, changeOrder)};
     const Marker phones[] = {{QStringLiteral("#hphone"), d.txtphone->Text()},

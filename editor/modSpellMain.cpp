@@ -53,8 +53,15 @@ bool lacksLastLineBreak(const QString &path)
     return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
 }
 
-void indexLine(clsWordTree &index, const QString &line)
+void indexLine(clsWordTree &index, QString line)
 {
+    // Lists written by earlier versions end in NUL bytes, with words added
+    // after them: the NULs are no part of any word.
+    if (line.contains(QChar(u'\0'))) {
+        line.remove(QChar(u'\0'));
+        if (line.isEmpty())
+            return;
+    }
     index.Add(SoundCode(line), line);
 }
 } // namespace
@@ -147,8 +154,8 @@ void AppendAddedWords(const QString &path)
         return;
     if (!gAddedWords.isEmpty()) {
         QByteArray bytes;
-        // The shipped list ends in NUL bytes and a user's list may lack its
-        // last CR LF: the first word must not join that line.
+        // A list of an earlier version ends in NUL bytes and a user's list
+        // may lack its last CR LF: the first word must not join that line.
         if (lacksLastLineBreak(path))
             bytes = "\r\n";
         for (const QString &w : std::as_const(gAddedWords))

@@ -777,6 +777,7 @@ private:
     void fitQuickColumns();
     // The pitch box and the pricing frame stand under the recap while it shows.
     void placePricingRow();
+    void roomForMainRecap();
     void setFormSize(int widthTwips, int heightTwips);
     void placeNotice();
     void spreadCustomerBlock(int step);

@@ -270,8 +270,26 @@ void TEGDESK::fitMainRecapGrid()
           std::max(Height(PicGridMainRecap), Top(g) + Height(g) + 30));
 }
 
+// The recap and the pricing row under it end inside a short window: the
+// job-cost grid above them gives up rows and scrolls, keeping a few in view.
+void TEGDESK::roomForMainRecap()
+{
+    const int client = formHeight() - menuBarTwips();
+    const int over = Top(PicGridMainRecap) + Height(PicGridMainRecap) + 45 + Height(fraPricing) + 30 - client;
+    const int least = Grid->RowHeight(0) + 4 * Grid->RowHeight(1) + 2 * Screen::toTwips(Grid->frameWidth());
+    const int cut = std::min(over, Height(Grid) - least);
+    if (cut <= 0)
+        return;
+    place(Grid, Left(Grid), Top(Grid), Width(Grid), Height(Grid) - cut);
+    place(Picture2, Left(Picture2), Top(Picture2), Width(Picture2), Height(Picture2) - cut);
+    place(PicGridMainRecap, Left(PicGridMainRecap), Top(PicGridMainRecap) - cut, Width(PicGridMainRecap),
+          Height(PicGridMainRecap));
+}
+
 void TEGDESK::placePricingRow()
 {
+    if (!PicGridMainRecap->isHidden())
+        roomForMainRecap();
     // Their designed tops; the recap, when shown, pushes them below itself.
     const int designTop = 7020;
     const int top = !PicGridMainRecap->isHidden() ? Top(PicGridMainRecap) + Height(PicGridMainRecap) + 45 : designTop;

@@ -316,8 +316,17 @@ bool TEGDESK::refuseLongList(const QString &entry)
     } else {
         saved = MeasurementTable::linealText(listItems() << entry);
     }
-    if (saved.size() <= MeasurementTable::SavedTextLimit)
+    // The refused entry stays typed, so every focus change (the box's own
+    // included) commits it again: the box is said once for that entry.
+    static QString refused;
+    if (saved.size() <= MeasurementTable::SavedTextLimit) {
+        refused.clear();
         return false;
+    }
+    const QString attempt = QString::number(mMeasureMode) + u'|' + saved;
+    if (attempt == refused)
+        return true;
+    refused = attempt;
     MsgBox(QStringLiteral("This list is full: a job file keeps 75 characters of each measurement list."),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
     return true;

@@ -207,7 +207,8 @@ void TEGDESK::SetPitch(int index)
             setForeColor(lblJobCostPitch, QColor(0, 0, 0));
             for (int r : {1, 2, 4, 6})
                 GridRecap->setTextMatrix(r, 2, QString());
-            lblPitch->setCaption(QString());
+            // The recap's title says what unticking says, however it was reached.
+            lblPitch->setCaption(QStringLiteral("No Pitch"));
         }
     } else if (index == 99) {
         mpitchamount = Currency();

@@ -41,7 +41,9 @@ def main():
     body = sorted(words, key=lambda w: (w.replace("-", "").lower(), w))
     text = "".join(line + "\r\n" for line in HEAD + body)
     with open(output, "wb") as f:
-        f.write(text.encode("cp1252") + b"\0\0\0")
+        # Every line ends in CR LF and nothing follows the last one, so words
+        # added later start a line of their own.
+        f.write(text.encode("cp1252"))
 
 
 if __name__ == "__main__":

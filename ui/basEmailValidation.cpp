@@ -11,7 +11,7 @@ bool isAtext(QChar c)
     return c.isLetterOrNumber() || QStringLiteral("!#$%&'*+/=?^_`{|}~-").contains(c);
 }
 
-// Parts separated by single dots, none empty.
+// Atoms separated by single dots, none empty.
 bool isDotAtom(const QString &text, bool (*allowed)(const QString &))
 {
     if (text.isEmpty())

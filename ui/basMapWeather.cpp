@@ -5,6 +5,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
 
 #include <QLineEdit>
@@ -186,19 +187,30 @@ QString MapCaption(const JobAddress &job)
     return "Open " + gMapProvider + (customer ? " online map" : " online maps");
 }
 
+void ShowInBrowser(const QUrl &url, const QString &what)
+{
+    if (Shell::openUrl(url))
+        return;
+    // A click that shows nothing would leave the user clicking again.
+    MsgBox(QStringLiteral("No web browser could be opened to show the ") + what
+               + QStringLiteral(".\r\nOpen this address in your web browser:\r\n")
+               + url.toString(QUrl::FullyEncoded),
+           MsgBoxStyle::vbExclamation, QStringLiteral("No web browser"));
+}
+
 void OpenWeatherForecast() { OpenWeatherForecast(currentJobAddress()); }
-void OpenWeatherForecast(const JobAddress &job) { Shell::openUrl(WeatherAddress(job)); }
+void OpenWeatherForecast(const JobAddress &job) { ShowInBrowser(WeatherAddress(job), QStringLiteral("weather report")); }
 void OpenMap() { OpenMap(currentJobAddress()); }
-void OpenMap(const JobAddress &job) { Shell::openUrl(MapAddress(job)); }
+void OpenMap(const JobAddress &job) { ShowInBrowser(MapAddress(job), QStringLiteral("map")); }
 
 void OpenCityMap()
 {
     const QUrl url = CityMapAddress();
     if (!url.isEmpty())
-        Shell::openUrl(url);
+        ShowInBrowser(url, QStringLiteral("map"));
 }
 
-void OpenContactMap(const ContactAddress &contact) { Shell::openUrl(ContactMapAddress(contact)); }
+void OpenContactMap(const ContactAddress &contact) { ShowInBrowser(ContactMapAddress(contact), QStringLiteral("map")); }
 
 void SetToolBarMapCaptions() { SetToolBarMapCaptions(currentJobAddress()); }
 

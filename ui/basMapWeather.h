@@ -39,6 +39,9 @@ QUrl ContactMapAddress(const ContactAddress &contact);
 // mode other than 0 and 1.
 QString MapCaption(const JobAddress &job);
 
+// Opens url in the desktop's web browser; when none opens, a box says so
+// and gives the address. what names the page ("map").
+void ShowInBrowser(const QUrl &url, const QString &what);
 void OpenWeatherForecast();
 void OpenWeatherForecast(const JobAddress &job);
 void OpenMap();

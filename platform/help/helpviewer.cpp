@@ -4,6 +4,7 @@
 #include "platform/help/helppopup.h"
 #include "platform/system/msgbox.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QWindow>
 
@@ -174,7 +175,12 @@ quint32 HelpViewer::HtmlHelp(QWidget *owner, const std::optional<QString> &file,
 void HelpViewer::OpenBoxHelpHere()
 {
     setMsgBoxHelpOpener([](const QString &file, int context) {
-        HtmlHelp(nullptr, file, HelpCommand::HelpContext, quint32(context));
+        // The topic belongs to the window the box speaks for: the window
+        // manager keeps it in front of that window, also once the box is
+        // answered and the window has the focus again.
+        QWidget *box = QApplication::activeModalWidget();
+        QWidget *owner = box && box->parentWidget() ? box->parentWidget()->window() : box;
+        HtmlHelp(owner, file, HelpCommand::HelpContext, quint32(context));
     });
 }
 

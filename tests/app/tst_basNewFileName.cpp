@@ -64,8 +64,10 @@ void tst_basNewFileName::pricePerSquareDefaultHoldsSixSegments()
 void tst_basNewFileName::dictionaryKeepsItsFormat()
 {
     const QByteArray bytes = basNewFileName::ResourceBytes(114);
-    QVERIFY(bytes.endsWith(QByteArray("\r\n\0\0\0", 5)));
-    const QList<QByteArray> lines = bytes.chopped(4).split('\n');
+    // Every line ends in CR LF and nothing follows the last one.
+    QVERIFY(bytes.endsWith("\r\n"));
+    QVERIFY(!bytes.contains('\0'));
+    const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     const QList<QByteArray> head{"", "'", "-", "--", "#15lb", "#30lb", "#address", "#citystatezip",
                                  "#date", "#date2", "#jobaddress", "#jobcity", "#name",
                                  "#paragraph_marker", "#planlotnumber", "#price", "&", "/", "+", "3D"};

@@ -979,6 +979,8 @@ void tst_frmDetailCost_frame::freshMaterialListShowsEveryRow_data()
     QTest::newRow("1366x768") << QSize(1366, 768) << false;
     QTest::newRow("1024x680") << QSize(1024, 680) << true;
     QTest::newRow("1024x670") << QSize(1024, 670) << true;
+    // 1366x768 at a 1.25 scale, in device-independent pixels.
+    QTest::newRow("1366x768 at 1.25") << QSize(1093, 614) << true;
 }
 
 // A fresh window opened by its key on screens that hold it shorter and

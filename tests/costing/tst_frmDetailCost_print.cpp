@@ -1,5 +1,6 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
+#include "costing/PriceListSections.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -17,8 +18,10 @@
 #include "platform/system/dialogs.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "DetailCostLists.h"
 #include "support/AppFolder.h"
 #include "support/MenuClicks.h"
+#include "support/PdfText.h"
 #include "support/TempFiles.h"
 #include "support/WindowPicture.h"
 
@@ -97,6 +100,8 @@ private slots:
     void priceListHoldsEveryLineAndComesBack();
     void priceListAtTheColumnBreakPrints_data();
     void priceListAtTheColumnBreakPrints();
+    void priceListAfterMovesPrintsTheWholeList_data();
+    void priceListAfterMovesPrintsTheWholeList();
     void noPrinterChangesNothing();
     void pdfFileChoiceCancelledIsQuiet();
     void failedPrintIsReportedAndRestores();
@@ -346,6 +351,68 @@ void tst_frmDetailCost_print::priceListAtTheColumnBreakPrints()
         QCOMPARE(w->PrintGrid->TextMatrix(1, 1), QStringLiteral("Shingle %1").arg(items - 5));
     QCOMPARE(windowPlaces(), before);
     QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
+}
+
+void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList_data()
+{
+    QTest::addColumn<int>("moved");
+    QTest::newRow("six moved") << 6;
+    QTest::newRow("every line moved") << 62;
+}
+
+// "All Materials" with lines moved to the job by ">": Print Price List
+// prints the 62 lines of the price list, the same page as when it is
+// started from another list, and the window keeps its moves.
+void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList()
+{
+    QFETCH(int, moved);
+    frmDetailCost *w = open();
+    QStringList lines;
+    m_device->setPictureObserver([&](const QImage &) {
+        lines.clear();
+        for (int r = 1; r < w->LeftGrid->Rows(); ++r)
+            lines << w->LeftGrid->TextMatrix(r, 1);
+        if (w->PrintGrid->isVisible())
+            for (int r = 1; r < w->PrintGrid->Rows(); ++r)
+                lines << w->PrintGrid->TextMatrix(r, 1);
+        lines.removeAll(QString());
+    });
+    const auto printToPdf = [&](const QString &name) {
+        const QString pdf = m_dir.filePath(name);
+        auto recorder = m_device;
+        Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+        ScriptedMessageBoxes boxes;
+        const bool chosen = clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList");
+        Printers::setDevice(recorder);
+        return chosen && boxes.asked().isEmpty() ? pdfPage(pdf, 1, 72) : QImage();
+    };
+    DetailCostLists::pickPriceList(w, QStringLiteral("Felts"));
+    QCoreApplication::processEvents();
+    // The observer sees the page of a recording printer; print once there
+    // for the lines, once to PDF for the page.
+    QVERIFY(clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList"));
+    const QStringList whole = lines;
+    QCOMPARE(whole.size(), 62);
+    const QImage fromFelts = printToPdf(QStringLiteral("felts.pdf"));
+    QVERIFY(!fromFelts.isNull());
+
+    DetailCostLists::pickPriceList(w, PriceListSections::kAllMaterials);
+    // A click on a line's left edge moves it; ">" then moves the line that
+    // took its place.
+    clickCell(w->LeftGrid, 1, 0);
+    for (int k = 2; k <= moved; ++k)
+        QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 62 ? 0 : 62 - moved);
+    lines.clear();
+    QVERIFY(clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList"));
+    QCOMPARE(lines, whole);
+    const QImage fromAll = printToPdf(QStringLiteral("all.pdf"));
+    QVERIFY(!fromAll.isNull());
+    QVERIFY(fromAll == fromFelts);
+    // The moves stay: the list shows what is left, the job what was moved.
+    QCOMPARE(w->CboTemplates->Text(), PriceListSections::kAllMaterials);
+    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 62 ? 0 : 62 - moved);
+    QCOMPARE(w->RightGrid->TextMatrix(moved, 2).isEmpty(), false);
 }
 
 void tst_frmDetailCost_print::noPrinterChangesNothing()

@@ -377,7 +377,7 @@ void tst_frmNewPricePerSq::job1PricesTaxTearOffAndTwoLayers()
     QCOMPARE(t->TextMatrix(10, 4), QStringLiteral("$4,790"));
     press(w, Qt::Key_S, Qt::ControlModifier);
 
-    // The file as the Parts compose it: four grids as shipped, the material
+    // The file as the worksheet writes it: four grids as shipped, the material
     // and total-price grids with Job 1's figures.
     QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
     texts[2] = joinRows({"\t\t6\t3\t4\t5\t6\t2\t2\t9",

@@ -6,11 +6,17 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
+#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/MenuClicks.h"
+#include "support/PdfText.h"
 #include "support/ScreenFit.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
@@ -60,6 +66,8 @@ private slots:
     void proposalMadeFilledAndStored();
     void writerFrameStaysOnTheWorkArea_data();
     void writerFrameStaysOnTheWorkArea();
+    void printedDocumentBillsItsOwnAmount_data();
+    void printedDocumentBillsItsOwnAmount();
 
 private:
     TEGDESK *open();
@@ -553,6 +561,67 @@ void tst_TEGDESK_make::writerFrameStaysOnTheWorkArea()
     // The document ends above the window's bottom edge, clear of the notice strip's row.
     const QRect box(writer->myrtf1->mapTo(writer, QPoint(0, 0)), writer->myrtf1->size());
     QVERIFY2(box.bottom() < writer->height(), qPrintable(QStringLiteral("box ends at %1 in %2").arg(box.bottom()).arg(writer->height())));
+}
+
+void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount_data()
+{
+    QTest::addColumn<bool>("byCompany");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("printed");
+    const QStringList invoice{"Amount due: $5,300.00"};
+    const QStringList proposal{"for the sum of: $5,000.00"};
+    const QStringList changeOrder{"Original contract amount: $5,000.00", "Amount of this change order: $300.00",
+                                  "New contract amount: $5,300.00"};
+    QTest::newRow("invoice, filed by company") << true << 3 << invoice;
+    QTest::newRow("invoice, filed by last name") << false << 3 << invoice;
+    QTest::newRow("proposal, filed by company") << true << 1 << proposal;
+    QTest::newRow("change order, filed by company") << true << 2 << changeOrder;
+    QTest::newRow("change order, filed by last name") << false << 2 << changeOrder;
+}
+
+// Amounts typed in the Document Manager, the document made by its
+// Create/See cell and printed to PDF from the writer's File menu: what
+// reaches paper is the document's own amount, however the job is filed.
+void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount()
+{
+    QFETCH(bool, byCompany);
+    QFETCH(int, row);
+    QFETCH(QStringList, printed);
+    TEGDESK *desk = open();
+    QTest::mouseClick(byCompany ? desk->optCompany : desk->optLastName, Qt::LeftButton);
+    QCOMPARE(gSaveByMode, qint16(byCompany ? 0 : 1));
+    const QList<QPair<TextBox *, QString>> typed{
+        {desk->txtFname, "Dana"},     {desk->txtLname, "Whitfield"},       {desk->txtCompany, "Whitfield Property Group"},
+        {desk->txtAddress, "418 Alder Lane"}, {desk->txtJobAddress, "22 Canyon Rd"}};
+    for (const auto &[box, text] : typed)
+        QTest::keyClicks(box, text);
+    desk->Grid->setTextMatrix(13, 2, QStringLiteral("$5,000.00"));
+    QTest::keyClick(desk, Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(desk->PicCreateDocuments->isVisible());
+    for (const auto &[r, amount] : {std::pair{1, "5000"}, std::pair{2, "300"}}) {
+        clickCell(desk->DocGrid, r, 1);
+        QTest::keyClicks(desk->txtDocGrid, QLatin1String(amount));
+        QTest::keyClick(desk->txtDocGrid, Qt::Key_Return);
+    }
+    clickCell(desk->DocGrid, 3, 0);
+    QCOMPARE(desk->DocGrid->TextMatrix(3, 1), QStringLiteral("$5,300.00"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    ScriptedPrompts prompts;
+    clickCell(desk->DocGrid, row, 4);
+    frmRichText *writer = Forms::get<frmRichText>();
+    QVERIFY(made(desk, row));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    const bool chosen = clickMenu(writer, writer->menuBar()->actions().at(0)->menu(),
+                                    writer->findChild<QAction *>(QStringLiteral("xxxmnuPrint")));
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
+    QVERIFY(chosen);
+    const PdfReadBack back = pdfText(pdf);
+    QVERIFY2(back.ran && back.errors.isEmpty(), qPrintable(back.errors));
+    const QStringList missing = missingFrom(back.text, printed);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'|') + QStringLiteral("\n") + back.text));
 }
 
 QTEST_MAIN(tst_TEGDESK_make)

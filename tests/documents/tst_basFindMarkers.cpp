@@ -158,10 +158,12 @@ void tst_basFindMarkers::values_data()
     QTest::newRow("company: job city") << 0 << proposal << QStringList{} << "#jobcity" << "Ashland";
     QTest::newRow("company: name") << 0 << proposal << QStringList{} << "#Name" << "Whitfield Property Group";
     QTest::newRow("date2 is the date") << 0 << proposal << QStringList{} << "#date2" << "3/7/2025";
-    QTest::newRow("invoice by company takes the proposal's price") << 0 << invoice << QStringList{} << "#price"
-                                                                    << "$12,480.00";
+    QTest::newRow("invoice by company takes its own") << 0 << invoice << QStringList{} << "#price" << "$500.00";
     QTest::newRow("invoice by last name takes its own") << 1 << invoice << QStringList{} << "#price" << "$500.00";
     QTest::newRow("proposal by last name") << 1 << proposal << QStringList{} << "#price" << "$12,480.00";
+    QTest::newRow("proposal by company") << 0 << proposal << QStringList{} << "#price" << "$12,480.00";
+    QTest::newRow("change order by company quotes the proposal") << 0 << QStringLiteral("Change Order")
+                                                                 << QStringList{} << "#price" << "$12,480.00";
     QTest::newRow("change price") << 1 << proposal << QStringList{} << "#changeprice" << "$1,150.50";
     QTest::newRow("new price") << 1 << proposal << QStringList{"row1", "1000", "row2", "250"} << "#newprice"
                                << "$1,250.00";

@@ -22,6 +22,8 @@ private slots:
     void appendGolden();
     void appendKeepsWordsWhenTheFileCannotOpen();
     void shippedListLoadsQuickly();
+    void shippedListTakesAddedWordsOnNewLines();
+    void oldListsWithNulsStayReadable();
     void overlongLinesAreSkipped_data();
     void overlongLinesAreSkipped();
     void oneHugeLineLoadsInLinearTime();
@@ -176,6 +178,45 @@ void tst_modSpellMain::shippedListLoadsQuickly()
     QVERIFY(bucket("#price").contains("#price"));
     QVERIFY(bucket("don't").contains("don't"));
     QVERIFY(!bucket("roofs").isEmpty());
+}
+
+// The made list: its head as the spell checker expects it, every line ended
+// by CR LF and nothing after the last; added words follow it line by line.
+void tst_modSpellMain::shippedListTakesAddedWordsOnNewLines()
+{
+    QFile shipped(QStringLiteral(":/custom/114"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QByteArray list = shipped.readAll();
+    QVERIFY(list.startsWith("\r\n'\r\n-\r\n--\r\n#15lb\r\n#30lb\r\n#address\r\n#citystatezip\r\n#date\r\n"
+                            "#date2\r\n#jobaddress\r\n#jobcity\r\n#name\r\n#paragraph_marker\r\n#planlotnumber\r\n"
+                            "#price\r\n&\r\n/\r\n+\r\n3D\r\n"));
+    QVERIFY(!list.contains('\0'));
+    QVERIFY(list.endsWith("s\r\n"));
+    const QString path = m_dir.filePath("Dictionary.txt");
+    putFile(path, list);
+    LoadWordList(path);
+    gAddedWords = {"reroofing", "drip-edge"};
+    AppendAddedWords(path);
+    QCOMPARE(fileBytes(path), list + "reroofing\r\ndrip-edge\r\n");
+    LoadWordList(path);
+    QVERIFY(bucket("reroofing").contains("reroofing"));
+    QVERIFY(bucket("drip-edge").contains("drip-edge"));
+}
+
+// A list of an earlier version: its NUL tail, with words added after it,
+// reads as the words alone.
+void tst_modSpellMain::oldListsWithNulsStayReadable()
+{
+    const QString path = m_dir.filePath("Dictionary.txt");
+    putFile(path, QByteArray("roof\r\n\0\0\0\r\nridge\r\n", 18));
+    LoadWordList(path);
+    QCOMPARE(bucket("ridge"), QStringList{"ridge"});
+    QCOMPARE(bucket("roof"), QStringList{"roof"});
+    QCOMPARE(gWordIndex->Count(), 2);
+    // An older append that joined the tail: the word is still found.
+    putFile(path, QByteArray("roof\r\n\0\0\0ridge\r\n", 16));
+    LoadWordList(path);
+    QCOMPARE(bucket("ridge"), QStringList{"ridge"});
 }
 
 void tst_modSpellMain::overlongLinesAreSkipped_data()

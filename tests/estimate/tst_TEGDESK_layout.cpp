@@ -8,6 +8,8 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/OptionButton.h"
@@ -21,6 +23,7 @@
 #include "ui/basFadeMessagePic.h"
 
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -46,6 +49,8 @@ private slots:
     void cellInformationSketchKeepsOffItsTexts();
     void tabWalksTheBlockInDesignOrder();
     void longEmailShowsItsStartOnceLeft();
+    void detailPricingKeepsThePricingRowInView_data();
+    void detailPricingKeepsThePricingRowInView();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -102,6 +107,48 @@ void tst_TEGDESK_layout::sizedAndPlacedForTheScreen()
     QVERIFY2(client.contains(notice), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8").arg(notice.x()).arg(notice.y()).arg(client.x()).arg(client.y()).arg(client.width()).arg(client.height())
                                                      .arg(notice.width()).arg(notice.height())));
     QVERIFY(notice.top() >= desk->menuBar()->geometry().bottom());
+}
+
+void tst_TEGDESK_layout::detailPricingKeepsThePricingRowInView_data()
+{
+    QTest::addColumn<QSize>("screen");
+    // Device-independent pixels of a screen at a 1.25 scale.
+    QTest::newRow("1366x768 at 1.25") << QSize(1093, 614);
+    QTest::newRow("1280x800 at 1.25") << QSize(1024, 640);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+}
+
+// Detail Pricing chosen with the mouse: the recap of the costing shows, and
+// Go, "Add Pitch ?" and the pitch list stay in view under or beside it.
+void tst_TEGDESK_layout::detailPricingKeepsThePricingRowInView()
+{
+    QFETCH(QSize, screen);
+    DeskFixture fixture;
+    const ScreenFit::FramedScreen framed(screen);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(desk->Started());
+    desk->show();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    QVERIFY(desk->PicGridMainRecap->isVisible());
+    // The frame on the work area (an empty label under the bid panel may
+    // lie past a short window's edge; it shows nothing).
+    const QStringList off = ScreenFit::offScreen(desk, framed.area);
+    QVERIFY2(off.filter(QRegularExpression(QStringLiteral("^frame "))).isEmpty(), qPrintable(off.join(u' ')));
+    const QRect client = desk->centralWidget()->rect();
+    const QRect recap = desk->PicGridMainRecap->geometry();
+    for (QWidget *w : {static_cast<QWidget *>(desk->cmdPricingMethod), static_cast<QWidget *>(desk->ckPitch),
+                       static_cast<QWidget *>(desk->cboPitch), static_cast<QWidget *>(desk->fraPricing)}) {
+        const QRect at(w->mapTo(desk->centralWidget(), QPoint(0, 0)), w->size());
+        QVERIFY2(client.contains(at), qPrintable(w->objectName()));
+        QVERIFY2(!recap.intersects(at), qPrintable(w->objectName() + " over the recap"));
+    }
+    // The recap shows every row.
+    FlexGrid *g = desk->gridMainRecap;
+    QVERIFY(!g->verticalScrollBar()->isVisible());
+    QVERIFY(client.contains(QRect(g->mapTo(desk->centralWidget(), QPoint(0, 0)), g->size())));
 }
 
 void tst_TEGDESK_layout::frameAndControlsStayOnTheScreen_data()

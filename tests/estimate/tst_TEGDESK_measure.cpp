@@ -17,6 +17,7 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -389,6 +390,42 @@ private slots:
         d->TextboxAdd->setText(QString());
         d->LoadStringsFromArray();
         QVERIFY(d->mHipString.size() <= 75);
+    }
+
+    // The refused entry answered in a real box, then the focus moved away
+    // and back by clicks: the box is said once, the entry stays typed.
+    void fullListIsSaidOnce_data()
+    {
+        QTest::addColumn<bool>("roofArea");
+        QTest::newRow("lengths") << false;
+        QTest::newRow("roof area pairs") << true;
+    }
+    void fullListIsSaidOnce()
+    {
+        QFETCH(bool, roofArea);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        TextBox *box = roofArea ? d->Txtimes2 : d->TextboxAdd;
+        if (!roofArea)
+            next();
+        KeyedBoxes boxes({Qt::Key_Return});
+        int fits = 0;
+        for (int i = 0; i < 40 && boxes.seen().isEmpty(); ++i) {
+            fits = d->ListBoxdetail->ListCount();
+            roofArea ? pair("123456.75", "12.5") : numbers({"12.5"});
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        for (QWidget *elsewhere : {static_cast<QWidget *>(d->txtFname), static_cast<QWidget *>(box),
+                                   static_cast<QWidget *>(d->txtLname), static_cast<QWidget *>(box)}) {
+            QTest::mouseClick(elsewhere, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen().size(), 1);
+        QVERIFY(boxes.seen()[0].text.startsWith(QStringLiteral("This list is full")));
+        QCOMPARE(d->ListBoxdetail->ListCount(), fits);
+        QCOMPARE(box->Text(), QStringLiteral("12.5"));
     }
 
     // Opening a job keeps the total the listed sum: no doubling.

@@ -24,6 +24,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
 #include "support/AppFolder.h"
+#include "support/FreshRun.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
@@ -71,6 +72,7 @@ private slots:
     void singleBoxTakesDigitsAfterRoofArea();
     void hipUnitsKeepTwoDecimals();
     void localEmailWithoutMailProgram();
+    void unpitchedRecapTitleReopensAsShown();
 
 private:
     TempFolder m_dir;
@@ -780,6 +782,38 @@ void tst_TEGDESK_reopen::localEmailWithoutMailProgram()
     shell.setAnswer(true);
     w->xxmnuLocalEmail_Click();
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+// A pitch picked, ticked and unticked: the recap's title says "No Pitch",
+// and says it again when the job is opened in a fresh run.
+void tst_TEGDESK_reopen::unpitchedRecapTitleReopensAsShown()
+{
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    w->OptField->setValue(true);
+    type(w->Txtimes1, "40");
+    type(w->Txtimes2, "30");
+    w->cboPitch->setListIndex(w->cboPitch->findText("6/12 Pitch"));
+    QCOMPARE(w->lblPitch->Caption(), QStringLiteral("No Pitch"));
+    QTest::mouseClick(w->ckPitch, Qt::LeftButton);
+    QCOMPARE(w->lblPitch->Caption(), QStringLiteral("Roof Pitch: 6/12"));
+    QTest::mouseClick(w->ckPitch, Qt::LeftButton);
+    QCOMPARE(w->lblPitch->Caption(), QStringLiteral("No Pitch"));
+    w->mnuSave();
+    const QString path = root() + "/Delgado 41 Quarry Rd.bid";
+    QVERIFY(QFile::exists(path));
+
+    startFreshRun();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(w->cboPitch->Text(), QStringLiteral("6/12 Pitch"));
+    QCOMPARE(w->ckPitch->Value(), 0);
+    QCOMPARE(w->lblPitch->Caption(), QStringLiteral("No Pitch"));
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 QTEST_MAIN(tst_TEGDESK_reopen)

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 // Drives are folders of a temporary directory: "E", "F", ... Each entry of
-// a table's spec reads "E:free" or "E:free:notready" or "E:free:FileBackups".
+// a table's entry reads "E:free" or "E:free:notready" or "E:free:FileBackups".
 class tst_basAutoBackUp : public QObject {
     Q_OBJECT
 private slots:
@@ -29,7 +29,7 @@ private:
     QTemporaryDir *m_tmp = nullptr;
     QList<QPair<bool, QString>> m_windows;
     basAutoBackUp::DriveInfoWindow m_window;
-    QList<Volume> drives(const QStringList &spec);
+    QList<Volume> drives(const QStringList &driveTable);
     QString m_round; // a fresh set of drives for each chooser
     QString drive(const QString &letter) const
     {
@@ -37,7 +37,7 @@ private:
     }
 };
 
-QList<Volume> tst_basAutoBackUp::drives(const QStringList &spec)
+QList<Volume> tst_basAutoBackUp::drives(const QStringList &driveTable)
 {
     QList<Volume> out;
     Volume disk;
@@ -46,7 +46,7 @@ QList<Volume> tst_basAutoBackUp::drives(const QStringList &spec)
     disk.ready = true;
     disk.freeBytes = 1LL << 40;
     out.append(disk);
-    for (const QString &s : spec) {
+    for (const QString &s : driveTable) {
         const QStringList part = s.split(':');
         Volume v;
         v.root = m_tmp->path() + m_round + '/' + part[0];
@@ -83,7 +83,7 @@ void tst_basAutoBackUp::cleanup()
 
 void tst_basAutoBackUp::choosesTheDriveForDataCopies_data()
 {
-    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QStringList>("driveTable");
     QTest::addColumn<QString>("ready");      // FindReadyDataBackupDrive's drive, "" for none
     QTest::addColumn<QString>("any");        // FindDataBackupDrive's drive
     QTest::addColumn<QString>("fullShown");  // drive of an out-of-space view, "-" for none
@@ -111,11 +111,11 @@ void tst_basAutoBackUp::choosesTheDriveForDataCopies_data()
 
 void tst_basAutoBackUp::choosesTheDriveForDataCopies()
 {
-    QFETCH(QStringList, spec);
+    QFETCH(QStringList, driveTable);
     QFETCH(QString, ready);
     QFETCH(QString, any);
     QFETCH(QString, fullShown);
-    Volumes::FakeVolumes fake(drives(spec));
+    Volumes::FakeVolumes fake(drives(driveTable));
     ScriptedMessageBoxes boxes;
 
     QCOMPARE(FindDataBackupDrive(), any.isEmpty() ? QString() : drive(any));
@@ -127,7 +127,7 @@ void tst_basAutoBackUp::choosesTheDriveForDataCopies()
 
     m_windows.clear();
     m_round = "/2";
-    Volumes::FakeVolumes fresh(drives(spec));
+    Volumes::FakeVolumes fresh(drives(driveTable));
     QCOMPARE(FindReadyDataBackupDrive(), ready.isEmpty() ? QString() : drive(ready));
     if (ready.isEmpty())
         QCOMPARE(m_windows.size(), 1);

@@ -14,6 +14,8 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/files/volumes.h"
+#include "app/basNewFileName.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/help/helpviewer.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
@@ -24,6 +26,9 @@
 #include "platform/controls/screen.h"
 #include "ui/NumberLimit.h"
 
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -64,6 +69,7 @@ private slots:
     void aRefusedClickLeavesNothingInForce();
     void readOnlySettingsAreToldAtSave();
     void helpFollowsTheTab();
+    void invalidAddressHelpComesInFront();
     void progressBarRange();
     void layoutBySize();
     void everyTopicFitsTheScreenWhole_data();
@@ -770,6 +776,53 @@ void tst_frmOptions::addressLeftForCancelIsNoSave()
     QCOMPARE(gCompanyFirstName, saved ? QString("Ann") : QString());
     if (!saved)
         QCOMPARE(fileBytes(ini()), QByteArray());
+}
+
+// The invalid-address box's Help, clicked while the box is up: the topic
+// comes in front, where the user can read it, not behind the options.
+void tst_frmOptions::invalidAddressHelpComesInFront()
+{
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Tegwell.chm"), 119);
+    gHelpFile = gMyPath + QStringLiteral("/Tegwell.chm");
+    HelpViewer::OpenBoxHelpHere();
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *email = child<TextBox>(w, "txtEmail");
+    QTest::mouseClick(email, Qt::LeftButton);
+    QTest::keyClicks(email, "ann@example");
+    QString title;
+    QPointer<QWidget> help;
+    bool helpUsable = false;
+    QTimer watch;
+    watch.setInterval(20);
+    int looks = 0;
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || ++looks < 3)
+            return;
+        if (title.isEmpty()) {
+            title = box->windowTitle();
+            QTest::mouseClick(box->button(QMessageBox::Help), Qt::LeftButton);
+            return;
+        }
+        help = HelpWindow::instance(false);
+        helpUsable = help && help->isVisible() && help->windowHandle()
+                     && help->windowHandle()->transientParent() == w->windowHandle();
+        watch.stop();
+        // Help has the focus now, and Return would press it again.
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watch.start();
+    QTest::keyClick(email, Qt::Key_Tab);
+    QTRY_VERIFY(!watch.isActive());
+    QCOMPARE(title, QStringLiteral("Invalid email address entered"));
+    // The topic is the options window's: the window manager keeps it in
+    // front of it, with the box up and once it is answered.
+    QVERIFY(helpUsable);
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowHandle()->transientParent(), w->windowHandle());
+    HelpWindow::closeAll();
 }
 
 void tst_frmOptions::helpFollowsTheTab()

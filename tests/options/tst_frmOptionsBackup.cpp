@@ -151,7 +151,7 @@ private slots:
 private:
     TempFolder m_tmp;
     Net::FakeConnectionProbe m_offline{false};
-    QList<Volume> drives(const QStringList &spec);
+    QList<Volume> drives(const QStringList &driveTable);
     QString drive(const QString &letter) const { return m_tmp.path() + "/" + letter + "/"; }
     frmOptions *open();
     QStringList log(frmOptions *w) const;
@@ -181,10 +181,10 @@ private:
 };
 
 // "E:free", "E:free:notready", "E:free:FileBackups" and so on.
-QList<Volume> tst_frmOptionsBackup::drives(const QStringList &spec)
+QList<Volume> tst_frmOptionsBackup::drives(const QStringList &driveTable)
 {
     QList<Volume> out;
-    for (const QString &s : spec) {
+    for (const QString &s : driveTable) {
         const QStringList part = s.split(':');
         Volume v;
         v.root = m_tmp.path() + '/' + part[0];
@@ -240,7 +240,7 @@ void tst_frmOptionsBackup::cleanup()
 
 void tst_frmOptionsBackup::backupDriveChoice_data()
 {
-    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QStringList>("driveTable");
     QTest::addColumn<bool>("missingShown");
     QTest::addColumn<QString>("chosen");   // "" for none
     QTest::addColumn<QString>("fullView"); // drive of the out-of-space view, "" for none
@@ -268,13 +268,13 @@ void tst_frmOptionsBackup::backupDriveChoice_data()
 
 void tst_frmOptionsBackup::backupDriveChoice()
 {
-    QFETCH(QStringList, spec);
+    QFETCH(QStringList, driveTable);
     QFETCH(bool, missingShown);
     QFETCH(QString, chosen);
     QFETCH(QString, fullView);
     QFETCH(QString, box);
     gFlashMissingShown = missingShown;
-    Volumes::FakeVolumes fake(drives(spec));
+    Volumes::FakeVolumes fake(drives(driveTable));
     frmOptions *w = open();
     ScriptedMessageBoxes boxes;
     QCOMPARE(w->GetUsbDriveLetter("FileBackups"), chosen.isEmpty() ? QString() : drive(chosen));
@@ -294,7 +294,7 @@ void tst_frmOptionsBackup::backupDriveChoice()
 
 void tst_frmOptionsBackup::restoreDriveChoice_data()
 {
-    QTest::addColumn<QStringList>("spec");
+    QTest::addColumn<QStringList>("driveTable");
     QTest::addColumn<QString>("data"); // drive for the data restore, or the box's first words
     QTest::addColumn<QString>("bids");
     QTest::newRow("no drive, even after the missing view") << QStringList{} << "No flash drive plugged into Usb "
@@ -310,11 +310,11 @@ void tst_frmOptionsBackup::restoreDriveChoice_data()
 
 void tst_frmOptionsBackup::restoreDriveChoice()
 {
-    QFETCH(QStringList, spec);
+    QFETCH(QStringList, driveTable);
     QFETCH(QString, data);
     QFETCH(QString, bids);
     gFlashMissingShown = true;
-    Volumes::FakeVolumes fake(drives(spec));
+    Volumes::FakeVolumes fake(drives(driveTable));
     frmOptions *w = open();
     ScriptedMessageBoxes boxes;
     const QString d = w->GetRestoreUsbDriveLetterDataFiles();

@@ -1,7 +1,16 @@
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/forms.h"
+#include "estimate/TEGDESK.h"
+#include "options/frmOptions.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 #include "platform/system/shell.h"
+#include "support/AppFolder.h"
+#include "support/MenuClicks.h"
+#include "support/UnloadAll.h"
 #include "ui/basMapWeather.h"
 
 #include <QLineEdit>
@@ -55,7 +64,7 @@ class tst_basMapWeather : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { Forms::unloadAll(); }
+    void cleanup() { unloadAllAnsweringNo(); }
     void weather_data();
     void weather();
     void map_data();
@@ -70,6 +79,8 @@ private slots:
     void mapCaption();
     void mapCaptionsGoToLoadedWindowsOnly();
     void weatherCaptions();
+    void noBrowserIsSaid_data();
+    void noBrowserIsSaid();
 };
 
 void tst_basMapWeather::init()
@@ -282,6 +293,59 @@ void tst_basMapWeather::weatherCaptions()
     QCOMPARE(tipOf("frmPricePerSqCosting", 4), QString("Open Weatherbug for an online weather forcast"));
     QCOMPARE(tipOf("frmPricePerSqCosting", 3), QString("old"));
     QVERIFY(!IsFormLoaded("frmDetailCost"));
+}
+
+void tst_basMapWeather::noBrowserIsSaid_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("url");
+    const QString map = "http://maps.google.com/maps?q=12+Oak+St,Fresno,CA";
+    const QString weather = "http://www.google.com/search?q=weather+%2C+Fresno+CA" + googleTail;
+    QTest::newRow("estimate's map button") << "map button" << "map" << map;
+    QTest::newRow("estimate's View > weather") << "weather menu" << "weather report" << weather;
+    // The options' state box shows its first state when none is stored.
+    QTest::newRow("Options' View, weather") << "options weather" << "weather report"
+                                            << "http://www.google.com/search?q=weather+%2C+Sacramento+AL" + googleTail;
+    QTest::newRow("Options' View, map") << "options map" << "map" << "http://maps.google.com/maps?q=AL,Sacramento";
+}
+
+// No browser can be opened: the click says so once, with the address, and
+// the window stays as it was.
+void tst_basMapWeather::noBrowserIsSaid()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, what);
+    QFETCH(QString, url);
+    TempFolder folder;
+    QVERIFY(useAppFolder(folder, {"JCGrid.ini", "rtfTemp.rtf"}));
+    Shell::RecordingShell shell(false);
+    Net::FakeConnectionProbe online(true);
+    ScriptedMessageBoxes boxes;
+    if (path.startsWith(QLatin1String("options"))) {
+        auto *options = Forms::get<frmOptions>();
+        options->show();
+        options->ManagePics(QStringLiteral("picTab3"));
+        const QString option = path.endsWith(QLatin1String("map")) ? "OptViewMap" : "OptViewWeather";
+        QTest::mouseClick(options->findChild<OptionButton *>(option), Qt::LeftButton);
+        QTest::mouseClick(options->findChild<ClikpadButton *>("cmdView"), Qt::LeftButton);
+    } else {
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        desk->Show();
+        QTest::keyClicks(desk->txtAddress, QStringLiteral("12 Oak St"));
+        QTest::keyClicks(desk->txtCity, QStringLiteral("Fresno"));
+        QTest::keyClicks(desk->txtState, QStringLiteral("CA"));
+        if (path == QLatin1String("map button"))
+            QTest::mouseClick(desk->cmdToolBar.value(10), Qt::LeftButton);
+        else
+            QVERIFY(clickMenu(desk, "xxmnuView", "xxmnuWeather"));
+    }
+    QCOMPARE(shell.opened().size(), 1);
+    QCOMPARE(shell.opened()[0].toString(QUrl::FullyEncoded), url);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, "No web browser could be opened to show the " + what
+                                          + ".\r\nOpen this address in your web browser:\r\n" + url);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No web browser"));
 }
 
 QTEST_MAIN(tst_basMapWeather)
