@@ -12,6 +12,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/WriterFolder.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -108,14 +109,7 @@ QString tst_frmRichText_paragraphs::noticeShown() const
 void tst_frmRichText_paragraphs::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gAutoFlashDataUpdates = false;
-    gDocumentOpen = false;
-    gDocTextChanged = false;
-    gDocChanged = false;
-    gParagraphsChanged = false;
-    gDocWindowMayClose = false;
+    useWriterFolder(m_dir.path());
     gParagraphInserted = 0;
     gParagraphMarkerUsed = false;
     UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);

@@ -12,6 +12,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
+#include "support/WriterFolder.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
 #include "ui/ScriptedPrompts.h"
@@ -34,14 +35,7 @@ private:
 void tst_frmRichText_sentenceLetters::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gAutoFlashDataUpdates = false;
-    gDocumentOpen = false;
-    gDocTextChanged = false;
-    gDocChanged = false;
-    gParagraphsChanged = false;
-    gDocWindowMayClose = false;
+    useWriterFolder(m_dir.path());
     UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);
     UnPackFileFromResource(QStringLiteral("Sentences.dat"), 120);
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 0)));

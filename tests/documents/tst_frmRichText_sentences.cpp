@@ -13,6 +13,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
+#include "support/WriterFolder.h"
 #include "support/TempFiles.h"
 #include "support/Floor.h"
 #include "ui/ScriptedPrompts.h"
@@ -89,14 +90,7 @@ void tst_frmRichText_sentences::pickSentence(const QString &text)
 void tst_frmRichText_sentences::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
-    gDataRoot = m_dir.path();
-    gAutoFlashDataUpdates = false;
-    gDocumentOpen = false;
-    gDocTextChanged = false;
-    gDocChanged = false;
-    gParagraphsChanged = false;
-    gDocWindowMayClose = false;
+    useWriterFolder(m_dir.path());
     gParagraphInserted = 0;
     gParagraphMarkerUsed = false;
     UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);

@@ -17,6 +17,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/BackupFolders.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/KeyedBoxes.h"
@@ -222,13 +223,7 @@ QStringList tst_frmOptionsBackup::log(frmOptions *w) const
 void tst_frmOptionsBackup::init()
 {
     QVERIFY(m_tmp.reset());
-    gDataRoot = m_tmp.path() + "/Tegwell";
-    gMyPath = gDataRoot + "/Data";
-    QDir().mkpath(gMyPath);
-    gFlashMissingShown = gFlashFullShown = gOptionsBackupRunning = gRestoreInProgress = false;
-    gAutoFlashDataUpdates = gAutoFlashBidUpdates = false;
-    frmShowDriveInfo::state() = {};
-    frmOptions::state() = {};
+    useBackupFolders(m_tmp.path());
 }
 
 void tst_frmOptionsBackup::cleanup()

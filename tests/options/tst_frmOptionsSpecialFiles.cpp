@@ -12,6 +12,7 @@
 #include "platform/files/volumes.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
+#include "support/BackupFolders.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
@@ -35,13 +36,7 @@ private:
 void tst_frmOptionsSpecialFiles::init()
 {
     QVERIFY(m_tmp.reset());
-    gDataRoot = m_tmp.path() + "/Tegwell";
-    gMyPath = gDataRoot + "/Data";
-    QDir().mkpath(gMyPath);
-    gFlashMissingShown = gFlashFullShown = gOptionsBackupRunning = gRestoreInProgress = false;
-    gAutoFlashDataUpdates = gAutoFlashBidUpdates = false;
-    frmShowDriveInfo::state() = {};
-    frmOptions::state() = {};
+    useBackupFolders(m_tmp.path());
 }
 
 void tst_frmOptionsSpecialFiles::cleanup()
