@@ -249,8 +249,10 @@ void tst_AddressBookBenchmark::saveGrowsWithTheBook()
 // the hidden window loaded, the estimate's customer looked up and filed.
 // A customer filed already as the estimate has it costs no write, and no
 // list of the book: about half the plain write at 100,000 (it was 0.7 to
-// 1.0 s there, a whole rewrite and a list of them all). A changed one is
-// written as an edit is, a few times its floor.
+// 1.0 s there, a whole rewrite and a list of them all, 50 times or more).
+// The bound leaves room for a loaded machine, whose runs gave up to 1.4;
+// that no write happens is counted, not timed. A changed one is written as
+// an edit is, a few times its floor.
 void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
 {
     struct Figures {
@@ -305,7 +307,7 @@ void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
             qInfo("job save, %s, at %s contacts: plain write %.2f ms, job save %.2f ms, %.2f times", what, count,
                   f->floor / 1e6, f->work / 1e6, f->ratio());
     }
-    QVERIFY2(large.same.ratio() < sanitizedRoom(1), qPrintable(large.same.text()));
+    QVERIFY2(large.same.ratio() < sanitizedRoom(4), qPrintable(large.same.text()));
     QVERIFY2(large.changed.ratio() < sanitizedRoom(8), qPrintable(large.changed.text()));
 }
 
