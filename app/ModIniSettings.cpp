@@ -357,7 +357,7 @@ void GetOptions(EditorFrame &w)
     try {
         line = 10;
         if (switchOff("ToolB", gShowToolBar, w.xxxmnuTool, w.picToolbar))
-            QCoreApplication::processEvents();
+            DoEvents();
         line = 20;
         wholeNumber("WrapB", gWordWrapMode);
         if (writer) {

@@ -15,6 +15,7 @@
 #include "options/frmDownLoad.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/sysinfo.h"
@@ -201,7 +202,7 @@ bool Main()
             }
         }
         line = 1390;
-        QCoreApplication::processEvents();
+        DoEvents();
         line = 1420;
         LoadGlobalVariables();
         line = 1430;

@@ -189,7 +189,7 @@ void EditorFrame::box_Change()
         documentBox->Clear();
         documentBox->setSelRTF(QString::fromLatin1(rtf));
     });
-    QCoreApplication::processEvents();
+    DoEvents();
     m_redoingPaste = false;
 }
 

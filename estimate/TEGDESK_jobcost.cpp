@@ -290,6 +290,9 @@ void TEGDESK::commitOpenEditor()
     } else if (txtColFour->isVisible()) {
         storeEditor(txtColFour);
     }
+    // The quick-bid list is printed and saved too.
+    if (txtQuickBid->isVisible() && storeEditor(txtQuickBid, GridQuick, GridQuick->Row(), GridQuick->Col()))
+        TotalQuickBid();
 }
 
 std::array<double, 3> TEGDESK::priceFigures() const

@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -185,10 +186,10 @@ void frmCamera::Clikpad1_Click()
         bringToTop();
         return;
     }
-    auto *email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+    QPointer<frmMain> email = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
     if (!email)
         return;
-    QCoreApplication::processEvents();
+    DoEvents();
     const QString file = captureFile();
     Grabpane1->setFilename(file);
     Grabpane1->setSendToDisk(true);
@@ -198,6 +199,13 @@ void frmCamera::Clikpad1_Click()
         // Cancelled or not written: nothing inserted, nothing counted.
         captureFailed(QStringLiteral("in your e-mail"));
         bringToTop();
+        return;
+    }
+    // The e-mail window may have been closed while the region was chosen.
+    if (!email || !email->isVisible() || !Forms::find(QStringLiteral("frmMain"))) {
+        bringToTop();
+        confirmCapture(QStringLiteral("The e-mail was closed; the picture is saved as ") + QDir::toNativeSeparators(file)
+                       + QStringLiteral("."));
         return;
     }
     email->mfName = file;

@@ -483,7 +483,7 @@ void frmOptions::SetProgressValue(qint32 value)
     // The backup events change the count between runs.
     mProgressBar->setSteps(st.mProgressCount);
     mProgressBar->SetValue(value);
-    QCoreApplication::processEvents();
+    DoEvents();
 }
 
 void frmOptions::cmdView_Click()

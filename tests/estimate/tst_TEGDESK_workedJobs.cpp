@@ -11,6 +11,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/printer/PdfPrinterDevice.h"
@@ -127,6 +128,8 @@ private slots:
     void confirmedDivisorGivesItsUnits();
     void typedCellReachesTheCommand_data();
     void typedCellReachesTheCommand();
+    void typedQuickBidReachesTheCommand_data();
+    void typedQuickBidReachesTheCommand();
     void materialNamesFitTheJobFile_data();
     void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
@@ -453,6 +456,61 @@ void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
     } else if (command == QLatin1String("template save")) {
         QVERIFY(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")).contains("\r\nRow6=Edge metal~%20~%piece 10 ft\r\n"));
     }
+}
+
+// The quick-bid list is printed with the estimate and saved at the end of
+// the run: a price still being typed in it is what they see. 4 pipe boots at
+// 12.35 are $49.40.
+void tst_TEGDESK_workedJobs::typedQuickBidReachesTheCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("print by key") << "print by key";
+    QTest::newRow("print by menu") << "print by menu";
+    QTest::newRow("print by toolbar") << "print by toolbar";
+    QTest::newRow("close box, Yes to keep the list") << "close box";
+}
+
+void tst_TEGDESK_workedJobs::typedQuickBidReachesTheCommand()
+{
+    QFETCH(QString, command);
+    TEGDESK *w = desk();
+    QVERIFY(clickMenu(w, "xxmnuView", "xxmnuQuickBid"));
+    QVERIFY(w->PicQuickBid->isVisible());
+    FlexGrid *g = w->GridQuick;
+    TextBox *editor = w->txtQuickBid;
+    clickCell(g, 1, 3);
+    QTest::keyClicks(editor, QStringLiteral("4"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    clickCell(g, 1, 1);
+    QTest::keyClicks(editor, QStringLiteral("Pipe boot"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(g->Col(), 2);
+    QTest::keyClicks(editor, QStringLiteral("12.35"));
+    QVERIFY(editor->hasFocus());
+    const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    if (command == QLatin1String("close box")) {
+        // Keep the quick list: Yes; the estimate itself: No.
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        w->close();
+        QVERIFY2(fileBytes(gMyPath + QStringLiteral("/QuickGrid.dat")).startsWith("Pipe boot\t12.35"),
+                 fileBytes(gMyPath + QStringLiteral("/QuickGrid.dat")).left(40).constData());
+        return;
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        if (command == QLatin1String("print by key"))
+            QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
+        else if (command == QLatin1String("print by menu"))
+            QVERIFY(clickMenu(w, "xxmnuFile", "xxmnurint"));
+        else
+            QTest::mouseClick(w->findChild<QWidget *>(QStringLiteral("cmdToolBar(4)")), Qt::LeftButton);
+    }
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("12.35"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("49.40"));
+    const QString printed = readPdf(pdf);
+    QVERIFY2(QRegularExpression(QStringLiteral("Pipe boot\\s+12\\.35\\s+4\\s+49\\.40")).match(printed).hasMatch(),
+             qPrintable(printed));
 }
 
 // ---- material names ---------------------------------------------------------

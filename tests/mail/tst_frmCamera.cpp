@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "capture/frmCaptureManual.h"
 #include "mail/HtmlEditor.h"
+#include "app/TegwellApplication.h"
 #include "mail/frmCamera.h"
 #include "mail/frmMain.h"
 #include "platform/controls/BalloonTip.h"
@@ -21,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -29,11 +32,11 @@ namespace {
 // The window is looked for until it shows (the capture lets pending events
 // run first), for a bounded time, so a missing window fails the test
 // instead of leaving the capture waiting.
-void whenSelectorShows(bool drag)
+void whenSelectorShows(bool drag, const std::function<void()> &first = {})
 {
     auto *poll = new QTimer;
     auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, drag] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, drag, first] {
         auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
         if (!w) {
             if (++*tries > 500)
@@ -41,6 +44,8 @@ void whenSelectorShows(bool drag)
             return;
         }
         poll->deleteLater();
+        if (first)
+            first();
         if (drag) {
             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
             QTest::mouseMove(w, QPoint(40, 30));
@@ -81,6 +86,7 @@ private slots:
     void cleanup();
     void capturesGoIntoTheMessageNumbered();
     void cancelledCaptureInsertsNothing();
+    void emailClosedDuringTheCapture();
     void captureOnAFullDiskIsSaid();
     void fromTheEstimateCapturesToTheClipboard();
     void firstOpenStandsAtItsOpener();
@@ -161,6 +167,29 @@ void tst_frmCamera::cancelledCaptureInsertsNothing()
     QList<MailInlineImage> images;
     email->htmlEditor->sendableBodyHtml(&images);
     QVERIFY(images.isEmpty());
+}
+
+// The e-mail window closed by its close box while the region is chosen
+// (it takes the camera with it): the picture is kept on disk, inserted
+// nowhere, and both windows go once the capture has returned.
+void tst_frmCamera::emailClosedDuringTheCapture()
+{
+    QPointer<frmMain> email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    QPointer<frmCamera> camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    QVERIFY(camera);
+    whenSelectorShows(true, [email] {
+        if (email)
+            email->close();
+    });
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    QVERIFY(!email || !email->isVisible());
+    const QString file = m_dir.filePath(QStringLiteral("docs/Tegwell/Tmp.bmp"));
+    QCOMPARE(QImage(file).size(), QSize(30, 20));
+    QCOMPARE(frmCamera::captureCount(), 0);
+    QTRY_VERIFY(!email);
+    QTRY_VERIFY(!camera);
 }
 
 // The picture cannot be written: the user is told which file and why, the
@@ -276,7 +305,8 @@ int main(int argc, char **argv)
 {
     // A full disk of its own needs a mount namespace.
     FullDisk::enterOwnMountNamespace(argc, argv);
-    QApplication app(argc, argv);
+    // The program's own application object: windows closed under a wait go after it.
+    TegwellApplication app(argc, argv);
     tst_frmCamera t;
     return QTest::qExec(&t, argc, argv);
 }
