@@ -39,7 +39,8 @@ using OptionSink = std::function<void(const QString &key, const QString &value)>
 // keys to its sink, in file order, and leaves the rest. Row values are read
 // whole, past the store's cut. Returns the four-character keys that are no
 // row key, the rows of fewer than three fields and the check-box keys whose
-// value is no state: they are not read, and stay in the file as they are.
+// value is no state: they are not read, and stay in the file as they are (a
+// check-box key still reaches its sink, for its box to show the default).
 // Reading never writes.
 QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option);
 
@@ -57,7 +58,7 @@ int checkState(const QString &value);
 // The state of checkState, or nothing where it raises.
 std::optional<int> readCheckState(const QString &value);
 
-// ROnRake and SOnRake.
+// True for the two check-box keys, ROnRake and SOnRake.
 bool isCheckKey(const QString &key);
 
 } // namespace JobCostTemplateFile
