@@ -166,8 +166,8 @@ struct WorksheetRun {
 };
 
 // The worksheet opened from the estimate's toolbar on the file, one price
-// typed and saved with Ctrl+S.
-WorksheetRun priceChangedAndSaved(const QByteArray &file)
+// typed and saved with Ctrl+S, or by Yes to the question Escape asks.
+WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false)
 {
     WorksheetRun run;
     DeskFixture f;
@@ -187,7 +187,14 @@ WorksheetRun priceChangedAndSaved(const QByteArray &file)
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    if (byClosing) {
+        boxes.push(MsgBoxResult::Yes);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        if (w->isVisible())
+            run.asked << QStringLiteral("still open");
+    } else {
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    }
     run.saved = f.bytes(QStringLiteral("PPSNumbers.dat"));
     run.asked = prompts(boxes);
     return run;
@@ -415,10 +422,13 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
 void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()
 {
     QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("byClosing");
     for (const char *damage : {"a column in a labour row", "two columns in a price row",
                                "an empty column in the last felt row", "a roof-removal row",
                                "a labour column, two price columns and a roof-removal row"})
-        QTest::newRow(damage) << QString::fromLatin1(damage);
+        QTest::newRow(damage) << QString::fromLatin1(damage) << false;
+    QTest::newRow("a labour column, two price columns, saved on closing")
+        << QStringLiteral("labour and price") << true;
 }
 
 // Cells past a block's columns and rows past its shipped rows, counted by
@@ -427,13 +437,16 @@ void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()
 void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor()
 {
     QFETCH(QString, damage);
+    QFETCH(bool, byClosing);
     const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
     const WorksheetRun reference = priceChangedAndSaved(shipped);
     QVERIFY(reference.saved.contains("\t18\t"));
     const QByteArray file = addedToWorksheet(shipped, damage);
     QVERIFY(file != shipped);
-    const WorksheetRun run = priceChangedAndSaved(file);
-    QCOMPARE(run.asked, QStringList());
+    const WorksheetRun run = priceChangedAndSaved(file, byClosing);
+    QCOMPARE(run.asked.size(), byClosing ? 1 : 0);
+    if (byClosing)
+        QVERIFY2(run.asked[0].contains(QLatin1String("Save these changes")), qPrintable(run.asked[0]));
     QCOMPARE(run.saved, addedToWorksheet(reference.saved, damage));
 }
 
