@@ -254,6 +254,10 @@ private:
     void recomputeFromParts();
     void copyHeadings(int &line);
     QList<FlexGrid *> fileGrids() const;
+    // Per grid of the file, per row: the cells past the grid's columns, with
+    // their TABs, as read; the next save writes them back.
+    QList<QStringList> mCellsPastColumns;
+    void fillFromFile(const QStringList &texts);
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,
                     const QString &description, const QString &heading = QStringLiteral("Error"));

@@ -114,14 +114,25 @@ GridDataSegment::Reading frmNewPricePerSq::ReadFile(const QByteArray &bytes)
     return reading;
 }
 
+// Each grid gets its text's rows; what lies past its columns is kept aside.
+void frmNewPricePerSq::fillFromFile(const QStringList &texts)
+{
+    const QList<FlexGrid *> grids = fileGrids();
+    QList<GridClipFile::List> lists;
+    for (int i = 0; i < 6; ++i)
+        lists.append(GridClipFile::List::of(texts[i], GridDataSegment::RowCount(texts[i]), grids[i]->Cols()));
+    mCellsPastColumns.clear();
+    for (int i = 0; i < 6; ++i)
+        grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
+    for (int i = 0; i < 6; ++i) {
+        fillWhole(grids[i], lists[i].shown);
+        mCellsPastColumns.append(lists[i].extraCells);
+    }
+}
+
 void frmNewPricePerSq::restoreDefaultsInMemory()
 {
-    const QStringList texts = ReadSegments(basNewFileName::ResourceBytes(122));
-    const QList<FlexGrid *> grids = fileGrids();
-    for (int i = 0; i < 6; ++i) {
-        grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
-        fillWhole(grids[i], texts[i]);
-    }
+    fillFromFile(ReadSegments(basNewFileName::ResourceBytes(122)));
 }
 
 void frmNewPricePerSq::ProcessGrids()
@@ -138,11 +149,7 @@ void frmNewPricePerSq::ProcessGrids()
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
         const GridDataSegment::Reading reading = ReadFile(bytes);
-        const QList<FlexGrid *> grids = fileGrids();
-        for (int i = 0; i < 6; ++i)
-            grids[i]->setRows(GridDataSegment::RowCount(reading.texts[i]));
-        for (int i = 0; i < 6; ++i)
-            fillWhole(grids[i], reading.texts[i]);
+        fillFromFile(reading.texts);
         mLoaded = true;
         if (!reading.whole())
             GridClipFile::tellDamaged(mDataFilePath, kind, reading.faultList(),
@@ -173,7 +180,9 @@ void frmNewPricePerSq::SaveGridData()
             grid->setCol(0);
             grid->setRowSel(grid->Rows() - 1);
             grid->setColSel(grid->Cols() - 1);
-            texts.append(grid->Clip());
+            GridClipFile::List kept;
+            kept.extraCells = mCellsPastColumns.value(texts.size());
+            texts.append(kept.merged(grid->Clip()));
         }
         line = 20;
         const QString block = GridDataSegment::Join(texts);

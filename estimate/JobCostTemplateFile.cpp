@@ -119,7 +119,10 @@ QStringList load(cInifile &ini, const QString &section, const RowSink &row, cons
         } else if (kOptionKeys.contains(key)) {
             ini.setKey(key);
             ini.setDefault(QString());
-            option(key, ini.value());
+            const QString value = ini.value();
+            if (isCheckKey(key) && !readCheckState(value))
+                unread.append(key);
+            option(key, value);
         }
     }
     return unread;
@@ -156,6 +159,20 @@ int checkState(const QString &value)
     if (state < 0 || state > 2)
         Raise(ErrNo::InvalidPropertyValue);
     return state;
+}
+
+std::optional<int> readCheckState(const QString &value)
+{
+    try {
+        return checkState(value);
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+}
+
+bool isCheckKey(const QString &key)
+{
+    return key == kOptionKeys[2] || key == kOptionKeys[3];
 }
 
 } // namespace JobCostTemplateFile

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class cInifile;
 
@@ -37,8 +38,10 @@ using OptionSink = std::function<void(const QString &key, const QString &value)>
 // Hands each row key (ROW1 to ROW8 in any case) and each of the four option
 // keys to its sink, in file order, and leaves the rest. Row values are read
 // whole, past the store's cut. Returns the four-character keys that are no
-// row key and the rows of fewer than three fields: they are not read, and
-// stay in the file as they are. Reading never writes.
+// row key, the rows of fewer than three fields and the check-box keys whose
+// value is no state: they are not read, and stay in the file as they are (a
+// check-box key still reaches its sink, for its box to show the default).
+// Reading never writes.
 QStringList load(cInifile &ini, const QString &section, const RowSink &row, const OptionSink &option);
 
 // text cut to length characters, never inside a letter stored as UTF-8
@@ -51,5 +54,11 @@ QString perSquareText(const QString &boxText);
 // A stored check-box state: 0, 1 or 2; other whole numbers raise AppError
 // 380, text that is no whole number 13.
 int checkState(const QString &value);
+
+// The state of checkState, or nothing where it raises.
+std::optional<int> readCheckState(const QString &value);
+
+// True for the two check-box keys, ROnRake and SOnRake.
+bool isCheckKey(const QString &key);
 
 } // namespace JobCostTemplateFile

@@ -23,6 +23,8 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/frmMessTemplate.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kModule = QStringLiteral("TEGDESK");
@@ -63,6 +65,7 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
     try {
         newTemplateStore();
         ClearTemplateRows();
+        QHash<QString, QString> options; // as read, for naming a value that is no state
         const QStringList unread = JobCostTemplateFile::load(
             *mIni, sSection,
             [this](int row, const QStringList &fields) {
@@ -71,10 +74,18 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
                 Grid->setTextMatrix(row, 3, shown[1]);
                 Grid->setTextMatrix(row, 4, shown[2]);
             },
-            [this, &sSection](const QString &key, const QString &) { SectionsAdded(sSection, key); });
+            [this, &sSection, &options](const QString &key, const QString &value) {
+                options.insert(key, value);
+                SectionsAdded(sSection, key);
+            });
         QStringList named;
-        for (const QString &key : unread)
-            named << QStringLiteral("%1 of the roof type \"%2\"").arg(key, sSection);
+        for (const QString &key : unread) {
+            if (JobCostTemplateFile::isCheckKey(key))
+                named << QStringLiteral("%1=%2 of the roof type \"%3\", whose box is shown unchecked")
+                             .arg(key, options.value(key), sSection);
+            else
+                named << QStringLiteral("%1 of the roof type \"%2\"").arg(key, sSection);
+        }
         cInifile::TellUnreadableLines(mJobCostIniPath, named, QStringLiteral("Sub PopulateTemplate(ByVal sSection)"));
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Sub PopulateTemplate(ByVal sSection)");
@@ -83,6 +94,8 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
     }
 }
 
+// A check-box value that is no state shows the box's default; the load
+// names it.
 void TEGDESK::SectionsAdded(const QString &section, const QString &key)
 {
     mIni->setSection(section);
@@ -93,9 +106,9 @@ void TEGDESK::SectionsAdded(const QString &section, const QString &key)
     else if (key == QLatin1String("StPerSq"))
         txtStarterPerSq->setText(value);
     else if (key == QLatin1String("ROnRake"))
-        ckRidgeOnRakes->setValue(JobCostTemplateFile::checkState(value));
+        ckRidgeOnRakes->setValue(JobCostTemplateFile::readCheckState(value).value_or(0));
     else if (key == QLatin1String("SOnRake"))
-        ckStarterOnRakes->setValue(JobCostTemplateFile::checkState(value));
+        ckStarterOnRakes->setValue(JobCostTemplateFile::readCheckState(value).value_or(0));
 }
 
 bool TEGDESK::SaveTemplate(const QString &sSection)

@@ -113,6 +113,27 @@ QByteArray damagedWorksheet(QByteArray bytes, const QString &damage)
     return bytes;
 }
 
+// The worksheet's file with cells or rows added to one block by another
+// program that wrote the block's count to match.
+QByteArray addedToWorksheet(const QByteArray &bytes, const QString &damage)
+{
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(bytes), 6);
+    const auto addToRow = [&](int block, int row, const QString &cells) {
+        QStringList rows = texts[block].split(QLatin1Char('\r'));
+        rows[row] += cells;
+        texts[block] = rows.join(QLatin1Char('\r'));
+    };
+    if (damage.contains(QLatin1String("labour")))
+        addToRow(0, 2, QStringLiteral("\tcrew of 3"));
+    if (damage.contains(QLatin1String("price")))
+        addToRow(4, 3, QStringLiteral("\t41.00\tper square, 2025"));
+    if (damage.contains(QLatin1String("felt")))
+        addToRow(5, 9, QStringLiteral("\t"));
+    if (damage.contains(QLatin1String("row")))
+        texts[1] += QStringLiteral("\r\tSteep 12/12\t55\t66\t77\t88");
+    return codepage::fromUnicode(GridDataSegment::Join(texts));
+}
+
 frmNewPricePerSq *sheet()
 {
     return qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
@@ -145,8 +166,8 @@ struct WorksheetRun {
 };
 
 // The worksheet opened from the estimate's toolbar on the file, one price
-// typed and saved with Ctrl+S.
-WorksheetRun priceChangedAndSaved(const QByteArray &file)
+// typed and saved with Ctrl+S, or by Yes to the question Escape asks.
+WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false)
 {
     WorksheetRun run;
     DeskFixture f;
@@ -166,7 +187,14 @@ WorksheetRun priceChangedAndSaved(const QByteArray &file)
     QTest::keyClicks(w->txtTotPrice, "18");
     QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
-    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    if (byClosing) {
+        boxes.push(MsgBoxResult::Yes);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        if (w->isVisible())
+            run.asked << QStringLiteral("still open");
+    } else {
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    }
     run.saved = f.bytes(QStringLiteral("PPSNumbers.dat"));
     run.asked = prompts(boxes);
     return run;
@@ -186,6 +214,8 @@ private slots:
     void worksheetReadsEachBlockByItsMarkers_data();
     void worksheetReadsEachBlockByItsMarkers();
     void cutWorksheetOpensWithOneMessage();
+    void worksheetKeepsWhatItHasNoRoomFor_data();
+    void worksheetKeepsWhatItHasNoRoomFor();
     void jobCostingRowsOfOtherEndsAreKept_data();
     void jobCostingRowsOfOtherEndsAreKept();
     void damagedParagraphLibraryIsToldOnce();
@@ -330,7 +360,7 @@ void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers_data()
 }
 
 // A block whose count no longer matches its text is read by its markers and
-// row ends, told once, and saved with its own count.
+// row ends, told once, and saved with its own count and all its cells.
 void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers()
 {
     QFETCH(QString, damage);
@@ -352,7 +382,10 @@ void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers()
     QVERIFY2(saved.whole(), qPrintable(saved.faultList()));
     QStringList texts = saved.texts;
     texts.replaceInStrings(letter, QStringLiteral("Square"));
-    QCOMPARE(texts, GridDataSegment::Split(codepage::toUnicode(reference.saved), 6));
+    QStringList expected = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
+    if (damage == QLatin1String("one extra tab")) // a cell past the grid's columns, kept
+        expected[0].insert(expected[0].indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
+    QCOMPARE(texts, expected);
 }
 
 // A file cut short: one message naming it, the window opens with what
@@ -384,6 +417,37 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
              qPrintable(asked[0]));
     QVERIFY2(!asked[0].contains(QLatin1String("381")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
+}
+
+void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("byClosing");
+    for (const char *damage : {"a column in a labour row", "two columns in a price row",
+                               "an empty column in the last felt row", "a roof-removal row",
+                               "a labour column, two price columns and a roof-removal row"})
+        QTest::newRow(damage) << QString::fromLatin1(damage) << false;
+    QTest::newRow("a labour column, two price columns, saved on closing")
+        << QStringLiteral("labour and price") << true;
+}
+
+// Cells past a block's columns and rows past its shipped rows, counted by
+// the program that added them: opened without a word, one price changed
+// and saved, the file is what it was with that price.
+void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, byClosing);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const WorksheetRun reference = priceChangedAndSaved(shipped);
+    QVERIFY(reference.saved.contains("\t18\t"));
+    const QByteArray file = addedToWorksheet(shipped, damage);
+    QVERIFY(file != shipped);
+    const WorksheetRun run = priceChangedAndSaved(file, byClosing);
+    QCOMPARE(run.asked.size(), byClosing ? 1 : 0);
+    if (byClosing)
+        QVERIFY2(run.asked[0].contains(QLatin1String("Save these changes")), qPrintable(run.asked[0]));
+    QCOMPARE(run.saved, addedToWorksheet(reference.saved, damage));
 }
 
 void tst_DamagedGridFiles::jobCostingRowsOfOtherEndsAreKept_data()

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -18,6 +19,7 @@
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QtTest>
 
@@ -32,6 +34,33 @@ QByteArray inSection(QByteArray bytes, const QByteArray &from, const QByteArray 
     return at < 0 ? QByteArray() : bytes.replace(at, from.size(), to);
 }
 
+// The two check-box keys of a roof type made to read: the one named holds
+// value, the other "1".
+QByteArray checkKeys(QByteArray bytes, const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    const qsizetype from = bytes.indexOf(section);
+    const QByteArray other = key == "ROnRake" ? "SOnRake" : "ROnRake";
+    const qsizetype at = bytes.indexOf(key + "=0\r\n", from);
+    const qsizetype otherAt = bytes.indexOf(other + "=0\r\n", from);
+    if (from < 0 || at < 0 || otherAt < 0)
+        return QByteArray();
+    bytes.replace(otherAt, other.size() + 2, other + "=1");
+    return bytes.replace(bytes.indexOf(key + "=0\r\n", from), key.size() + 2, key + '=' + value);
+}
+
+// An entry of the drop-down list picked as the user picks it.
+void pick(ComboBox *box, const QString &name)
+{
+    const int k = box->findText(name);
+    QVERIFY2(k >= 0, qPrintable(name));
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    const QPoint at = view->visualRect(box->model()->index(k, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(box->Text(), name);
+}
+
 } // namespace
 
 class tst_DamagedIniFiles : public QObject {
@@ -44,6 +73,8 @@ private slots:
     void byteOrderMarkHidesNoSection();
     void unreadableFileIsNamedOnce_data();
     void unreadableFileIsNamedOnce();
+    void checkBoxValueThatIsNoState_data();
+    void checkBoxValueThatIsNoState();
 
 private:
     TempFolder m_dir;
@@ -233,6 +264,69 @@ void tst_DamagedIniFiles::unreadableFileIsNamedOnce()
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(head.size()), head);
+}
+
+void tst_DamagedIniFiles::checkBoxValueThatIsNoState_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("how"); // how the roof type comes to be shown
+    for (const char *key : {"ROnRake", "SOnRake"})
+        for (const char *value : {"x", "7", "-1", ""})
+            QTest::addRow("%s=%s, picked", key, value) << QByteArray(key) << QByteArray(value) << "picked";
+    QTest::newRow("ROnRake=x, shown at start") << QByteArray("ROnRake") << QByteArray("x") << "shown at start";
+    QTest::newRow("SOnRake=x, picked with a misspelt row key")
+        << QByteArray("SOnRake") << QByteArray("x") << "picked with a misspelt row key";
+}
+
+// A check-box key of a roof type holding no state: its box is unchecked,
+// the rest of the roof type loads, the user is told once, and the line
+// stays in the file until that roof type is saved.
+void tst_DamagedIniFiles::checkBoxValueThatIsNoState()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, how);
+    const bool atStart = how == QLatin1String("shown at start");
+    const QByteArray section = atStart ? kSection : QByteArray("[Tile roof]\r\n");
+    QByteArray file = fileBytes(templateFile());
+    if (!atStart) // the roof type shown before the pick has both boxes ticked
+        file = inSection(inSection(file, "ROnRake=0", "ROnRake=1"), "SOnRake=0", "SOnRake=1");
+    file = checkKeys(file, section, key, value);
+    if (how.contains(QLatin1String("row key")))
+        file.replace("[Tile roof]\r\nRow1=", "[Tile roof]\r\nRox1=");
+    QVERIFY(!file.isEmpty());
+    putFile(templateFile(), file);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    const QString name = atStart ? QStringLiteral("35yr Certainteed with OSB") : QStringLiteral("Tile roof");
+    if (!atStart) {
+        QCOMPARE(desk->ckRidgeOnRakes->Value(), 1);
+        QCOMPARE(desk->ckStarterOnRakes->Value(), 1);
+        pick(desk->CboTemplates, name);
+    }
+
+    const bool ridge = key == "ROnRake";
+    QCOMPARE(desk->ckRidgeOnRakes->Value(), ridge ? 0 : 1);
+    QCOMPARE(desk->ckStarterOnRakes->Value(), ridge ? 1 : 0);
+    QCOMPARE(desk->txtRidgePerSq->Text(), atStart ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(desk->Grid->TextMatrix(2, 1), atStart ? QStringLiteral("Ridge") : QStringLiteral("Hip and ridge tile"));
+    QCOMPARE(fileBytes(templateFile()), file);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    const QString named = QString::fromLatin1(key + '=' + value) + QStringLiteral(" of the roof type \"%1\"").arg(name);
+    QVERIFY2(prompt.contains(templateFile()) && prompt.contains(named) && prompt.contains("unchecked")
+                 && prompt.contains("kept in the file"),
+             qPrintable(prompt));
+    QCOMPARE(prompt.contains("Rox1 of the roof type \"Tile roof\""), how.contains(QLatin1String("row key")));
+
+    QTest::mouseMove(desk->cmdSaveGrid);
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QByteArray saved = file;
+    saved.replace(saved.indexOf(key + '=' + value + "\r\n", saved.indexOf(section)), key.size() + value.size() + 1,
+                  key + "=0");
+    QCOMPARE(fileBytes(templateFile()), saved);
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 QTEST_MAIN(tst_DamagedIniFiles)

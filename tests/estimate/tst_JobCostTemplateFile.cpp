@@ -114,20 +114,22 @@ void tst_JobCostTemplateFile::loadWalksKeysInFileOrder()
     QCOMPARE(walk(QStringLiteral("No such")), QStringList());
 }
 
-// Keys that are no row key and rows that cannot be read are named and left
-// in the file; the rows around them are read.
+// Keys that are no row key, rows that cannot be read and check-box values
+// that are no state are named and left in the file; the keys around them
+// are read, and each option key still reaches its sink.
 void tst_JobCostTemplateFile::loadKeepsWhatItCannotRead()
 {
-    const QByteArray bytes = "[T]\r\nRow0=x\r\nRow1=a~%1~%b\r\nRow2=Ridge~533~%bundle\r\nRow9=x\r\nRox3=c~%3~%d\r\n"
-                             "Abcd=x\r\nRow4=e~%4~%f\r\nRow10=kept\r\n[U]\r\nAbcd=other section\r\n";
+    const QByteArray bytes = "[T]\r\nRow0=x\r\nRow1=a~%1~%b\r\nRow2=Ridge~533~%bundle\r\nROnRake=x\r\nRow9=x\r\n"
+                             "Rox3=c~%3~%d\r\nAbcd=x\r\nSOnRake=\r\nRow4=e~%4~%f\r\nRow10=kept\r\nRPerSq=1\r\n"
+                             "[U]\r\nAbcd=other section\r\n";
     putFile(m_path, bytes);
     QStringList unread;
     QStringList seen;
     unread = JobCostTemplateFile::load(
         m_ini, QStringLiteral("T"), [&](int n, const QStringList &f) { seen << QString::number(n) + u':' + f.join(u'|'); },
-        [](const QString &, const QString &) {});
-    QCOMPARE(seen, (QStringList{"1:a|1|b", "4:e|4|f"}));
-    QCOMPARE(unread, (QStringList{"Row0", "Row2", "Row9", "Rox3", "Abcd"}));
+        [&](const QString &key, const QString &value) { seen << key + u'=' + value; });
+    QCOMPARE(seen, (QStringList{"1:a|1|b", "ROnRake=x", "SOnRake=", "4:e|4|f", "RPerSq=1"}));
+    QCOMPARE(unread, (QStringList{"Row0", "Row2", "ROnRake", "Row9", "Rox3", "Abcd", "SOnRake"}));
     QCOMPARE(fileBytes(m_path), bytes);
 }
 

@@ -86,7 +86,7 @@ private slots:
     void editorsStoreLineBreaksAsBlanks();
     void pictureCellsShowTipsAndHand();
     void choosingLoadsRowsAndOptions();
-    void badOptionStopsTheLoad();
+    void badOptionIsNamedAndTheRestLoads();
     void firstTemplateSavedGolden();
     void saveIntoCurrentTemplate();
     void renameNewOrCancel_data();
@@ -525,16 +525,20 @@ void tst_TEGDESK_jobcost::choosingLoadsRowsAndOptions()
     QVERIFY(!desk->mJobCostGridDirty);
 }
 
-void tst_TEGDESK_jobcost::badOptionStopsTheLoad()
+// A check-box value that is no state is named; the rows after it load.
+void tst_TEGDESK_jobcost::badOptionIsNamedAndTheRestLoads()
 {
-    putFile(gMyPath + QStringLiteral("/JCGrid.ini"),
-            "[A]\r\nRow1=a~%1~%b\r\nROnRake=3\r\nRow2=c~%2~%d\r\n[B]\r\nRow1=x~%9~%y\r\n");
+    const QByteArray file = "[A]\r\nRow1=a~%1~%b\r\nROnRake=3\r\nRow2=c~%2~%d\r\n[B]\r\nRow1=x~%9~%y\r\n";
+    putFile(gMyPath + QStringLiteral("/JCGrid.ini"), file);
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = open();
     chooseTemplate(desk, QStringLiteral("A"));
-    QCOMPARE(column(desk->Grid, 1, 1, 2), (QStringList{"a", ""}));
-    QVERIFY(!boxes.asked().isEmpty());
-    QVERIFY(boxes.asked().last().prompt.contains(QStringLiteral("PopulateTemplate")));
+    QCOMPARE(column(desk->Grid, 1, 1, 2), (QStringList{"a", "c"}));
+    QCOMPARE(desk->ckRidgeOnRakes->Value(), 0);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("ROnRake=3 of the roof type \"A\"")),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")), file);
 }
 
 // A fresh file: the typed name becomes the first template, without a question.
