@@ -310,7 +310,7 @@ void frmNewPricePerSq::PrintPic(QWidget *box)
     }
     try {
         setScreenMousePointer(11);
-        QCoreApplication::processEvents();
+        DoEvents();
         Printer &printer = Printers::Current();
         printer.setOrientation(1);
         WindowImage::PrintPicFromScreen(printer, box);
@@ -532,7 +532,7 @@ void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)
             }
             // Yes: commit what the tab's editor holds, then save everything.
             if (q == 0) {
-                QCoreApplication::processEvents();
+                DoEvents();
                 if (txtTotPrice->isVisible() || mTotTie.set())
                     ProcessGridTotalPrice(QStringLiteral("LostFocus"));
                 txtTotPrice->hide();
