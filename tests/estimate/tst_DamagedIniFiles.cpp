@@ -3,6 +3,7 @@
 // what cannot be read is named once, and a save writes the user's change
 // alone. Appsettings.ini and Recent.ini saved with a byte order mark.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -235,5 +236,5 @@ void tst_DamagedIniFiles::unreadableFileIsNamedOnce()
     QCOMPARE(f.read(head.size()), head);
 }
 
-QTEST_MAIN(tst_DamagedIniFiles)
+TEGWELL_TEST_MAIN(tst_DamagedIniFiles)
 #include "tst_DamagedIniFiles.moc"
