@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
@@ -311,5 +312,5 @@ void tst_AddressBookBenchmark::jobSaveOfAFiledCustomer()
     QVERIFY2(large.changed.ratio() < sanitizedRoom(8), qPrintable(large.changed.text()));
 }
 
-QTEST_MAIN(tst_AddressBookBenchmark)
+TEGWELL_TEST_MAIN(tst_AddressBookBenchmark)
 #include "tst_AddressBookBenchmark.moc"

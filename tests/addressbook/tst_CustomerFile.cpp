@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/OldCustomerRecord.h"
 #include "app/globals.h"
 #include "platform/files/volumes.h"
@@ -404,5 +405,5 @@ void tst_CustomerFile::failedConversionLeavesTheOriginal()
     QVERIFY(!QFile::exists(path() + ".bak"));
 }
 
-QTEST_MAIN(tst_CustomerFile)
+TEGWELL_TEST_MAIN(tst_CustomerFile)
 #include "tst_CustomerFile.moc"

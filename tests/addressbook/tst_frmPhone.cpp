@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "platform/controls/BalloonTip.h"
@@ -888,5 +889,5 @@ void tst_frmPhone::formSize()
         QCOMPARE(w->pos().y(), 0);
 }
 
-QTEST_MAIN(tst_frmPhone)
+TEGWELL_TEST_MAIN(tst_frmPhone)
 #include "tst_frmPhone.moc"

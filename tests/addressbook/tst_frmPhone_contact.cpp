@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "estimate/DeskFixture.h"
@@ -401,5 +402,5 @@ void tst_frmPhone_contact::typedContactIsAskedAboutAtTheRunsEnd()
     }
 }
 
-QTEST_MAIN(tst_frmPhone_contact)
+TEGWELL_TEST_MAIN(tst_frmPhone_contact)
 #include "tst_frmPhone_contact.moc"

@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "estimate/DeskFixture.h"
@@ -222,5 +223,5 @@ void tst_frmPhone_damaged::estimateSaveKeepsACutLastRecord()
     QCOMPARE(rows(w).size(), 13);
 }
 
-QTEST_MAIN(tst_frmPhone_damaged)
+TEGWELL_TEST_MAIN(tst_frmPhone_damaged)
 #include "tst_frmPhone_damaged.moc"

@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -407,5 +408,5 @@ void tst_frmPhone_estimate::jobSaveWritesTheBookOnlyForAChange()
             QVERIFY(all[n].encode() == CustomerRecord::decode(filed.mid(qsizetype(n) * CustomerRecord::Size)).encode());
 }
 
-QTEST_MAIN(tst_frmPhone_estimate)
+TEGWELL_TEST_MAIN(tst_frmPhone_estimate)
 #include "tst_frmPhone_estimate.moc"

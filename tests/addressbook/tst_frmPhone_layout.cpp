@@ -1,4 +1,5 @@
 #include "addressbook/frmPhone.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Frame.h"
@@ -136,5 +137,5 @@ void tst_frmPhone_layout::tabGoesDownTheCard()
     }
 }
 
-QTEST_MAIN(tst_frmPhone_layout)
+TEGWELL_TEST_MAIN(tst_frmPhone_layout)
 #include "tst_frmPhone_layout.moc"

@@ -1,4 +1,5 @@
 #include "app/DeploySettings.h"
+#include "support/AppMain.h"
 #include "app/ErrorMailSettings.h"
 
 #include <QTemporaryDir>
@@ -89,5 +90,5 @@ void tst_DeploySettings::updatesNeedAnHttpsHostAndAKey()
     QCOMPARE(DeploySettings::current().updatesConfigured(), configured);
 }
 
-QTEST_MAIN(tst_DeploySettings)
+TEGWELL_TEST_MAIN(tst_DeploySettings)
 #include "tst_DeploySettings.moc"

@@ -1,4 +1,5 @@
 #include "app/ModIniSettings.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -550,5 +551,5 @@ void tst_ModIniSettings::flashCopyAfterSaving()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-QTEST_MAIN(tst_ModIniSettings)
+TEGWELL_TEST_MAIN(tst_ModIniSettings)
 #include "tst_ModIniSettings.moc"

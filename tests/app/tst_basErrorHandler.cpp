@@ -1,4 +1,5 @@
 #include "app/ErrorMailSettings.h"
+#include "support/AppMain.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/runtime/clock.h"
@@ -308,5 +309,5 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-QTEST_MAIN(tst_basErrorHandler)
+TEGWELL_TEST_MAIN(tst_basErrorHandler)
 #include "tst_basErrorHandler.moc"

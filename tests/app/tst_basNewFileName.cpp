@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "platform/system/msgbox.h"
 
@@ -230,5 +231,5 @@ void tst_basNewFileName::trimAtNull()
     QCOMPARE(basNewFileName::TrimAtNull("abc"), QString("abc"));
 }
 
-QTEST_MAIN(tst_basNewFileName)
+TEGWELL_TEST_MAIN(tst_basNewFileName)
 #include "tst_basNewFileName.moc"

@@ -1,4 +1,5 @@
 #include "app/basSysInfo.h"
+#include "support/AppMain.h"
 #include "app/basWinEditionVersion.h"
 #include "app/basWindowsVersion.h"
 #include "app/globals.h"
@@ -127,5 +128,5 @@ void tst_basWinEditionVersion::systemInformationShowsTheCurrentDescription()
     QCOMPARE(gSystemInfoText, atStart);
 }
 
-QTEST_MAIN(tst_basWinEditionVersion)
+TEGWELL_TEST_MAIN(tst_basWinEditionVersion)
 #include "tst_basWinEditionVersion.moc"

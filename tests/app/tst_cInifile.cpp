@@ -1,4 +1,5 @@
 #include "app/cInifile.h"
+#include "support/AppMain.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/system/msgbox.h"
@@ -274,5 +275,5 @@ void tst_cInifile::loadFormPosition()
     QCOMPARE(fileBytes(m_path), "[Pos]\r\n" + stored); // loading writes nothing
 }
 
-QTEST_MAIN(tst_cInifile)
+TEGWELL_TEST_MAIN(tst_cInifile)
 #include "tst_cInifile.moc"

@@ -1,4 +1,5 @@
 #include "app/basSysInfo.h"
+#include "support/AppMain.h"
 #include "app/clsShortcut.h"
 
 #include <QtTest>
@@ -76,5 +77,5 @@ void tst_clsShortcut::msInfoPathIsTheInstalledProgramOrEmpty()
     QCOMPARE(GetMsInfoPath(), dir.path() + "/kinfocenter");
 }
 
-QTEST_MAIN(tst_clsShortcut)
+TEGWELL_TEST_MAIN(tst_clsShortcut)
 #include "tst_clsShortcut.moc"

@@ -1,4 +1,5 @@
 #include "app/DeploySettings.h"
+#include "support/AppMain.h"
 #include "app/basWindowsVersion.h"
 #include "app/frmCopyright.h"
 #include "app/globals.h"
@@ -186,5 +187,5 @@ void tst_frmCopyright::escapeClosesOnlyFromTheWindow()
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCopyright")));
 }
 
-QTEST_MAIN(tst_frmCopyright)
+TEGWELL_TEST_MAIN(tst_frmCopyright)
 #include "tst_frmCopyright.moc"

@@ -1,4 +1,5 @@
 #include "app/frmLicenseAgreement.h"
+#include "support/AppMain.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -102,5 +103,5 @@ void tst_frmLicenseAgreement::okClosesAndBringsTheEstimateWindow()
     QVERIFY(desk->isVisible());
 }
 
-QTEST_MAIN(tst_frmLicenseAgreement)
+TEGWELL_TEST_MAIN(tst_frmLicenseAgreement)
 #include "tst_frmLicenseAgreement.moc"

@@ -1,4 +1,5 @@
 #include "app/GetResolutation.h"
+#include "support/AppMain.h"
 #include "app/basNewFileName.h"
 #include "app/frmQuickStart.h"
 #include "app/globals.h"
@@ -214,5 +215,5 @@ void tst_frmQuickStart::keysAndButtonClose()
     QCOMPARE(desk->isVisible(), showsDesk);
 }
 
-QTEST_MAIN(tst_frmQuickStart)
+TEGWELL_TEST_MAIN(tst_frmQuickStart)
 #include "tst_frmQuickStart.moc"

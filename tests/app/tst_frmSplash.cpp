@@ -1,4 +1,5 @@
 #include "app/frmSplash.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "platform/controls/Label.h"
 #include "platform/runtime/clock.h"
@@ -138,5 +139,5 @@ void tst_frmSplash::yearBeyondTheStoredOnesIsDrawn()
     }
 }
 
-QTEST_MAIN(tst_frmSplash)
+TEGWELL_TEST_MAIN(tst_frmSplash)
 #include "tst_frmSplash.moc"

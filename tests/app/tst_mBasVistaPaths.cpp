@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "app/mBasVistaPaths.h"
 #include "platform/files/folders.h"
 #include "platform/system/msgbox.h"
@@ -206,5 +207,5 @@ void tst_mBasVistaPaths::fileNameFromPath()
     QCOMPARE(FileNameFromPath(path), name);
 }
 
-QTEST_MAIN(tst_mBasVistaPaths)
+TEGWELL_TEST_MAIN(tst_mBasVistaPaths)
 #include "tst_mBasVistaPaths.moc"

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "support/AppMain.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "app/modText.h"
@@ -411,5 +412,5 @@ void tst_modText::themeColour()
     QCOMPARE(modText::FormBackColorFor(gColorScheme), back);
 }
 
-QTEST_MAIN(tst_modText)
+TEGWELL_TEST_MAIN(tst_modText)
 #include "tst_modText.moc"

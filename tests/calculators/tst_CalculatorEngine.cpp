@@ -1,4 +1,5 @@
 #include "calculators/CalculatorEngine.h"
+#include "support/AppMain.h"
 #include "platform/system/msgbox.h"
 
 #include <QtTest>
@@ -167,5 +168,5 @@ void tst_CalculatorEngine::valuesOfTheDisplay()
     QVERIFY(!CalculatorEngine::strictNumber("-.", v));
 }
 
-QTEST_MAIN(tst_CalculatorEngine)
+TEGWELL_TEST_MAIN(tst_CalculatorEngine)
 #include "tst_CalculatorEngine.moc"

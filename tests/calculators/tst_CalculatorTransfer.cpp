@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
 #include "costing/basGridToGrid.h"
@@ -451,5 +452,5 @@ void tst_CalculatorTransfer::quickSquaresWithNoCalculatorOpensItsPanel()
     QVERIFY(calc->mGrid.isEmpty());
 }
 
-QTEST_MAIN(tst_CalculatorTransfer)
+TEGWELL_TEST_MAIN(tst_CalculatorTransfer)
 #include "tst_CalculatorTransfer.moc"

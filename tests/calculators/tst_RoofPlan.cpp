@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "calculators/RoofPlan.h"
 #include "estimate/TEGDESK.h"
@@ -271,5 +272,5 @@ void tst_RoofPlan::hiddenByPrintingKeepsItsList()
     QCOMPARE(w->txtTotal->Text(), QStringLiteral("12.5"));
 }
 
-QTEST_MAIN(tst_RoofPlan)
+TEGWELL_TEST_MAIN(tst_RoofPlan)
 #include "tst_RoofPlan.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "calculators/frmCalculator.h"
 #include "calculators/frmCalculatorPricePerSq.h"
 #include "platform/controls/CheckBox.h"
@@ -313,5 +314,5 @@ void tst_frmCalculator::pricePerSquareSendsTheDisplayUnchecked()
     QCOMPARE(sheet.got.last(), QStringLiteral("txtMaterialPrice(0,0)=0."));
 }
 
-QTEST_MAIN(tst_frmCalculator)
+TEGWELL_TEST_MAIN(tst_frmCalculator)
 #include "tst_frmCalculator.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "calculators/RoofPlan.h"
 #include "calculators/frmCalculator.h"
 #include "calculators/frmCalculatorPricePerSq.h"
@@ -196,5 +197,5 @@ void tst_frmCalculator_layout::pricePerSquareNamesTheCellItFills()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_frmCalculator_layout)
+TEGWELL_TEST_MAIN(tst_frmCalculator_layout)
 #include "tst_frmCalculator_layout.moc"

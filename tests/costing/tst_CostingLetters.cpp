@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "costing/frmDetailCost.h"
 #include "costing/frmNewPricePerSq.h"
 #include "costing/frmPricePerSqCosting.h"
@@ -196,5 +197,5 @@ void tst_CostingLetters::worksheetHeading()
     QCOMPARE(codepage::substitutions(), lost);
 }
 
-QTEST_MAIN(tst_CostingLetters)
+TEGWELL_TEST_MAIN(tst_CostingLetters)
 #include "tst_CostingLetters.moc"

@@ -4,6 +4,7 @@
 // not match, files cut short. Each is read through its window, one change
 // is typed and saved, and the file must hold what it held plus that change.
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -554,5 +555,5 @@ void tst_DamagedGridFiles::damagedParagraphLibraryIsToldOnce()
     QCOMPARE(f.bytes(QStringLiteral("Paragraphs.rtf")), cut);
 }
 
-QTEST_MAIN(tst_DamagedGridFiles)
+TEGWELL_TEST_MAIN(tst_DamagedGridFiles)
 #include "tst_DamagedGridFiles.moc"

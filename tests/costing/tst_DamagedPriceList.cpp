@@ -2,6 +2,7 @@
 // read it shows, what it cannot read stays in the file and is named once, and
 // a save writes the user's change and nothing else.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
@@ -184,5 +185,5 @@ void tst_DamagedPriceList::movedItemStaysThroughSaves()
     QCOMPARE(fileBytes(listFile()), replacedOnce(shipped(), "Coil nails 1-1/4\"~%43~%", "Coil nails 1-1/4\"~%44~%"));
 }
 
-QTEST_MAIN(tst_DamagedPriceList)
+TEGWELL_TEST_MAIN(tst_DamagedPriceList)
 #include "tst_DamagedPriceList.moc"

@@ -1,4 +1,5 @@
 #include "costing/PerSqRightGrid.h"
+#include "support/AppMain.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/runtime/AppError.h"
 
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PerSqRightGrid)
+TEGWELL_TEST_MAIN(tst_PerSqRightGrid)
 #include "tst_PerSqRightGrid.moc"

@@ -1,4 +1,5 @@
 #include "costing/additional_function.h"
+#include "support/AppMain.h"
 #include "costing/basGridToGrid.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/controls/keys.h"
@@ -239,5 +240,5 @@ void tst_basGridToGrid::importsFromTheEstimate()
     QCOMPARE(small.TextMatrix(1, 2), QStringLiteral("Shingles"));
 }
 
-QTEST_MAIN(tst_basGridToGrid)
+TEGWELL_TEST_MAIN(tst_basGridToGrid)
 #include "tst_basGridToGrid.moc"

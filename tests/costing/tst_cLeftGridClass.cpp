@@ -1,4 +1,5 @@
 #include "costing/PriceListSections.h"
+#include "support/AppMain.h"
 #include "costing/cLeftGridClass.h"
 #include "platform/controls/FlexGridModel.h"
 #include "app/globals.h"
@@ -471,5 +472,5 @@ void tst_cLeftGridClass::benchmarkAllMaterials()
     QVERIFY2(figures.ratio() <= 5, "All Materials is more than 5x one section read per list");
 }
 
-QTEST_MAIN(tst_cLeftGridClass)
+TEGWELL_TEST_MAIN(tst_cLeftGridClass)
 #include "tst_cLeftGridClass.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
 #include "costing/frmDetailCost.h"
@@ -1134,5 +1135,5 @@ void tst_frmDetailCost::frameHasOnlyItsCloseButton()
     QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-QTEST_MAIN(tst_frmDetailCost)
+TEGWELL_TEST_MAIN(tst_frmDetailCost)
 #include "tst_frmDetailCost.moc"

@@ -1,6 +1,7 @@
 // The detail costing's material list under a real window manager, which
 // frames the window only after it is shown and answers its resizes late.
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "costing/DetailCostLists.h"
 #include "costing/frmDetailCost.h"
@@ -214,5 +215,5 @@ void tst_frmDetailCost_framed::footListsShowWholeOnTheScreen()
     check("shown again");
 }
 
-QTEST_MAIN(tst_frmDetailCost_framed)
+TEGWELL_TEST_MAIN(tst_frmDetailCost_framed)
 #include "tst_frmDetailCost_framed.moc"

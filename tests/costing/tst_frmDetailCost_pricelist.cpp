@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
@@ -649,5 +650,5 @@ void tst_frmDetailCost_pricelist::firstListSavedClosesWithoutAsking()
     QVERIFY(!w || !w->isVisible());
 }
 
-QTEST_MAIN(tst_frmDetailCost_pricelist)
+TEGWELL_TEST_MAIN(tst_frmDetailCost_pricelist)
 #include "tst_frmDetailCost_pricelist.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "costing/PriceListSections.h"
 #include "costing/frmDetailCost.h"
@@ -470,5 +471,5 @@ void tst_frmDetailCost_print::failedPrintIsReportedAndRestores()
     QCOMPARE(w->LeftGrid->Rows(), 7);
 }
 
-QTEST_MAIN(tst_frmDetailCost_print)
+TEGWELL_TEST_MAIN(tst_frmDetailCost_print)
 #include "tst_frmDetailCost_print.moc"

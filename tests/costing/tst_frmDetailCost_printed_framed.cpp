@@ -1,6 +1,7 @@
 // The detail costing's price list on small screens under a real window
 // manager, longer than the window can be: printed to PDF and read back.
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "costing/DetailCostLists.h"
 #include "costing/frmDetailCost.h"
@@ -145,5 +146,5 @@ void tst_frmDetailCost_printed_framed::longPriceListPrintsEveryMaterial()
     Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
 }
 
-QTEST_MAIN(tst_frmDetailCost_printed_framed)
+TEGWELL_TEST_MAIN(tst_frmDetailCost_printed_framed)
 #include "tst_frmDetailCost_printed_framed.moc"

@@ -1,6 +1,7 @@
 // The price-per-square worksheet on its own: its file, its arithmetic, its
 // options and editors, its settings and its close questions.
 #include "WorksheetFixture.h"
+#include "support/AppMain.h"
 
 #include "app/cInifile.h"
 #include "calculators/frmCalculator.h"
@@ -1248,5 +1249,5 @@ void tst_frmNewPricePerSq::materialPriceShowsTheNewColumnTotal()
     QCOMPARE(shown.copy(px), fresh.copy(px));
 }
 
-QTEST_MAIN(tst_frmNewPricePerSq)
+TEGWELL_TEST_MAIN(tst_frmNewPricePerSq)
 #include "tst_frmNewPricePerSq.moc"

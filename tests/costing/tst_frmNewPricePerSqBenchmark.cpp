@@ -2,6 +2,7 @@
 // each against one Clip write of the 11 x 11 grid in the same run. Prints
 // its figures; asserts no time.
 #include "WorksheetFixture.h"
+#include "support/AppMain.h"
 #include "estimate/DeskFixture.h"
 
 #include "estimate/TEGDESK.h"
@@ -67,5 +68,5 @@ void tst_frmNewPricePerSqBenchmark::keysAgainstOneClipWrite()
     QCOMPARE(boxes.asked().size(), 0);
 }
 
-QTEST_MAIN(tst_frmNewPricePerSqBenchmark)
+TEGWELL_TEST_MAIN(tst_frmNewPricePerSqBenchmark)
 #include "tst_frmNewPricePerSqBenchmark.moc"

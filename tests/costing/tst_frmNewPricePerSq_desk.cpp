@@ -2,6 +2,7 @@
 // needs it, following its options, handing its prices over, printing, and
 // closing at the run's end.
 #include "WorksheetFixture.h"
+#include "support/AppMain.h"
 #include "estimate/DeskFixture.h"
 
 #include "calculators/frmCalculatorPricePerSq.h"
@@ -703,5 +704,5 @@ void tst_frmNewPricePerSq_desk::transferredMaterialPriceIsAskedAboutAndKept()
         QCOMPARE(fresh->GridTotalPrice->TextMatrix(8, col), transferredTotal);
 }
 
-QTEST_MAIN(tst_frmNewPricePerSq_desk)
+TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_desk)
 #include "tst_frmNewPricePerSq_desk.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "costing/PerSqRightGrid.h"
 #include "costing/basCostingBlock.h"
@@ -1111,5 +1112,5 @@ void tst_frmPricePerSqCosting::growingCentresOnTheWorkArea()
     QVERIFY2(qAbs(above - below) <= 1, qPrintable(QStringLiteral("%1 above, %2 below").arg(above).arg(below)));
 }
 
-QTEST_MAIN(tst_frmPricePerSqCosting)
+TEGWELL_TEST_MAIN(tst_frmPricePerSqCosting)
 #include "tst_frmPricePerSqCosting.moc"

@@ -6,6 +6,7 @@
 // again at each key, so both grow with its length. Prints the figures side
 // by side and asserts none: times vary with the machine and its load.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ComboBox.h"
@@ -145,5 +146,5 @@ void tst_HeadingsBenchmark::longParagraphAgainstAScreenful()
           length, writer, writerFloor, shown.showMs, designerFloor.showMs, shown.keyMs, designerFloor.keyMs);
 }
 
-QTEST_MAIN(tst_HeadingsBenchmark)
+TEGWELL_TEST_MAIN(tst_HeadingsBenchmark)
 #include "tst_HeadingsBenchmark.moc"

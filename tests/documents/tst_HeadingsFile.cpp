@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "platform/richtext/RichTextBox.h"
 
 #include <QFile>
@@ -85,5 +86,5 @@ void tst_HeadingsFile::seedCorpusCarriesTheSameFile()
     QCOMPARE(seed.readAll(), basNewFileName::ResourceBytes(115));
 }
 
-QTEST_MAIN(tst_HeadingsFile)
+TEGWELL_TEST_MAIN(tst_HeadingsFile)
 #include "tst_HeadingsFile.moc"

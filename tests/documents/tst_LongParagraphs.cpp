@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -269,5 +270,5 @@ void tst_LongParagraphs::typingInTheLongParagraphKeepsPace()
     QVERIFY2(whole < 40 * floor, qPrintable(QStringLiteral("%1 times the floor").arg(whole / floor)));
 }
 
-QTEST_MAIN(tst_LongParagraphs)
+TEGWELL_TEST_MAIN(tst_LongParagraphs)
 #include "tst_LongParagraphs.moc"

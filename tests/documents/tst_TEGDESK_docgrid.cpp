@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 
 #include "editor/frmRichText.h"
@@ -453,5 +454,5 @@ void tst_TEGDESK_docgrid::freeWritingOpensTheLibraries()
     QVERIFY(!gDocumentOpen);
 }
 
-QTEST_MAIN(tst_TEGDESK_docgrid)
+TEGWELL_TEST_MAIN(tst_TEGDESK_docgrid)
 #include "tst_TEGDESK_docgrid.moc"

@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
@@ -624,5 +625,5 @@ void tst_TEGDESK_make::printedDocumentBillsItsOwnAmount()
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'|') + QStringLiteral("\n") + back.text));
 }
 
-QTEST_MAIN(tst_TEGDESK_make)
+TEGWELL_TEST_MAIN(tst_TEGDESK_make)
 #include "tst_TEGDESK_make.moc"

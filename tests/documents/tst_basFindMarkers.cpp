@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "documents/basFindMarkers.h"
 #include "editor/frmRichText.h"
@@ -340,5 +341,5 @@ void tst_basFindMarkers::bigDocumentTime()
     QVERIFY2(figures.ratio() < 2.5, qPrintable(figures.text()));
 }
 
-QTEST_MAIN(tst_basFindMarkers)
+TEGWELL_TEST_MAIN(tst_basFindMarkers)
 #include "tst_basFindMarkers.moc"

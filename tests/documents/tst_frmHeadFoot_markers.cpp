@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -263,5 +264,5 @@ void tst_frmHeadFoot_markers::placeIsKeptAcrossOpenings()
     QCOMPARE(Top(w->PicMarkers), top);
 }
 
-QTEST_MAIN(tst_frmHeadFoot_markers)
+TEGWELL_TEST_MAIN(tst_frmHeadFoot_markers)
 #include "tst_frmHeadFoot_markers.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -627,5 +628,5 @@ void tst_frmHeadFoot_sections::headingLeftBehindMainIsAskedAtTheEnd()
         QCOMPARE(fileBytes(headings()), before);
 }
 
-QTEST_MAIN(tst_frmHeadFoot_sections)
+TEGWELL_TEST_MAIN(tst_frmHeadFoot_sections)
 #include "tst_frmHeadFoot_sections.moc"

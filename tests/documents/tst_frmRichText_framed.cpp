@@ -1,6 +1,7 @@
 // The writer opened from the Document Manager on an X server with a real
 // window manager, which frames a window only after it is shown.
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
@@ -125,5 +126,5 @@ void tst_frmRichText_framed::paragraphNoticeShowsWhole()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_frmRichText_framed)
+TEGWELL_TEST_MAIN(tst_frmRichText_framed)
 #include "tst_frmRichText_framed.moc"

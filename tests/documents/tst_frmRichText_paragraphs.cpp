@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
@@ -748,6 +749,6 @@ void tst_frmRichText_paragraphs::pickAndSaveRunOnce()
     QCOMPARE(boxes.asked()[0].prompt, QString("Nothing to save or modify"));
 }
 
-QTEST_MAIN(tst_frmRichText_paragraphs)
+TEGWELL_TEST_MAIN(tst_frmRichText_paragraphs)
 
 #include "tst_frmRichText_paragraphs.moc"

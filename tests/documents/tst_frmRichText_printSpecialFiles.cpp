@@ -2,6 +2,7 @@
 // dialog or reached by the ".pdf" the writer adds: the user is told once
 // which file it is, nothing is printed or marked, and what was there stays.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
@@ -109,5 +110,5 @@ void tst_frmRichText_printSpecialFiles::pdfOntoASpecialFileIsRefused()
     QVERIFY(gDocNeedsSaving);
 }
 
-QTEST_MAIN(tst_frmRichText_printSpecialFiles)
+TEGWELL_TEST_MAIN(tst_frmRichText_printSpecialFiles)
 #include "tst_frmRichText_printSpecialFiles.moc"

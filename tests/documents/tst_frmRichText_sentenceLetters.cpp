@@ -2,6 +2,7 @@
 // has no byte for, typed or pasted, so no "?" is saved and none reaches a
 // customer's document from the list.
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
@@ -82,5 +83,5 @@ void tst_frmRichText_sentenceLetters::sentenceRefusesTheLetter()
     QCOMPARE(codepage::substitutions(), lost);
 }
 
-QTEST_MAIN(tst_frmRichText_sentenceLetters)
+TEGWELL_TEST_MAIN(tst_frmRichText_sentenceLetters)
 #include "tst_frmRichText_sentenceLetters.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/CheckBox.h"
@@ -501,5 +502,5 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
     QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
 }
 
-QTEST_MAIN(tst_frmRichText_sentences)
+TEGWELL_TEST_MAIN(tst_frmRichText_sentences)
 #include "tst_frmRichText_sentences.moc"

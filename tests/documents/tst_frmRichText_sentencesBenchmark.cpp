@@ -3,6 +3,7 @@
 // in the list's order with no list. Prints time per MB side by side and
 // asserts none: times vary with the machine and its load.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/forms.h"
@@ -114,5 +115,5 @@ void tst_frmRichText_sentencesBenchmark::sortedListAgainstItsFloor()
     gDocWindowMayClose = false;
 }
 
-QTEST_MAIN(tst_frmRichText_sentencesBenchmark)
+TEGWELL_TEST_MAIN(tst_frmRichText_sentencesBenchmark)
 #include "tst_frmRichText_sentencesBenchmark.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/forms.h"
@@ -265,5 +266,5 @@ void tst_frmRichText_templates::makingAProposalFromALargeFile()
     qInfo("one LoadFile %.0f ms; CleanRTF + LoadHeadings %.0f ms (%.2fx)", load, make, make / load);
 }
 
-QTEST_MAIN(tst_frmRichText_templates)
+TEGWELL_TEST_MAIN(tst_frmRichText_templates)
 #include "tst_frmRichText_templates.moc"

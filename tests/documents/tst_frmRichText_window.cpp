@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -667,5 +668,5 @@ void tst_frmRichText_window::altF11PrintsOnce()
     QVERIFY(!gDocChanged && !gProposalPrinted);
 }
 
-QTEST_MAIN(tst_frmRichText_window)
+TEGWELL_TEST_MAIN(tst_frmRichText_window)
 #include "tst_frmRichText_window.moc"

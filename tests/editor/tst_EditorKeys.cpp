@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ComboBox.h"
@@ -148,5 +149,5 @@ void tst_EditorKeys::menuKeysActOncePerPress()
     QCOMPARE(stateOf(w, box, int(boxes.asked().size())), expected);
 }
 
-QTEST_MAIN(tst_EditorKeys)
+TEGWELL_TEST_MAIN(tst_EditorKeys)
 #include "tst_EditorKeys.moc"

@@ -1,4 +1,5 @@
 #include "editor/basGetCurserInfo.h"
+#include "support/AppMain.h"
 #include "platform/richtext/RichTextBox.h"
 
 #include <QtTest>
@@ -106,5 +107,5 @@ void tst_basGetCurserInfo::longLinesAndSelections()
     QVERIFY(visible > 5 && visible < 100);
 }
 
-QTEST_MAIN(tst_basGetCurserInfo)
+TEGWELL_TEST_MAIN(tst_basGetCurserInfo)
 #include "tst_basGetCurserInfo.moc"

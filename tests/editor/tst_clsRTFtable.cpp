@@ -1,4 +1,5 @@
 #include "editor/clsRTFtable.h"
+#include "support/AppMain.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "support/ErrorOf.h"
@@ -228,5 +229,5 @@ void tst_clsRTFtable::insertIntoTwentyPages()
     QCOMPARE(box.Text().count(QChar(0x20AC)), 525);
 }
 
-QTEST_MAIN(tst_clsRTFtable)
+TEGWELL_TEST_MAIN(tst_clsRTFtable)
 #include "tst_clsRTFtable.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmCalendar.h"
 #include "editor/frmDateTime.h"
 #include "editor/frmFormatText.h"
@@ -97,5 +98,5 @@ void tst_editorDialogs_layout::dialogs()
     d->close();
 }
 
-QTEST_MAIN(tst_editorDialogs_layout)
+TEGWELL_TEST_MAIN(tst_editorDialogs_layout)
 #include "tst_editorDialogs_layout.moc"

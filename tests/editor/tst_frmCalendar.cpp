@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "editor/frmCalendar.h"
@@ -435,5 +436,5 @@ void tst_frmCalendar::unloadCopiesTheSettingsToTheFlashDrive()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-QTEST_MAIN(tst_frmCalendar)
+TEGWELL_TEST_MAIN(tst_frmCalendar)
 #include "tst_frmCalendar.moc"

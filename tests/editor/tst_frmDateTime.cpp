@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmDateTime.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
@@ -287,5 +288,5 @@ void tst_frmDateTime::chosenFormatIsKeptWithTheWriter()
     QCOMPARE(box()->Text(), QStringLiteral("09:05:07 AM"));
 }
 
-QTEST_MAIN(tst_frmDateTime)
+TEGWELL_TEST_MAIN(tst_frmDateTime)
 #include "tst_frmDateTime.moc"

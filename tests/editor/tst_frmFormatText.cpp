@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmFormatText.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ClikpadButton.h"
@@ -169,5 +170,5 @@ void tst_frmFormatText::pictureFollowsTheFont()
     QCOMPARE(w->ConvertTextToImage(one).width(), QFontMetrics(bold).horizontalAdvance(one));
 }
 
-QTEST_MAIN(tst_frmFormatText)
+TEGWELL_TEST_MAIN(tst_frmFormatText)
 #include "tst_frmFormatText.moc"

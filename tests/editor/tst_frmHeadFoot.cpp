@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
@@ -878,5 +879,5 @@ void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
     QVERIFY(guard.isNull());
 }
 
-QTEST_MAIN(tst_frmHeadFoot)
+TEGWELL_TEST_MAIN(tst_frmHeadFoot)
 #include "tst_frmHeadFoot.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
@@ -83,5 +84,5 @@ void tst_frmHeadFoot_layout::noTextIsCut()
         QVERIFY2(w->PicMarkers->rect().contains(c->geometry()), qPrintable(c->objectName()));
 }
 
-QTEST_MAIN(tst_frmHeadFoot_layout)
+TEGWELL_TEST_MAIN(tst_frmHeadFoot_layout)
 #include "tst_frmHeadFoot_layout.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmParagraph.h"
 #include "editor/frmRichText.h"
@@ -400,5 +401,5 @@ void tst_frmParagraph::writerMenusOpenTheDialogsOnce()
     QCOMPARE(writer->myrtf1->SelIndent(), 1440);
 }
 
-QTEST_MAIN(tst_frmParagraph)
+TEGWELL_TEST_MAIN(tst_frmParagraph)
 #include "tst_frmParagraph.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
 #include "editor/frmSymbols.h"
@@ -916,5 +917,5 @@ void tst_frmRichText::fileProperties()
     QVERIFY(!frmRichText::IsProcessRunning(QStringLiteral("no-such-roofing-tool.exe")));
 }
 
-QTEST_MAIN(tst_frmRichText)
+TEGWELL_TEST_MAIN(tst_frmRichText)
 #include "tst_frmRichText.moc"

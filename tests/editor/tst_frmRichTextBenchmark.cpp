@@ -1,6 +1,7 @@
 // Typing into a long document in the writer, against a bare box: figures
 // for the record, no limits enforced.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "app/basNewFileName.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -174,5 +175,5 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
     QVERIFY2(figures.ratio() < 5, qPrintable(figures.text()));
 }
 
-QTEST_MAIN(tst_frmRichTextBenchmark)
+TEGWELL_TEST_MAIN(tst_frmRichTextBenchmark)
 #include "tst_frmRichTextBenchmark.moc"

@@ -3,6 +3,7 @@
 // where a library file is read. Opening a pipe waited for good; now the
 // user is told once which file it is, and the document stays as it was.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
@@ -167,5 +168,5 @@ void tst_frmRichTextSpecialFiles::saveAsOntoAPipeIsRefused()
     QVERIFY(SpecialFiles::isFifo(pipe));
 }
 
-QTEST_MAIN(tst_frmRichTextSpecialFiles)
+TEGWELL_TEST_MAIN(tst_frmRichTextSpecialFiles)
 #include "tst_frmRichTextSpecialFiles.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/clsSpell.h"
 #include "editor/frmSpellCheck.h"
 #include "editor/modSpellMain.h"
@@ -372,5 +373,5 @@ void tst_frmSpellCheck::checkingTwentyPages()
     QVERIFY(stops.isEmpty());
 }
 
-QTEST_MAIN(tst_frmSpellCheck)
+TEGWELL_TEST_MAIN(tst_frmSpellCheck)
 #include "tst_frmSpellCheck.moc"

@@ -1,6 +1,7 @@
 // The word list is 8-bit text: a word holding a letter it has no byte for
 // is never added, so nothing is written to it as "?".
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/clsSpell.h"
 #include "editor/frmSpellCheck.h"
 #include "editor/modSpellMain.h"
@@ -76,5 +77,5 @@ void tst_frmSpellCheck_letters::wordTheListCannotHoldIsNotAdded()
     QCOMPARE(codepage::substitutions(), lost);
 }
 
-QTEST_MAIN(tst_frmSpellCheck_letters)
+TEGWELL_TEST_MAIN(tst_frmSpellCheck_letters)
 #include "tst_frmSpellCheck_letters.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "editor/frmSymbols.h"
@@ -277,5 +278,5 @@ void tst_frmSymbols::writerMenuInsertsIntoTheWriter()
     QCOMPARE(gEditorFormName, QStringLiteral("frmRichText"));
 }
 
-QTEST_MAIN(tst_frmSymbols)
+TEGWELL_TEST_MAIN(tst_frmSymbols)
 #include "tst_frmSymbols.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/clsRTFtable.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmTables.h"
@@ -366,5 +367,5 @@ void tst_frmTables::designerInsertsTheTableAtTheCaret()
     qInfo("Insert Table in the designer, about 10,000 words: %.1f ms from OK", ns / 1e6);
 }
 
-QTEST_MAIN(tst_frmTables)
+TEGWELL_TEST_MAIN(tst_frmTables)
 #include "tst_frmTables.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmTabs.h"
 #include "platform/controls/ClikpadButton.h"
@@ -312,5 +313,5 @@ void tst_frmTabs::designerMenuAndTabMarker()
     QCOMPARE(designer->mTabMarkerCount, 2);
 }
 
-QTEST_MAIN(tst_frmTabs)
+TEGWELL_TEST_MAIN(tst_frmTabs)
 #include "tst_frmTabs.moc"

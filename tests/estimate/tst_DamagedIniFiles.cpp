@@ -3,6 +3,7 @@
 // what cannot be read is named once, and a save writes the user's change
 // alone. Appsettings.ini and Recent.ini saved with a byte order mark.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
@@ -329,5 +330,5 @@ void tst_DamagedIniFiles::checkBoxValueThatIsNoState()
     QCOMPARE(boxes.asked().size(), 1);
 }
 
-QTEST_MAIN(tst_DamagedIniFiles)
+TEGWELL_TEST_MAIN(tst_DamagedIniFiles)
 #include "tst_DamagedIniFiles.moc"

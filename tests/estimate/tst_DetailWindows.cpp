@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "estimate/frmNumberDetails.h"
 #include "estimate/frmPitchDetails.h"
 #include "platform/controls/ClikpadButton.h"
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DetailWindows)
+TEGWELL_TEST_MAIN(tst_DetailWindows)
 #include "tst_DetailWindows.moc"

@@ -1,4 +1,5 @@
 #include "app/cInifile.h"
+#include "support/AppMain.h"
 #include "estimate/JobCostTemplateFile.h"
 #include "platform/runtime/codepage.h"
 #include "support/ErrorOf.h"
@@ -236,5 +237,5 @@ void tst_JobCostTemplateFile::perSquareAndCheckStates()
     }
 }
 
-QTEST_MAIN(tst_JobCostTemplateFile)
+TEGWELL_TEST_MAIN(tst_JobCostTemplateFile)
 #include "tst_JobCostTemplateFile.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/basWinEditionVersion.h"
 #include "app/frmLicenseAgreement.h"
 #include "app/globals.h"
@@ -157,7 +158,7 @@ void tst_TEGDESK::systemInformationShowsTheDescription()
     QCOMPARE(boxes.asked().first().prompt, basWinEditionVersion::systemInfoText());
 }
 
-QTEST_MAIN(tst_TEGDESK)
+TEGWELL_TEST_MAIN(tst_TEGDESK)
 void tst_TEGDESK::mapButtonOpensTheTypedAddress()
 {
     gMapProvider = QStringLiteral("Google");

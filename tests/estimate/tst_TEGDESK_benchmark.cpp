@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "platform/controls/PictureBox.h"
 
@@ -44,5 +45,5 @@ void tst_TEGDESK_benchmark::loadAndDrag()
           loadMs, repaintNs / 1e6, dragNs / 1e6, dragNs / 200e6, double(dragNs) / 200 / std::max<qint64>(repaintNs, 1));
 }
 
-QTEST_MAIN(tst_TEGDESK_benchmark)
+TEGWELL_TEST_MAIN(tst_TEGDESK_benchmark)
 #include "tst_TEGDESK_benchmark.moc"

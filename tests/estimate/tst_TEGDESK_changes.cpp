@@ -2,6 +2,7 @@
 // about on every way out of the job; Yes keeps it, No leaves the file as it
 // was, and a fresh run of the program shows which.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "calculators/RoofPlan.h"
 #include "costing/frmNewPricePerSq.h"
 #include "estimate/TEGDESK.h"
@@ -420,5 +421,5 @@ void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved()
     QCOMPARE(fileBytes(jobFile()), saved);
 }
 
-QTEST_MAIN(tst_TEGDESK_changes)
+TEGWELL_TEST_MAIN(tst_TEGDESK_changes)
 #include "tst_TEGDESK_changes.moc"

@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/AppMain.h"
 #include "app/DeploySettings.h"
 
 #include "estimate/basEveryProject.h"
@@ -553,5 +554,5 @@ void tst_TEGDESK_commands::writerAndDesignerTakeThePlaceOfTheWindow()
     QVERIFY(desk->isVisible());
 }
 
-QTEST_MAIN(tst_TEGDESK_commands)
+TEGWELL_TEST_MAIN(tst_TEGDESK_commands)
 #include "tst_TEGDESK_commands.moc"

@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -818,5 +819,5 @@ void tst_TEGDESK_file::typedJobSavedAndOpenedThroughTheToolbar()
     QVERIFY(w->isVisible());
 }
 
-QTEST_MAIN(tst_TEGDESK_file)
+TEGWELL_TEST_MAIN(tst_TEGDESK_file)
 #include "tst_TEGDESK_file.moc"

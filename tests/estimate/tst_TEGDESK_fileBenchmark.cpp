@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "editor/frmRichText.h"
 #include "estimate/basRtfRandom.h"
@@ -170,5 +171,5 @@ void tst_TEGDESK_fileBenchmark::openAndSaveASmallJobFiveTimes()
           rewrites.count(), changes);
 }
 
-QTEST_MAIN(tst_TEGDESK_fileBenchmark)
+TEGWELL_TEST_MAIN(tst_TEGDESK_fileBenchmark)
 #include "tst_TEGDESK_fileBenchmark.moc"

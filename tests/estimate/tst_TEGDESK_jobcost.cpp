@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
@@ -1104,5 +1105,5 @@ void tst_TEGDESK_jobcost::tinyDivisorReportsTheStep()
     QVERIFY(boxes.asked().last().prompt.startsWith(QStringLiteral("txtColThree_Change 6 ")));
 }
 
-QTEST_MAIN(tst_TEGDESK_jobcost)
+TEGWELL_TEST_MAIN(tst_TEGDESK_jobcost)
 #include "tst_TEGDESK_jobcost.moc"

@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/AppMain.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ScreenFit.h"
@@ -680,5 +681,5 @@ void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
     QVERIFY(caretX(desk->txtEmail) < 8);
 }
 
-QTEST_MAIN(tst_TEGDESK_layout)
+TEGWELL_TEST_MAIN(tst_TEGDESK_layout)
 #include "tst_TEGDESK_layout.moc"

@@ -2,6 +2,7 @@
 // refuses a letter the file has no byte for, typed or pasted, and Save
 // writes no "?" under its notice.
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -121,5 +122,5 @@ void tst_TEGDESK_letters::numberBoxRefusesTheLetter()
     QVERIFY(pasteIsRefused(t, QStringLiteral("5\u03A9"), QStringLiteral("\u03A9"), true));
 }
 
-QTEST_MAIN(tst_TEGDESK_letters)
+TEGWELL_TEST_MAIN(tst_TEGDESK_letters)
 #include "tst_TEGDESK_letters.moc"

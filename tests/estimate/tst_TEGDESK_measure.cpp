@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
@@ -764,5 +765,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_TEGDESK_measure)
+TEGWELL_TEST_MAIN(tst_TEGDESK_measure)
 #include "tst_TEGDESK_measure.moc"

@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/CustomerRecord.h"
 #include "app/App.h"
 #include "app/basNewFileName.h"
@@ -816,5 +817,5 @@ void tst_TEGDESK_reopen::unpitchedRecapTitleReopensAsShown()
     QCOMPARE(boxes.asked().size(), 0);
 }
 
-QTEST_MAIN(tst_TEGDESK_reopen)
+TEGWELL_TEST_MAIN(tst_TEGDESK_reopen)
 #include "tst_TEGDESK_reopen.moc"

@@ -1,4 +1,5 @@
 #include "DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/CheckBox.h"
@@ -265,5 +266,5 @@ void tst_TEGDESK_settings::opensAndSavesRewriteTheSettingsOnlyWhenTheyChange()
     QCOMPARE(QFileInfo(settings).lastModified(), stamp);
 }
 
-QTEST_MAIN(tst_TEGDESK_settings)
+TEGWELL_TEST_MAIN(tst_TEGDESK_settings)
 #include "tst_TEGDESK_settings.moc"

@@ -4,6 +4,7 @@
 // user is told once which file it is and that it is no regular file, and
 // the estimate and the file stay as they were.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/TextBox.h"
@@ -143,5 +144,5 @@ void tst_TEGDESK_specialFile::recentFileIsRefused()
     QVERIFY(!w->mIsDirty);
 }
 
-QTEST_MAIN(tst_TEGDESK_specialFile)
+TEGWELL_TEST_MAIN(tst_TEGDESK_specialFile)
 #include "tst_TEGDESK_specialFile.moc"

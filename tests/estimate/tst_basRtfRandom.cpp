@@ -1,4 +1,5 @@
 #include "estimate/basRtfRandom.h"
+#include "support/AppMain.h"
 
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
@@ -590,5 +591,5 @@ void tst_basRtfRandom::damagedFilesAreRefused()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});
 }
 
-QTEST_MAIN(tst_basRtfRandom)
+TEGWELL_TEST_MAIN(tst_basRtfRandom)
 #include "tst_basRtfRandom.moc"

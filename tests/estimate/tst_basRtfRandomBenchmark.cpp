@@ -1,4 +1,5 @@
 #include "app/basNewFileName.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -153,5 +154,5 @@ void tst_basRtfRandomBenchmark::windowOpenAndSave()
     Forms::unloadAll();
 }
 
-QTEST_MAIN(tst_basRtfRandomBenchmark)
+TEGWELL_TEST_MAIN(tst_basRtfRandomBenchmark)
 #include "tst_basRtfRandomBenchmark.moc"

@@ -1,4 +1,5 @@
 #include "addressbook/frmPhone.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
 #include "editor/frmRichText.h"
@@ -216,5 +217,5 @@ void tst_basEmailAttacments::addressBookAndWriterOpenTheEmailWindow()
     frmRichText::setEmailCommand({});
 }
 
-QTEST_MAIN(tst_basEmailAttacments)
+TEGWELL_TEST_MAIN(tst_basEmailAttacments)
 #include "tst_basEmailAttacments.moc"

@@ -1,4 +1,5 @@
 #include "addressbook/CustomerFile.h"
+#include "support/AppMain.h"
 #include "addressbook/frmPhone.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
@@ -1474,5 +1475,5 @@ void tst_frmMain::fitsTheScreenAndCutsNothing()
     QVERIFY(qAbs(editor.left() - (w->width() - 1 - editor.right())) <= 1);
 }
 
-QTEST_MAIN(tst_frmMain)
+TEGWELL_TEST_MAIN(tst_frmMain)
 #include "tst_frmMain.moc"

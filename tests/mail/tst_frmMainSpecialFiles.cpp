@@ -3,6 +3,7 @@
 // good). The choice is now refused by name, the dialog stays open for
 // another, and the attachments are what the user chose after it.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "mail/frmMain.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
@@ -102,5 +103,5 @@ void tst_frmMainSpecialFiles::specialAttachmentIsRefused()
     QCOMPARE(w->txtAttach->Text(), realDialog ? QString() : QStringLiteral("Letter.rtf; "));
 }
 
-QTEST_MAIN(tst_frmMainSpecialFiles)
+TEGWELL_TEST_MAIN(tst_frmMainSpecialFiles)
 #include "tst_frmMainSpecialFiles.moc"

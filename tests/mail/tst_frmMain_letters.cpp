@@ -2,6 +2,7 @@
 // 8-bit text: those boxes refuse a letter the file has no byte for, typed
 // or pasted, and the file written at the close holds no "?".
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "mail/frmMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -95,5 +96,5 @@ void tst_frmMain_letters::settingBoxRefusesTheLetter()
     QCOMPARE(codepage::substitutions(), lost);
 }
 
-QTEST_MAIN(tst_frmMain_letters)
+TEGWELL_TEST_MAIN(tst_frmMain_letters)
 #include "tst_frmMain_letters.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "mail/IdeasMailSettings.h"
 #include "mail/frmWishList.h"
 #include "platform/controls/ClikpadButton.h"
@@ -267,5 +268,5 @@ void tst_frmWishList::everyCaptionHasRoom()
     checkCaptions(open());
 }
 
-QTEST_MAIN(tst_frmWishList)
+TEGWELL_TEST_MAIN(tst_frmWishList)
 #include "tst_frmWishList.moc"

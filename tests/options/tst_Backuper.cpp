@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "options/Backuper.h"
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
@@ -492,5 +493,5 @@ void tst_Backuper::controlKeepsItsSize()
     QCOMPARE(b.findChild<QLabel *>("lblLogo")->text(), QString("B"));
 }
 
-QTEST_MAIN(tst_Backuper)
+TEGWELL_TEST_MAIN(tst_Backuper)
 #include "tst_Backuper.moc"

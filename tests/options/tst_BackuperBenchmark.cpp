@@ -1,4 +1,5 @@
 #include "options/Backuper.h"
+#include "support/AppMain.h"
 #include "platform/files/drivecopy.h"
 #include "support/TempFiles.h"
 
@@ -107,5 +108,5 @@ void tst_BackuperBenchmark::backupAgainstAPlainCopy()
           int(m_files.size()), int(ratios.size()), ratios[ratios.size() / 2]);
 }
 
-QTEST_MAIN(tst_BackuperBenchmark)
+TEGWELL_TEST_MAIN(tst_BackuperBenchmark)
 #include "tst_BackuperBenchmark.moc"

@@ -1,4 +1,5 @@
 #include "options/UpdateManifest.h"
+#include "support/AppMain.h"
 
 #include "support/Ed25519TestKey.h"
 
@@ -181,5 +182,5 @@ void tst_UpdateManifest::receiverMovesOverTheTarget()
                                                    | QFile::ExeOther));
 }
 
-QTEST_MAIN(tst_UpdateManifest)
+TEGWELL_TEST_MAIN(tst_UpdateManifest)
 #include "tst_UpdateManifest.moc"

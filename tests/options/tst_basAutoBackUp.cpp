@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "options/basAutoBackUp.h"
 #include "platform/system/msgbox.h"
 #include "platform/files/volumes.h"
@@ -281,5 +282,5 @@ void tst_basAutoBackUp::jobFileDriveHasItsOwnFolder()
     }
 }
 
-QTEST_MAIN(tst_basAutoBackUp)
+TEGWELL_TEST_MAIN(tst_basAutoBackUp)
 #include "tst_basAutoBackUp.moc"

@@ -1,4 +1,5 @@
 #include "app/basFlashPluggedIn.h"
+#include "support/AppMain.h"
 #include "options/basFlashUsbFunctions.h"
 #include "platform/files/volumes.h"
 #include "platform/system/shell.h"
@@ -167,5 +168,5 @@ void tst_basFlashUsbFunctions::drivePropertiesOpenTheDrivesFolder()
     QVERIFY(!ShowDriveProperties(QString()));
 }
 
-QTEST_MAIN(tst_basFlashUsbFunctions)
+TEGWELL_TEST_MAIN(tst_basFlashUsbFunctions)
 #include "tst_basFlashUsbFunctions.moc"

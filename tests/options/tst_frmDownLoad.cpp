@@ -1,4 +1,5 @@
 #include "options/frmDownLoad.h"
+#include "support/AppMain.h"
 
 #include "app/DeploySettings.h"
 #include "app/globals.h"
@@ -801,5 +802,5 @@ void tst_frmDownLoad::benchmarkFiftyMegabytes()
           plainMs, updateMs, plainMs > 0 ? double(updateMs) / double(plainMs) : 0.0);
 }
 
-QTEST_MAIN(tst_frmDownLoad)
+TEGWELL_TEST_MAIN(tst_frmDownLoad)
 #include "tst_frmDownLoad.moc"

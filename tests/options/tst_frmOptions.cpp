@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "estimate/DeskFixture.h"
 #include "options/OptionValues.h"
 #include "options/frmOptions.h"
@@ -982,5 +983,5 @@ void tst_frmOptions::profitSavesBeforeTheRecapIsLaidOut()
     QCOMPARE(gProfitRate, CCur(0.125));
 }
 
-QTEST_MAIN(tst_frmOptions)
+TEGWELL_TEST_MAIN(tst_frmOptions)
 #include "tst_frmOptions.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "app/modText.h"
 #include "app/basNewFileName.h"
 #include "estimate/TEGDESK.h"
@@ -934,5 +935,5 @@ void tst_frmOptionsBackup::restoredSettingsFillTheOpenWindow()
     QCOMPARE(now, inForce());
 }
 
-QTEST_MAIN(tst_frmOptionsBackup)
+TEGWELL_TEST_MAIN(tst_frmOptionsBackup)
 #include "tst_frmOptionsBackup.moc"

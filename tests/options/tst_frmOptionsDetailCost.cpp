@@ -3,6 +3,7 @@
 // next save writes, which a fresh run opens with the same price. Settings
 // restored from a flash drive are the defaults for new jobs only.
 #include "OptionsControls.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "app/modText.h"
 #include "costing/frmDetailCost.h"
@@ -662,5 +663,5 @@ void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob()
     QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), jobTax);
 }
 
-QTEST_MAIN(tst_frmOptionsDetailCost)
+TEGWELL_TEST_MAIN(tst_frmOptionsDetailCost)
 #include "tst_frmOptionsDetailCost.moc"

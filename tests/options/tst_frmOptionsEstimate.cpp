@@ -3,6 +3,7 @@
 // values in force, at once and after anything recalculates, and neither the
 // settings file nor the window opened again keeps the change.
 #include "MeasuredEstimate.h"
+#include "support/AppMain.h"
 #include "OptionsControls.h"
 #include "app/globals.h"
 #include "app/modText.h"
@@ -329,5 +330,5 @@ void tst_frmOptionsEstimate::savedChangeRecountsTheEstimate()
     QCOMPARE(units(w), unitsMeasured);
 }
 
-QTEST_MAIN(tst_frmOptionsEstimate)
+TEGWELL_TEST_MAIN(tst_frmOptionsEstimate)
 #include "tst_frmOptionsEstimate.moc"

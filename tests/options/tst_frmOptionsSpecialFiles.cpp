@@ -3,6 +3,7 @@
 // the run for good), it is counted and named in the log, and the rest of
 // the folder is copied as usual.
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
 #include "platform/controls/CheckBox.h"
@@ -114,5 +115,5 @@ void tst_frmOptionsSpecialFiles::specialFileIsNamedNotCopied()
     QVERIFY2(!QFileInfo::exists(counterpart), qPrintable(counterpart));
 }
 
-QTEST_MAIN(tst_frmOptionsSpecialFiles)
+TEGWELL_TEST_MAIN(tst_frmOptionsSpecialFiles)
 #include "tst_frmOptionsSpecialFiles.moc"

@@ -2,6 +2,7 @@
 // letter the file has no byte for, typed or pasted, and a number box's key
 // filter refuses it as it refuses any letter; what Save writes holds no "?".
 #include "OptionsControls.h"
+#include "support/AppMain.h"
 #include "app/globals.h"
 #include "options/frmOptions.h"
 #include "platform/controls/CheckBox.h"
@@ -118,5 +119,5 @@ void tst_frmOptions_letters::boxRefusesTheLetter()
     QCOMPARE(codepage::substitutions(), lost);
 }
 
-QTEST_MAIN(tst_frmOptions_letters)
+TEGWELL_TEST_MAIN(tst_frmOptions_letters)
 #include "tst_frmOptions_letters.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "options/basAutoBackUp.h"
 #include "options/frmOptions.h"
 #include "options/frmShowDriveInfo.h"
@@ -246,5 +247,5 @@ void tst_frmShowDriveInfo::viewOpensTheDrive()
     QVERIFY(w->isVisible());
 }
 
-QTEST_MAIN(tst_frmShowDriveInfo)
+TEGWELL_TEST_MAIN(tst_frmShowDriveInfo)
 #include "tst_frmShowDriveInfo.moc"

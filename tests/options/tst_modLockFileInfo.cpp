@@ -1,4 +1,5 @@
 #include "options/modLockFileInfo.h"
+#include "support/AppMain.h"
 #include "platform/files/openfiles.h"
 #include "platform/system/msgbox.h"
 
@@ -56,5 +57,5 @@ void tst_modLockFileInfo::missingDriveIsReportedWithoutABox()
     QCOMPARE(boxes.asked().size(), 0);
 }
 
-QTEST_MAIN(tst_modLockFileInfo)
+TEGWELL_TEST_MAIN(tst_modLockFileInfo)
 #include "tst_modLockFileInfo.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/forms.h"
@@ -145,5 +146,5 @@ void tst_PrintBenchmark::twentyPages()
     qInfo("soffice --convert-to pdf, median of 3: %.1f ms (%.1fx)", median(office), median(office) / median(prints));
 }
 
-QTEST_MAIN(tst_PrintBenchmark)
+TEGWELL_TEST_MAIN(tst_PrintBenchmark)
 #include "tst_PrintBenchmark.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/FlexGridModel.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "printing/basPrintMainForm.h"
@@ -123,5 +124,5 @@ void tst_basPrintMainForm::labelsAtTheirPlaceCutToWidth()
     p.EndDoc();
 }
 
-QTEST_MAIN(tst_basPrintMainForm)
+TEGWELL_TEST_MAIN(tst_basPrintMainForm)
 #include "tst_basPrintMainForm.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -379,5 +380,5 @@ void tst_frmPageSetup::setPrinterAndHelp()
     QVERIFY(!w.isVisible());
 }
 
-QTEST_MAIN(tst_frmPageSetup)
+TEGWELL_TEST_MAIN(tst_frmPageSetup)
 #include "tst_frmPageSetup.moc"

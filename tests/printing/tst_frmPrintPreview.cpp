@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
@@ -326,5 +327,5 @@ void tst_frmPrintPreview::previewIsWhatPrints()
     QVERIFY(within(b, a));
 }
 
-QTEST_MAIN(tst_frmPrintPreview)
+TEGWELL_TEST_MAIN(tst_frmPrintPreview)
 #include "tst_frmPrintPreview.moc"

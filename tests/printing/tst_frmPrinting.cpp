@@ -1,4 +1,5 @@
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "estimate/cNumber.h"
 #include "platform/controls/ComboBox.h"
@@ -397,5 +398,5 @@ void tst_frmPrinting::chooserFromTheMenuSendsTheNextSheet()
     QVERIFY(shop->transcript().startsWith("JOB printer=\"Shop\""));
 }
 
-QTEST_MAIN(tst_frmPrinting)
+TEGWELL_TEST_MAIN(tst_frmPrinting)
 #include "tst_frmPrinting.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/ClikpadButton.h"
+#include "support/AppMain.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/printer/Printers.h"
@@ -119,5 +120,5 @@ void tst_frmPrnSet::noPrinterFailsTheLoad()
     QTRY_VERIFY(!w.isVisible());
 }
 
-QTEST_MAIN(tst_frmPrnSet)
+TEGWELL_TEST_MAIN(tst_frmPrnSet)
 #include "tst_frmPrnSet.moc"

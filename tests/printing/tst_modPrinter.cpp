@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "platform/printer/JoinedPrinterDevice.h"
 #include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
@@ -388,5 +389,5 @@ void tst_modPrinter::printableWidthIsRoundedOnce()
     QCOMPARE(modPrinter::PrintableWidth(), printable);
 }
 
-QTEST_MAIN(tst_modPrinter)
+TEGWELL_TEST_MAIN(tst_modPrinter)
 #include "tst_modPrinter.moc"

@@ -1,4 +1,5 @@
 #include "ui/BalloonShape.h"
+#include "support/AppMain.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -143,5 +144,5 @@ void tst_BalloonShape::paintedBalloon()
     QCOMPARE(qAlpha(image.pixel(100, 5)), 0);
 }
 
-QTEST_MAIN(tst_BalloonShape)
+TEGWELL_TEST_MAIN(tst_BalloonShape)
 #include "tst_BalloonShape.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/BalloonTip.h"
+#include "support/AppMain.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
@@ -212,5 +213,5 @@ void tst_CTooltip::listComboGetsOneTip()
     QVERIFY(!modComboBoxToolTips::ComboBoxToolTip("K_cboList_1"));
 }
 
-QTEST_MAIN(tst_CTooltip)
+TEGWELL_TEST_MAIN(tst_CTooltip)
 #include "tst_CTooltip.moc"

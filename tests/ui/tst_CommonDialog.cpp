@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "platform/controls/screen.h"
@@ -140,5 +141,5 @@ void tst_CommonDialog::colourHookRenamesAndCentres()
     QCOMPARE(c, std::optional<QColor>(QColor(10, 20, 30)));
 }
 
-QTEST_MAIN(tst_CommonDialog)
+TEGWELL_TEST_MAIN(tst_CommonDialog)
 #include "tst_CommonDialog.moc"

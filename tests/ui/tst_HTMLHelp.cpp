@@ -1,4 +1,5 @@
 #include "ui/HTMLHelp.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
@@ -405,5 +406,5 @@ void tst_HTMLHelp::indexOpensTheShippedHelpFile()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-QTEST_MAIN(tst_HTMLHelp)
+TEGWELL_TEST_MAIN(tst_HTMLHelp)
 #include "tst_HTMLHelp.moc"

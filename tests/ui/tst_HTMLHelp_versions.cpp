@@ -1,4 +1,5 @@
 #include "ui/HTMLHelp.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/help/helpcomponents.h"
@@ -278,5 +279,5 @@ void tst_HTMLHelp_versions::tildePathMustExistOnItsWay()
     }
 }
 
-QTEST_MAIN(tst_HTMLHelp_versions)
+TEGWELL_TEST_MAIN(tst_HTMLHelp_versions)
 #include "tst_HTMLHelp_versions.moc"

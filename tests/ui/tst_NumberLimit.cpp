@@ -2,6 +2,7 @@
 // as a whole when committed: one message naming the limit, the old number
 // back, no total moved, and nothing refused on disk.
 #include "costing/WorksheetFixture.h"
+#include "support/AppMain.h"
 
 #include "addressbook/CustomerFile.h"
 #include "addressbook/frmPhone.h"
@@ -1070,5 +1071,5 @@ void tst_NumberLimit::refusedEditMarksNothing()
     TEGDESK::setModalRunner({});
 }
 
-QTEST_MAIN(tst_NumberLimit)
+TEGWELL_TEST_MAIN(tst_NumberLimit)
 #include "tst_NumberLimit.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/dialogs.h"
@@ -241,5 +242,5 @@ void tst_PicPrev::realDialogShowsPreviewBesideList()
     delete box;
 }
 
-QTEST_MAIN(tst_PicPrev)
+TEGWELL_TEST_MAIN(tst_PicPrev)
 #include "tst_PicPrev.moc"

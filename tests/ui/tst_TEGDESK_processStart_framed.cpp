@@ -6,6 +6,7 @@
 // program and the window manager are done with it, the estimate's frame,
 // title bar and all, lies on the work area as the X server has it.
 #include "platform/controls/controls.h"
+#include "support/AppMain.h"
 #include "support/BusyMachine.h"
 #include "support/TiedProcess.h"
 #include "support/WindowManagerSync.h"
@@ -278,5 +279,5 @@ void tst_TEGDESK_processStart_framed::firstStartsOnABusyMachine()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(tst_TEGDESK_processStart_framed)
+TEGWELL_TEST_MAIN(tst_TEGDESK_processStart_framed)
 #include "tst_TEGDESK_processStart_framed.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/WindowFrame.h"
+#include "support/AppMain.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/FlexGrid.h"
 #include "ui/basCenterForm.h"
@@ -214,5 +215,5 @@ void tst_basCenterForm::grownWindowKeepsItsFrameOnTheWorkArea()
     QCOMPARE(w.minimumHeight(), w.maximumHeight());
 }
 
-QTEST_MAIN(tst_basCenterForm)
+TEGWELL_TEST_MAIN(tst_basCenterForm)
 #include "tst_basCenterForm.moc"

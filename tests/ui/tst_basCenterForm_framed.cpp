@@ -2,6 +2,7 @@
 // X server with a real window manager, which frames a window only after it
 // is shown.
 #include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
 
 #include "addressbook/frmPhone.h"
 #include "app/cInifile.h"
@@ -277,5 +278,5 @@ void tst_basCenterForm_framed::savedPlaceNearTheTopComesBackWhole()
     QCOMPARE(again.geometry(), first);
 }
 
-QTEST_MAIN(tst_basCenterForm_framed)
+TEGWELL_TEST_MAIN(tst_basCenterForm_framed)
 #include "tst_basCenterForm_framed.moc"

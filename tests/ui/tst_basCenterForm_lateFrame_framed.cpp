@@ -3,6 +3,7 @@
 // new one later. The test plays that manager on an X server of its own: it
 // writes the frame's extents on the window as a manager does.
 #include "platform/controls/WindowFrame.h"
+#include "support/AppMain.h"
 #include "platform/controls/screen.h"
 #include "ui/basCenterForm.h"
 
@@ -86,5 +87,5 @@ void tst_basCenterForm_lateFrame_framed::frameToldAfterTheFirstPaint()
     }
 }
 
-QTEST_MAIN(tst_basCenterForm_lateFrame_framed)
+TEGWELL_TEST_MAIN(tst_basCenterForm_lateFrame_framed)
 #include "tst_basCenterForm_lateFrame_framed.moc"

@@ -1,4 +1,5 @@
 #include "ui/basFadeMessagePic.h"
+#include "support/AppMain.h"
 
 #include "platform/runtime/AppError.h"
 #include "platform/controls/Label.h"
@@ -153,5 +154,5 @@ void tst_basFadeMessagePic::missingLabelIsAnError()
     QVERIFY(clock.pauses().isEmpty());
 }
 
-QTEST_MAIN(tst_basFadeMessagePic)
+TEGWELL_TEST_MAIN(tst_basFadeMessagePic)
 #include "tst_basFadeMessagePic.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/forms.h"
 #include "estimate/TEGDESK.h"
@@ -348,5 +349,5 @@ void tst_basMapWeather::noBrowserIsSaid()
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("No web browser"));
 }
 
-QTEST_MAIN(tst_basMapWeather)
+TEGWELL_TEST_MAIN(tst_basMapWeather)
 #include "tst_basMapWeather.moc"

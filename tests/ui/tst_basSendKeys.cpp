@@ -1,4 +1,5 @@
 #include "platform/controls/ComboBox.h"
+#include "support/AppMain.h"
 #include "platform/controls/TextBox.h"
 #include "ui/basSendKeys.h"
 
@@ -112,5 +113,5 @@ void tst_basSendKeys::nothingWithoutFocus()
     QCOMPARE(box.Text(), QString());
 }
 
-QTEST_MAIN(tst_basSendKeys)
+TEGWELL_TEST_MAIN(tst_basSendKeys)
 #include "tst_basSendKeys.moc"

@@ -1,4 +1,5 @@
 #include "platform/system/msgbox.h"
+#include "support/AppMain.h"
 #include "platform/system/net.h"
 #include "ui/basWebConnection.h"
 
@@ -21,5 +22,5 @@ void tst_basWebConnection::everyCallAsksAnewAndShowsNothing()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-QTEST_MAIN(tst_basWebConnection)
+TEGWELL_TEST_MAIN(tst_basWebConnection)
 #include "tst_basWebConnection.moc"

@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/system/dialogs.h"
 #include "platform/help/helpviewer.h"
 #include "ui/clsCommonDialog.h"
@@ -153,5 +154,5 @@ void tst_clsCommonDialog::helpOpensHelpFile()
     QCOMPARE(d.APIReturn(), 0);
 }
 
-QTEST_MAIN(tst_clsCommonDialog)
+TEGWELL_TEST_MAIN(tst_clsCommonDialog)
 #include "tst_clsCommonDialog.moc"

@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "support/AppMain.h"
 #include "ui/basGradientNew.h"
 #include "ui/clsGradient.h"
 #include "platform/system/msgbox.h"
@@ -286,5 +287,5 @@ void tst_clsGradient::gradObjPaintsAWindowBackground()
     QVERIFY(shown.pixelColor(60, 78).red() <= 230);
 }
 
-QTEST_MAIN(tst_clsGradient)
+TEGWELL_TEST_MAIN(tst_clsGradient)
 #include "tst_clsGradient.moc"

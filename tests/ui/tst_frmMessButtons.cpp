@@ -1,4 +1,5 @@
 #include "ui/frmMessButtons.h"
+#include "support/AppMain.h"
 
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -155,5 +156,5 @@ void tst_frmMessButtons::script()
     QCOMPARE(script.asked().size(), 2);
 }
 
-QTEST_MAIN(tst_frmMessButtons)
+TEGWELL_TEST_MAIN(tst_frmMessButtons)
 #include "tst_frmMessButtons.moc"

@@ -1,4 +1,5 @@
 #include "ui/frmMessTemplate.h"
+#include "support/AppMain.h"
 
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -160,5 +161,5 @@ void tst_frmMessTemplate::script()
     QVERIFY(!frmMessTemplate::Response());
 }
 
-QTEST_MAIN(tst_frmMessTemplate)
+TEGWELL_TEST_MAIN(tst_frmMessTemplate)
 #include "tst_frmMessTemplate.moc"

@@ -1,4 +1,5 @@
 #include "ui/frmMessageBox.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
@@ -114,5 +115,5 @@ void tst_frmMessageBox::script()
     QCOMPARE(text.count("\r\n"), 4);
 }
 
-QTEST_MAIN(tst_frmMessageBox)
+TEGWELL_TEST_MAIN(tst_frmMessageBox)
 #include "tst_frmMessageBox.moc"

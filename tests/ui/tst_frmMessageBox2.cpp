@@ -1,4 +1,5 @@
 #include "ui/frmMessageBox2.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
@@ -119,5 +120,5 @@ void tst_frmMessageBox2::longResultsKeepTheFrameOnTheWorkArea()
     QVERIFY(w->cmdOk->isVisible());
 }
 
-QTEST_MAIN(tst_frmMessageBox2)
+TEGWELL_TEST_MAIN(tst_frmMessageBox2)
 #include "tst_frmMessageBox2.moc"

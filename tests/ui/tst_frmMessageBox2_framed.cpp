@@ -1,6 +1,7 @@
 // The mail's result box under a real window manager: a caption and a fixed
 // border, nothing in its title bar to minimise, maximise or close it by.
 #include "ui/frmMessageBox2.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/controls/ClikpadButton.h"
@@ -83,5 +84,5 @@ void tst_frmMessageBox2_framed::titleBarOffersOnlyAMove()
     QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 60000);
 }
 
-QTEST_MAIN(tst_frmMessageBox2_framed)
+TEGWELL_TEST_MAIN(tst_frmMessageBox2_framed)
 #include "tst_frmMessageBox2_framed.moc"

@@ -1,4 +1,5 @@
 #include "ui/frmWorking.h"
+#include "support/AppMain.h"
 
 #include "platform/controls/Label.h"
 #include "platform/controls/forms.h"
@@ -38,5 +39,5 @@ void tst_frmWorking::messageShownAndUnloadFlagCleared()
     QVERIFY(!IsFormLoaded("frmMessageBox2"));
 }
 
-QTEST_MAIN(tst_frmWorking)
+TEGWELL_TEST_MAIN(tst_frmWorking)
 #include "tst_frmWorking.moc"

@@ -1,4 +1,5 @@
 #include "ui/msgFrm.h"
+#include "support/AppMain.h"
 
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
@@ -440,5 +441,5 @@ void tst_msgFrm::script()
     QCOMPARE(script.asked()[1].prompt, QString("Name?"));
 }
 
-QTEST_MAIN(tst_msgFrm)
+TEGWELL_TEST_MAIN(tst_msgFrm)
 #include "tst_msgFrm.moc"

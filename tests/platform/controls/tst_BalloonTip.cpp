@@ -1,4 +1,5 @@
 #include "platform/controls/BalloonTip.h"
+#include "support/AppMain.h"
 #include "platform/controls/Translucency.h"
 #include "platform/controls/screen.h"
 
@@ -99,5 +100,5 @@ void tst_BalloonTip::bareXServerShowsNoTranslucency()
     QVERIFY(!tip.testAttribute(Qt::WA_TranslucentBackground));
 }
 
-QTEST_MAIN(tst_BalloonTip)
+TEGWELL_TEST_MAIN(tst_BalloonTip)
 #include "tst_BalloonTip.moc"

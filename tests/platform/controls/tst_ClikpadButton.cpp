@@ -1,4 +1,5 @@
 #include "platform/controls/BalloonTip.h"
+#include "support/AppMain.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 
@@ -161,5 +162,5 @@ void tst_ClikpadButton::tipStyleChoosesBalloonOrPlainTip()
     QVERIFY(b.toolTip().isEmpty());
 }
 
-QTEST_MAIN(tst_ClikpadButton)
+TEGWELL_TEST_MAIN(tst_ClikpadButton)
 #include "tst_ClikpadButton.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/ComboBox.h"
+#include "support/AppMain.h"
 
 #include "support/Floor.h"
 
@@ -163,5 +164,5 @@ void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
     QVERIFY(listcollation::key(sentence).base.size() <= 4096);
 }
 
-QTEST_MAIN(tst_ComboBox)
+TEGWELL_TEST_MAIN(tst_ComboBox)
 #include "tst_ComboBox.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/DesignFonts.h"
+#include "support/AppMain.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/printer/PrinterDevice.h"
 #include "platform/printer/TwipsMetrics.h"
@@ -189,5 +190,5 @@ void tst_DesignFonts::messageBoxDrawsEveryGlyph()
     QVERIFY(ok->fontMetrics().horizontalAdvance(QStringLiteral("OK")) < ok->width() - 8);
 }
 
-QTEST_MAIN(tst_DesignFonts)
+TEGWELL_TEST_MAIN(tst_DesignFonts)
 #include "tst_DesignFonts.moc"

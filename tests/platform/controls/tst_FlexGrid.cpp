@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/TextBox.h"
 
@@ -563,5 +564,5 @@ void tst_FlexGrid::escapeGoesOnToTheDialog()
     QVERIFY(!dialog.isVisible());
 }
 
-QTEST_MAIN(tst_FlexGrid)
+TEGWELL_TEST_MAIN(tst_FlexGrid)
 #include "tst_FlexGrid.moc"

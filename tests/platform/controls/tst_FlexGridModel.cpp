@@ -1,4 +1,5 @@
 #include "support/ErrorOf.h"
+#include "support/AppMain.h"
 #include "platform/runtime/AppError.h"
 #include "platform/controls/FlexGridModel.h"
 
@@ -386,5 +387,5 @@ void tst_FlexGridModel::benchmarkFillAndClip()
     QVERIFY(clip.endsWith("9999"));
 }
 
-QTEST_MAIN(tst_FlexGridModel)
+TEGWELL_TEST_MAIN(tst_FlexGridModel)
 #include "tst_FlexGridModel.moc"

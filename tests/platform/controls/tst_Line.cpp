@@ -1,4 +1,5 @@
 #include "platform/controls/Line.h"
+#include "support/AppMain.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
 
@@ -31,5 +32,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Line)
+TEGWELL_TEST_MAIN(tst_Line)
 #include "tst_Line.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/ListBox.h"
+#include "support/AppMain.h"
 
 #include <QtTest>
 
@@ -102,5 +103,5 @@ void tst_ListBox::sortedListIgnoresHyphensAndApostrophes()
     QCOMPARE(texts(list), order);
 }
 
-QTEST_MAIN(tst_ListBox)
+TEGWELL_TEST_MAIN(tst_ListBox)
 #include "tst_ListBox.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/ScrollBar.h"
+#include "support/AppMain.h"
 
 #include <QtTest>
 
@@ -45,5 +46,5 @@ void tst_ScrollBar::changeAndScroll()
     QCOMPARE(scroll.size(), 2);
 }
 
-QTEST_MAIN(tst_ScrollBar)
+TEGWELL_TEST_MAIN(tst_ScrollBar)
 #include "tst_ScrollBar.moc"

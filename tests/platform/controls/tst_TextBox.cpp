@@ -1,4 +1,5 @@
 #include "platform/controls/TextBox.h"
+#include "support/AppMain.h"
 
 #include "platform/controls/ChangeMarks.h"
 #include "platform/controls/CodePageGuard.h"
@@ -358,5 +359,5 @@ void tst_TextBox::otherBoxesTakeAnyLetter()
     QCOMPARE(box->Text(), QStringLiteral("Gda\u0144sk \u0141\u00F3d\u017A"));
 }
 
-QTEST_MAIN(tst_TextBox)
+TEGWELL_TEST_MAIN(tst_TextBox)
 #include "tst_TextBox.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/WindowFrame.h"
+#include "support/AppMain.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/screen.h"
 
@@ -90,5 +91,5 @@ void tst_WindowFrame::centredOnTheScreenWithinTheWorkArea()
     QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(1, 20, 1, 1))), QRect(261, 7, 502, 721));
 }
 
-QTEST_MAIN(tst_WindowFrame)
+TEGWELL_TEST_MAIN(tst_WindowFrame)
 #include "tst_WindowFrame.moc"

@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
@@ -688,5 +689,5 @@ void tst_controls::checkAndOptionShowTheirBackColor()
     }
 }
 
-QTEST_MAIN(tst_controls)
+TEGWELL_TEST_MAIN(tst_controls)
 #include "tst_controls.moc"

@@ -1,4 +1,5 @@
 #include "platform/runtime/clock.h"
+#include "support/AppMain.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/UnloadQuery.h"
 #include "platform/runtime/NestedWait.h"
@@ -277,5 +278,5 @@ void tst_forms::fixedClockMakesPausesInstant()
     QCOMPARE(Clock::now(), at.addMSecs(600000));
 }
 
-QTEST_MAIN(tst_forms)
+TEGWELL_TEST_MAIN(tst_forms)
 #include "tst_forms.moc"

@@ -1,4 +1,5 @@
 #include "platform/controls/screen.h"
+#include "support/AppMain.h"
 
 #include <QtTest>
 
@@ -37,5 +38,5 @@ void tst_screen::screenAndWorkAreaInTwips()
     QCOMPARE(Screen::toPixels(Screen::toTwips(QRect(3, 4, 5, 6))), QRect(3, 4, 5, 6));
 }
 
-QTEST_MAIN(tst_screen)
+TEGWELL_TEST_MAIN(tst_screen)
 #include "tst_screen.moc"

@@ -1,4 +1,5 @@
 #include "platform/help/HelpWindow.h"
+#include "support/AppMain.h"
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/system/shell.h"
@@ -246,5 +247,5 @@ void tst_HelpWindow::viewerLookupsAndPopups()
     QVERIFY(HelpPopup::current()->palette().color(QPalette::Window) != HelpPopup::current()->palette().color(QPalette::WindowText));
 }
 
-QTEST_MAIN(tst_HelpWindow)
+TEGWELL_TEST_MAIN(tst_HelpWindow)
 #include "tst_HelpWindow.moc"

@@ -1,4 +1,5 @@
 #include "platform/printer/PaperSizes.h"
+#include "support/AppMain.h"
 
 #include <QtTest>
 
@@ -76,5 +77,5 @@ void tst_PaperSizes::codesOutsideTheList()
     QVERIFY(PaperSizes::code(QPageSize(QPageSize::Executive)) != 7);
 }
 
-QTEST_MAIN(tst_PaperSizes)
+TEGWELL_TEST_MAIN(tst_PaperSizes)
 #include "tst_PaperSizes.moc"

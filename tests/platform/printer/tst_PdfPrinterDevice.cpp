@@ -1,4 +1,5 @@
 #include "platform/printer/PdfPrinterDevice.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/TwipsMetrics.h"
 #include "platform/runtime/AppError.h"
@@ -352,5 +353,5 @@ void tst_PdfPrinterDevice::suggestedNamesAreSafe()
     QCOMPARE(PdfPrinterDevice::suggestedFileName(job), suggested);
 }
 
-QTEST_MAIN(tst_PdfPrinterDevice)
+TEGWELL_TEST_MAIN(tst_PdfPrinterDevice)
 #include "tst_PdfPrinterDevice.moc"

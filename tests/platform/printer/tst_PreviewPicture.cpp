@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/printer/PreviewPicture.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/RecordingPrinterDevice.h"
@@ -151,5 +152,5 @@ void tst_PreviewPicture::previewPagesShowInTheTranscript()
     QVERIFY(!p.jobOpen());
 }
 
-QTEST_MAIN(tst_PreviewPicture)
+TEGWELL_TEST_MAIN(tst_PreviewPicture)
 #include "tst_PreviewPicture.moc"

@@ -1,4 +1,5 @@
 #include "PrinterTestUtil.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/TwipsMetrics.h"
 
@@ -285,5 +286,5 @@ void tst_Printer::realMetricsComeFromTheFontEngine()
     QVERIFY(device->transcript().contains(QString("w=%1").arg(RecordingPrinterDevice::num(wide))));
 }
 
-QTEST_MAIN(tst_Printer)
+TEGWELL_TEST_MAIN(tst_Printer)
 #include "tst_Printer.moc"

@@ -1,4 +1,5 @@
 #include "PrinterTestUtil.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printer.h"
 
 #include <QtTest>
@@ -163,5 +164,5 @@ void tst_PrinterJobs::invalidValuesRaise380()
     QVERIFY(!p.jobOpen());
 }
 
-QTEST_MAIN(tst_PrinterJobs)
+TEGWELL_TEST_MAIN(tst_PrinterJobs)
 #include "tst_PrinterJobs.moc"

@@ -1,4 +1,5 @@
 #include "PrinterTestUtil.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/JoinedPrinterDevice.h"
 #include "platform/printer/PdfPrinterDevice.h"
@@ -138,5 +139,5 @@ void tst_Printers::joinedJobGoesToItsOwnPart()
     QVERIFY(second->transcript().endsWith("TEXT 0,0 \"shop copy\" w=850\nEND\n"));
 }
 
-QTEST_MAIN(tst_Printers)
+TEGWELL_TEST_MAIN(tst_Printers)
 #include "tst_Printers.moc"

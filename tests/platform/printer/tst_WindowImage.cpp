@@ -1,4 +1,5 @@
 #include "PrinterTestUtil.h"
+#include "support/AppMain.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/WindowImage.h"
 
@@ -114,5 +115,5 @@ void tst_WindowImage::boxPrintsCentredAtItsOwnSize()
     QCOMPARE(errorOf([&] { WindowImage::PrintPicFromScreen(p, nullptr); }), 481);
 }
 
-QTEST_MAIN(tst_WindowImage)
+TEGWELL_TEST_MAIN(tst_WindowImage)
 #include "tst_WindowImage.moc"

@@ -1,4 +1,5 @@
 #include "support/ErrorOf.h"
+#include "support/AppMain.h"
 #include "support/Floor.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
@@ -1004,5 +1005,5 @@ void tst_RichTextBox::paintLockIsTheProgramsOne()
     QCOMPARE(WindowUpdateLock::locked(), nullptr);
 }
 
-QTEST_MAIN(tst_RichTextBox)
+TEGWELL_TEST_MAIN(tst_RichTextBox)
 #include "tst_RichTextBox.moc"

@@ -1,4 +1,5 @@
 #include "platform/richtext/RichTextBox.h"
+#include "support/AppMain.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPager.h"
 
@@ -141,5 +142,5 @@ void tst_RichTextPager::drawsOntoAnyPainter()
     QVERIFY(red > 100);
 }
 
-QTEST_MAIN(tst_RichTextPager)
+TEGWELL_TEST_MAIN(tst_RichTextPager)
 #include "tst_RichTextPager.moc"

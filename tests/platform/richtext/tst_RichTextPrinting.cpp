@@ -1,4 +1,5 @@
 #include "platform/printer/PdfPrinterDevice.h"
+#include "support/AppMain.h"
 #include "platform/printer/PreviewPicture.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/RecordingPrinterDevice.h"
@@ -238,5 +239,5 @@ void tst_RichTextPrinting::previewPicturesBreakAsThePrinterDoes()
     QCOMPARE(inked, int(printed.size()) - 1);
 }
 
-QTEST_MAIN(tst_RichTextPrinting)
+TEGWELL_TEST_MAIN(tst_RichTextPrinting)
 #include "tst_RichTextPrinting.moc"

@@ -1,4 +1,5 @@
 #include "platform/richtext/RichTextBox.h"
+#include "support/AppMain.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfWriter.h"
 
@@ -74,5 +75,5 @@ void tst_RtfBenchmark::loadAndSave()
     QCOMPARE(saved.size() > rtf.size() / 2, true);
 }
 
-QTEST_MAIN(tst_RtfBenchmark)
+TEGWELL_TEST_MAIN(tst_RtfBenchmark)
 #include "tst_RtfBenchmark.moc"

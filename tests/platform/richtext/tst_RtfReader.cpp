@@ -1,4 +1,5 @@
 #include "RtfTestUtil.h"
+#include "support/AppMain.h"
 
 #include "platform/richtext/RichTextPositions.h"
 
@@ -301,5 +302,5 @@ void tst_RtfReader::repeatedTabStopIsKeptOnce()
     QCOMPARE(later.blocks.at(0).paragraph.format.tabs, (QList<rtf::TabStop>{{900, rtf::TabKind::Center, 1}}));
 }
 
-QTEST_MAIN(tst_RtfReader)
+TEGWELL_TEST_MAIN(tst_RtfReader)
 #include "tst_RtfReader.moc"

@@ -1,4 +1,5 @@
 #include "RtfTestUtil.h"
+#include "support/AppMain.h"
 
 #include "platform/richtext/RichTextPositions.h"
 #include "platform/richtext/RtfPicture.h"
@@ -168,5 +169,5 @@ void tst_RtfWriter::foreignRtfSettlesAfterOneWrite()
     QCOMPARE(rtf::RtfReader::read(once), rtf::RtfReader::read(rtftest::roundTrip(once)));
 }
 
-QTEST_MAIN(tst_RtfWriter)
+TEGWELL_TEST_MAIN(tst_RtfWriter)
 #include "tst_RtfWriter.moc"

@@ -1,4 +1,5 @@
 #include "platform/runtime/AppError.h"
+#include "support/AppMain.h"
 #include "platform/system/dialogs.h"
 
 #include <QApplication>
@@ -230,5 +231,5 @@ void tst_dialogs::realFontDialogListsEachFamilyOnce()
         QCOMPARE(chosen->name, QStringLiteral("Nimbus Sans"));
 }
 
-QTEST_MAIN(tst_dialogs)
+TEGWELL_TEST_MAIN(tst_dialogs)
 #include "tst_dialogs.moc"

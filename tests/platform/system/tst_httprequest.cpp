@@ -1,4 +1,5 @@
 #include "platform/system/httprequest.h"
+#include "support/AppMain.h"
 
 #include "support/HttpsTestServer.h"
 
@@ -154,5 +155,5 @@ void tst_httprequest::abortedRequestReportsNothingMore()
     QCOMPARE(run.events, QStringList{"start 200"});
 }
 
-QTEST_MAIN(tst_httprequest)
+TEGWELL_TEST_MAIN(tst_httprequest)
 #include "tst_httprequest.moc"

@@ -1,4 +1,5 @@
 #include "platform/system/msgbox.h"
+#include "support/AppMain.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -207,5 +208,5 @@ void tst_msgbox::scriptedInputBoxesAnswerAndRecord()
     QCOMPARE(boxes.asked().size(), 4);
 }
 
-QTEST_MAIN(tst_msgbox)
+TEGWELL_TEST_MAIN(tst_msgbox)
 #include "tst_msgbox.moc"

@@ -1,4 +1,5 @@
 #include "platform/runtime/clock.h"
+#include "support/AppMain.h"
 #include "platform/system/smtp.h"
 #include "support/SmtpTestServer.h"
 
@@ -580,5 +581,5 @@ void tst_smtp::attachmentCutShortFailsTheSend()
     QVERIFY(server.mails().isEmpty());
 }
 
-QTEST_MAIN(tst_smtp)
+TEGWELL_TEST_MAIN(tst_smtp)
 #include "tst_smtp.moc"
