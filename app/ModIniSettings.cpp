@@ -23,11 +23,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QTextEdit>
 #include <cmath>
+#include <optional>
 
 namespace ModIniSettings {
 
@@ -64,6 +66,7 @@ void flashCopy()
 // One settings object on Appsettings.ini, one section.
 struct Section {
     cInifile ini;
+    QString lastKey; // the key read last, for a failure to name
     explicit Section(const char *name)
     {
         ini.setPath(settingsPath());
@@ -71,6 +74,7 @@ struct Section {
     }
     QString read(const char *key, const QString &def)
     {
+        lastKey = QLatin1String(key);
         ini.setKey(QLatin1String(key));
         ini.setDefault(def);
         return ini.value();
@@ -153,8 +157,9 @@ void setStatusBarText(std::optional<QString> text) { statusBarText() = std::move
 
 void GetRichTextSettings(frmRichText &w)
 {
+    std::optional<Section> section;
     try {
-        Section s("frmRichText");
+        Section &s = section.emplace("frmRichText");
         const int colour = s.whole("SelectionColor", 0);
         QPalette pal = w.lblFillColor->palette();
         pal.setColor(QPalette::Window, toQColor(colour));
@@ -181,9 +186,15 @@ void GetRichTextSettings(frmRichText &w)
         setPosition(w, top, left);
         w.xxmnuUnderlineTyping->setChecked(s.boolean("UnderlineTyping", false));
     } catch (const AppError &e) {
-        MsgBox(QStringLiteral("GetRichTextSettings") + QString::number(e.number()) + QLatin1Char(' ')
-                   + e.description(),
-               MsgBoxStyle::vbOKOnly, App::Title());
+        QString prompt = QStringLiteral("GetRichTextSettings") + QString::number(e.number()) + QLatin1Char(' ')
+                         + e.description();
+        // A damaged file is named, so the user knows which one and what came of it.
+        if (section && !section->lastKey.isEmpty())
+            prompt += QStringLiteral("\r\n\r\nThe settings file \"%1\" holds a value for %2 in section [%3] that "
+                                     "cannot be used. The writer keeps its own settings from that one on.")
+                          .arg(QDir::toNativeSeparators(section->ini.Path()), section->lastKey,
+                               section->ini.Section());
+        MsgBox(prompt, MsgBoxStyle::vbOKOnly, App::Title());
     }
 }
 

@@ -17,6 +17,8 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <functional>
 
@@ -47,7 +49,12 @@ void TEGDESK::FormStartSettings()
 {
     mIni = std::make_unique<cInifile>();
     mIni->setPath(settingsFile());
-    auto read = [this](const char *section, const char *key, const char *def) {
+    // The key read last: a failure names it, whatever step it came from.
+    QString lastSection;
+    QString lastKey;
+    auto read = [&, this](const char *section, const char *key, const char *def) {
+        lastSection = QLatin1String(section);
+        lastKey = QLatin1String(key);
         mIni->setSection(QLatin1String(section));
         mIni->setKey(QLatin1String(key));
         if (def)
@@ -66,9 +73,14 @@ void TEGDESK::FormStartSettings()
         } catch (const AppError &e) {
             if (!reported) {
                 reported = true;
+                // A damaged file is named, so the user knows which one and what came of it.
+                const QString description =
+                    QStringLiteral("The settings file \"%1\" holds a value for %2 in section [%3] that cannot be "
+                                   "used (%4). The window keeps its own value for it.")
+                        .arg(QDir::toNativeSeparators(settingsFile()), lastKey, lastSection, e.description());
                 ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub FormStartSettings"),
-                            step, e.number(), e.description());
-                LogError(e.number(), e.description(), QStringLiteral("Sub FormStartSettings"), step);
+                            step, e.number(), description);
+                LogError(e.number(), description, QStringLiteral("Sub FormStartSettings"), step);
             }
         }
     };

@@ -39,6 +39,7 @@ private slots:
     void writerMaximisedAndSecondScreen();
     void writerMixedBoldSavesAsRegular();
     void writerFontPositionPastTheEndIsClamped();
+    void writerBadValueStopsWithItsBox_data();
     void writerBadValueStopsWithItsBox();
     void writerReadsTheOlderCaptureKey();
     void designerFirstOpeningAndRoundTrip();
@@ -247,13 +248,25 @@ void tst_ModIniSettings::writerFontPositionPastTheEndIsClamped()
     QVERIFY(boxes.asked().isEmpty());
 }
 
+void tst_ModIniSettings::writerBadValueStopsWithItsBox_data()
+{
+    QTest::addColumn<QByteArray>("fontName");
+    QTest::newRow("a word") << QByteArray("Arial");
+    QTest::newRow("a damaged byte") << QByteArray("\xff");
+}
+
+// The box names the file and the key, so that the user knows what to mend.
 void tst_ModIniSettings::writerBadValueStopsWithItsBox()
 {
-    write("[frmRichText]\r\nFontName=Arial\r\nFontSize=3\r\nWidthForm=5000\r\n");
+    QFETCH(QByteArray, fontName);
+    write("[frmRichText]\r\nFontName=" + fontName + "\r\nFontSize=3\r\nWidthForm=5000\r\n");
     ScriptedMessageBoxes boxes;
     frmRichText *w = Forms::get<frmRichText>();
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked().first().prompt, QStringLiteral("GetRichTextSettings13 Type mismatch"));
+    QCOMPARE(boxes.asked().first().prompt,
+             QStringLiteral("GetRichTextSettings13 Type mismatch\r\n\r\nThe settings file \"") + ini()
+                 + QStringLiteral("\" holds a value for FontName in section [frmRichText] that cannot be used. "
+                                  "The writer keeps its own settings from that one on."));
     QCOMPARE(w->cboSize->currentText(), QStringLiteral("10"));   // as the loading left it
     QVERIFY(Width(w) != 5000);
 }

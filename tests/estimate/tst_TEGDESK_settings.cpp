@@ -23,6 +23,8 @@ private slots:
     void storedValuesComeBack_data();
     void storedValuesComeBack();
     void badValuesSpoilOnlyTheirOwnKey();
+    void damagedByteIsNamedInOneMessage_data();
+    void damagedByteIsNamedInOneMessage();
     void recentFilesKeptInOrder();
     void recentFilesRefuseWhatTheFileCannotHold();
     void recentPathWithSemicolonComesBackWhole();
@@ -131,10 +133,55 @@ void tst_TEGDESK_settings::badValuesSpoilOnlyTheirOwnKey()
     for (const AskedBox &b : boxes.asked())
         errors += b.prompt.startsWith(QLatin1String("Error")) ? 1 : 0;
     QCOMPARE(errors, 1);
+    QVERIFY(boxes.asked().first().prompt.contains(QStringLiteral("Top in section [PicQuickBidTop]")));
     QCOMPARE(Left(desk->PicCreateDocuments), 1995);
     QVERIFY(!desk->PicCreateDocuments->isHidden());
     // A restored panel lands where the user can still reach it.
     QCOMPARE(Left(desk->PicFloatRoofPlan), -1995);
+}
+
+void tst_TEGDESK_settings::damagedByteIsNamedInOneMessage_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("NUL in a place") << QByteArray("Top=495") << QByteArray("Top=4\x00" "95", 7)
+                                    << "Top in section [PicQuickBidTop]";
+    QTest::newRow("control byte in a check box") << QByteArray("Checked=0") << QByteArray("Checked=\x01")
+                                                 << "Checked in section [CkPitch]";
+    QTest::newRow("high byte in the template") << QByteArray("Selection=2") << QByteArray("Selection=\xff")
+                                               << "Selection in section [CboTemplatesIndex]";
+}
+
+// A settings file saved by the program, then one byte damaged: the start
+// says which file and which key in one message, and the other keys apply.
+void tst_TEGDESK_settings::damagedByteIsNamedInOneMessage()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, named);
+    DeskFixture fixture;
+    {
+        ScriptedMessageBoxes quiet;
+        Forms::get<TEGDESK>()->FormUnloadSettings();
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QByteArray bytes = fixture.bytes(QStringLiteral("Appsettings.ini"));
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    bytes.replace("KeepVisible=0", "KeepVisible=1");
+    fixture.write(QStringLiteral("Appsettings.ini"), bytes);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked().first().prompt;
+    QVERIFY2(prompt.contains(QLatin1Char('"') + fixture.path(QStringLiteral("Appsettings.ini")) + QLatin1Char('"')),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains(named), qPrintable(prompt));
+    QVERIFY(!prompt.contains(QStringLiteral("\r\nType mismatch\r\n")));
+    // A key after the damaged one still applies.
+    QVERIFY(!desk->PicCreateDocuments->isHidden());
 }
 
 void tst_TEGDESK_settings::recentFilesKeptInOrder()
