@@ -214,6 +214,10 @@ void TEGDESK::createMeasurementEntry()
     Text2->setText(QStringLiteral(" Bu Starter Per Sq"));
     ckStarterOnRakes = make<CheckBox>(PicBidInformation, QStringLiteral("ckStarterOnRakes"), 2520, 435, 2835, 315,
                                       QStringLiteral("Roll Starter On Rakes"));
+    // Both are kept in JCGrid.ini and Appsettings.ini, 8-bit text; a paste
+    // reaches them past their key filter.
+    for (TextBox *b : {txtRidgePerSq, txtStarterPerSq})
+        b->setCodePageOnly(true);
     for (TextBox *t : {Text1, Text2}) {
         t->setReadOnly(true);
         t->setFocusPolicy(Qt::NoFocus);

@@ -120,6 +120,9 @@ void frmPageSetup::build()
     txtHeader = Box(fraHeaderFooter, "txtHeader", 960, 285, 3240);
     lblFooter = Caption(fraHeaderFooter, QStringLiteral("Footer:"), 180, 705);
     txtFooter = Box(fraHeaderFooter, "txtFooter", 960, 660, 3240);
+    // Both are kept in Appsettings.ini, 8-bit text.
+    for (TextBox *box : {txtHeader, txtFooter})
+        box->setCodePageOnly(true);
 
     fraPrinter = new Frame(this, QStringLiteral("Printer Information"));
     place(fraPrinter, 120, 3960, 4380, 1215);

@@ -1,6 +1,6 @@
-// The quick grid is kept in QuickGrid.dat, 8-bit text: its cell editor
-// refuses a letter the file has no byte for, typed or pasted, and Save
-// writes no "?" under its notice.
+// The estimate's boxes whose text is kept in 8-bit files (QuickGrid.dat,
+// the job file, JCGrid.ini, Appsettings.ini) refuse a letter the file has
+// no byte for, typed or pasted, and a save writes no "?".
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
@@ -14,6 +14,7 @@
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
@@ -29,6 +30,7 @@ private slots:
     void quickBidRefusesTheLetter();
     void numberBoxRefusesTheLetter_data();
     void numberBoxRefusesTheLetter();
+    void perSquareBoxesWriteNoQuestionMark();
 
 private:
     TempFolder m_dir;
@@ -92,6 +94,8 @@ void tst_TEGDESK_letters::numberBoxRefusesTheLetter_data()
     QTest::newRow("field width") << "OptField" << "Txtimes2";
     QTest::newRow("job-cost units") << "Grid:10,2" << "txtColTwo";
     QTest::newRow("document amount") << "cmdToolBar(7) DocGrid:1,1" << "txtDocGrid";
+    QTest::newRow("ridge per square") << "txtRidgePerSq" << "txtRidgePerSq";
+    QTest::newRow("starter per square") << "txtStarterPerSq" << "txtStarterPerSq";
 }
 
 // A number box keeps its typed text in the job file: its key filter
@@ -120,6 +124,33 @@ void tst_TEGDESK_letters::numberBoxRefusesTheLetter()
     typeLetters(t, QStringLiteral("\u03A9\u0663" "4"));
     QCOMPARE(t->Text(), QStringLiteral("4"));
     QVERIFY(pasteIsRefused(t, QStringLiteral("5\u03A9"), QStringLiteral("\u03A9"), true));
+}
+
+// The bundles of ridge and starter per square are kept with the roof type
+// and in the settings: a letter pasted past their key filter reaches
+// neither file as "?".
+void tst_TEGDESK_letters::perSquareBoxesWriteNoQuestionMark()
+{
+    const QString types = gMyPath + QStringLiteral("/JCGrid.ini");
+    const QString settings = gMyPath + QStringLiteral("/Appsettings.ini");
+    const QByteArray shipped = fileBytes(types);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    const qint64 lost = codepage::substitutions();
+    for (TextBox *box : {desk->txtRidgePerSq, desk->txtStarterPerSq}) {
+        box->selectAll();
+        pasteByMenu(box, QStringLiteral("4\u03A9"));
+    }
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(fileBytes(types).count('?'), shipped.count('?'));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        desk->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(fileBytes(settings).contains("[RidgePerSquare]"));
+    QCOMPARE(fileBytes(settings).count('?'), 0);
+    QCOMPARE(codepage::substitutions(), lost);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_letters)

@@ -20,6 +20,8 @@
 #include "printing/frmPrnSet.h"
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
+#include "support/TypeLetters.h"
+#include "platform/runtime/codepage.h"
 
 #include <QAction>
 #include <QtTest>
@@ -43,6 +45,7 @@ private slots:
     void printAsksAboutTheSelection();
     void printRecomputesTheTextWidth();
     void headerStopsAtSixtyCharacters();
+    void headerAndFooterRefuseLettersTheFileCannotHold();
     void setPrinterAndHelp();
 
 private:
@@ -354,6 +357,27 @@ void tst_frmPageSetup::headerStopsAtSixtyCharacters()
     QCOMPARE(w.txtHeader->text().size(), 60);
     QCOMPARE(beeps, 1);
     keys::setBeepHandler({});
+}
+
+// The header and footer are kept in Appsettings.ini, 8-bit text: a letter
+// it has no byte for is refused, typed or pasted, and OK writes no "?".
+void tst_frmPageSetup::headerAndFooterRefuseLettersTheFileCannotHold()
+{
+    const qint64 lost = codepage::substitutions();
+    frmPageSetup w(nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.txtHeader->setFocus();
+    typeLetters(w.txtHeader, QStringLiteral("\u0141ata &p"));
+    QCOMPARE(w.txtHeader->Text(), QStringLiteral("ata &p"));
+    QVERIFY(pasteIsRefused(w.txtFooter, QStringLiteral("\u03A9 Roofing"), QStringLiteral("\u03A9")));
+    QVERIFY(pasteIsRefused(w.txtFooter, QStringLiteral("\U0001F3E0"), QStringLiteral("\U0001F3E0"), true));
+    QTest::keyClicks(w.txtFooter, QStringLiteral("Page &p"));
+    QTest::mouseClick(w.cmdOkay, Qt::LeftButton);
+    const QByteArray saved = fileBytes(gMyPath + QStringLiteral("/Appsettings.ini"));
+    QVERIFY2(saved.contains("PrintHeader=ata &p\r\nPrintFooter=Page &p\r\n"), saved.constData());
+    QCOMPARE(saved.count('?'), 0);
+    QCOMPARE(codepage::substitutions(), lost);
 }
 
 void tst_frmPageSetup::setPrinterAndHelp()
