@@ -55,6 +55,11 @@ QString perSquareText(const QString &boxText);
 // 380, text that is no whole number 13.
 int checkState(const QString &value);
 
+// The lines of the file at path that belong to no roof type or are no key
+// of one (a name that lost its "[" or hides behind a damaged byte, a row
+// that lost its "="), as the file has them: no roof type lists them.
+QStringList strayLines(const QString &path);
+
 // The state of checkState, or nothing where it raises.
 std::optional<int> readCheckState(const QString &value);
 

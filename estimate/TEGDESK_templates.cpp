@@ -52,6 +52,9 @@ void TEGDESK::FillTemplateCombo()
             CboTemplates->AddItem(name);
     } catch (const AppError &) {
     }
+    // A roof type whose name line is damaged is listed no more: say so.
+    cInifile::TellUnreadableLines(mJobCostIniPath, JobCostTemplateFile::strayLines(mJobCostIniPath),
+                                  QStringLiteral("Sub FillTemplateCombo"));
 }
 
 void TEGDESK::newTemplateStore()

@@ -700,6 +700,23 @@ QList<std::pair<QString, QList<SectionLine>>> GetPrivateProfileAllSectionLines(c
     return out;
 }
 
+QList<SectionLine> GetPrivateProfileLinesBeforeSections(const QString &path)
+{
+    QList<SectionLine> out;
+    const Bytes f(path);
+    if (!f.readable)
+        return out;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (l.kind == Kind::Header)
+            break;
+        if (l.kind != Kind::Blank)
+            out.append(sectionLine(f, l));
+    }
+    return out;
+}
+
 bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::pair<QString, QString>> &keys,
                                       const std::function<bool(const QString &name)> &replaced,
                                       const std::function<bool(const SectionLine &line)> &ends,

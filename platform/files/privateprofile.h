@@ -101,6 +101,10 @@ QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const Q
 // (the first of that name).
 QList<std::pair<QString, QList<SectionLine>>> GetPrivateProfileAllSectionLines(const QString &path);
 
+// The lines before the file's first header, which no section read reaches
+// (a header whose "[" was lost or hidden behind another byte among them).
+QList<SectionLine> GetPrivateProfileLinesBeforeSections(const QString &path);
+
 // In one write, the key lines of the first section named section that
 // replaced accepts, up to the first line for which ends holds, give way in
 // order to the given keys: keys left over follow the last of those lines

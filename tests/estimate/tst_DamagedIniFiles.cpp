@@ -76,6 +76,8 @@ private slots:
     void unreadableFileIsNamedOnce();
     void checkBoxValueThatIsNoState_data();
     void checkBoxValueThatIsNoState();
+    void damagedRoofTypeNameIsNamed_data();
+    void damagedRoofTypeNameIsNamed();
 
 private:
     TempFolder m_dir;
@@ -328,6 +330,45 @@ void tst_DamagedIniFiles::checkBoxValueThatIsNoState()
                   key + "=0");
     QCOMPARE(fileBytes(templateFile()), saved);
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+void tst_DamagedIniFiles::damagedRoofTypeNameIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("told");
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini"}));
+    const QByteArray file = fileBytes(templateFile());
+    QVERIFY(file.startsWith("[Tile roof]\r\n"));
+    QByteArray nul = file;
+    nul[0] = '\0';
+    QTest::newRow("first byte a NUL") << nul << 6
+                                      << QStringLiteral("\"\uFFFDTile roof]\" before the first roof type");
+    QByteArray lost = file;
+    lost.replace("\r\n[Heavy shake]", "\r\nHeavy shake]");
+    QTest::newRow("a name that lost its [")
+        << lost << 6 << QStringLiteral("\"Heavy shake]\" in the roof type \"Metal standing seam\"");
+    QTest::newRow("a line before the first") << "Roof types\r\n" + file << 7
+                                             << QStringLiteral("\"Roof types\" before the first roof type");
+}
+
+// A roof type whose name line is damaged is no longer listed: the user is
+// told once which line of which file, and reading leaves the file as it is.
+void tst_DamagedIniFiles::damagedRoofTypeNameIsNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, listed);
+    QFETCH(QString, told);
+    putFile(templateFile(), file);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = open();
+    QCOMPARE(desk->CboTemplates->ListCount(), listed);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.contains(templateFile()) && prompt.contains(told) && prompt.contains("kept in the file"),
+             qPrintable(prompt));
+    QCOMPARE(fileBytes(templateFile()), file);
+    QVERIFY(!desk->Grid->TextMatrix(1, 1).isEmpty());
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedIniFiles)
