@@ -4,6 +4,24 @@
 
 #include <QLocale>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TEGWELL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEGWELL_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef TEGWELL_LEAK_CHECKED
+#include "LsanSuppressions.h"
+
+// Read by the leak checker at the end of a sanitized run, however started.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return kLsanSuppressions;
+}
+#endif
+
 int main(int argc, char *argv[])
 {
     TegwellApplication app(argc, argv);
