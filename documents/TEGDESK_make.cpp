@@ -149,6 +149,7 @@ void TEGDESK::recordWriterStart()
 {
     frmRichText *writer = Forms::get<frmRichText>();
     writer->mStartLengthMyrtf1 = writer->myrtf1->TextRTF();
+    writer->mRefusedPrintedText.clear();
 }
 
 void TEGDESK::ClickButtons(int myrow)

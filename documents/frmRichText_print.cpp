@@ -20,6 +20,7 @@ void frmRichText::pPrint()
     if (mPrinting)
         return;
     const QScopedValueRollback<bool> printing(mPrinting, true);
+    noteEditAfterRefusedSave();
     if (myrtf1->Text().isEmpty()) {
         MsgBox(QStringLiteral("Nothing to print"), MsgBoxStyle::vbExclamation);
         return;
@@ -50,6 +51,9 @@ void frmRichText::pPrint()
                        MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation,
                        QStringLiteral("Print Information               "));
             if (answer != MsgBoxResult::Yes) {
+                // The No covers the text as printed; what is typed after it is new.
+                if (gDocNeedsSaving && !gDocTextChanged)
+                    mRefusedPrintedText = myrtf1->TextRTF();
                 gDocChanged = false;
                 gDocNeedsSaving = false;
                 return;

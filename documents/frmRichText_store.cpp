@@ -161,6 +161,7 @@ bool frmRichText::storeAndSaveJob(bool printed)
         gParagraphsChanged = false;
         gDocTextChanged = false;
         gDocChanged = false;
+        mRefusedPrintedText.clear();
         return true;
     }
     // A document counts as saved only once the job file holding it is on

@@ -336,6 +336,7 @@ void frmRichText::closeEvent(QCloseEvent *event)
 void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
 {
     Cancel = false;
+    noteEditAfterRefusedSave();
     // A close that would drop the job's stored documents hides the window
     // instead; they stay until the job is saved.
     auto keepStore = [&] {
@@ -478,7 +479,7 @@ bool frmRichText::HoldsUnsavedText() const
     // An empty writer has nothing to lose.
     if (myrtf1->Text().isEmpty())
         return false;
-    if (gDocNeedsSaving || gDocChanged)
+    if (gDocNeedsSaving || gDocChanged || editedAfterRefusedSave())
         return true;
     if (gDocTextChanged && myrtf1->TextRTF() != mStartLengthMyrtf1)
         return true;
@@ -507,6 +508,20 @@ void frmRichText::dropRefusedEdit()
     }
     gDocChanged = false;
     gParagraphsChanged = false;
+}
+
+bool frmRichText::editedAfterRefusedSave() const
+{
+    return !mRefusedPrintedText.isEmpty() && gDocumentOpen && !gDocNeedsSaving && !gDocTextChanged
+           && myrtf1->TextRTF() != mRefusedPrintedText;
+}
+
+void frmRichText::noteEditAfterRefusedSave()
+{
+    if (!editedAfterRefusedSave())
+        return;
+    gDocNeedsSaving = true;
+    mRefusedPrintedText.clear();
 }
 
 void frmRichText::Form_Unload()

@@ -318,6 +318,7 @@ void frmRichText::Main()
         return;
     m_inMain = true;
     const auto leave = qScopeGuard([this] { m_inMain = false; });
+    noteEditAfterRefusedSave();
     if (gDocChanged || gDocNeedsSaving) {
         const MsgBoxResult answer = MsgBox(QStringLiteral("Save this ") + gDocumentType + QStringLiteral(" ?"),
                                            MsgBoxStyle::vbYesNoCancel + MsgBoxStyle::vbExclamation, App::Title());

@@ -65,6 +65,9 @@ public:
     // The document's RTF when a stored document was opened; the close
     // compares the text itself, so edits that keep the length count too.
     QString mStartLengthMyrtf1;
+    // A new document's RTF as printed when its save was refused; empty
+    // when no such refusal stands.
+    QString mRefusedPrintedText;
     bool mCloseWithoutAsking = false;
     bool mBalloonTipShown = false;
     CTooltip *mBalloonTip = nullptr;
@@ -265,6 +268,10 @@ private:
     void Main();
     // A No to saving a stored document's edit is final.
     void dropRefusedEdit();
+    // A new document edited after its save was refused at printing holds
+    // unsaved text again: it is asked about as a new document.
+    bool editedAfterRefusedSave() const;
+    void noteEditAfterRefusedSave();
     void EmailDocument();
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);

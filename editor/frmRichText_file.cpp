@@ -7,7 +7,9 @@
 #include "options/basAutoBackUp.h"
 #include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfModel.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 
@@ -39,8 +41,19 @@ bool frmRichText::SaveCurrentFile()
     if (gEditorFileName.isEmpty() || gEditorFileName == QLatin1String("Untitled"))
         return SaveFileAs();
     MsgBox(gEditorFileName, MsgBoxStyle::vbOKOnly, App::Title());
+    const bool rich = gEditorFileName.right(3).toLower() == QLatin1String("rtf");
+    // A text file is 8-bit: a letter it cannot hold would be written as "?"
+    // (pictures are left out of it).
+    const QString letter =
+        rich ? QString() : codepage::firstUnrepresentable(myrtf1->Text().remove(QChar(rtf::kPictureChar)));
+    if (!letter.isEmpty()) {
+        MsgBox(QStringLiteral("This document holds \"%1\", which a text file cannot hold.\r\n"
+                              "Save it as a rich-text file (.rtf) to keep it.")
+                   .arg(letter),
+               MsgBoxStyle::vbCritical, QStringLiteral("File not saved!"));
+        return false;
+    }
     try {
-        const bool rich = gEditorFileName.right(3).toLower() == QLatin1String("rtf");
         myrtf1->SaveFile(gEditorFileName, rich ? 0 : 1);
     } catch (const AppError &e) {
         notSaved(e);

@@ -8,6 +8,8 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfModel.h"
 #include "platform/runtime/clock.h"
@@ -24,6 +26,7 @@
 #include "support/UnloadAll.h"
 
 #include <QDir>
+#include <QMenuBar>
 #include <QtTest>
 
 // The job's documents store inside the writer: its layout, storing and
@@ -54,6 +57,8 @@ private slots:
     void createSeeAsksAboutTheWritersDocument_data();
     void createSeeAsksAboutTheWritersDocument();
     void gridClickKeepsAReopenedEditAsked();
+    void editAfterARefusedPrintedSaveIsAsked_data();
+    void editAfterARefusedPrintedSaveIsAsked();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -717,4 +722,73 @@ int main(int argc, char **argv)
     tst_frmRichText_store t;
     return QTest::qExec(&t, argc, argv);
 }
+void tst_frmRichText_store::editAfterARefusedPrintedSaveIsAsked_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<bool>("typed"); // a line typed after the refusal
+    for (const char *close : {"close box", "Esc", "File > Exit", "File > Main", "Create/See"})
+        QTest::newRow(close) << QString::fromLatin1(close) << true;
+    QTest::newRow("close box, nothing typed") << QStringLiteral("close box") << false;
+}
+
+// A new Proposal printed, its save refused: the No covers the text as
+// printed. A line typed afterwards is asked about by every close, and Yes
+// keeps it with the job, as a fresh run reads it back.
+void tst_frmRichText_store::editAfterARefusedPrintedSaveIsAsked()
+{
+    QFETCH(QString, close);
+    QFETCH(bool, typed);
+    const QString job = savedJob();
+    QVERIFY(!job.isEmpty());
+    proposalWithALine();
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))}));
+    const auto noPrinter = qScopeGuard([] { Printers::setDevice(std::make_shared<RecordingPrinterDevice>()); });
+    QMenu *file = w->menuBar()->actions().first()->menu();
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("xxxmnuPrint"))));
+        QCOMPARE(titles(boxes), QStringList{QStringLiteral("Print Information               ")});
+    }
+    QVERIFY(w->isVisible());
+    if (typed) {
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w->myrtf1, Qt::Key_Return);
+        QTest::keyClicks(w->myrtf1, QStringLiteral("Gutters included."));
+    }
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+    if (close == QLatin1String("close box")) {
+        w->close();
+    } else if (close == QLatin1String("Esc")) {
+        QTest::keyClick(w->myrtf1, Qt::Key_Escape);
+    } else if (close == QLatin1String("File > Exit")) {
+        QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("xxxmnuExit"))));
+    } else if (close == QLatin1String("File > Main")) {
+        QVERIFY(clickMenu(w, file, w->findChild<QAction *>(QStringLiteral("xxmnuMain"))));
+    } else {
+        QVERIFY(showActive(desk));
+        clickCell(desk->DocGrid, 1, 4);
+    }
+    if (!typed) {
+        // The No stands for the document as printed.
+        QCOMPARE(titles(boxes), QStringList());
+        QVERIFY(!gProposalSaved);
+        return;
+    }
+    QCOMPARE(boxes.asked().value(0).prompt, close == QLatin1String("File > Main")
+                                                ? QStringLiteral("Save this Proposal ?")
+                                                : QStringLiteral("Save this new Proposal?"));
+    QVERIFY(gLastSaveSucceeded);
+    QVERIFY(gProposalSaved);
+
+    startFreshRun();
+    QVERIFY(Forms::get<TEGDESK>()->FileOpen(job));
+    w = Forms::get<frmRichText>();
+    const QString text = reopened(QStringLiteral("Proposal"));
+    QVERIFY(text.contains(QLatin1String("Price good for 30 days.")));
+    QVERIFY2(text.endsWith(QLatin1String("\r\nGutters included.")), qPrintable(text.right(80)));
+}
+
 #include "tst_frmRichText_store.moc"

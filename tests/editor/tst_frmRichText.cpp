@@ -14,10 +14,12 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/TypeLetters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +66,8 @@ private slots:
     void dropLoadsDocuments_data();
     void dropLoadsDocuments();
     void dropOfAChangedDocumentAsksFirst();
+    void textFileKeepsTheLettersTyped_data();
+    void textFileKeepsTheLettersTyped();
     void dropOfALogFileAppendsTheTime();
     void saveCurrentFileWritesRtfOrText();
     void saveFailuresAreSaid();
@@ -657,6 +661,53 @@ void tst_frmRichText::dropOfAChangedDocumentAsksFirst()
         QCOMPARE(box()->Text(), QStringLiteral("Next"));
         QCOMPARE(gEditorFileName, path);
     }
+}
+
+void tst_frmRichText::textFileKeepsTheLettersTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refused"); // the letter named; empty when saved
+    QTest::newRow("Western letters") << QStringLiteral(" Caf\u00e9 \u20ac5") << QString();
+    QTest::newRow("a Polish letter") << QStringLiteral(" Wac\u0142aw") << QStringLiteral("\u0142");
+    QTest::newRow("Greek") << QStringLiteral(" \u03a9 ohms") << QStringLiteral("\u03a9");
+}
+
+// A text file dropped in, a line typed at its end, another file dropped
+// and Yes to saving the first: a letter its 8-bit file cannot hold is
+// named and nothing is written or replaced, where a "?" used to be saved.
+void tst_frmRichText::textFileKeepsTheLettersTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+    const QString notes = m_dir.filePath(QStringLiteral("notes.txt"));
+    putFile(notes, "Call Dana\r\n");
+    const QString next = m_dir.filePath(QStringLiteral("next.rtf"));
+    putFile(next, "{\\rtf1 Next}");
+    {
+        ScriptedMessageBoxes none;
+        drop(notes);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    typeLetters(box(), typed);
+    const QString shown = box()->Text();
+    QVERIFY(shown.endsWith(typed));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    drop(next);
+    QCOMPARE(boxes.asked().value(0).title, QStringLiteral(" Save?"));
+    if (refused.isEmpty()) {
+        QCOMPARE(fileBytes(notes), codepage::fromUnicode(shown));
+        QCOMPARE(box()->Text(), QStringLiteral("Next"));
+        return;
+    }
+    QCOMPARE(boxes.asked().last().title, QStringLiteral("File not saved!"));
+    QVERIFY2(boxes.asked().last().prompt.contains(QLatin1Char('"') + refused + QLatin1Char('"')),
+             qPrintable(boxes.asked().last().prompt));
+    QCOMPARE(fileBytes(notes), QByteArray("Call Dana\r\n"));
+    QCOMPARE(box()->Text(), shown);
+    QCOMPARE(gEditorFileName, notes);
+    QVERIFY(box()->DataChanged());
 }
 
 void tst_frmRichText::dropOfALogFileAppendsTheTime()
