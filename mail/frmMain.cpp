@@ -672,11 +672,12 @@ bool frmMain::mayDropMessage()
 {
     if (!messageTyped())
         return true;
+    // As No to every "Save changes" question of the program drops the
+    // changes, No drops the message; Yes, Cancel and Esc keep it.
     const MsgBoxResult answer = MsgBox(QStringLiteral("The message you typed has not been sent.") + QStringLiteral("\r\n")
-                                           + QStringLiteral("Close and discard it?"),
-                                       MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion | MsgBoxStyle::vbDefaultButton2,
-                                       App::Title());
-    if (answer != MsgBoxResult::Yes)
+                                           + QStringLiteral("Keep it?"),
+                                       MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion, App::Title());
+    if (answer != MsgBoxResult::No)
         return false;
     // Asked once: the closing that follows asks no more.
     m_keptSubject = txtSubject->Text();

@@ -138,7 +138,7 @@ public:
     void keepChangedPassword();
     // A subject or text typed and not sent.
     bool messageTyped() const;
-    // True when nothing typed would be lost, or the user agreed to lose it.
+    // True when nothing typed would be lost, or the user chose to lose it (No).
     bool mayDropMessage();
     // Closes without asking: the window's own closes.
     void closeQuietly();

@@ -56,6 +56,8 @@
 
 namespace {
 
+const QString kUnsentQuestion = QStringLiteral("The message you typed has not been sent.\r\nKeep it?");
+
 const QString crlf = QStringLiteral("\r\n");
 
 // A loopback SMTP peer that accepts every mail plainly, except that the
@@ -172,8 +174,8 @@ private slots:
     void missingAttachmentStopsBeforeSending();
     void namedServerIsTriedWhateverTheCheckSays();
     void officeServerOnANetworkWithNoWayOut();
-    void typedMessageIsDroppedOnlyAfterAYes_data();
-    void typedMessageIsDroppedOnlyAfterAYes();
+    void typedMessageIsDroppedOnlyAfterANo_data();
+    void typedMessageIsDroppedOnlyAfterANo();
     void mailReadsAsAReaderShowsIt();
     void stalledServerShowsSendingStill();
     void closingWhileSendingAsksAboutTheMessage_data();
@@ -849,8 +851,8 @@ void tst_frmMain::officeServerOnANetworkWithNoWayOut()
 }
 
 // A subject or text typed and not sent is dropped by the close box or
-// Cancel only after a Yes; a No keeps the window and the text.
-void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes_data()
+// Cancel only after a No; a Yes or Cancel keeps the window and the text.
+void tst_frmMain::typedMessageIsDroppedOnlyAfterANo_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("typed");   // "subject", "text" or ""
@@ -859,12 +861,14 @@ void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes_data()
         for (const QString typed : {"subject", "text"}) {
             QTest::addRow("%s, %s, No", qPrintable(way), qPrintable(typed)) << way << typed << MsgBoxResult::No;
             QTest::addRow("%s, %s, Yes", qPrintable(way), qPrintable(typed)) << way << typed << MsgBoxResult::Yes;
+            QTest::addRow("%s, %s, Cancel", qPrintable(way), qPrintable(typed))
+                << way << typed << MsgBoxResult::Cancel;
         }
         QTest::addRow("%s, nothing typed", qPrintable(way)) << way << "" << MsgBoxResult::No;
     }
 }
 
-void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes()
+void tst_frmMain::typedMessageIsDroppedOnlyAfterANo()
 {
     QFETCH(QString, way);
     QFETCH(QString, typed);
@@ -895,18 +899,17 @@ void tst_frmMain::typedMessageIsDroppedOnlyAfterAYes()
     QCOMPARE(boxes.asked().size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(boxes.asked().at(0).prompt,
-                 QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?"));
-        QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbQuestion
-                                                | MsgBoxStyle::vbDefaultButton2);
+                 kUnsentQuestion);
+        QCOMPARE(boxes.asked().at(0).style, MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion);
     }
-    if (asked && answer == MsgBoxResult::No) {
+    if (asked && answer != MsgBoxResult::No) {
         QVERIFY(alive);
         QVERIFY(w->isVisible());
         QCOMPARE(w->txtSubject->Text(), subject);
         if (typed == QLatin1String("text"))
             QVERIFY(w->htmlEditor->bodyText().contains(QStringLiteral("Dear Mr Smith")));
         // Asked again at the next close, and once only.
-        boxes.push(MsgBoxResult::Yes);
+        boxes.push(MsgBoxResult::No);
         w->close();
         QCOMPARE(boxes.asked().size(), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -967,8 +970,8 @@ void tst_frmMain::stalledServerShowsSendingStill()
 }
 
 // The message typed and handed to a server that has not answered yet is not
-// sent: every way of closing asks as it does when nothing is being sent. No
-// keeps the window, the message and the send; Yes stops the send and the
+// sent: every way of closing asks as it does when nothing is being sent. Yes
+// and Esc keep the window, the message and the send; No stops the send and the
 // window goes once it has ended.
 void tst_frmMain::closingWhileSendingAsksAboutTheMessage_data()
 {
@@ -978,6 +981,7 @@ void tst_frmMain::closingWhileSendingAsksAboutTheMessage_data()
                             "estimate's File Exit by mouse"}) {
         QTest::addRow("%s, No", how) << QString(how) << Qt::Key_N;
         QTest::addRow("%s, Yes", how) << QString(how) << Qt::Key_Y;
+        QTest::addRow("%s, Esc", how) << QString(how) << Qt::Key_Escape;
     }
 }
 
@@ -1023,8 +1027,8 @@ void tst_frmMain::closingWhileSendingAsksAboutTheMessage()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.prompts(),
-             QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
-    if (answer == Qt::Key_N) {
+             QStringList{kUnsentQuestion});
+    if (answer != Qt::Key_N) {
         QVERIFY(w && w->isVisible());
         QVERIFY(w->IsSending());
         QCOMPARE(w->txtSubject->Text(), QStringLiteral("Gutter quote"));
@@ -1055,11 +1059,11 @@ void tst_frmMain::textTypedWhileSendingIsAskedAbout()
     QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
     QCOMPARE(peer.mails, 1);
     QCOMPARE(w->lblStatus->Caption(), QStringLiteral("Message(s) sent"));
-    KeyedBoxes boxes({Qt::Key_N});
+    KeyedBoxes boxes({Qt::Key_Y});
     w->windowHandle()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(boxes.prompts(),
-             QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
+             QStringList{kUnsentQuestion});
     QVERIFY(alive && alive->isVisible());
     QCOMPARE(w->htmlEditor->bodyText().trimmed(), QStringLiteral("Two downspouts added. And a new ridge cap."));
     // What went out alone is no message to ask about.
@@ -1321,8 +1325,8 @@ void tst_frmMain::programEndAsksAboutTheTypedMessage()
             estimate->windowHandle()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    close(Qt::Key_N);
-    QCOMPARE(asked, QStringList{QStringLiteral("The message you typed has not been sent.\r\nClose and discard it?")});
+    close(Qt::Key_Y);
+    QCOMPARE(asked, QStringList{kUnsentQuestion});
     QVERIFY(estimate && estimate->isVisible());
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->txtTo->Text(), QStringLiteral("pat@x.example"));
@@ -1330,7 +1334,7 @@ void tst_frmMain::programEndAsksAboutTheTypedMessage()
     QCOMPARE(w->htmlEditor->bodyText().trimmed(), QStringLiteral("Two downspouts added."));
 
     QVERIFY(showActive(estimate));
-    close(Qt::Key_Y);
+    close(Qt::Key_N);
     QCOMPARE(asked.size(), 2);
     QVERIFY(!estimate || !estimate->isVisible());
     QVERIFY(w.isNull());
