@@ -16,6 +16,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/DocumentFlags.h"
 #include "support/ActiveWindow.h"
 #include "support/AppMain.h"
 #include "support/FreshRun.h"
@@ -52,13 +53,7 @@ void tst_frmRichText_letters::init()
     gDataRoot = gMyPath;
     gAutoFlashBidUpdates = false;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
-    for (bool *flag : {&gProposalSaved, &gChangeOrderSaved, &gInvoiceSaved, &gLetterSaved, &gCertificationSaved,
-                       &gProposalPrinted, &gChangeOrderPrinted, &gInvoicePrinted, &gLetterPrinted,
-                       &gCertificationPrinted, &gLastSaveSucceeded, &gProposalMade, &gChangeOrderMade,
-                       &gInvoiceMade, &gLetterMade, &gCertificationMade})
-        *flag = false;
-    gDocumentType.clear();
-    gDocNeedsSaving = gDocChanged = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+    clearDocumentFlags();
     Forms::get<TEGDESK>();
     w = Forms::get<frmRichText>();
 }

@@ -14,6 +14,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/DocumentFlags.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 
@@ -81,11 +82,7 @@ void tst_frmRichText_print::init()
     gDataRoot = gMyPath;
     gAutoFlashBidUpdates = false;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
-    for (bool *flag : {&gProposalSaved, &gChangeOrderSaved, &gInvoiceSaved, &gLetterSaved, &gCertificationSaved,
-                       &gProposalPrinted, &gChangeOrderPrinted, &gInvoicePrinted, &gLetterPrinted,
-                       &gCertificationPrinted, &gLastSaveSucceeded, &gDocumentOpen, &gDocNeedsSaving, &gDocChanged,
-                       &gDocTextChanged})
-        *flag = false;
+    clearDocumentFlags();
     m_laser = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
     Printers::setDevice(m_laser);

@@ -15,6 +15,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/DocumentFlags.h"
 #include "support/ActiveWindow.h"
 #include "support/FreshRun.h"
 #include "support/FullDisk.h"
@@ -105,16 +106,7 @@ void tst_frmRichText_store::init()
     gDataRoot = gMyPath;
     gAutoFlashBidUpdates = false;
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
-    for (bool *flag : {&gProposalSaved, &gChangeOrderSaved, &gInvoiceSaved, &gLetterSaved, &gCertificationSaved,
-                       &gProposalPrinted, &gChangeOrderPrinted, &gInvoicePrinted, &gLetterPrinted,
-                       &gCertificationPrinted, &gLastSaveSucceeded, &gProposalMade, &gChangeOrderMade,
-                       &gInvoiceMade, &gLetterMade, &gCertificationMade})
-        *flag = false;
-    for (QString *date : {&gProposalPrintedDate, &gChangeOrderPrintedDate, &gInvoicePrintedDate, &gLetterPrintedDate,
-                          &gCertificationPrintedDate})
-        date->clear();
-    gDocumentType.clear();
-    gDocNeedsSaving = gDocChanged = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+    clearDocumentFlags();
     Forms::get<TEGDESK>();
     w = Forms::get<frmRichText>();
 }

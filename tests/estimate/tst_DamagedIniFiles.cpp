@@ -3,6 +3,7 @@
 // what cannot be read is named once, and a save writes the user's change
 // alone. Appsettings.ini and Recent.ini saved with a byte order mark.
 #include "app/globals.h"
+#include "support/ComboPick.h"
 #include "support/AppMain.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
@@ -47,19 +48,6 @@ QByteArray checkKeys(QByteArray bytes, const QByteArray &section, const QByteArr
         return QByteArray();
     bytes.replace(otherAt, other.size() + 2, other + "=1");
     return bytes.replace(bytes.indexOf(key + "=0\r\n", from), key.size() + 2, key + '=' + value);
-}
-
-// An entry of the drop-down list picked as the user picks it.
-void pick(ComboBox *box, const QString &name)
-{
-    const int k = box->findText(name);
-    QVERIFY2(k >= 0, qPrintable(name));
-    box->showPopup();
-    QAbstractItemView *view = box->view();
-    const QPoint at = view->visualRect(box->model()->index(k, 0)).center();
-    QTest::mouseMove(view->viewport(), at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(box->Text(), name);
 }
 
 } // namespace

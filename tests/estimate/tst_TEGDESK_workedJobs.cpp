@@ -21,6 +21,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/ComboPick.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
@@ -56,20 +57,6 @@ void type(TextBox *box, const QString &text)
 {
     QTest::keyClicks(box, text);
     QTest::keyClick(box, Qt::Key_Return);
-}
-
-// An entry of a drop-down list picked as the user picks it.
-void pick(ComboBox *box, const QString &name)
-{
-    const int k = box->findText(name);
-    QVERIFY2(k >= 0, qPrintable(name));
-    box->showPopup();
-    QAbstractItemView *view = box->view();
-    const QPoint at = view->visualRect(box->model()->index(k, 0)).center();
-    QTest::mouseMove(view->viewport(), at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(box->Text(), name);
-    QVERIFY2(!view->isVisible(), qPrintable(name));
 }
 
 // A lineal kind chosen by its option, and its lengths typed with Enter.
