@@ -443,6 +443,9 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
         QTest::addRow("sales tax unticked, %s", close)
             << kSettings << "ckSalesTax" << "" << "" << "" << close
             << (asks ? QStringList{"Sales tax status changed"} : QStringList{});
+        QTest::addRow("sales tax ticked, %s", close)
+            << noSalesTax << "ckSalesTax" << "" << "" << "" << close
+            << (asks ? QStringList{"Sales tax status changed"} : QStringList{});
     }
 }
 
