@@ -4,14 +4,15 @@
 #include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
+#include "app/cInifile.h"
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
+#include "estimate/RecentIniFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/folders.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
-#include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 
 #include <QAction>
@@ -27,29 +28,16 @@ QString entryKey(int i)
     return QStringLiteral("File%1").arg(i);
 }
 
-// Recent.ini holds 8-bit text on single lines: a path it cannot hold exactly
-// would come back as another path.
-bool storable(const QString &path)
-{
-    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'))
-        && !path.contains(QChar(u'\0')) && codepage::isRepresentable(path);
-}
-
-// A missing file, or one holding the [Recent] section's File keys alone.
-bool onlyRecentList(const QString &path)
+// A missing file, or one as the list last wrote or read it: the list's
+// own, which a whole write gives back with the change alone.
+bool ownList(const QString &path, const QStringList &written)
 {
     QFile file(path);
     if (!file.exists())
         return true;
     if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
         return false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-        if (i == 0 ? line != "[Recent]" : !(line.isEmpty() || (line.startsWith("File") && line.contains('='))))
-            return false;
-    }
-    return true;
+    return file.readAll() == RecentIniFile::wholeText(written);
 }
 
 QString trimmedRight(const QString &text)
@@ -81,8 +69,6 @@ void TEGDESK::AddToRecentFileList(const QString &FileName)
 {
     try {
         const QString path = RecentFullPath(FileName);
-        if (!storable(path))
-            return;
         mRecentList.resize(kEntries + 1);
         int found = 0;
         for (int i = 1; i <= kEntries && !found; ++i)
@@ -105,9 +91,9 @@ void TEGDESK::AddToRecentFileList(const QString &FileName)
     }
 }
 
-// The whole list in one write when the file holds nothing else (it is this
-// window's own file); key by key, keeping the rest, when it does. A list
-// as it was last written costs no write.
+// The whole list in one write when the file is the list's own; key by key
+// when it holds more (lines the list does not read stay where they are). A
+// list as it was last written costs no write.
 void TEGDESK::SaveRecent()
 {
     QStringList entries;
@@ -116,19 +102,16 @@ void TEGDESK::SaveRecent()
     const QString path = RecentIniPath();
     if (entries == mRecentWritten && QFileInfo::exists(path))
         return;
-    if (onlyRecentList(path)) {
-        QString text = QStringLiteral("[Recent]\r\n");
-        for (int i = 1; i <= kEntries; ++i)
-            text += entryKey(i) + QLatin1Char('=') + entries[i - 1] + QStringLiteral("\r\n");
+    if (ownList(path, mRecentWritten)) {
         // An unwritable file is left as it was, without a word.
-        if (savefile::writeWhole(path, codepage::fromUnicode(text)))
+        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries)))
             mRecentWritten = entries;
         return;
     }
     clsRecentIni ini;
     ProfileTransaction batch(path);
     for (int i = 1; i <= kEntries; ++i)
-        ini.EntryWrite(entryKey(i), entries[i - 1], QStringLiteral("Recent"), path);
+        ini.EntryWrite(entryKey(i), RecentIniFile::storedForm(entries[i - 1]), QStringLiteral("Recent"), path);
     mRecentWritten = entries;
 }
 
@@ -138,11 +121,21 @@ void TEGDESK::GetRecent()
         clsRecentIni ini;
         // A path may hold ";": the whole value is the path.
         ini.setStripComments(false);
-        mRecentList = QStringList(kEntries + 1);
-        for (int i = 1; i <= kEntries; ++i)
-            mRecentList[i] = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), RecentIniPath());
-        mRecentWritten = mRecentList.mid(1);
+        const QString path = RecentIniPath();
+        // An entry the file lacks leaves no gap: the files after it are
+        // listed too.
+        QStringList entries;
+        for (int i = 1; i <= kEntries; ++i) {
+            const QString value = ini.EntryRead(entryKey(i), QString(), QStringLiteral("Recent"), path);
+            if (!value.isEmpty())
+                entries << RecentIniFile::pathOf(value);
+        }
+        mRecentWritten = entries;
+        while (mRecentWritten.size() < kEntries)
+            mRecentWritten << QString();
+        mRecentList = QStringList{QString()} + mRecentWritten;
         ShowRecent();
+        cInifile::TellUnreadableLines(path, RecentIniFile::strayLines(path, kEntries), QStringLiteral("Sub GetRecent"));
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Sub GetRecent "), QStringLiteral("TEGDESK"), QStringLiteral("Sub GetRecent "), 0,
                     e.number(), e.description());

@@ -198,14 +198,16 @@ void frmOptions::putBackLeaveSave(LeaveTopic topic)
         }
     });
     const OptionValues &was = saved.before;
+    // A tick box sets its switch at once, before the box is left: the switch
+    // goes back to its saved copy, not to what the leaving found.
     switch (topic) {
     case LeaveTopic::SalesTax:
-        gAddSalesTax = was.addSalesTax;
+        gAddSalesTax = saved.savedAdd;
         gSalesTaxAmount = was.salesTaxAmount;
         st.mSavedAddSalesTax = saved.savedAdd;
         break;
     case LeaveTopic::Payroll:
-        gAddPayRollTax = was.addPayRollTax;
+        gAddPayRollTax = saved.savedAdd;
         gPayRollTaxAmount = was.payRollTaxAmount;
         st.mSavedAddPayRollTax = saved.savedAdd;
         break;

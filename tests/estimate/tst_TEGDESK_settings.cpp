@@ -26,7 +26,7 @@ private slots:
     void damagedByteIsNamedInOneMessage_data();
     void damagedByteIsNamedInOneMessage();
     void recentFilesKeptInOrder();
-    void recentFilesRefuseWhatTheFileCannotHold();
+    void recentFilesKeepWhatTheFileCannotHoldAsItIs();
     void recentPathWithSemicolonComesBackWhole();
     void pickingAMissingRecentFileSaysSoAndOffersTheDialog();
     void recentFullPath_data();
@@ -213,16 +213,24 @@ void tst_TEGDESK_settings::recentFilesKeptInOrder()
     QCOMPARE(desk->mRecentList.value(2), QStringLiteral("/jobs/N6.bid"));
 }
 
-void tst_TEGDESK_settings::recentFilesRefuseWhatTheFileCannotHold()
+// A path the 8-bit file cannot hold on one line as it is goes in as an
+// address of plain ASCII: it adds no line to the file and comes back whole.
+void tst_TEGDESK_settings::recentFilesKeepWhatTheFileCannotHoldAsItIs()
 {
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
     desk->AddToRecentFileList(QStringLiteral("/jobs/A.bid"));
-    for (const QString &bad : {QStringLiteral("/jobs/x\r\n[Recent]\r\nFile1=/etc/passwd"),
-                               QStringLiteral("/jobs/\u0416.bid")})
-        desk->AddToRecentFileList(bad);
-    QCOMPARE(desk->mRecentList.value(1), QStringLiteral("/jobs/A.bid"));
-    QVERIFY(fixture.bytes(QStringLiteral("Recent.ini")).startsWith("[Recent]\r\nFile1=/jobs/A.bid\r\nFile2=\r\n"));
+    const QStringList odd{QStringLiteral("/jobs/x\r\n[Recent]\r\nFile1=/etc/passwd"), QStringLiteral("/jobs/\u0416.bid"),
+                          QStringLiteral("/jobs/\u0416 100%.bid")};
+    for (const QString &path : odd)
+        desk->AddToRecentFileList(path);
+    QCOMPARE(fixture.bytes(QStringLiteral("Recent.ini")),
+             QByteArray("[Recent]\r\nFile1=file:///jobs/%D0%96%20100%25.bid\r\nFile2=file:///jobs/%D0%96.bid\r\n"
+                        "File3=file:///jobs/x%0D%0A[Recent]%0D%0AFile1=/etc/passwd\r\nFile4=/jobs/A.bid\r\n"
+                        "File5=\r\nFile6=\r\nFile7=\r\nFile8=\r\n"));
+    Forms::unloadAll();
+    desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->mRecentList.mid(1, 4), (QStringList{odd[2], odd[1], odd[0], QStringLiteral("/jobs/A.bid")}));
 }
 
 void tst_TEGDESK_settings::recentPathWithSemicolonComesBackWhole()

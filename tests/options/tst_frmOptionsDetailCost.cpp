@@ -418,7 +418,11 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
     QTest::newRow("sales tax ticked and typed, close box")
         << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".07" << "" << "close box"
         << QStringList{salesAsked, "Sales tax status changed"};
-    // Leaving the box saves the rate; no Save keeps it.
+    // Off, with the rate of an earlier save still in the file.
+    QByteArray payrollOff = kSettings;
+    payrollOff.replace("AddPayRollTax=False", "AddPayRollTax=False\r\nPayRollTaxAmount=0.1");
+    // Leaving the box saves the rate; no Save keeps it. A tick box sets its
+    // switch at once; no Save keeps that either.
     for (const char *close : {"Cancel", "close box", "Esc", "program end"}) {
         const bool asks = QLatin1String(close) == QLatin1String("close box");
         for (const char *leave : {"Tab", "txtOverHead"}) {
@@ -428,14 +432,28 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut_data()
             QTest::addRow("payroll rate, %s, %s", leave, close)
                 << payroll << "" << "txtPayRollTaxRate" << ".2" << leave << close
                 << (asks ? QStringList{payrollAsked} : QStringList{});
+            QTest::addRow("payroll ticked and typed, %s, %s", leave, close)
+                << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".1" << leave << close
+                << (asks ? QStringList{payrollAsked} : QStringList{});
         }
+        QTest::addRow("payroll ticked, %s", close) << payrollOff << "ckPayrollTax" << "" << "" << "" << close
+                                                   << (asks ? QStringList{payrollAsked} : QStringList{});
+        QTest::addRow("payroll unticked, %s", close) << payroll << "ckPayrollTax" << "" << "" << "" << close
+                                                     << (asks ? QStringList{payrollAsked} : QStringList{});
+        QTest::addRow("sales tax unticked, %s", close)
+            << kSettings << "ckSalesTax" << "" << "" << "" << close
+            << (asks ? QStringList{"Sales tax status changed"} : QStringList{});
+        QTest::addRow("sales tax ticked, %s", close)
+            << noSalesTax << "ckSalesTax" << "" << "" << "" << close
+            << (asks ? QStringList{"Sales tax status changed"} : QStringList{});
     }
 }
 
 // A rate typed and left for Cancel, the close box or Esc, or saved by
-// leaving its box and then closed so, is no save: the costing,
-// the recap, the settings file, the job saved afterwards and a fresh run all
-// keep the rate the window opened with.
+// leaving its box and then closed so, is no save; nor is a tick box set or
+// cleared: the costing, the recap, the settings file, the job saved
+// afterwards, a fresh run and the options opened again all keep the rates
+// the window opened with.
 void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
 {
     QFETCH(QByteArray, settings);
@@ -459,21 +477,34 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     const QString labourTax = taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1);
     const QString materialTax = taxLine(d->RightGrid, d->FirstTotalRow() + 1);
 
-    d->cmdToolBar[2]->click();
+    // The taxes page as the options window shows it.
+    auto taxesShown = [&d]() -> QStringList {
+        d->cmdToolBar[2]->click();
+        auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+        if (!options || !showActive(options))
+            return {"no options window"};
+        click(child<ClikpadButton>(options, "cmdTab4"));
+        return {QString::number(child<CheckBox>(options, "ckSalesTax")->Value()),
+                child<TextBox>(options, "txtTaxRate")->Text(),
+                QString::number(child<CheckBox>(options, "ckPayrollTax")->Value()),
+                child<TextBox>(options, "txtPayRollTaxRate")->Text()};
+    };
+    const QStringList taxes = taxesShown();
     auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
-    QVERIFY(options && showActive(options));
-    click(child<ClikpadButton>(options, "cmdTab4"));
+    QVERIFY(options);
     if (!tick.isEmpty())
         click(child<CheckBox>(options, tick));
-    auto *rate = child<TextBox>(options, box);
-    QTest::mouseClick(rate, Qt::LeftButton);
-    QVERIFY(rate->hasFocus());
-    QTest::keyClicks(rate, typed);
-    QVERIFY(rate->Text().endsWith(typed));
-    if (leave == QLatin1String("Tab"))
-        QTest::keyClick(rate, Qt::Key_Tab);
-    else if (!leave.isEmpty())
-        QTest::mouseClick(child<TextBox>(options, leave), Qt::LeftButton);
+    if (!box.isEmpty()) {
+        auto *rate = child<TextBox>(options, box);
+        QTest::mouseClick(rate, Qt::LeftButton);
+        QVERIFY(rate->hasFocus());
+        QTest::keyClicks(rate, typed);
+        QVERIFY(rate->Text().endsWith(typed));
+        if (leave == QLatin1String("Tab"))
+            QTest::keyClick(rate, Qt::Key_Tab);
+        else if (!leave.isEmpty())
+            QTest::mouseClick(child<TextBox>(options, leave), Qt::LeftButton);
+    }
     QCOMPARE(boxes.titles(), QStringList());
     if (close == QLatin1String("close box"))
         options->windowHandle()->close();
@@ -485,6 +516,16 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
         // The windows' places follow the settings as the program ends.
         const QByteArray after = fileBytes(gMyPath + "/Appsettings.ini");
         QCOMPARE(after.left(after.indexOf("\r\n[") + 2), settings);
+        // The next run prices the job as before.
+        startFreshRun();
+        LoadGlobalVariables();
+        w = desk();
+        d = priceDetailJob();
+        QVERIFY(d);
+        QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
+        QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
+        QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), materialTax);
+        QCOMPARE(taxesShown(), taxes);
         return;
     }
     if (close == QLatin1String("Esc")) {
@@ -500,6 +541,11 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
     QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), materialTax);
+    // Opened again, the options show the rates in force.
+    QCOMPARE(taxesShown(), taxes);
+    QTest::mouseClick(child<ClikpadButton>(Forms::find("frmOptions"), "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
     // A cell typed again works the costing out with the rates in force.
     typeOneLineOfEach(d);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
@@ -520,6 +566,7 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
     QCOMPARE(boxes.titles(), asked);
+    QCOMPARE(taxesShown(), taxes);
 }
 
 void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob_data()

@@ -1,0 +1,117 @@
+#include "estimate/RecentIniFile.h"
+
+#include "platform/files/privateprofile.h"
+#include "platform/runtime/codepage.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace RecentIniFile {
+
+namespace {
+
+const QString kSection = QStringLiteral("Recent");
+const QString kAddress = QStringLiteral("file:");
+
+// A line as a message can show it: a tab as a blank, another control byte
+// (which would end or garble the text) as a replacement mark.
+QString shown(QString text)
+{
+    for (QChar &c : text)
+        if (c == u'\t')
+            c = u' ';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    return QStringLiteral("\"%1\"").arg(text);
+}
+
+QString lineText(const privateprofile::SectionLine &line)
+{
+    return line.kind == privateprofile::SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name;
+}
+
+// n for a key File<n> in any letter case, 0 for any other.
+int entryNumber(const QString &key)
+{
+    if (!key.startsWith(QLatin1String("File"), Qt::CaseInsensitive) || key.size() == 4 || key.size() > 8)
+        return 0;
+    int n = 0;
+    for (QChar c : key.mid(4)) {
+        if (!c.isDigit() || c.unicode() > u'9')
+            return 0;
+        n = n * 10 + c.digitValue();
+    }
+    return key[4] == u'0' ? 0 : n;
+}
+
+bool holdsOnOneLine(const QString &path)
+{
+    return !path.contains(u'\r') && !path.contains(u'\n') && !path.contains(QChar(u'\0'))
+        && codepage::isRepresentable(path);
+}
+
+} // namespace
+
+QString storedForm(const QString &path)
+{
+    // Every path the list stores begins with "/", so an address is never
+    // taken for one written as it is.
+    if (holdsOnOneLine(path) && !path.startsWith(kAddress, Qt::CaseInsensitive))
+        return path;
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+}
+
+QString pathOf(const QString &value)
+{
+    if (!value.startsWith(kAddress, Qt::CaseInsensitive))
+        return value;
+    const QUrl url = QUrl::fromEncoded(value.toLatin1(), QUrl::StrictMode);
+    return url.isValid() && url.isLocalFile() ? url.toLocalFile() : value;
+}
+
+QByteArray wholeText(const QStringList &entries)
+{
+    QString text = u'[' + kSection + QStringLiteral("]\r\n");
+    for (int i = 0; i < entries.size(); ++i)
+        text += QStringLiteral("File%1=").arg(i + 1) + storedForm(entries[i]) + QStringLiteral("\r\n");
+    return codepage::fromUnicode(text);
+}
+
+QStringList strayLines(const QString &path, int entries)
+{
+    using privateprofile::SectionLine;
+    QStringList out;
+    for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))
+        if (line.kind != SectionLine::Kind::Comment)
+            out << shown(lineText(line)) + QStringLiteral(" before the [Recent] section");
+    for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path)) {
+        if (section.compare(kSection, Qt::CaseInsensitive) != 0) {
+            out << QStringLiteral("the section [%1], which the list does not read").arg(section);
+            continue;
+        }
+        QSet<int> seen;
+        for (const SectionLine &line : lines) {
+            if (line.kind == SectionLine::Kind::Comment)
+                continue;
+            const int n = line.kind == SectionLine::Kind::Key ? entryNumber(line.name) : 0;
+            if (n >= 1 && n <= entries && !seen.contains(n)) {
+                seen.insert(n);
+                continue;
+            }
+            QString what = shown(lineText(line));
+            if (n > entries)
+                what += QStringLiteral(", past the %1 files the list holds").arg(entries);
+            else if (n >= 1)
+                what += QStringLiteral(", a second File%1").arg(n);
+            out << what;
+        }
+    }
+    const QString names = privateprofile::GetPrivateProfileSectionNames(64 * 1024, path);
+    int recent = 0;
+    for (const QString &name : names.split(QChar(u'\0'), Qt::SkipEmptyParts))
+        if (name.compare(kSection, Qt::CaseInsensitive) == 0 && ++recent == 2)
+            out << QStringLiteral("a second [Recent] section, which no read reaches");
+    return out;
+}
+
+} // namespace RecentIniFile
