@@ -859,6 +859,7 @@ private:
     void showPricePerSquarePanel(int row);
     void showRoofPlanForExtras();
     void newTemplateStore();
+    void tellDamagedTemplateFile();
     int templateIndexOf(const QString &name, int skip) const;
     bool confirmReplaceTemplate(const QString &name);
     void deleteCurrentTemplate(const QString &oldName);
