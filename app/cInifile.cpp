@@ -213,17 +213,27 @@ void cInifile::TellUnreadableFile(const QString &path, const QString &procedure)
                               procedure, 0);
 }
 
-void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+namespace {
+
+// The first few of lines, for a message.
+QString named(const QStringList &lines)
 {
-    if (lines.isEmpty())
-        return;
     constexpr qsizetype kNamed = 5;
     QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
     if (lines.size() > kNamed)
         what += QStringLiteral("; and %1 more").arg(lines.size() - kNamed);
+    return what;
+}
+
+} // namespace
+
+void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+{
+    if (lines.isEmpty())
+        return;
     TellDamagedFile(path,
                     QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are.")
-                        .arg(what),
+                        .arg(named(lines)),
                     procedure);
 }
 
@@ -255,11 +265,19 @@ void cInifile::TellStrayLines(const QString &path, const QString &procedure)
         for (const SectionLine &line : sectionLines) {
             if (line.kind != SectionLine::Kind::Other)
                 continue;
-            const QString what = line.name.endsWith(u']')
+            QString what = line.name.endsWith(u']')
                 ? QStringLiteral("a section name without its \"[\" (the lines under it count as [%1]'s)").arg(section)
                 : QStringLiteral("a line without \"=\"");
+            if (line.name.contains(u'\t'))
+                what += QStringLiteral(", with a tab in it");
             lines << shown(line.name) + QStringLiteral(" in [%1], ").arg(section) + what;
         }
     }
-    TellUnreadableLines(path, lines, procedure);
+    if (lines.isEmpty())
+        return;
+    TellDamagedFile(path,
+                    QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are, "
+                                   "and the settings on them take their defaults until they are set again.")
+                        .arg(named(lines)),
+                    procedure);
 }

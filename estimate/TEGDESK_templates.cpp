@@ -293,7 +293,7 @@ void TEGDESK::cmdSaveGrid_Click()
     }
     if (newName.isEmpty() && CboTemplates->ListCount() == 0) {
         MsgBox(QStringLiteral("There is no roof type to save or delete.") + kCrLf
-                   + QStringLiteral("Type a name into Roof Types, then Save keeps the grid under that name."),
+                   + QStringLiteral("Type a name into Roof Types, then click Save to keep the grid under that name."),
                MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKOnly, App::Title());
         return;
     }

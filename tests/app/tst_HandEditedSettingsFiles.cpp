@@ -269,12 +269,12 @@ void tst_HandEditedSettingsFiles::settingsFile_data()
         << QByteArray();
     QTest::newRow("tab for =")
         << QByteArray("Selection=4\r\n") << QByteArray("Selection\t4\r\n") << 2
-        << "\"Selection\t4\" in [CboTemplatesIndex], a line without \"=\""
+        << "\"Selection\t4\" in [CboTemplatesIndex], a line without \"=\", with a tab in it"
         << QByteArray("[CboTemplatesIndex]\r\n") << QByteArray("[CboTemplatesIndex]\r\nSelection=1\r\n")
         << QByteArray();
     QTest::newRow("tab for = in a place")
         << QByteArray("[PicQuickBidTop]\r\nTop=") << QByteArray("[PicQuickBidTop]\r\nTop\t") << 4
-        << "\"Top\t495\" in [PicQuickBidTop], a line without \"=\""
+        << "\"Top\t495\" in [PicQuickBidTop], a line without \"=\", with a tab in it"
         << QByteArray("[PicQuickBidTop]\r\n") << QByteArray("[PicQuickBidTop]\r\nTop=495\r\n")
         << QByteArray();
 }
@@ -318,7 +318,9 @@ void tst_HandEditedSettingsFiles::settingsFile()
         QCOMPARE(desk->CboTemplates->ListIndex(), shown);
         const QStringList named = naming(boxes, settings());
         QCOMPARE(named.size(), 1);
-        QVERIFY2(named[0].contains(told) && named[0].contains("kept in the file as they are"), qPrintable(named[0]));
+        QVERIFY2(named[0].contains(told) && named[0].contains("kept in the file as they are")
+                     && named[0].contains("take their defaults"),
+                 qPrintable(named[0]));
         pick(desk->CboTemplates, QStringLiteral("Metal standing seam"));
         close(desk, boxes);
         QCOMPARE(fileBytes(settings()), saved);
