@@ -499,7 +499,7 @@ public:
     void RefreshJobCostGrid2();
     void PopulateTemplate(const QString &sSection);
     bool SaveTemplate(const QString &sSection);
-    void DeleteTemplate(const QString &sSection);
+    bool DeleteTemplate(const QString &sSection);
     void ClearTemplateRows();
     void SectionsAdded(const QString &section, const QString &key);
     void CboTemplates_Change();

@@ -42,15 +42,15 @@ QStringList shownTemplateRow(const QStringList &fields, int materialLength, int 
             JobCostTemplateFile::cutWhole(fields.value(2), descriptionLength)};
 }
 
-// Why a roof type was not saved, naming the file.
-QString notSavedText(const QString &path, savefile::Failure failure, const QString &name)
+// Why a roof type was not saved or deleted, naming the file, then what
+// came of it.
+QString notChangedText(const QString &path, savefile::Failure failure, const QString &outcome)
 {
     if (failure.reason.isEmpty())
         failure.reason = privateprofile::UnreadableReason(path);
     if (failure.reason.isEmpty())
         failure.reason = QStringLiteral("it cannot be changed");
-    return savefile::failureText(path, failure)
-        + QStringLiteral(". The roof type \"%1\" was not saved; the grid keeps it.").arg(name);
+    return savefile::failureText(path, failure) + QStringLiteral(". ") + outcome;
 }
 
 } // namespace
@@ -181,7 +181,9 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
         const bool saved = JobCostTemplateFile::save(*mIni, sSection, rows, options, shown);
         savefile::Failure failure;
         if (!batch.commit(failure) || !saved)
-            Raise(savefile::errorNumber(failure), notSavedText(mJobCostIniPath, failure, sSection));
+            Raise(savefile::errorNumber(failure),
+                  notChangedText(mJobCostIniPath, failure,
+                                 QStringLiteral("The roof type \"%1\" was not saved; the grid keeps it.").arg(sSection)));
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));
         ShowNoticePicture(this, picBtmMsg, CboTemplates->Text() + QStringLiteral(" Saved "), true);
@@ -194,10 +196,24 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
     }
 }
 
-void TEGDESK::DeleteTemplate(const QString &sSection)
+bool TEGDESK::DeleteTemplate(const QString &sSection)
 {
-    mIni->setSection(sSection);
-    mIni->DeleteSection();
+    try {
+        ProfileTransaction batch(mJobCostIniPath);
+        mIni->setSection(sSection);
+        mIni->DeleteSection();
+        savefile::Failure failure;
+        if (!batch.commit(failure) || !mIni->success())
+            Raise(savefile::errorNumber(failure),
+                  notChangedText(mJobCostIniPath, failure,
+                                 QStringLiteral("The roof type \"%1\" was not deleted.").arg(sSection)));
+        return true;
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("DeleteTemplate(ByVal sSection)");
+        ReportError(QStringLiteral("Error"), kModule, heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+        return false;
+    }
 }
 
 void TEGDESK::ClearTemplateRows()
@@ -340,7 +356,8 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
         keepGridAfterRefusedRemoval();
         return;
     }
-    DeleteTemplate(oldName);
+    if (!DeleteTemplate(oldName))
+        return;
     CboTemplates->RemoveItem(mTemplateIndex);
     if (CboTemplates->ListCount() == 0)
         ClearTemplateRows();
@@ -368,8 +385,8 @@ void TEGDESK::renameTemplate(const QString &oldName, const QString &newName)
     // Saved before the old one goes, so a failed save loses nothing; a name
     // that differs only in case is the same section and goes first.
     const bool sameSection = oldName.compare(newName, Qt::CaseInsensitive) == 0;
-    if (sameSection)
-        DeleteTemplate(oldName);
+    if (sameSection && !DeleteTemplate(oldName))
+        return;
     if (!SaveTemplate(newName))
         return;
     if (!sameSection)

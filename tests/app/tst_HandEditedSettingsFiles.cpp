@@ -79,6 +79,7 @@ private slots:
     void roofTypeFile();
     void settingsFile_data();
     void settingsFile();
+    void readOnlyRoofTypeFileIsNamed_data();
     void readOnlyRoofTypeFileIsNamed();
 
 private:
@@ -334,10 +335,20 @@ void tst_HandEditedSettingsFiles::settingsFile()
     QCOMPARE(fileBytes(settings()), saved);
 }
 
-// A roof type saved into a file that may not be written: the box names the
-// file, and the file keeps every byte.
+void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("saved") << "saved" << "\"35yr Certainteed with OSB\" was not saved; the grid keeps it";
+    QTest::newRow("deleted") << "deleted" << "\"35yr Certainteed with OSB\" was not deleted";
+}
+
+// A roof type saved or deleted in a file that may not be written: the box
+// names the file, the file keeps every byte and the list every roof type.
 void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
 {
+    QFETCH(QString, how);
+    QFETCH(QString, told);
     putFile(roofTypes(), shippedRoofTypes());
     const QByteArray before = fileBytes(roofTypes());
     ReadOnlyFile readOnly(roofTypes());
@@ -346,17 +357,23 @@ void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = start();
     QVERIFY(desk);
-    desk->txtRidgePerSq->selectAll();
-    QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+    int asked = 1;
+    if (how == QLatin1String("saved")) {
+        desk->txtRidgePerSq->selectAll();
+        QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+    } else {
+        desk->CboTemplates->lineEdit()->selectAll();
+        QTest::keyClick(desk->CboTemplates->lineEdit(), Qt::Key_Delete);
+        boxes.push(MsgBoxResult::Yes); // "Do you want to really delete ..."
+        asked = 2;
+    }
     QTest::mouseMove(desk->cmdSaveGrid);
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
-    QCOMPARE(boxes.asked().size(), 1);
-    const QString prompt = boxes.asked()[0].prompt;
-    QVERIFY2(prompt.contains(roofTypes() + " could not be written")
-                 && prompt.contains("\"35yr Certainteed with OSB\" was not saved"),
-             qPrintable(prompt));
+    QCOMPARE(boxes.asked().size(), asked);
+    const QString prompt = boxes.asked().last().prompt;
+    QVERIFY2(prompt.contains(roofTypes() + " could not be written") && prompt.contains(told), qPrintable(prompt));
     QCOMPARE(fileBytes(roofTypes()), before);
-    QCOMPARE(desk->txtRidgePerSq->Text(), QStringLiteral("2"));
+    QCOMPARE(desk->CboTemplates->ListCount(), 7);
     close(desk, boxes);
 }
 
