@@ -213,17 +213,71 @@ void cInifile::TellUnreadableFile(const QString &path, const QString &procedure)
                               procedure, 0);
 }
 
-void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+namespace {
+
+// The first few of lines, for a message.
+QString named(const QStringList &lines)
 {
-    if (lines.isEmpty() || !firstTelling(path))
-        return;
     constexpr qsizetype kNamed = 5;
     QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
     if (lines.size() > kNamed)
         what += QStringLiteral("; and %1 more").arg(lines.size() - kNamed);
+    return what;
+}
+
+} // namespace
+
+void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
+{
+    if (lines.isEmpty())
+        return;
+    TellDamagedFile(path,
+                    QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are.")
+                        .arg(named(lines)),
+                    procedure);
+}
+
+void cInifile::TellDamagedFile(const QString &path, const QString &text, const QString &procedure)
+{
+    if (!firstTelling(path))
+        return;
     basErrorHandler::LogError(kInvalidFileFormat,
-                              QStringLiteral("The file \"%1\" holds lines the program cannot read: %2. "
-                                             "They are kept in the file as they are.")
-                                  .arg(QDir::toNativeSeparators(path), what),
+                              QStringLiteral("The file \"%1\" %2").arg(QDir::toNativeSeparators(path), text),
                               procedure, 0);
+}
+
+void cInifile::TellStrayLines(const QString &path, const QString &procedure)
+{
+    using privateprofile::SectionLine;
+    // A control byte would end or garble the message; a tab shows as a gap.
+    const auto shown = [](QString text) {
+        for (QChar &c : text)
+            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
+                c = QChar::ReplacementCharacter;
+        return QStringLiteral("\"%1\"").arg(text);
+    };
+    QStringList lines;
+    for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))
+        if (line.kind != SectionLine::Kind::Comment)
+            lines << shown(line.kind == SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name)
+                         + QStringLiteral(" before the first section");
+    for (const auto &[section, sectionLines] : privateprofile::GetPrivateProfileAllSectionLines(path)) {
+        for (const SectionLine &line : sectionLines) {
+            if (line.kind != SectionLine::Kind::Other)
+                continue;
+            QString what = line.name.endsWith(u']')
+                ? QStringLiteral("a section name without its \"[\" (the lines under it count as [%1]'s)").arg(section)
+                : QStringLiteral("a line without \"=\"");
+            if (line.name.contains(u'\t'))
+                what += QStringLiteral(", with a tab in it");
+            lines << shown(line.name) + QStringLiteral(" in [%1], ").arg(section) + what;
+        }
+    }
+    if (lines.isEmpty())
+        return;
+    TellDamagedFile(path,
+                    QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are, "
+                                   "and the settings on them take their defaults until they are set again.")
+                        .arg(named(lines)),
+                    procedure);
 }

@@ -49,6 +49,14 @@ public:
     // first few of lines are named) and that they stay in the file as they
     // are: once in a run for each file, however often it is read.
     static void TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure);
+    // Names, as TellUnreadableLines does, the lines of the settings file at
+    // path that no read reaches (a line before its first section, a line
+    // without "=", a tab typed for it too, and a section name that lost its
+    // "["), and says that their settings take their defaults.
+    static void TellStrayLines(const QString &path, const QString &procedure);
+    // Says, once in a run for each file, what is wrong with the file at path
+    // and what comes of it: text follows the file's name.
+    static void TellDamagedFile(const QString &path, const QString &text, const QString &procedure);
     // Says, once in a run for each file, that the file at path is there but
     // cannot be read, why, and that it is kept as it is. Nothing when it is
     // missing or can be read.

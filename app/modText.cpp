@@ -332,6 +332,8 @@ void ReadEstimatingOptions(const QString &moduleName, const QString &procedure)
 void LoadGlobalVariables()
 {
     SettingsReader r(QStringLiteral("modText"), QStringLiteral("Sub LoadGlobalVariables()"));
+    // A setting on a damaged line takes its default: the user learns which.
+    cInifile::TellStrayLines(settingsPath(), QStringLiteral("Sub LoadGlobalVariables()"));
     r.text(gMapProvider, "DetailCost", "MapProvider", "Google");
     gMapStateText = lastTwo(r.read("DetailCost", "MapStateText", "CA"));
     r.text(gWeatherProvider, "DetailCost", "WeatherProvider", "Google");

@@ -116,7 +116,7 @@ QStringList load(cInifile &ini, const QString &section, const RowSink &row, cons
                 unread.append(key);
             else
                 row(n, fields);
-        } else if (kOptionKeys.contains(key)) {
+        } else if (isOptionKey(key)) {
             ini.setKey(key);
             ini.setDefault(QString());
             const QString value = ini.value();
@@ -183,6 +183,17 @@ QStringList strayLines(const QString &path)
     return out;
 }
 
+QStringList emptyRoofTypes(const QString &path)
+{
+    using privateprofile::SectionLine;
+    QStringList out;
+    for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path))
+        if (std::all_of(lines.begin(), lines.end(),
+                        [](const SectionLine &l) { return l.kind == SectionLine::Kind::Comment; }))
+            out << section;
+    return out;
+}
+
 std::optional<int> readCheckState(const QString &value)
 {
     try {
@@ -194,7 +205,13 @@ std::optional<int> readCheckState(const QString &value)
 
 bool isCheckKey(const QString &key)
 {
-    return key == kOptionKeys[2] || key == kOptionKeys[3];
+    return privateprofile::SameName(key, kOptionKeys[2]) || privateprofile::SameName(key, kOptionKeys[3]);
+}
+
+bool isOptionKey(const QString &key)
+{
+    return std::any_of(kOptionKeys.begin(), kOptionKeys.end(),
+                       [&](const QString &option) { return privateprofile::SameName(key, option); });
 }
 
 } // namespace JobCostTemplateFile

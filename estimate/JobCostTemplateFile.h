@@ -35,9 +35,9 @@ bool save(cInifile &ini, const QString &section, const QList<QStringList> &rows,
 using RowSink = std::function<void(int row, const QStringList &fields)>;
 using OptionSink = std::function<void(const QString &key, const QString &value)>;
 
-// Hands each row key (ROW1 to ROW8 in any case) and each of the four option
-// keys to its sink, in file order, and leaves the rest. Row values are read
-// whole, past the store's cut. Returns the four-character keys that are no
+// Hands each row key (ROW1 to ROW8) and each of the four option keys, in any
+// letter case, to its sink, in file order, and leaves the rest. Row values
+// are read whole, past the store's cut. Returns the four-character keys that are no
 // row key, the rows of fewer than three fields and the check-box keys whose
 // value is no state: they are not read, and stay in the file as they are (a
 // check-box key still reaches its sink, for its box to show the default).
@@ -60,10 +60,19 @@ int checkState(const QString &value);
 // that lost its "="), as the file has them: no roof type lists them.
 QStringList strayLines(const QString &path);
 
+// The roof types of the file at path that hold no line under their names,
+// as a file cut short after a name leaves the last one. Every roof type the
+// program saves holds twelve keys.
+QStringList emptyRoofTypes(const QString &path);
+
 // The state of checkState, or nothing where it raises.
 std::optional<int> readCheckState(const QString &value);
 
-// True for the two check-box keys, ROnRake and SOnRake.
+// True for the two check-box keys, ROnRake and SOnRake, in any letter case.
 bool isCheckKey(const QString &key);
+
+// True for the four option keys, RPerSq, StPerSq, ROnRake and SOnRake, in
+// any letter case, as the file finds them.
+bool isOptionKey(const QString &key);
 
 } // namespace JobCostTemplateFile

@@ -499,7 +499,7 @@ public:
     void RefreshJobCostGrid2();
     void PopulateTemplate(const QString &sSection);
     bool SaveTemplate(const QString &sSection);
-    void DeleteTemplate(const QString &sSection);
+    bool DeleteTemplate(const QString &sSection);
     void ClearTemplateRows();
     void SectionsAdded(const QString &section, const QString &key);
     void CboTemplates_Change();
@@ -859,6 +859,7 @@ private:
     void showPricePerSquarePanel(int row);
     void showRoofPlanForExtras();
     void newTemplateStore();
+    void tellDamagedTemplateFile();
     int templateIndexOf(const QString &name, int skip) const;
     bool confirmReplaceTemplate(const QString &name);
     void deleteCurrentTemplate(const QString &oldName);

@@ -49,6 +49,7 @@ void TEGDESK::FormStartSettings()
 {
     mIni = std::make_unique<cInifile>();
     mIni->setPath(settingsFile());
+    cInifile::TellStrayLines(settingsFile(), QStringLiteral("Sub FormStartSettings"));
     // The key read last: a failure names it, whatever step it came from.
     QString lastSection;
     QString lastKey;
@@ -180,15 +181,21 @@ void TEGDESK::FormUnloadSettings()
             mIni->setValue(text);
         };
         line = 20;
-        write("CboTemplatesIndex", "Selection", QString::number(std::max(0, CboTemplates->ListIndex())));
+        // With no roof type chosen (none listed, or a new name typed) the
+        // choice of the last run stands.
+        if (CboTemplates->ListIndex() >= 0)
+            write("CboTemplatesIndex", "Selection", QString::number(CboTemplates->ListIndex()));
         line = 30;
         write("PicQuickBidTop", "Top", twipsText(Top(PicQuickBid)));
         write("PicQuickBidLeft", "Left", twipsText(Left(PicQuickBid)));
         line = 40;
         write("CkPitch", "Checked", QString::number(ckPitch->Value()));
         line = 50;
-        write("RidgePerSquare", "Bundles", txtRidgePerSq->text());
-        write("StarterPerSquare", "Rolls", txtStarterPerSq->text());
+        // An empty box (a roof type without its numbers) is no number to keep.
+        if (!txtRidgePerSq->text().isEmpty())
+            write("RidgePerSquare", "Bundles", txtRidgePerSq->text());
+        if (!txtStarterPerSq->text().isEmpty())
+            write("StarterPerSquare", "Rolls", txtStarterPerSq->text());
         line = 60;
         write("Ridge on Rakes", "RidgeOnRakes", QString::number(ckRidgeOnRakes->Value()));
         write("Roll starter on Rakes", "StarterOnakes", QString::number(ckStarterOnRakes->Value()));

@@ -16,6 +16,8 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/files/ProfileTransaction.h"
+#include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
@@ -23,6 +25,7 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/frmMessTemplate.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -39,6 +42,17 @@ QStringList shownTemplateRow(const QStringList &fields, int materialLength, int 
             JobCostTemplateFile::cutWhole(fields.value(2), descriptionLength)};
 }
 
+// Why a roof type was not saved or deleted, naming the file, then what
+// came of it.
+QString notChangedText(const QString &path, savefile::Failure failure, const QString &outcome)
+{
+    if (failure.reason.isEmpty())
+        failure.reason = privateprofile::UnreadableReason(path);
+    if (failure.reason.isEmpty())
+        failure.reason = QStringLiteral("it cannot be changed");
+    return savefile::failureText(path, failure) + QStringLiteral(". ") + outcome;
+}
+
 } // namespace
 
 void TEGDESK::FillTemplateCombo()
@@ -52,9 +66,43 @@ void TEGDESK::FillTemplateCombo()
             CboTemplates->AddItem(name);
     } catch (const AppError &) {
     }
-    // A roof type whose name line is damaged is listed no more: say so.
-    cInifile::TellUnreadableLines(mJobCostIniPath, JobCostTemplateFile::strayLines(mJobCostIniPath),
-                                  QStringLiteral("Sub FillTemplateCombo"));
+    tellDamagedTemplateFile();
+}
+
+// A roof type whose name line is damaged is listed no more, an empty file
+// lists none and a file cut short after a name shows that roof type empty:
+// the user is told which file, once.
+void TEGDESK::tellDamagedTemplateFile()
+{
+    const QString procedure = QStringLiteral("Sub FillTemplateCombo");
+    const QStringList stray = JobCostTemplateFile::strayLines(mJobCostIniPath);
+    if (!stray.isEmpty()) {
+        cInifile::TellUnreadableLines(mJobCostIniPath, stray, procedure);
+        return;
+    }
+    if (!QFileInfo(mJobCostIniPath).isFile() || !privateprofile::UnreadableReason(mJobCostIniPath).isEmpty())
+        return;
+    if (CboTemplates->ListCount() == 0) {
+        cInifile::TellDamagedFile(mJobCostIniPath,
+                                  QStringLiteral("holds no roof type: it is empty. It is kept as it is; a name typed "
+                                                 "into Roof Types and saved adds the grid to it as a roof type."),
+                                  procedure);
+        return;
+    }
+    QStringList empty = JobCostTemplateFile::emptyRoofTypes(mJobCostIniPath);
+    if (empty.isEmpty())
+        return;
+    for (QString &name : empty)
+        name = u'"' + name + u'"';
+    const bool one = empty.size() == 1;
+    cInifile::TellDamagedFile(mJobCostIniPath,
+                              QStringLiteral("holds nothing under the roof type%1 %2, as if the file had been cut "
+                                             "short. %3 listed with empty rows, and the file is kept as it is until "
+                                             "%4 saved.")
+                                  .arg(one ? QString() : QStringLiteral("s"), empty.join(QStringLiteral(", ")),
+                                       one ? QStringLiteral("It is") : QStringLiteral("They are"),
+                                       one ? QStringLiteral("that roof type is") : QStringLiteral("they are")),
+                              procedure);
 }
 
 void TEGDESK::newTemplateStore()
@@ -104,13 +152,14 @@ void TEGDESK::SectionsAdded(const QString &section, const QString &key)
     mIni->setSection(section);
     mIni->setKey(key);
     const QString value = mIni->value();
-    if (key == QLatin1String("RPerSq"))
+    const auto is = [&key](const char *name) { return privateprofile::SameName(key, QString::fromLatin1(name)); };
+    if (is("RPerSq"))
         txtRidgePerSq->setText(value);
-    else if (key == QLatin1String("StPerSq"))
+    else if (is("StPerSq"))
         txtStarterPerSq->setText(value);
-    else if (key == QLatin1String("ROnRake"))
+    else if (is("ROnRake"))
         ckRidgeOnRakes->setValue(JobCostTemplateFile::readCheckState(value).value_or(0));
-    else if (key == QLatin1String("SOnRake"))
+    else if (is("SOnRake"))
         ckStarterOnRakes->setValue(JobCostTemplateFile::readCheckState(value).value_or(0));
 }
 
@@ -126,8 +175,15 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
         const auto shown = [this](const QStringList &fields) {
             return shownTemplateRow(fields, txtOne->MaxLength(), txtColFour->MaxLength());
         };
-        if (!JobCostTemplateFile::save(*mIni, sSection, rows, options, shown))
-            Raise(ErrNo::PathFileAccess);
+        // One rewrite: a file that cannot be written keeps every byte, and
+        // the user learns which file it is.
+        ProfileTransaction batch(mJobCostIniPath);
+        const bool saved = JobCostTemplateFile::save(*mIni, sSection, rows, options, shown);
+        savefile::Failure failure;
+        if (!batch.commit(failure) || !saved)
+            Raise(savefile::errorNumber(failure),
+                  notChangedText(mJobCostIniPath, failure,
+                                 QStringLiteral("The roof type \"%1\" was not saved; the grid keeps it.").arg(sSection)));
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("JCGrid.ini"));
         ShowNoticePicture(this, picBtmMsg, CboTemplates->Text() + QStringLiteral(" Saved "), true);
@@ -140,10 +196,24 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
     }
 }
 
-void TEGDESK::DeleteTemplate(const QString &sSection)
+bool TEGDESK::DeleteTemplate(const QString &sSection)
 {
-    mIni->setSection(sSection);
-    mIni->DeleteSection();
+    try {
+        ProfileTransaction batch(mJobCostIniPath);
+        mIni->setSection(sSection);
+        mIni->DeleteSection();
+        savefile::Failure failure;
+        if (!batch.commit(failure) || !mIni->success())
+            Raise(savefile::errorNumber(failure),
+                  notChangedText(mJobCostIniPath, failure,
+                                 QStringLiteral("The roof type \"%1\" was not deleted.").arg(sSection)));
+        return true;
+    } catch (const AppError &e) {
+        const QString heading = QStringLiteral("DeleteTemplate(ByVal sSection)");
+        ReportError(QStringLiteral("Error"), kModule, heading, 0, e.number(), e.description());
+        LogError(e.number(), e.description(), heading, 0);
+        return false;
+    }
 }
 
 void TEGDESK::ClearTemplateRows()
@@ -237,6 +307,12 @@ void TEGDESK::cmdSaveGrid_Click()
         MsgBox(QStringLiteral("A roof type name cannot contain [ or ]"), MsgBoxStyle::vbExclamation);
         return;
     }
+    if (newName.isEmpty() && CboTemplates->ListCount() == 0) {
+        MsgBox(QStringLiteral("There is no roof type to save or delete.") + kCrLf
+                   + QStringLiteral("Type a name into Roof Types, then click Save to keep the grid under that name."),
+               MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKOnly, App::Title());
+        return;
+    }
     if (newName.isEmpty()) {
         deleteCurrentTemplate(oldName);
         return;
@@ -280,7 +356,8 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
         keepGridAfterRefusedRemoval();
         return;
     }
-    DeleteTemplate(oldName);
+    if (!DeleteTemplate(oldName))
+        return;
     CboTemplates->RemoveItem(mTemplateIndex);
     if (CboTemplates->ListCount() == 0)
         ClearTemplateRows();
@@ -308,8 +385,8 @@ void TEGDESK::renameTemplate(const QString &oldName, const QString &newName)
     // Saved before the old one goes, so a failed save loses nothing; a name
     // that differs only in case is the same section and goes first.
     const bool sameSection = oldName.compare(newName, Qt::CaseInsensitive) == 0;
-    if (sameSection)
-        DeleteTemplate(oldName);
+    if (sameSection && !DeleteTemplate(oldName))
+        return;
     if (!SaveTemplate(newName))
         return;
     if (!sameSection)

@@ -45,6 +45,11 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
+bool sameLetter(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
 QString trimBlanks(QStringView s)
 {
     qsizetype b = 0;
@@ -118,11 +123,9 @@ public:
     {
         if (to - from != name.size())
             return false;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const QChar c(codepage::byteToChar(uchar(data[from + i])));
-            if (c != name[i] && c.toCaseFolded() != name[i].toCaseFolded())
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (!sameLetter(QChar(codepage::byteToChar(uchar(data[from + i]))), name[i]))
                 return false;
-        }
         return true;
     }
 
@@ -416,6 +419,16 @@ SectionLine sectionLine(const Bytes &f, const Line &l)
 }
 
 } // namespace
+
+bool SameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameLetter(a[i], b[i]))
+            return false;
+    return true;
+}
 
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, int bufferSize, const QString &path)

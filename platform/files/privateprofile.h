@@ -16,6 +16,11 @@
 // the calls work on the file's text in memory, written once at its end.
 namespace privateprofile {
 
+// Whether two section or key names are the same name to the file: letter
+// case does not count. Code that picks a name out of a listing compares it
+// this way, as every read and write here finds it.
+bool SameName(QStringView a, QStringView b);
+
 // With section and key: the key's value (blanks around it and one pair of
 // enclosing quotes removed) or defaultText without its trailing blanks when
 // the file, section or key is missing, cut to bufferSize - 1 characters. With section only: the section's

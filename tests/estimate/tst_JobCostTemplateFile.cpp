@@ -111,7 +111,7 @@ void tst_JobCostTemplateFile::loadWalksKeysInFileOrder()
     putFile(m_path, "[T]\r\nSOnRake=1\r\nrow2=b~%2~%bb\r\nROW1=a~%1~%aa~%extra\r\n"
                     "Row10=ignored\r\nrpersq=9\r\n");
     QCOMPARE(walk(QStringLiteral("t")),
-             (QStringList{"SOnRake=1", "2:b|2|bb", "1:a|1|aa|extra"}));
+             (QStringList{"SOnRake=1", "2:b|2|bb", "1:a|1|aa|extra", "rpersq=9"}));
     QCOMPARE(walk(QStringLiteral("No such")), QStringList());
 }
 

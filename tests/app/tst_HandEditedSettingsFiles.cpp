@@ -1,0 +1,389 @@
+// Hand-edited and damaged settings files met by a start of the program as a
+// user starts it: the start changes no byte and says once which file holds
+// what it cannot use and what is kept; one change saved writes that change
+// and what the program always writes, nothing else; a fresh run reads it
+// back, and a second save leaves the file as the first did.
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "app/modText.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/files/folders.h"
+#include "platform/system/components.h"
+#include "platform/system/msgbox.h"
+#include "support/AppMain.h"
+#include "support/ComboPick.h"
+#include "support/FreshRun.h"
+#include "support/ReadOnlyFile.h"
+#include "support/TempFiles.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QByteArray kSettings = "[CboTemplatesIndex]\r\nSelection=4\r\n";
+const QByteArray kShown = "[35yr Certainteed with OSB]\r\n";
+
+// The eight empty rows and four options a roof type is saved with from an
+// empty grid, the ridge box holding ridge.
+QByteArray emptyRoofType(const QByteArray &name, const QByteArray &ridge)
+{
+    QByteArray out = '[' + name + "]\r\n";
+    for (int r = 1; r <= 8; ++r)
+        out += "Row" + QByteArray::number(r) + "=~%~%\r\n";
+    return out + "RPerSq=" + ridge + "\r\nStPerSq=0\r\nROnRake=0\r\nSOnRake=0\r\n";
+}
+
+// bytes with the first from after the shown roof type's name made to.
+QByteArray inShown(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    const qsizetype at = bytes.indexOf(from, bytes.indexOf(kShown));
+    return at < 0 ? QByteArray() : bytes.replace(at, from.size(), to);
+}
+
+QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    return bytes.contains(from) ? bytes.replace(from, to) : QByteArray();
+}
+
+QStringList naming(const ScriptedMessageBoxes &boxes, const QString &file)
+{
+    QStringList out;
+    for (const AskedBox &b : boxes.asked())
+        if (b.prompt.contains(file))
+            out << b.prompt;
+    return out;
+}
+
+QString shownBytes(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toPercentEncoding(" []=~%#/.\"\r\n"));
+}
+
+} // namespace
+
+class tst_HandEditedSettingsFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void roofTypeFile_data();
+    void roofTypeFile();
+    void settingsFile_data();
+    void settingsFile();
+    void readOnlyRoofTypeFileIsNamed_data();
+    void readOnlyRoofTypeFileIsNamed();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Folders::FakeFolders> m_folders;
+    QString program() const { return m_dir->path() + QStringLiteral("/prog"); }
+    QString data() const { return program() + QStringLiteral("/AppFolder"); }
+    QString roofTypes() const { return data() + QStringLiteral("/JCGrid.ini"); }
+    QString settings() const { return data() + QStringLiteral("/Appsettings.ini"); }
+    TEGDESK *start();
+    void close(TEGDESK *desk, ScriptedMessageBoxes &boxes);
+    QByteArray shippedRoofTypes();
+};
+
+void tst_HandEditedSettingsFiles::init()
+{
+    startFreshRun();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir().mkpath(data()));
+    m_folders = std::make_unique<Folders::FakeFolders>(program(), m_dir->path() + QStringLiteral("/docs"),
+                                                       m_dir->path());
+    components::setFolder(TEGWELL_COMPONENTS_DIR);
+    gMyPath = data();
+    gDataRoot = program();
+    gAutoCheckForUpdates = false;
+    putFile(settings(), kSettings);
+}
+
+void tst_HandEditedSettingsFiles::cleanup()
+{
+    unloadAllAnsweringNo();
+    components::setFolder(QString());
+    m_folders.reset();
+    m_dir.reset();
+}
+
+// The program's start, as the user starts it.
+TEGDESK *tst_HandEditedSettingsFiles::start()
+{
+    startFreshRun();
+    if (!Main())
+        return nullptr;
+    auto *desk = static_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+    if (desk)
+        desk->activateWindow();
+    return desk;
+}
+
+// Closed by its close box, every question answered No.
+void tst_HandEditedSettingsFiles::close(TEGDESK *desk, ScriptedMessageBoxes &boxes)
+{
+    for (int i = 0; i < 4; ++i)
+        boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray tst_HandEditedSettingsFiles::shippedRoofTypes()
+{
+    QTemporaryDir dir;
+    const QString keep = gMyPath;
+    gMyPath = dir.path();
+    basNewFileName::UnPackFileFromResource(QStringLiteral("JCGrid.ini"), 116);
+    gMyPath = keep;
+    return fileBytes(dir.path() + QStringLiteral("/JCGrid.ini"));
+}
+
+void tst_HandEditedSettingsFiles::roofTypeFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("ridge");   // the Bu Ridge Per Sq box at start
+    QTest::addColumn<int>("starter");     // the Roll Starter On Rakes box at start
+    QTest::addColumn<QString>("told");    // in the one box naming the file; empty: none
+    QTest::addColumn<QString>("change");  // "ridge": 2 typed and saved; "name": a first roof type saved
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray file = shippedRoofTypes();
+    QVERIFY(file.size() > 2000);
+    const QByteArray lower = inShown(file, "RPerSq=0", "rpersq=0");
+    QTest::newRow("option key in other letter case")
+        << lower << 7 << "0" << 0 << "" << "ridge" << inShown(lower, "rpersq=0", "rpersq=2");
+    const QByteArray lowerCheck = inShown(file, "SOnRake=0", "sonrake=1");
+    QTest::newRow("check-box key in other letter case")
+        << lowerCheck << 7 << "0" << 1 << "" << "ridge" << inShown(lowerCheck, "RPerSq=0", "RPerSq=2");
+    const QString none = QStringLiteral("holds no roof type: it is empty");
+    QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << none << "name" << emptyRoofType("Garage", "0");
+    QTest::newRow("byte order mark alone")
+        << QByteArray("\xEF\xBB\xBF") << 0 << "" << 0 << none << "name" << emptyRoofType("Garage", "0");
+    const QString cut = QStringLiteral("holds nothing under the roof type \"Tile roof\"");
+    QTest::newRow("cut to its first line")
+        << QByteArray("[Tile roof]\r\n") << 1 << "" << 0 << cut << "ridge" << emptyRoofType("Tile roof", "2");
+    QTest::newRow("cut inside its first line line end")
+        << QByteArray("[Tile roof]") << 1 << "" << 0 << cut << "ridge" << emptyRoofType("Tile roof", "2");
+}
+
+void tst_HandEditedSettingsFiles::roofTypeFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, listed);
+    QFETCH(QString, ridge);
+    QFETCH(int, starter);
+    QFETCH(QString, told);
+    QFETCH(QString, change);
+    QFETCH(QByteArray, saved);
+    putFile(roofTypes(), file);
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = start();
+        QVERIFY(desk);
+        QCOMPARE(fileBytes(roofTypes()), file);
+        QCOMPARE(fileBytes(settings()), kSettings);
+        QCOMPARE(desk->CboTemplates->ListCount(), listed);
+        QCOMPARE(desk->txtRidgePerSq->Text(), ridge);
+        QCOMPARE(desk->ckStarterOnRakes->Value(), starter);
+        const QStringList named = naming(boxes, roofTypes());
+        QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty()) {
+            QCOMPARE(named.size(), 1);
+            QVERIFY2(named[0].contains(told) && named[0].contains("kept as it is"), qPrintable(named[0]));
+        }
+        if (listed == 0) {
+            // Save with no name and no roof type: nothing to delete, a name asked for.
+            QTest::mouseMove(desk->cmdSaveGrid);
+            QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+            QCOMPARE(boxes.asked().size(), 2);
+            QVERIFY2(boxes.asked()[1].prompt.contains("no roof type to save or delete")
+                         && boxes.asked()[1].prompt.contains("Type a name into Roof Types"),
+                     qPrintable(boxes.asked()[1].prompt));
+        }
+        close(desk, boxes);
+        QCOMPARE(fileBytes(roofTypes()), file);
+        // No empty value where a number stands, and a choice with nothing
+        // to choose from keeps the last one.
+        const QByteArray written = fileBytes(settings());
+        QVERIFY2(!written.contains("=\r\n"), qPrintable(shownBytes(written)));
+        QCOMPARE(written.contains("Selection=4\r\n"), listed != 1);
+        QCOMPARE(written.contains("Bundles=" + ridge.toLatin1() + "\r\n"), !ridge.isEmpty());
+    }
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = start();
+        QVERIFY(desk);
+        if (change == QLatin1String("ridge")) {
+            desk->txtRidgePerSq->selectAll();
+            QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+        } else {
+            QTest::keyClicks(desk->CboTemplates, QStringLiteral("Garage"));
+        }
+        QTest::mouseMove(desk->cmdSaveGrid);
+        QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+        QCOMPARE(fileBytes(roofTypes()), saved);
+        QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+        QCOMPARE(fileBytes(roofTypes()), saved);
+        QCOMPARE(boxes.asked().size(), 0);
+        close(desk, boxes);
+    }
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    QCOMPARE(desk->CboTemplates->ListCount(), qMax(listed, 1));
+    QCOMPARE(desk->txtRidgePerSq->Text(), change == QLatin1String("ridge") ? QStringLiteral("2") : QStringLiteral("0"));
+    QCOMPARE(fileBytes(roofTypes()), saved);
+    close(desk, boxes);
+    QVERIFY2(!fileBytes(settings()).contains("=\r\n"), qPrintable(shownBytes(fileBytes(settings()))));
+}
+
+void tst_HandEditedSettingsFiles::settingsFile_data()
+{
+    QTest::addColumn<QByteArray>("from"); // in the file as the program writes it
+    QTest::addColumn<QByteArray>("to");   // the damage
+    QTest::addColumn<int>("shown");       // the roof type shown at start
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QByteArray>("keyFrom"); // a setting of a damaged line written beside it
+    QTest::addColumn<QByteArray>("keyTo");
+    QTest::addColumn<QByteArray>("added"); // a section written at the end
+    QTest::newRow("first section name lost its [")
+        << QByteArray("[CboTemplatesIndex]\r\n") << QByteArray("CboTemplatesIndex]\r\n") << 2
+        << "\"CboTemplatesIndex]\" before the first section" << QByteArray() << QByteArray()
+        << QByteArray("[CboTemplatesIndex]\r\nSelection=1\r\n");
+    QTest::newRow("section name lost its [")
+        << QByteArray("[SaveBy]\r\n") << QByteArray("SaveBy]\r\n") << 4
+        << "\"SaveBy]\" in [Roll starter on Rakes], a section name without its \"[\"" << QByteArray()
+        << QByteArray() << QByteArray("[SaveBy]\r\nOptionSavedBy=1\r\n");
+    QTest::newRow("line lost its =")
+        << QByteArray("Selection=4\r\n") << QByteArray("Selection4\r\n") << 2
+        << "\"Selection4\" in [CboTemplatesIndex], a line without \"=\""
+        << QByteArray("[CboTemplatesIndex]\r\n") << QByteArray("[CboTemplatesIndex]\r\nSelection=1\r\n")
+        << QByteArray();
+    QTest::newRow("tab for =")
+        << QByteArray("Selection=4\r\n") << QByteArray("Selection\t4\r\n") << 2
+        << "\"Selection\t4\" in [CboTemplatesIndex], a line without \"=\", with a tab in it"
+        << QByteArray("[CboTemplatesIndex]\r\n") << QByteArray("[CboTemplatesIndex]\r\nSelection=1\r\n")
+        << QByteArray();
+    QTest::newRow("tab for = in a place")
+        << QByteArray("[PicQuickBidTop]\r\nTop=") << QByteArray("[PicQuickBidTop]\r\nTop\t") << 4
+        << "\"Top\t495\" in [PicQuickBidTop], a line without \"=\", with a tab in it"
+        << QByteArray("[PicQuickBidTop]\r\n") << QByteArray("[PicQuickBidTop]\r\nTop=495\r\n")
+        << QByteArray();
+}
+
+// The settings as a close writes them, damaged: the start reads what it
+// can, changes nothing and names the line; a roof type picked and the
+// window closed write the choice and each setting of a damaged line once,
+// the damaged line kept; a fresh run shows the choice and its close leaves
+// the file as it is.
+void tst_HandEditedSettingsFiles::settingsFile()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(int, shown);
+    QFETCH(QString, told);
+    QFETCH(QByteArray, keyFrom);
+    QFETCH(QByteArray, keyTo);
+    QFETCH(QByteArray, added);
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = start();
+        QVERIFY(desk);
+        close(desk, boxes);
+    }
+    const QByteArray clean = fileBytes(settings());
+    QVERIFY2(clean.startsWith(kSettings) && clean.contains("[PicQuickBidTop]\r\nTop=495\r\n"),
+             qPrintable(shownBytes(clean)));
+    const QByteArray file = replaced(clean, from, to);
+    QVERIFY(!file.isEmpty());
+    putFile(settings(), file);
+    QByteArray saved = file;
+    saved.replace(kSettings, "[CboTemplatesIndex]\r\nSelection=1\r\n");
+    if (!keyFrom.isEmpty())
+        saved = replaced(saved, keyFrom, keyTo);
+    saved += added;
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = start();
+        QVERIFY(desk);
+        QCOMPARE(fileBytes(settings()), file);
+        QCOMPARE(desk->CboTemplates->ListIndex(), shown);
+        const QStringList named = naming(boxes, settings());
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named[0].contains(told) && named[0].contains("kept in the file as they are")
+                     && named[0].contains("take their defaults"),
+                 qPrintable(named[0]));
+        pick(desk->CboTemplates, QStringLiteral("Metal standing seam"));
+        close(desk, boxes);
+        QCOMPARE(fileBytes(settings()), saved);
+        QCOMPARE(naming(boxes, settings()).size(), 1);
+    }
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    QCOMPARE(desk->CboTemplates->ListIndex(), 1);
+    close(desk, boxes);
+    QCOMPARE(fileBytes(settings()), saved);
+}
+
+void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("saved") << "saved" << "\"35yr Certainteed with OSB\" was not saved; the grid keeps it";
+    QTest::newRow("deleted") << "deleted" << "\"35yr Certainteed with OSB\" was not deleted";
+}
+
+// A roof type saved or deleted in a file that may not be written: the box
+// names the file, the file keeps every byte and the list every roof type.
+void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, told);
+    putFile(roofTypes(), shippedRoofTypes());
+    const QByteArray before = fileBytes(roofTypes());
+    ReadOnlyFile readOnly(roofTypes());
+    if (!readOnly.holds())
+        QSKIP("nothing stops this user's writes");
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    int asked = 1;
+    if (how == QLatin1String("saved")) {
+        desk->txtRidgePerSq->selectAll();
+        QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+    } else {
+        desk->CboTemplates->lineEdit()->selectAll();
+        QTest::keyClick(desk->CboTemplates->lineEdit(), Qt::Key_Delete);
+        boxes.push(MsgBoxResult::Yes); // "Do you want to really delete ..."
+        asked = 2;
+    }
+    QTest::mouseMove(desk->cmdSaveGrid);
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), asked);
+    const QString prompt = boxes.asked().last().prompt;
+    QVERIFY2(prompt.contains(roofTypes() + " could not be written") && prompt.contains(told), qPrintable(prompt));
+    QCOMPARE(fileBytes(roofTypes()), before);
+    QCOMPARE(desk->CboTemplates->ListCount(), 7);
+    close(desk, boxes);
+}
+
+int main(int argc, char **argv)
+{
+    // A bind mount makes a file read-only for root too.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    TegwellApplication app(argc, argv);
+    tst_HandEditedSettingsFiles t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_HandEditedSettingsFiles.moc"
