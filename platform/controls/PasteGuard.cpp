@@ -167,6 +167,7 @@ bool refusedDrop(QObject *watched, QDropEvent *drop)
     if (lengthWith(box, takenFrom(box, drop->mimeData()), false) <= holds)
         return false;
     drop->setDropAction(Qt::IgnoreAction);
+    drop->ignore();
     // Told once the drop has ended: the program that dragged waits for its answer.
     QTimer::singleShot(0, box, [holds] { PasteGuard::tellTooLong(holds, QStringLiteral("dropped")); });
     return true;

@@ -19,10 +19,10 @@ class PasteGuard : public QObject {
     Q_OBJECT
 public:
     // The most characters a text box holds after a paste, however it came.
-    // Laying text out costs about a second per 300,000 characters here while
-    // every processor is busy (a document writer's paste, its rich-text redo
-    // included), so a box this full still takes a paste within a few seconds;
-    // six million froze the window for minutes.
+    // Measured on eight processors all busy: a paste that makes a writer's
+    // document of 490,000 characters lays it out in about 2 seconds, one of
+    // 2 million in 10; one of 13 million froze the window for minutes. A box
+    // this full still takes a paste within a few seconds.
     static constexpr qsizetype kMaxChars = 500'000;
 
     static void install();

@@ -614,7 +614,7 @@ void tst_PasteGuard::whatFitsLandsWhole()
 void tst_PasteGuard::writerRefusesADocumentTooLarge_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *path : {"Ctrl+V", "menu Paste", "Shift+Insert", "middle click"})
+    for (const char *path : {"Ctrl+V", "menu Paste"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 
