@@ -127,14 +127,23 @@ QClipboard::Mode modeOf(const QKeyEvent *key)
     return selection ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
+// A line edit reads only text, and takes nothing from a clipboard without
+// it as Qt's text control cannot.
+bool refusedEmpty(QWidget *box, QClipboard::Mode mode)
+{
+    return !qobject_cast<QLineEdit *>(box) && PasteGuard::clipboardHoldsNothing(mode);
+}
+
 bool refusedKey(QObject *watched, const QKeyEvent *key)
 {
     QWidget *box = boxOf(watched);
     if (!box || !key->matches(QKeySequence::Paste))
         return false;
     const QClipboard::Mode mode = modeOf(key);
-    return PasteGuard::clipboardHoldsNothing(mode)
-        || !fits(box, QGuiApplication::clipboard()->mimeData(mode), true, QStringLiteral("pasted"));
+    if (refusedEmpty(box, mode))
+        return true;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !fits(box, data, true, QStringLiteral("pasted"));
 }
 
 // A middle click pastes the X selection where it clicks, beside what is selected.
@@ -143,9 +152,10 @@ bool refusedMiddleClick(QObject *watched, const QMouseEvent *mouse)
     QWidget *box = mouse->button() == Qt::MiddleButton ? boxOf(watched) : nullptr;
     if (!box || !QGuiApplication::clipboard()->supportsSelection())
         return false;
-    return PasteGuard::clipboardHoldsNothing(QClipboard::Selection)
-        || !fits(box, QGuiApplication::clipboard()->mimeData(QClipboard::Selection), false,
-                 QStringLiteral("pasted"));
+    if (refusedEmpty(box, QClipboard::Selection))
+        return true;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    return data && !fits(box, data, false, QStringLiteral("pasted"));
 }
 
 bool refusedDrop(QObject *watched, QDropEvent *drop)
@@ -156,7 +166,7 @@ bool refusedDrop(QObject *watched, QDropEvent *drop)
     // Qt refuses an empty drop itself today; a box that takes more kinds of
     // data than Qt's own must not pass it on either.
     if (PasteGuard::holdsNothing(drop->mimeData()))
-        return true;
+        return !qobject_cast<QLineEdit *>(box);
     // Text moved inside the box leaves its length as it was.
     const bool within = drop->source() == box || drop->source() == watched;
     if (within && drop->dropAction() == Qt::MoveAction)
