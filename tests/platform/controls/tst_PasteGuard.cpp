@@ -291,7 +291,6 @@ private slots:
     void tooLongIsRefusedWhole();
     void whatFitsLandsWhole_data();
     void whatFitsLandsWhole();
-    void writerRefusesADocumentTooLarge_data();
     void writerRefusesADocumentTooLarge();
     void writerTakesAPasteThatFits();
 
@@ -611,20 +610,12 @@ void tst_PasteGuard::whatFitsLandsWhole()
     });
 }
 
-void tst_PasteGuard::writerRefusesADocumentTooLarge_data()
-{
-    QTest::addColumn<QString>("path");
-    for (const char *path : {"Ctrl+V", "menu Paste"})
-        QTest::newRow(path) << QString::fromLatin1(path);
-}
-
 // The writer holds a document of six million characters (opened, not
 // pasted), and as much again is copied elsewhere. Laying out both froze
-// the window for minutes: the paste is refused at once and the document
-// stays as it was.
+// the window for minutes: the paste, by key and by menu, is refused at
+// once and the document stays as it was.
 void tst_PasteGuard::writerRefusesADocumentTooLarge()
 {
-    QFETCH(QString, path);
     const QByteArray rtf = rtfOfSize(6'700'000);
     const QString copied = m_dir.filePath(QStringLiteral("copied.rtf"));
     putFile(copied, rtf);
@@ -640,22 +631,26 @@ void tst_PasteGuard::writerRefusesADocumentTooLarge()
     QVERIFY(before > 6'000'000);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-    KeyedBoxes boxes({Qt::Key_Return});
-    QElapsedTimer took;
-    took.start();
-    {
-        const StepDeadline step("a paste of six million characters into as many", 60000);
-        paste(box, path, nullptr);
-        QTRY_COMPARE(boxes.seen().size(), 1);
+    KeyedBoxes boxes({Qt::Key_Return, Qt::Key_Return});
+    for (const QString path : {QStringLiteral("Ctrl+V"), QStringLiteral("menu Paste")}) {
+        const int told = int(boxes.seen().size());
+        QElapsedTimer took;
+        took.start();
+        {
+            const StepDeadline step("a paste of six million characters into as many", 60000);
+            paste(box, path, nullptr);
+            QTRY_COMPARE(boxes.seen().size(), told + 1);
+        }
+        QVERIFY2(took.elapsed() < 30000, qPrintable(path + ": " + QString::number(took.elapsed())));
+        QVERIFY(boxes.prompts().last().contains(QLocale().toString(qlonglong(PasteGuard::kMaxChars))));
+        QVERIFY(boxes.prompts().last().endsWith(QLatin1String("Nothing was changed.")));
+        QCOMPARE(box->richDocument()->characterCount(), before);
     }
-    QVERIFY2(took.elapsed() < 30000, qPrintable(QString::number(took.elapsed())));
-    QVERIFY(boxes.prompts().first().contains(QLocale().toString(qlonglong(PasteGuard::kMaxChars))));
-    QVERIFY(boxes.prompts().first().endsWith(QLatin1String("Nothing was changed.")));
-    QCOMPARE(box->richDocument()->characterCount(), before);
     // Nor does the next edit bring it in late.
+    box->setFocus();
     QTest::keyClicks(box, QStringLiteral("x"));
     QCOMPARE(box->richDocument()->characterCount(), before + 1);
-    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().size(), 2);
 }
 
 // A paste that makes a document just under the bound comes in whole, as
