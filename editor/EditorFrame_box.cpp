@@ -179,9 +179,12 @@ void EditorFrame::box_Change()
     // The first change after Ctrl+V is the box's own paste: redo it through
     // the bounded reader so the clipboard's rich text lands once, as rich text.
     gPastePending = false;
-    // A paste refused as too large left the flag for this, a later edit
+    // A paste refused as too large left the flag for this, a later edit. The
+    // rich text is counted by its bytes, never fewer than its characters: a
+    // redo that might not fit is left out, the box's own paste having taken
+    // the same rich text already.
     const QByteArray rtf = Clipboard::rtfOf(QApplication::clipboard()->mimeData());
-    if (rtf.isEmpty() || rtf.size() > RichTextBox::kMaxPasteBytes)
+    if (rtf.isEmpty() || !documentBox->hasRoomFor(rtf.size()))
         return;
     m_redoingPaste = true;
     skipping([&] {

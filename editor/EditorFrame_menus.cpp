@@ -33,7 +33,7 @@ void EditorFrame::xxxmnuPaste_Click()
         return;
     try {
         const QMimeData *data = QApplication::clipboard()->mimeData();
-        if (!data || !RichTextBox::pasteFits(data))
+        if (!data || !documentBox->pasteFits(data))
             return;
         // Rich text first, then a picture, then plain text.
         if (const QByteArray rtf = Clipboard::rtfOf(data); !rtf.isEmpty())

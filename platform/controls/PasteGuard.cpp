@@ -1,16 +1,25 @@
 #include "platform/controls/PasteGuard.h"
 
+#include "platform/controls/TextBox.h"
+#include "platform/system/msgbox.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
+
+const char *const kBoundByBox = "tegwellPasteBoundByBox";
 
 bool editable(const QWidget *w)
 {
@@ -18,20 +27,94 @@ bool editable(const QWidget *w)
         return !t->isReadOnly();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(w))
         return !p->isReadOnly();
+    if (auto *l = qobject_cast<const QLineEdit *>(w))
+        return !l->isReadOnly();
     return false;
 }
 
-// The editor a key (on the editor) or a mouse or drop (on its viewport)
-// is meant for, when it takes pastes.
-QAbstractScrollArea *editorOf(QObject *watched)
+// The box a key (on the box, or on a combo box that hands it to its line),
+// or a mouse or drop (on an editor's viewport) is meant for, when it takes
+// pastes.
+QWidget *boxOf(QObject *watched)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return nullptr;
-    if (editable(w))
-        return static_cast<QAbstractScrollArea *>(w);
-    auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        w = combo->lineEdit();
+    if (w && editable(w))
+        return w;
+    auto *area = w ? qobject_cast<QAbstractScrollArea *>(w->parentWidget()) : nullptr;
     return area && area->viewport() == w && editable(area) ? area : nullptr;
+}
+
+// A multi-line text box saves a line break as two characters and holds
+// at most its MaxLength of them.
+TextBox *textBoxOfLines(QWidget *box)
+{
+    auto *owner = qobject_cast<TextBox *>(box->parentWidget());
+    return owner && qobject_cast<QPlainTextEdit *>(box) && owner->MaxLength() > 0 ? owner : nullptr;
+}
+
+qsizetype savedLength(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.size() + text.count(QLatin1Char('\n'));
+}
+
+qsizetype holdsOf(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return std::min<qsizetype>(line->maxLength(), PasteGuard::kMaxChars);
+    if (TextBox *owner = textBoxOfLines(box))
+        return owner->MaxLength();
+    return PasteGuard::kMaxChars;
+}
+
+// What the box takes of data: a rich-text editor reads HTML first, at a
+// cost that grows with all of it.
+QString takenFrom(QWidget *box, const QMimeData *data)
+{
+    auto *rich = qobject_cast<QTextEdit *>(box);
+    return rich && rich->acceptRichText() && data->hasHtml() ? data->html() : data->text();
+}
+
+// How long the box's text would be with text put in (in place of the
+// selection when it replaces it), in the characters that holdsOf counts.
+qsizetype lengthWith(QWidget *box, const QString &text, bool replacesSelection)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->text().size() - (replacesSelection ? line->selectedText().size() : 0) + text.size();
+    QTextDocument *doc = nullptr;
+    QTextCursor cursor;
+    if (auto *rich = qobject_cast<QTextEdit *>(box)) {
+        doc = rich->document();
+        cursor = rich->textCursor();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(box)) {
+        doc = plain->document();
+        cursor = plain->textCursor();
+    }
+    if (!doc)
+        return 0;
+    if (TextBox *owner = textBoxOfLines(box)) {
+        const qsizetype selected = replacesSelection ? savedLength(cursor.selection().toPlainText()) : 0;
+        return owner->Text().size() - selected + savedLength(text);
+    }
+    const qsizetype selected = replacesSelection ? cursor.selectionEnd() - cursor.selectionStart() : 0;
+    return doc->characterCount() - 1 - selected + text.size();
+}
+
+// False, the user told, when the box cannot hold what data brings with the
+// text it has.
+bool fits(QWidget *box, const QMimeData *data, bool replacesSelection, const QString &how)
+{
+    if (box->property(kBoundByBox).toBool())
+        return true;
+    const qsizetype holds = holdsOf(box);
+    if (lengthWith(box, takenFrom(box, data), replacesSelection) <= holds)
+        return true;
+    PasteGuard::tellTooLong(holds, how);
+    return false;
 }
 
 // The clipboard a paste key reads: Ctrl+Shift+Insert takes the X selection,
@@ -44,16 +127,70 @@ QClipboard::Mode modeOf(const QKeyEvent *key)
     return selection ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
-bool refusedKey(QObject *watched, const QKeyEvent *key)
+// A line edit reads only text, and takes nothing from a clipboard without
+// it as Qt's text control cannot.
+bool refusedEmpty(QWidget *box, QClipboard::Mode mode)
 {
-    return editorOf(watched) && key->matches(QKeySequence::Paste) && PasteGuard::clipboardHoldsNothing(modeOf(key));
+    return !qobject_cast<QLineEdit *>(box) && PasteGuard::clipboardHoldsNothing(mode);
 }
 
+bool refusedKey(QObject *watched, const QKeyEvent *key)
+{
+    QWidget *box = boxOf(watched);
+    if (!box || !key->matches(QKeySequence::Paste))
+        return false;
+    const QClipboard::Mode mode = modeOf(key);
+    if (refusedEmpty(box, mode))
+        return true;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !fits(box, data, true, QStringLiteral("pasted"));
+}
+
+// A middle click pastes the X selection where it clicks, beside what is selected.
 bool refusedMiddleClick(QObject *watched, const QMouseEvent *mouse)
 {
-    return mouse->button() == Qt::MiddleButton && editorOf(watched)
-        && QGuiApplication::clipboard()->supportsSelection()
-        && PasteGuard::clipboardHoldsNothing(QClipboard::Selection);
+    QWidget *box = mouse->button() == Qt::MiddleButton ? boxOf(watched) : nullptr;
+    if (!box || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    if (refusedEmpty(box, QClipboard::Selection))
+        return true;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    return data && !fits(box, data, false, QStringLiteral("pasted"));
+}
+
+bool refusedDrop(QObject *watched, QDropEvent *drop)
+{
+    QWidget *box = boxOf(watched);
+    if (!box)
+        return false;
+    // Qt refuses an empty drop itself today; a box that takes more kinds of
+    // data than Qt's own must not pass it on either.
+    if (PasteGuard::holdsNothing(drop->mimeData()))
+        return !qobject_cast<QLineEdit *>(box);
+    // Text moved inside the box leaves its length as it was.
+    const bool within = drop->source() == box || drop->source() == watched;
+    if (within && drop->dropAction() == Qt::MoveAction)
+        return false;
+    if (box->property(kBoundByBox).toBool())
+        return false;
+    const qsizetype holds = holdsOf(box);
+    if (lengthWith(box, takenFrom(box, drop->mimeData()), false) <= holds)
+        return false;
+    drop->setDropAction(Qt::IgnoreAction);
+    drop->ignore();
+    // Told once the drop has ended: the program that dragged waits for its answer.
+    QTimer::singleShot(0, box, [holds] { PasteGuard::tellTooLong(holds, QStringLiteral("dropped")); });
+    return true;
+}
+
+QAction *pasteEntryOf(const QMenu *menu)
+{
+    if (auto *named = menu->findChild<QAction *>(QStringLiteral("edit-paste"), Qt::FindDirectChildrenOnly))
+        return named;
+    for (QAction *a : menu->actions())
+        if (a->text().startsWith(QLatin1String("&Paste")))
+            return a;
+    return nullptr;
 }
 
 // A text box's own menu enabled its Paste when it opened; the clipboard's
@@ -66,6 +203,48 @@ void recheckMenuPaste(QObject *watched)
     auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"), Qt::FindDirectChildrenOnly);
     if (paste && paste->isEnabled() && PasteGuard::clipboardHoldsNothing())
         paste->setEnabled(false);
+}
+
+// The receiver of a box's own Paste entry: the line edit, or the text
+// control inside an editor.
+QObject *pasteReceiverOf(QWidget *box)
+{
+    if (qobject_cast<QLineEdit *>(box))
+        return box;
+    for (QObject *child : box->children())
+        if (child->inherits("QWidgetTextControl"))
+            return child;
+    return nullptr;
+}
+
+void pasteInto(QWidget *box)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (PasteGuard::holdsNothing(data) || !fits(box, data, true, QStringLiteral("pasted")))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->paste();
+    else if (auto *rich = qobject_cast<QTextEdit *>(box))
+        rich->paste();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        plain->paste();
+}
+
+// A box's own menu pastes through the same check as its keys, made when
+// Paste is chosen.
+void guardMenuPaste(QObject *watched)
+{
+    auto *menu = qobject_cast<QMenu *>(watched);
+    QWidget *box = menu ? boxOf(menu->parentWidget()) : nullptr;
+    if (!box || box->property(kBoundByBox).toBool())
+        return;
+    QAction *paste = pasteEntryOf(menu);
+    QObject *receiver = pasteReceiverOf(box);
+    if (!paste || !receiver || paste->property(kBoundByBox).toBool())
+        return;
+    QObject::disconnect(paste, nullptr, receiver, nullptr);
+    QObject::connect(paste, &QAction::triggered, box, [box] { pasteInto(box); });
+    paste->setProperty(kBoundByBox, true);
 }
 
 } // namespace
@@ -88,6 +267,19 @@ bool PasteGuard::clipboardHoldsNothing(QClipboard::Mode mode)
     return holdsNothing(QGuiApplication::clipboard()->mimeData(mode));
 }
 
+void PasteGuard::leaveToBox(QWidget *box)
+{
+    box->setProperty(kBoundByBox, true);
+}
+
+void PasteGuard::tellTooLong(qsizetype holds, const QString &how)
+{
+    MsgBox(QStringLiteral("This box holds at most %1 characters: the %2 text does not fit.\r\n"
+                          "Nothing was changed.")
+               .arg(QLocale().toString(qlonglong(holds)), how),
+           MsgBoxStyle::vbExclamation, how == QLatin1String("dropped") ? QStringLiteral("Drop") : QStringLiteral("Paste"));
+}
+
 bool PasteGuard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -98,9 +290,10 @@ bool PasteGuard::eventFilter(QObject *watched, QEvent *event)
         recheckMenuPaste(watched);
         return refusedMiddleClick(watched, static_cast<QMouseEvent *>(event));
     case QEvent::Drop:
-        // Qt refuses such a drop itself today; a box that takes more kinds
-        // of data than Qt's own must not pass it on either.
-        return editorOf(watched) && holdsNothing(static_cast<QDropEvent *>(event)->mimeData());
+        return refusedDrop(watched, static_cast<QDropEvent *>(event));
+    case QEvent::Show:
+        guardMenuPaste(watched);
+        return false;
     default:
         return false;
     }

@@ -4,22 +4,40 @@
 #include <QObject>
 
 class QMimeData;
+class QWidget;
 
-// Keeps every editable text editor (QTextEdit, QPlainTextEdit and theirs)
-// from pasting a clipboard that holds nothing: Qt 6.4's text control
-// crashes on data with no formats, which is what an X clipboard gives
-// before anything was copied or after its owner ended. Ctrl+V, Shift+Insert,
-// a middle click, a drop and the context menu's Paste then do nothing;
-// a paste of real data goes on as Qt does it. Installed once, on the
-// application, so that a box made anywhere is guarded.
+// Keeps every editable text box (line edits, text editors and theirs) from
+// pasting what it cannot take. A clipboard that holds nothing: Qt 6.4's text
+// control crashes on data with no formats, which is what an X clipboard
+// gives before anything was copied or after its owner ended; such a paste
+// does nothing. Text more than the box holds: a line edit would keep only
+// its start, an editor would freeze the window while it lays the text out;
+// such a paste is refused whole, with a message. Ctrl+V, Shift+Insert, a
+// middle click, a drop and the context menu's Paste all go through it.
+// Installed once, on the application, so that a box made anywhere is guarded.
 class PasteGuard : public QObject {
     Q_OBJECT
 public:
+    // The most characters a text box holds after a paste, however it came.
+    // Measured on eight processors all busy: a paste that makes a writer's
+    // document of 490,000 characters lays it out in about 2 seconds, one of
+    // 2 million in 10; one of 13 million froze the window for minutes. A box
+    // this full still takes a paste within a few seconds.
+    static constexpr qsizetype kMaxChars = 500'000;
+
     static void install();
 
     // Whether data has nothing a text editor could take.
     static bool holdsNothing(const QMimeData *data);
     static bool clipboardHoldsNothing(QClipboard::Mode mode = QClipboard::Clipboard);
+
+    // A box that bounds its pastes itself (with its own measure, by every
+    // path) is left to do so.
+    static void leaveToBox(QWidget *box);
+
+    // Tells the user that a box holds at most holds characters, too few for
+    // the text that came, and that nothing was changed. how: "pasted", "dropped".
+    static void tellTooLong(qsizetype holds, const QString &how = QStringLiteral("pasted"));
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/BusyPointer.h"
 #include "platform/files/savefile.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPager.h"
@@ -38,6 +39,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     setAcceptRichText(true);
     setUndoRedoEnabled(false);
     setTabChangesFocus(false);
+    PasteGuard::leaveToBox(this); // bounds its pastes by its own measure (pictures, rich text)
     QTextEdit::setFont(m_font);
     setHideSelection(true);
     // Before the document's layout sees the change.
@@ -495,8 +497,10 @@ void RichTextBox::setSelText(const QString &text)
     }
     if (f.isImageFormat()) // a picture gives the text its character format only
         f = rtf::RtfTextDocument::toQt(rtf::RtfTextDocument::fromQt(f, defaultFormat()));
+    c.beginEditBlock(); // one layout pass, however many lines
     c.removeSelectedText();
     insertPlain(c, text, f);
+    c.endEditBlock();
     setTextCursor(c);
 }
 

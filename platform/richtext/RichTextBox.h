@@ -150,12 +150,15 @@ public:
     void Cut();                  // WM_CUT
     void Clear();                // WM_CLEAR
     void Paste();                // WM_PASTE
-    // The most a paste or a drop takes: as much as a box takes from a library
-    // file. Laying out more freezes the window for longer than a user waits.
+    // The most rich text a paste reads: as much as a box takes from a library
+    // file. What the box then holds is bounded by PasteGuard::kMaxChars.
     static constexpr qint64 kMaxPasteBytes = 8 * 1024 * 1024;
-    // Whether what source holds is small enough to go into a box; when it is
-    // not, the user is told and nothing is pasted.
-    static bool pasteFits(const QMimeData *source);
+    // Whether the box, with what source holds in place of its selection,
+    // holds no more than PasteGuard::kMaxChars characters (a picture is one);
+    // when it would, the user is told and nothing is pasted.
+    bool pasteFits(const QMimeData *source) const;
+    // Whether that many characters more fit in the box, without a word.
+    bool hasRoomFor(qsizetype characters) const;
     void Undo();                 // EM_UNDO
     int LineCount() const;       // EM_GETLINECOUNT
     int FirstVisibleLine() const;// EM_GETFIRSTVISIBLELINE

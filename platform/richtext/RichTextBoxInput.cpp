@@ -2,12 +2,14 @@
 #include "platform/richtext/RichTextBox.h"
 
 #include "platform/controls/BusyPointer.h"
+#include "platform/controls/PasteGuard.h"
 
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPositions.h"
 #include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/msgbox.h"
@@ -33,13 +35,39 @@ QMimeData *RichTextBox::createMimeDataFromSelection() const
 }
 
 namespace {
+qsizetype charactersOf(const rtf::Paragraph &p)
+{
+    qsizetype n = 1; // its break
+    for (const rtf::Run &r : p.runs)
+        n += r.text.size();
+    return n;
+}
+
+qsizetype charactersOf(const rtf::Document &d)
+{
+    qsizetype n = 0;
+    for (const rtf::Block &b : d.blocks) {
+        if (!b.isTable) {
+            n += charactersOf(b.paragraph);
+            continue;
+        }
+        for (const rtf::Row &row : b.table.rows)
+            for (const QList<rtf::Paragraph> &cell : row.cells)
+                for (const rtf::Paragraph &p : cell)
+                    n += charactersOf(p);
+    }
+    return n;
+}
+
 // What a paste would lay out: a picture is one character however large.
-qint64 pasteSize(const QMimeData *source)
+// Rich text is read to count it (quickly, next to laying it out); -1 when
+// there is more of it than a paste reads.
+qsizetype pasteSize(const QMimeData *source)
 {
     if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
-        return rtf.size();
+        return rtf.size() > RichTextBox::kMaxPasteBytes ? -1 : charactersOf(rtf::RtfReader::read(rtf));
     if (source->hasImage())
-        return 0;
+        return 1;
     if (source->hasText())
         return source->text().size();
     return 0;
@@ -49,16 +77,20 @@ qint64 pasteSize(const QMimeData *source)
 constexpr qint64 kBusyPasteBytes = 64 * 1024;
 } // namespace
 
-bool RichTextBox::pasteFits(const QMimeData *source)
+bool RichTextBox::hasRoomFor(qsizetype characters) const
 {
-    const qint64 size = source ? pasteSize(source) : 0;
-    if (size <= kMaxPasteBytes)
+    return m_doc->characterCount() - 1 + characters <= PasteGuard::kMaxChars;
+}
+
+bool RichTextBox::pasteFits(const QMimeData *source) const
+{
+    if (!source)
+        return false;
+    const qsizetype size = pasteSize(source);
+    const auto [a, b] = selectionDoc();
+    if (size >= 0 && hasRoomFor(size - (b - a)))
         return true;
-    const auto mb = [](qint64 bytes) { return QString::number(double(bytes) / (1024 * 1024), 'f', 1); };
-    MsgBox(QStringLiteral("The clipboard holds %1 MB, more than a document takes at once (%2 MB).\r\n"
-                          "Nothing was pasted: paste it in smaller parts.")
-               .arg(mb(size), mb(kMaxPasteBytes)),
-           MsgBoxStyle::vbExclamation, QStringLiteral("Paste"));
+    PasteGuard::tellTooLong(PasteGuard::kMaxChars);
     return false;
 }
 
@@ -72,7 +104,7 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     // Qt's own paste (Ctrl+V) goes the way Paste goes
     if (isReadOnly() || !source || !pasteFits(source))
         return;
-    const BusyPointer busy(pasteSize(source) > kBusyPasteBytes);
+    const BusyPointer busy(source->text().size() > kBusyPasteBytes);
     try {
         if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
             insertRtf(rtf);
@@ -121,7 +153,7 @@ void RichTextBox::Paste()
     const QMimeData *d = QGuiApplication::clipboard()->mimeData();
     if (!d || !pasteFits(d))
         return;
-    const BusyPointer busy(pasteSize(d) > kBusyPasteBytes);
+    const BusyPointer busy(d->text().size() > kBusyPasteBytes);
     if (const QByteArray rtf = Clipboard::rtfOf(d); !rtf.isEmpty())
         insertRtf(rtf);
     else if (d->hasImage())

@@ -7,6 +7,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
@@ -53,6 +54,7 @@ private slots:
     void typingSetsTheDocumentFlags();
     void oversizedPasteIsRefusedAndChangesNothing_data();
     void oversizedPasteIsRefusedAndChangesNothing();
+    void pictureCountsAsOneCharacter();
     void largePasteShowsTheBusyPointer();
     void symbolsMenuOpensSymbolsOnce();
     void underlineTypingWritesOverTheBlanks();
@@ -368,24 +370,30 @@ void tst_frmRichText::oversizedPasteIsRefusedAndChangesNothing_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("rich");
-    for (const char *how : {"Ctrl+V", "Edit menu", "toolbar"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, rich text").arg(QLatin1String(how)))) << QString::fromLatin1(how) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, plain text").arg(QLatin1String(how)))) << QString::fromLatin1(how) << false;
-    }
+    QTest::addColumn<bool>("fullDocument");
+    for (const char *how : {"Ctrl+V", "Edit menu", "toolbar"})
+        for (const bool rich : {true, false}) {
+            const char *kind = rich ? "rich text" : "plain text";
+            QTest::addRow("%s, %s, more than a document holds", how, kind) << QString::fromLatin1(how) << rich << false;
+            QTest::addRow("%s, %s, a little into a full document", how, kind) << QString::fromLatin1(how) << rich << true;
+        }
 }
 
+// Refused by the document the paste would make, not by the paste alone.
 void tst_frmRichText::oversizedPasteIsRefusedAndChangesNothing()
 {
     QFETCH(QString, how);
     QFETCH(bool, rich);
-    box()->setText(QStringLiteral("Dear customer"));
+    QFETCH(bool, fullDocument);
+    const QString kept = QStringLiteral("Dear customer");
+    box()->setText(fullDocument ? kept + QString(PasteGuard::kMaxChars - kept.size() - 100, QLatin1Char('x')) : kept);
     box()->setSelStart(4);
     const QString before = box()->TextRTF();
-    const QByteArray big = rtfOfSize(RichTextBox::kMaxPasteBytes + 1024);
-    QGuiApplication::clipboard()->setMimeData(rich ? Clipboard::richTextMime(big, QStringLiteral("x"))
+    const QByteArray pasted = rtfOfSize(fullDocument ? 1024 : PasteGuard::kMaxChars * 5 / 4);
+    QGuiApplication::clipboard()->setMimeData(rich ? Clipboard::richTextMime(pasted, QStringLiteral("x"))
                                                    : [&] {
                                                          auto *m = new QMimeData;
-                                                         m->setText(QString::fromLatin1(big));
+                                                         m->setText(QString::fromLatin1(pasted));
                                                          return m;
                                                      }());
     ScriptedMessageBoxes boxes;
@@ -397,13 +405,41 @@ void tst_frmRichText::oversizedPasteIsRefusedAndChangesNothing()
     else
         QTest::mouseClick(w->cmdToolButton[2], Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked().first().prompt.contains(QLatin1String("Nothing was pasted")));
+    QCOMPARE(boxes.asked().first().prompt, QStringLiteral("This box holds at most 500,000 characters: the pasted "
+                                                          "text does not fit.\r\nNothing was changed."));
     QCOMPARE(box()->TextRTF(), before);
     // The next edit is only itself, not the refused paste coming late.
     box()->setFocus();
     QTest::keyClicks(box(), QStringLiteral("r"));
-    QCOMPARE(box()->Text(), QStringLiteral("Dearr customer"));
+    QVERIFY(box()->Text().startsWith(QStringLiteral("Dearr customer")));
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+// A picture is one character, however much rich text it takes: a copied
+// logo goes into a document that has room for one more character.
+void tst_frmRichText::pictureCountsAsOneCharacter()
+{
+    QImage logo(600, 400, QImage::Format_RGB32);
+    QRandomGenerator noise(7); // a photograph: no smaller packed
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, noise.generate());
+    RichTextBox source;
+    source.setText(QString());
+    QGuiApplication::clipboard()->setImage(logo);
+    source.Paste();
+    source.setSelStart(0);
+    source.setSelLength(1);
+    source.Copy();
+    const QByteArray rtf = Clipboard::rtfOf(QGuiApplication::clipboard()->mimeData());
+    QVERIFY2(rtf.size() > PasteGuard::kMaxChars, qPrintable(QString::number(rtf.size())));
+    box()->setText(QString(PasteGuard::kMaxChars - 10, QLatin1Char('x')));
+    box()->setSelStart(0);
+    ScriptedMessageBoxes boxes;
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(box()->Text().size(), PasteGuard::kMaxChars - 10 + 1);
 }
 
 void tst_frmRichText::largePasteShowsTheBusyPointer()

@@ -234,8 +234,17 @@ void tst_NumberLimit::fullBoxSaysItsLength()
     box->setFocus();
     QToolTip::hideText();
     if (paste) {
+        // Refused whole, never cut: the box says what it holds and keeps its text.
+        ScriptedMessageBoxes boxes;
         QApplication::clipboard()->setText(QStringLiteral("A-2291"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->Text(), QString());
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(boxes.asked().first().prompt.contains(QStringLiteral("at most 5 characters")));
+        QVERIFY(boxes.asked().first().prompt.contains(QStringLiteral("Nothing was changed.")));
+        QApplication::clipboard()->setText(QStringLiteral("A-229"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(boxes.asked().size(), 1);
     } else {
         QTest::keyClicks(box, QStringLiteral("A-2291"));
     }
@@ -665,7 +674,8 @@ void tst_NumberLimit::quickSquares()
 // ---- boxes kept in fixed fields ---------------------------------------------------
 
 // Text one longer than the field, pasted or typed: the user is told the
-// limit at once, and the file keeps exactly what the box shows.
+// limit at once (a paste is refused whole, typing stops at the limit), and
+// the file keeps exactly what the box shows.
 void tst_NumberLimit::fixedFields_data()
 {
     QTest::addColumn<QString>("window");
@@ -735,7 +745,15 @@ void tst_NumberLimit::fixedFields()
     t->selectAll();
     QToolTip::hideText();
     if (paste) {
+        // Refused whole, never cut: the box keeps what it had and says what it holds.
+        const QString before = t->Text();
         QApplication::clipboard()->setText(text);
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t->Text(), before);
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("at most %1 characters").arg(length)));
+        QApplication::clipboard()->setText(text.left(length));
+        t->selectAll();
         QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
     } else {
         QTest::keyClicks(t, text);
@@ -755,7 +773,7 @@ void tst_NumberLimit::fixedFields()
     QVERIFY(!saved.isEmpty());
     QVERIFY(saved.contains(shown.toLatin1()));
     QVERIFY(!saved.contains(text.toLatin1()));
-    QCOMPARE(boxes.asked().size(), 0);
+    QCOMPARE(boxes.asked().size(), paste ? 1 : 0);
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TEGDESK::setModalRunner({});

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "editor/frmFormatText.h"
 #include "editor/frmHeadFoot.h"
+#include "editor/frmRichText.h"
 #include "mail/HtmlEditor.h"
 #include "mail/frmMain.h"
 #include "platform/controls/ClikpadButton.h"
@@ -13,17 +14,25 @@
 #include "platform/controls/PasteGuard.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/net.h"
 #include "support/AddressBookFolder.h"
 #include "support/AppMain.h"
+#include "support/KeyedBoxes.h"
+#include "support/MenuClicks.h"
 #include "support/ModalDriver.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 #include "support/TiedProcess.h"
 #include "support/UnloadAll.h"
+#include "support/WriterFolder.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -83,6 +92,29 @@ public:
         return waitForText(QClipboard::Clipboard, text)
             && (!QGuiApplication::clipboard()->supportsSelection() || waitForText(QClipboard::Selection, text));
     }
+    // What the file holds, copied (as rich text when it is RTF). Seen here by
+    // a small format that names the file: reading all of it to compare would
+    // take longer than the paste.
+    bool ownFile(const QString &path)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tieToTest(m_process);
+        m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own-file"), path});
+        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
+            return false;
+        catchUpWithTheServer();
+        const auto named = [&](QClipboard::Mode mode) {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+            return data && data->data(QStringLiteral("application/x-clipboard-peer")) == path.toUtf8();
+        };
+        QDeadlineTimer deadline(120000);
+        while (!named(QClipboard::Clipboard) || !named(QClipboard::Selection)) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
     bool end()
     {
         m_process.closeWriteChannel();
@@ -108,6 +140,8 @@ void forgetClipboard()
 
 QString textOf(const QWidget *box)
 {
+    if (auto *c = qobject_cast<const QComboBox *>(box))
+        return c->currentText();
     if (auto *t = qobject_cast<const QTextEdit *>(box))
         return t->toPlainText();
     if (auto *p = qobject_cast<const QPlainTextEdit *>(box))
@@ -118,6 +152,8 @@ QString textOf(const QWidget *box)
 // Where the mouse acts on a box: a text editor's viewport, or the line itself.
 QWidget *surfaceOf(QWidget *box)
 {
+    if (auto *c = qobject_cast<QComboBox *>(box))
+        return c->lineEdit();
     auto *area = qobject_cast<QAbstractScrollArea *>(box);
     return area ? area->viewport() : box;
 }
@@ -175,6 +211,8 @@ void paste(QWidget *box, const QString &path, const QMimeData *dropped)
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     else if (path == "Shift+Insert")
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    else if (path == "menu Paste" && qobject_cast<RichTextBox *>(box))
+        QVERIFY(clickMenu(qobject_cast<QMainWindow *>(box->window()), "xxxmnuEdit", "xxxmnuPaste"));
     else if (path == "menu Paste")
         pasteFromMenu(box);
     else if (path == "middle click")
@@ -188,6 +226,46 @@ void paste(QWidget *box, const QString &path, const QMimeData *dropped)
 QPlainTextEdit *linesOf(TextBox *box)
 {
     return box->findChild<QPlainTextEdit *>();
+}
+
+// Text of n characters in lines, as a long copied text comes; a box that
+// saves a line break as two characters gets one line.
+QString filler(qsizetype n, bool lines = true)
+{
+    const QString line = QStringLiteral("Tear off one layer and haul it away, then lay new felt.%1")
+                             .arg(lines ? QStringLiteral("\n") : QStringLiteral(" "));
+    QString text;
+    text.reserve(n + line.size());
+    while (text.size() < n)
+        text += line;
+    text.truncate(n);
+    return text;
+}
+
+// Rich text of about the given size: plain paragraphs, as another program copies them.
+QByteArray rtfOfSize(qint64 bytes)
+{
+    QByteArray rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ");
+    const QByteArray line("Tear off one layer and haul it away, then lay new felt.\\par\r\n");
+    rtf.reserve(bytes + line.size());
+    while (rtf.size() < bytes)
+        rtf += line;
+    return rtf + '}';
+}
+
+// The most each box holds, and whether its line breaks count twice.
+struct Room {
+    qsizetype holds;
+    bool lines;
+};
+
+Room roomOf(const QString &where)
+{
+    if (where == "address book notes")
+        return {250, false};
+    if (where == "writer's sentences")
+        return {32767, true};
+    return {PasteGuard::kMaxChars, true};
 }
 
 } // namespace
@@ -209,6 +287,12 @@ private slots:
     void everyEmptyClipboardIsRefused();
     void menuPasteAfterTheOwnerEnded();
     void newContactIsSavedAfterAnEmptyPaste();
+    void tooLongIsRefusedWhole_data();
+    void tooLongIsRefusedWhole();
+    void whatFitsLandsWhole_data();
+    void whatFitsLandsWhole();
+    void writerRefusesADocumentTooLarge();
+    void writerTakesAPasteThatFits();
 
 private:
     // Opens the named window (or a box on its own), types kTyped into its
@@ -265,6 +349,12 @@ void tst_PasteGuard::inBox(const QString &where, const std::function<void(QWidge
         QVERIFY(w);
         QTest::mouseClick(w->cmdNew, Qt::LeftButton);
         typedThen(linesOf(w->txtNotes));
+    } else if (where == "writer" || where == "writer's sentences") {
+        useWriterFolder(m_dir.path());
+        auto *w = Forms::get<frmRichText>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        typedThen(where == "writer" ? static_cast<QWidget *>(w->myrtf1) : w->Combo1);
     } else if (where == "text to image") {
         auto *designer = Forms::get<frmHeadFoot>();
         designer->show();
@@ -436,6 +526,165 @@ void tst_PasteGuard::newContactIsSavedAfterAnEmptyPaste()
     const CustomerRecord stored = book.Read(book.RecordCount());
     QCOMPARE(stored.LastName.trimmed(), QStringLiteral("Carver"));
     QCOMPARE(stored.Notes.trimmed(), QStringLiteral("ridge vent"));
+}
+
+void tst_PasteGuard::tooLongIsRefusedWhole_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("path");
+    for (const char *where : {"e-mail body", "address book notes", "writer's sentences", "writer"})
+        for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle click", "drop"})
+            if (QLatin1String(where) != "writer" || QLatin1String(path) != "drop") // it takes dropped files only
+                QTest::addRow("%s, %s", where, path) << QString::fromLatin1(where) << QString::fromLatin1(path);
+}
+
+// Copied in another program: one character more than the box holds with
+// what was typed. Every way of pasting it says what the box holds, and the
+// box keeps what it had, none of the copy.
+void tst_PasteGuard::tooLongIsRefusedWhole()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, path);
+    const Room room = roomOf(where);
+    const QString text = filler(room.holds - kTyped.size() + 1, room.lines);
+    const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
+    putFile(copied, text.toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    const auto dragged = std::make_unique<QMimeData>();
+    dragged->setText(text);
+    inBox(where, [&](QWidget *box) {
+        KeyedBoxes boxes({Qt::Key_Return});
+        {
+            const StepDeadline step("a paste too long", 60000);
+            paste(box, path, dragged.get());
+            QTRY_COMPARE(boxes.seen().size(), 1); // a drop is answered first, then told
+        }
+        QCOMPARE(boxes.prompts().first(),
+                 QStringLiteral("This box holds at most %1 characters: the %2 text does not fit.\r\n"
+                                "Nothing was changed.")
+                     .arg(QLocale().toString(qlonglong(room.holds)),
+                          path == "drop" ? QStringLiteral("dropped") : QStringLiteral("pasted")));
+        QCOMPARE(textOf(box), kTyped);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        QCOMPARE(textOf(box), kTyped + "!");
+        QCOMPARE(boxes.seen().size(), 1);
+    });
+}
+
+void tst_PasteGuard::whatFitsLandsWhole_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("lineBreak");
+    for (const char *where : {"e-mail body", "address book notes", "writer's sentences", "writer"})
+        for (const char *path : {"Ctrl+V", "menu Paste"})
+            QTest::addRow("%s, %s", where, path) << QString::fromLatin1(where) << QString::fromLatin1(path) << false;
+    // saved as CR LF: two of the 250
+    QTest::addRow("address book notes, a line break") << QStringLiteral("address book notes") << QStringLiteral("Ctrl+V") << true;
+}
+
+// Exactly what the box holds, with what was typed: it all lands, unasked.
+void tst_PasteGuard::whatFitsLandsWhole()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, path);
+    QFETCH(bool, lineBreak);
+    const Room room = roomOf(where);
+    QString text = filler(room.holds - kTyped.size() - (lineBreak ? 2 : 0), room.lines);
+    if (lineBreak)
+        text.insert(10, QLatin1Char('\n'));
+    const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
+    putFile(copied, text.toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    inBox(where, [&](QWidget *box) {
+        KeyedBoxes boxes({});
+        {
+            const StepDeadline step("a paste that fits", 60000);
+            paste(box, path, nullptr);
+        }
+        QVERIFY(boxes.seen().isEmpty());
+        QCOMPARE(textOf(box).size(), kTyped.size() + text.size());
+        QVERIFY(textOf(box).startsWith(kTyped));
+    });
+}
+
+// The writer holds a document of six million characters (opened, not
+// pasted), and as much again is copied elsewhere. Laying out both froze
+// the window for minutes: the paste, by key and by menu, is refused at
+// once and the document stays as it was.
+void tst_PasteGuard::writerRefusesADocumentTooLarge()
+{
+    const QByteArray rtf = rtfOfSize(6'700'000);
+    const QString copied = m_dir.filePath(QStringLiteral("copied.rtf"));
+    putFile(copied, rtf);
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    useWriterFolder(m_dir.path());
+    auto *w = Forms::get<frmRichText>();
+    RichTextBox *box = w->myrtf1;
+    box->setTextRTFBytes(rtf);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const int before = box->richDocument()->characterCount();
+    QVERIFY(before > 6'000'000);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    KeyedBoxes boxes({Qt::Key_Return, Qt::Key_Return});
+    for (const QString path : {QStringLiteral("Ctrl+V"), QStringLiteral("menu Paste")}) {
+        const int told = int(boxes.seen().size());
+        QElapsedTimer took;
+        took.start();
+        {
+            const StepDeadline step("a paste of six million characters into as many", 60000);
+            paste(box, path, nullptr);
+            QTRY_COMPARE(boxes.seen().size(), told + 1);
+        }
+        QVERIFY2(took.elapsed() < 30000, qPrintable(path + ": " + QString::number(took.elapsed())));
+        QVERIFY(boxes.prompts().last().contains(QLocale().toString(qlonglong(PasteGuard::kMaxChars))));
+        QVERIFY(boxes.prompts().last().endsWith(QLatin1String("Nothing was changed.")));
+        QCOMPARE(box->richDocument()->characterCount(), before);
+    }
+    // Nor does the next edit bring it in late.
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->richDocument()->characterCount(), before + 1);
+    QCOMPARE(boxes.seen().size(), 2);
+}
+
+// A paste that makes a document just under the bound comes in whole, as
+// rich text, within a few seconds, the busy pointer up while it runs.
+void tst_PasteGuard::writerTakesAPasteThatFits()
+{
+    const QByteArray rtf = rtfOfSize(PasteGuard::kMaxChars / 2);
+    const QString copied = m_dir.filePath(QStringLiteral("copied.rtf"));
+    putFile(copied, rtf);
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    useWriterFolder(m_dir.path());
+    auto *w = Forms::get<frmRichText>();
+    RichTextBox *box = w->myrtf1;
+    box->setTextRTFBytes(rtfOfSize(PasteGuard::kMaxChars / 3));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const int before = box->richDocument()->characterCount();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    bool busy = false;
+    connect(box, &RichTextBox::Change, this, [&] {
+        busy = busy || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    KeyedBoxes boxes({});
+    {
+        const StepDeadline step("a paste that makes a document under the bound", 60000);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QVERIFY(boxes.seen().isEmpty());
+    QVERIFY(busy);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY(box->richDocument()->characterCount() > before + PasteGuard::kMaxChars / 3);
+    QVERIFY(box->richDocument()->characterCount() - 1 <= PasteGuard::kMaxChars);
 }
 
 TEGWELL_TEST_MAIN(tst_PasteGuard)
