@@ -41,7 +41,7 @@ bool onlyRecentList(const QString &path)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+    if (file.size() > 64 * 1024 || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (int i = 0; i < lines.size(); ++i) {
