@@ -117,6 +117,8 @@ void refuse(const QString &path, Kind kind)
         teller(refusal(path, kind));
 }
 
+} // namespace
+
 bool refused(const QString &path)
 {
     const Kind kind = kindOf(path);
@@ -125,8 +127,6 @@ bool refused(const QString &path)
     refuse(path, kind);
     return true;
 }
-
-} // namespace
 
 void require(const QString &path)
 {

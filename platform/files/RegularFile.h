@@ -50,6 +50,11 @@ void require(const QString &path);
 // open failed (QFile's error then says why).
 bool open(QFile &file, QIODevice::OpenMode mode);
 
+// True when something that is not a regular file is at path, told to the
+// user as open() tells it: for code that asks whether a file is there
+// before it reads, so that a pipe is never taken silently for no file.
+bool refused(const QString &path);
+
 // open() for a reader that reports its own failures: a special file raises
 // as require() does instead of being named by a box of its own.
 bool openOrRaise(QFile &file, QIODevice::OpenMode mode);

@@ -36,9 +36,21 @@ private slots:
 
 namespace {
 
-// What a user does in the run: every roof type picked, the costing window
-// opened from the menu and the worksheet from the toolbar, each closed, then
-// the estimate window closed.
+// A window opened by a click on the estimate's toolbar and closed again.
+void openAndClose(TEGDESK *desk, int button, const char *window)
+{
+    QTest::mouseClick(desk->cmdToolBar[button], Qt::LeftButton);
+    QWidget *w = Forms::find(QLatin1String(window));
+    QVERIFY2(w && w->isVisible(), window);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!desk->isVisible())
+        desk->show();
+}
+
+// What a user does in the run: every roof type picked; the costing window
+// opened from the menu, the worksheet, the address book and the writer
+// from the toolbar, each closed; then the estimate window closed.
 void useTheProgram()
 {
     TEGDESK *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
@@ -49,10 +61,9 @@ void useTheProgram()
     QWidget *costing = Forms::find(QStringLiteral("frmPricePerSqCosting"));
     QVERIFY(costing && costing->isVisible());
     costing->close();
-    QTest::mouseClick(desk->cmdToolBar[13], Qt::LeftButton);
-    QWidget *worksheet = Forms::find(QStringLiteral("frmNewPricePerSq"));
-    QVERIFY(worksheet && worksheet->isVisible());
-    worksheet->close();
+    openAndClose(desk, 13, "frmNewPricePerSq");
+    openAndClose(desk, 5, "frmPhone");
+    openAndClose(desk, 8, "frmRichText");
     desk->close();
 }
 
@@ -62,7 +73,7 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"Appsettings.ini", "JCGrid.ini", "PriceList.ini", "Recent.ini", "QuickGrid.dat",
-                             "PPSNumbers.dat"})
+                             "PPSNumbers.dat", "Customer.dat", "Sentences.dat"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
