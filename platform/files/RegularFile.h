@@ -40,11 +40,12 @@ QString refusal(const QString &path, Kind kind);
 // of that error names the file, so open() does not name it again.
 void require(const QString &path);
 
-// Every file the program opens, for reading or writing, is opened by one
-// of these two, so that no reader can wait on a pipe. Something at the name
-// that is not a regular file is refused unopened, and the user is told
-// which file it is (refusal()), once a run for each file, however often it
-// is read. A missing file is left to the open, which fails or creates it.
+// Every file the program opens, for reading or writing, is opened by
+// open(), openOrRaise() or openDescriptor(), so that no reader can wait on
+// a pipe. Something at the name that is not a regular file is refused
+// unopened, and the user is told which file it is (refusal()), once a run
+// for each file, however often it is read. A missing file is left to the
+// open, which fails or creates it.
 
 // file.open(mode) for file.fileName(); false when refused or when the
 // open failed (QFile's error then says why).

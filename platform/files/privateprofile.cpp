@@ -651,8 +651,8 @@ QString UnreadableReason(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !file.exists())
         return QString();
-    // A pipe or a folder has been named by the opener already.
-    if (RegularFile::isSpecial(path))
+    // A pipe or a folder is named by the opener, once.
+    if (RegularFile::refused(path))
         return QString();
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         return file.errorString();
