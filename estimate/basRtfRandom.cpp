@@ -234,7 +234,7 @@ public:
     {
         if (!m_file.exists())
             Raise(Folders::unreachable(fileName) ? ErrNo::PermissionDenied : ErrNo::FileNotFound);
-        if (!RegularFile::open(m_file, QIODevice::ReadOnly))
+        if (!RegularFile::openOrRaise(m_file, QIODevice::ReadOnly))
             Raise(ErrNo::PermissionDenied);
         m_size = m_file.size();
     }
