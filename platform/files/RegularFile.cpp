@@ -128,14 +128,18 @@ bool refused(const QString &path)
     return true;
 }
 
+QString reasonToReport(const QString &path)
+{
+    const QString reason = why(kindOf(path));
+    if (!reason.isEmpty())
+        firstTelling(path);
+    return reason;
+}
+
 void require(const QString &path)
 {
-    const QString message = refusal(path);
-    if (message.isEmpty())
-        return;
-    // The caller's report names the file: the opener does not again.
-    firstTelling(path);
-    Raise(ErrNo::PathFileAccess, message);
+    if (!reasonToReport(path).isEmpty())
+        Raise(ErrNo::PathFileAccess, refusal(path));
 }
 
 bool open(QFile &file, QIODevice::OpenMode mode)

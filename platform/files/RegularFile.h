@@ -40,6 +40,10 @@ QString refusal(const QString &path, Kind kind);
 // of that error names the file, so open() does not name it again.
 void require(const QString &path);
 
+// For a reader that names the file in its own report of a failure: why()
+// path is refused, empty when it is not; open() does not name it again.
+QString reasonToReport(const QString &path);
+
 // Every file the program opens, for reading or writing, is opened by
 // open(), openOrRaise() or openDescriptor(), so that no reader can wait on
 // a pipe. Something at the name that is not a regular file is refused

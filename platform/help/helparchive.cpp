@@ -163,8 +163,9 @@ std::optional<HelpArchive> HelpArchive::parse(const QByteArray &bytes, QString *
 std::optional<HelpArchive> HelpArchive::load(const QString &fileName, QString *error)
 {
     QFile f(fileName);
-    if (!RegularFile::open(f, QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("the file cannot be opened");
+    const QString special = RegularFile::reasonToReport(fileName);
+    if (!special.isEmpty() || !RegularFile::open(f, QIODevice::ReadOnly)) {
+        if (error) *error = special.isEmpty() ? QStringLiteral("the file cannot be opened") : special;
         return std::nullopt;
     }
     if (f.size() > MaxFileSize) {

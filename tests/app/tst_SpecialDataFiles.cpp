@@ -1,9 +1,10 @@
 // A data file of the program that is a named pipe: the program starts as a
-// user starts it, every roof type is shown, the per-square costing opens
-// from the menu and the program ends, and none of it waits on the pipe.
-// The user is told once which file it is, however often it is read, and
-// the pipe stays a pipe. Before, the start hung at the splash, in filling
-// the roof types, or at the costing window.
+// user starts it, every roof type is shown, the costing, the worksheet, the
+// address book, the writer and the help open and close, the program ends,
+// and none of it waits on the pipe. The user is told once which file it is,
+// however often it is read, and the pipe stays a pipe. Before, the start
+// hung at the splash, in filling the roof types, or at the costing window,
+// and the address book showed an empty list unsaid.
 #include "app/RunProgram.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -64,6 +65,10 @@ void useTheProgram()
     openAndClose(desk, 13, "frmNewPricePerSq");
     openAndClose(desk, 5, "frmPhone");
     openAndClose(desk, 8, "frmRichText");
+    QVERIFY(clickMenu(desk, "xxmnuHelp", "xxmnuHelpContents"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != desk && w->isVisible())
+            w->close();
     desk->close();
 }
 
@@ -73,7 +78,7 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"Appsettings.ini", "JCGrid.ini", "PriceList.ini", "Recent.ini", "QuickGrid.dat",
-                             "PPSNumbers.dat", "Customer.dat", "Sentences.dat"})
+                             "PPSNumbers.dat", "Customer.dat", "Sentences.dat", "Tegwell.chm"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -130,7 +135,8 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn()
         if (prompt.contains(name))
             naming << prompt;
     QCOMPARE(naming.size(), 1);
-    QVERIFY2(naming[0].contains(RegularFile::refusal(pipe)), qPrintable(naming[0]));
+    QVERIFY2(naming[0].contains(pipe) && naming[0].contains(RegularFile::why(RegularFile::Kind::Pipe)),
+             qPrintable(naming[0]));
     QVERIFY(SpecialFiles::isFifo(pipe));
 }
 
