@@ -114,7 +114,7 @@ void LoadWordList(const QString &path)
         gWordListMissing = true;
         throw AppError(ErrNo::FileNotFound, AppError::standardDescription(ErrNo::FileNotFound));
     }
-    if (!RegularFile::open(f, QIODevice::ReadOnly)) {
+    if (!RegularFile::openOrRaise(f, QIODevice::ReadOnly)) {
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));
     }
