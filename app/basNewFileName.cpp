@@ -103,8 +103,9 @@ QImage LoadPictureFromResource(int id, const QString &type, QString path)
     if (path.isEmpty())
         MakeTempFilePath(QString(), QStringLiteral("~rs"), 0, path);
     QImage picture;
-    if (SaveResourceToFile(id, type, path) == 0)
-        picture.load(path);
+    QFile file(path);
+    if (SaveResourceToFile(id, type, path) == 0 && RegularFile::open(file, QIODevice::ReadOnly))
+        picture.load(&file, nullptr);
     // Also after a failed write: an empty temporary file is of no use to anyone.
     QFile::remove(path);
     return picture;

@@ -1,8 +1,8 @@
 // Every file the program opens is opened by RegularFile's opener, which
 // never waits on a pipe and names a special file to the user once. A plain
 // open anywhere else in the program's sources (a QFile opened by itself, a
-// system open that may block, fopen, a stream, a picture reader given a
-// name) is listed here with its file and line. The few that open no named
+// system open that may block, fopen, a stream, a picture read or loaded by
+// its name) is listed here with its file and line. The few that open no named
 // file, or only a new one, are listed below with the reason.
 #include "support/AppMain.h"
 
@@ -61,6 +61,7 @@ QString plainOpen(QString line)
     static const QRegularExpression stream(QStringLiteral("\\b(std::)?[io]?fstream\\b"));
     static const QRegularExpression copy(QStringLiteral("\\bQFile::copy\\s*\\("));
     static const QRegularExpression reader(QStringLiteral("\\bQImageReader\\s*\\w*\\s*\\(\\s*[^&)\\s]"));
+    static const QRegularExpression load(QStringLiteral("\\.load\\(\\s*[A-Za-z_]\\w*\\s*\\)"));
     if (line.contains(member))
         return QStringLiteral("a file opened by itself");
     if (line.contains(system) && !line.contains(neverWaits))
@@ -73,6 +74,8 @@ QString plainOpen(QString line)
         return QStringLiteral("a copy that opens its source");
     if (line.contains(reader))
         return QStringLiteral("a picture reader given a name");
+    if (line.contains(load))
+        return QStringLiteral("a picture loaded by name");
     return QString();
 }
 
@@ -98,12 +101,14 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("stream") << "std::ifstream in(path.toStdString());" << true;
     QTest::newRow("copy") << "QFile::copy(from, to);" << true;
     QTest::newRow("picture reader") << "QImageReader reader(path);" << true;
+    QTest::newRow("picture loaded") << "        picture.load(path);" << true;
     QTest::newRow("the opener") << "if (!RegularFile::open(f, QIODevice::ReadOnly))" << false;
     QTest::newRow("the opener raising") << "if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))" << false;
     QTest::newRow("the descriptor opener") << "int fd = RegularFile::openDescriptor(path, O_WRONLY);" << false;
     QTest::newRow("a folder") << "Fd dir(::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));" << false;
     QTest::newRow("a new file") << "fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);" << false;
     QTest::newRow("picture reader of a device") << "QImageReader reader(&file);" << false;
+    QTest::newRow("picture loaded from a device") << "picture.load(&file, nullptr);" << false;
     QTest::newRow("a comment") << "    // file.open(mode) for its name" << false;
     QTest::newRow("a definition") << "bool Receiver::open(QString *reason)" << false;
     QTest::newRow("a function of that name") << "if (open().contains(key))" << false;
