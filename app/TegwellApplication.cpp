@@ -74,10 +74,13 @@ void showEscaped(const QString &where, int number, const QString &description)
 // file opened on another thread (the error log) is told by the GUI thread.
 void tellRefusedFile(const QString &message)
 {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) // the run is over: no box can show
+        return;
     const auto tell = [message] { MsgBox(message, MsgBoxStyle::vbExclamation); };
     if (NestedWait::onGuiThread())
         tell();
-    else if (QCoreApplication *app = QCoreApplication::instance())
+    else
         QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
 }
 
