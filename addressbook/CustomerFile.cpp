@@ -6,6 +6,7 @@
 #include "app/mBasVistaPaths.h"
 #include "options/basAutoBackUp.h"
 #include "platform/files/FileLock.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -29,7 +30,7 @@ QByteArray readWhole(const QString &path)
     if (!FileExists(path))
         return {};
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     return f.readAll();
 }
@@ -41,7 +42,7 @@ QByteArray readHead(const QString &path, qint64 count, qint64 *size)
     if (!FileExists(path))
         return {};
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     *size = f.size();
     return f.read(count);
@@ -91,7 +92,7 @@ CustomerFile::Flaws CustomerFile::Inspect() const
     if (!FileExists(m_path))
         return flaws;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     const qint64 size = f.size();
     if (size % Size != 0) {
@@ -201,7 +202,7 @@ void CustomerFile::copyToFlash() const
 QByteArray CustomerFile::storedBytes(qint64 at, qint64 count) const
 {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly) || !f.seek(at))
+    if (!RegularFile::open(f, QIODevice::ReadOnly) || !f.seek(at))
         Raise(ErrNo::PathFileAccess, f.errorString());
     return f.read(count);
 }
@@ -238,7 +239,7 @@ void readRecords(const QString &path, Take take)
     if (!FileExists(path))
         return;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     const int count = CustomerFile::RecordCountFor(f.size());
     constexpr int Block = 64;
@@ -286,7 +287,7 @@ CustomerRecord CustomerFile::Read(int recordNumber) const
     if (!FileExists(m_path))
         checkNumber(recordNumber, 0);
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     checkNumber(recordNumber, RecordCountFor(f.size()));
     if (!f.seek(qint64(recordNumber - 1) * Size))
@@ -392,7 +393,7 @@ bool inCurrentLayout(const QString &path)
 bool markedLater(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return false;
     for (qint64 at = Size; at + 3 <= f.size(); at += Size) {
         char mark[3];

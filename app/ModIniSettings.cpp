@@ -9,6 +9,7 @@
 #include "app/modText.h"
 #include "editor/frmHeadFoot.h"
 #include "editor/frmRichText.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "options/basAutoBackUp.h"
 #include "platform/runtime/AppError.h"
@@ -453,7 +454,7 @@ bool IsFileReadable(const QString &path)
     if (!QFileInfo(path).isFile())
         return false;
     QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    return RegularFile::open(f, QIODevice::ReadOnly);
 }
 
 // The spell-check dialog's place: twips, 50 each when unset or unreadable.

@@ -5,8 +5,10 @@
 #include "platform/controls/PasteGuard.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/NestedWait.h"
+#include "platform/system/msgbox.h"
 
 #include <QMetaObject>
 
@@ -68,11 +70,26 @@ void showEscaped(const QString &where, int number, const QString &description)
     showing = false;
 }
 
+// A data file that is a pipe, a folder or a device, refused unopened. A
+// file opened on another thread (the error log) is told by the GUI thread.
+void tellRefusedFile(const QString &message)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) // the run is over: no box can show
+        return;
+    const auto tell = [message] { MsgBox(message, MsgBoxStyle::vbExclamation); };
+    if (NestedWait::onGuiThread())
+        tell();
+    else
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+}
+
 } // namespace
 
 TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     PasteGuard::install();
+    RegularFile::setTeller(tellRefusedFile);
 }
 
 bool TegwellApplication::notify(QObject *receiver, QEvent *event)

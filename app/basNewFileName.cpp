@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/files/folders.h"
 #include "platform/files/savefile.h"
@@ -35,7 +36,7 @@ QByteArray ResourceBytes(int id, const QString &type)
     else
         Raise(ErrNo::ResourceNotFound);
     QFile f(QStringLiteral(":/%1/%2").arg(folder).arg(id));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::ResourceNotFound);
     return f.readAll();
 }
@@ -47,6 +48,10 @@ void UnPackFileFromResource(const QString &name, int id)
     try {
         line = 30;
         path = Folders::inFolder(gMyPath, name);
+        // A pipe or a folder under the name is no missing file: its reader
+        // names it.
+        if (RegularFile::isSpecial(path))
+            return;
         line = 40;
         const QByteArray bytes = ResourceBytes(id);
         line = 50;
@@ -98,8 +103,9 @@ QImage LoadPictureFromResource(int id, const QString &type, QString path)
     if (path.isEmpty())
         MakeTempFilePath(QString(), QStringLiteral("~rs"), 0, path);
     QImage picture;
-    if (SaveResourceToFile(id, type, path) == 0)
-        picture.load(path);
+    QFile file(path);
+    if (SaveResourceToFile(id, type, path) == 0 && RegularFile::open(file, QIODevice::ReadOnly))
+        picture.load(&file, nullptr);
     // Also after a failed write: an empty temporary file is of no use to anyone.
     QFile::remove(path);
     return picture;

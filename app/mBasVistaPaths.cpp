@@ -3,6 +3,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/system/msgbox.h"
 
@@ -108,7 +109,7 @@ bool CheckDirectory(const QString &path, bool create)
 
 bool FileExists(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || RegularFile::refused(path))
         return false;
     const QFileInfo info(path);
     return info.exists() && info.isFile();

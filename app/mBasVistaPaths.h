@@ -23,6 +23,8 @@ QString DataFile(const QString &name);
 QString RootFile(const QString &name);
 
 bool CheckDirectory(const QString &path, bool create);
+// A regular file is at path. Anything else there (a pipe, a folder) is no
+// file, and the user is told of it once in a run.
 bool FileExists(const QString &path);
 QString FileNameFromPath(const QString &path);
 

@@ -13,6 +13,7 @@
 #include "estimate/TEGDESK.h"
 #include "options/basFontFixed.h"
 #include "options/frmDownLoad.h"
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
 #include "platform/controls/controls.h"
@@ -179,7 +180,7 @@ bool Main()
         gHelpFile = DataFile(QStringLiteral("Tegwell.chm"));
         line = 830;
         for (const auto &file : basNewFileName::DefaultDataFiles()) {
-            if (!FileExists(DataFile(file.name)))
+            if (RegularFile::kindOf(DataFile(file.name)) == RegularFile::Kind::Missing)
                 UnPackFileFromResource(file.name, file.resourceId);
         }
         line = 1200;

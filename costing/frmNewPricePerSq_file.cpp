@@ -13,6 +13,7 @@
 #include "platform/controls/FlexGridModel.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -144,7 +145,7 @@ void frmNewPricePerSq::ProcessGrids()
         if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
         QFile file(mDataFilePath);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, QStringLiteral("it cannot be opened"));
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();

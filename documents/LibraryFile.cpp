@@ -60,7 +60,7 @@ bool wholeOnDisk(const QString &path)
 {
     QFile file(path);
     try {
-        return file.open(QIODevice::ReadOnly) && file.size() <= kMaxBytes && isWhole(file.readAll());
+        return RegularFile::open(file, QIODevice::ReadOnly) && file.size() <= kMaxBytes && isWhole(file.readAll());
     } catch (const std::bad_alloc &) {
         return true;
     }
@@ -72,7 +72,7 @@ bool notToldYet(const QString &path)
     static QHash<QString, QByteArray> told;
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (file.open(QIODevice::ReadOnly))
+    if (RegularFile::open(file, QIODevice::ReadOnly))
         hash.addData(&file);
     const QByteArray state = QByteArray::number(file.size()) + ':' + hash.result();
     const QString name = QFileInfo(path).absoluteFilePath();
@@ -134,7 +134,7 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
     QFile file(path);
     // A file that cannot be opened fails as the box's own load does; so
     // does a pipe, never opened.
-    if (RegularFile::isSpecial(path) || !file.open(QIODevice::ReadOnly)) {
+    if (RegularFile::isSpecial(path) || !RegularFile::open(file, QIODevice::ReadOnly)) {
         box->setFileName(path);
         return true;
     }

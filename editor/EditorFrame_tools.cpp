@@ -11,6 +11,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/help/helpviewer.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/clipboard.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QFile>
 #include <QImageReader>
 #include <QTimer>
 
@@ -335,8 +337,9 @@ QString EditorFrame::InsertPicture()
         return QString();
     // The chosen file's own picture, read by Qt's readers: never whatever
     // an earlier preview left on the clipboard.
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    QFile file(path);
+    QImageReader reader(&file);
+    const QImage picture = RegularFile::open(file, QIODevice::ReadOnly) ? reader.read() : QImage();
     if (picture.isNull()) {
         MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
         return QString();

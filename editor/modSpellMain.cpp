@@ -4,6 +4,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
@@ -48,7 +49,7 @@ int openErrorNumber(const QFile &f)
 bool lacksLastLineBreak(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+    if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() == 0)
         return false;
     return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
 }
@@ -113,7 +114,7 @@ void LoadWordList(const QString &path)
         gWordListMissing = true;
         throw AppError(ErrNo::FileNotFound, AppError::standardDescription(ErrNo::FileNotFound));
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openOrRaise(f, QIODevice::ReadOnly)) {
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));
     }

@@ -34,7 +34,7 @@ QString rowEndOf(const QString &text)
 QByteArray contentKey(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return QByteArray();
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(&file);
@@ -49,7 +49,7 @@ QString read(const QString &path, qint64 maxBytes)
     if (!file.exists())
         return QString();
     RegularFile::require(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     return codepage::toUnicode(file.read(qMax<qint64>(0, maxBytes)));
 }

@@ -35,7 +35,7 @@ bool ownList(const QString &path, const QStringList &written)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.size() > 64 * 1024 || !file.open(QIODevice::ReadOnly))
+    if (file.size() > 64 * 1024 || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     return file.readAll() == RecentIniFile::wholeText(written);
 }

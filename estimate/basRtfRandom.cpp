@@ -1,5 +1,6 @@
 #include "estimate/basRtfRandom.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
@@ -233,7 +234,7 @@ public:
     {
         if (!m_file.exists())
             Raise(Folders::unreachable(fileName) ? ErrNo::PermissionDenied : ErrNo::FileNotFound);
-        if (!m_file.open(QIODevice::ReadOnly))
+        if (!RegularFile::openOrRaise(m_file, QIODevice::ReadOnly))
             Raise(ErrNo::PermissionDenied);
         m_size = m_file.size();
     }
@@ -321,7 +322,7 @@ bool IsCurrentLayout(const QByteArray &firstBytes)
 bool IsCurrentLayoutFile(const QString &fileName)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return false;
     return IsCurrentLayout(f.read(2));
 }

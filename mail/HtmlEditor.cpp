@@ -1,10 +1,11 @@
 #include "mail/HtmlEditor.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/system/smtp.h"
 #include "ui/PicPrev.h"
 
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,7 +134,9 @@ QVariant HtmlEditor::loadResource(int type, const QUrl &name)
 bool HtmlEditor::insertImageFile(const QString &path)
 {
     QImage picture;
-    if (path.isEmpty() || !QFileInfo(path).isFile() || !picture.load(path) || picture.isNull())
+    QFile file(path);
+    if (path.isEmpty() || !RegularFile::open(file, QIODevice::ReadOnly) || !picture.load(&file, nullptr)
+        || picture.isNull())
         return false;
     const QString name = kPictureScheme + QStringLiteral(":%1").arg(++m_pictureCount);
     document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);

@@ -13,6 +13,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/keys.h"
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
@@ -300,7 +301,7 @@ void frmWishList::AppendErrorLog()
     if (gDataRoot.isEmpty())
         return;
     QFile log(RootFile(QStringLiteral("EmailError.log")));
-    if (!log.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(log, QIODevice::ReadOnly))
         return;
     // A log is small; a huge one is read only in part.
     const QString text = codepage::toUnicode(log.read(4 << 20));

@@ -12,6 +12,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/httprequest.h"
@@ -325,7 +326,7 @@ void frmDownLoad::refuseUpdate(const QString &reason)
 bool frmDownLoad::writeBackup(QString *reason)
 {
     QFile old(mTargetFile);
-    if (!old.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::open(old, QIODevice::ReadOnly)) {
         *reason = QStringLiteral("The program file could not be read: ") + old.errorString();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/globals.h"
+#include "platform/files/RegularFile.h"
 #include "platform/help/helparchive.h"
 #include "platform/help/helpcomponents.h"
 #include "platform/runtime/AppError.h"
@@ -403,7 +404,7 @@ QString HTMLHelp::GetFileVersionText(const QString &path)
             for (int i = 0; i < 4; ++i) part[i] = qint16(m.captured(i + 1).toUInt());
         } else {
             QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) return {};
+            if (!RegularFile::open(f, QIODevice::ReadOnly)) return {};
             const QByteArray head = f.read(6);
             if (head.size() < 6 || !head.startsWith("TGHA")) return {}; // no version information
             part[0] = qint16(quint8(head[4]) | (quint8(head[5]) << 8));

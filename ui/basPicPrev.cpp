@@ -36,7 +36,7 @@ bool isPicture(const QString &suffix)
 bool readAll(const QString &path, QByteArray &bytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         return false;
     bytes = f.readAll();
     return f.error() == QFile::NoError;
@@ -44,9 +44,10 @@ bool readAll(const QString &path, QByteArray &bytes)
 
 bool showPicture(QTextEdit &box, const QString &path)
 {
-    QImageReader reader(path);
+    QFile file(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = RegularFile::open(file, QIODevice::ReadOnly) ? reader.read() : QImage();
     if (image.isNull())
         return false;
     QClipboard *clipboard = QGuiApplication::clipboard();

@@ -1,5 +1,7 @@
 #include "platform/files/FileLock.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -69,7 +71,7 @@ FileLock::FileLock(const QString &path) : m_key(fileKey(path))
 void FileLock::take()
 {
     for (int tries = 0; tries < 1000; ++tries) {
-        const int fd = ::open(m_lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = RegularFile::openDescriptor(QFile::decodeName(m_lockPath), O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
         if (fd < 0)
             return;
         int locked;

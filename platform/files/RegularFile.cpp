@@ -3,8 +3,14 @@
 #include "platform/runtime/AppError.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace RegularFile {
 
@@ -70,11 +76,122 @@ QString refusal(const QString &path, Kind kind)
     return path + QStringLiteral("\r\nThis is ") + reason + QLatin1Char('.');
 }
 
+namespace {
+
+struct Telling {
+    QMutex lock; // files are opened on other threads too (the error log)
+    Teller teller;
+    QSet<QString> told;
+};
+
+Telling &telling()
+{
+    static Telling t;
+    return t;
+}
+
+// True the first time in the run that path is named.
+bool firstTelling(const QString &path)
+{
+    Telling &t = telling();
+    const QMutexLocker locker(&t.lock);
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (t.told.contains(file))
+        return false;
+    t.told.insert(file);
+    return true;
+}
+
+// A refused file is named once in a run: a settings file is read many times.
+void refuse(const QString &path, Kind kind)
+{
+    if (!firstTelling(path))
+        return;
+    Teller teller;
+    {
+        Telling &t = telling();
+        const QMutexLocker locker(&t.lock);
+        teller = t.teller;
+    }
+    if (teller)
+        teller(refusal(path, kind));
+}
+
+} // namespace
+
+bool refused(const QString &path)
+{
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Regular || kind == Kind::Missing)
+        return false;
+    refuse(path, kind);
+    return true;
+}
+
+QString reasonToReport(const QString &path)
+{
+    const QString reason = why(kindOf(path));
+    if (!reason.isEmpty())
+        firstTelling(path);
+    return reason;
+}
+
 void require(const QString &path)
 {
-    const QString message = refusal(path);
-    if (!message.isEmpty())
-        Raise(ErrNo::PathFileAccess, message);
+    if (!reasonToReport(path).isEmpty())
+        Raise(ErrNo::PathFileAccess, refusal(path));
+}
+
+bool open(QFile &file, QIODevice::OpenMode mode)
+{
+    // The kind is looked at first: QFile has no way to open without waiting.
+    return !refused(file.fileName()) && file.open(mode);
+}
+
+bool openOrRaise(QFile &file, QIODevice::OpenMode mode)
+{
+    require(file.fileName());
+    return open(file, mode);
+}
+
+int openDescriptor(const QString &path, int flags, unsigned permissions)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC, mode_t(permissions));
+    if (fd < 0) {
+        // A folder opened for writing, a pipe with no reader: refused by
+        // the system, named here.
+        const int code = errno;
+        if (!(flags & O_EXCL) && refused(path))
+            errno = EINVAL;
+        else
+            errno = code;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    const Kind kind = kindOfMode(st.st_mode);
+    if (kind != Kind::Regular) {
+        ::close(fd);
+        refuse(path, kind);
+        errno = EINVAL;
+        return -1;
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void setTeller(Teller teller)
+{
+    Telling &t = telling();
+    const QMutexLocker locker(&t.lock);
+    t.teller = std::move(teller);
 }
 
 } // namespace RegularFile

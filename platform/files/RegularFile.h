@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
+
+#include <functional>
+
+class QFile;
 
 // What a path the user names must be before anything opens it: a regular
 // file, or nothing yet. A named pipe, a socket, a device or a folder is
@@ -31,7 +36,42 @@ QString why(Kind kind);
 QString refusal(const QString &path);
 QString refusal(const QString &path, Kind kind);
 
-// Raises AppError 75 with refusal(path) when path is special.
+// Raises AppError 75 with refusal(path) when path is special; the report
+// of that error names the file, so open() does not name it again.
 void require(const QString &path);
+
+// For a reader that names the file in its own report of a failure: why()
+// path is refused, empty when it is not; open() does not name it again.
+QString reasonToReport(const QString &path);
+
+// Every file the program opens, for reading or writing, is opened by
+// open(), openOrRaise() or openDescriptor(), so that no reader can wait on
+// a pipe. Something at the name that is not a regular file is refused
+// unopened, and the user is told which file it is (refusal()), once a run
+// for each file, however often it is read. A missing file is left to the
+// open, which fails or creates it.
+
+// file.open(mode) for file.fileName(); false when refused or when the
+// open failed (QFile's error then says why).
+bool open(QFile &file, QIODevice::OpenMode mode);
+
+// True when something that is not a regular file is at path, told to the
+// user as open() tells it: for code that asks whether a file is there
+// before it reads, so that a pipe is never taken silently for no file.
+bool refused(const QString &path);
+
+// open() for a reader that reports its own failures: a special file raises
+// as require() does instead of being named by a box of its own.
+bool openOrRaise(QFile &file, QIODevice::OpenMode mode);
+
+// ::open(path, flags, permissions) that never waits: opened non-blocking
+// and kept only when it is a regular file, blocking again. -1 with errno
+// set on failure; a refusal sets errno to EINVAL.
+int openDescriptor(const QString &path, int flags, unsigned permissions = 0666);
+
+// Who tells the user of a refused file, with refusal()'s text. Set by the
+// program's application object; without one a refusal is only refused.
+using Teller = std::function<void(const QString &message)>;
+void setTeller(Teller teller);
 
 } // namespace RegularFile

@@ -457,7 +457,7 @@ int Source::openFile(const QString &relative, Outcome *out)
 
 Outcome syncFileSystem(const QString &path)
 {
-    Fd fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         return fromErrno(errno, path);
     if (::syncfs(fd.get()) != 0)

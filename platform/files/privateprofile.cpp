@@ -1,5 +1,6 @@
 #include "platform/files/privateprofile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/savefile.h"
@@ -92,7 +93,7 @@ public:
         if (!m_file.exists())
             return;
         exists = true;
-        if (!m_file.open(QIODevice::ReadOnly) || m_file.size() > kMaxFileSize) {
+        if (!RegularFile::open(m_file, QIODevice::ReadOnly) || m_file.size() > kMaxFileSize) {
             readable = false;
             return;
         }
@@ -663,7 +664,10 @@ QString UnreadableReason(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !file.exists())
         return QString();
-    if (!file.open(QIODevice::ReadOnly))
+    // A pipe or a folder is named by the opener, once.
+    if (RegularFile::refused(path))
+        return QString();
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
         return file.errorString();
     if (file.size() > kMaxFileSize)
         return QStringLiteral("it is larger than %1 MB, more than a settings file holds").arg(kMaxFileSize >> 20);

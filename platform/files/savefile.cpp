@@ -96,7 +96,7 @@ bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByte
     ReplacementFile file(path, roomFor(path));
     QFile old(file.target());
     errno = 0;
-    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!RegularFile::open(old, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return failed(failure, errno ? errno : EACCES, old.errorString());
     const qint64 size = old.size();
     if (offset < 0 || length < 0 || offset + length > size)
@@ -147,7 +147,7 @@ bool appendWhole(const QString &path, const QByteArray &bytes, Failure &failure)
         return false;
     const QByteArray name = QFile::encodeName(path);
     bool created = false;
-    int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    int fd = RegularFile::openDescriptor(path, O_WRONLY | O_APPEND);
     if (fd < 0 && errno == ENOENT) {
         fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created = fd >= 0;

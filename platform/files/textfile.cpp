@@ -15,7 +15,7 @@ QString readTextFile(const QString &path)
     if (!f.exists())
         Raise(ErrNo::FileNotFound);
     RegularFile::require(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     return codepage::toUnicode(f.readAll());
 }

@@ -1,5 +1,7 @@
 #include "platform/files/volumes.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,7 @@ FakeVolumes *g_fake = nullptr;
 bool readsOne(const QString &file)
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
+    return RegularFile::open(f, QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
 }
 
 Volume fromStorage(const QStorageInfo &s)

@@ -1,4 +1,5 @@
 #include "platform/help/helparchive.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -162,8 +163,9 @@ std::optional<HelpArchive> HelpArchive::parse(const QByteArray &bytes, QString *
 std::optional<HelpArchive> HelpArchive::load(const QString &fileName, QString *error)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("the file cannot be opened");
+    const QString special = RegularFile::reasonToReport(fileName);
+    if (!special.isEmpty() || !RegularFile::open(f, QIODevice::ReadOnly)) {
+        if (error) *error = special.isEmpty() ? QStringLiteral("the file cannot be opened") : special;
         return std::nullopt;
     }
     if (f.size() > MaxFileSize) {

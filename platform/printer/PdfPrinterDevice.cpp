@@ -37,7 +37,7 @@ QString &lastFolder()
 bool isWholePdf(const QString &path, QString *reason)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || ::fsync(int(f.handle())) != 0) {
+    if (!RegularFile::open(f, QIODevice::ReadOnly) || ::fsync(int(f.handle())) != 0) {
         *reason = qt_error_string(errno);
         return false;
     }

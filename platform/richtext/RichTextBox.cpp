@@ -364,7 +364,7 @@ void RichTextBox::LoadFile(const QString &path, int type)
         Raise(ErrNo::FileNotFound);
     RegularFile::require(path);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     const QByteArray bytes = f.readAll();
     if (type == 0 && rtf::RtfReader::isRtf(bytes))

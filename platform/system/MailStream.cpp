@@ -1,5 +1,6 @@
 #include "platform/system/MailStream.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/system/smtp.h"
 
 namespace {
@@ -78,7 +79,7 @@ QByteArray MailStream::nextBase64(const MailSegment &segment, qint64 maxBytes)
     } else {
         if (!m_file) {
             m_file = std::make_unique<QFile>(segment.path);
-            if (!m_file->open(QIODevice::ReadOnly)) {
+            if (!RegularFile::open(*m_file, QIODevice::ReadOnly)) {
                 m_error = QObject::tr("The attachment %1 cannot be read.").arg(segment.path);
                 return {};
             }

@@ -1,5 +1,6 @@
 #include "platform/system/smtp.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/NestedWait.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/SystemCertificates.h"
@@ -243,7 +244,7 @@ QByteArray parameter(const char *name, const QString &value)
 bool MailAttachment::fromFile(const QString &path, MailAttachment *out)
 {
     QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !RegularFile::open(f, QIODevice::ReadOnly))
         return false;
     out->fileName = QFileInfo(path).fileName();
     out->data.clear();
@@ -463,7 +464,7 @@ QByteArray MailMessage::render() const
             out += Mime::base64Lines(s.data);
         } else {
             QFile f(s.path);
-            if (f.open(QIODevice::ReadOnly))
+            if (RegularFile::open(f, QIODevice::ReadOnly))
                 out += Mime::base64Lines(f.read(s.size));
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/system/sysinfo.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 #include <QSysInfo>
 #include <QThread>
@@ -15,7 +17,7 @@ FakeSysInfo *g_fake = nullptr;
 QByteArray readFile(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
+    return RegularFile::open(f, QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
 }
 
 QString unquote(QString v)

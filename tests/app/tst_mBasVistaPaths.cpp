@@ -4,6 +4,7 @@
 #include "platform/files/folders.h"
 #include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,23 +172,34 @@ void tst_mBasVistaPaths::fileExists_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("file") << "Customer.dat" << true;
-    QTest::newRow("dot file") << ".hidden" << true;
-    QTest::newRow("folder") << "Folder" << false;
-    QTest::newRow("missing") << "Missing.dat" << false;
-    QTest::newRow("missing folder on the way") << "No/Customer.dat" << false;
-    QTest::newRow("empty") << "" << false;
+    QTest::addColumn<QString>("told"); // what the one box says of it; empty: no box
+    QTest::newRow("file") << "Customer.dat" << true << "";
+    QTest::newRow("dot file") << ".hidden" << true << "";
+    QTest::newRow("folder") << "Folder" << false << "This is not a regular file, but a folder.";
+    QTest::newRow("pipe") << "Pipe.dat" << false << "This is not a regular file, but a named pipe.";
+    QTest::newRow("missing") << "Missing.dat" << false << "";
+    QTest::newRow("missing folder on the way") << "No/Customer.dat" << false << "";
+    QTest::newRow("empty") << "" << false << "";
 }
 
+// Asked twice: a pipe or a folder where a file should be is named once.
 void tst_mBasVistaPaths::fileExists()
 {
     QFETCH(QString, name);
     QFETCH(bool, exists);
+    QFETCH(QString, told);
     QTemporaryDir tmp;
     touch(tmp.path() + "/Customer.dat");
     touch(tmp.path() + "/.hidden");
     QDir().mkdir(tmp.path() + "/Folder");
-    QCOMPARE(FileExists(name.isEmpty() ? name : tmp.path() + '/' + name), exists);
+    QVERIFY(SpecialFiles::makeFifo(tmp.path() + "/Pipe.dat"));
+    const QString path = name.isEmpty() ? name : tmp.path() + '/' + name;
+    ScriptedMessageBoxes boxes;
+    QCOMPARE(FileExists(path), exists);
+    QCOMPARE(FileExists(path), exists);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QCOMPARE(boxes.asked()[0].prompt, path + "\r\n" + told);
 }
 
 void tst_mBasVistaPaths::fileNameFromPath_data()

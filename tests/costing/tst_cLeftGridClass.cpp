@@ -377,13 +377,18 @@ void tst_cLeftGridClass::emptyListKeepsItsHeader()
 
 void tst_cLeftGridClass::failedWriteKeepsTheFlag()
 {
-    // a folder where the file should be: every write fails, also for root
+    // a folder where the file should be: every write fails, also for root,
+    // and the folder is named once
     QDir().mkpath(m_path);
+    ScriptedMessageBoxes boxes;
     View v = view();
+    QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
     QVERIFY(!WritePriceListSection(v, QStringLiteral("L"), {{"b", "2", "y"}}));
     QCOMPARE(m_changed, true);
     QVERIFY(m_notices.isEmpty());
     QVERIFY(QFileInfo(m_path).isDir());
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, m_path + QStringLiteral("\r\nThis is not a regular file, but a folder."));
 }
 
 void tst_cLeftGridClass::allMaterialsIsNeverWritten()

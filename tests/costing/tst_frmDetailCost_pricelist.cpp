@@ -610,8 +610,10 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QVERIFY(QDir().mkpath(listFile())); // nothing can be written there
     ScriptedMessageBoxes boxes;
     w->cmdSaveGrid_Click();
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price List not saved"));
+    // What stands there is named once in the run, then the save refused.
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[0].prompt, listFile() + QStringLiteral("\r\nThis is not a regular file, but a folder."));
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Price List not saved"));
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->lblMsg->Caption(), QString()); // no "Price List Updated "
     // closing asks again, and a save that fails again keeps the window
@@ -620,6 +622,10 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QVERIFY(Forms::find("frmDetailCost"));
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("19"));
+    QCOMPARE(boxes.asked().last().title, QStringLiteral("Price List not saved"));
+    QCOMPARE(boxes.asked()[0].prompt.count(QStringLiteral("not a regular file")), 1);
+    for (qsizetype i = 1; i < boxes.asked().size(); ++i)
+        QVERIFY2(!boxes.asked()[i].prompt.contains(QStringLiteral("not a regular file")), qPrintable(boxes.asked()[i].prompt));
 }
 
 // The first list of an empty file is saved under the name typed for it: the

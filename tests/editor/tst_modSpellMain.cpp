@@ -5,6 +5,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 #include "support/Floor.h"
+#include "support/SpecialFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,7 @@ private slots:
     void linesAcrossBlockBoundaries_data();
     void linesAcrossBlockBoundaries();
     void emptyAndMissingFiles();
+    void pipeIsRefusedUnread();
     void appendGolden();
     void appendKeepsWordsWhenTheFileCannotOpen();
     void shippedListLoadsQuickly();
@@ -118,6 +120,26 @@ void tst_modSpellMain::emptyAndMissingFiles()
     gAddedWords = {"reroofing"};
     AppendAddedWords(m_dir.filePath("missing.txt"));
     QCOMPARE(fileBytes(m_dir.filePath("missing.txt")), kMissing);
+}
+
+// A word list that is a pipe fails at once with an error that names it,
+// for the spell check's report to show; nothing else tells of it.
+void tst_modSpellMain::pipeIsRefusedUnread()
+{
+    const QString path = m_dir.filePath("Dictionary.txt");
+    QVERIFY(SpecialFiles::makeFifo(path));
+    ScriptedMessageBoxes boxes;
+    StepDeadline deadline("loading a word list that is a pipe");
+    try {
+        LoadWordList(path);
+        QFAIL("loaded");
+    } catch (const AppError &e) {
+        QCOMPARE(e.number(), 75);
+        QCOMPARE(e.description(), path + "\r\nThis is not a regular file, but a named pipe.");
+    }
+    QVERIFY(!gWordListMissing);
+    QCOMPARE(gWordIndex->Count(), 0);
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 void tst_modSpellMain::appendGolden()

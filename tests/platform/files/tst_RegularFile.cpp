@@ -1,15 +1,22 @@
 // A pipe, socket, device or folder where the program reads or writes a
 // file it was told the name of: named and refused without being opened,
-// by the reader, the writers and the drive copier, and left as it was.
+// by the reader, the writers and the drive copier, and left as it was. The
+// opener every file goes through names it to the user once in a run.
 #include "platform/files/RegularFile.h"
 #include "platform/files/drivecopy.h"
 #include "platform/files/savefile.h"
 #include "platform/files/textfile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/system/msgbox.h"
+#include "support/AppMain.h"
 #include "support/SpecialFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
 
 class tst_RegularFile : public QObject {
     Q_OBJECT
@@ -24,6 +31,9 @@ private slots:
     void nothingIsReadOrWrittenThrough_data();
     void nothingIsReadOrWrittenThrough();
     void driveFolderNamesWhatItCannotCopy();
+    void openerNamesOnceAndNeverWaits_data();
+    void openerNamesOnceAndNeverWaits();
+    void openerOpensRegularAndMissingFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -151,5 +161,92 @@ void tst_RegularFile::driveFolderNamesWhatItCannotCopy()
     QVERIFY(!QFileInfo::exists(target + QStringLiteral("/Jones.bid")));
 }
 
-QTEST_GUILESS_MAIN(tst_RegularFile)
+void tst_RegularFile::openerNamesOnceAndNeverWaits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("otherThread"); // opened on a thread of its own
+    for (const char *kind : {"pipe", "socket", "device", "folder", "link"})
+        QTest::newRow(kind) << kind << false;
+    QTest::newRow("pipe, on another thread") << "pipe" << true;
+}
+
+// Read, written, appended to and opened by descriptor, again and again:
+// each is refused at once, and one box names the file.
+void tst_RegularFile::openerNamesOnceAndNeverWaits()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, otherThread);
+    QString named = path(QStringLiteral("Appsettings.ini"));
+    if (kind == QLatin1String("link")) {
+        QVERIFY(SpecialFiles::makeFifo(path(QStringLiteral("pipe"))));
+        QVERIFY(QFile::link(path(QStringLiteral("pipe")), named));
+    } else if (kind == QLatin1String("device")) { // a name of its own: the null device was named before
+        QVERIFY(QFile::link(SpecialFiles::device(), named));
+    } else {
+        named = SpecialFiles::make(kind, named);
+        QVERIFY(!named.isEmpty());
+    }
+    const RegularFile::Kind before = RegularFile::kindOf(named);
+    ScriptedMessageBoxes boxes;
+    QStringList opened;
+    const auto openAll = [&] {
+        for (int round = 0; round < 2; ++round) {
+            for (const QIODevice::OpenMode mode : {QIODeviceBase::ReadOnly, QIODeviceBase::WriteOnly,
+                                                   QIODeviceBase::Append, QIODeviceBase::ReadWrite}) {
+                QFile f(named);
+                if (RegularFile::open(f, mode))
+                    opened << QStringLiteral("QFile %1").arg(int(mode));
+            }
+            for (const int flags : {O_RDONLY, O_WRONLY, O_WRONLY | O_APPEND | O_CREAT, O_RDWR}) {
+                errno = 0;
+                const int fd = RegularFile::openDescriptor(named, flags);
+                if (fd >= 0 || errno != EINVAL)
+                    opened << QStringLiteral("descriptor %1: %2 %3").arg(flags).arg(fd).arg(errno);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    };
+    {
+        StepDeadline deadline("opening a special file");
+        if (otherThread)
+            std::thread(openAll).join();
+        else
+            openAll();
+    }
+    QCOMPARE(opened, QStringList());
+    QTRY_COMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, RegularFile::refusal(named));
+    QCOMPARE(boxes.asked()[0].style, int(MsgBoxStyle::vbExclamation));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(RegularFile::kindOf(named), before);
+}
+
+// What is no special file is opened as before, and nobody is told.
+void tst_RegularFile::openerOpensRegularAndMissingFiles()
+{
+    ScriptedMessageBoxes boxes;
+    const QString named = path(QStringLiteral("Recent.ini"));
+    QFile missing(named);
+    QVERIFY(!RegularFile::open(missing, QIODevice::ReadOnly));
+    QCOMPARE(missing.error(), QFileDevice::OpenError);
+    errno = 0;
+    QCOMPARE(RegularFile::openDescriptor(named, O_RDONLY), -1);
+    QCOMPARE(errno, ENOENT);
+
+    const int fd = RegularFile::openDescriptor(named, O_WRONLY | O_CREAT | O_APPEND, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0); // blocking again, as asked
+    QCOMPARE(::write(fd, "[Recent]\r\n", 10), ssize_t(10));
+    ::close(fd);
+    QFile file(named);
+    QVERIFY(RegularFile::open(file, QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Recent]\r\n"));
+    file.close();
+    QVERIFY(RegularFile::openOrRaise(file, QIODevice::ReadOnly));
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+TEGWELL_TEST_MAIN(tst_RegularFile)
 #include "tst_RegularFile.moc"

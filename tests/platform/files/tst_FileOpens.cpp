@@ -1,0 +1,155 @@
+// Every file the program opens is opened by RegularFile's opener, which
+// never waits on a pipe and names a special file to the user once. A plain
+// open anywhere else in the program's sources (a QFile opened by itself, a
+// system open that may block, fopen, a stream, a picture read or loaded by
+// its name) is listed here with its file and line. The few that open no named
+// file, or only a new one, are listed below with the reason.
+#include "support/AppMain.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+class tst_FileOpens : public QObject {
+    Q_OBJECT
+private slots:
+    void plainOpenIsFound_data();
+    void plainOpenIsFound();
+    void noPlainOpenInTheProgram();
+};
+
+namespace {
+
+// Opens that may stand outside the opener, each in its file.
+struct Allowed {
+    const char *file;
+    const char *code;
+    const char *why;
+};
+const Allowed kAllowed[] = {
+    {"platform/files/savefile.cpp", "file.open() && file.", "a new temporary file beside the one saved"},
+    {"options/UpdateManifest.cpp", "m_file->open()", "a new temporary file"},
+    {"options/frmDownLoad_download.cpp", "probe.open()", "a new temporary file"},
+    {"options/frmDownLoad_download.cpp", "mReceiver->open(&reason)", "the download's new temporary file"},
+    {"app/basNewFileName.cpp", "f.open()", "a new temporary file"},
+    {"platform/richtext/RtfPicture.cpp", "buf.open(QIODevice::WriteOnly)", "a buffer in memory"},
+    {"mail/HtmlEditor.cpp", "buffer.open(QIODevice::WriteOnly)", "a buffer in memory"},
+};
+
+// The opener itself, and what is not the program's: the two libraries, which
+// link nothing of it, and the tests.
+const QStringList kNotScanned{"platform/files/RegularFile.cpp", "capture/", "weblib/", "tests/", "fuzz/"};
+
+// Why the line opens a file plainly; empty when it does not.
+QString plainOpen(QString line)
+{
+    const qsizetype comment = line.indexOf(QLatin1String("//"));
+    if (comment >= 0)
+        line.truncate(comment);
+    if (line.trimmed().startsWith(QLatin1Char('*')))
+        return QString();
+    static const QRegularExpression opener(QStringLiteral("RegularFile::open\\w*\\s*\\("));
+    line.remove(opener);
+    static const QRegularExpression member(QStringLiteral("(\\.|->)\\s*open\\s*\\("));
+    // The system's open, qualified or given an access mode.
+    static const QRegularExpression system(
+        QStringLiteral("(?<![\\w.>:])::open\\s*\\(|(?<![\\w.>:])open\\s*\\(.*O_(RDONLY|WRONLY|RDWR)"));
+    // A folder, a new file or a non-blocking open cannot wait on a pipe.
+    static const QRegularExpression neverWaits(QStringLiteral("O_DIRECTORY|O_TMPFILE|O_EXCL|O_NONBLOCK|O_PATH"));
+    static const QRegularExpression cOpen(QStringLiteral("\\b(fopen|freopen|fdopen)\\s*\\("));
+    static const QRegularExpression stream(QStringLiteral("\\b(std::)?[io]?fstream\\b"));
+    static const QRegularExpression copy(QStringLiteral("\\bQFile::copy\\s*\\("));
+    static const QRegularExpression reader(QStringLiteral("\\bQImageReader\\s*\\w*\\s*\\(\\s*[^&)\\s]"));
+    static const QRegularExpression load(QStringLiteral("\\.load\\(\\s*[A-Za-z_]\\w*\\s*\\)"));
+    if (line.contains(member))
+        return QStringLiteral("a file opened by itself");
+    if (line.contains(system) && !line.contains(neverWaits))
+        return QStringLiteral("a system open that may wait");
+    if (line.contains(cOpen))
+        return QStringLiteral("a C open");
+    if (line.contains(stream))
+        return QStringLiteral("a file stream");
+    if (line.contains(copy))
+        return QStringLiteral("a copy that opens its source");
+    if (line.contains(reader))
+        return QStringLiteral("a picture reader given a name");
+    if (line.contains(load))
+        return QStringLiteral("a picture loaded by name");
+    return QString();
+}
+
+bool allowed(const QString &file, const QString &line)
+{
+    for (const Allowed &a : kAllowed)
+        if (file == QLatin1String(a.file) && line.contains(QLatin1String(a.code)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void tst_FileOpens::plainOpenIsFound_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("QFile") << "    if (!f.open(QIODevice::ReadOnly))" << true;
+    QTest::newRow("QFile through a pointer") << "if (!m_file->open(QIODevice::ReadOnly)) {" << true;
+    QTest::newRow("system") << "const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);" << true;
+    QTest::newRow("system, unqualified") << "int fd = open(name, O_RDONLY);" << true;
+    QTest::newRow("fopen") << "FILE *f = fopen(name, \"rb\");" << true;
+    QTest::newRow("stream") << "std::ifstream in(path.toStdString());" << true;
+    QTest::newRow("copy") << "QFile::copy(from, to);" << true;
+    QTest::newRow("picture reader") << "QImageReader reader(path);" << true;
+    QTest::newRow("picture loaded") << "        picture.load(path);" << true;
+    QTest::newRow("the opener") << "if (!RegularFile::open(f, QIODevice::ReadOnly))" << false;
+    QTest::newRow("the opener raising") << "if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))" << false;
+    QTest::newRow("the descriptor opener") << "int fd = RegularFile::openDescriptor(path, O_WRONLY);" << false;
+    QTest::newRow("a folder") << "Fd dir(::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));" << false;
+    QTest::newRow("a new file") << "fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);" << false;
+    QTest::newRow("picture reader of a device") << "QImageReader reader(&file);" << false;
+    QTest::newRow("picture loaded from a device") << "picture.load(&file, nullptr);" << false;
+    QTest::newRow("a comment") << "    // file.open(mode) for its name" << false;
+    QTest::newRow("a definition") << "bool Receiver::open(QString *reason)" << false;
+    QTest::newRow("a function of that name") << "if (open().contains(key))" << false;
+}
+
+// The check finds what it is for, and passes the opener's own calls.
+void tst_FileOpens::plainOpenIsFound()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, plain);
+    QCOMPARE(!plainOpen(line).isEmpty(), plain);
+}
+
+void tst_FileOpens::noPlainOpenInTheProgram()
+{
+    const QString root = QStringLiteral(TEGWELL_SOURCE_DIR);
+    QStringList found;
+    int scanned = 0;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(root.size() + 1);
+        // A build folder inside the sources holds generated code.
+        if (file.startsWith(QLatin1Char('.')) || file.startsWith(QLatin1String("build")))
+            continue;
+        if (std::any_of(kNotScanned.begin(), kNotScanned.end(), [&](const QString &n) { return file.startsWith(n); }))
+            continue;
+        QFile source(path);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        ++scanned;
+        const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString why = plainOpen(lines[i]);
+            if (!why.isEmpty() && !allowed(file, lines[i]))
+                found << QStringLiteral("%1:%2: %3: %4").arg(file).arg(i + 1).arg(why, lines[i].trimmed());
+        }
+    }
+    QVERIFY2(scanned > 100, qPrintable(root));
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("open through RegularFile::open or openDescriptor:\n")
+                                         + found.join(QLatin1Char('\n'))));
+}
+
+TEGWELL_TEST_MAIN(tst_FileOpens)
+#include "tst_FileOpens.moc"
