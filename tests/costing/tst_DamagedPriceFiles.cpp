@@ -228,6 +228,9 @@ void tst_DamagedPriceFiles::quickBidList()
     FlexGrid *g = desk->GridQuick;
     QCOMPARE(column(g, 1, 1, 8), shown);
 
+    // Row 2 opened in the editor and left: it stays as the file holds it.
+    clickCell(g, 2, 1);
+    QVERIFY(desk->txtQuickBid->isVisible());
     clickCell(g, 1, 2);
     QVERIFY(desk->txtQuickBid->isVisible());
     desk->txtQuickBid->selectAll();
