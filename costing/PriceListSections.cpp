@@ -1,5 +1,6 @@
 #include "costing/PriceListSections.h"
 
+#include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "costing/cLeftGridClass.h"
@@ -16,13 +17,17 @@
 #include <limits>
 #include <vector>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace PriceListSections {
 
 namespace {
 
 constexpr int kHelpPriceList = 122;
+constexpr int kInvalidFileFormat = 321;
 
 // A key's row number, 0 when the key is outside the scheme ("Row" and digits,
 // ending in a digit, with a number above 0). Numbers too long to count sort
@@ -40,11 +45,43 @@ qint64 rowNumber(const QString &key)
     return digits.mid(lead).toLongLong();
 }
 
+const QString kSeparator = QStringLiteral("~%");
+
+// A row's three fields as the grid shows them. Another editor's TABs in
+// place of "~%" part the fields too; a TAB left in a field shows as a
+// blank, as a cell cannot hold one.
+QStringList shownFields(const QString &value)
+{
+    QStringList fields = !value.contains(kSeparator) && value.contains(u'\t') ? value.split(u'\t')
+                                                                             : ListRowText::split(value);
+    QStringList out;
+    for (int c = 0; c < 3; ++c)
+        out << (c < fields.size() ? fields[c].replace(u'\t', u' ') : QString());
+    return out;
+}
+
+// What keeps a row's value from being material, price and description
+// joined by "~%"; empty for a row in that form, and for a row without a
+// material, which a save drops as it drops every such line.
+QString oddRow(const QString &value)
+{
+    if (shownFields(value).constFirst().isEmpty())
+        return QString();
+    if (value.contains(u'\t'))
+        return QStringLiteral("TABs where \"~%\" belongs");
+    const qsizetype fields = ListRowText::split(value).size();
+    if (fields < 3)
+        return QStringLiteral("%1 of its 3 fields").arg(fields);
+    if (fields > 3)
+        return QStringLiteral("%1 fields, of which the first 3 show").arg(fields);
+    return QString();
+}
+
 void putFields(FlexGridModel &grid, int row, const QString &value)
 {
-    const QStringList fields = ListRowText::split(value);
+    const QStringList fields = shownFields(value);
     for (int c = 0; c < 3; ++c)
-        grid.setTextMatrix(row, c + 1, c < fields.size() ? fields[c] : QString());
+        grid.setTextMatrix(row, c + 1, fields[c]);
 }
 
 // Places one list's row keys, MAX_DATA_ROWS of them at most, below
@@ -83,8 +120,10 @@ bool brokenHeader(const SectionLine &line)
 }
 
 // What a list shows of its section: its row keys, up to a broken header.
-// Every other line but a comment is named in unread, as the file has it.
-cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine> &lines, QStringList &unread)
+// Every other line but a comment is named in unread, as the file has it,
+// and a row not in the list's form in odd.
+cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine> &lines, QStringList &unread,
+                                   QStringList &odd)
 {
     cLeftGridClass::KeyValues rows;
     for (const SectionLine &line : lines) {
@@ -94,19 +133,68 @@ cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine>
                           .arg(line.name, list);
             break;
         }
-        if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1)
+        if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1) {
             rows.append({line.name, line.value});
-        else if (line.kind == SectionLine::Kind::Key)
+            if (const QString why = oddRow(line.value); !why.isEmpty())
+                odd << QStringLiteral("%1 of \"%2\" (%3)").arg(line.name, list, why);
+        } else if (line.kind == SectionLine::Kind::Key) {
             unread << QStringLiteral("\"%1=%2\" in \"%3\"").arg(line.name, line.value, list);
-        else if (line.kind == SectionLine::Kind::Other)
+        } else if (line.kind == SectionLine::Kind::Other) {
             unread << QStringLiteral("\"%1\" in \"%2\"").arg(line.name, list);
+        }
     }
     return rows;
 }
 
-void tellUnread(const View &view, const QStringList &unread)
+// At most a few named, the rest counted.
+QString named(const QStringList &items)
 {
-    cInifile::TellUnreadableLines(view.store.Path(), unread, QStringLiteral("Sub ReadPriceListSection"));
+    constexpr qsizetype kNamed = 5;
+    QString what = items.mid(0, kNamed).join(QStringLiteral("; "));
+    if (items.size() > kNamed)
+        what += QStringLiteral("; and %1 more").arg(items.size() - kNamed);
+    return what;
+}
+
+// What the file's reads found, each told once in a run: lines that no list
+// reads, rows not in the list's form, and a file without a row to show.
+void tellDamage(const QString &path, QStringList unread, QStringList odd, QString empty, const QString &procedure)
+{
+    static QSet<QString> told;
+    const QString file = QDir::cleanPath(path) + u'\n';
+    const auto fresh = [&](QStringList &items) {
+        items.removeIf([&](const QString &item) { return told.contains(file + item); });
+        for (const QString &item : items)
+            told.insert(file + item);
+    };
+    fresh(unread);
+    fresh(odd);
+    if (told.contains(file + empty))
+        empty.clear();
+    if (!empty.isEmpty())
+        told.insert(file + empty);
+    if (unread.isEmpty() && odd.isEmpty() && empty.isEmpty())
+        return;
+    QStringList parts;
+    if (!unread.isEmpty())
+        parts << QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are.")
+                     .arg(named(unread));
+    if (!odd.isEmpty())
+        parts << QStringLiteral("holds rows that are not a material, a price and a description joined by \"~%\": "
+                                "%1. Their fields show in that order, and each such row is kept in the file as it is "
+                                "until you change it.")
+                     .arg(named(odd));
+    if (!empty.isEmpty())
+        parts << empty;
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" ").arg(QDir::toNativeSeparators(path))
+                                  + parts.join(QStringLiteral(" It also ")),
+                              procedure, 0);
+}
+
+void tellUnread(const View &view, const QStringList &unread, const QStringList &odd)
+{
+    tellDamage(view.store.Path(), unread, odd, QString(), QStringLiteral("Sub ReadPriceListSection"));
 }
 
 // The lines a list's section gives the grid, as one list read counts them:
@@ -142,6 +230,47 @@ QStringList rowNames(const QList<SectionLine> &held, qsizetype count)
         names << QStringLiteral("Row") + QString::number(k + 1 + skip);
     }
     return names;
+}
+
+// The values of a save's rows. A row that shows as one of the section's
+// rows shows (its own key's first) is written as the file holds that row,
+// so that a save changes only the rows the user changed.
+QStringList rowTexts(const QList<SectionLine> &held, const QStringList &keyNames, const QList<QStringList> &rows)
+{
+    QStringList values;
+    QList<bool> used;
+    QHash<QString, qsizetype> byKey;             // the first row of each key
+    QHash<QStringList, QList<qsizetype>> byShown; // rows in file order
+    for (const SectionLine &line : held) {
+        if (brokenHeader(line))
+            break;
+        if (line.kind != SectionLine::Kind::Key || rowNumber(line.name) < 1)
+            continue;
+        if (!byKey.contains(line.name.toCaseFolded()))
+            byKey.insert(line.name.toCaseFolded(), values.size());
+        byShown[shownFields(line.value)].append(values.size());
+        values << line.value;
+        used << false;
+    }
+    QStringList texts;
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        qsizetype at = -1;
+        const auto own = byKey.constFind(keyNames[k].toCaseFolded());
+        if (own != byKey.constEnd() && !used[*own] && shownFields(values[*own]) == rows[k])
+            at = *own;
+        if (at < 0)
+            for (qsizetype i : byShown.value(rows[k]))
+                if (!used[i]) {
+                    at = i;
+                    break;
+                }
+        QString text = at >= 0 ? values[at] : ListRowText::join(rows[k]);
+        if (at >= 0)
+            used[at] = true;
+        text.remove(QChar(u'\0'));
+        texts.append(text);
+    }
+    return texts;
 }
 
 } // namespace
@@ -186,11 +315,12 @@ void ReadPriceListSection(View &view, const QString &name)
     cLeftGridClass::KeyValues keys;
     int count = 0;
     view.store.EnumerateCurrentSectionValues(keys, count); // sizes the grid
-    QStringList unread;
-    placeSection(view, listRows(name, privateprofile::GetPrivateProfileSectionLines(name, view.store.Path()), unread));
+    QStringList unread, odd;
+    placeSection(view,
+                 listRows(name, privateprofile::GetPrivateProfileSectionLines(name, view.store.Path()), unread, odd));
     view.grid.setRow(0);
     view.grid.setCol(0);
-    tellUnread(view, unread);
+    tellUnread(view, unread, odd);
 }
 
 void ReadPriceListSections(View &view, const QStringList &names)
@@ -202,7 +332,7 @@ void ReadPriceListSections(View &view, const QStringList &names)
         at.insert(all[i].first.toCaseFolded(), i);
     std::vector<cLeftGridClass::KeyValues> lists;
     std::vector<int> sizes;
-    QStringList unread;
+    QStringList unread, odd;
     qint64 total = st.ExistingRows;
     for (const QString &name : names) {
         const auto it = at.constFind(name.trimmed().toCaseFolded());
@@ -211,7 +341,7 @@ void ReadPriceListSections(View &view, const QStringList &names)
             sizes.push_back(0);
             continue;
         }
-        lists.push_back(listRows(name, all[*it].second, unread));
+        lists.push_back(listRows(name, all[*it].second, unread, odd));
         sizes.push_back(int(std::min<qsizetype>(keyCount(all[*it].second), cLeftGridClass::kMaxLines)));
         total += sizes.back();
     }
@@ -225,7 +355,7 @@ void ReadPriceListSections(View &view, const QStringList &names)
     }
     view.grid.setRow(0);
     view.grid.setCol(0);
-    tellUnread(view, unread);
+    tellUnread(view, unread, odd);
 }
 
 bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines)
@@ -237,16 +367,13 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
     view.state.MAX_DATA_ROWS = view.grid.Rows();
     // One write of the file: the list's row keys give way to its lines in
     // order; every other line of the section stays where it stands.
-    QStringList texts;
-    for (const QStringList &line : lines) {
-        if (line.value(0).isEmpty())
-            continue;
-        QString text = ListRowText::join({line.value(0), line.value(1), line.value(2)});
-        text.remove(QChar(u'\0'));
-        texts.append(text);
-    }
-    const QStringList keyNames =
-        rowNames(privateprofile::GetPrivateProfileSectionLines(name, store.Path()), texts.size());
+    QList<QStringList> rows;
+    for (const QStringList &line : lines)
+        if (!line.value(0).isEmpty())
+            rows.append({line.value(0), line.value(1), line.value(2)});
+    const QList<SectionLine> held = privateprofile::GetPrivateProfileSectionLines(name, store.Path());
+    const QStringList keyNames = rowNames(held, rows.size());
+    const QStringList texts = rowTexts(held, keyNames, rows);
     QList<std::pair<QString, QString>> keys;
     for (qsizetype k = 0; k < texts.size(); ++k)
         keys.append({keyNames[k], texts[k]});
@@ -265,6 +392,46 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
     if (view.notice)
         view.notice(QStringLiteral("Price List Updated "));
     return true;
+}
+
+void TellListNames(const QString &path, const QStringList &names)
+{
+    if (!QFileInfo(path).isFile() || !privateprofile::UnreadableReason(path).isEmpty())
+        return; // a missing file is made by the next save; an unreadable one is told where it is read
+    const QString procedure = QStringLiteral("Sub LoadPriceListNames");
+    QStringList unread;
+    const QList<SectionLine> stray = privateprofile::GetPrivateProfileLinesBeforeSections(path);
+    for (qsizetype i = 0; i < stray.size(); ++i) {
+        const SectionLine &line = stray[i];
+        if (line.kind == SectionLine::Kind::Comment)
+            continue;
+        if (brokenHeader(line)) {
+            unread << QStringLiteral("\"%1\" before the first list, a list name without its \"[\" (it and the %2 "
+                                     "lines after it are not read)")
+                          .arg(line.name)
+                          .arg(stray.size() - i - 1);
+            break;
+        }
+        unread << QStringLiteral("\"%1\" before the first list")
+                      .arg(line.kind == SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name);
+    }
+    QString empty;
+    if (unread.isEmpty()) {
+        const auto all = privateprofile::GetPrivateProfileAllSectionLines(path);
+        const bool anyRow = std::any_of(all.begin(), all.end(), [](const auto &section) {
+            return std::any_of(section.second.begin(), section.second.end(), [](const SectionLine &l) {
+                return l.kind == SectionLine::Kind::Key && rowNumber(l.name) >= 1;
+            });
+        });
+        if (names.isEmpty())
+            empty = QStringLiteral("holds no price list. It is kept as it is, and a list you save under a name "
+                                   "is written to it.");
+        else if (!anyRow)
+            empty = QStringLiteral("holds no row in any of its lists (%1). It is kept as it is, and the rows you "
+                                   "save are written to it.")
+                        .arg(QStringLiteral("\"") + names.join(QStringLiteral("\", \"")) + QStringLiteral("\""));
+    }
+    tellDamage(path, unread, {}, empty, procedure);
 }
 
 bool DeletePriceListSection(View &view, const QString &name)
@@ -452,6 +619,10 @@ void SaveLeftGrid(ListNames &names)
     if (newName.isEmpty()) {
         if (!oldName.isEmpty())
             RemoveList(names, oldName);
+        else
+            MsgBox(QStringLiteral("There is no price list to save this one into.\r\nType a name for it in the "
+                                  "Templates box, then save it."),
+                   MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
         return;
     }
     if (RefusedListName(newName))

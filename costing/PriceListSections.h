@@ -55,6 +55,10 @@ void ReadPriceListSections(View &view, const QStringList &names);
 // number. False, with the changed flag kept and no notice, when a write
 // failed.
 bool WritePriceListSection(View &view, const QString &name, const QList<QStringList> &lines);
+// The lists of the file at path are names: a file with no list to show, or
+// with lines before its first list (a first list name that lost its "["),
+// is named once; nothing is written.
+void TellListNames(const QString &path, const QStringList &names);
 bool DeletePriceListSection(View &view, const QString &name);
 
 // Lines that transfers took out of the view. They keep their places in the

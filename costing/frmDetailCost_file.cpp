@@ -346,10 +346,12 @@ void frmDetailCost::Form_Unload()
         });
     }
     ini.setSection(QStringLiteral("PriceList"));
-    step([&] {
-        ini.setKey(QStringLiteral("PriceListIndex"));
-        ini.setValue(QString::number(CboTemplates->ListIndex()));
-    });
+    // With no list chosen the remembered one stays.
+    if (CboTemplates->ListIndex() >= 0)
+        step([&] {
+            ini.setKey(QStringLiteral("PriceListIndex"));
+            ini.setValue(QString::number(CboTemplates->ListIndex()));
+        });
     batch.commit();
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         step([] { SaveDataFileToFlash(QStringLiteral("Appsettings.ini")); });

@@ -42,6 +42,7 @@ void frmDetailCost::LoadPriceListNames()
     mPriceListIni->EnumerateAllSections(names, count);
     if (names.isEmpty())
         cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadPriceListNames"));
+    PriceListSections::TellListNames(mPriceListIni->Path(), names);
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)

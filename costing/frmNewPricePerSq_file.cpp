@@ -142,8 +142,13 @@ void frmNewPricePerSq::ProcessGrids()
     const QString kind = QStringLiteral("worksheet file");
     try {
         mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
+        const bool emptied = QFileInfo(mDataFilePath).isFile() && QFileInfo(mDataFilePath).size() == 0;
         if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
+        // An empty file holds nothing to keep: it gets the shipped prices, and says so.
+        if (emptied)
+            GridClipFile::tellDamaged(mDataFilePath, kind, QStringLiteral("it was empty"),
+                                      QStringLiteral("The shipped prices are written to it and shown."), procedure);
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, QStringLiteral("it cannot be opened"));

@@ -201,6 +201,9 @@ void frmPricePerSqCosting::GetLastSavedIndex()
 
 void frmPricePerSqCosting::SaveIniSettings()
 {
+    // With no list chosen the remembered one stays.
+    if (CboTemplates->ListIndex() < 0)
+        return;
     cInifile ini = settings();
     ini.setValue(QString::number(CboTemplates->ListIndex()));
 }

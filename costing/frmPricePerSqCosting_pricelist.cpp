@@ -44,6 +44,7 @@ void frmPricePerSqCosting::LoadTemplateNames()
     mPriceListIni->EnumerateAllSections(names, count);
     if (names.isEmpty())
         cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadTemplateNames"));
+    PriceListSections::TellListNames(mPriceListIni->Path(), names);
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)

@@ -59,7 +59,7 @@ void write(const QString &path, const QString &text)
     savefile::writeWholeOrRaise(path, codepage::fromUnicode(text));
 }
 
-List List::of(const QString &text, int rows, int cols)
+List List::of(const QString &text, int rows, int cols, int cellChars)
 {
     List list;
     list.rowEnd = rowEndOf(text);
@@ -70,19 +70,36 @@ List List::of(const QString &text, int rows, int cols)
         list.extraRows = lines.mid(rows);
         lines = lines.mid(0, rows);
     }
-    for (QString &line : lines) {
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         qsizetype at = -1;
-        for (qsizetype i = 0, tabs = 0; i < line.size() && cols > 0; ++i) {
-            if (line[i] == QLatin1Char('\t') && ++tabs == cols) {
-                at = i;
+        for (qsizetype k = 0, tabs = 0; k < line.size() && cols > 0; ++k) {
+            if (line[k] == QLatin1Char('\t') && ++tabs == cols) {
+                at = k;
                 break;
             }
         }
         list.extraCells << (at >= 0 ? line.mid(at) : QString());
-        if (at >= 0)
-            line.truncate(at);
+        QStringList cells = (at >= 0 ? line.left(at) : line).split(QLatin1Char('\t'));
+        if (cells.size() < cols && !line.isEmpty())
+            list.shortRows << int(i + 1);
+        bool cutCell = false;
+        for (QString &cell : cells) {
+            if (cellChars > 0 && cell.size() > cellChars) {
+                cell.truncate(cellChars);
+                cutCell = true;
+            }
+        }
+        if (cutCell)
+            list.longRows << int(i + 1);
+        shown << cells.join(QLatin1Char('\t'));
+        while (cells.size() < cols)
+            cells << QString();
+        list.asShown << cells.join(QLatin1Char('\t'));
+        list.asRead << line;
     }
-    list.shown = lines.join(QLatin1Char('\r'));
+    list.shown = shown.join(QLatin1Char('\r'));
     return list;
 }
 
@@ -91,14 +108,26 @@ QString List::merged(const QString &blockText) const
     QStringList lines = FlexGridModel::ClipRows(blockText);
     if (!extraRows.isEmpty())
         lines = lines.mid(0, extraCells.size()) + extraRows;
-    for (int i = 0; i < extraCells.size() && i < lines.size(); ++i)
-        lines[i] += extraCells[i];
+    for (int i = 0; i < extraCells.size() && i < lines.size(); ++i) {
+        if (i < asShown.size() && lines[i] == asShown[i])
+            lines[i] = asRead[i];
+        else
+            lines[i] += extraCells[i];
+    }
     return lines.join(rowEnd);
 }
 
-List readList(const QString &path, qint64 maxBytes, int rows, int cols)
+void List::saved(const QString &written, const QString &blockText, int rows, int cols, int cellChars)
 {
-    List list = List::of(vbstring::Trim(read(path, maxBytes)), rows, cols);
+    *this = of(written, rows, cols, cellChars);
+    const QStringList now = FlexGridModel::ClipRows(blockText);
+    for (qsizetype i = 0; i < asShown.size() && i < now.size(); ++i)
+        asShown[i] = now[i];
+}
+
+List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cellChars)
+{
+    List list = List::of(vbstring::Trim(read(path, maxBytes)), rows, cols, cellChars);
     list.cut = QFile(path).size() > maxBytes;
     return list;
 }

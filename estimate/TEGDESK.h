@@ -775,6 +775,7 @@ private:
     void fitMainRecapGrid();
     // The quick-bid figures show whole: its columns, grid and panel widen.
     void fitQuickColumns();
+    void tellQuickGridDamage(const QString &path);
     // The pitch box and the pricing frame stand under the recap while it shows.
     void placePricingRow();
     void roomForMainRecap();

@@ -36,7 +36,10 @@ const QString kModule = QStringLiteral("TEGDESK");
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 // The list is a few short rows; a bigger file is cut at this size.
-constexpr qint64 kQuickGridLimit = 64 * 1024;
+constexpr qint64 kQuickGridLimit = 1024 * 1024;
+// What the cell editor holds: a longer cell shows its first part, and the
+// file keeps the whole row until the row is changed.
+constexpr int kQuickCellChars = 32767;
 
 QString quickGridPath()
 {
@@ -298,6 +301,11 @@ void TEGDESK::cmdSaveQuickGrid_Click()
     for (int r = 1; r < g->Rows(); ++r)
         if (!g->TextMatrix(r, 2).isEmpty())
             g->setTextMatrix(r, 2, reformatFixed(g->TextMatrix(r, 2)));
+    // The rows shown as saved stay as written: the next save keeps them so.
+    selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
+    mQuickGridFile.saved(text, g->Clip(), g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
+    g->setRow(0);
+    g->setCol(0);
 }
 
 void TEGDESK::cmdClearQuickGrid_Click()
@@ -331,14 +339,11 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
         const QString path = quickGridPath();
         if (!QFile::exists(path))
             GridClipFile::write(path, QString());
-        mQuickGridFile = GridClipFile::readList(path, kQuickGridLimit, g->Rows() - 2, g->Cols() - 3);
+        mQuickGridFile =
+            GridClipFile::readList(path, kQuickGridLimit, g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
         selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
         g->setClip(mQuickGridFile.shown);
-        if (mQuickGridFile.cut)
-            GridClipFile::tellDamaged(path, QStringLiteral("quick-bid list"),
-                                      QStringLiteral("it is larger than the list takes (%1 KB)").arg(kQuickGridLimit / 1024),
-                                      QStringLiteral("Its first part is shown; saving the list keeps only that part."),
-                                      QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
+        tellQuickGridDamage(path);
     } catch (const AppError &e) {
         mQuickGridFile = GridClipFile::List();
         GridClipFile::tellDamaged(quickGridPath(), QStringLiteral("quick-bid list"), e.description(),
@@ -348,6 +353,47 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
     g->setRow(0);
     g->setCol(0);
     mQuickGridDirty = false;
+}
+
+// Rows the list shows otherwise than the file holds them, named once: what
+// is shown of each, and what a save keeps.
+void TEGDESK::tellQuickGridDamage(const QString &path)
+{
+    const GridClipFile::List &list = mQuickGridFile;
+    const auto rows = [](const QList<int> &numbers) {
+        QStringList names;
+        for (int r : numbers)
+            names << QString::number(r);
+        const QString last = names.takeLast();
+        return names.isEmpty() ? QStringLiteral("row ") + last
+                               : QStringLiteral("rows ") + names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    };
+    QStringList what, kept;
+    if (!list.shortRows.isEmpty()) {
+        what << rows(list.shortRows) + QStringLiteral(" without a TAB between description and price");
+        kept << QStringLiteral("A row without a TAB shows as a description without a price.");
+    }
+    if (!list.longRows.isEmpty()) {
+        what << rows(list.longRows) + QStringLiteral(" longer than a cell holds (%L1 characters)").arg(kQuickCellChars);
+        kept << QStringLiteral("A cell that long shows its first %L1 characters.").arg(kQuickCellChars);
+    }
+    if (!kept.isEmpty())
+        kept << QStringLiteral("The file keeps each such row as it is until you change the row.");
+    if (list.cut) {
+        const int last = int(list.extraCells.size() + list.extraRows.size());
+        what << QStringLiteral("it is larger than the list takes (%L1 KB): row %2 is cut there and no row after it "
+                               "is read")
+                    .arg(kQuickGridLimit / 1024)
+                    .arg(last);
+        kept << (last > 1 ? QStringLiteral("Saving the list keeps rows 1 to %1 and the first part of row %2.")
+                                .arg(last - 1)
+                                .arg(last)
+                          : QStringLiteral("Saving the list keeps only the first part of row 1."));
+    }
+    if (what.isEmpty())
+        return;
+    GridClipFile::tellDamaged(path, QStringLiteral("quick-bid list"), what.join(QStringLiteral("; ")),
+                              kept.join(u' '), QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
 }
 
 void TEGDESK::cmdQuickBidExtras_Click()

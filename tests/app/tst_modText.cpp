@@ -120,7 +120,7 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
     // A file the user already has is never replaced.
     QFile mine(data() + QStringLiteral("/QuickGrid.dat"));
     QVERIFY(mine.open(QIODevice::WriteOnly));
-    mine.write("mine");
+    mine.write("mine\t1");
     mine.close();
 
     ScriptedMessageBoxes boxes;
@@ -156,7 +156,7 @@ void tst_modText::firstStartFillsAnEmptyDataFolder()
     for (const auto &file : basNewFileName::DefaultDataFiles()) {
         const QString path = data() + QLatin1Char('/') + file.name;
         if (file.name == QLatin1String("QuickGrid.dat")) {
-            QCOMPARE(bytesOf(path), QByteArray("mine"));
+            QCOMPARE(bytesOf(path), QByteArray("mine\t1"));
             continue;
         }
         QVERIFY2(QFile::exists(path), qPrintable(file.name));

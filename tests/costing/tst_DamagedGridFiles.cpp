@@ -331,7 +331,9 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
         QFile::remove(f.path(file));
         QVERIFY(QDir().mkpath(f.path(file)));
     } else {
-        big = shippedFile(file) + QByteArray(70 * 1024, ' ') + "\rTail\t1";
+        // The quick-bid list takes a MiB, the cost lists 64 KB.
+        const int kb = file == QLatin1String("QuickGrid.dat") ? 1100 : 70;
+        big = shippedFile(file) + QByteArray(kb * 1024, ' ') + "\rTail\t1";
         f.write(file, big);
     }
     const bool desk = file == QLatin1String("QuickGrid.dat");
@@ -345,7 +347,8 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path(file))), qPrintable(asked[0]));
-    QVERIFY2(asked[0].contains(QLatin1String("left as it is")) || asked[0].contains(QLatin1String("keeps only")),
+    QVERIFY2(asked[0].contains(QLatin1String("left as it is")) || asked[0].contains(QLatin1String("keeps only"))
+                 || asked[0].contains(QLatin1String("keeps rows")),
              qPrintable(asked[0]));
     if (!big.isEmpty())
         QCOMPARE(f.bytes(file), big);

@@ -31,6 +31,7 @@ class tst_cLeftGridClass : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup() { m_boxes.reset(); }
     void members_data();
     void members();
     void readsAreNotCut();
@@ -59,6 +60,9 @@ private:
     QStringList m_notices;
     std::unique_ptr<cLeftGridClass> m_store;
     TakenLines m_taken;
+    // Boxes a test does not look for (rows of one field are named) are
+    // answered, not shown.
+    std::unique_ptr<ScriptedMessageBoxes> m_boxes;
     View view()
     {
         return View{m_grid, *m_store, m_state, m_changed, [this](const QString &t) { m_notices << t; }, &m_taken};
@@ -77,6 +81,7 @@ void tst_cLeftGridClass::init()
     m_taken.clear();
     m_store = std::make_unique<cLeftGridClass>(&m_state, &m_grid);
     m_store->setPath(m_path);
+    m_boxes = std::make_unique<ScriptedMessageBoxes>();
 }
 
 // Each member's effect on a small file, as text after the call.
@@ -270,8 +275,11 @@ void tst_cLeftGridClass::outsideKeysGoInOneWrite()
     QVERIFY2(figures.ratio() < linearBound(8), qPrintable(figures.text()));
     QCOMPARE(row(m_grid, 2), (QStringList{"b", "2", "y"}));
     QCOMPARE(fileBytes(m_path), last);
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral(" more. They are kept in the file as they are.")), qPrintable(boxes.asked()[0].prompt));
+    // Each line is told once: the larger file's lines past the smaller's are
+    // told when it is first read, and no read after says more.
+    QCOMPARE(boxes.asked().size(), 2);
+    for (const AskedBox &b : boxes.asked())
+        QVERIFY2(b.prompt.contains(QStringLiteral(" more. They are kept in the file as they are.")), qPrintable(b.prompt));
 }
 
 // 16,000 lists of one line each took 9 s when each list read the whole file:
@@ -321,22 +329,37 @@ void tst_cLeftGridClass::fields_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("cells");
-    QTest::newRow("three") << "Pipe~%4.67~%comp base" << QStringList{"Pipe", "4.67", "comp base"};
-    QTest::newRow("escaped separator") << "A~\\%B~%1~%d" << QStringList{"A~%B", "1", "d"};
-    QTest::newRow("one field") << "Only" << QStringList{"Only", "", ""};
-    QTest::newRow("two fields") << "Two~%3" << QStringList{"Two", "3", ""};
-    QTest::newRow("fourth ignored") << "a~%1~%d~%extra" << QStringList{"a", "1", "d"};
-    QTest::newRow("quoted value") << "\"q~%2~%e\"" << QStringList{"q", "2", "e"};
+    QTest::addColumn<QString>("told"); // why the row is named; empty: not named
+    QTest::newRow("three") << "Pipe~%4.67~%comp base" << QStringList{"Pipe", "4.67", "comp base"} << "";
+    QTest::newRow("escaped separator") << "A~\\%B~%1~%d" << QStringList{"A~%B", "1", "d"} << "";
+    QTest::newRow("one field") << "Only" << QStringList{"Only", "", ""} << "1 of its 3 fields";
+    QTest::newRow("two fields") << "Two~%3" << QStringList{"Two", "3", ""} << "2 of its 3 fields";
+    QTest::newRow("fourth ignored") << "a~%1~%d~%extra" << QStringList{"a", "1", "d"} << "4 fields";
+    QTest::newRow("quoted value") << "\"q~%2~%e\"" << QStringList{"q", "2", "e"} << "";
+    QTest::newRow("TABs for the separator") << "Pipe\t4.67\tcomp base" << QStringList{"Pipe", "4.67", "comp base"}
+                                            << "TABs";
+    QTest::newRow("a TAB in a field") << "Pipe~%4.67~%comp\tbase" << QStringList{"Pipe", "4.67", "comp base"}
+                                      << "TABs";
+    QTest::newRow("no material") << "~%4.67" << QStringList{"", "4.67", ""} << "";
 }
 
+// A row not in the list's form is named once, the file with it.
 void tst_cLeftGridClass::fields()
 {
     QFETCH(QString, value);
     QFETCH(QStringList, cells);
+    QFETCH(QString, told);
     putFile(m_path, "[L]\r\nRow1=" + value.toLatin1() + "\r\n");
+    ScriptedMessageBoxes boxes;
     View v = view();
     ReadPriceListSection(v, QStringLiteral("L"));
     QCOMPARE(row(m_grid, 1), cells);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+    if (!told.isEmpty())
+        QVERIFY2(boxes.asked()[0].prompt.contains(m_path) && boxes.asked()[0].prompt.contains("Row1 of \"L\" (" + told),
+                 qPrintable(boxes.asked()[0].prompt));
+    ReadPriceListSection(v, QStringLiteral("L"));
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
 }
 
 // Golden: lines without a material are dropped, the rest renumbered in

@@ -633,7 +633,14 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
 void tst_frmDetailCost_pricelist::firstListSavedClosesWithoutAsking()
 {
     putFile(listFile(), QByteArray());
-    QPointer<frmDetailCost> w = open();
+    QPointer<frmDetailCost> w;
+    {
+        // The empty file is named as the window opens.
+        ScriptedMessageBoxes told;
+        w = open();
+        QCOMPARE(told.asked().size(), 1);
+        QVERIFY2(told.asked()[0].prompt.contains(listFile()), qPrintable(told.asked()[0].prompt));
+    }
     QApplication::setActiveWindow(w);
     QCOMPARE(w->CboTemplates->ListCount(), 0);
     clickListCell(w->LeftGrid, 1, 1);

@@ -219,7 +219,11 @@ void tst_frmNewPricePerSq::missingOrEmptyFileIsRestoredBeforeItIsRead()
         QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
         QCOMPARE(w->GridTotalPrice->Rows(), 11);
         QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
-        QCOMPARE(f.boxes.asked().size(), 0);
+        // An empty file is named; a missing one is the first start's.
+        QCOMPARE(f.boxes.asked().size(), empty ? 1 : 0);
+        if (empty)
+            QVERIFY2(f.boxes.asked()[0].prompt.contains(QLatin1String("PPSNumbers.dat")),
+                     qPrintable(f.boxes.asked()[0].prompt));
     }
 }
 

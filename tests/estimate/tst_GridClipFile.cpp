@@ -15,6 +15,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void listKeepsWhatTheBlockCannotShow_data();
     void listKeepsWhatTheBlockCannotShow();
+    void rowsShownOtherwiseAreWrittenAsRead();
 
 private:
     TempFolder m_dir;
@@ -99,6 +100,28 @@ void tst_GridClipFile::listKeepsWhatTheBlockCannotShow()
     const GridClipFile::List list = GridClipFile::List::of(text, rows, 2);
     QCOMPARE(list.shown, shown);
     QCOMPARE(list.merged(shown), text);
+}
+
+// Rows without their TAB and cells longer than a cell holds: the block shows
+// what it can, and a row it still shows as read is written as the file
+// held it; a changed row is written as the block has it.
+void tst_GridClipFile::rowsShownOtherwiseAreWrittenAsRead()
+{
+    const QString text = QStringLiteral("a\rb\t2\rlonger\t3\tnote\r\t");
+    const GridClipFile::List list = GridClipFile::List::of(text, 15, 2, 4);
+    QCOMPARE(list.shown, QStringLiteral("a\rb\t2\rlong\t3\r\t"));
+    QCOMPARE(list.shortRows, QList<int>{1});
+    QCOMPARE(list.longRows, QList<int>{3});
+    // As Clip gives the block back: every row with both cells.
+    QCOMPARE(list.merged(QStringLiteral("a\t\rb\t2\rlong\t3\r\t")), text);
+    QCOMPARE(list.merged(QStringLiteral("a\t5\rb\t2\rlong\t3\r\t")), QStringLiteral("a\t5\rb\t2\rlonger\t3\tnote\r\t"));
+    QCOMPARE(list.merged(QStringLiteral("a\t\rb\t2\rlong\t4\r\t")), QStringLiteral("a\rb\t2\rlong\t4\tnote\r\t"));
+
+    // Saved, with the prices shown otherwise: the next save writes them as saved.
+    GridClipFile::List after = list;
+    const QString written = list.merged(QStringLiteral("a\t5\rb\t2\rlong\t3\r\t"));
+    after.saved(written, QStringLiteral("a\t5.00\rb\t2.00\rlong\t3.00\r\t"), 15, 2, 4);
+    QCOMPARE(after.merged(QStringLiteral("a\t5.00\rb\t2.00\rlong\t3.00\r\t")), written);
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)
