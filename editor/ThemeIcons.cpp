@@ -37,9 +37,9 @@ QIcon found(const QStringList &names)
 }
 } // namespace
 
-// Made once and kept for the program's life (its pictures outlive no
-// application object): an icon made anew for each window opened would leave
-// its pictures in the shared picture cache under keys of its own.
+// Each icon is made once: one made anew for every window opened would leave
+// its pictures in the shared picture cache under keys of its own. Never
+// freed, as pictures may not outlive the application object.
 QIcon icon(const QStringList &names)
 {
     useInstalledThemeAsFallback();
