@@ -52,7 +52,10 @@ void tst_TEGDESK_openMemory::hundredOpensKeepNothing()
     const auto openJob = [&] {
         Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
         QTest::keyClick(desk, Qt::Key_O, Qt::ControlModifier);
+        // The program's loop runs between the user's commands: the windows
+        // paint, and what was unloaded goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         return dialogs.asked().size() == 1 && desk->txtLname->Text() == QLatin1String("Small");
     };
     // The first opens fill what every later one reuses (fonts, the
@@ -63,9 +66,9 @@ void tst_TEGDESK_openMemory::hundredOpensKeepNothing()
     for (int k = 0; k < 100; ++k)
         QVERIFY(openJob());
     const qint64 grown = heapInUse() - before;
-    // Each open once kept some 60 KB (6 MB over these opens); what is left
-    // is a few KB an open, far below this bound.
-    QVERIFY2(grown < 1500 * 1024, qPrintable(QStringLiteral("%1 bytes more after 100 opens").arg(grown)));
+    // Each open once kept some 60 KB (6 MB over these opens); now they keep
+    // a few tens of KB between them, far below this bound.
+    QVERIFY2(grown < 1024 * 1024, qPrintable(QStringLiteral("%1 bytes more after 100 opens").arg(grown)));
     QVERIFY(boxes.asked().isEmpty());
 }
 
