@@ -3,6 +3,7 @@
 #include "platform/controls/ClikpadButton.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace ThemeIcons {
 
@@ -19,11 +20,9 @@ void useInstalledThemeAsFallback()
     }();
     Q_UNUSED(done);
 }
-} // namespace
 
-QIcon icon(const QStringList &names)
+QIcon found(const QStringList &names)
 {
-    useInstalledThemeAsFallback();
     for (const QString &name : names) {
         const QIcon themed = QIcon::fromTheme(name);
         if (!themed.pixmap(16, 16).isNull())
@@ -35,6 +34,21 @@ QIcon icon(const QStringList &names)
             return QIcon(own);
     }
     return QIcon();
+}
+} // namespace
+
+// Each icon is made once: one made anew for every window opened would leave
+// its pictures in the shared picture cache under keys of its own. Never
+// freed, as pictures may not outlive the application object.
+QIcon icon(const QStringList &names)
+{
+    useInstalledThemeAsFallback();
+    static auto *icons = new QHash<QString, QIcon>;
+    const QString key = names.join(QLatin1Char('\n'));
+    auto it = icons->constFind(key);
+    if (it == icons->constEnd())
+        it = icons->insert(key, found(names));
+    return *it;
 }
 
 void setPicture(ClikpadButton *button, const QStringList &names, int size)

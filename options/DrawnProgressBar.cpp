@@ -39,6 +39,12 @@ void DrawnProgressBar::SetValue(qint64 value)
     place(m_face, 0, Top(m_face), int(width), Height(m_face));
 }
 
+void DrawnProgressBar::Empty()
+{
+    m_step = 0;
+    place(m_face, 0, Top(m_face), 0, Height(m_face));
+}
+
 qint64 DrawnProgressBar::percent() const
 {
     return m_step * 100 / divisor();

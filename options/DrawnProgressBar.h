@@ -18,6 +18,8 @@ public:
     void SetRange(qint64 minimum, qint64 maximum);
     // The face covers value's share of the back (never more than all of it).
     void SetValue(qint64 value);
+    // The face covers nothing, as before the first value.
+    void Empty();
 
     qint64 steps() const { return m_steps; }
     // The options window's backup events change the step count between runs.

@@ -453,7 +453,7 @@ void frmDownLoad::cmdCancel_Click()
                                                     QStringLiteral("Stop program update ?"));
         if (answer == StopAnswer::Stop) {
             abortDownload();
-            ControlState(QStringLiteral("DownLoadInterrupted"));
+            downloadFailed();
         } else if (answer == StopAnswer::GoOn) {
             resumeAfterQuestion();
         }

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
 #include "estimate/TEGDESK.h"
+#include "options/DrawnProgressBar.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
@@ -292,10 +293,12 @@ void frmDownLoad::downloadComplete()
     InstallUpdate();
 }
 
+// Nothing was kept: no bar or caption tells of bytes that went.
 void frmDownLoad::downloadFailed()
 {
     ControlState(QStringLiteral("DownLoadInterrupted"));
     picProgress->setVisible(false);
+    mProgressBar->Empty();
     setWindowTitle(App::Title());
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -184,8 +185,15 @@ protected:
         case QEvent::FocusIn:
             m_lastReason = static_cast<QFocusEvent *>(event)->reason();
             break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (toHiddenWindow(watched))
+                return true;
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (toHiddenWindow(watched))
+                return true;
             // The press that moved the focus arrives right after the move.
             if (m_eatPress) {
                 m_eatPress = false;
@@ -194,6 +202,8 @@ protected:
             }
             break;
         case QEvent::MouseButtonRelease:
+            if (toHiddenWindow(watched))
+                return true;
             if (m_eatRelease) {
                 m_eatRelease = false;
                 return true;
@@ -206,6 +216,16 @@ protected:
     }
 
 private:
+    // The window system queues a click or a key for the window that was under
+    // the pointer or had the focus; a click before it that hid the window (one
+    // that opens another in its place) leaves it arriving at a window the user
+    // no longer sees. Its handlers would open editors and move the focus there.
+    static bool toHiddenWindow(QObject *watched)
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        return window && !window->isVisible();
+    }
+
     QPointer<QWidget> m_current;
     Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
     bool m_eatPress = false;

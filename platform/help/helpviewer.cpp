@@ -108,13 +108,23 @@ quint32 popup(const std::optional<QString> &file, const HelpPopupRequest &req)
     return ++popups;
 }
 
-// An owner keeps the help window in front of it.
+// An owner keeps the help window in front of it. A window manager stacks a
+// window above another only for a window of a dialog's kind, told as it is
+// shown: a window shown for another owner is shown afresh.
 void setOwner(HelpWindow *w, QWidget *owner)
 {
-    w->winId();
-    QWindow *front = w->windowHandle();
     QWindow *behind = owner ? owner->window()->windowHandle() : nullptr;
-    if (front && front->transientParent() != behind) front->setTransientParent(behind);
+    const Qt::WindowType kind = behind ? Qt::Dialog : Qt::Window;
+    w->winId();
+    if (w->windowHandle()->transientParent() == behind && w->windowType() == kind) return;
+    const bool shown = w->isVisible();
+    if (shown) w->hide();
+    if (w->windowType() != kind)
+        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | kind | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    w->winId();
+    w->windowHandle()->setTransientParent(behind);
+    if (shown) w->show();
 }
 
 quint32 show(QWidget *owner, const std::optional<QString> &fileText, int command, const HelpData &data)

@@ -1,6 +1,7 @@
 #include "options/frmDownLoad.h"
 #include "support/AppMain.h"
 
+#include "app/App.h"
 #include "app/DeploySettings.h"
 #include "app/globals.h"
 #include "estimate/DeskFixture.h"
@@ -638,8 +639,13 @@ void tst_frmDownLoad::stopQuestionHoldsTheUpdate()
         QCOMPARE(rig.ended, 0);
         QCOMPARE(rig.leftovers(), QStringList());
         QCOMPARE(w.isNull(), how != "Cancel");
-        if (w)
+        if (w) {
             QVERIFY(!w->downloading());
+            // Nothing was kept, and the window no longer tells of bytes.
+            QCOMPARE(w->windowTitle(), App::Title());
+            QVERIFY(!w->picProgress->isVisibleTo(w));
+            QCOMPARE(w->lblFace->width(), 0);
+        }
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(rig.started.size() == 1, 120000);

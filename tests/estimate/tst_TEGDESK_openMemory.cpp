@@ -1,0 +1,76 @@
+// A day of opening jobs in one run: what an open takes is given back when the
+// next job takes its place, so the program's memory stays about where the
+// first opens left it.
+#include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
+
+#include "platform/controls/TextBox.h"
+#include "platform/system/dialogs.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <malloc.h>
+
+namespace {
+
+// The bytes the program holds from the allocator, in every arena: unlike the
+// resident size, no page the allocator keeps for later counts.
+qint64 heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks) + qint64(m.hblkhd);
+}
+
+QString fixtureText(const QString &name)
+{
+    QFile f(QStringLiteral(TEGWELL_FIXTURES "/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_TEGDESK_openMemory : public QObject {
+    Q_OBJECT
+private slots:
+    void hundredOpensKeepNothing();
+};
+
+// A job with its proposal opened again and again by Ctrl+O, as a user goes
+// from job to job; each open loads the writer afresh.
+void tst_TEGDESK_openMemory::hundredOpensKeepNothing()
+{
+    if (heapInUse() == 0)
+        QSKIP("the allocator does not count what it gives (a sanitized build)");
+    DeskFixture fixture;
+    const QString job = fixture.smallJob(fixtureText(QStringLiteral("documents/proposal.rtf")));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    ScriptedMessageBoxes boxes;
+    const auto openJob = [&] {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+        QTest::keyClick(desk, Qt::Key_O, Qt::ControlModifier);
+        // The program's loop runs between the user's commands: the windows
+        // paint, and what was unloaded goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return dialogs.asked().size() == 1 && desk->txtLname->Text() == QLatin1String("Small");
+    };
+    // The first opens fill what every later one reuses (fonts, the
+    // dictionary, the shared pictures).
+    for (int k = 0; k < 10; ++k)
+        QVERIFY(openJob());
+    const qint64 before = heapInUse();
+    for (int k = 0; k < 100; ++k)
+        QVERIFY(openJob());
+    const qint64 grown = heapInUse() - before;
+    // Each open once kept some 60 KB (6 MB over these opens); now they keep
+    // a few tens of KB between them, far below this bound.
+    QVERIFY2(grown < 1024 * 1024, qPrintable(QStringLiteral("%1 bytes more after 100 opens").arg(grown)));
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+TEGWELL_TEST_MAIN(tst_TEGDESK_openMemory)
+#include "tst_TEGDESK_openMemory.moc"
