@@ -14,10 +14,11 @@ public:
     virtual bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) = 0;
     // The row that holds the line the calculator was opened on, which may
     // have moved since (rows added or deleted above it); -1 when it is gone.
-    // line is the line's description as it read then.
-    virtual int rowOfLine(const QString &grid, int row, const QString &line) const
+    // key is the grid's key of that row, line its description as it read then.
+    virtual int rowOfLine(const QString &grid, int row, quint64 key, const QString &line) const
     {
         (void)grid;
+        (void)key;
         (void)line;
         return row;
     }
@@ -44,4 +45,5 @@ struct CalculatorTarget {
     // another job, and the line is followed when rows move.
     QPointer<QObject> mOpener;
     QString mLine;
+    quint64 mLineKey = 0;
 };

@@ -33,6 +33,7 @@ public:
     bool mFollowsLine = false;
     QPointer<QObject> mOpener;
     QString mLine;
+    quint64 mLineKey = 0;
     bool mPicTimesVisible = false;
 
     CalculatorEngine engine;

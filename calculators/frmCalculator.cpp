@@ -63,6 +63,7 @@ void frmCalculator::setTarget(const CalculatorTarget &target)
     mFollowsLine = !target.mOpener.isNull();
     mOpener = target.mOpener;
     mLine = target.mLine;
+    mLineKey = target.mLineKey;
 }
 
 void frmCalculator::setTransferState()
@@ -119,7 +120,7 @@ void frmCalculator::cmdTransfer_Click()
         auto *receiver = dynamic_cast<CalculatorReceiver *>(form);
         int row = mRow;
         if (mFollowsLine) {
-            row = receiver && mOpener == form ? receiver->rowOfLine(grid, mRow, mLine) : -1;
+            row = receiver && mOpener == form ? receiver->rowOfLine(grid, mRow, mLineKey, mLine) : -1;
             if (row < 0) {
                 // Written anywhere else, the figure would price another line or job.
                 MsgBox(QStringLiteral("The line this figure was for is no longer in the list.\r\n"

@@ -95,9 +95,11 @@ void InsertRowInGrid2(FlexGridModel &grid, int p)
     grid.setRow(grid.Rows() - 1);
     if (p < 0 || p >= grid.Rows())
         return;
-    for (int r = grid.Rows() - 1; r > p; --r)
+    for (int r = grid.Rows() - 1; r > p; --r) {
         for (int c = 0; c < grid.Cols(); ++c)
             grid.setTextMatrix(r, c, grid.TextMatrix(r - 1, c));
+        grid.carryRowKey(r - 1, r);
+    }
     for (int c = 0; c < grid.Cols(); ++c)
         grid.setTextMatrix(p, c, QString());
 }

@@ -177,9 +177,11 @@ void InsertGridRow(FlexGridModel &grid, int row)
 {
     checkRow(grid, row);
     grid.setRows(grid.Rows() + 1);
-    for (int r = grid.Rows() - 1; r > row; --r)
+    for (int r = grid.Rows() - 1; r > row; --r) {
         for (int c = 0; c < grid.Cols(); ++c)
             grid.setTextMatrix(r, c, grid.TextMatrix(r - 1, c));
+        grid.carryRowKey(r - 1, r);
+    }
     for (int c = 0; c < grid.Cols(); ++c)
         grid.setTextMatrix(row, c, QString());
 }
@@ -328,20 +330,12 @@ int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel 
     return loadMatches(jobCost, priceList, materials, roundUp, true, false, {});
 }
 
-int RowOfLine(const FlexGridModel &grid, int row, const QString &line, int first, int last)
+int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int first, int last)
 {
-    last = std::min(last, grid.Rows() - 1);
-    if (row >= first && row <= last && grid.TextMatrix(row, 2) == line)
-        return row;
-    int found = -1;
-    for (int r = first; r <= last; ++r) {
-        if (grid.TextMatrix(r, 2) != line)
-            continue;
-        if (found >= 0)
-            return -1;
-        found = r;
-    }
-    return found;
+    const int row = grid.rowOfKey(key);
+    if (row < first || row > std::min(last, grid.Rows() - 1) || grid.TextMatrix(row, 2) != line)
+        return -1;
+    return row;
 }
 
 } // namespace basGridToGrid

@@ -68,10 +68,11 @@ void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &g
 // The same check for a whole number put into row, col without typing (a
 // calculator's Transfer): false, with the shared message, when refused.
 bool unitsOrPriceFits(const QString &text, const FlexGridModel &grid, int row, int col, int first, int last);
-// The row of rows first..last whose description (column 2) reads line: row
-// itself when it still does, else the one other row that does; -1 when none
-// or several do.
-int RowOfLine(const FlexGridModel &grid, int row, const QString &line, int first, int last);
+// The row of rows first..last that is still the line the row keyed key was:
+// the same row, its description (column 2) still reading line; -1 when that
+// row is gone or holds another line. A twin line of the same name is
+// another line.
+int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int first, int last);
 
 } // namespace basGridToGrid
 

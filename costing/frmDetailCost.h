@@ -332,7 +332,7 @@ private:
     void txtRightGrid_Change();
     void txtRightGrid_DblClick();
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
-    int rowOfLine(const QString &grid, int row, const QString &line) const override;
+    int rowOfLine(const QString &grid, int row, quint64 key, const QString &line) const override;
     void txtRightGrid_MouseDown(int Button);
     void txtLabor_KeyDown(int &KeyCode, int Shift);
     void txtLabor_KeyPress(int &KeyAscii);

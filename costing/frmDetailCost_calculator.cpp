@@ -18,6 +18,7 @@ void frmDetailCost::openCalculatorOn(const QString &grid)
         target.mRow = qint16(g->Row());
         target.mCol = qint16(g->Col());
         target.mLine = g->TextMatrix(g->Row(), 2);
+        target.mLineKey = g->RowKey(g->Row());
     }
     target.mOpener = this;
     frmCalculator::Open(target);
@@ -36,10 +37,10 @@ int frmDetailCost::lastItemRow(const FlexGrid *g) const
     return g == RightGrid ? FirstTotalRow() - 1 : g == LaborGrid ? FirstLaborTotalRow() - 1 : g->Rows() - 2;
 }
 
-int frmDetailCost::rowOfLine(const QString &grid, int row, const QString &line) const
+int frmDetailCost::rowOfLine(const QString &grid, int, quint64 key, const QString &line) const
 {
     const FlexGrid *g = calculatorGrid(grid);
-    return g ? basGridToGrid::RowOfLine(*g, row, line, g->FixedRows(), lastItemRow(g)) : -1;
+    return g ? basGridToGrid::RowOfLine(*g, key, line, g->FixedRows(), lastItemRow(g)) : -1;
 }
 
 bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)

@@ -176,6 +176,7 @@ void frmDetailCost::loadFromJobCost()
             g->setTextMatrix(to, c, g->TextMatrix(from, c));
             g->setTextMatrix(from, c, QString());
         }
+        g->carryRowKey(from, to);
     };
     if (K > 0) {
         const int total = FirstTotalRow();

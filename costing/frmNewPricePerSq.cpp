@@ -589,6 +589,7 @@ void frmNewPricePerSq::wireControls()
     connect(txtTaxRate, &TextBox::Change, this, &frmNewPricePerSq::txtTaxRate_Change);
     connect(txtTaxRate, &TextBox::KeyPress, this, &frmNewPricePerSq::txtTaxRate_KeyPress);
     connect(txtTaxRate, &TextBox::Validate, this, &frmNewPricePerSq::txtTaxRate_Validate);
+    connect(txtTaxRate, &TextBox::GotFocus, this, &frmNewPricePerSq::txtTaxRate_GotFocus);
     connect(txtOSBPrice, &TextBox::Change, this, &frmNewPricePerSq::txtOSBPrice_Change);
     connect(txtOSBPrice, &TextBox::KeyPress, this, &frmNewPricePerSq::txtOSBPrice_KeyPress);
     for (FlexGrid *grid : {GridTotalPrice, GridLabor, GridRoofRemoval, GridMaterial, gridProfit, GridFelts})

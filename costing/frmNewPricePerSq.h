@@ -141,10 +141,12 @@ public:
     void txtTaxRate_Change();
     void txtTaxRate_KeyPress(int &KeyAscii);
     void txtTaxRate_Validate(bool &Cancel);
+    void txtTaxRate_GotFocus();
     void txtOSBPrice_Change();
     void txtOSBPrice_KeyPress(int &KeyAscii);
     // True when the rate text reads no more than .13.
     static bool TaxRateAllowed(const QString &text);
+    void refuseTaxRate();
 
     // ---- editors (frmNewPricePerSq_editors.cpp)
     void ProcessGridTotalPrice(const QString &action);
@@ -225,7 +227,7 @@ private:
         int col = -1;
         bool set() const { return row >= 0; }
     };
-    QString mTaxRateText = QStringLiteral(".0775"); // the last rate accepted
+    QString mTaxRateText = QStringLiteral(".0775"); // the rate accepted before the typing began
     bool mSettingsWritten = false;
     Tie mTotTie, mLaborTie, mRemovalTie, mProfitTie, mFeltTie, mMaterialTie;
 

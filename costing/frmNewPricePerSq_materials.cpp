@@ -348,11 +348,23 @@ void frmNewPricePerSq::txtMaterialPrice_DblClick()
 
 bool frmNewPricePerSq::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
 {
-    (void)row, (void)col; // the cell under the editor now is the one written
-    if (grid != QLatin1String("txtMaterialPrice"))
+    FlexGrid *g = GridMaterial;
+    if (grid != QLatin1String("txtMaterialPrice") || row < 2 || row >= g->Rows() || noEditorRow(row) || col < 2
+        || col >= g->Cols())
         return false;
     if (!NumberLimit::accept(Val(text), WorksheetCells::kWorksheetMost))
         return true;
+    // The figure goes to the cell the calculator names. A cell the user went
+    // to since is left as a click elsewhere leaves it, its typing kept.
+    const bool tiedElsewhere = mMaterialTie.set() && (mMaterialTie.row != row || mMaterialTie.col != col);
+    if (g->Row() != row || g->Col() != col || tiedElsewhere) {
+        const int left = g->Col();
+        GridMaterial_LeaveCell();
+        UpdateOneMaterialColumn(left);
+        g->setRow(row);
+        g->setCol(col);
+        ProcessGridMaterial(QStringLiteral("ClickKey"));
+    }
     txtMaterialPrice->setText(text);
     // A transferred price is kept or dropped as a typed one is: the close asks.
     mFeltMaterialDirty = true;

@@ -138,8 +138,9 @@ void frmNewPricePerSq::ckSheathing_Click()
     SetToolTipsBottomRow();
 }
 
-// A rate above .13 keeps the last accepted one: the grids, the estimate and
-// the saved setting never see it.
+// A rate above .13 is refused: the grids, the estimate and the saved setting
+// go back to the rate accepted before the typing began. The keys typed on
+// the way (an empty box, a lone ".") only show their figures meanwhile.
 void frmNewPricePerSq::ckTax_Click()
 {
     if (ckTax->Value() == 1) {
@@ -164,15 +165,20 @@ void frmNewPricePerSq::txtTaxRate_Change()
 {
     if (ckTax->Value() != 1)
         return;
-    if (!TaxRateAllowed(txtTaxRate->Text()))
-        return;
     mAddTax = true;
-    mTaxRate = rateOf(txtTaxRate->Text());
-    mTaxRateText = txtTaxRate->Text();
+    mTaxRate = rateOf(TaxRateAllowed(txtTaxRate->Text()) ? txtTaxRate->Text() : mTaxRateText);
     TotalMaterialColumnsGrid();
     CopyMaterialToBidPrice();
     AddUpTotalPriceColumns();
     ClipGrid();
+}
+
+// What the box holds as the user comes to it is the rate in force, also when
+// it was typed and left without a check (the window hidden meanwhile).
+void frmNewPricePerSq::txtTaxRate_GotFocus()
+{
+    if (TaxRateAllowed(txtTaxRate->Text()))
+        mTaxRateText = txtTaxRate->Text();
 }
 
 void frmNewPricePerSq::txtTaxRate_KeyPress(int &KeyAscii)
@@ -185,10 +191,11 @@ void frmNewPricePerSq::txtTaxRate_KeyPress(int &KeyAscii)
 void frmNewPricePerSq::txtTaxRate_Validate(bool &Cancel)
 {
     if (!TaxRateAllowed(txtTaxRate->Text())) {
-        showRateMessage(txtTaxRate->Text());
+        refuseTaxRate();
         Cancel = true;
         return;
     }
+    mTaxRateText = txtTaxRate->Text();
     if (ckTax->Value() == 1)
         mTaxRate = rateOf(txtTaxRate->Text());
     TotalMaterialColumnsGrid();
@@ -199,12 +206,21 @@ void frmNewPricePerSq::txtTaxRate_Validate(bool &Cancel)
 void frmNewPricePerSq::CheckTaxRate()
 {
     if (!TaxRateAllowed(txtTaxRate->Text())) {
-        showRateMessage(txtTaxRate->Text());
-        if (isVisible() && txtTaxRate->isEnabled())
-            txtTaxRate->setFocus();
+        refuseTaxRate();
         return;
     }
+    mTaxRateText = txtTaxRate->Text();
     mTaxRateTyped = false;
+}
+
+// The box shows the rate in force again, selected for the next try.
+void frmNewPricePerSq::refuseTaxRate()
+{
+    showRateMessage(txtTaxRate->Text());
+    txtTaxRate->setText(mTaxRateText);
+    txtTaxRate->selectAll();
+    if (isVisible() && txtTaxRate->isEnabled())
+        txtTaxRate->setFocus();
 }
 
 void frmNewPricePerSq::txtOSBPrice_KeyPress(int &KeyAscii)

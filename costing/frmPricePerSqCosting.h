@@ -47,7 +47,7 @@ public:
 
     // The desk calculator's Transfer into the material list.
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
-    int rowOfLine(const QString &grid, int row, const QString &line) const override;
+    int rowOfLine(const QString &grid, int row, quint64 key, const QString &line) const override;
 
     // Screen metrics in twips; tests inject them (0 offscreen).
     struct Metrics {

@@ -259,14 +259,15 @@ void frmPricePerSqCosting::txtRightGrid_DblClick()
                             qint16(g->Col()), false, QString());
     target.mOpener = this;
     target.mLine = g->TextMatrix(g->Row(), 2);
+    target.mLineKey = g->RowKey(g->Row());
     frmCalculator::Open(target);
 }
 
-int frmPricePerSqCosting::rowOfLine(const QString &grid, int row, const QString &line) const
+int frmPricePerSqCosting::rowOfLine(const QString &grid, int, quint64 key, const QString &line) const
 {
     if (grid != QLatin1String("RightGrid"))
         return -1;
-    return basGridToGrid::RowOfLine(*RightGrid, row, line, RightGrid->FixedRows(), RightGrid->Rows() - 1);
+    return basGridToGrid::RowOfLine(*RightGrid, key, line, RightGrid->FixedRows(), RightGrid->Rows() - 1);
 }
 
 bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)

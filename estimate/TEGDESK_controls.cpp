@@ -311,8 +311,16 @@ void TEGDESK::createPanels()
     ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 585, 1050, 285, QStringLiteral("Tear off?"));
     ckSheathing = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckSheathing"), 9840, 585, 1335, 285,
                                  QStringLiteral("Sheathing?"));
+    PicDisplayPPs->setToolTip(QStringLiteral("  To reposition drag by the border  "));
     cmdHidePicDisplayPPs = make<ClikpadButton>(PicDisplayPPs, QStringLiteral("cmdHidePicDisplayPPs"), 11100, 30, 285, 255,
                                                QStringLiteral("X"));
+    cmdHidePicDisplayPPs->setBackColor(0x0000FF);
+    cmdHidePicDisplayPPs->setForeColor(0xFFFFFF);
+    QFont hideFont(QStringLiteral("Tahoma"));
+    hideFont.setPointSizeF(8.25);
+    hideFont.setBold(true);
+    cmdHidePicDisplayPPs->setFont(hideFont);
+    cmdHidePicDisplayPPs->setToolTipText(QStringLiteral("Hide Price per square"));
     GridTotalPrice = make<FlexGrid>(PicDisplayPPs, QStringLiteral("GridTotalPrice"), 30, 960, 11325, 2235);
     cmdBottomRow = QList<ClikpadButton *>{
         make<ClikpadButton>(PicDisplayPPs, indexed("cmdBottomRow", 0), 30, 2940, 1000, 255)};

@@ -128,11 +128,15 @@ void TEGDESK::UpDateFloatGrid()
         gRoofAreaAdded = gRoofAreaPitched - A;
         B = gRoofAreaPitched;
     }
-    if (d != Currency())
-        gRecapSquares = CCur(B.toDouble() / d.toDouble());
-    const Currency S = gRecapSquares;
     const Currency hundred = Currency::fromInt(100);
-    gRoofWaste = hundred * S - B;
+    if (d != Currency()) {
+        gRecapSquares = CCur(B.toDouble() / d.toDouble());
+        // From the unrounded squares: a rounded one times 100 can fall below
+        // the area and show a negative waste where the divisor adds none.
+        gRoofWaste = CCur(B.toDouble() * (hundred - d).toDouble() / d.toDouble());
+    } else {
+        gRoofWaste = hundred * gRecapSquares - B;
+    }
     const Currency R = gRoofWaste;
 
     g->setTextMatrix(1, 1, shown(A));
@@ -144,7 +148,7 @@ void TEGDESK::UpDateFloatGrid()
     g->setTextMatrix(1, 7, shown(hundred * mRakeWasteSq));
     g->setTextMatrix(1, 8, shown(R));
     g->setTextMatrix(1, 9, shown(R + hundred * mTotalWasteSq));
-    g->setTextMatrix(1, 10, shown(hundred * S + hundred * mTotalWasteSq));
+    g->setTextMatrix(1, 10, shown(B + R + hundred * mTotalWasteSq));
     auto sloped = [&](int row, Currency L, Currency LP) {
         if (!pitchMode) {
             g->setTextMatrix(row, 1, shown(L));

@@ -8,6 +8,12 @@
 
 namespace {
 
+quint64 newRowKey()
+{
+    static quint64 last = 0;
+    return ++last;
+}
+
 void checkAlignment(int alignment)
 {
     if (alignment < FlexGridModel::LeftTop || alignment > FlexGridModel::General)
@@ -23,6 +29,7 @@ FlexGridModel::FlexGridModel()
       m_rowHeight(2, -1),
       m_font(QStringLiteral("MS Sans Serif"))
 {
+    m_rowKey = {newRowKey(), newRowKey()};
     m_font.setPointSizeF(8.25);
 }
 
@@ -70,6 +77,10 @@ void FlexGridModel::setRows(int rows)
         Raise(ErrNo::InvalidPropertyValue);
     m_cells.resize(rows, std::vector<Cell>(Cols()));
     m_rowHeight.resize(rows, -1);
+    while (int(m_rowKey.size()) > rows)
+        m_rowKey.pop_back();
+    while (int(m_rowKey.size()) < rows)
+        m_rowKey.push_back(newRowKey());
     clampCurrent();
     modelChanged(true);
 }
@@ -357,6 +368,7 @@ void FlexGridModel::RemoveItem(int row)
         Raise(ErrNo::InvalidPropertyValue);
     m_cells.erase(m_cells.begin() + row);
     m_rowHeight.erase(m_rowHeight.begin() + row);
+    m_rowKey.erase(m_rowKey.begin() + row);
     clampCurrent();
     modelChanged(true);
 }
@@ -373,7 +385,30 @@ void FlexGridModel::AddItem(const QString &item, int index)
         row[c].text = fields[c];
     m_cells.insert(m_cells.begin() + index, std::move(row));
     m_rowHeight.insert(m_rowHeight.begin() + index, -1);
+    m_rowKey.insert(m_rowKey.begin() + index, newRowKey());
     modelChanged(true);
+}
+
+quint64 FlexGridModel::RowKey(int row) const
+{
+    checkRow(row);
+    return m_rowKey[row];
+}
+
+void FlexGridModel::carryRowKey(int from, int to)
+{
+    checkRow(from);
+    checkRow(to);
+    if (from == to)
+        return;
+    m_rowKey[to] = m_rowKey[from];
+    m_rowKey[from] = newRowKey();
+}
+
+int FlexGridModel::rowOfKey(quint64 key) const
+{
+    const auto it = std::find(m_rowKey.begin(), m_rowKey.end(), key);
+    return it == m_rowKey.end() ? -1 : int(it - m_rowKey.begin());
 }
 
 int FlexGridModel::alignmentAt(int row, int col) const

@@ -92,6 +92,15 @@ public:
     // Tab-separated texts into a new row, at the end or before row index.
     void AddItem(const QString &item, int index = -1);
 
+    // A key a row keeps while it is the same row: every new row gets one no
+    // row had before, and RemoveItem and AddItem move rows with theirs.
+    quint64 RowKey(int row) const;
+    // For code that moves a row's texts to another row: the key goes with
+    // them, and the row left behind gets a new one.
+    void carryRowKey(int from, int to);
+    // The row holding key, or -1 when no row does.
+    int rowOfKey(quint64 key) const;
+
     // For drawing: the formats of any cell, defaults resolved.
     int alignmentAt(int row, int col) const;
     int backColorAt(int row, int col) const;
@@ -122,6 +131,7 @@ private:
     std::vector<int> m_colWidth;      // -1: the default width
     std::vector<int> m_colAlignment;
     std::vector<int> m_rowHeight;     // -1: the default height
+    std::vector<quint64> m_rowKey;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     int m_row = 1;

@@ -19,6 +19,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/GridClicks.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QPointer>
@@ -38,6 +39,15 @@ void ctrl(QWidget *w, Qt::Key key)
 {
     QTest::keyPress(w, key, Qt::ControlModifier);
     QTest::keyRelease(w, key, Qt::ControlModifier);
+}
+
+// The first material row whose description reads line; -1 for none.
+int rowReading(const FlexGrid *g, const QString &line)
+{
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == line)
+            return r;
+    return -1;
 }
 
 frmCalculator *openCalculator()
@@ -84,6 +94,8 @@ private slots:
     void detailTransferFollowsItsLineWhenRowsComeAbove();
     void perSquareTransferFollowsItsLineWhenARowAboveGoes();
     void transferIntoAnotherJobIsRefused();
+    void transferForADeletedTwinIsRefused_data();
+    void transferForADeletedTwinIsRefused();
 
 private:
     TempFolder m_dir;
@@ -158,7 +170,7 @@ void tst_CalculatorTransfer::detailTransferFollowsItsLineWhenRowsComeAbove()
     estimate->setTextMatrix(1, 1, QStringLiteral("30yr Comp"));
     estimate->setTextMatrix(1, 2, QStringLiteral("25.33"));
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
-    const int vent = basGridToGrid::RowOfLine(*g, 1, QStringLiteral("Turtle vent"), 1, g->Rows() - 1);
+    const int vent = rowReading(g, QStringLiteral("Turtle vent"));
     QVERIFY(vent > 1);
     const QStringList above{g->TextMatrix(1, 1), g->TextMatrix(1, 4)};
     QTest::keyClicks(calc->focusHolder, "7");
@@ -220,6 +232,74 @@ void tst_CalculatorTransfer::transferIntoAnotherJobIsRefused()
     QVERIFY(boxes.asked()[0].prompt.contains(QLatin1String("Nothing was transferred")));
     QCOMPARE(next->RightGrid->TextMatrix(3, 1), QString());
     QVERIFY(!next->mGridsAreDirty);
+    QVERIFY(calc); // the figure stays on the calculator
+}
+
+void tst_CalculatorTransfer::transferForADeletedTwinIsRefused_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("detail costing") << true;
+    QTest::newRow("per square") << false;
+}
+
+// A material the job already holds added again from the price list, Yes to
+// the duplicate question; the calculator opened on the first of the two,
+// that line removed by Alt+Delete: the figure is for no line now, and the
+// twin that took its row is another line.
+void tst_CalculatorTransfer::transferForADeletedTwinIsRefused()
+{
+    QFETCH(bool, detail);
+    gDetailPricingMode = detail;
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    QWidget *costing = costingByItsKey(detail);
+    QVERIFY(costing);
+    FlexGrid *list = detail ? static_cast<frmDetailCost *>(costing)->LeftGrid
+                            : static_cast<frmPricePerSqCosting *>(costing)->LeftGrid;
+    FlexGrid *g = detail ? static_cast<frmDetailCost *>(costing)->RightGrid
+                         : static_cast<frmPricePerSqCosting *>(costing)->RightGrid;
+    TextBox *editor = detail ? static_cast<frmDetailCost *>(costing)->txtRightGrid
+                             : static_cast<frmPricePerSqCosting *>(costing)->txtRightGrid;
+    const QString vent = QStringLiteral("Turtle vent");
+    int item = 1;
+    while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
+        ++item;
+    QVERIFY(item < list->Rows());
+    const int first = 1;
+    g->setTextMatrix(first, 1, QStringLiteral("2"));
+    g->setTextMatrix(first, 2, vent);
+    {
+        KeyedBoxes yes({Qt::Key_Y});
+        scrollAndClickCell(list, item, 0, true);
+        QCOMPARE(yes.titles(), QStringList{QStringLiteral("Add duplicate item to material list?")});
+    }
+    int twin = first + 1;
+    while (twin < g->Rows() && g->TextMatrix(twin, 2) != vent)
+        ++twin;
+    QVERIFY(twin < g->Rows());
+    const QString twinUnits = g->TextMatrix(twin, 1);
+
+    pointAndClickCell(g, first, 1);
+    QVERIFY(editor->isVisible());
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    QPointer<frmCalculator> calc = openCalculator();
+    QVERIFY(calc);
+    QVERIFY(showActive(costing));
+    pointAndClickCell(g, first, 1);
+    {
+        KeyedBoxes yes({Qt::Key_Y});
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
+    }
+    QCOMPARE(rowReading(g, vent), twin - 1);
+    QVERIFY(showActive(calc));
+    QTest::keyClicks(calc->focusHolder, "7");
+    {
+        KeyedBoxes ok({Qt::Key_Return});
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QCOMPARE(ok.prompts(), QStringList{QStringLiteral("The line this figure was for is no longer in the list.\r\n"
+                                                          "Nothing was transferred.")});
+    }
+    QCOMPARE(g->TextMatrix(twin - 1, 1), twinUnits);
     QVERIFY(calc); // the figure stays on the calculator
 }
 

@@ -456,9 +456,12 @@ void tst_frmNewPricePerSq::taxRateAboveLimitKeepsTheLastAcceptedRate()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     w->ckTax->setValue(1);
+    w->txtTaxRate->setFocus();
     typeInto(w->txtTaxRate, ".13");
+    QTest::keyClick(w->txtTaxRate, Qt::Key_Tab);
     QCOMPARE(w->mTaxRate, Currency::fromRaw(1300));
     const QString material = w->GridMaterial->TextMatrix(8, 2);
+    w->txtTaxRate->setFocus();
     typeInto(w->txtTaxRate, "15");
     QCOMPARE(w->mTaxRate, Currency::fromRaw(1300));
     QCOMPARE(w->GridMaterial->TextMatrix(8, 2), material);
@@ -468,6 +471,7 @@ void tst_frmNewPricePerSq::taxRateAboveLimitKeepsTheLastAcceptedRate()
     QCOMPARE(f.boxes.asked()[0].prompt,
              QStringLiteral("You have entered tax rate of 1500.00%\r\n\r\nEnter a tax rate of .13 or lower"));
     QVERIFY(w->isVisible());
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".13"));
     w->FormUnloadSettings();
     cInifile ini;
     ini.setPath(f.path("Appsettings.ini"));

@@ -21,6 +21,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/KeyedBoxes.h"
 
 #include <QtTest>
 
@@ -44,6 +45,9 @@ private slots:
     void endOfRunNoWritesTheSettingsShownBeforeTheEdit();
     void transferredMaterialPriceIsAskedAboutAndKept_data();
     void transferredMaterialPriceIsAskedAboutAndKept();
+    void refusedTaxRateLeavesTheRateBeforeTheTyping_data();
+    void refusedTaxRateLeavesTheRateBeforeTheTyping();
+    void calculatorWritesWhereItsLabelSays();
 };
 
 namespace {
@@ -702,6 +706,152 @@ void tst_frmNewPricePerSq_desk::transferredMaterialPriceIsAskedAboutAndKept()
         QCOMPARE(fresh->GridMaterial->TextMatrix(2, col), stored);
     if (yes)
         QCOMPARE(fresh->GridTotalPrice->TextMatrix(8, col), transferredTotal);
+}
+
+void tst_frmNewPricePerSq_desk::refusedTaxRateLeavesTheRateBeforeTheTyping_data()
+{
+    QTest::addColumn<QList<QStringList>>("keys"); // key names or texts, typed into the rate box
+    auto k = [](std::initializer_list<const char *> keys) {
+        QStringList out;
+        for (const char *key : keys)
+            out << QString::fromLatin1(key);
+        return out;
+    };
+    QTest::newRow("selected and typed over") << QList<QStringList>{k({"select", ".5", "Tab"})};
+    QTest::newRow("Backspace first") << QList<QStringList>{k({"select", "Backspace", ".5", "Tab"})};
+    QTest::newRow("emptied key by key")
+        << QList<QStringList>{k({"End", "Backspace", "Backspace", "Backspace", "Backspace", "15", "Tab"})};
+    QTest::newRow("a lone point first") << QList<QStringList>{k({"select", ".", "Home", "2", "Tab"})};
+    QTest::newRow("Esc") << QList<QStringList>{k({"select", ".5", "Esc"})};
+    QTest::newRow("refused twice") << QList<QStringList>{k({"select", ".5", "Tab"}), k({"Backspace", ".", "9", "Tab"})};
+}
+
+// The tax ticked and .055 accepted; a rate above .13 then typed and refused
+// by every keyboard route: the box, the figures and the estimate's panel go
+// back to .055, and so do the settings the run's end writes and the next run.
+void tst_frmNewPricePerSq_desk::refusedTaxRateLeavesTheRateBeforeTheTyping()
+{
+    QFETCH(QList<QStringList>, keys);
+    DeskFixture f;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    QApplication::setActiveWindow(w);
+    const QString untaxed = w->GridMaterial->TextMatrix(8, 2);
+    QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(5, w->ckTax->height() / 2));
+    QCOMPARE(w->ckTax->Value(), 1);
+    TextBox *rate = w->txtTaxRate;
+    QTest::mouseClick(rate, Qt::LeftButton);
+    QTest::keyClicks(rate, ".055");
+    QTest::keyClick(rate, Qt::Key_Tab);
+    const QStringList taxed = row(w->GridMaterial, 8, 2, w->GridMaterial->Cols() - 1);
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    QVERIFY(taxed[0] != untaxed);
+
+    for (const QStringList &attempt : keys) {
+        QTest::mouseClick(rate, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), rate);
+        KeyedBoxes ok({Qt::Key_Return});
+        for (const QString &key : attempt) {
+            if (key == QLatin1String("select"))
+                rate->selectAll();
+            else if (key == QLatin1String("Tab"))
+                QTest::keyClick(rate, Qt::Key_Tab);
+            else if (key == QLatin1String("Esc"))
+                QTest::keyClick(rate, Qt::Key_Escape);
+            else if (key == QLatin1String("Backspace"))
+                QTest::keyClick(rate, Qt::Key_Backspace);
+            else if (key == QLatin1String("End"))
+                QTest::keyClick(rate, Qt::Key_End);
+            else if (key == QLatin1String("Home"))
+                QTest::keyClick(rate, Qt::Key_Home);
+            else
+                QTest::keyClicks(rate, key);
+        }
+        QCOMPARE(ok.prompts().size(), 1);
+        QVERIFY(ok.prompts()[0].endsWith(QStringLiteral("Enter a tax rate of .13 or lower")));
+        QCOMPARE(rate->Text(), QStringLiteral(".055"));
+        QCOMPARE(w->ckTax->Value(), 1);
+        QCOMPARE(w->mTaxRate, Currency::fromText(QStringLiteral(".055")));
+        QCOMPARE(row(w->GridMaterial, 8, 2, w->GridMaterial->Cols() - 1), taxed);
+        QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+        QVERIFY(w->isVisible());
+    }
+
+    // The run's end, then the next run.
+    {
+        ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
+        desk->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(!sheet());
+    const QByteArray settings = f.bytes("Appsettings.ini");
+    QVERIFY2(settings.contains("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.055\r\n"), settings.constData());
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    w = sheet();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->ckTax->Value(), 1);
+    QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".055"));
+    QCOMPARE(row(w->GridMaterial, 8, 2, w->GridMaterial->Cols() - 1), taxed);
+}
+
+// F5, Material Prices: the calculator opened on one roof type's field
+// materials; the user then clicks another roof type's cell and types there
+// before the Transfer. The figure goes to the cell the calculator names; the
+// other cell keeps what was typed into it.
+void tst_frmNewPricePerSq_desk::calculatorWritesWhereItsLabelSays()
+{
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->cmdTab3, Qt::LeftButton);
+    FlexGrid *m = w->GridMaterial;
+    auto columnOf = [m](const QString &roofType) {
+        for (int c = 2; c <= 9; ++c)
+            if (m->TextMatrix(1, c).trimmed() == roofType)
+                return c;
+        return -1;
+    };
+    const int thirty = columnOf(QStringLiteral("30yr Comp"));
+    const int forty = columnOf(QStringLiteral("40yr Comp"));
+    QVERIFY(thirty > 0 && forty > 0);
+    const double fortyOthers = Val(m->TextMatrix(8, forty)) - Val(m->TextMatrix(2, forty));
+    const double thirtyOthers = Val(m->TextMatrix(8, thirty)) - Val(m->TextMatrix(2, thirty));
+    clickCell(m, 2, thirty);
+    QTest::mouseDClick(w->txtMaterialPrice, Qt::LeftButton);
+    auto *calc = qobject_cast<frmCalculatorPricePerSq *>(Forms::find(QStringLiteral("frmCalculatorPricePerSq")));
+    QVERIFY(calc);
+    QCOMPARE(calc->lblTarget->toolTip(), QStringLiteral("Transfer to: 30yr Comp, ") + m->TextMatrix(2, 1).trimmed());
+    QApplication::setActiveWindow(calc);
+    QTest::keyClicks(calc->focusHolder, "37");
+
+    QApplication::setActiveWindow(w);
+    clickCell(m, 2, forty);
+    QTest::keyClicks(w->txtMaterialPrice, "50");
+    QApplication::setActiveWindow(calc);
+    QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculatorPricePerSq")));
+    QCOMPARE(Val(m->TextMatrix(2, thirty)), 37.0);
+    QCOMPARE(Val(m->TextMatrix(2, forty)), 50.0);
+    QCOMPARE(m->TextMatrix(8, thirty), QString::number(thirtyOthers + 37, 'f', 2));
+    QCOMPARE(m->TextMatrix(8, forty), QString::number(fortyOthers + 50, 'f', 2));
+    QCOMPARE(Val(w->GridTotalPrice->TextMatrix(2, thirty)), thirtyOthers + 37);
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_desk)

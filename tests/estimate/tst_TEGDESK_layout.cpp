@@ -52,6 +52,7 @@ private slots:
     void longEmailShowsItsStartOnceLeft();
     void detailPricingKeepsThePricingRowInView_data();
     void detailPricingKeepsThePricingRowInView();
+    void pricePanelHideButtonIsWhiteOnRed();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -679,6 +680,44 @@ void tst_TEGDESK_layout::longEmailShowsItsStartOnceLeft()
     QCOMPARE(desk->txtEmail->text(), address);
     QCOMPARE(desk->txtEmail->cursorPosition(), 0);
     QVERIFY(caretX(desk->txtEmail) < 8);
+}
+
+// The price-per-square panel's hide button as the user sees it under the
+// program's style: a bold white X on red, its tip naming what it hides; the
+// panel's own tip says how to move it. The button hides the panel.
+void tst_TEGDESK_layout::pricePanelHideButtonIsWhiteOnRed()
+{
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    clickCell(desk->Grid, 10, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    ClikpadButton *hide = desk->cmdHidePicDisplayPPs;
+    QVERIFY(hide->isVisible());
+    // The style shades the face: most of it is red, the X white.
+    const QImage shot = hide->grab().toImage();
+    int red = 0, white = 0, inside = 0;
+    for (int y = 2; y < shot.height() - 2; ++y)
+        for (int x = 2; x < shot.width() - 2; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            ++inside;
+            red += c.red() > 200 && c.red() - c.green() > 90 && c.red() - c.blue() > 90;
+            white += c.red() > 220 && c.green() > 220 && c.blue() > 220;
+        }
+    QVERIFY2(red * 2 > inside, qPrintable(QStringLiteral("%1 of %2").arg(red).arg(inside)));
+    QVERIFY2(white >= 6, qPrintable(QString::number(white)));
+    QCOMPARE(hide->Caption(), QStringLiteral("X"));
+    QCOMPARE(hide->font().family(), QStringLiteral("Tahoma"));
+    QVERIFY(hide->font().bold());
+    QCOMPARE(hide->ToolTipText(), QStringLiteral("Hide Price per square"));
+    QVERIFY(hide->balloonTip());
+    QCOMPARE(hide->balloonTip()->text(), QStringLiteral("Hide Price per square"));
+    QCOMPARE(desk->PicDisplayPPs->toolTip(), QStringLiteral("  To reposition drag by the border  "));
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QVERIFY(!desk->PicDisplayPPs->isVisible());
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_layout)

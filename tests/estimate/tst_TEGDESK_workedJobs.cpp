@@ -121,6 +121,8 @@ private slots:
     void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
     void detailsHoldTheLastMeasurement();
+    void areaBetweenCentsHasNoNegativeWaste_data();
+    void areaBetweenCentsHasNoNegativeWaste();
 
 private:
     TempFolder m_dir;
@@ -610,6 +612,55 @@ void tst_TEGDESK_workedJobs::detailsHoldTheLastMeasurement()
                                             + QStringLiteral("30\\.00 +30\\.00"),
                                         QRegularExpression::MultilineOption);
     QVERIFY2(printedRow.match(printed).hasMatch(), qPrintable(printed));
+}
+
+void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
+{
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QStringList>("roofRow"); // Amount, Sub Total, Roof Waste, Total Waste, Total
+    QTest::newRow("divisor 100") << "100" << QStringList{"1148.63", "1148.63", "", "", "1148.63"};
+    QTest::newRow("divisor 99") << "99" << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"};
+}
+
+// 30.63 x 37.5 is 1148.625 sq ft, half a cent past a cent: no waste option
+// adds to it, so the divisor alone makes the roof waste, on screen and paper.
+void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
+{
+    QFETCH(QString, divisor);
+    QFETCH(QStringList, roofRow);
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    pick(w->CboTemplates, kTileGable.roofType);
+    if (w->Grid->TextMatrix(1, 3) != divisor) {
+        clickCell(w->Grid, 1, 3);
+        TextBox *editor = w->txtColThree;
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, divisor);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCOMPARE(w->Grid->TextMatrix(1, 3), divisor);
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, QStringLiteral("30.63"));
+    type(w->Txtimes2, QStringLiteral("37.5"));
+    QVERIFY(clickMenu(w, "xxmnuView", "xxmnuCalculationDetails"));
+    auto *details = qobject_cast<frmPitchDetails *>(Forms::find(QStringLiteral("frmPitchDetails")));
+    QVERIFY(details && details->isVisible());
+    FlexGrid *shown = details->findChild<FlexGrid *>(QStringLiteral("GridRecap"));
+    QVERIFY(shown);
+    const QStringList onScreen{shown->TextMatrix(1, 1), shown->TextMatrix(1, 4), shown->TextMatrix(1, 8),
+                               shown->TextMatrix(1, 9), shown->TextMatrix(1, 10)};
+    QCOMPARE(onScreen, roofRow);
+    QVERIFY(showActive(w));
+    const QString printed = printToPdf(w);
+    QString pattern = QStringLiteral("^Roof Area\\s+1148\\.63\\s+1148\\.63\\s+");
+    if (!roofRow[2].isEmpty())
+        pattern += QRegularExpression::escape(roofRow[2]) + QStringLiteral("\\s+") + QRegularExpression::escape(roofRow[3])
+            + QStringLiteral("\\s+");
+    pattern += QRegularExpression::escape(roofRow[4]) + QStringLiteral("\\s*$");
+    QVERIFY2(QRegularExpression(pattern, QRegularExpression::MultilineOption).match(printed).hasMatch(),
+             qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("-0.01")), qPrintable(printed));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_workedJobs)

@@ -65,6 +65,7 @@ private slots:
     void defaultRowHeightFollowsFont();
     void removeItemMovesRowsWithFormats();
     void addItemInsertsTabbedTexts();
+    void rowKeysFollowTheirRows();
     void cellAlignmentBeatsColumnAlignment();
     void cellFormatsActOnCurrentCellOnly();
     void pictureRemovalKeepsAlignment();
@@ -317,6 +318,31 @@ void tst_FlexGridModel::addItemInsertsTabbedTexts()
     g.AddItem("2\tb\textra");
     g.AddItem("0", 1);
     QCOMPARE(texts(g), QStringList({"h|h", "0|", "1|a", "2|b"}));
+}
+
+void tst_FlexGridModel::rowKeysFollowTheirRows()
+{
+    FlexGridModel g;
+    fill(g, {"h|h", "1|a", "2|a", "3|c"}, 1, 1);
+    const quint64 first = g.RowKey(1), twin = g.RowKey(2), third = g.RowKey(3);
+    QCOMPARE(QSet<quint64>({g.RowKey(0), first, twin, third}).size(), 4);
+    g.RemoveItem(1);
+    QCOMPARE(g.rowOfKey(first), -1); // gone, though its twin took its place
+    QCOMPARE(g.rowOfKey(twin), 1);
+    g.AddItem("0", 1);
+    QCOMPARE(g.rowOfKey(twin), 2);
+    QVERIFY(g.RowKey(1) != first);
+    // Texts moved by hand carry the key; the row left behind is a new one.
+    g.carryRowKey(3, 2);
+    QCOMPARE(g.rowOfKey(third), 2);
+    QCOMPARE(g.rowOfKey(twin), -1);
+    const quint64 left = g.RowKey(3);
+    QVERIFY(left != third && left != twin);
+    // Rows cut off and grown again are new rows.
+    g.setRows(2);
+    g.setRows(4);
+    QCOMPARE(g.rowOfKey(third), -1);
+    QCOMPARE(g.rowOfKey(left), -1);
 }
 
 void tst_FlexGridModel::cellAlignmentBeatsColumnAlignment()
