@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+constexpr int kComma = 44;
 constexpr int kMinus = 45;
 constexpr int kPoint = 46;
 
@@ -145,6 +147,8 @@ bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
         if (!digit && k != kBackspace && k != kMinus && k != kPoint && k != kEnter) {
             KeyAscii = 0;
             keys::Beep();
+            if (k == kComma)
+                CommaTip::show(box);
             return false;
         }
         if (k == kPoint) {
