@@ -46,6 +46,8 @@ private slots:
     void everySaveAsksAboutTheHiddenContact_data();
     void everySaveAsksAboutTheHiddenContact();
     void emailWindowComesBackAfterItsBookGoes();
+    void updateCheckAsksAboutTheHiddenContact_data();
+    void updateCheckAsksAboutTheHiddenContact();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -283,6 +285,39 @@ void tst_frmPhone_hidden::emailWindowComesBackAfterItsBookGoes()
     QVERIFY(!book());
     QVERIFY(mail && mail->isVisible());
     QCOMPARE(boxes.titles().size(), 1);
+}
+
+void tst_frmPhone_hidden::updateCheckAsksAboutTheHiddenContact_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(MsgBoxResult::Yes);
+    QTest::newRow("No") << int(MsgBoxResult::No);
+    QTest::newRow("Cancel") << int(MsgBoxResult::Cancel);
+}
+
+// The check before an update, which ends the program: a contact typed in
+// the book that Send Email hid is asked about; Cancel puts the update off.
+void tst_frmPhone_hidden::updateCheckAsksAboutTheHiddenContact()
+{
+    QFETCH(int, answer);
+    const MsgBoxResult a = MsgBoxResult(answer);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    typeInto(w->txtLastName, QStringLiteral("Quinn"));
+    typeInto(w->txtEmail, QStringLiteral("ray@quinn.example"));
+    QTest::mouseClick(w->cmdEmail, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    desk->setJobFileDirtyFlags(false, false);
+    gSaveCancelled = false;
+    KeyedBoxes boxes({keyOf(a)});
+    QCOMPARE(desk->CheckForDirt(), a != MsgBoxResult::Cancel);
+    QCOMPARE(boxes.titles(), QStringList{kBookQuestion});
+    QCOMPARE(gSaveCancelled, a == MsgBoxResult::Cancel);
+    QCOMPARE(lastNames().contains(QStringLiteral("Quinn")), a == MsgBoxResult::Yes);
+    QCOMPARE(w->txtLastName->Text(), QStringLiteral("Quinn"));
+    gSaveCancelled = false;
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_hidden)
