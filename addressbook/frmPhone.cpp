@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
@@ -387,6 +388,45 @@ frmPhone *frmPhone::OpenFromEstimate(QWidget *estimate)
     return form;
 }
 
+frmPhone::KeptBook::KeptBook(const frmPhone *book)
+{
+    if (!book || !book->mUsersBook)
+        return;
+    m_kept = true;
+    m_shown = book->isVisible();
+    m_caller = gAddressBookCaller;
+    m_view = book->view();
+    m_behind = book->mBehind;
+}
+
+frmPhone::KeptBook::~KeptBook()
+{
+    if (!m_kept)
+        return;
+    try {
+        auto *open = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")));
+        // The save stopped before it took the book.
+        if (open && open->mUsersBook)
+            return;
+        gAddressBookView = qint16(m_view);
+        frmPhone *form = open ? open : Load();
+        if (!form)
+            return;
+        // The save's own book: its view and the customer it filed go.
+        if (open)
+            form->tickView(m_view);
+        form->mUsersBook = true;
+        form->comeBackAfter(m_behind);
+        gAddressBookCaller = m_caller;
+        if (m_shown)
+            form->show();
+    } catch (const AppError &e) {
+        ReportError(gSystemInfoText, QStringLiteral("frmPhone"), QStringLiteral("KeptBook"), 0, e.number(),
+                    e.description());
+        LogError(e.number(), e.description(), QStringLiteral("KeptBook"), 0);
+    }
+}
+
 void frmPhone::setEmailHook(EmailHook hook)
 {
     emailHook() = std::move(hook);
@@ -621,7 +661,20 @@ void frmPhone::cmdEmail_Click()
         return;
     gEmailCallingForm = QStringLiteral("frmPhone");
     emailHook()(txtEmail->Text(), this);
+    comeBackAfter(Forms::find(QStringLiteral("frmMain")));
     hide();
+}
+
+void frmPhone::comeBackAfter(QWidget *window)
+{
+    if (!window)
+        return;
+    mBehind = window;
+    connect(window, &QObject::destroyed, this, [this] {
+        // Not while the program ends and every window goes.
+        if (!gDocWindowMayClose && Forms::isLoaded(this) && !isVisible())
+            show();
+    });
 }
 
 void frmPhone::cmdExit_Click()
@@ -638,6 +691,15 @@ void frmPhone::closeEvent(QCloseEvent *event)
     }
     runUnloadCode();
     event->accept();
+}
+
+void frmPhone::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    mUsersBook = true;
+    // A book a save left loaded lists its view once the user sees it.
+    if (!mListLoaded && !gSavingEstimate)
+        LoadMyFile();
 }
 
 void frmPhone::runUnloadCode()
@@ -677,6 +739,8 @@ bool frmPhone::askToSaveContact()
         cmdSave_Click();
         return !contactEdited();
     }
+    // No is final: nothing asks about this contact again.
+    markContactStored();
     return true;
 }
 

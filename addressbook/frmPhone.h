@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,25 @@ public:
     // The estimate window's address-book command: the view of its save-by
     // mode, the estimate hidden until the address book closes.
     static frmPhone *OpenFromEstimate(QWidget *estimate);
+
+    // The estimate's save takes the address book away to file its customer
+    // through a hidden book of its own. A book the user had (shown, or
+    // hidden behind the e-mail window it opened) comes back as it was, with
+    // its view and opener, when the save is over, whether it wrote or not.
+    class KeptBook {
+    public:
+        explicit KeptBook(const frmPhone *book);
+        ~KeptBook();
+        KeptBook(const KeptBook &) = delete;
+        KeptBook &operator=(const KeptBook &) = delete;
+
+    private:
+        bool m_kept = false;
+        bool m_shown = false;
+        QString m_caller;
+        int m_view = 0;
+        QPointer<QWidget> m_behind;
+    };
     // False when the window closed itself while loading.
     bool Usable() const { return !mUnusable; }
 
@@ -145,6 +165,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void reject() override;
@@ -157,6 +178,12 @@ private:
     bool mUnusable = false;
     bool mLoading = false;
     bool mUnloadCodeRan = false;
+    // Shown to the user at least once: not a save's hidden book.
+    bool mUsersBook = false;
+    // The e-mail window its Send Email opened: the book, hidden behind it,
+    // comes back when it goes, whoever opened an e-mail window meanwhile.
+    QPointer<QWidget> mBehind;
+    void comeBackAfter(QWidget *window);
     // Every record of the file by record number - 1, as last read or written
     // (those read for the list hold only its fields), once the list is read.
     QList<CustomerRecord> mRecords;

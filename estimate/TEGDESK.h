@@ -721,6 +721,7 @@ private:
     void colorOption(OptionButton *option, Label *label);
     void measurementTip(QWidget *control, const QString &title, const QString &text);
     bool refuseLongList(const QString &entry);
+    void dropRefusedEntry();
     QStringList listItems() const;
     void buildRoofPlan();
     void buildFloatRoofPlan();

@@ -241,6 +241,15 @@ bool TEGDESK::CheckForDirt()
             }
         }
     }
+    // The update ends the program: a contact typed in the address book,
+    // shown or hidden, is asked about as the estimate's close asks.
+    if (auto *book = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")))) {
+        if (!book->askToSaveContact()) {
+            showDownloadWindow(false);
+            gSaveCancelled = true;
+            return false;
+        }
+    }
     if (mJobCostGridDirty) {
         if (MsgBox(QStringLiteral("The text in the Job Cost Grid has changed.  "), kYesNoInfo,
                    QStringLiteral("Save changes to Job Cost grid ? "))

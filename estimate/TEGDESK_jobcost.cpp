@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
+#include "estimate/CommaTip.h"
 #include "estimate/JobCostCells.h"
 #include "estimate/basEveryProject.h"
 #include "estimate/cNumber.h"
@@ -785,6 +786,8 @@ void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
     try {
         const bool passes = KeyAscii == 8 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == kEnter;
         if (!passes && (KeyAscii < '0' || KeyAscii > '9')) {
+            if (KeyAscii == ',')
+                CommaTip::show(box);
             KeyAscii = 0;
             keys::Beep();
             return;

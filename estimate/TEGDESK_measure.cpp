@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
+constexpr int kComma = 44;
 constexpr int kMinus = 45;
 constexpr int kPoint = 46;
 
@@ -48,6 +50,14 @@ QString listForm(Currency v)
     else if (rest <= -50)
         --cents;
     return CStr(Currency::fromRaw(cents * 100));
+}
+
+// The entry refused last as too long for its list (its kind and the list it
+// would have made): the box says so once while it stays typed.
+QString &refusedEntry()
+{
+    static QString refused;
+    return refused;
 }
 
 // Remembers whether the focus left a pair box by Tab.
@@ -137,6 +147,8 @@ bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
         if (!digit && k != kBackspace && k != kMinus && k != kPoint && k != kEnter) {
             KeyAscii = 0;
             keys::Beep();
+            if (k == kComma)
+                CommaTip::show(box);
             return false;
         }
         if (k == kPoint) {
@@ -318,7 +330,7 @@ bool TEGDESK::refuseLongList(const QString &entry)
     }
     // The refused entry stays typed, so every focus change (the box's own
     // included) commits it again: the box is said once for that entry.
-    static QString refused;
+    QString &refused = refusedEntry();
     if (saved.size() <= MeasurementTable::SavedTextLimit) {
         refused.clear();
         return false;
@@ -330,6 +342,16 @@ bool TEGDESK::refuseLongList(const QString &entry)
     MsgBox(QStringLiteral("This list is full: a job file keeps 75 characters of each measurement list."),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
     return true;
+}
+
+// An entry the kind being left did not take is that kind's, not the next
+// one's: the box is emptied before another kind is chosen.
+void TEGDESK::dropRefusedEntry()
+{
+    if (TextboxAdd->Text().isEmpty())
+        return;
+    TextboxAdd->setText(QString());
+    refusedEntry().clear();
 }
 
 void TEGDESK::start()
@@ -532,6 +554,7 @@ void TEGDESK::OptField_Click()
         line = 20;
         if (mMeasureMode > 14)
             start();
+        dropRefusedEntry();
         line = 30;
         if (mMeasureMode > 14)
             Movenumbers(QStringLiteral("Na"));
@@ -567,6 +590,8 @@ void TEGDESK::lineal(int code, int column, const QString &caption)
     LblEnter->setCaption(caption);
     if (mMeasureMode != code && (code != 15 || mMeasureMode > 15))
         start();
+    if (mMeasureMode != code)
+        dropRefusedEntry();
     Movenumbers(QStringLiteral("Na"));
     mMeasureMode = code;
     LinesBlack();

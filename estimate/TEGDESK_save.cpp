@@ -355,11 +355,12 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
 {
     int line = 0;
     // The save unloads the address book: a contact typed there is asked
-    // about first, as the book's own close asks.
-    if (auto *book = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")))) {
-        if (book->isVisible() && !book->askToSaveContact())
-            return false;
-    }
+    // about first, as the book's own close asks, whether the book is shown
+    // or hidden behind the e-mail window it opened; Cancel stops the save.
+    auto *book = qobject_cast<frmPhone *>(Forms::find(QStringLiteral("frmPhone")));
+    if (book && !book->askToSaveContact())
+        return false;
+    const frmPhone::KeptBook keptBook(book);
     // Drawing and the saving flag end with the save, on every way out.
     std::optional<WindowUpdateLock> drawing(std::in_place, this);
     struct SavingFlag {

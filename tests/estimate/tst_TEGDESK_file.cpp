@@ -19,7 +19,9 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
+#include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -45,6 +47,8 @@ private slots:
     void saveTellsAndAsksBeforeReplacingAnotherJob();
     void saveStopsOnABadPerSquareBox();
     void longMeasurementListsKeepWholeEntries();
+    void refusedEntryStaysWithItsKind_data();
+    void refusedEntryStaysWithItsKind();
     void savedJobOpensAsItWasAndSavesTheSameBytes();
     void openingShowsTheStoredJob();
     void costingBlockThresholds_data();
@@ -407,6 +411,78 @@ void tst_TEGDESK_file::longMeasurementListsKeepWholeEntries()
     QCOMPARE(bytes.mid(1850, 75), padded(QByteArray("16.75,").repeated(12) + ",", 75));
     QCOMPARE(bytes.mid(2075, 75), padded(QByteArray("1,").repeated(30) + ",", 75));
     QCOMPARE(boxes.asked().size(), 1); // nothing shortened at the save
+}
+
+void tst_TEGDESK_file::refusedEntryStaysWithItsKind_data()
+{
+    QTest::addColumn<QString>("route");   // how another kind is chosen after the refusal
+    QTest::newRow("Next") << "Next";
+    QTest::newRow("a kind's button") << "Valley";
+    QTest::newRow("Roof Area, then Hip") << "Field";
+    QTest::newRow("Tab, then Next") << "Tab";
+}
+
+// Eave holds 1234.5; ten rakes of 1234.5 fill their list; 999.5 and Enter
+// are refused in a real box answered by a key, the text staying typed.
+// Another kind chosen, a click in First Name, Ctrl+S: the refused entry is
+// in no kind, on screen or in the job file.
+void tst_TEGDESK_file::refusedEntryStaysWithItsKind()
+{
+    QFETCH(QString, route);
+    TEGDESK *w = desk();
+    QVERIFY(showActive(w));
+    typeCustomer("Smith", "Ann", "12 Oak St");
+    auto type = [&](const QString &text) {
+        QTest::keyClicks(w->TextboxAdd, text);
+        QTest::keyClick(w->TextboxAdd, Qt::Key_Return);
+    };
+    auto choose = [](OptionButton *kind) { QTest::mouseClick(kind, Qt::LeftButton, {}, QPoint(5, 5)); };
+    choose(w->OptEave);
+    type("1234.5");
+    choose(w->OptRake);
+    KeyedBoxes boxes({Qt::Key_Return});
+    for (int i = 0; i < 10; ++i)
+        type("1234.5");
+    QVERIFY(boxes.seen().isEmpty());
+    // The other kinds' totals, shown as "0" until a kind is visited, "0.00" after.
+    auto others = [&] {
+        return QList<double>{w->LabelHip->Caption().toDouble(), w->LabelTop->Caption().toDouble(),
+                             w->LabelValley->Caption().toDouble()};
+    };
+    const QList<double> othersBefore = others();
+    type("999.5");
+    QCOMPARE(boxes.seen().size(), 1);
+    QVERIFY(boxes.seen()[0].text.startsWith("This list is full"));
+    QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("999.5"));
+
+    if (route == "Next") {
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    } else if (route == "Valley") {
+        choose(w->OptValley);
+    } else if (route == "Field") {
+        choose(w->OptField);
+        choose(w->OptHip);
+    } else {
+        QTest::keyClick(w->TextboxAdd, Qt::Key_Tab);
+        QVERIFY(w->OptRake->Value());
+        QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("999.5"));
+        QTest::mouseClick(w->CmdNext, Qt::LeftButton);
+    }
+    QVERIFY(!w->OptRake->Value());
+    QCOMPARE(w->TextboxAdd->Text(), QString());
+    QTest::mouseClick(w->txtFname, Qt::LeftButton);
+    QCOMPARE(w->LabelEave->Caption(), QStringLiteral("1234.50"));
+    QCOMPARE(others(), othersBefore);
+
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QString job = root() + "/Smith 12 Oak St.bid";
+    QVERIFY(QFile::exists(job));
+    const basRtfRandom::BidRecord saved = basRtfRandom::DecodeBidRecord(fileBytes(job).left(basRtfRandom::BidRecord::Size));
+    QCOMPARE(saved.RakeString.value_or(QString()).trimmed(), QString("1234.5,").repeated(10) + ",");
+    QCOMPARE(saved.EaveString.value_or(QString()).trimmed(), QStringLiteral("1234.5,,"));
+    for (const basRtfRandom::RecordText &list : {saved.HipString, saved.TopString, saved.ValleyString})
+        QVERIFY(!list.value_or(QString()).contains("999.5"));
+    QCOMPARE(boxes.seen().size(), 1);
 }
 
 // ---- Open -------------------------------------------------------------------

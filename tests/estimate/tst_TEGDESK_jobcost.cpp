@@ -3,6 +3,7 @@
 #include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/frmDetailCost.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <QtTest>
 
@@ -82,6 +84,8 @@ private slots:
     void priceEditorWalksByEnter();
     void numberEditorsFilterKeys_data();
     void numberEditorsFilterKeys();
+    void droppedCommaIsToldAtTheEditor_data();
+    void droppedCommaIsToldAtTheEditor();
     void materialTypingMarksTheGridDirty();
     void keyboardMovesLeaveCellsAlone();
     void editorsStoreLineBreaksAsBlanks();
@@ -424,6 +428,39 @@ void tst_TEGDESK_jobcost::numberEditorsFilterKeys()
     QTest::keyClicks(desk->txtColTwo, typed);
     QCOMPARE(desk->txtColTwo->Text(), shown);
     QCOMPARE(beep.count(), beeps);
+}
+
+void tst_TEGDESK_jobcost::droppedCommaIsToldAtTheEditor_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("price, decimal comma") << 10 << 2 << "12,5" << "125";
+    QTest::newRow("price, both separators") << 10 << 2 << "1.234,50" << "1.23450";
+    QTest::newRow("divisor") << 2 << 3 << "33,3" << "333";
+    QTest::newRow("a letter says nothing of commas") << 10 << 2 << "12a" << "12";
+}
+
+// The comma is still dropped, with its beep; the editor says so where the
+// user looks, as a box says of a letter it refuses.
+void tst_TEGDESK_jobcost::droppedCommaIsToldAtTheEditor()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    TEGDESK *desk = open();
+    ScriptedBeep beep;
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    clickCell(desk->Grid, row, col);
+    auto *editor = qobject_cast<TextBox *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTEST(editor->Text(), "shown");
+    QCOMPARE(beep.count(), 1);
+    QCOMPARE(QToolTip::text() == CommaTip::text(), typed.contains(u','));
 }
 
 void tst_TEGDESK_jobcost::materialTypingMarksTheGridDirty()

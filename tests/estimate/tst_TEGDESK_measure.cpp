@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
 #include "estimate/frmNumberDetails.h"
@@ -21,6 +22,7 @@
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
 
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -291,6 +293,38 @@ private slots:
         QTest::keyClicks(b, key);
         QTEST(b->Text(), "after");
         QTEST(m_beeps, "beeps");
+    }
+
+    void droppedCommaIsToldAtTheBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("lineal, decimal comma") << "TextboxAdd" << "12,5" << "125";
+        QTest::newRow("lineal, both separators") << "TextboxAdd" << "1.234,50" << "1.23450";
+        QTest::newRow("length") << "Txtimes1" << "12,5" << "125";
+        QTest::newRow("width") << "Txtimes2" << "1.234,50" << "1.23450";
+        QTest::newRow("ridge per square") << "txtRidgePerSq" << "1,5" << "15";
+        QTest::newRow("a letter says nothing of commas") << "TextboxAdd" << "12a" << "12";
+    }
+    // The comma is still dropped, with its beep; the box says so where the
+    // user looks, as a box says of a letter it refuses.
+    void droppedCommaIsToldAtTheBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        if (box == QLatin1String("TextboxAdd"))
+            next();
+        auto *b = d->findChild<TextBox *>(box);
+        QVERIFY(b);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+        m_beeps = 0;
+        QTest::keyClicks(b, typed);
+        QTEST(b->Text(), "after");
+        QCOMPARE(m_beeps, 1);
+        QCOMPARE(QToolTip::text() == CommaTip::text(), typed.contains(u','));
     }
 
     // A point stays possible after a number was committed by a click.
