@@ -213,10 +213,7 @@ void cInifile::TellUnreadableFile(const QString &path, const QString &procedure)
                               procedure, 0);
 }
 
-namespace {
-
-// The first few of lines, for a message.
-QString named(const QStringList &lines)
+QString cInifile::FewNamed(const QStringList &lines)
 {
     constexpr qsizetype kNamed = 5;
     QString what = lines.mid(0, kNamed).join(QStringLiteral("; "));
@@ -225,7 +222,16 @@ QString named(const QStringList &lines)
     return what;
 }
 
-} // namespace
+QString cInifile::QuotedLine(const privateprofile::SectionLine &line)
+{
+    QString text = line.kind == privateprofile::SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name;
+    for (QChar &c : text)
+        if (c == u'\t')
+            c = u' ';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    return QStringLiteral("\"%1\"").arg(text);
+}
 
 void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
 {
@@ -233,7 +239,7 @@ void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines
         return;
     TellDamagedFile(path,
                     QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are.")
-                        .arg(named(lines)),
+                        .arg(FewNamed(lines)),
                     procedure);
 }
 
@@ -249,18 +255,10 @@ void cInifile::TellDamagedFile(const QString &path, const QString &text, const Q
 void cInifile::TellStrayLines(const QString &path, const QString &procedure)
 {
     using privateprofile::SectionLine;
-    // A control byte would end or garble the message; a tab shows as a gap.
-    const auto shown = [](QString text) {
-        for (QChar &c : text)
-            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
-                c = QChar::ReplacementCharacter;
-        return QStringLiteral("\"%1\"").arg(text);
-    };
     QStringList lines;
     for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))
         if (line.kind != SectionLine::Kind::Comment)
-            lines << shown(line.kind == SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name)
-                         + QStringLiteral(" before the first section");
+            lines << QuotedLine(line) + QStringLiteral(" before the first section");
     for (const auto &[section, sectionLines] : privateprofile::GetPrivateProfileAllSectionLines(path)) {
         for (const SectionLine &line : sectionLines) {
             if (line.kind != SectionLine::Kind::Other)
@@ -270,7 +268,7 @@ void cInifile::TellStrayLines(const QString &path, const QString &procedure)
                 : QStringLiteral("a line without \"=\"");
             if (line.name.contains(u'\t'))
                 what += QStringLiteral(", with a tab in it");
-            lines << shown(line.name) + QStringLiteral(" in [%1], ").arg(section) + what;
+            lines << QuotedLine(line) + QStringLiteral(" in [%1], ").arg(section) + what;
         }
     }
     if (lines.isEmpty())
@@ -278,6 +276,6 @@ void cInifile::TellStrayLines(const QString &path, const QString &procedure)
     TellDamagedFile(path,
                     QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are, "
                                    "and the settings on them take their defaults until they are set again.")
-                        .arg(named(lines)),
+                        .arg(FewNamed(lines)),
                     procedure);
 }

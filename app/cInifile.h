@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/privateprofile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +63,12 @@ public:
     // cannot be read, why, and that it is kept as it is. Nothing when it is
     // missing or can be read.
     static void TellUnreadableFile(const QString &path, const QString &procedure);
+    // A line of a file, in quotes, as a message can show it: a tab as a
+    // blank, another control byte (which would end or garble the message) as
+    // a replacement mark.
+    static QString QuotedLine(const privateprofile::SectionLine &line);
+    // The first few of lines joined for a message, the rest counted.
+    static QString FewNamed(const QStringList &lines);
 
 protected:
     // Stores the text with its NULs removed; a failure is thrown.

@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
+#include "app/cInifile.h"
 #include "app/globals.h"
 #include "costing/cLeftGridClass.h"
 #include "estimate/ListRowText.h"
@@ -146,16 +147,6 @@ cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine>
     return rows;
 }
 
-// At most a few named, the rest counted.
-QString named(const QStringList &items)
-{
-    constexpr qsizetype kNamed = 5;
-    QString what = items.mid(0, kNamed).join(QStringLiteral("; "));
-    if (items.size() > kNamed)
-        what += QStringLiteral("; and %1 more").arg(items.size() - kNamed);
-    return what;
-}
-
 // What the file's reads found, each told once in a run: lines that no list
 // reads, rows not in the list's form, and a file without a row to show.
 void tellDamage(const QString &path, QStringList unread, QStringList odd, QString empty, const QString &procedure)
@@ -178,12 +169,12 @@ void tellDamage(const QString &path, QStringList unread, QStringList odd, QStrin
     QStringList parts;
     if (!unread.isEmpty())
         parts << QStringLiteral("holds lines the program cannot read: %1. They are kept in the file as they are.")
-                     .arg(named(unread));
+                     .arg(cInifile::FewNamed(unread));
     if (!odd.isEmpty())
         parts << QStringLiteral("holds rows that are not a material, a price and a description joined by \"~%\": "
                                 "%1. Their fields show in that order, and each such row is kept in the file as it is "
                                 "until you change it.")
-                     .arg(named(odd));
+                     .arg(cInifile::FewNamed(odd));
     if (!empty.isEmpty())
         parts << empty;
     basErrorHandler::LogError(kInvalidFileFormat,

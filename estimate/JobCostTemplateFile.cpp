@@ -164,22 +164,14 @@ int checkState(const QString &value)
 QStringList strayLines(const QString &path)
 {
     using privateprofile::SectionLine;
-    // A control byte would end or garble the message that names the line.
-    const auto shown = [](QString text) {
-        for (QChar &c : text)
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                c = QChar::ReplacementCharacter;
-        return QStringLiteral("\"%1\"").arg(text);
-    };
     QStringList out;
     for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))
         if (line.kind != SectionLine::Kind::Comment)
-            out << shown(line.kind == SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name)
-                       + QStringLiteral(" before the first roof type");
+            out << cInifile::QuotedLine(line) + QStringLiteral(" before the first roof type");
     for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path))
         for (const SectionLine &line : lines)
             if (line.kind == SectionLine::Kind::Other)
-                out << shown(line.name) + QStringLiteral(" in the roof type \"%1\"").arg(section);
+                out << cInifile::QuotedLine(line) + QStringLiteral(" in the roof type \"%1\"").arg(section);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "estimate/RecentIniFile.h"
 
+#include "app/cInifile.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/codepage.h"
 
@@ -12,23 +13,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Recent");
 const QString kAddress = QStringLiteral("file:");
-
-// A line as a message can show it: a tab as a blank, another control byte
-// (which would end or garble the text) as a replacement mark.
-QString shown(QString text)
-{
-    for (QChar &c : text)
-        if (c == u'\t')
-            c = u' ';
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QChar::ReplacementCharacter;
-    return QStringLiteral("\"%1\"").arg(text);
-}
-
-QString lineText(const privateprofile::SectionLine &line)
-{
-    return line.kind == privateprofile::SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name;
-}
 
 // n for a key File<n> in any letter case, 0 for any other.
 int entryNumber(const QString &key)
@@ -83,7 +67,7 @@ QStringList strayLines(const QString &path, int entries)
     QStringList out;
     for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))
         if (line.kind != SectionLine::Kind::Comment)
-            out << shown(lineText(line)) + QStringLiteral(" before the [Recent] section");
+            out << cInifile::QuotedLine(line) + QStringLiteral(" before the [Recent] section");
     for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path)) {
         if (section.compare(kSection, Qt::CaseInsensitive) != 0) {
             out << QStringLiteral("the section [%1], which the list does not read").arg(section);
@@ -98,7 +82,7 @@ QStringList strayLines(const QString &path, int entries)
                 seen.insert(n);
                 continue;
             }
-            QString what = shown(lineText(line));
+            QString what = cInifile::QuotedLine(line);
             if (n > entries)
                 what += QStringLiteral(", past the %1 files the list holds").arg(entries);
             else if (n >= 1)

@@ -270,12 +270,12 @@ void tst_HandEditedSettingsFiles::settingsFile_data()
         << QByteArray();
     QTest::newRow("tab for =")
         << QByteArray("Selection=4\r\n") << QByteArray("Selection\t4\r\n") << 2
-        << "\"Selection\t4\" in [CboTemplatesIndex], a line without \"=\", with a tab in it"
+        << "\"Selection 4\" in [CboTemplatesIndex], a line without \"=\", with a tab in it"
         << QByteArray("[CboTemplatesIndex]\r\n") << QByteArray("[CboTemplatesIndex]\r\nSelection=1\r\n")
         << QByteArray();
     QTest::newRow("tab for = in a place")
         << QByteArray("[PicQuickBidTop]\r\nTop=") << QByteArray("[PicQuickBidTop]\r\nTop\t") << 4
-        << "\"Top\t495\" in [PicQuickBidTop], a line without \"=\", with a tab in it"
+        << "\"Top 495\" in [PicQuickBidTop], a line without \"=\", with a tab in it"
         << QByteArray("[PicQuickBidTop]\r\n") << QByteArray("[PicQuickBidTop]\r\nTop=495\r\n")
         << QByteArray();
 }
