@@ -497,7 +497,10 @@ void tst_cLeftGridClass::benchmarkAllMaterials()
     QCOMPARE(m_state.ExistingRows, 2000);
     QCOMPARE(m_grid.TextMatrix(2000, 1), QStringLiteral("Material number 100 of the list"));
     qInfo("All Materials against section reads: %s", qPrintable(figures.text()));
-    QVERIFY2(figures.ratio() <= 5, "All Materials is more than 5x one section read per list");
+    // Reading each list from the whole file, the fault this guards, costs
+    // about 20 times; the reader's own work on each row (kept as read, for
+    // the save) costs about 3, and more under the sanitizers.
+    QVERIFY2(figures.ratio() <= 8, "All Materials is more than 8x one section read per list");
 }
 
 TEGWELL_TEST_MAIN(tst_cLeftGridClass)

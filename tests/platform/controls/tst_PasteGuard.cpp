@@ -672,7 +672,9 @@ void tst_PasteGuard::writerTakesAPasteThatFits()
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
     bool busy = false;
-    connect(box, &RichTextBox::Change, this, [&] {
+    // The watch ends with this test: the writer outlives it and changes again.
+    QObject watch;
+    connect(box, &RichTextBox::Change, &watch, [&] {
         busy = busy || (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
     });
     KeyedBoxes boxes({});
