@@ -81,7 +81,7 @@ QPixmap mapPin()
 }
 
 // Moves a frame's contents down, the frame growing with them, until none of
-// them lies on the caption or the frame's top line: the design placed them
+// them lies on the caption or the frame's top line: the window places them
 // under a caption drawn through the line, where this style draws it above.
 void clearCaption(Frame *frame)
 {
@@ -200,7 +200,7 @@ void frmPhone::buildControls()
     place(cmdNew, 5310, 7560, 1035, 405);
     cmdSave = makeButton(this, "cmdSave", QStringLiteral("&Save"),
                          QStringLiteral("Save customer information"));
-    // Save and Exit stand on the row of the other buttons (the design had them 2 px higher).
+    // Save and Exit stand on the row of the other buttons (not 2 px above it).
     place(cmdSave, 6420, 7560, 1035, 405);
     cmdExit = makeButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Close Address Book"));
     place(cmdExit, 7530, 7560, 1065, 405);

@@ -141,7 +141,7 @@ void frmQuickStart::FormSize()
         resize(width(), work.height() - frameH);
         cmdExit->move(cmdExit->x(), height() - below);
     }
-    // The 800x600 row leaves OK at its design place, below the shortened window.
+    // The 800x600 row leaves OK at its home place, below the shortened window.
     if (cmdExit->geometry().bottom() >= height())
         okTop(600);
     CenterForm(this);

@@ -16,7 +16,7 @@ class QMenu;
 class QWidget;
 class TextBox;
 
-// How the costing windows make their controls: named as the design names
+// How the costing windows make their controls: named as the program names
 // them, grids in Arial, cell editors hidden and frameless.
 namespace CostingControls {
 

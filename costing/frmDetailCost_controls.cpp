@@ -1,4 +1,4 @@
-// The detail-cost window's controls at their design places, its menus and
+// The detail-cost window's controls at their home places, its menus and
 // the wiring of their events.
 #include "costing/frmDetailCost.h"
 
@@ -140,7 +140,7 @@ void frmDetailCost::createControls()
     setFixedSize(twipsToPixels(11730), twipsToPixels(9255));
 }
 
-// The pop-up panels at their design places, raised, each with its caption
+// The pop-up panels at their home places, raised, each with its caption
 // and its close button at the top right.
 void frmDetailCost::createPanels()
 {
@@ -252,7 +252,7 @@ void frmDetailCost::buildMenus()
     connect(contents, &QAction::triggered, this, [this] { GetHelp(0); });
     connect(detailHelp, &QAction::triggered, this, [this] { cmdToolBar_Click(6); });
 
-    // The client area keeps its design height under the menu bar.
+    // The client area keeps its normal height under the menu bar.
     setFixedHeight(twipsToPixels(9255) + menuBar()->sizeHint().height());
 
     std::tie(MiscPopUp, xxmscPopSqs, xxmscPopHip, xxmscPopTopRidge, xxmscPopRakes, xxmscPopEaves, xxmscPopValley) =

@@ -58,7 +58,7 @@ void frmDetailCost::fitMoneyColumns()
                 continue;
             const auto key = qMakePair(static_cast<const QObject *>(g), c);
             const int now = g->ColWidth(c);
-            // A width set since the last widening is the design's.
+            // A width set since the last widening is the new base.
             if (!mFittedColWidth.contains(key) || mFittedColWidth.value(key) != now)
                 mDesignColWidth.insert(key, now);
             int need = mDesignColWidth.value(key);

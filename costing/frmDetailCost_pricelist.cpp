@@ -131,7 +131,7 @@ void frmDetailCost::ClickLeftGrid()
     if (LeftGrid->Rows() < 29) {
         MakeLeftGridHeightMatchRows();
     } else {
-        // shown at the design height: the arrow's next click expands
+        // shown at the normal height: the arrow's next click expands
         PicPriceListUpDown->setPicture(QPixmap(QStringLiteral(":/bitmap/112")));
         mLeftGridArrowExpands = true;
     }

@@ -1,4 +1,4 @@
-// The per-square costing window's controls at their design places, its menus
+// The per-square costing window's controls at their home places, its menus
 // and the wiring of their events.
 #include "costing/frmPricePerSqCosting.h"
 
@@ -96,7 +96,7 @@ void frmPricePerSqCosting::createControls()
     place(picTipBorder, 0, 0, 5235, 135);
     lblMsg = label(picBtmMsg, "lblMsg", QString());
     place(lblMsg, 300, 450, 4600, 300);
-    // The design height less the title bar: the material list's last row stays in view.
+    // The normal height less the title bar: the material list's last row stays in view.
     setFixedSize(twipsToPixels(12555), twipsToPixels(9480 - 300));
 }
 

@@ -54,7 +54,7 @@ QAction *item(QMenu *menu, const QString &name, const QString &text)
     return a;
 }
 
-// Heights of the bars as designed, in twips.
+// Heights of the bars as laid out, in twips.
 constexpr int kToolbarHeight = 570;
 constexpr int kFormatbarHeight = 450;
 constexpr int kRulerHeight = 405;
@@ -363,7 +363,7 @@ void EditorFrame::LoadSharedSettings()
 
 void EditorFrame::ApplySwitches()
 {
-    // A stored mode outside the menu leaves the window as designed.
+    // A stored mode outside the menu leaves the window as laid out.
     if (gWordWrapMode >= 0 && gWordWrapMode < xxxmnuWordwrap.size())
         xxxmnuWordwrap_Click(gWordWrapMode);
     if (gMetricUnits >= 0 && gMetricUnits < xxxmnuRulerOption.size())

@@ -47,7 +47,7 @@ public:
     QList<QLabel *> imgTab;
     // The inch and the centimetre scale.
     QList<QLabel *> imgRuler;
-    // Indexed as designed; indices without a button in this window stay empty.
+    // Indexed as the window numbers them; indices without a button in this window stay empty.
     QList<ClikpadButton *> cmdToolButton;
     QTimer *Timer1;
     Grabpane *MyCapx;

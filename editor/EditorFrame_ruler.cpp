@@ -26,7 +26,7 @@ constexpr int vbLeftButton = 1;
 constexpr int vbRightButton = 2;
 const char *const kLeftTwips = "twipsLeft";
 
-// A marker: a small dark shape on a clear ground, at its design size.
+// A marker: a small dark shape on a clear ground, at its normal size.
 QPixmap markerPicture(int widthTwips, int heightTwips, bool pointsDown)
 {
     QPixmap pm(twipsToPixels(widthTwips), twipsToPixels(heightTwips));

@@ -106,7 +106,7 @@ QString captionOf(int index)
     }
 }
 
-// Left to right in each bar, as designed.
+// Left to right in each bar.
 const ButtonDesign kButtons[] = {
     {0, false, 60, 465, "Tegmeter"},          {1, false, 555, 465, "Copy selected "},
     {2, false, 1050, 465, "Paste from clipboard"}, {3, false, 1545, 465, "Cut selected text"},

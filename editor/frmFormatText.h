@@ -17,7 +17,7 @@ public:
     explicit frmFormatText(frmHeadFoot *designer, QWidget *parent = nullptr);
 
     QFrame *Picture1;
-    // Indexed as designed: 9, 10, 11, 15, 16 and 20.
+    // Indexed as the window numbers them: 9, 10, 11, 15, 16 and 20.
     QList<ClikpadButton *> cmdToolBar;
     Label *Label2;
     ClikpadButton *cmdInsert;

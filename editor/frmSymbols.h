@@ -16,7 +16,7 @@ class frmSymbols : public QDialog {
 public:
     explicit frmSymbols(QWidget *parent = nullptr);
 
-    // Indexed as designed: 0 "Font:" and 2 "Keystroke:".
+    // Indexed as the window numbers them: 0 "Font:" and 2 "Keystroke:".
     QList<Label *> Label1;
     ComboBox *cboFont;
     Label *lblKeyStroke;

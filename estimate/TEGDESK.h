@@ -256,7 +256,7 @@ public:
     Label *lblPitchTotPrice = nullptr;
     Label *lblLayers = nullptr;
     Label *Label27 = nullptr;
-    // Element 0 is designed; PutButtonsBottomRow loads 1 to 9.
+    // Element 0 comes with the window; PutButtonsBottomRow loads 1 to 9.
     QList<ClikpadButton *> cmdBottomRow;
 
     // ---- Recap panels

@@ -428,7 +428,7 @@ void TEGDESK::fitGridTotalPrice()
     int rows = frame;
     for (int r = 0; r < g->Rows(); ++r)
         rows += g->RowHeight(r);
-    // The panel keeps its design margin right of the grid and below it.
+    // The panel keeps its normal margin right of the grid and below it.
     constexpr int margin = 90;
     const int room = Screen::toTwips(clientArea->width()) - Left(PicDisplayPPs) - Left(g) - margin;
     const int wide = std::max(mTotalDesignSize.width(), std::min(content, room));

@@ -1,4 +1,4 @@
-// The estimate window's controls at their designed places (twips, whole pixels).
+// The estimate window's controls at their home places (twips, whole pixels).
 #include "estimate/TEGDESK.h"
 
 #include "capture/Grabpane.h"
@@ -33,7 +33,7 @@ QString indexed(const char *name, int index)
 
 } // namespace
 
-// The client area is designed 12450 x 9330 twips.
+// The client area is laid out at 12450 x 9330 twips.
 void TEGDESK::createControls()
 {
     clientArea = new QWidget(this);

@@ -111,7 +111,7 @@ void TEGDESK::FormSize()
         line = 30;
         if (screen == QLatin1String("800x600")) {
             setFormSize(12000, 8600);
-            // The design is larger than this screen: its title bar at least
+            // The window's layout is larger than this screen: its title bar at least
             // stays on the work area.
             WindowFrame::moveFrameTo(this, Screen::toPixels(Screen::workAreaTwips()).topLeft());
             return;
@@ -223,7 +223,7 @@ void TEGDESK::spreadCustomerBlock(int s)
 }
 
 // The substitute fonts leave the grid's rows a pixel to spare; when the
-// design's height would run the last row under the legend, the rows give it up.
+// normal height would run the last row under the legend, the rows give it up.
 void TEGDESK::fitJobCostGrid(int designHeight)
 {
     const int border = 2 * Screen::toTwips(Grid->frameWidth());
@@ -290,7 +290,7 @@ void TEGDESK::placePricingRow()
 {
     if (!PicGridMainRecap->isHidden())
         roomForMainRecap();
-    // Their designed tops; the recap, when shown, pushes them below itself.
+    // Their normal tops; the recap, when shown, pushes them below itself.
     const int designTop = 7020;
     const int top = !PicGridMainRecap->isHidden() ? Top(PicGridMainRecap) + Height(PicGridMainRecap) + 45 : designTop;
     place(fraPricing, Left(fraPricing), top, Width(fraPricing), Height(fraPricing));

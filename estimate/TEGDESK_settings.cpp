@@ -63,7 +63,7 @@ void TEGDESK::FormStartSettings()
         return mIni->value();
     };
     auto number = [](const QString &text) { return int(std::lround(CSng(text))); };
-    // Each key is read on its own: a bad value keeps that control as designed,
+    // Each key is read on its own: a bad value keeps that control as laid out,
     // the rest still apply, and the first failure is reported once.
     bool reported = false;
     int step = 0;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double PixelTwips = 15.0;
-// The zoom pictures' scales and design tops (twips).
+// The zoom pictures' scales and normal tops (twips).
 constexpr int Scales[] = {0, 100, 75, 50, 40, 25};
 constexpr int Tops[] = {0, 60, 60, 150, 180, 120};
 

@@ -25,6 +25,6 @@ public:
     static void fitAfterPaint(QObject *owner, const QList<FlexGrid *> &grids, std::function<void()> fit);
 
 private:
-    QList<int> m_design; // twips; a width set since the last fit is the design's
+    QList<int> m_design; // twips; a width set since the last fit is the new base
     QList<int> m_fitted;
 };

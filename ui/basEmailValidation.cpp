@@ -45,7 +45,7 @@ bool isDomainLabel(const QString &label)
 
 bool IsValidEmail(QString &address)
 {
-    // Trim removes blanks only, as the design's Trim does.
+    // Trim removes blanks only, as the runtime's Trim does.
     qsizetype start = 0, end = address.size();
     while (start < end && address[start] == QLatin1Char(' '))
         ++start;

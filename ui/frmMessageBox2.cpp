@@ -80,7 +80,7 @@ frmMessageBox2::frmMessageBox2(QWidget *parent)
 
 void frmMessageBox2::fitLabel()
 {
-    // Always from the design width, so refits never widen the window further.
+    // Always from the normal width, so refits never widen the window further.
     lblMessage->setWordWrap(true);
     const int width = twipsToPixels(DesignWidth - 500);
     lblMessage->setCaption(gStatusMessageText);

@@ -783,7 +783,7 @@ void msgFrm::closeTimedBox()
 namespace {
 msgFrm *freshForm()
 {
-    // Every box starts from the window's design state.
+    // Every box starts from the window's first state.
     if (QWidget *old = Forms::find(QStringLiteral("msgFrm")))
         Forms::unload(old);
     return Forms::get<msgFrm>();

@@ -63,7 +63,7 @@ public:
     int pointerCorner() const { return m_corner; }
     QImage balloonImage() const { return m_image; }
     // Without a compositing manager the window is opaque: the shadow is then
-    // made from the screen beneath, as the design draws it.
+    // made from the screen beneath, as the box is drawn.
     bool isOpaque() const { return m_opaque; }
 
     QList<QWidget *> F1;

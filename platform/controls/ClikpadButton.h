@@ -10,7 +10,7 @@
 // The outside command button: a picture and/or a caption whose "&" marks the
 // access key ("&&" is a literal "&"). Click comes from a mouse click, Space or
 // Enter while focused, or Alt with the access key; a disabled button raises nothing.
-// The design's numbered events are DblClick (10), MouseDown (15) and MouseUp (16).
+// The button's numbered events are DblClick (10), MouseDown (15) and MouseUp (16).
 class ClikpadButton : public QPushButton, public Control {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     int ForeColor() const;
     void setForeColor(int color);
 
-    // Load name(index): a new, hidden element made from element 0's design.
+    // Load name(index): a new, hidden element made like element 0.
     static ClikpadButton *Load(QList<ClikpadButton *> &array, int index);
 
     void raiseValidate(bool &cancel) override { emit Validate(cancel); }

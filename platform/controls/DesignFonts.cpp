@@ -28,7 +28,7 @@ const Substitute kSubstitutes[] = {
 const char *const kBitmapFace = "MS Sans Serif";
 const char *const kBitmapSameDesign = "Microsoft Sans Serif";
 const char *const kOutlineStandIn = "Liberation Sans";
-// The stand-in's size against the design's for the same widths (least
+// The stand-in's size against the Windows font's for the same widths (least
 // squares over the printable ASCII advances of the strike).
 constexpr double kOutlineScale = 0.972;
 // Pixels per em the bitmap face's one strike draws.

@@ -5,18 +5,18 @@
 
 class QPaintDevice;
 
-// The Windows fonts the windows were designed in, drawn through substitutes
-// whose widths match the design's, so that captions and numbers keep the
-// room the design gave them. Chosen here and nowhere else.
+// The Windows fonts the windows are laid out in, drawn through substitutes
+// whose widths match theirs, so that captions and numbers keep the
+// room the layout gives them. Chosen here and nowhere else.
 //
 //   "MS Sans Serif": Wine's bitmap face (fonts-wine), whose one strike draws
-//       the design's 8 and 8.25 point text on a 96 dpi screen with the
-//       design's own widths. Everywhere else (paper, other sizes, scaled
+//       the windows' 8 and 8.25 point text on a 96 dpi screen with the
+//       Windows fonts' own widths. Everywhere else (paper, other sizes, scaled
 //       screens) the bitmap cannot draw whole, and Liberation Sans at 97.2%
 //       of the size stands in: measured glyph by glyph against the strike,
 //       it is the closest outline face Debian has (0.5 pixel per glyph, the
 //       strike's own rounding; Wine's Tahoma is off by 0.9, DejaVu Sans 16%
-//       wider). "Microsoft Sans Serif", the same design, is drawn by it too.
+//       wider). "Microsoft Sans Serif", the same typeface, is drawn by it too.
 //   "Tahoma": Wine's metric-compatible outline face (fonts-wine), which
 //       fontconfig does not list: without it the name falls to DejaVu Sans,
 //       some 17% wider.
@@ -25,15 +25,15 @@ class QPaintDevice;
 namespace DesignFonts {
 
 // Registers the substitutes and makes "MS Sans Serif" 8.25 the default font
-// of every window, the design's default. From then on a window drawn at a
+// of every window, the windows' default. From then on a window drawn at a
 // size or pixel ratio the bitmap face lacks takes its outline stand-in. Runs
 // once when the application object is made; calling it again does nothing.
 void install();
 
-// The face that draws text asked for in the design font `family`.
+// The face that draws text asked for in the Windows font `family`.
 QString substituteOf(const QString &family);
 
-// The design's default window font.
+// The windows' default font.
 QFont defaultFont();
 
 // `font` as an outline face of the same widths: what paper and any size a

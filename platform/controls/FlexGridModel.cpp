@@ -238,7 +238,7 @@ void FlexGridModel::setRowHeight(int row, int twips)
 }
 
 // Measured from the point size rather than the installed font, so that the
-// 8.25-point designs get the 240-twip rows their layouts were computed with.
+// 8.25-point windows get the 240-twip rows their layouts were computed with.
 int FlexGridModel::defaultRowHeight() const
 {
     const double pixels = std::ceil(m_font.pointSizeF() * 96.0 / 72.0 - 0.01);

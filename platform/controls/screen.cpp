@@ -9,7 +9,7 @@ namespace Screen {
 namespace {
 FakeScreen *g_fake = nullptr;
 
-// Without a screen (no display at all) the design's smallest screen stands in.
+// Without a screen (no display at all) the smallest screen the windows are laid out for stands in.
 const QRect fallbackScreen(0, 0, 800, 600);
 
 QRect pixelsOf(bool workArea)

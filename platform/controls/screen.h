@@ -3,7 +3,7 @@
 #include <QRect>
 
 // Twips (1/1440 inch) as the program measures windows and screens: the
-// design assumed 96 dots per inch, so one logical pixel is 15 twips.
+// windows are laid out for 96 dots per inch, so one logical pixel is 15 twips.
 namespace Screen {
 
 constexpr int TwipsPerPixel = 15;

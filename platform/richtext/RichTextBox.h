@@ -40,7 +40,7 @@ class RichTextBox : public QTextEdit {
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
-    // Run-time creation of a control array element: hidden, with the design of `design`.
+    // Run-time creation of a control array element: hidden, made like `design`.
     static RichTextBox *createLike(const RichTextBox &design, QWidget *parent);
 
     // Content

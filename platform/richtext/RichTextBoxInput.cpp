@@ -520,7 +520,7 @@ QList<RichTextBox::Line> RichTextBox::lines() const
 {
     auto *self = const_cast<RichTextBox *>(this);
     if (!isVisible() || m_rightMargin > 0) {
-        // a box never shown lays its text out at its own (design) width
+        // a box never shown lays its text out at its own laid-out width
         const double w = m_rightMargin > 0 ? m_rightMargin / rtf::kTwipsPerPixel : hiddenTextWidth();
         if (m_doc->textWidth() != w)
             self->m_doc->setTextWidth(w);

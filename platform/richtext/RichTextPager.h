@@ -11,7 +11,7 @@ class RichTextDocument;
 class RichTextPositions;
 
 // Page-by-page layout of rich text for printing and preview. The text is
-// laid out once, at one fixed logical resolution with design metrics, so a
+// laid out once, at one fixed logical resolution with fixed metrics, so a
 // preview and a print of the same width break their pages identically
 // whatever device draws them. Positions are the box's (a break counts two).
 class RichTextPager {

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-// A plain stored property of a class that stands in for a designed object:
+// A plain stored property of a class that stands in for a control or object:
 // getter Name() and setter setName(v), starting at the type's empty value.
 #define TEGWELL_PROPERTY(Type, Name)                        \
 public:                                                     \

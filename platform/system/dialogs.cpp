@@ -234,7 +234,7 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
         const Answer a = g_script->next({Kind::Font, {}, {}, request, {}});
         return a.accepted ? std::optional<FontChoice>(a.font) : std::nullopt;
     }
-    // The dialog lists the faces installed, not the design's names that stand
+    // The dialog lists the faces installed, not the Windows names that stand
     // for them: open on the face that draws the selection.
     const NestedWait wait;
     QFont initial = toQFont(request.font);

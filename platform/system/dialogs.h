@@ -14,8 +14,8 @@ class QWidget;
 
 // The platform's common dialogs: open, save, colour, font, print. Every one
 // goes through a replaceable handler, so tests answer them from a script and
-// read what was asked. A cancelled dialog answers std::nullopt; callers whose
-// design raises on cancel call raiseCancel().
+// read what was asked. A cancelled dialog answers std::nullopt; callers that
+// treat a cancel as a failure call raiseCancel().
 namespace Dialogs {
 
 struct FileRequest {

@@ -82,7 +82,7 @@ void tst_frmQuickStart::sizeFollowsTheScreen_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<int>("heightTwips");   // zero or less: the work area's height less that
-    QTest::addColumn<int>("widthTwips");    // -1: as designed
+    QTest::addColumn<int>("widthTwips");    // -1: as laid out
     QTest::addColumn<bool>("atTop");
     QTest::addColumn<int>("okBelowTwips");  // OK button's top below the window's bottom
     QTest::newRow("800x600") << QSize(800, 600) << 0 << 11500 << true << -1;

@@ -645,7 +645,7 @@ void tst_frmDetailCost::panelsComeBackInsideTheWindow()
     settings("[ScreenPositions]\r\nPicSaveLaborLeft=-90000\r\nPicSaveLaborTop=abc\r\nPicTearOffLeft=700\r\n");
     frmDetailCost *w = window();
     QCOMPARE(Left(w->PicSaveLabor), 300 - Width(w->PicSaveLabor));
-    QCOMPARE(Top(w->PicSaveLabor), 4470); // unreadable: the design place
+    QCOMPARE(Top(w->PicSaveLabor), 4470); // unreadable: the home place
     QCOMPARE(Left(w->PicTearOff), 705); // 700 twips to whole pixels
     QCOMPARE(Left(w->PicSaveMiscOther), 2190);
     // The unload writes the places; the file keeps what it had for the rest.
@@ -1030,7 +1030,7 @@ void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()
 }
 
 // Job totals of twelve digits, labour and other lines of 9,999 units at
-// 999.99, at the design size: every caption, button and cell shows its
+// 999.99, at the normal size: every caption, button and cell shows its
 // whole text.
 void tst_frmDetailCost::noTextIsCut()
 {

@@ -437,7 +437,7 @@ void tst_frmDetailCost_frame::bottomGridsEndAboveTheWindowEdge()
     }
 }
 
-// A place that cannot be read leaves a panel at its design place.
+// A place that cannot be read leaves a panel at its home place.
 void tst_frmDetailCost_frame::unreadablePlacesKeepTheDesignPlaces()
 {
     settings("[ScreenPositions]\r\nPicTearOffLeft=abc\r\nPicPicTearOffTop=x\r\nPicSaveMiscOtherLeft=?\r\n");

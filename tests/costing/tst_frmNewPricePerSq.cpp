@@ -986,7 +986,7 @@ void tst_frmNewPricePerSq::gridTips()
     QCOMPARE(frmNewPricePerSq::GridTip(w->findChild<FlexGrid *>(grid), row, col), tip);
 }
 
-// At its design size, with the longest options description, every caption
+// At its normal size, with the longest options description, every caption
 // gets the room its font needs.
 void tst_frmNewPricePerSq::textsHaveRoom()
 {
@@ -1158,7 +1158,7 @@ void tst_frmNewPricePerSq::largestTotalsShowWholeAndButtonsFollowTheScroll()
     }
 }
 
-// Prices per square of four digits and job totals of twelve at the design
+// Prices per square of four digits and job totals of twelve at the normal
 // size: every caption, button and cell shows its whole text.
 void tst_frmNewPricePerSq::noTextIsCut()
 {

@@ -854,7 +854,7 @@ void tst_frmPricePerSqCosting::helpMenusAndFrame()
     gHelpFile.clear();
 }
 
-// A full material list and a long price list at the design size: every
+// A full material list and a long price list at the normal size: every
 // caption, button and cell shows its whole text.
 void tst_frmPricePerSqCosting::noTextIsCut()
 {

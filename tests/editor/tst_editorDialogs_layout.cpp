@@ -85,7 +85,7 @@ void tst_editorDialogs_layout::dialogs()
     QVERIFY(QTest::qWaitForWindowExposed(d));
     QCoreApplication::processEvents();
     QStringList cut = TextRoom::cutTexts(d);
-    // The design's own cut: the symbols grid scrolls through its 23 rows.
+    // The window's own cut: the symbols grid scrolls through its 23 rows.
     cut.removeIf([](const QString &entry) { return entry.startsWith(QLatin1String("Grid1: \"last row\"")); });
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     if (fixed) {

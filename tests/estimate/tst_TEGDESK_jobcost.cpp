@@ -175,7 +175,7 @@ void tst_TEGDESK_jobcost::gridLaidOut()
                           "Optional Price Per Sq", "Total Optional Price"}));
     QCOMPARE((QList<int>{g->ColWidth(0), g->ColWidth(1), g->ColWidth(3)}), (QList<int>{1, 1800, 740}));
     // The amounts' column holds the largest amount; the description column
-    // keeps at least its design width and fills the rest of the grid.
+    // keeps at least its normal width and fills the rest of the grid.
     QFont bold = g->Font();
     bold.setBold(true);
     QVERIFY(g->ColWidth(2) >= 15 * (QFontMetrics(bold).horizontalAdvance("($922,337,203,685,477.58)") + 5));

@@ -501,7 +501,7 @@ void tst_TEGDESK_layout::noTextIsCut()
                  qPrintable(QStringLiteral("%1: %2 of %3").arg(g->objectName()).arg(columns).arg(g->viewport()->width())));
     }
     QStringList cut = TextRoom::cutTexts(desk);
-    // The design's own cuts: the two "Save by" options show only their round
+    // The window's own cuts: the two "Save by" options show only their round
     // buttons, the labels beside them carry the captions; under detail
     // pricing the job-cost grid is cut to its material rows and scrolls, the
     // recap below standing for its price rows.
@@ -621,7 +621,7 @@ void tst_TEGDESK_layout::cellInformationSketchKeepsOffItsTexts()
     QVERIFY(shot.pixelColor(0, panel->height() / 2) != shot.pixelColor(3, panel->height() / 2));
 }
 
-// Tab walks the customer block in its design order and then leaves it;
+// Tab walks the customer block in its tab order and then leaves it;
 // the job's state box and the e-mail button come at the window's end.
 void tst_TEGDESK_layout::tabWalksTheBlockInDesignOrder()
 {

@@ -204,7 +204,7 @@ void tst_frmPrintPreview::picturesAndScrollRanges()
     QCOMPARE(w.Pic[1]->x(), -11);
 }
 
-// A fixed single border at the design size: no minimise or maximise button,
+// A fixed single border at the normal size: no minimise or maximise button,
 // and no size for the window manager to change.
 void tst_frmPrintPreview::fixedFrameWithoutMinimiseOrMaximise()
 {

@@ -206,7 +206,7 @@ private:
 };
 
 // OK on the guide, by the mouse, at the middle of the button: the guide
-// keeps it at its design place across and up from its bottom edge.
+// keeps it at its home place across and up from its bottom edge.
 bool clickOk(XServer &x, xcb_window_t guide)
 {
     const qreal scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();

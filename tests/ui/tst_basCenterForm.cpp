@@ -82,7 +82,7 @@ void tst_basCenterForm::frameCountsBeforeTheWindowIsFramed()
     w.resize(933, 700);
     CenterForm(&w);
     QCOMPARE(w.pos(), QPoint((1024 - 939) / 2, (768 - 729) / 2));
-    // A design taller than the screen keeps its frame on it.
+    // A layout taller than the screen keeps its frame on it.
     w.resize(933, 800);
     CenterForm(&w);
     QCOMPARE(QRect(w.pos(), w.size().grownBy(QMargins(3, 24, 3, 5))), QRect(42, 0, 939, 768));

@@ -37,7 +37,7 @@ void tst_frmMessageBox2::reloadGrowsFromDesignWidth()
     QVERIFY(!w->cmdOk->isVisible());
     QCOMPARE(w->lblMessage->Caption(), QString("e@f.com: Failed"));
     QCOMPARE(clock.pauses(), (QList<int>{1700, 1700, 1700}));
-    // Three fits leave it 360 twips wider than designed, not 1080.
+    // Three fits leave it 360 twips wider than laid out, not 1080.
     QCOMPARE(w->width(), twipsToPixels(7125 + 360));
     QCOMPARE(w->lblMessage->width(), twipsToPixels(7125 - 500));
     QCOMPARE(w->height(), twipsToPixels(Top(w->lblMessage) + Height(w->lblMessage) + 800));

@@ -272,7 +272,7 @@ void tst_msgFrm::colourArgumentIsIgnored()
 }
 
 // Without a compositing manager the shadow is made from the screen beneath,
-// as the design draws it: no pixel of the window is black or see-through.
+// as the box is drawn: no pixel of the window is black or see-through.
 void tst_msgFrm::opaqueShadowIsNeverBlack()
 {
     Translucency::FakeTranslucency noCompositor(false);

@@ -74,7 +74,7 @@ void tst_DesignFonts::windowsDrawInTheDesignDefault()
     QLabel label(QStringLiteral("Company Name"));
     QCOMPARE(QFontInfo(label.font()).family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(label.font().pointSizeF(), 8.25);
-    // The design's face is narrower than the fallback that stood in for it.
+    // The Windows face is narrower than the fallback that stood in for it.
     QFont fallback(QStringLiteral("DejaVu Sans"));
     fallback.setPointSizeF(8.25);
     QVERIFY(label.fontMetrics().horizontalAdvance(label.text())
@@ -136,7 +136,7 @@ void tst_DesignFonts::captionsDrawEveryGlyph_data()
 }
 
 // Drawn in a grid cell and in a label: the ink is as wide as the glyphs of
-// the face that draws it, and as tall as the design's size asks.
+// the face that draws it, and as tall as the Windows font's size asks.
 void tst_DesignFonts::captionsDrawEveryGlyph()
 {
     QFETCH(QString, caption);

@@ -178,7 +178,7 @@ void tst_dialogs::realFontDialogAlsoPicksColour()
     QVERIFY(chosen->italic);
     QCOMPARE(chosen->size, 12.0);
     QCOMPARE(chosen->color, QColor(0, 128, 0));
-    // The design's name comes back for the face that stands in for it.
+    // The Windows name comes back for the face that stands in for it.
     QCOMPARE(chosen->name, QString("Arial"));
 }
 
