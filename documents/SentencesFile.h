@@ -12,10 +12,10 @@ namespace SentencesFile {
 
 enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
 
-// The most a list is read from: some 16 times the longest list a user
-// keeps, and still shown in the writer's list in about a second. A larger
-// file is not read at all.
-inline constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+// The most a list is read from. A list of 8 MB (some 140,000 sentences,
+// far more than any list kept by hand) still opens, in a few seconds; a
+// larger file is not read at all.
+inline constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 
 struct Contents {
     QStringList lines;

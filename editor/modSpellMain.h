@@ -10,10 +10,10 @@
 // list of pending additions for the whole program.
 namespace modSpellMain {
 
-// The most a word list is read from: some 40 times the list the program
-// ships (192,264 bytes), a million words and more, indexed in about a
-// second. A larger file is not read at all.
-inline constexpr qint64 kMaxWordListBytes = 8 * 1024 * 1024;
+// The most a word list is read from: some 20 times the list the program
+// ships (192,264 bytes), half a million words, indexed in under a second.
+// A larger file is not read at all.
+inline constexpr qint64 kMaxWordListBytes = 4 * 1024 * 1024;
 
 // Builds a new index from the file and makes it the current one. A missing
 // file raises error 53 and leaves the new index empty; one that is not a

@@ -170,6 +170,19 @@ void tst_DocumentDataFiles::fileOfFourGigabytesIsNamedAtOnce()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QStringLiteral("too large to open (4096 MB; at most ")), qPrintable(told[0]));
     QVERIFY2(told[0].contains(QStringLiteral("It was left unchanged.")), qPrintable(told[0]));
+    if (file == QLatin1String("Sentences.dat")) {
+        // The empty list shown is not saved over the file.
+        auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText")));
+        QVERIFY(writer && writer->mEditMode);
+        writer->Combo1->setFocus();
+        QTest::keyClicks(writer->Combo1, "Install new gutters");
+        QTest::mouseClick(writer->cmdSaveWords, Qt::LeftButton);
+        const QStringList saving = naming(boxes, path);
+        QCOMPARE(saving.size(), 2);
+        QVERIFY2(saving[1].contains(QStringLiteral("could not be read, so nothing was saved over it")),
+                 qPrintable(saving[1]));
+        QCOMPARE(writer->Combo1->Text(), QStringLiteral("Install new gutters"));
+    }
     QCOMPARE(QFileInfo(path).size(), size);
     QCOMPARE(QFileInfo(path).lastModified(), written);
 }
