@@ -3,6 +3,7 @@
 #include "app/APIInfo.h"
 #include "app/ErrorMailSettings.h"
 #include "app/globals.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -68,12 +69,22 @@ Reported &lastReported()
 
 void appendToLog(const QString &entry, const Reported &reported = {})
 {
-    const QMutexLocker locker(&logLock());
-    lastReported() = reported;
-    // Without a root folder the name would point at the file-system root.
-    if (gDataRoot.isEmpty())
-        return;
-    AppendToErrorLog(gDataRoot + QStringLiteral("/error.log"), codepage::fromUnicode(entry + crlf));
+    QString refusedLog;
+    {
+        const QMutexLocker locker(&logLock());
+        lastReported() = reported;
+        // Without a root folder the name would point at the file-system root.
+        if (gDataRoot.isEmpty())
+            return;
+        const QString path = gDataRoot + QStringLiteral("/error.log");
+        if (!AppendToErrorLog(path, codepage::fromUnicode(entry + crlf)) && RegularFile::isSpecial(path))
+            refusedLog = path;
+    }
+    // A log that is no file loses every entry: the user is told once a run,
+    // by the box every refused file has, which logs nothing itself. Told
+    // outside the lock, since a failure in the box's own loop logs again.
+    if (!refusedLog.isEmpty())
+        RegularFile::refused(refusedLog);
 }
 
 // Whether the failure was the one ReportError has just written down; the

@@ -5,8 +5,10 @@
 #include "app/GetResolutation.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "estimate/TEGDESK.h"
 #include "platform/runtime/AppError.h"
+#include "platform/files/RegularFile.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/richtext/RichTextBox.h"
@@ -69,7 +71,14 @@ void frmQuickStart::Form_Load()
     int line = 0;
     try {
         line = 30;
-        QuickRTF->LoadFile(DataFile(QStringLiteral("rtfTemp.rtf")));
+        const QString guide = DataFile(QStringLiteral("rtfTemp.rtf"));
+        // Not a file, or larger than a box takes: named, and the guide shown empty.
+        if (!RegularFile::refused(guide)) {
+            if (LibraryFile::fits(guide))
+                QuickRTF->LoadFile(guide);
+            else
+                LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"));
+        }
         line = 80;
         // Placed again once the window manager's frame is known: the whole
         // window, frame included, has to fit the work area.

@@ -16,6 +16,8 @@
 
 #include <new>
 
+#include <sys/stat.h>
+
 namespace LibraryFile {
 
 namespace {
@@ -66,15 +68,26 @@ bool wholeOnDisk(const QString &path)
     }
 }
 
-// Whether the file at path has changed since the user was last told of it.
+// Whether the file at path has changed since the user was last told of it:
+// its size, its time and its first and last bytes, all had without reading
+// it whole.
 bool notToldYet(const QString &path)
 {
+    constexpr qint64 kEnds = 4096;
     static QHash<QString, QByteArray> told;
+    struct stat st {};
+    QByteArray state;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        state = QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.'
+                + QByteArray::number(qint64(st.st_mtim.tv_nsec)) + ':';
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (RegularFile::open(file, QIODevice::ReadOnly))
-        hash.addData(&file);
-    const QByteArray state = QByteArray::number(file.size()) + ':' + hash.result();
+    if (RegularFile::open(file, QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(file.read(kEnds));
+        if (file.size() > kEnds && file.seek(file.size() - kEnds))
+            hash.addData(file.read(kEnds));
+        state += hash.result();
+    }
     const QString name = QFileInfo(path).absoluteFilePath();
     if (told.value(name) == state)
         return false;

@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "documents/LibraryFile.h"
+#include "platform/files/RegularFile.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -72,7 +73,10 @@ void frmHeadFoot::LoadTemplates()
         line = 10;
         mHeadingsPath = DataFile(QStringLiteral("Headings.rtf"));
         // An empty file holds nothing to lose: it gets the default as a missing one does.
-        if (!FileExists(mHeadingsPath) || QFileInfo(mHeadingsPath).size() == 0)
+        // Something that is no file is named once, by the load below.
+        const RegularFile::Kind kind = RegularFile::kindOf(mHeadingsPath);
+        if (kind == RegularFile::Kind::Missing
+            || (kind == RegularFile::Kind::Regular && QFileInfo(mHeadingsPath).size() == 0))
             UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
         line = 20;
         // A damaged file lists nothing, so nothing can be saved over it.

@@ -12,13 +12,13 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/listcollation.h"
-#include "platform/files/textfile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "ui/frmMessButtons.h"
 
-#include <QFile>
+#include <QDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -79,13 +79,25 @@ int pickedEntry(const ComboBox *list, int index, const QString &text)
 
 } // namespace
 
+QStringList frmRichText::sentenceLines()
+{
+    if (RegularFile::kindOf(mSentencesPath) == RegularFile::Kind::Missing) {
+        m_sentencesUnreadable = false;
+        m_sentencesEncoding = SentencesFile::Encoding::Windows1252;
+        return {};
+    }
+    m_sentencesUnreadable = true;
+    SentencesFile::Contents contents = SentencesFile::read(mSentencesPath);
+    m_sentencesUnreadable = false;
+    m_sentencesEncoding = contents.encoding;
+    return std::move(contents.lines);
+}
+
 void frmRichText::readSentences(bool copyToFlash)
 {
     Combo1->Clear();
     Combo1->setText(QString());
-    QStringList lines;
-    if (QFile::exists(mSentencesPath))
-        lines = textfile::readTextLines(mSentencesPath);
+    const QStringList lines = sentenceLines();
     // Sorted here and appended in order: each entry put into its place in
     // the list moves every entry after it, which grows with the square of
     // the file. The sort is stable, as the list's own placing is.
@@ -376,7 +388,13 @@ bool frmRichText::WriteRecord()
     for (int i = 0; i < Combo1->ListCount(); ++i)
         lines << trimBlanks(Combo1->List(i));
     try {
-        textfile::writeTextLines(mSentencesPath, lines);
+        // The list shown is not the file's: written, it would replace it.
+        if (m_sentencesUnreadable)
+            Raise(ErrNo::PathFileAccess,
+                  QStringLiteral("The sentence list \"%1\" could not be read, so nothing was saved over it. "
+                                 "It was left unchanged.")
+                      .arg(QDir::toNativeSeparators(mSentencesPath)));
+        SentencesFile::write(mSentencesPath, lines, m_sentencesEncoding);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());

@@ -17,7 +17,6 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
-#include "platform/files/textfile.h"
 #include "platform/printer/Printers.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
@@ -202,10 +201,9 @@ void frmRichText::formerFormLoad()
         mParagraphsPath = DataFile(QStringLiteral("Paragraphs.rtf"));
         line = 20;
         Combo1->Clear();
+        // A list that cannot be read is told of when the list is shown.
         skipping([&] {
-            if (!QFileInfo::exists(mSentencesPath))
-                return;
-            for (const QString &sentence : textfile::readTextLines(mSentencesPath)) {
+            for (const QString &sentence : sentenceLines()) {
                 if (!sentence.isEmpty())
                     Combo1->AddItem(sentence);
             }

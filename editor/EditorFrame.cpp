@@ -528,7 +528,10 @@ void EditorFrame::SpellCheck()
         gSpellTextStartsWithBreak = true;
     try {
         SpellChecker->SpellCheck(true);
-    } catch (const AppError &) {
-        // A missing word list: the next check tries the load again.
+    } catch (const AppError &e) {
+        // A missing word list passes silently: the next check tries the
+        // load again. One that cannot be read is named.
+        if (e.number() != ErrNo::FileNotFound)
+            LogError(e.number(), e.description(), QStringLiteral("Sub SpellCheck"), 0);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/SentencesFile.h"
 #include "editor/EditorFrame.h"
 #include "platform/controls/UnloadQuery.h"
 
@@ -159,6 +160,12 @@ private:
     void pickIntoDocument();
     void captureLineFormat(RichTextBox *box);
     void readSentences(bool copyToFlash);
+    // The sentence list's lines, its encoding kept for the next save; a
+    // list that cannot be read raises, and nothing is saved over it.
+    QStringList sentenceLines();
+    // The sentence list on disk could not be read (too large, not a file).
+    bool m_sentencesUnreadable = false;
+    SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::Windows1252;
     void reportDamagedTemplates(const QString &path, const QString &marker);
 public:
 

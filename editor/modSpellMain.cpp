@@ -8,6 +8,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ bool lacksLastLineBreak(const QString &path)
     if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() == 0)
         return false;
     return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0)
+           + QStringLiteral(" MB");
 }
 
 void indexLine(clsWordTree &index, QString line)
@@ -114,6 +121,13 @@ void LoadWordList(const QString &path)
         gWordListMissing = true;
         throw AppError(ErrNo::FileNotFound, AppError::standardDescription(ErrNo::FileNotFound));
     }
+    RegularFile::require(path);
+    // Measured before a byte is read: the time and memory go in the reading.
+    if (f.size() > kMaxWordListBytes)
+        throw AppError(ErrNo::OutOfMemory,
+                       QStringLiteral("The word list \"%1\" cannot be read: it is too large to open (%2; at most %3). "
+                                      "It was left unchanged.")
+                           .arg(QDir::toNativeSeparators(path), megabytes(f.size()), megabytes(kMaxWordListBytes)));
     if (!RegularFile::openOrRaise(f, QIODevice::ReadOnly)) {
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));
@@ -123,8 +137,10 @@ void LoadWordList(const QString &path)
     // that may end the carry), so a long line costs its length once.
     QString carry;
     bool overlong = false; // inside a line far longer than any word: skipped
+    qint64 taken = 0; // a file that grows while it is read stops at the bound
     for (;;) {
-        const QByteArray block = f.read(kBlockSize);
+        const QByteArray block = f.read(std::min(kBlockSize, kMaxWordListBytes - taken));
+        taken += block.size();
         if (block.isEmpty()) {
             if (f.error() != QFileDevice::NoError)
                 throw AppError(ErrNo::DeviceIO, AppError::standardDescription(ErrNo::DeviceIO));

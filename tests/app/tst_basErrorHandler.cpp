@@ -6,7 +6,10 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "platform/system/sysinfo.h"
+#include "platform/files/RegularFile.h"
 #include "support/Floor.h"
+#include "support/KeyedBoxes.h"
+#include "support/SpecialFiles.h"
 #include "support/SmtpTestServer.h"
 
 #include <QJsonArray>
@@ -30,6 +33,7 @@ private slots:
     void noMailOfflineOrUnconfigured();
     void onlineSendsExactlyOneMailPerReport();
     void failingMailNeverReachesTheCaller();
+    void logThatIsAPipeIsNamedOnce();
 
 private:
     static ErrorMailSettings mailTo(quint16 port, const QString &password);
@@ -307,6 +311,32 @@ void tst_basErrorHandler::failingMailNeverReachesTheCaller()
     const qint64 given = wallNsOf([] { QTRY_VERIFY_WITH_TIMEOUT(!basErrorHandler::ReportsOnTheirWay(), 60000); });
     QVERIFY2(given < 30 * setTime, qPrintable(QString::number(given / 1e6)));
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// An error log that is a named pipe takes no entry: the user is told once
+// in the run which file it is, by a real box answered by key. A failure
+// that comes while that box is up (its loop runs what was queued) gets its
+// own box and tells nothing again, and nothing waits on the pipe. Before,
+// every entry was dropped without a word.
+void tst_basErrorHandler::logThatIsAPipeIsNamedOnce()
+{
+    QTemporaryDir root;
+    gDataRoot = root.path();
+    const QString path = root.filePath(QStringLiteral("error.log"));
+    QVERIFY(SpecialFiles::makeFifo(path));
+    KeyedBoxes boxes({Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Return});
+    QTimer::singleShot(0, [] { LogError(13, QStringLiteral("Type mismatch"), QStringLiteral("Sub Second"), 20); });
+    {
+        StepDeadline deadline("errors logged to a pipe", 10000);
+        LogError(53, QStringLiteral("File not found"), QStringLiteral("Sub First"), 10);
+        LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub Third"), 30);
+    }
+    // In the order answered: the box that came up over the first is answered first.
+    QCOMPARE(boxes.prompts(),
+             QStringList({QStringLiteral("Error: 13\r\nType mismatch\r\nSub Second"), RegularFile::refusal(path),
+                          QStringLiteral("Error: 53\r\nFile not found\r\nSub First"),
+                          QStringLiteral("Error: 6\r\nOverflow\r\nSub Third")}));
+    QVERIFY(SpecialFiles::isFifo(path));
 }
 
 TEGWELL_TEST_MAIN(tst_basErrorHandler)

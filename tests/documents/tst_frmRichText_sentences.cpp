@@ -20,6 +20,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
+#include <QStringEncoder>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -46,6 +47,8 @@ private slots:
     void userPicksFromTheList();
     void oneLongSentenceLoadsQuickly_data();
     void oneLongSentenceLoadsQuickly();
+    void listWithAByteOrderMarkKeepsIt_data();
+    void listWithAByteOrderMarkKeepsIt();
 
 private:
     TempFolder m_dir;
@@ -500,6 +503,62 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
     });
     QCOMPARE(entries(), sorted);
     QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
+}
+
+void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE) << QByteArray("\xFF\xFE");
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << QByteArray("\xEF\xBB\xBF");
+}
+
+// A list an editor saved as Unicode with a byte-order mark: the writer
+// shows its sentences as they are, a Save writes the list back in the same
+// encoding with its mark, and the next run shows the same list. Before,
+// the list showed the bytes garbled and a Save wrote NUL-split fragments.
+void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt()
+{
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, mark);
+    const auto inEncoding = [&](const QStringList &lines) {
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+        QByteArray bytes = mark;
+        for (const QString &line : lines)
+            bytes += QByteArray(encoder.encode(line + QStringLiteral("\r\n")));
+        return bytes;
+    };
+    const QString accents = QStringLiteral("Caf\u00E9 fa\u00E7ade trim \u2014 paint to match");
+    const QString beyond = QStringLiteral("Seal the \u2713 marked nails \u2265 2\u2033 long");
+    putFile(sentencesPath(), inEncoding({QStringLiteral("Replace the chimney flashing"), beyond, accents}));
+    editMode(); // the list is read again
+    QCOMPARE(entries(), QStringList({accents, QStringLiteral("Replace the chimney flashing"), beyond}));
+
+    typeSentence(QStringLiteral("Install new gutters"));
+    ScriptedMessageBoxes boxes;
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+    const QStringList saved = {accents, QStringLiteral("Install new gutters"),
+                               QStringLiteral("Replace the chimney flashing"), beyond};
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding(saved));
+
+    // A fresh run: the writer opened again reads the same list.
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDocWindowMayClose = false;
+    w = Forms::get<frmRichText>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->mEditMode);
+    QCOMPARE(entries(), saved);
+    // A delete saved there keeps the encoding too.
+    pickSentence(QStringLiteral("Replace the chimney flashing"));
+    typeSentence(QString());
+    boxes.push(MsgBoxResult::OK);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({accents, QStringLiteral("Install new gutters"), beyond}));
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_sentences)

@@ -265,11 +265,13 @@ void tst_modSpellMain::overlongLinesAreSkipped()
     }
 }
 
-// A 32 MB line without a break, against reading the same file. Reports its figures.
+// A line without a break that fills the largest list read (4 MB), against
+// reading the same file. Reports its figures.
 void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
 {
     const QString path = m_dir.filePath("Dictionary.txt");
-    QByteArray bytes(32 * 1024 * 1024, 'a');
+    const qint64 line = modSpellMain::kMaxWordListBytes - 10;
+    QByteArray bytes(line, 'a');
     bytes += "\r\nvalley\r\n";
     putFile(path, bytes);
     bytes.clear();
@@ -285,8 +287,8 @@ void tst_modSpellMain::oneHugeLineLoadsInLinearTime()
             });
         },
         [&] { return nsOf([&] { LoadWordList(path); }); });
-    qInfo("a 32 MB line: reading against LoadWordList: %s", qPrintable(figures.text()));
-    QCOMPARE(read, qint64(32 * 1024 * 1024 + 10));
+    qInfo("a 4 MB line: reading against LoadWordList: %s", qPrintable(figures.text()));
+    QCOMPARE(read, line + 10);
     QCOMPARE(gWordIndex->Count(), 1);
     QCOMPARE(bucket("valley"), QStringList{"valley"});
     QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
