@@ -722,6 +722,7 @@ private:
     void measurementTip(QWidget *control, const QString &title, const QString &text);
     bool refuseLongList(const QString &entry);
     void dropRefusedEntry();
+    void refuseTyping(TextBox *box, const QString &kept);
     QStringList listItems() const;
     void buildRoofPlan();
     void buildFloatRoofPlan();

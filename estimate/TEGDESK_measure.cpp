@@ -335,6 +335,13 @@ bool TEGDESK::refuseLongList(const QString &entry)
         refused.clear();
         return false;
     }
+    // Nothing is taken: the job is as it was.
+    if (mMeasureMode == 14) {
+        for (TextBox *box : {Txtimes1, Txtimes2})
+            refuseTyping(box, box->QLineEdit::text());
+    } else {
+        refuseTyping(TextboxAdd, TextboxAdd->QLineEdit::text());
+    }
     const QString attempt = QString::number(mMeasureMode) + u'|' + saved;
     if (attempt == refused)
         return true;
@@ -342,6 +349,14 @@ bool TEGDESK::refuseLongList(const QString &entry)
     MsgBox(QStringLiteral("This list is full: a job file keeps 75 characters of each measurement list."),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
     return true;
+}
+
+// A measurement typed but not taken: what its typing marked as changed
+// goes back, as for a number refused, and the box keeps kept.
+void TEGDESK::refuseTyping(TextBox *box, const QString &kept)
+{
+    box->refuseNumber({});
+    box->setText(kept);
 }
 
 // An entry the kind being left did not take is that kind's, not the next
@@ -420,8 +435,8 @@ void TEGDESK::startimes()
             const double length = Val(Txtimes1->Text());
             const double width = Val(Txtimes2->Text());
             if (length == 0 || width == 0) {
-                Txtimes1->setText(QString());
-                Txtimes2->setText(QString());
+                for (TextBox *box : {Txtimes1, Txtimes2})
+                    refuseTyping(box, QString());
                 if (Txtimes1->isVisible())
                     Txtimes1->setFocus();
                 return;

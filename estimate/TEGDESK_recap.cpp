@@ -129,13 +129,16 @@ void TEGDESK::UpDateFloatGrid()
         B = gRoofAreaPitched;
     }
     const Currency hundred = Currency::fromInt(100);
-    if (d != Currency()) {
+    if (d != Currency())
         gRecapSquares = CCur(B.toDouble() / d.toDouble());
-        // From the unrounded squares: a rounded one times 100 can fall below
-        // the area and show a negative waste where the divisor adds none.
-        gRoofWaste = CCur(B.toDouble() * (hundred - d).toDouble() / d.toDouble());
-    } else {
-        gRoofWaste = hundred * gRecapSquares - B;
+    // The roof waste is what this divisor adds to this area, worked from the
+    // unrounded squares: none without a divisor (the squares of an earlier
+    // update belong to another area) and never below zero.
+    gRoofWaste = Currency();
+    if (d > Currency()) {
+        const Currency waste = CCur(B.toDouble() * (hundred - d).toDouble() / d.toDouble());
+        if (waste > Currency())
+            gRoofWaste = waste;
     }
     const Currency R = gRoofWaste;
 

@@ -239,11 +239,17 @@ public:
         m_size = m_file.size();
     }
 
+    // The record alone is read, whatever the file's size. No writer leaves
+    // it all zero bytes (the current layout starts with its mark, an older
+    // one's texts with blanks): such a file was blanked, not saved.
     QByteArray record(int size)
     {
         if (m_size < size)
             Raise(ErrNo::InputPastEnd);
-        return readExactly(size);
+        QByteArray bytes = readExactly(size);
+        if (bytes.count('\0') == bytes.size())
+            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record: zero bytes only"));
+        return bytes;
     }
 
     // The next block of chars characters. The length comes from the file,

@@ -4,6 +4,7 @@
 
 #include "options/OptionValues.h"
 #include "platform/controls/UnloadQuery.h"
+#include "platform/system/msgbox.h"
 
 #include <QList>
 #include <QWidget>
@@ -56,6 +57,9 @@ public:
         bool mCheckUpdatesChanged = false, mFixedFontChanged = false, mFontSizeChanged = false;
         bool mPrintCopiesChanged = false;
         bool mPayrollSaved = false, mPayrollRateRefused = false;
+        // A high rate the user answered No to, as the box holds it: a save
+        // asks about it again and never writes it unconfirmed.
+        QString mDeclinedSalesTaxRate, mDeclinedPayrollRate;
 
         bool mSavedAddSalesTax = false, mSavedAddPayRollTax = false;
         QString mSavedMapProvider, mSavedWeatherProvider, mSavedDefaultCity, mSavedMapStateText;
@@ -286,6 +290,10 @@ private:
     void ckSalesTax_Click();
     void ckPayrollTax_Click();
     void rateKeyPress(int &KeyAscii, TextBox *box, bool &mark);
+    static void noteRateAnswer(MsgBoxResult answer, TextBox *box, QString &declined);
+    static bool declinedRateKept(TextBox *box, QString &declined, const QString &question);
+    QString highSalesTaxQuestion() const;
+    QString highPayrollTaxQuestion() const;
     void txtTaxRate_Change();
     void txtPayRollTaxRate_Change();
     void txtProfit_Change();

@@ -420,6 +420,12 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
         Cancel = true;
         return;
     }
+    // Leaving, a tax switch whose save was declined goes back to the one
+    // the file holds, as No and Save put it back.
+    if (!Cancel) {
+        gAddSalesTax = st.mSavedAddSalesTax;
+        gAddPayRollTax = st.mSavedAddPayRollTax;
+    }
     // The estimate's figures follow what the answers left in force, once
     // every answer is given.
     followPutBack(before);
@@ -480,6 +486,8 @@ void frmOptions::Form_Unload()
     st.mValleyWasteChanged = st.mValleyWasteTextChanged = st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mRakeWasteChanged = st.mRakeWasteTextChanged = false;
     st.mPayrollSaved = false;
+    st.mDeclinedSalesTaxRate.clear();
+    st.mDeclinedPayrollRate.clear();
     if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")); desk && !mGoesWithProgram)
         desk->show();
 }

@@ -456,13 +456,41 @@ void frmOptions::showRate(Label *label, TextBox *box, bool visible)
     label->setVisible(visible);
 }
 
+void frmOptions::noteRateAnswer(MsgBoxResult answer, TextBox *box, QString &declined)
+{
+    declined = answer == MsgBoxResult::Yes ? QString() : box->Text();
+}
+
+// Asked again by a save when the box still holds a rate declined before:
+// true when the user now keeps it.
+bool frmOptions::declinedRateKept(TextBox *box, QString &declined, const QString &question)
+{
+    if (declined.isNull() || declined != box->Text())
+        return true;
+    const MsgBoxResult answer = MsgBox(question, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+    noteRateAnswer(answer, box, declined);
+    return answer == MsgBoxResult::Yes;
+}
+
+QString frmOptions::highSalesTaxQuestion() const
+{
+    return QStringLiteral("You have entered a high sales tax rate of: ") + percentText(valueOf(txtTaxRate))
+           + QStringLiteral("% for Sales Tax\r\nContinue with this tax rate?");
+}
+
+QString frmOptions::highPayrollTaxQuestion() const
+{
+    return QStringLiteral("You have entered a high payroll tax rate of: ") + percentText(valueOf(txtPayRollTaxRate))
+           + QStringLiteral("% for Payroll Tax\r\nContinue with this tax rate?");
+}
+
 void frmOptions::txtTaxRate_Change()
 {
     const double value = valueOf(txtTaxRate);
     if (!mLoading && value >= 0.1) {
-        MsgBox(QStringLiteral("You have entered a high sales tax rate of: ") + percentText(value)
-                   + QStringLiteral("% for Sales Tax\r\nContinue with this tax rate?"),
-               MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation, QStringLiteral("High Sales Tax entered "));
+        const MsgBoxResult answer = MsgBox(highSalesTaxQuestion(), MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation,
+                                           QStringLiteral("High Sales Tax entered "));
+        noteRateAnswer(answer, txtTaxRate, st.mDeclinedSalesTaxRate);
         st.mSalesTaxRateChanged = false;
     }
     showRate(lblTaxRatePercent, txtTaxRate, ticked(ckSalesTax));
@@ -472,10 +500,8 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
 {
     const double value = valueOf(txtTaxRate);
     if (value >= 0.1) {
-        const MsgBoxResult answer =
-            MsgBox(QStringLiteral("You have entered a high sales tax rate of: ") + percentText(value)
-                       + QStringLiteral("% for Sales Tax\r\nContinue with this tax rate?"),
-                   MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+        const MsgBoxResult answer = MsgBox(highSalesTaxQuestion(), MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+        noteRateAnswer(answer, txtTaxRate, st.mDeclinedSalesTaxRate);
         if (answer != MsgBoxResult::Yes) {
             sendBackTo(QStringLiteral("picTab4"), txtTaxRate);
             Cancel = true;
@@ -491,6 +517,11 @@ void frmOptions::txtTaxRate_Validate(bool &Cancel)
 
 void frmOptions::SaveSalesTax()
 {
+    // A declined rate is not written: the file's sales tax stays in force.
+    if (ticked(ckSalesTax) && !declinedRateKept(txtTaxRate, st.mDeclinedSalesTaxRate, highSalesTaxQuestion())) {
+        st.mSalesTaxChanged = st.mSalesTaxRateChanged = false;
+        return;
+    }
     const Currency rate = currencyOf(txtTaxRate);
     gAddSalesTax = ticked(ckSalesTax) && rate > Currency();
     {
@@ -522,9 +553,8 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
     const double value = valueOf(txtPayRollTaxRate);
     if (value >= 0.8) {
         const MsgBoxResult answer =
-            MsgBox(QStringLiteral("You have entered a high payroll tax rate of: ") + percentText(value)
-                       + QStringLiteral("% for Payroll Tax\r\nContinue with this tax rate?"),
-                   MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+            MsgBox(highPayrollTaxQuestion(), MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation);
+        noteRateAnswer(answer, txtPayRollTaxRate, st.mDeclinedPayrollRate);
         if (answer != MsgBoxResult::Yes) {
             sendBackTo(QStringLiteral("picTab4"), txtPayRollTaxRate);
             Cancel = true;
@@ -561,6 +591,7 @@ void frmOptions::SavePayRollTax()
                        + QStringLiteral("% for Payroll Tax\r\nSave this high tax rate?"),
                    MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbExclamation, QStringLiteral("High Payroll Tax entered "));
         if (answer == MsgBoxResult::No) {
+            st.mDeclinedPayrollRate = txtPayRollTaxRate->Text();
             clearMarks();
             st.mPayrollSaved = false;
             return;
@@ -572,6 +603,12 @@ void frmOptions::SavePayRollTax()
         clearMarks();
         st.mPayrollSaved = false;
         st.mPayrollRateRefused = false;
+        st.mDeclinedPayrollRate.clear();
+    } else if (!declinedRateKept(txtPayRollTaxRate, st.mDeclinedPayrollRate, highPayrollTaxQuestion())) {
+        // Declined on leaving the box: not written, as the No above.
+        clearMarks();
+        st.mPayrollSaved = false;
+        return;
     }
     const Currency rate = currencyOf(txtPayRollTaxRate);
     gAddPayRollTax = ticked(ckPayrollTax) && rate > Currency();

@@ -249,7 +249,9 @@ private:
         if (a == b)
             return;
         const bool sameWindow = a && a->widget()->window() == now->window();
-        if (sameWindow && (!b || b->CausesValidation()) && !validate(a))
+        // Taken before the handler runs: a box it shows moves the focus too.
+        const Qt::FocusReason reason = m_lastReason;
+        if (sameWindow && (!b || b->CausesValidation()) && !validate(a, reason))
             return;
         m_current = b ? b->widget() : nullptr;
         if (a)
@@ -258,14 +260,15 @@ private:
             b->raiseGotFocus();
     }
 
-    // False when the handler cancelled: the focus goes back to a.
-    bool validate(Control *a)
+    // False when the handler cancelled: the focus goes back to a, and the
+    // press that moved it (reason) is abandoned.
+    bool validate(Control *a, Qt::FocusReason reason)
     {
         bool cancel = false;
         a->raiseValidate(cancel);
         if (!cancel)
             return true;
-        m_eatPress = m_lastReason == Qt::MouseFocusReason;
+        m_eatPress = reason == Qt::MouseFocusReason;
         m_restoring = true;
         a->widget()->setFocus(Qt::OtherFocusReason);
         m_restoring = false;

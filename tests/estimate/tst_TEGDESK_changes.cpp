@@ -382,42 +382,83 @@ void tst_TEGDESK_changes::priceTypedButNotEnteredIsKept()
     QCOMPARE(w->Grid->TextMatrix(11, 2), QStringLiteral("$3,702.40"));
 }
 
-// A width too large for the job, refused and put back, is no change: every
-// way out leaves without a question and the job file as it was.
+// A measurement refused (a width or a length too large for the job, a
+// width of 0) and put back is no change: every way out of the job goes on
+// without a question and leaves the job file as it was.
 void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString &path : kPaths.mid(0, 3))
-        QTest::newRow(qPrintable(path)) << path;
+    // "width", "length", "zero width", or "full list": a rake its saved list has no room for
+    QTest::addColumn<QString>("refused");
+    for (const QString &path : kPaths)
+        for (const char *refused : {"width", "length", "zero width", "full list"})
+            QTest::addRow("%s, %s", refused, qPrintable(path)) << path << refused;
 }
 
 void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved()
 {
     QFETCH(QString, path);
+    QFETCH(QString, refused);
     saveAJob();
     if (QTest::currentTestFailed())
         return;
-    const QByteArray saved = fileBytes(jobFile());
+    QByteArray saved = fileBytes(jobFile());
     TEGDESK *w = openedJob(jobFile());
     QVERIFY(w);
+    if (refused == QLatin1String("full list")) {
+        // Ten rakes fill their list; the job is saved with them.
+        QTest::mouseClick(w->OptRake, Qt::LeftButton, {}, QPoint(5, 5));
+        for (int i = 0; i < 10; ++i)
+            enter(w->TextboxAdd, "1234.5");
+        ScriptedMessageBoxes none;
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!w->mIsDirty);
+        saved = fileBytes(jobFile());
+    }
     ScriptedMessageBoxes boxes;
     const QString squares = w->Grid->TextMatrix(1, 2);
-    enter(w->Txtimes1, "12");
-    enter(w->Txtimes2, QString(20, u'9'));
-    QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Number too large"));
+    const QString ridge = w->Grid->TextMatrix(2, 2);
+    if (refused == QLatin1String("full list")) {
+        enter(w->TextboxAdd, "999.5");
+    } else if (refused == QLatin1String("length")) {
+        QTest::mouseClick(w->OptRidge, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(w->TextboxAdd->isVisible());
+        enter(w->TextboxAdd, QString(20, u'9'));
+    } else {
+        enter(w->Txtimes1, "12");
+        enter(w->Txtimes2, refused == QLatin1String("width") ? QString(20, u'9') : QStringLiteral("0"));
+    }
+    const int told = refused == QLatin1String("zero width") ? 0 : 1;
+    QCOMPARE(boxes.asked().size(), told);
+    if (told)
+        QVERIFY(boxes.asked()[0].title == QStringLiteral("Number too large")
+                || boxes.asked()[0].prompt.startsWith(QStringLiteral("This list is full")));
     QCOMPARE(w->Grid->TextMatrix(1, 2), squares);
+    QCOMPARE(w->Grid->TextMatrix(2, 2), ridge);
+    Dialogs::ScriptedDialogs dialogs; // Open's dialog cancelled
     if (path == QLatin1String("File Exit by mouse")) {
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuExit"));
     } else if (path == QLatin1String("Esc")) {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    } else if (path == QLatin1String("File New by mouse")) {
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
+    } else if (path == QLatin1String("File Open by mouse")) {
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
     } else {
         w->windowHandle()->close();
     }
     QCoreApplication::processEvents();
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(!w->isVisible());
+    QStringList titles;
+    for (const AskedBox &b : boxes.asked())
+        titles << b.title;
+    QVERIFY2(titles.size() == told, qPrintable(titles.join('|')));
+    if (path == QLatin1String("File New by mouse"))
+        QCOMPARE(w->txtLname->Text(), QString());
+    else if (path == QLatin1String("File Open by mouse"))
+        QCOMPARE(dialogs.asked().size(), 1);
+    else
+        QVERIFY(!w->isVisible());
     QCOMPARE(fileBytes(jobFile()), saved);
 }
 

@@ -22,9 +22,14 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/KeyedBoxes.h"
+#include "support/MenuClicks.h"
+#include "support/ModalDriver.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtEndian>
 #include <QtTest>
 
@@ -57,6 +62,8 @@ private slots:
     void olderJobOpensAndSavesInTheCurrentLayout();
     void damagedFilesChangeNothing_data();
     void damagedFilesChangeNothing();
+    void zeroFilledJobIsNamedDamaged_data();
+    void zeroFilledJobIsNamedDamaged();
     void closeQuestions_data();
     void closeQuestions();
     void checkForDirt_data();
@@ -729,6 +736,99 @@ void tst_TEGDESK_file::damagedFilesChangeNothing()
     QCOMPARE(filesIn(root()), QStringList({"Damaged.bid", "error.log"}));
     QVERIFY(fileBytes(root() + "/error.log").contains("Damaged.bid"));
     QVERIFY(!filesIn(gMyPath).contains("Recent.ini"));
+}
+
+void tst_TEGDESK_file::zeroFilledJobIsNamedDamaged_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("recent"); // else File > Open
+    for (const bool recent : {false, true}) {
+        const char *route = recent ? "Recent Files" : "File > Open";
+        QTest::addRow("4,084 bytes, %s", route) << qint64(4084) << recent;
+        QTest::addRow("4 GB sparse, %s", route) << (qint64(4) << 30) << recent;
+    }
+}
+
+// A job file blanked to zero bytes (a crash, a bad copy) once opened as an
+// empty job, "Bid for ", which a Save then put over the blank file. It is
+// named as damaged, and the job on screen stays with its own file.
+void tst_TEGDESK_file::zeroFilledJobIsNamedDamaged()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, recent);
+    gDataRoot = root();
+    const QString blank = root() + "/Blank 3 Oak Rd.bid";
+    {
+        QFile f(blank);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(size)); // no byte written: sparse where the file system can
+    }
+    TEGDESK *w = desk();
+    QVERIFY(showActive(w));
+    QTest::keyClicks(w->txtLname, "Kept");
+    QTest::keyClicks(w->txtFname, "Ann");
+    QTest::keyClicks(w->txtAddress, "1 Elm St");
+    const QString kept = root() + "/Kept 1 Elm St.bid";
+    {
+        ScriptedMessageBoxes none;
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    const QByteArray keptBytes = fileBytes(kept);
+    QCOMPARE(keptBytes.mid(2, 4), QByteArray("Kept"));
+    w->AddToRecentFileList(blank); // listed when it was still a job
+    const QString title = w->windowTitle();
+    ScriptedMessageBoxes boxes;
+    QStringList qtBoxes;
+    auto *file = w->findChild<QMenu *>(QStringLiteral("xxmnuFile"));
+    if (recent) {
+        Dialogs::ScriptedDialogs noDialog;
+        auto *list = w->findChild<QMenu *>(QStringLiteral("xxmnuRFilesRecent"));
+        QVERIFY(clickMenu(w, file, list->menuAction()));
+        QTRY_VERIFY(list->isVisible());
+        QAction *job = w->findChild<QAction *>(QStringLiteral("mnuRecentFiles(1)"));
+        QCOMPARE(job->data().toString().trimmed(), blank);
+        const QPoint at = list->actionGeometry(job).center();
+        for (int dy = -2; dy <= 2; ++dy)
+            QTest::mouseMove(list, at + QPoint(0, dy));
+        QTest::mouseClick(list, Qt::LeftButton, {}, at);
+        QCOMPARE(noDialog.asked().size(), 0);
+    } else {
+        whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QTest::keyClicks(name, QStringLiteral("Blank 3 Oak Rd.bid"));
+            whenModalOpens<QMessageBox>([&](QMessageBox *box) {
+                qtBoxes << box->text();
+                box->close();
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+    }
+    QCOMPARE(qtBoxes, QStringList());
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(
+                 QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
+                                "estimate was not changed.")
+                     .arg(blank)),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
+    QCOMPARE(w->txtAddress->Text(), QStringLiteral("1 Elm St"));
+    QVERIFY(!w->mIsDirty);
+
+    // Save writes the job to its own file without a question; the blank
+    // file stays as it was.
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(fileBytes(kept), keptBytes);
+    QCOMPARE(QFileInfo(blank).size(), size);
+    QFile f(blank);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(4084), QByteArray(4084, '\0'));
 }
 
 // ---- Closing ------------------------------------------------------------------

@@ -616,33 +616,64 @@ void tst_TEGDESK_workedJobs::detailsHoldTheLastMeasurement()
 
 void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
 {
-    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("divisor"); // typed after the area; empty: the cell emptied
+    QTest::addColumn<QString>("route");
     QTest::addColumn<QStringList>("roofRow"); // Amount, Sub Total, Roof Waste, Total Waste, Total
-    QTest::newRow("divisor 100") << "100" << QStringList{"1148.63", "1148.63", "", "", "1148.63"};
-    QTest::newRow("divisor 99") << "99" << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"};
+    const QStringList none{"1148.63", "1148.63", "", "", "1148.63"};
+    QTest::newRow("divisor 100") << "30.63" << "37.5" << "100" << "typed" << none;
+    QTest::newRow("divisor 99") << "30.63" << "37.5" << "99" << "typed"
+                                << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"};
+    QTest::newRow("45.945 x 25, divisor 100") << "45.945" << "25" << "100" << "typed" << none;
+    QTest::newRow("divisor emptied") << "45.945" << "25" << "" << "typed" << none;
+    QTest::newRow("divisor emptied, saved, opened in a fresh run") << "45.945" << "25" << "" << "reopened" << none;
+    QTest::newRow("divisor 120, saved, opened in a fresh run") << "45.945" << "25" << "120" << "reopened" << none;
 }
 
-// 30.63 x 37.5 is 1148.625 sq ft, half a cent past a cent: no waste option
-// adds to it, so the divisor alone makes the roof waste, on screen and paper.
+// 30.63 x 37.5 and 45.945 x 25 are 1148.625 sq ft, half a cent past a cent:
+// no waste option adds to it, so the divisor alone makes the roof waste, on
+// screen and paper, and no divisor makes none, also in a run that never had
+// one.
 void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
 {
+    QFETCH(QString, length);
+    QFETCH(QString, width);
     QFETCH(QString, divisor);
+    QFETCH(QString, route);
     QFETCH(QStringList, roofRow);
     TEGDESK *w = desk();
     typeCustomer(w);
     pick(w->CboTemplates, kTileGable.roofType);
-    if (w->Grid->TextMatrix(1, 3) != divisor) {
+    QCOMPARE(w->Grid->TextMatrix(1, 3), QStringLiteral("100"));
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, length);
+    type(w->Txtimes2, width);
+    if (divisor != QLatin1String("100")) {
         clickCell(w->Grid, 1, 3);
         TextBox *editor = w->txtColThree;
         QVERIFY(editor->isVisible());
         editor->selectAll();
-        QTest::keyClicks(editor, divisor);
+        if (divisor.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, divisor);
         QTest::keyClick(editor, Qt::Key_Return);
     }
     QCOMPARE(w->Grid->TextMatrix(1, 3), divisor);
-    QTest::mouseClick(w->OptField, Qt::LeftButton);
-    type(w->Txtimes1, QStringLiteral("30.63"));
-    type(w->Txtimes2, QStringLiteral("37.5"));
+    if (route == QLatin1String("reopened")) {
+        {
+            ScriptedMessageBoxes boxes({MsgBoxResult::No});
+            QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        }
+        QVERIFY(QFile::exists(jobFile()));
+        startFreshRun();
+        w = desk();
+        Dialogs::ScriptedDialogs files({Dialogs::Answer::file(jobFile())});
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+        QVERIFY(gSavedBidLoaded);
+        QCOMPARE(w->Grid->TextMatrix(1, 3), divisor);
+    }
     QVERIFY(clickMenu(w, "xxmnuView", "xxmnuCalculationDetails"));
     auto *details = qobject_cast<frmPitchDetails *>(Forms::find(QStringLiteral("frmPitchDetails")));
     QVERIFY(details && details->isVisible());
@@ -660,7 +691,8 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
     pattern += QRegularExpression::escape(roofRow[4]) + QStringLiteral("\\s*$");
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::MultilineOption).match(printed).hasMatch(),
              qPrintable(printed));
-    QVERIFY2(!printed.contains(QStringLiteral("-0.01")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("-0.01")) && !printed.contains(QStringLiteral("-1148")),
+             qPrintable(printed));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_workedJobs)

@@ -98,6 +98,8 @@ private slots:
     void cancelledPayrollTaxLeavesTheLabourTotals();
     void rateTypedThenCancelledStaysOut_data();
     void rateTypedThenCancelledStaysOut();
+    void declinedRateIsNeverInForce_data();
+    void declinedRateIsNeverInForce();
     void restoredSettingsLeaveTheOpenJob_data();
     void restoredSettingsLeaveTheOpenJob();
 
@@ -567,6 +569,127 @@ void tst_frmOptionsDetailCost::rateTypedThenCancelledStaysOut()
     QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
     QCOMPARE(boxes.titles(), asked);
     QCOMPARE(taxesShown(), taxes);
+}
+
+void tst_frmOptionsDetailCost::declinedRateIsNeverInForce_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("tick");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    // "Save", "close box", "Esc" (which closes nothing: then Cancel) or
+    // "Cancel"; a window still open afterwards is left by Cancel
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QString>("keys"); // the boxes' answers in order, Y or N
+    QTest::addColumn<QStringList>("asked");
+    QByteArray noSalesTax = kSettings;
+    noSalesTax.replace("AddSalesTax=True", "AddSalesTax=False");
+    // Off, with the rate of an earlier save still in the file and in force.
+    QByteArray payrollOff = kSettings;
+    payrollOff.replace("AddPayRollTax=False", "AddPayRollTax=False\r\nPayRollTaxAmount=0.1");
+    const QString high = QStringLiteral("High Sales Tax entered ");
+    const QString leaving = QStringLiteral("Tegwell"); // the question on leaving the box
+    const QString payrollHigh = QStringLiteral("High Payroll Tax entered ");
+    // Typed, the sales tax asks at once and again as the box is left by Tab;
+    // the payroll tax asks as the box is left.
+    QTest::newRow("sales tax, Save") << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".5" << "Save" << "NNN"
+                                     << QStringList{high, leaving, leaving};
+    QTest::newRow("sales tax, close box, Yes")
+        << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".5" << "close box" << "NNYN"
+        << QStringList{high, leaving, "Sales tax status changed", leaving};
+    QTest::newRow("sales tax, close box, No") << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".5" << "close box"
+                                              << "NNN" << QStringList{high, leaving, "Sales tax status changed"};
+    QTest::newRow("sales tax, Esc") << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".5" << "Esc" << "NN"
+                                    << QStringList{high, leaving};
+    QTest::newRow("sales tax, Cancel") << noSalesTax << "ckSalesTax" << "txtTaxRate" << ".5" << "Cancel" << "NN"
+                                       << QStringList{high, leaving};
+    const QString payrollAsked = QStringLiteral("payroll Tax has changed ");
+    QTest::newRow("payroll, Save") << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".95" << "Save" << "NYN"
+                                   << QStringList{leaving, leaving, payrollHigh};
+    QTest::newRow("payroll, close box, Yes") << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".95"
+                                             << "close box" << "NYN" << QStringList{leaving, payrollAsked, payrollHigh};
+    QTest::newRow("payroll below 90 %, close box, Yes")
+        << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".85" << "close box" << "NYN"
+        << QStringList{leaving, payrollAsked, leaving};
+    QTest::newRow("payroll, close box, No") << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".95"
+                                            << "close box" << "NN" << QStringList{leaving, payrollAsked};
+    QTest::newRow("payroll, Esc") << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".95" << "Esc" << "N"
+                                  << QStringList{leaving};
+    QTest::newRow("payroll, Cancel") << payrollOff << "ckPayrollTax" << "txtPayRollTaxRate" << ".95" << "Cancel"
+                                     << "N" << QStringList{leaving};
+}
+
+// A tax ticked and a high rate typed, the rate declined; then every way out
+// of the options. The rate is never written, and what the file holds stays
+// in force: the settings file, the costing's next line and the options
+// opened again.
+void tst_frmOptionsDetailCost::declinedRateIsNeverInForce()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, tick);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, close);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, asked);
+    putFile(gMyPath + "/Appsettings.ini", settings);
+    startFreshRun();
+    LoadGlobalVariables();
+    QList<Qt::Key> answers;
+    for (QChar k : keys)
+        answers << (k == u'Y' ? Qt::Key_Y : Qt::Key_N);
+    KeyedBoxes boxes(answers);
+    frmDetailCost *d = priceDetailJob();
+    QVERIFY(d);
+    const QStringList shown = ratesAndTotal(d->gridJobCostTotal);
+    const QString labourTax = taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1);
+    const QString materialTax = taxLine(d->RightGrid, d->FirstTotalRow() + 1);
+    const QString labour = d->LaborGrid->TextMatrix(d->FirstLaborTotalRow(), 4);
+    auto taxesShown = [&d]() -> QStringList {
+        d->cmdToolBar[2]->click();
+        auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+        if (!options || !showActive(options))
+            return {"no options window"};
+        click(child<ClikpadButton>(options, "cmdTab4"));
+        return {QString::number(child<CheckBox>(options, "ckSalesTax")->Value()),
+                child<TextBox>(options, "txtTaxRate")->Text(),
+                QString::number(child<CheckBox>(options, "ckPayrollTax")->Value()),
+                child<TextBox>(options, "txtPayRollTaxRate")->Text()};
+    };
+    const QStringList taxes = taxesShown();
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options);
+    click(child<CheckBox>(options, tick));
+    auto *rate = child<TextBox>(options, box);
+    QTest::mouseClick(rate, Qt::LeftButton);
+    QVERIFY(rate->hasFocus());
+    QTest::keyClicks(rate, typed);
+    QTest::keyClick(rate, Qt::Key_Tab);
+    QVERIFY(rate->hasFocus()); // declined: the focus went back
+    if (close == QLatin1String("Save"))
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdSave"), Qt::LeftButton);
+    else if (close == QLatin1String("close box"))
+        options->windowHandle()->close();
+    else if (close == QLatin1String("Esc"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (IsFormLoaded("frmOptions") && options->isVisible())
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.titles(), asked);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), settings);
+    // The costing's next line is worked out with the rates the file holds.
+    typeOneLineOfEach(d);
+    QCOMPARE(ratesAndTotal(d->gridJobCostTotal), shown);
+    QCOMPARE(d->LaborGrid->TextMatrix(d->FirstLaborTotalRow(), 4), labour);
+    QCOMPARE(taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1), labourTax);
+    QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), materialTax);
+    // Opened again, the options show them.
+    QCOMPARE(taxesShown(), taxes);
+    QTest::mouseClick(child<ClikpadButton>(Forms::find("frmOptions"), "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.titles(), asked);
 }
 
 void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob_data()

@@ -8,9 +8,11 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "support/BackColour.h"
+#include "support/KeyedBoxes.h"
 #include "support/TypeLetters.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QtTest>
 #include <functional>
 
@@ -344,11 +346,15 @@ void tst_controls::validateFollowsCausesValidation_data()
 {
     QTest::addColumn<bool>("causesValidation");
     QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("asks"); // the handler asks a real box first
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("validating target") << true << false
+    QTest::newRow("validating target") << true << false << false
         << QStringList{"a.Validate", "a.LostFocus", "b.GotFocus"};
-    QTest::newRow("validation cancelled") << true << true << QStringList{"a.Validate"};
-    QTest::newRow("target without CausesValidation") << false << true
+    QTest::newRow("validation cancelled") << true << true << false << QStringList{"a.Validate"};
+    // The box takes the focus and gives it back (its focus events are not
+    // checked here): the click that moved it is still abandoned.
+    QTest::newRow("validation cancelled after a box") << true << true << true << QStringList{};
+    QTest::newRow("target without CausesValidation") << false << true << false
         << QStringList{"a.LostFocus", "b.GotFocus"};
 }
 
@@ -356,7 +362,9 @@ void tst_controls::validateFollowsCausesValidation()
 {
     QFETCH(bool, causesValidation);
     QFETCH(bool, cancel);
+    QFETCH(bool, asks);
     QFETCH(QStringList, events);
+    KeyedBoxes boxes({Qt::Key_N});
     QWidget form;
     auto *a = new TextBox(&form);
     auto *b = new CheckBox(&form, "b");
@@ -365,14 +373,22 @@ void tst_controls::validateFollowsCausesValidation()
     QVERIFY(activate(form));
     a->SetFocus();
     QStringList log;
-    connect(a, &TextBox::Validate, [&](bool &Cancel) { log << "a.Validate"; Cancel = cancel; });
+    connect(a, &TextBox::Validate, [&](bool &Cancel) {
+        log << "a.Validate";
+        if (asks)
+            QMessageBox::question(&form, "Check", "Keep this value?");
+        Cancel = cancel;
+    });
     connect(a, &TextBox::LostFocus, [&] { log << "a.LostFocus"; });
     connect(b, &CheckBox::GotFocus, [&] { log << "b.GotFocus"; });
     connect(b, &CheckBox::Click, [&] { log << "b.Click"; });
     // A click on b: the focus events come first, then the click itself.
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 10));
     const bool stays = causesValidation && cancel;
-    QCOMPARE(log, stays ? events : events + QStringList{"b.Click"});
+    if (asks)
+        QVERIFY2(log.first() == "a.Validate" && !log.contains("b.Click"), qPrintable(log.join('|')));
+    else
+        QCOMPARE(log, stays ? events : events + QStringList{"b.Click"});
     QCOMPARE(QApplication::focusWidget(), stays ? static_cast<QWidget *>(a) : b);
     QCOMPARE(b->Value(), stays ? 0 : 1);
 }
