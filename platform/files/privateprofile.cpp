@@ -778,7 +778,14 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
             return true;
         out.append(f.data + copied, l.start - copied);
         if (next < lines.size()) {
-            out.append(lines[next++]);
+            // A line that already reads as its key and value stays as it is.
+            const auto &[key, value] = keys[next];
+            if (SameName(f.text(l.nameFrom, l.nameTo), trimBlanks(argument(key)))
+                && unquoted(f.text(l.valueFrom, l.valueTo)) == value)
+                out.append(f.data + l.start, l.end - l.start);
+            else
+                out.append(lines[next]);
+            ++next;
             out.append(f.data + l.end, l.next - l.end);
             open = l.next == l.end;
         }

@@ -258,6 +258,11 @@ void tst_privateprofile::keysReplacedInPlace_data()
     QTest::newRow("missing section") << QByteArray("[B]\r\nR1=z\r\n") << QStringList{"a"}
                                      << QByteArray("[B]\r\nR1=z\r\n[a]\r\nR1=a\r\n");
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + mixed << QStringList{"a", "b"} << "\xEF\xBB\xBF" + mixed;
+    // A line that reads as what replaces it keeps its bytes; the others are
+    // written as the program writes them.
+    QTest::newRow("lines that read as their values kept")
+        << QByteArray("[A]\r\nR1 =\t\"a\" \t\r\nR2 = b \r\n") << QStringList{"a", "x"}
+        << QByteArray("[A]\r\nR1 =\t\"a\" \t\r\nR2=x\r\n");
 }
 
 void tst_privateprofile::keysReplacedInPlace()
