@@ -1,6 +1,9 @@
 #include "platform/files/IniEncoding.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/runtime/codepage.h"
+
+#include <QFile>
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -44,6 +47,14 @@ Kind detect(QByteArrayView file)
     if (file.startsWith(kUtf16BEMark))
         return Kind::Utf16BE;
     return Kind::Ansi;
+}
+
+Kind ofFile(const QString &path)
+{
+    QFile file(path);
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
+        return Kind::Ansi;
+    return detect(file.read(3));
 }
 
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)

@@ -17,6 +17,10 @@ enum class Kind { Ansi, Utf8, Utf16LE, Utf16BE };
 // By the byte order mark the bytes begin with; Ansi without one.
 Kind detect(QByteArrayView file);
 
+// Of the file at path, by its first bytes; Ansi when it is missing or
+// cannot be read.
+Kind ofFile(const QString &path);
+
 // The file's text for the engine, the mark left out. exact is false when
 // the file cannot be written back byte for byte from it (UTF-16 with an odd
 // byte or half a surrogate pair): such a file is read, never written.
