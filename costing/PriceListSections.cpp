@@ -648,7 +648,7 @@ void SaveLeftGrid(ListNames &names)
             RemoveList(names, oldName);
         else
             MsgBox(QStringLiteral("There is no price list to save this one into.\r\nType a name for it in the "
-                                  "Templates box, then save it."),
+                                  "box left of Save, above Material Price List, then save it."),
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
         return;
     }

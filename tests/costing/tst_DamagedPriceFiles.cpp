@@ -378,7 +378,9 @@ void tst_DamagedPriceFiles::priceListWithoutRows()
         // keeps the list remembered as it was.
         QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
         QCOMPARE(boxes.asked().size(), 2);
-        QVERIFY2(boxes.asked()[1].prompt.contains("Type a name"), qPrintable(boxes.asked()[1].prompt));
+        // The box is named by what the user sees beside it.
+        QVERIFY2(boxes.asked()[1].prompt.contains("Type a name for it in the box left of Save, above Material Price List"),
+                 qPrintable(boxes.asked()[1].prompt));
         w->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
