@@ -196,12 +196,52 @@ qsizetype keyCount(const QList<SectionLine> &lines)
                          [](const SectionLine &l) { return l.kind == SectionLine::Kind::Key; });
 }
 
-// The names of a list's rows for a save of count lines: Row1 to RowK in
-// order, where a line the list cannot read (a key of another name, a line
-// that lost its "=") keeps its number, so that a save of the list as it was
-// read leaves the file as it is.
+// The row keys of a list's section in file order, up to a broken header:
+// the lines a save of the list replaces.
+QList<SectionLine> rowSlots(const QList<SectionLine> &held)
+{
+    QList<SectionLine> rowKeys;
+    for (const SectionLine &line : held) {
+        if (brokenHeader(line))
+            break;
+        if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1)
+            rowKeys.append(line);
+    }
+    return rowKeys;
+}
+
+// Whether the row keys' numbers rise in file order, as a read places them:
+// then each keeps its name, as the file spells it, gaps and all.
+bool numbersRise(const QList<SectionLine> &rowKeys)
+{
+    constexpr qint64 kLargest = 1000000000; // room for the rows after it
+    qint64 last = 0;
+    for (const SectionLine &line : rowKeys) {
+        const qint64 n = rowNumber(line.name);
+        if (n <= last || n > kLargest)
+            return false;
+        last = n;
+    }
+    return true;
+}
+
+// The names of a list's rows for a save of count lines. Where the row keys'
+// numbers rise, each row key keeps its name and lines past them are numbered
+// on from the last. Otherwise Row1 to RowK in order, where a line the list
+// cannot read (a key of another name, a line that lost its "=") keeps its
+// number. Either way a save of the list as it was read leaves the file as
+// it is.
 QStringList rowNames(const QList<SectionLine> &held, qsizetype count)
 {
+    const QList<SectionLine> rowKeys = rowSlots(held);
+    QStringList names;
+    if (numbersRise(rowKeys)) {
+        const qint64 last = rowKeys.isEmpty() ? 0 : rowNumber(rowKeys.constLast().name);
+        for (qsizetype k = 0; k < count; ++k)
+            names << (k < rowKeys.size() ? rowKeys[k].name
+                                       : QStringLiteral("Row") + QString::number(last + k - rowKeys.size() + 1));
+        return names;
+    }
     std::vector<int> keptBefore; // for each row key of the section
     int kept = 0;
     for (const SectionLine &line : held) {
@@ -214,7 +254,6 @@ QStringList rowNames(const QList<SectionLine> &held, qsizetype count)
         else
             ++kept;
     }
-    QStringList names;
     for (qsizetype k = 0; k < count; ++k) {
         const int skip = keptBefore.empty() ? 0
             : k < qsizetype(keptBefore.size()) ? keptBefore[size_t(k)] : keptBefore.back();
@@ -225,29 +264,24 @@ QStringList rowNames(const QList<SectionLine> &held, qsizetype count)
 
 // The values of a save's rows. A row that shows as one of the section's
 // rows shows (its own key's first) is written as the file holds that row,
-// so that a save changes only the rows the user changed.
+// so that a save changes only the rows the user changed; a row left under
+// its own key keeps its line as it stands, NULs and all.
 QStringList rowTexts(const QList<SectionLine> &held, const QStringList &keyNames, const QList<QStringList> &rows)
 {
-    QStringList values;
-    QList<bool> used;
+    const QList<SectionLine> rowKeys = rowSlots(held);
+    QList<bool> used(rowKeys.size(), false);
     QHash<QString, qsizetype> byKey;             // the first row of each key
     QHash<QStringList, QList<qsizetype>> byShown; // rows in file order
-    for (const SectionLine &line : held) {
-        if (brokenHeader(line))
-            break;
-        if (line.kind != SectionLine::Kind::Key || rowNumber(line.name) < 1)
-            continue;
-        if (!byKey.contains(line.name.toCaseFolded()))
-            byKey.insert(line.name.toCaseFolded(), values.size());
-        byShown[shownFields(line.value)].append(values.size());
-        values << line.value;
-        used << false;
+    for (qsizetype i = 0; i < rowKeys.size(); ++i) {
+        if (!byKey.contains(rowKeys[i].name.toCaseFolded()))
+            byKey.insert(rowKeys[i].name.toCaseFolded(), i);
+        byShown[shownFields(rowKeys[i].value)].append(i);
     }
     QStringList texts;
     for (qsizetype k = 0; k < rows.size(); ++k) {
         qsizetype at = -1;
         const auto own = byKey.constFind(keyNames[k].toCaseFolded());
-        if (own != byKey.constEnd() && !used[*own] && shownFields(values[*own]) == rows[k])
+        if (own != byKey.constEnd() && !used[*own] && shownFields(rowKeys[*own].value) == rows[k])
             at = *own;
         if (at < 0)
             for (qsizetype i : byShown.value(rows[k]))
@@ -255,10 +289,12 @@ QStringList rowTexts(const QList<SectionLine> &held, const QStringList &keyNames
                     at = i;
                     break;
                 }
-        QString text = at >= 0 ? values[at] : ListRowText::join(rows[k]);
+        QString text = at >= 0 ? rowKeys[at].value : ListRowText::join(rows[k]);
         if (at >= 0)
             used[at] = true;
-        text.remove(QChar(u'\0'));
+        const bool inPlace = at == k && privateprofile::SameName(rowKeys[at].name, keyNames[k]);
+        if (!inPlace)
+            text.remove(QChar(u'\0'));
         texts.append(text);
     }
     return texts;
@@ -612,7 +648,7 @@ void SaveLeftGrid(ListNames &names)
             RemoveList(names, oldName);
         else
             MsgBox(QStringLiteral("There is no price list to save this one into.\r\nType a name for it in the "
-                                  "Templates box, then save it."),
+                                  "box left of Save, above Material Price List, then save it."),
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price list name"));
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/runtime/vbnum.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -184,6 +185,29 @@ QStringList emptyRoofTypes(const QString &path)
                         [](const SectionLine &l) { return l.kind == SectionLine::Kind::Comment; }))
             out << section;
     return out;
+}
+
+QString cutRoofType(const QString &path, int &held)
+{
+    using privateprofile::SectionLine;
+    held = 0;
+    const auto all = privateprofile::GetPrivateProfileAllSectionLines(path);
+    if (all.isEmpty())
+        return QString();
+    const auto &[section, lines] = all.constLast();
+    QSet<QString> keys;
+    for (const SectionLine &line : lines)
+        if (line.kind == SectionLine::Kind::Key
+            && ((line.name.size() == 4 && rowNumber(line.name) > 0) || isOptionKey(line.name)))
+            keys.insert(line.name.toCaseFolded());
+    const bool anyLine = std::any_of(lines.begin(), lines.end(),
+                                     [](const SectionLine &l) { return l.kind != SectionLine::Kind::Comment; });
+    const bool whole = std::all_of(kOptionKeys.begin(), kOptionKeys.end(),
+                                   [&](const QString &key) { return keys.contains(key.toCaseFolded()); });
+    if (!anyLine || whole)
+        return QString();
+    held = int(keys.size());
+    return section;
 }
 
 std::optional<int> readCheckState(const QString &value)

@@ -65,6 +65,12 @@ QStringList strayLines(const QString &path);
 // program saves holds twelve keys.
 QStringList emptyRoofTypes(const QString &path);
 
+// The last roof type of the file at path when it holds lines but lacks one
+// of the four option keys, which every save writes after the rows: a file
+// cut short at a line end leaves it so. held is the number of the twelve
+// keys it holds. Empty when the last roof type is whole.
+QString cutRoofType(const QString &path, int &held);
+
 // The state of checkState, or nothing where it raises.
 std::optional<int> readCheckState(const QString &value);
 

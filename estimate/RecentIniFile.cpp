@@ -28,19 +28,19 @@ int entryNumber(const QString &key)
     return key[4] == u'0' ? 0 : n;
 }
 
-bool holdsOnOneLine(const QString &path)
+bool holdsOnOneLine(const QString &path, bool unicodeFile)
 {
     return !path.contains(u'\r') && !path.contains(u'\n') && !path.contains(QChar(u'\0'))
-        && codepage::isRepresentable(path);
+        && (unicodeFile || codepage::isRepresentable(path));
 }
 
 } // namespace
 
-QString storedForm(const QString &path)
+QString storedForm(const QString &path, bool unicodeFile)
 {
     // Every path the list stores begins with "/", so an address is never
     // taken for one written as it is.
-    if (holdsOnOneLine(path) && !path.startsWith(kAddress, Qt::CaseInsensitive))
+    if (holdsOnOneLine(path, unicodeFile) && !path.startsWith(kAddress, Qt::CaseInsensitive))
         return path;
     return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
 }

@@ -7,9 +7,10 @@
 // to File8, one path each in the 8-bit code page.
 namespace RecentIniFile {
 
-// The path as the file holds it: as it is when the code page holds it on
-// one line, else as a file: address (plain ASCII) that pathOf reads back.
-QString storedForm(const QString &path);
+// The path as the file holds it: as it is when the file's encoding holds
+// it on one line (every character in a Unicode file, else those of the code
+// page), else as a file: address (plain ASCII) that pathOf reads back.
+QString storedForm(const QString &path, bool unicodeFile = false);
 // The path a stored value stands for.
 QString pathOf(const QString &value);
 

@@ -8,6 +8,7 @@
 #include "app/clsRecentIni.h"
 #include "app/globals.h"
 #include "estimate/RecentIniFile.h"
+#include "platform/files/IniEncoding.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/folders.h"
@@ -16,6 +17,8 @@
 #include "platform/system/msgbox.h"
 
 #include <QAction>
+#include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,6 +41,24 @@ bool ownList(const QString &path, const QStringList &written)
     if (file.size() > 64 * 1024 || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
     return file.readAll() == RecentIniFile::wholeText(written);
+}
+
+// A Recent.ini that could not be written is named once in a run: the list
+// in the menu goes on changing, the file keeps what it held.
+void tellNotUpdated(const QString &path, savefile::Failure failure)
+{
+    static QSet<QString> told;
+    const QString file = QDir::cleanPath(path);
+    if (told.contains(file))
+        return;
+    told.insert(file);
+    if (failure.reason.isEmpty())
+        failure.reason = QStringLiteral("it cannot be changed");
+    basErrorHandler::LogError(savefile::errorNumber(failure),
+                              savefile::failureText(path, failure)
+                                  + QStringLiteral(". The recent-files list was not updated in it; the File menu "
+                                                   "keeps the files of this run."),
+                              QStringLiteral("Sub SaveRecent"), 0);
 }
 
 QString trimmedRight(const QString &text)
@@ -102,16 +123,25 @@ void TEGDESK::SaveRecent()
     const QString path = RecentIniPath();
     if (entries == mRecentWritten && QFileInfo::exists(path))
         return;
+    savefile::Failure failure;
     if (ownList(path, mRecentWritten)) {
-        // An unwritable file is left as it was, without a word.
-        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries)))
+        // An unwritable file is left as it was, and named.
+        if (savefile::writeWhole(path, RecentIniFile::wholeText(entries), failure))
             mRecentWritten = entries;
+        else
+            tellNotUpdated(path, failure);
         return;
     }
+    // A file an editor saved in Unicode holds every path as it is.
+    const bool unicode = IniEncoding::ofFile(path) != IniEncoding::Kind::Ansi;
     clsRecentIni ini;
     ProfileTransaction batch(path);
     for (int i = 1; i <= kEntries; ++i)
-        ini.EntryWrite(entryKey(i), RecentIniFile::storedForm(entries[i - 1]), QStringLiteral("Recent"), path);
+        ini.EntryWrite(entryKey(i), RecentIniFile::storedForm(entries[i - 1], unicode), QStringLiteral("Recent"), path);
+    if (!batch.commit(failure)) {
+        tellNotUpdated(path, failure);
+        return;
+    }
     mRecentWritten = entries;
 }
 

@@ -90,8 +90,20 @@ void TEGDESK::tellDamagedTemplateFile()
         return;
     }
     QStringList empty = JobCostTemplateFile::emptyRoofTypes(mJobCostIniPath);
-    if (empty.isEmpty())
+    if (empty.isEmpty()) {
+        int held = 0;
+        const QString cut = JobCostTemplateFile::cutRoofType(mJobCostIniPath, held);
+        if (!cut.isEmpty())
+            cInifile::TellDamagedFile(mJobCostIniPath,
+                                      QStringLiteral("holds only %1 of the 12 lines of the roof type \"%2\", as if "
+                                                     "the file had been cut short. Its missing rows show empty and "
+                                                     "its missing options their defaults, and the file is kept as it "
+                                                     "is until that roof type is saved.")
+                                          .arg(held)
+                                          .arg(cut),
+                                      procedure);
         return;
+    }
     for (QString &name : empty)
         name = u'"' + name + u'"';
     const bool one = empty.size() == 1;
@@ -356,8 +368,12 @@ void TEGDESK::deleteCurrentTemplate(const QString &oldName)
         keepGridAfterRefusedRemoval();
         return;
     }
-    if (!DeleteTemplate(oldName))
+    if (!DeleteTemplate(oldName)) {
+        // The roof type stays in the file, the list and the grid: the box
+        // shows it again.
+        keepGridAfterRefusedRemoval();
         return;
+    }
     CboTemplates->RemoveItem(mTemplateIndex);
     if (CboTemplates->ListCount() == 0)
         ClearTemplateRows();

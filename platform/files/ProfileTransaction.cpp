@@ -62,7 +62,7 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
     }
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
-    return savefile::writeWhole(m_path, text.bytes, failure);
+    return savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);
 }
 
 ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)

@@ -1,5 +1,6 @@
 #include "platform/files/privateprofile.h"
 
+#include "platform/files/IniEncoding.h"
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/files/ProfileTransaction.h"
@@ -62,13 +63,18 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-// The file's bytes, mapped where the system allows so a read holds no copy.
+// The file's text for the engine (IniEncoding): a file in the code page
+// or UTF-8 as its bytes, mapped where the system allows so a read holds no
+// copy; UTF-16 as UTF-8. The byte order mark is left out, and a change
+// writes it back with the text in the file's own encoding.
 class Bytes {
 public:
     bool exists = false;
     bool readable = true;
     const char *data = nullptr;
     qsizetype size = 0;
+    IniEncoding::Kind encoding = IniEncoding::Kind::Ansi;
+    bool exact = true; // the file can be written back from the text
 
     // The text of a transaction open on the file, when there is one.
     ProfileTransaction::Text *pending = nullptr;
@@ -85,6 +91,8 @@ public:
                 load(*pending, path);
             exists = pending->exists;
             readable = pending->readable;
+            encoding = pending->encoding;
+            exact = pending->exact;
             m_copy = pending->bytes;
             data = m_copy.constData();
             size = m_copy.size();
@@ -102,26 +110,33 @@ public:
         if (mapped) {
             data = reinterpret_cast<const char *>(mapped);
             size = qsizetype(n);
-            skipByteOrderMark();
+        } else {
+            m_copy = m_file.read(kMaxFileSize + 1);
+            if (m_copy.size() > kMaxFileSize) {
+                readable = false;
+                m_copy.clear();
+            }
+            data = m_copy.constData();
+            size = m_copy.size();
+        }
+        encoding = IniEncoding::detect(QByteArrayView(data, size));
+        if (encoding == IniEncoding::Kind::Ansi)
             return;
-        }
-        m_copy = m_file.read(kMaxFileSize + 1);
-        if (m_copy.size() > kMaxFileSize) {
-            readable = false;
-            m_copy.clear();
-        }
+        m_copy = IniEncoding::toWorking(encoding, QByteArrayView(data, size), exact);
         data = m_copy.constData();
         size = m_copy.size();
-        skipByteOrderMark();
     }
     QString text(qsizetype from, qsizetype to) const
     {
-        return codepage::toUnicode(QByteArray::fromRawData(data + from, to - from));
+        return IniEncoding::decode(encoding, QByteArrayView(data + from, to - from));
     }
+    QByteArray encoded(const QString &text) const { return IniEncoding::encode(encoding, text); }
 
     // Does [from, to) spell name, ignoring case?
     bool spells(qsizetype from, qsizetype to, const QString &name) const
     {
+        if (encoding != IniEncoding::Kind::Ansi)
+            return SameName(text(from, to), name);
         if (to - from != name.size())
             return false;
         for (qsizetype i = 0; i < name.size(); ++i)
@@ -132,7 +147,7 @@ public:
 
     Line lineAt(qsizetype pos) const;
 
-    // Whether bytes are the file's bytes as they are.
+    // Whether bytes are the file's text as it is.
     bool holds(const QByteArray &bytes) const
     {
         return exists && QByteArrayView(data, size) == QByteArrayView(bytes);
@@ -140,17 +155,6 @@ public:
 
 private:
     static void load(ProfileTransaction::Text &text, const QString &path);
-
-    // A file saved by an editor as UTF-8 may begin with a byte order mark;
-    // its first section starts after it, and a change writes the file
-    // without it, as the program writes its files.
-    void skipByteOrderMark()
-    {
-        if (size >= 3 && QByteArrayView(data, 3) == QByteArrayView("\xEF\xBB\xBF", 3)) {
-            data += 3;
-            size -= 3;
-        }
-    }
 
     QFile m_file;
     QByteArray m_copy;
@@ -163,6 +167,8 @@ void Bytes::load(ProfileTransaction::Text &text, const QString &path)
     text.existed = text.exists = onDisk.exists;
     text.readable = onDisk.readable;
     text.refused = onDisk.exists && !QFileInfo(path).isWritable();
+    text.encoding = onDisk.encoding;
+    text.exact = onDisk.exact;
     if (onDisk.readable)
         text.original = text.bytes = QByteArray(onDisk.data, onDisk.size);
 }
@@ -360,13 +366,13 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
 {
     const std::optional<Line> header = findSection(f, section);
     if (!header)
-        return withLineAt(f, f.size, codepage::fromUnicode(u'[' + section + u']') + kCrLf
-                                       + codepage::fromUnicode(key + u'=' + value));
+        return withLineAt(f, f.size, f.encoded(u'[' + section + u']') + kCrLf
+                                       + f.encoded(key + u'=' + value));
     if (const std::optional<Line> at = findKey(f, *header, key)) {
         const QByteArray name(f.data + at->nameFrom, at->nameTo - at->nameFrom);
-        return spliced(f, at->start, at->end, name + '=' + codepage::fromUnicode(value));
+        return spliced(f, at->start, at->end, name + '=' + f.encoded(value));
     }
-    return withLineAt(f, lastKeyLine(f, *header).next, codepage::fromUnicode(key + u'=' + value));
+    return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=' + value));
 }
 
 // A file whose bytes would not change is not rewritten; in a transaction
@@ -374,7 +380,7 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
 bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
 {
     if (f.pending) {
-        if (f.pending->refused) {
+        if (f.pending->refused || !f.exact) {
             f.pending->writeRefused = true;
             return false;
         }
@@ -386,7 +392,9 @@ bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
         return false;
     if (f.holds(bytes))
         return true;
-    return savefile::writeWhole(path, bytes);
+    if (!f.exact)
+        return false; // no change may mix encodings or lose a byte of the file
+    return savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes));
 }
 
 // Windows strips the default text's trailing blanks.
@@ -630,7 +638,7 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
     const std::optional<Line> header = findSection(f, from);
     if (!header)
         return false;
-    return save(path, f, spliced(f, header->start, header->end, codepage::fromUnicode(u'[' + to + u']')));
+    return save(path, f, spliced(f, header->start, header->end, f.encoded(u'[' + to + u']')));
 }
 
 bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
@@ -644,10 +652,10 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
         return false;
     QByteArray lines;
     for (const auto &[key, value] : keys)
-        lines += codepage::fromUnicode(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
+        lines += f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
     const std::optional<Line> header = findSection(f, s);
     if (!header) {
-        QByteArray added = codepage::fromUnicode(u'[' + s + u']');
+        QByteArray added = f.encoded(u'[' + s + u']');
         if (!lines.isEmpty())
             added += kCrLf + lines.chopped(2);
         return save(path, f, withLineAt(f, f.size, added));
@@ -747,10 +755,10 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
         return false;
     QList<QByteArray> lines;
     for (const auto &[key, value] : keys)
-        lines.append(codepage::fromUnicode(trimBlanks(argument(key)) + u'=' + argument(value)));
+        lines.append(f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)));
     const std::optional<Line> header = findSection(f, s);
     if (!header) {
-        QByteArray added = codepage::fromUnicode(u'[' + s + u']');
+        QByteArray added = f.encoded(u'[' + s + u']');
         for (const QByteArray &line : lines)
             added += kCrLf + line;
         return save(path, f, withLineAt(f, f.size, added));
@@ -770,7 +778,14 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
             return true;
         out.append(f.data + copied, l.start - copied);
         if (next < lines.size()) {
-            out.append(lines[next++]);
+            // A line that already reads as its key and value stays as it is.
+            const auto &[key, value] = keys[next];
+            if (SameName(f.text(l.nameFrom, l.nameTo), trimBlanks(argument(key)))
+                && unquoted(f.text(l.valueFrom, l.valueTo)) == value)
+                out.append(f.data + l.start, l.end - l.start);
+            else
+                out.append(lines[next]);
+            ++next;
             out.append(f.data + l.end, l.next - l.end);
             open = l.next == l.end;
         }

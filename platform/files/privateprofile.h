@@ -114,8 +114,10 @@ QList<SectionLine> GetPrivateProfileLinesBeforeSections(const QString &path);
 // replaced accepts, up to the first line for which ends holds, give way in
 // order to the given keys: keys left over follow the last of those lines
 // (the header when there is none), lines left over go. Every other line
-// stays where it stands; a missing section is added at the end. ends sees a
-// line as GetPrivateProfileSectionLines gives it.
+// stays where it stands; a missing section is added at the end. A line that
+// already reads as the key and value that replace it (its name in any letter
+// case, its value as a read gives it, NULs and all) keeps its bytes. ends
+// sees a line as GetPrivateProfileSectionLines gives it.
 bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::pair<QString, QString>> &keys,
                                       const std::function<bool(const QString &name)> &replaced,
                                       const std::function<bool(const SectionLine &line)> &ends,

@@ -54,6 +54,17 @@ QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &
     return bytes.contains(from) ? bytes.replace(from, to) : QByteArray();
 }
 
+// bytes (ASCII) as an editor saves them: "UTF-8", "UTF-16LE" or "UTF-16BE",
+// with the byte order mark.
+QByteArray inEncoding(const QByteArray &bytes, const QString &encoding)
+{
+    QStringEncoder encoder(encoding == QLatin1String("UTF-8")      ? QStringConverter::Utf8
+                           : encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder.encode(QString::fromLatin1(bytes));
+}
+
 QStringList naming(const ScriptedMessageBoxes &boxes, const QString &file)
 {
     QStringList out;
@@ -164,10 +175,22 @@ void tst_HandEditedSettingsFiles::roofTypeFile_data()
     const QByteArray lowerCheck = inShown(file, "SOnRake=0", "sonrake=1");
     QTest::newRow("check-box key in other letter case")
         << lowerCheck << 7 << "0" << 1 << "" << "ridge" << inShown(lowerCheck, "RPerSq=0", "RPerSq=2");
+    // Saved by an editor with a byte order mark: read as it is, and the one
+    // change written in its encoding with its mark, every other byte kept.
+    for (const QString encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"})
+        QTest::addRow("%s with its mark", qPrintable(encoding))
+            << inEncoding(file, encoding) << 7 << "0" << 0 << "" << "ridge"
+            << inEncoding(inShown(file, "RPerSq=0", "RPerSq=2"), encoding);
     const QString none = QStringLiteral("holds no roof type: it is empty");
     QTest::newRow("empty") << QByteArray() << 0 << "" << 0 << none << "name" << emptyRoofType("Garage", "0");
     QTest::newRow("byte order mark alone")
-        << QByteArray("\xEF\xBB\xBF") << 0 << "" << 0 << none << "name" << emptyRoofType("Garage", "0");
+        << QByteArray("\xEF\xBB\xBF") << 0 << "" << 0 << none << "name"
+        << "\xEF\xBB\xBF" + emptyRoofType("Garage", "0");
+    const QByteArray cutAtLineEnd = file.left(file.indexOf("Row6=", file.indexOf("[Hot Mop with cap sheet]")));
+    QTest::newRow("cut at a line end")
+        << cutAtLineEnd << 7 << "0" << 0
+        << "holds only 5 of the 12 lines of the roof type \"Hot Mop with cap sheet\", as if the file had been cut short"
+        << "ridge" << inShown(cutAtLineEnd, "RPerSq=0", "RPerSq=2");
     const QString cut = QStringLiteral("holds nothing under the roof type \"Tile roof\"");
     QTest::newRow("cut to its first line")
         << QByteArray("[Tile roof]\r\n") << 1 << "" << 0 << cut << "ridge" << emptyRoofType("Tile roof", "2");
@@ -344,7 +367,8 @@ void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed_data()
 }
 
 // A roof type saved or deleted in a file that may not be written: the box
-// names the file, the file keeps every byte and the list every roof type.
+// names the file, the file keeps every byte, the list every roof type, and
+// Roof Types shows the one kept.
 void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
 {
     QFETCH(QString, how);
@@ -374,6 +398,7 @@ void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
     QVERIFY2(prompt.contains(roofTypes() + " could not be written") && prompt.contains(told), qPrintable(prompt));
     QCOMPARE(fileBytes(roofTypes()), before);
     QCOMPARE(desk->CboTemplates->ListCount(), 7);
+    QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
     close(desk, boxes);
 }
 

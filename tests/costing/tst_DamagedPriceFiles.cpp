@@ -47,6 +47,17 @@ QByteArray replacedOnce(QByteArray bytes, const QByteArray &from, const QByteArr
     return at < 0 ? QByteArray("(not found: " + from + ")") : bytes.replace(at, from.size(), to);
 }
 
+// text as an editor saves it: "UTF-8", "UTF-16LE" or "UTF-16BE", with the
+// byte order mark when marked.
+QByteArray inEncoding(const QString &text, const QString &encoding, bool marked = true)
+{
+    QStringEncoder encoder(encoding == QLatin1String("UTF-8")      ? QStringConverter::Utf8
+                           : encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE,
+                           marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
+}
+
 QStringList prompts(const ScriptedMessageBoxes &boxes)
 {
     QStringList out;
@@ -279,6 +290,16 @@ void tst_DamagedPriceFiles::priceListRows_data()
         << QStringList{"\"Pipe flashings-vents]\" before the first list", "the 9 lines after it are not read"}
         << "Felts" << QStringList{"#30lb Felt", "17.25", "2-square roll"} << QByteArray("Felt~%17.27~%")
         << QByteArray("Felt~%4.50~%");
+    // Saved by an editor in another encoding, with a description the code
+    // page lacks: read as it is, and saved with its mark in its encoding.
+    const QString marked = QString::fromLatin1(replacedOnce(shipped, "vent~%4.67~%comp base", "vent~%4.67~%comp XX"))
+                               .replace(QStringLiteral("comp XX"), QStringLiteral("comp \u0141\u20AC"));
+    for (const QString encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"})
+        QTest::addRow("%s with its mark", qPrintable(encoding))
+            << inEncoding(marked, encoding) << QStringList() << "Pipe flashings-vents"
+            << QStringList{"2-1/2 Pipe vent", "4.67", "comp \u0141\u20AC"}
+            << inEncoding(QString::fromLatin1(pipe), encoding, false)
+            << inEncoding(QString::fromLatin1(pipeChanged), encoding, false);
 }
 
 // The detail costing opened from the estimate: the list remembered is shown,
@@ -357,7 +378,9 @@ void tst_DamagedPriceFiles::priceListWithoutRows()
         // keeps the list remembered as it was.
         QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
         QCOMPARE(boxes.asked().size(), 2);
-        QVERIFY2(boxes.asked()[1].prompt.contains("Type a name"), qPrintable(boxes.asked()[1].prompt));
+        // The box is named by what the user sees beside it.
+        QVERIFY2(boxes.asked()[1].prompt.contains("Type a name for it in the box left of Save, above Material Price List"),
+                 qPrintable(boxes.asked()[1].prompt));
         w->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

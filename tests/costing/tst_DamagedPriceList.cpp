@@ -82,7 +82,6 @@ void tst_DamagedPriceList::keepsWhatItCannotRead_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("shown");  // materials of the list shown, in order
     QTest::addColumn<QString>("told");       // in the one message; empty: none
-    QTest::addColumn<bool>("keepsMark");     // the byte order mark stays until a change
     QVERIFY(useAppFolder(m_dir, {"PriceList.ini"}));
     const QByteArray list = fileBytes(listFile());
     QCOMPARE(list.size(), 2430);
@@ -93,14 +92,22 @@ void tst_DamagedPriceList::keepsWhatItCannotRead_data()
     noThree.removeAt(2);
     QByteArray byte101 = list;
     byte101[101] = 'J';
-    QTest::newRow("byte 101") << byte101 << noThree << "JRow3=3\" Pipe vent" << false;
-    QTest::newRow("key name") << replacedOnce(list, "Row3=3\"", "Rox3=3\"") << noThree << "Rox3=" << false;
-    QTest::newRow("line without =") << replacedOnce(list, "Row3=3\"", "Row3 3\"") << noThree << "Row3 3\""
-                                    << false;
-    QTest::newRow("header without [") << replacedOnce(list, "[Felts]", "Felts]") << pipes << "Felts]" << false;
-    QTest::newRow("comment") << replacedOnce(list, "Row3=3\"", "; prices of May\r\nRow3=3\"") << pipes << ""
-                             << false;
-    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + list << pipes << "" << true;
+    QTest::newRow("byte 101") << byte101 << noThree << "JRow3=3\" Pipe vent";
+    QTest::newRow("key name") << replacedOnce(list, "Row3=3\"", "Rox3=3\"") << noThree << "Rox3=";
+    QTest::newRow("line without =") << replacedOnce(list, "Row3=3\"", "Row3 3\"") << noThree << "Row3 3\"";
+    QTest::newRow("header without [") << replacedOnce(list, "[Felts]", "Felts]") << pipes << "Felts]";
+    QTest::newRow("comment") << replacedOnce(list, "Row3=3\"", "; prices of May\r\nRow3=3\"") << pipes << "";
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + list << pipes << "";
+    // Rows another editor left odd but readable: a tab and blanks about "=",
+    // keys in other letter case, numbers with gaps, trailing blanks, quotes
+    // and a NUL. The one row changed is the only one rewritten.
+    QByteArray odd = replacedOnce(list, "Row2=", "row2\t=\t");
+    odd = replacedOnce(odd, "Row3=3\" Pipe vent~%5.25~%comp base\r\n", "ROW30 = 3\" Pipe vent~%5.25~%comp base \t \r\n");
+    for (const char *n : {"4", "5", "6", "7", "8", "9"})
+        odd = replacedOnce(odd, QByteArray("Row") + n + '=', QByteArray("Row") + n + "0=");
+    odd = replacedOnce(odd, "Row60=Roof jack 4\"~%12.40~%each", "Row60=\"Roof jack 4\"~%12.40~%each\"");
+    odd = replacedOnce(odd, "~%piece", QByteArray("~%pie\0ce", 8));
+    QTest::newRow("odd but readable rows") << odd << pipes << "";
 }
 
 // Opening the window reads the list (and the estimate window's start reads it
@@ -111,7 +118,6 @@ void tst_DamagedPriceList::keepsWhatItCannotRead()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, shown);
     QFETCH(QString, told);
-    QFETCH(bool, keepsMark);
     putFile(listFile(), file);
     ScriptedMessageBoxes boxes;
     frmPricePerSqCosting *w = open();
@@ -140,9 +146,7 @@ void tst_DamagedPriceList::keepsWhatItCannotRead()
     w->txtLeftGrid->selectAll();
     QTest::keyClicks(w->txtLeftGrid, "4.50");
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
-    QByteArray expected = replacedOnce(file, "Pipe vent~%3.87~%", "Pipe vent~%4.50~%");
-    if (keepsMark)
-        expected.remove(0, 3);
+    const QByteArray expected = replacedOnce(file, "Pipe vent~%3.87~%", "Pipe vent~%4.50~%");
     QCOMPARE(fileBytes(listFile()), expected);
     QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
     QCOMPARE(fileBytes(listFile()), expected);

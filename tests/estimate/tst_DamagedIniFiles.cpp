@@ -59,6 +59,7 @@ private slots:
     void cleanup();
     void keepsWhatItCannotRead_data();
     void keepsWhatItCannotRead();
+    void byteOrderMarkHidesNoSection_data();
     void byteOrderMarkHidesNoSection();
     void unreadableFileIsNamedOnce_data();
     void unreadableFileIsNamedOnce();
@@ -107,7 +108,6 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("materials"); // column 1 of rows 1 to 8 as shown
     QTest::addColumn<QString>("told");          // in the one message; empty: none
-    QTest::addColumn<bool>("dropsMark");        // a change writes the file without its byte order mark
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini"}));
     const QByteArray file = fileBytes(templateFile());
     QCOMPARE(file.size(), 2394);
@@ -117,22 +117,19 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
     noThree[2].clear();
     QStringList noTwo = shipped;
     noTwo[1].clear();
-    QTest::newRow("row key misspelt") << inSection(file, "Row3=", "Rox3=") << noThree << "Rox3 of the roof type"
-                                      << false;
-    QTest::newRow("row key past 8") << inSection(file, "Row3=", "Row9=") << noThree << "Row9 of the roof type"
-                                    << false;
-    QTest::newRow("short row") << inSection(file, "Ridge~%33", "Ridge~533") << noTwo << "Row2 of the roof type"
-                               << false;
-    QTest::newRow("lost line end") << inSection(file, "bundle\r\nRow3=", "bundleRow3=") << noThree << "" << false;
+    QTest::newRow("row key misspelt") << inSection(file, "Row3=", "Rox3=") << noThree << "Rox3 of the roof type";
+    QTest::newRow("row key past 8") << inSection(file, "Row3=", "Row9=") << noThree << "Row9 of the roof type";
+    QTest::newRow("short row") << inSection(file, "Ridge~%33", "Ridge~533") << noTwo << "Row2 of the roof type";
+    QTest::newRow("lost line end") << inSection(file, "bundle\r\nRow3=", "bundleRow3=") << noThree << "";
     QStringList longName = shipped;
     longName[0] = "35yr Certainteed Lan";
     QTest::newRow("long name") << inSection(file, "Row1=35yr Certainteed~", "Row1=35yr Certainteed Landmark~")
-                               << longName << "" << false;
+                               << longName << "";
     QStringList utf8 = shipped;
     utf8[0] = "Underlayment for Fa";
     QTest::newRow("utf-8 name") << inSection(file, "Row1=35yr Certainteed~", "Row1=Underlayment for Fa\xC3\xA7" "ade~")
-                                << utf8 << "" << false;
-    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + file << shipped << "" << true;
+                                << utf8 << "";
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + file << shipped << "";
 }
 
 // Opened, the shown roof type is read and the file stays as it is; row 1's
@@ -143,7 +140,6 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead()
     QFETCH(QByteArray, file);
     QFETCH(QStringList, materials);
     QFETCH(QString, told);
-    QFETCH(bool, dropsMark);
     putFile(templateFile(), file);
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = open();
@@ -170,9 +166,7 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead()
     QTest::keyClick(desk->txtColThree, Qt::Key_Return);
     QTest::mouseMove(desk->cmdSaveGrid);
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
-    QByteArray expected = inSection(file, "~%100~%", "~%90~%");
-    if (dropsMark)
-        expected.remove(0, 3);
+    const QByteArray expected = inSection(file, "~%100~%", "~%90~%");
     QCOMPARE(fileBytes(templateFile()), expected);
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
     QCOMPARE(fileBytes(templateFile()), expected);
@@ -184,17 +178,38 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead()
     QCOMPARE(fileBytes(templateFile()), expected);
 }
 
-// An editor's byte order mark before the first section: the roof type and
-// the recent jobs are read, and closing writes the settings in place.
+void tst_DamagedIniFiles::byteOrderMarkHidesNoSection_data()
+{
+    QTest::addColumn<QString>("encoding");
+    for (const char *encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"})
+        QTest::newRow(encoding) << encoding;
+}
+
+// Appsettings.ini and Recent.ini as an editor saves them with a byte order
+// mark, a path the code page lacks among the recent files: the start reads
+// them as they are and says nothing; a roof type picked, a job added to
+// the recent files (entry by entry, as in any file not the list's own) and
+// the window closed write those changes in the file's encoding with its
+// mark, every other line as it was; a fresh run shows them.
 void tst_DamagedIniFiles::byteOrderMarkHidesNoSection()
 {
-    const QByteArray mark = "\xEF\xBB\xBF";
-    const QByteArray settings = mark + "[CboTemplatesIndex]\r\nSelection=4\r\n";
-    putFile(gMyPath + "/Appsettings.ini", settings);
-    const QStringList jobs{gMyPath + "/Jobs/Smith.bid", gMyPath + "/Jobs/Lee.bid", gMyPath + "/Jobs/Ortiz.bid"};
-    const QByteArray recent = mark + "[Recent]\r\nFile1=" + jobs[0].toUtf8() + "\r\nFile2=" + jobs[1].toUtf8()
-        + "\r\nFile3=" + jobs[2].toUtf8() + "\r\n";
-    putFile(gMyPath + "/Recent.ini", recent);
+    QFETCH(QString, encoding);
+    QStringEncoder encoder(encoding == QLatin1String("UTF-8")      ? QStringConverter::Utf8
+                           : encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
+                                                                   : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    const auto encoded = [&](const QString &text) {
+        encoder.resetState();
+        return QByteArray(encoder.encode(text));
+    };
+    const QString settingsText = QStringLiteral("[CboTemplatesIndex]\r\nSelection=4\r\n[Note]\r\nBy=\u0141ukasz\r\n");
+    putFile(gMyPath + "/Appsettings.ini", encoded(settingsText));
+    const QStringList jobs{gMyPath + "/Jobs/Smith.bid", gMyPath + "/Jobs/\u0141\u00F3d\u017A.bid",
+                           gMyPath + "/Jobs/Ortiz.bid"};
+    const QString recentText =
+        "[Recent]\r\nFile1=" + jobs[0] + "\r\nFile2=" + jobs[1] + "\r\nFile3=" + jobs[2] + "\r\n";
+    putFile(gMyPath + "/Recent.ini", encoded(recentText));
+    const QByteArray recentBefore = fileBytes(gMyPath + "/Recent.ini");
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = open();
     QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
@@ -203,17 +218,37 @@ void tst_DamagedIniFiles::byteOrderMarkHidesNoSection()
         QCOMPARE(desk->mnuRecentFiles[i]->data().toString(), jobs[i - 1]);
     }
     QVERIFY(!desk->mnuRecentFiles[4]->isVisible());
+    QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recentBefore);
     desk->CboTemplates->setListIndex(5);
+    const QString added = gMyPath + "/Jobs/Nowak \u20AC.bid";
+    desk->AddToRecentFileList(added);
     boxes.push(MsgBoxResult::No);
     boxes.push(MsgBoxResult::No);
     desk->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QByteArray written = fileBytes(gMyPath + "/Appsettings.ini");
-    QCOMPARE(written.count("[CboTemplatesIndex]"), 1);
-    QVERIFY2(written.startsWith("[CboTemplatesIndex]\r\nSelection=5\r\n"), written.toPercentEncoding(" []=\r\n").constData());
+    const QByteArray start = encoded("[CboTemplatesIndex]\r\nSelection=5\r\n[Note]\r\nBy=\u0141ukasz\r\n");
+    QVERIFY2(written.startsWith(start), written.toPercentEncoding(" []=\r\n").constData());
+    QStringDecoder decoder(qPrintable(encoding));
+    QCOMPARE(QString(decoder.decode(written)).count(QStringLiteral("[CboTemplatesIndex]")), 1);
+    const QByteArray recent = encoded("[Recent]\r\nFile1=" + added + "\r\nFile2=" + jobs[0] + "\r\nFile3=" + jobs[1]
+                                      + "\r\nFile4=" + jobs[2] + "\r\nFile5=\r\nFile6=\r\nFile7=\r\nFile8=\r\n");
     QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
     for (const AskedBox &b : boxes.asked())
         QVERIFY2(!b.prompt.contains("Error"), qPrintable(b.prompt));
+    QCOMPARE(boxes.asked().size(), 0);
+
+    startFreshRun();
+    desk = open();
+    QCOMPARE(desk->CboTemplates->ListIndex(), 5);
+    QCOMPARE(desk->mnuRecentFiles[1]->data().toString(), added);
+    QCOMPARE(desk->mnuRecentFiles[3]->data().toString(), jobs[1]);
+    boxes.push(MsgBoxResult::No);
+    boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini"), written);
+    QCOMPARE(fileBytes(gMyPath + "/Recent.ini"), recent);
 }
 
 void tst_DamagedIniFiles::unreadableFileIsNamedOnce_data()

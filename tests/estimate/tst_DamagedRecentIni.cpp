@@ -15,6 +15,7 @@
 #include "support/AppMain.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
+#include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 
 #include <QAction>
@@ -40,6 +41,8 @@ private slots:
     void cleanup();
     void keepsWhatTheListCannotRead_data();
     void keepsWhatTheListCannotRead();
+    void readOnlyFileIsNamedOnce_data();
+    void readOnlyFileIsNamedOnce();
     void folderOutsideTheCodePageIsListed_data();
     void folderOutsideTheCodePageIsListed();
 
@@ -211,6 +214,42 @@ void tst_DamagedRecentIni::keepsWhatTheListCannotRead()
     QCOMPARE(listed(w), QStringList{job} + expected.mid(0, 7));
 }
 
+void tst_DamagedRecentIni::readOnlyFileIsNamedOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("the list's own") << QByteArray("[Recent]\r\nFile1=~/Lee.bid\r\n");
+    QTest::newRow("with a line the list does not read") << QByteArray("; mine\r\n[Recent]\r\nFile1=~/Lee.bid\r\n");
+}
+
+// A Recent.ini that may not be written: two saves of a job (the second
+// under the name its new address gives) name it once, saying the
+// recent-files list was not updated; the file keeps every byte and the
+// menu lists both.
+void tst_DamagedRecentIni::readOnlyFileIsNamedOnce()
+{
+    QFETCH(QByteArray, file);
+    const QByteArray input = at(gDataRoot, file.constData());
+    putFile(recentIni(), input);
+    ReadOnlyFile readOnly(recentIni());
+    if (!readOnly.holds())
+        QSKIP("nothing stops this user's writes");
+    ScriptedMessageBoxes boxes;
+    TEGDESK *w = start();
+    QCOMPARE(boxes.asked().size(), 0);
+    const QString job = saveJob(w);
+    QVERIFY(QFile::exists(job));
+    QTest::keyClicks(w->txtAddress, " East");
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.contains(recentIni() + " could not be written")
+                 && prompt.contains("The recent-files list was not updated"),
+             qPrintable(prompt));
+    QCOMPARE(fileBytes(recentIni()), input);
+    QCOMPARE(listed(w).size(), 3);
+    QCOMPARE(listed(w).mid(1), (QStringList{job, gDataRoot + "/Lee.bid"}));
+}
+
 void tst_DamagedRecentIni::folderOutsideTheCodePageIsListed_data()
 {
     QTest::addColumn<QString>("folder");
@@ -265,5 +304,12 @@ void tst_DamagedRecentIni::folderOutsideTheCodePageIsListed()
     QCOMPARE(fileBytes(recentIni()), written);
 }
 
-TEGWELL_TEST_MAIN(tst_DamagedRecentIni)
+int main(int argc, char **argv)
+{
+    // A bind mount makes a file read-only for root too.
+    FullDisk::enterOwnMountNamespace(argc, argv);
+    TegwellApplication app(argc, argv);
+    tst_DamagedRecentIni t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_DamagedRecentIni.moc"

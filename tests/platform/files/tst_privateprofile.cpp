@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 using namespace privateprofile;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -21,6 +22,13 @@ namespace {
 QString nuls(QString s)
 {
     return s.replace(u'|', QChar(u'\0'));
+}
+
+// text as UTF-16 with its byte order mark, little- or big-endian.
+QByteArray utf16(const QString &text, bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2) + QByteArray(encoder.encode(text));
 }
 
 // What tells a rewritten file apart: a rename gives it a new inode, a
@@ -131,6 +139,10 @@ void tst_privateprofile::reads_data()
     QTest::newRow("missing file gives default") << kMissing << "A" << "k" << "dflt" << 255 << "dflt";
     QTest::newRow("first section after a byte order mark")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << "d" << 255 << "1";
+    QTest::newRow("UTF-16LE, names in any case")
+        << utf16(u"[\u00C4\u0141]\r\nK=\u20AC 1\r\n"_s, true) << "\u00E4\u0142" << "k" << "d" << 255 << "\u20AC 1";
+    QTest::newRow("UTF-16BE, section list")
+        << utf16(u"[A]\r\nk=1\r\n[\u0141]\r\n"_s, false) << "" << "" << "" << 255 << nuls("A|\u0141|");
     QTest::newRow("section list after a byte order mark")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n[B]\r\n") << "" << "" << "" << 255 << nuls("A|B|");
     QTest::newRow("missing section") << QByteArray("[B]\r\nk=1\r\n") << "A" << "k" << "d" << 255 << "d";
@@ -246,6 +258,11 @@ void tst_privateprofile::keysReplacedInPlace_data()
     QTest::newRow("missing section") << QByteArray("[B]\r\nR1=z\r\n") << QStringList{"a"}
                                      << QByteArray("[B]\r\nR1=z\r\n[a]\r\nR1=a\r\n");
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + mixed << QStringList{"a", "b"} << "\xEF\xBB\xBF" + mixed;
+    // A line that reads as what replaces it keeps its bytes; the others are
+    // written as the program writes them.
+    QTest::newRow("lines that read as their values kept")
+        << QByteArray("[A]\r\nR1 =\t\"a\" \t\r\nR2 = b \r\n") << QStringList{"a", "x"}
+        << QByteArray("[A]\r\nR1 =\t\"a\" \t\r\nR2=x\r\n");
 }
 
 void tst_privateprofile::keysReplacedInPlace()
@@ -326,16 +343,38 @@ void tst_privateprofile::writes_data()
 
     const QVariant none;
     // An editor's byte order mark: the first section is the one written, and
-    // a change writes the file as the program writes it; no change, no write.
+    // a change keeps the mark and the file's encoding; no change, no write.
     QTest::newRow("byte order mark, first section changed")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << QVariant("2") << true
-        << QByteArray("[A]\r\nk=2\r\n");
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=2\r\n");
+    QTest::newRow("UTF-8 with its mark, a letter outside the code page")
+        << QByteArray("\xEF\xBB\xBF[\xC3\x84]\r\nk=1\r\n") << "\u00E4" << "k" << QVariant("\u0141\u00FC") << true
+        << QByteArray("\xEF\xBB\xBF[\xC3\x84]\r\nk=\xC5\x81\xC3\xBC\r\n");
+    for (const bool le : {true, false}) {
+        const QString order = le ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+        QTest::addRow("%s, value replaced", qPrintable(order))
+            << utf16(u"; \u0141\r\n[\u00C4]\r\nk = 1 \r\nj=\u20AC\r\n"_s, le) << "\u00E4" << "k"
+            << QVariant("\u0141\u00FC") << true << utf16(u"; \u0141\r\n[\u00C4]\r\nk=\u0141\u00FC\r\nj=\u20AC\r\n"_s, le);
+        QTest::addRow("%s, key and section added", qPrintable(order))
+            << utf16(u"[A]\r\nk=1"_s, le) << "B" << "\u0141" << QVariant("2") << true
+            << utf16(u"[A]\r\nk=1\r\n[B]\r\n\u0141=2\r\n"_s, le);
+        QTest::addRow("%s, key removed", qPrintable(order))
+            << utf16(u"[A]\r\nk=1\r\nj=2\r\n"_s, le) << "A" << "k" << none << true
+            << utf16(u"[A]\r\nj=2\r\n"_s, le);
+        QTest::addRow("%s, same value", qPrintable(order))
+            << utf16(u"[A]\r\nk=1\r\n"_s, le) << "A" << "k" << QVariant("1") << true
+            << utf16(u"[A]\r\nk=1\r\n"_s, le);
+        // Cut inside a character: read, never written back.
+        QTest::addRow("%s cut inside a character, change refused", qPrintable(order))
+            << utf16(u"[A]\r\nk=1\r\n"_s, le) + 'x' << "A" << "k" << QVariant("2") << false
+            << utf16(u"[A]\r\nk=1\r\n"_s, le) + 'x';
+    }
     QTest::newRow("byte order mark, same value")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << QVariant("1") << true
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n");
     QTest::newRow("byte order mark, key added")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "j" << QVariant("2") << true
-        << QByteArray("[A]\r\nk=1\r\nj=2\r\n");
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\nj=2\r\n");
     QTest::newRow("file created on first write")
         << kMissing << "Options" << "ToolB" << QVariant("True") << true
         << QByteArray("[Options]\r\nToolB=True\r\n");
@@ -642,6 +681,11 @@ void tst_privateprofile::transactionWritesOnceWhatTheCallsWouldWrite_data()
         << QByteArray("; top\r\n[A]\r\nx = 1\r\ny=2\r\n\r\n[B]\r\nk=1\r\n[C]\r\nq=1")
         << QList<Call>{{'w', "A", "X", "9"}, {'d', "A", "y", ""}, {'w', "A", "new", "n"}, {'s', "B", "", ""},
                        {'r', "C", "D", ""}, {'w', "D", "q", "2"}, {'w', "", "k", "refused"}};
+    for (const bool le : {true, false})
+        QTest::addRow("UTF-16%s, replaced, added, removed, renamed", le ? "LE" : "BE")
+            << utf16(u"; \u0141\r\n[\u00C4]\r\nx = 1\r\ny=2\r\n\r\n[B]\r\nk=1\r\n[C]\r\nq=1"_s, le)
+            << QList<Call>{{'w', "\u00E4", "X", "\u20AC"}, {'d', "\u00C4", "y", ""}, {'w', "B", "n", "n"},
+                           {'r', "C", "\u0141", ""}, {'w', "\u0142", "q", "2"}};
     QTest::newRow("a removal from a missing file") << kMissing << QList<Call>{{'d', "A", "k", ""}};
     QTest::newRow("changed and changed back")
         << QByteArray("[A]\r\nk=1\r\n") << QList<Call>{{'w', "A", "k", "2"}, {'w', "A", "n", ""}, {'d', "A", "n", ""},
@@ -673,6 +717,8 @@ void tst_privateprofile::transactionWritesOnceWhatTheCallsWouldWrite()
     QCOMPARE(rewrites.count(), 0);
     QVERIFY(transaction.commit());
     QCOMPARE(fileBytes(m_path), fileBytes(oneByOne));
+    if (before.startsWith("\xFF\xFE") || before.startsWith("\xFE\xFF"))
+        QCOMPARE(fileBytes(m_path).left(2), before.left(2)); // still UTF-16 with its mark
     const bool changed = fileBytes(oneByOne) != before;
     QCOMPARE(rewrites.count(), changed ? 1 : 0);
     QCOMPARE(stampOf(m_path) == stamp, !changed);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The encodings a settings file may come in. The program writes the 8-bit
+// code page; an editor may save the file as UTF-8 or UTF-16 with a byte
+// order mark. Such a file is read as what it is and changed in the same
+// encoding, its mark kept. Inside, the settings engine works on a byte text
+// in which CR, LF, "[", "]", "=", ";", blanks and tabs are single bytes: the
+// file's own bytes for the code page and UTF-8, UTF-8 for UTF-16.
+namespace IniEncoding {
+
+enum class Kind { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// By the byte order mark the bytes begin with; Ansi without one.
+Kind detect(QByteArrayView file);
+
+// Of the file at path, by its first bytes; Ansi when it is missing or
+// cannot be read.
+Kind ofFile(const QString &path);
+
+// The file's text for the engine, the mark left out. exact is false when
+// the file cannot be written back byte for byte from it (UTF-16 with an odd
+// byte or half a surrogate pair): such a file is read, never written.
+QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact);
+// The file's bytes for a text of the engine, with the mark.
+QByteArray toFile(Kind kind, const QByteArray &working);
+
+// Text of the engine as characters, and characters as text of the engine.
+// In the code page a character it lacks becomes "?".
+QString decode(Kind kind, QByteArrayView working);
+QByteArray encode(Kind kind, const QString &text);
+
+// The encoding as a message names it: "UTF-16LE", ...; empty for Ansi.
+QString name(Kind kind);
+
+} // namespace IniEncoding
