@@ -385,7 +385,7 @@ void frmMain::Form_Load()
         if (!gDocumentType.isEmpty())
             txtSubject->setText(QStringLiteral("Your ") + gDocumentType);
         line = 60;
-        gAddressBookView = gSaveByMode;
+        // Its list's view is its own: the address book's stays as it is.
         tickView(gSaveByMode);
         line = 70;
         pgBar->setStyleSheet(QStringLiteral(
