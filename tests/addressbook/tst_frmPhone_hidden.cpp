@@ -50,6 +50,7 @@ private slots:
     void updateCheckAsksAboutTheHiddenContact();
     void contactIsFiledInTheViewItWasTypedIn_data();
     void contactIsFiledInTheViewItWasTypedIn();
+    void recentFilesLeavesNoWriterBehindTheEmailWindow();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -405,6 +406,43 @@ void tst_frmPhone_hidden::contactIsFiledInTheViewItWasTypedIn()
     frmPhone *again = frmPhone::ShowFrom(QStringLiteral("TEGDESK"));
     QVERIFY(again);
     QVERIFY(addressBookRows(again).contains(row));
+}
+
+// The book's Send Email, then Recent Files opens a job, which unloads the
+// hidden writer and loads another: the e-mail window's close shows the
+// estimate, and no writer that nobody opened.
+void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->AddToRecentFileList(m_otherJob);
+    // A job opened before: its documents wait in a hidden writer.
+    desk->mnuRecentFiles[1]->trigger();
+    QCOMPARE(desk->JobFilePath(), m_otherJob);
+    QVERIFY(Forms::find(QStringLiteral("frmRichText")));
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    typeInto(w->txtLastName, QStringLiteral("Quinn"));
+    typeInto(w->txtEmail, QStringLiteral("ray@quinn.example"));
+    QTest::mouseClick(w->cmdEmail, Qt::LeftButton);
+    QPointer<frmMain> mail = emailWindow();
+    QVERIFY(mail && mail->isVisible());
+    QVERIFY(showActive(desk));
+    {
+        KeyedBoxes boxes({});
+        desk->mnuRecentFiles[1]->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(boxes.titles().isEmpty(), qPrintable(boxes.titles().join(" | ")));
+    }
+    QCOMPARE(desk->JobFilePath(), m_otherJob);
+    QVERIFY(mail && mail->isVisible());
+    QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!mail);
+    QVERIFY(desk->isVisible());
+    QWidget *writer = Forms::find(QStringLiteral("frmRichText"));
+    QVERIFY(!writer || !writer->isVisible());
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_hidden)
