@@ -283,7 +283,7 @@ void readRecords(const QString &path, Take take)
 QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
 {
     QList<CustomerRecord> records;
-    records.reserve(RecordCount());
+    records.reserve(std::min(RecordCount(), MaxRecords));   // a longer file is refused unread
     readRecords(m_path, [&](const char *data, qint64 available, int) {
         CustomerRecord &record = records.emplaceBack();
         if (Marked(data, available))
