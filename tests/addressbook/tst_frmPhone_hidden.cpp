@@ -50,6 +50,7 @@ private slots:
     void updateCheckAsksAboutTheHiddenContact();
     void contactIsFiledInTheViewItWasTypedIn_data();
     void contactIsFiledInTheViewItWasTypedIn();
+    void recentFilesLeavesNoWriterBehindTheEmailWindow_data();
     void recentFilesLeavesNoWriterBehindTheEmailWindow();
 
 private:
@@ -398,7 +399,7 @@ void tst_frmPhone_hidden::contactIsFiledInTheViewItWasTypedIn()
                                                : QStringLiteral("Quinn Ray, 8 Fir Ln");
     QVERIFY2(addressBookRows(w).contains(row), qPrintable(addressBookRows(w).join(" | ")));
 
-    // A fresh run: the book opens in that view and lists the contact there.
+    // Closed and opened again: the book opens in that view and lists the contact there.
     QTest::mouseClick(w->cmdExit, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!book());
@@ -411,8 +412,16 @@ void tst_frmPhone_hidden::contactIsFiledInTheViewItWasTypedIn()
 // The book's Send Email, then Recent Files opens a job, which unloads the
 // hidden writer and loads another: the e-mail window's close shows the
 // estimate, and no writer that nobody opened.
+void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("close box") << "close box";
+}
+
 void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow()
 {
+    QFETCH(QString, close);
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
     desk->AddToRecentFileList(m_otherJob);
@@ -437,7 +446,10 @@ void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow()
     }
     QCOMPARE(desk->JobFilePath(), m_otherJob);
     QVERIFY(mail && mail->isVisible());
-    QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+    if (close == QLatin1String("Cancel"))
+        QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+    else
+        mail->windowHandle()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!mail);
     QVERIFY(desk->isVisible());
