@@ -475,8 +475,7 @@ QString convertedIfNeeded(const QString &path)
 bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
     // Its length is looked at first: no record of a file too large is read.
-    if (const QString tooLarge = TooLarge(path, QFileInfo(path).size());
-        !tooLarge.isEmpty()) {
+    if (const QString tooLarge = TooLarge(path, QFileInfo(path).size()); !tooLarge.isEmpty()) {
         tellUser(tooLarge);
         return false;
     }

@@ -88,11 +88,6 @@ ReplacementFile::ReplacementFile(const QString &path, qint64 room)
 {
 }
 
-QString ReplacementFile::refusal() const
-{
-    return m_refusal;
-}
-
 ReplacementFile::~ReplacementFile()
 {
     // Removed while still locked, so that no other save takes it for a leftover.

@@ -33,7 +33,7 @@ public:
     // What open() refused, found by the check of every open (RegularFile):
     // something at the path, or where its links lead, that is not a regular
     // file; it is neither opened nor replaced. Empty when nothing was refused.
-    QString refusal() const;
+    QString refusal() const { return m_refusal; }
 
     // Each false once a step fails; error() then gives the system's number.
     bool open();
