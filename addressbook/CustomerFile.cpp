@@ -16,14 +16,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <cstring>
-#include <limits>
 
 namespace {
 
 constexpr int Size = CustomerRecord::Size;
+
+// A file too long to be an address book raises before anything is read.
+void checkLength(const QFile &f)
+{
+    const QString tooLarge = CustomerFile::TooLarge(f.fileName(), f.size());
+    if (!tooLarge.isEmpty())
+        Raise(ErrNo::PathFileAccess, tooLarge);
+}
 
 QByteArray readWhole(const QString &path)
 {
@@ -32,6 +40,7 @@ QByteArray readWhole(const QString &path)
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
+    checkLength(f);
     return f.readAll();
 }
 
@@ -76,6 +85,17 @@ int CustomerFile::RecordCountFor(qint64 length)
     return int((length + Size / 2) / Size);
 }
 
+QString CustomerFile::TooLarge(const QString &path, qint64 length)
+{
+    if (length <= MaxBytes)
+        return {};
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("The address book file ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(" is too large: %1 bytes, more than the %2 bytes of %3 contacts.\r\n"
+                            "It has not been read or changed.")
+                 .arg(locale.toString(length), locale.toString(MaxBytes), locale.toString(MaxRecords));
+}
+
 int CustomerFile::RecordCount() const
 {
     return RecordCountFor(QFileInfo(m_path).size());
@@ -94,6 +114,7 @@ CustomerFile::Flaws CustomerFile::Inspect() const
     QFile f(m_path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
+    checkLength(f);
     const qint64 size = f.size();
     if (size % Size != 0) {
         flaws.cutRecord = int(size / Size) + 1;
@@ -185,6 +206,9 @@ void CustomerFile::overwrite(qint64 at, const QByteArray &bytes) const
         savefile::writeWholeOrRaise(m_path, QByteArray(at, ' ') + bytes);
     } else {
         const qint64 size = QFileInfo(m_path).size();
+        const QString tooLarge = TooLarge(m_path, size);
+        if (!tooLarge.isEmpty())
+            Raise(ErrNo::PathFileAccess, tooLarge);
         if (size < at)
             savefile::replaceRangeOrRaise(m_path, size, 0, QByteArray(at - size, ' ') + bytes);
         else
@@ -241,6 +265,7 @@ void readRecords(const QString &path, Take take)
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
+    checkLength(f);
     const int count = CustomerFile::RecordCountFor(f.size());
     constexpr int Block = 64;
     QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
@@ -258,7 +283,7 @@ void readRecords(const QString &path, Take take)
 QList<CustomerRecord> CustomerFile::ReadNames(const QString &category) const
 {
     QList<CustomerRecord> records;
-    records.reserve(RecordCount());
+    records.reserve(std::min(RecordCount(), MaxRecords));   // a longer file is refused unread
     readRecords(m_path, [&](const char *data, qint64 available, int) {
         CustomerRecord &record = records.emplaceBack();
         if (Marked(data, available))
@@ -316,8 +341,11 @@ int CustomerFile::Add(const CustomerRecord &record) const
     {
         const savefile::FileLock lock(m_path);
         count = (QFileInfo(m_path).size() + Size - 1) / Size;
-        if (count >= std::numeric_limits<qint32>::max())
-            Raise(ErrNo::BadRecordNumber);
+        if (count >= MaxRecords)
+            Raise(ErrNo::PathFileAccess, QStringLiteral("The address book file ") + QDir::toNativeSeparators(m_path)
+                                             + QStringLiteral(" holds %1 contacts, the most it may hold.")
+                                                   .arg(QLocale(QLocale::English, QLocale::UnitedStates)
+                                                            .toString(MaxRecords)));
         overwrite(count * Size, record.encode());
     }
     copyToFlash();
@@ -446,6 +474,11 @@ QString convertedIfNeeded(const QString &path)
 // is let go.
 bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
+    // Its length is looked at first: no record of a file too large is read.
+    if (const QString tooLarge = TooLarge(path, QFileInfo(path).size()); !tooLarge.isEmpty()) {
+        tellUser(tooLarge);
+        return false;
+    }
     if (inCurrentLayout(path))
         return true;
     QString problem;

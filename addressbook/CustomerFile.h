@@ -23,6 +23,14 @@ public:
 
     // The length divided by 869, rounded to the nearest whole number.
     static int RecordCountFor(qint64 length);
+
+    // The most a file may hold: 200,000 contacts (173,800,000 bytes), many
+    // times a real book and twice the largest the program is timed with. A
+    // longer file is refused by its length alone, before any record is read.
+    static constexpr int MaxRecords = 200'000;
+    static constexpr qint64 MaxBytes = qint64(MaxRecords) * CustomerRecord::Size;
+    // What the user is told of a file of that length; empty when it is not too large.
+    static QString TooLarge(const QString &path, qint64 length);
     int RecordCount() const;
 
     // What is wrong with the file as it stands: whole records that do not

@@ -442,7 +442,8 @@ void frmPhone::Form_Load()
     if (mUnusable)
         return;
     CustomerFile().TellFlaws();
-    tickView(gSavingEstimate ? gSaveByMode : gAddressBookView);
+    // A save files its customer by last name (1) or else by company (0).
+    tickView(gSavingEstimate ? (gSaveByMode == 1 ? 1 : 0) : gAddressBookView);
     if (!gSavingEstimate)
         FormSize();
     markContactStored();
@@ -454,6 +455,7 @@ void frmPhone::tickView(int view)
 {
     OptionButton *options[] = {optCompany, optLastName, optSupplier, optPersonal};
     if (view < 0 || view > 3) {
+        mView = view;
         gAddressBookView = qint16(view);
         lstEmployee->Clear();
         return;

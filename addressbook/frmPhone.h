@@ -207,7 +207,10 @@ private:
     void Form_Unload();
     void makeWider();
     void tickView(int view);
-    int view() const { return gAddressBookView; }
+    // The view this window shows and files new contacts under: its own,
+    // whatever view the e-mail window's list shows meanwhile.
+    int mView = 0;
+    int view() const { return mView; }
     QList<TextBox *> contactBoxes() const;
     // The record the boxes were read from or last written to; 0 while they
     // hold a new contact or none. A save writes this record or a new one.

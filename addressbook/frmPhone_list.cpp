@@ -79,6 +79,8 @@ void frmPhone::optView_Click(int view)
     }
     cmdInsert->setEnabled(view == 0 || view == 1);
     // The estimate's save-by mode is its own: the views change only the list.
+    // The book opens in the view it last showed.
+    mView = view;
     gAddressBookView = qint16(view);
     lstEmployee->Clear();
     if (gSavingEstimate)

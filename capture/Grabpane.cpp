@@ -2,6 +2,7 @@
 
 #include "capture/ScreenSource.h"
 #include "capture/frmCaptureManual.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/ReplacementFile.h"
 
 #include <QBuffer>
@@ -34,8 +35,17 @@ struct CaptureFailure : std::runtime_error {
 void writeWhole(const QString &path, const QByteArray &bytes)
 {
     savefile::ReplacementFile file(path);
-    if (!file.open() || !file.write(bytes) || !file.commit())
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
+        if (!file.refusal().isEmpty())
+            throw CaptureFailure(file.refusal());
         cannotWrite(path, file.error());
+    }
+}
+
+// The name a picture is saved under: a name without ".bmp" gets it.
+QString bitmapName(const QString &name)
+{
+    return name.right(4).toLower() == QLatin1String(".bmp") ? name : name + QLatin1String(".bmp");
 }
 
 short magnitude(short v)
@@ -135,8 +145,7 @@ void Grabpane::saveToDisk(const QImage &image)
         emit Error(QStringLiteral("Invalid filename to save on disk"));
         return;
     }
-    if (m_filename.right(4).toLower() != QLatin1String(".bmp"))
-        m_filename += QLatin1String(".bmp");
+    m_filename = bitmapName(m_filename);
     QBuffer picture;
     picture.open(QIODevice::WriteOnly);
     QImageWriter writer(&picture, "BMP");
@@ -206,6 +215,12 @@ bool Grabpane::diskTargetUsable()
     const QFileInfo target(m_filename);
     if (!target.absoluteDir().exists()) {
         emit Error(QStringLiteral("Path not found: %1").arg(QDir::toNativeSeparators(target.absolutePath())));
+        return false;
+    }
+    // Told before the region is chosen; the write refuses it again.
+    const QString refusal = RegularFile::refusal(bitmapName(m_filename));
+    if (!refusal.isEmpty()) {
+        emit Error(refusal);
         return false;
     }
     return true;

@@ -118,6 +118,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     buildControls();
     connectHandlers();
     setTips();
+    noteOpener();
     Form_Load();
 }
 
@@ -142,10 +143,20 @@ frmMain *frmMain::Load()
         closed && closed->m_unloaded)
         Forms::unload(closed);
     frmMain *form = Forms::get<frmMain>();
+    form->noteOpener();
     if (!form->m_unusable)
         return form;
     Forms::unload(form);
     return nullptr;
+}
+
+// The opener each command that opens the window names (gEmailCallingForm),
+// kept here: a window that unloads meanwhile names itself there again.
+void frmMain::noteOpener()
+{
+    m_opener = gEmailCallingForm;
+    const QString name = m_opener == QLatin1String("Tegdesk") ? QStringLiteral("TEGDESK") : m_opener;
+    m_openerWindow = name.isEmpty() ? nullptr : Forms::find(name);
 }
 
 void frmMain::buildControls()
@@ -385,7 +396,7 @@ void frmMain::Form_Load()
         if (!gDocumentType.isEmpty())
             txtSubject->setText(QStringLiteral("Your ") + gDocumentType);
         line = 60;
-        gAddressBookView = gSaveByMode;
+        // Its list's view is its own: the address book's stays as it is.
         tickView(gSaveByMode);
         line = 70;
         pgBar->setStyleSheet(QStringLiteral(
@@ -736,17 +747,14 @@ void frmMain::Form_Unload()
         m_oSmtp->abort();
     if (IsFormLoaded(QStringLiteral("frmCamera")))
         Forms::unload(Forms::find(QStringLiteral("frmCamera")));
-    if (gEmailCallingForm == QLatin1String("Tegdesk") && gDocWindowMayClose)
+    if (m_opener == QLatin1String("Tegdesk") && gDocWindowMayClose)
         return;     // the program is closing
-    QStringList shown{QStringLiteral("TEGDESK")};
-    if (gEmailCallingForm == QLatin1String("frmRichText"))
-        shown.prepend(QStringLiteral("frmRichText"));
-    else if (gEmailCallingForm == QLatin1String("frmPhone"))
-        shown.prepend(QStringLiteral("frmPhone"));
-    for (const QString &name : std::as_const(shown)) {
-        if (QWidget *w = Forms::find(name))
-            w->show();
-    }
+    // A writer or book loaded since, by another command, was opened by no one here.
+    if ((m_opener == QLatin1String("frmRichText") || m_opener == QLatin1String("frmPhone")) && m_openerWindow
+        && Forms::find(m_opener) == m_openerWindow)
+        m_openerWindow->show();
+    if (QWidget *w = Forms::find(QStringLiteral("TEGDESK")))
+        w->show();
     mAttachmentName.clear();
 }
 

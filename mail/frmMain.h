@@ -260,6 +260,11 @@ private:
     QString m_currentAddress;
     QString m_addressList;
     QString m_summary;
+    // Who opened the window, by name, and that very window: closing shows
+    // it again only while it is the one that opened this window.
+    QString m_opener;
+    QPointer<QWidget> m_openerWindow;
+    void noteOpener();
     bool m_unusable = false;
     bool m_unloaded = false;
     bool m_firstUserClick = true;

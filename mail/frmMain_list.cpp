@@ -138,8 +138,7 @@ void frmMain::tickView(int view)
 
 void frmMain::optView_Click(int view)
 {
-    // The estimate's naming mode stays the estimate's own.
-    gAddressBookView = qint16(view);
+    // The estimate's naming mode and the address book's view stay their own.
     m_view = view;
     lstEmployee->Clear();
     LoadMyFile();

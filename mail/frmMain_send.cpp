@@ -304,7 +304,7 @@ void frmMain::endSending()
     frmMessageBox2 *finalNotice = notice();
     finalNotice->FinalMessage();
     const bool severalForWriter = m_addressList.indexOf(QLatin1Char(','), 1) > 0
-                                  && gEmailCallingForm == QLatin1String("frmRichText");
+                                  && m_opener == QLatin1String("frmRichText");
     if (m_anyDelivered) {
         // What was sent is no longer a message that a close would drop;
         // what was typed while it went out still is.

@@ -1,4 +1,5 @@
 #include "platform/files/ReplacementFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/leftovers.h"
 
 #include <QFile>
@@ -82,7 +83,10 @@ bool modeAsGiven(int fd, mode_t wanted)
 
 } // namespace
 
-ReplacementFile::ReplacementFile(const QString &path, qint64 room) : m_target(followLinks(path)), m_room(room) {}
+ReplacementFile::ReplacementFile(const QString &path, qint64 room)
+    : m_path(path), m_target(followLinks(path)), m_room(room)
+{
+}
 
 ReplacementFile::~ReplacementFile()
 {
@@ -104,8 +108,13 @@ bool ReplacementFile::open()
     const QByteArray target = QFile::encodeName(m_target);
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        return fail(EISDIR);
+    // A pipe, a socket or a device is never replaced by a file: a link to
+    // a system device would have the device itself replaced.
+    const RegularFile::Kind kind = exists ? RegularFile::kindOfMode(old.st_mode) : RegularFile::Kind::Missing;
+    if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing) {
+        m_refusal = RegularFile::refusal(m_path, kind);
+        return fail(kind == RegularFile::Kind::Folder ? EISDIR : EINVAL);
+    }
     // A file the user may not write stays as it is, though its folder
     // would let a copy take its place.
     if (exists && ::access(target.constData(), W_OK) != 0)

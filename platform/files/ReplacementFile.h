@@ -30,6 +30,11 @@ public:
     // names, so that the link stays a link.
     QString target() const { return m_target; }
 
+    // What open() refused, found by the check of every open (RegularFile):
+    // something at the path, or where its links lead, that is not a regular
+    // file; it is neither opened nor replaced. Empty when nothing was refused.
+    QString refusal() const { return m_refusal; }
+
     // Each false once a step fails; error() then gives the system's number.
     bool open();
     bool write(const QByteArray &bytes);
@@ -39,7 +44,9 @@ public:
     int error() const { return m_error; }
 
 private:
+    QString m_path;
     QString m_target;
+    QString m_refusal;
     QByteArray m_folder;
     QByteArray m_stem;     // the copies' paths up to their random part
     QByteArray m_temp;     // the copy's name once it has one

@@ -24,6 +24,7 @@ private slots:
     void readNamesDecodesOnlyItsCategory();
     void aSlippedByteIsToldRecordByRecord();
     void badRecordNumbersAreRefused();
+    void theLengthIsBoundedBeforeAnyRecordIsRead();
     void failedWriteLeavesTheFileWhole();
     void everyWriteIsCopiedToTheFlashDrive();
     void olderFileIsConvertedWithABackup();
@@ -259,6 +260,55 @@ void tst_CustomerFile::badRecordNumbersAreRefused()
     QCOMPARE(errorOf([&] { file.Write(3, CustomerRecord::blank()); }), 63);
     QCOMPARE(errorOf([&] { file.MarkDeleted(-1); }), 63);
     QCOMPARE(fileBytes(path()), fileOf(2));
+}
+
+// A file of 200,000 contacts is the most: the next one is not added, and a
+// byte more is refused by every reading and writing without a record read.
+void tst_CustomerFile::theLengthIsBoundedBeforeAnyRecordIsRead()
+{
+    putFile(path(), fileOf(2));
+    QFile f(path());
+    QVERIFY(f.resize(CustomerFile::MaxBytes));   // a hole after the two contacts
+    CustomerFile file(path());
+    QString said;
+    try {
+        file.Add(CustomerRecord::blank());
+    } catch (const AppError &e) {
+        said = e.description();
+    }
+    QCOMPARE(said, "The address book file " + QDir::toNativeSeparators(path())
+                       + " holds 200,000 contacts, the most it may hold.");
+    QCOMPARE(QFileInfo(path()).size(), CustomerFile::MaxBytes);
+    auto head = [&] {
+        QFile read(path());
+        return read.open(QIODevice::ReadOnly) ? read.read(3 * CustomerRecord::Size) : QByteArray();
+    };
+    const QByteArray kept = fileOf(2) + QByteArray(CustomerRecord::Size, '\0');
+    QCOMPARE(head(), kept);
+
+    QVERIFY(f.resize(CustomerFile::MaxBytes + 1));
+    const QString tooLarge = CustomerFile::TooLarge(path(), CustomerFile::MaxBytes + 1);
+    QCOMPARE(tooLarge, "The address book file " + QDir::toNativeSeparators(path())
+                           + " is too large: 173,800,001 bytes, more than the 173,800,000 bytes of 200,000 contacts."
+                             "\r\nIt has not been read or changed.");
+    const std::function<void()> uses[] = {
+        [&] { file.ReadAll(); }, [&] { file.ReadNames("L"); }, [&] { file.Inspect(); },
+        [&] { file.ForEachLive("L", [](const char *, qsizetype) { return true; }, [](int, const CustomerRecord &) {}); },
+        [&] { file.Write(1, CustomerRecord::blank()); }, [&] { file.MarkDeleted(1); }};
+    for (const auto &use : uses) {
+        try {
+            use();
+            QFAIL("not refused");
+        } catch (const AppError &e) {
+            QCOMPARE(e.description(), tooLarge);
+        }
+    }
+    ScriptedMessageBoxes boxes;
+    QVERIFY(!CustomerFile::ConvertUdtifNeeded(path()));
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, tooLarge);
+    QCOMPARE(QFileInfo(path()).size(), CustomerFile::MaxBytes + 1);
+    QCOMPARE(head(), kept);
 }
 
 void tst_CustomerFile::failedWriteLeavesTheFileWhole()

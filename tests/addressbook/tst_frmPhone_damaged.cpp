@@ -9,10 +9,13 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 #include "support/ActiveWindow.h"
 #include "support/AddressBookWindow.h"
 #include "support/FreshRun.h"
+#include "mail/frmMain.h"
 #include "support/KeyedBoxes.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -30,6 +33,8 @@ private slots:
     void damagedFileIsToldAndKept_data();
     void damagedFileIsToldAndKept();
     void estimateSaveKeepsACutLastRecord();
+    void tooLargeFileIsNamedAtOnce_data();
+    void tooLargeFileIsNamedAtOnce();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -221,6 +226,68 @@ void tst_frmPhone_damaged::estimateSaveKeepsACutLastRecord()
     QVERIFY(rows(w).contains(QStringLiteral("Delgado Rosa, 41 Quarry Rd")));
     QVERIFY(rows(w).contains(QStringLiteral("Name11 Ann, 11 Main St")));
     QCOMPARE(rows(w).size(), 13);
+}
+
+void tst_frmPhone_damaged::tooLargeFileIsNamedAtOnce_data()
+{
+    QTest::addColumn<bool>("contactsFirst");
+    QTest::addColumn<QString>("path");
+    for (const char *path : {"address book", "e-mail window", "estimate's Ctrl+S"}) {
+        QTest::newRow(qPrintable(QStringLiteral("empty, %1").arg(path))) << false << QString(path);
+        QTest::newRow(qPrintable(QStringLiteral("fifty contacts first, %1").arg(path))) << true << QString(path);
+    }
+}
+
+// A Customer.dat of 4 GB, all but its first records a hole in the file:
+// the book, the e-mail window's list and the estimate's save each refuse it
+// by its length within seconds, the box names it as too large, and the
+// file is neither read through nor changed.
+void tst_frmPhone_damaged::tooLargeFileIsNamedAtOnce()
+{
+    QFETCH(bool, contactsFirst);
+    QFETCH(QString, path);
+    constexpr qint64 FourGB = qint64(4) << 30;
+    const QByteArray head = contactsFirst ? fiftyContacts() : QByteArray();
+    putFile(customers(), head);
+    {
+        QFile f(customers());
+        QVERIFY(f.resize(FourGB));   // truncate -s 4G
+    }
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    if (path == QLatin1String("estimate's Ctrl+S")) {
+        QTest::keyClicks(desk->txtFname, QStringLiteral("Rosa"));
+        QTest::keyClicks(desk->txtLname, QStringLiteral("Delgado"));
+        QTest::keyClicks(desk->txtAddress, QStringLiteral("41 Quarry Rd"));
+    }
+    Net::FakeConnectionProbe online(true);   // the fixture's is offline
+    KeyedBoxes boxes({Qt::Key_Return});
+    {
+        const StepDeadline deadline("the 4 GB address book", 5000);
+        if (path == QLatin1String("address book")) {
+            QVERIFY(!openFromEstimate());
+        } else if (path == QLatin1String("e-mail window")) {
+            QTest::mouseClick(desk->cmdToolBar[12], Qt::LeftButton);
+            auto *mail = qobject_cast<frmMain *>(Forms::find(QStringLiteral("frmMain")));
+            QVERIFY(mail && mail->isVisible());
+            QCOMPARE(mail->lstEmployee->ListCount(), 0);
+        } else {
+            QTest::keyClick(desk, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(QFile::exists(gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid")));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Address Book")});
+    const QString said = boxes.prompts()[0];
+    QVERIFY2(said.contains(QDir::toNativeSeparators(customers()) + QStringLiteral(" is too large: 4,294,967,296 bytes, "
+                                                                                  "more than the 173,800,000 bytes of "
+                                                                                  "200,000 contacts.")),
+             qPrintable(said));
+    QVERIFY(!Forms::find(QStringLiteral("frmPhone")));
+    QCOMPARE(QFileInfo(customers()).size(), FourGB);
+    QFile f(customers());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(head.size() + Size), head + QByteArray(Size, '\0'));
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_damaged)

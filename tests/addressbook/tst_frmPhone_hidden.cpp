@@ -48,6 +48,10 @@ private slots:
     void emailWindowComesBackAfterItsBookGoes();
     void updateCheckAsksAboutTheHiddenContact_data();
     void updateCheckAsksAboutTheHiddenContact();
+    void contactIsFiledInTheViewItWasTypedIn_data();
+    void contactIsFiledInTheViewItWasTypedIn();
+    void recentFilesLeavesNoWriterBehindTheEmailWindow_data();
+    void recentFilesLeavesNoWriterBehindTheEmailWindow();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -318,6 +322,139 @@ void tst_frmPhone_hidden::updateCheckAsksAboutTheHiddenContact()
     QCOMPARE(lastNames().contains(QStringLiteral("Quinn")), a == MsgBoxResult::Yes);
     QCOMPARE(w->txtLastName->Text(), QStringLiteral("Quinn"));
     gSaveCancelled = false;
+}
+
+void tst_frmPhone_hidden::contactIsFiledInTheViewItWasTypedIn_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("save");
+    const char *views[] = {"Company Name", "Last Name", "Suppliers", "Personal"};
+    for (int v = 0; v < 4; ++v)
+        for (const char *save : {"book's Save", "estimate's Ctrl+S"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(views[v], save))) << v << QString(save);
+}
+
+// A view ticked by mouse in the book, New, a contact typed, Send Email: the
+// e-mail window's own list is in the estimate's view. The contact saved by
+// the book's Save (after the e-mail window's Cancel) or by the estimate's
+// Ctrl+S answered Yes is filed in the view it was typed in, and the book
+// comes back in that view, listing it.
+void tst_frmPhone_hidden::contactIsFiledInTheViewItWasTypedIn()
+{
+    QFETCH(int, view);
+    QFETCH(QString, save);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    typeInto(desk->txtFname, QStringLiteral("Dana"));
+    typeInto(desk->txtLname, QStringLiteral("Whitfield"));
+    typeInto(desk->txtAddress, QStringLiteral("418 Alder Lane"));
+    QCOMPARE(gSaveByMode, qint16(1));
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    OptionButton *options[] = {w->optCompany, w->optLastName, w->optSupplier, w->optPersonal};
+    QTest::mouseClick(options[view], Qt::LeftButton, {}, QPoint(6, options[view]->height() / 2));
+    QVERIFY(options[view]->Value());
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    typeInto(w->txtCompany, QStringLiteral("Quinn Gutters"));
+    typeInto(w->txtLastName, QStringLiteral("Quinn"));
+    typeInto(w->txtFirstName, QStringLiteral("Ray"));
+    typeInto(w->txtStreet, QStringLiteral("8 Fir Ln"));
+    typeInto(w->txtEmail, QStringLiteral("ray@quinn.example"));
+    QTest::mouseClick(w->cmdEmail, Qt::LeftButton);
+    QPointer<frmMain> mail = emailWindow();
+    QVERIFY(mail && mail->isVisible());
+    QVERIFY(mail->optLastName->Value());   // the e-mail window's list: the estimate's view
+    QVERIFY(!w->isVisible());
+
+    KeyedBoxes boxes({Qt::Key_Y});
+    if (save == QLatin1String("book's Save")) {
+        QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!mail);
+        QVERIFY(w && w->isVisible());
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QVERIFY(boxes.titles().isEmpty());
+    } else {
+        QVERIFY(showActive(desk));
+        QTest::keyClick(desk, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(boxes.titles(), QStringList{kBookQuestion});
+        QVERIFY(book() && !book()->isVisible());
+        QVERIFY(mail);
+        QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = book();
+        QVERIFY(w && w->isVisible());
+    }
+
+    QStringList categories;
+    for (const CustomerRecord &r : CustomerFile().ReadAll())
+        if (r.LastName.trimmed() == QLatin1String("Quinn"))
+            categories << r.Category;
+    QCOMPARE(categories, QStringList{frmPhone::CategoryOf(view)});
+    OptionButton *shown[] = {w->optCompany, w->optLastName, w->optSupplier, w->optPersonal};
+    for (int v = 0; v < 4; ++v)
+        QCOMPARE(shown[v]->Value(), v == view);
+    const QString row = view == 0 || view == 2 ? QStringLiteral("Quinn Gutters, 8 Fir Ln")
+                                               : QStringLiteral("Quinn Ray, 8 Fir Ln");
+    QVERIFY2(addressBookRows(w).contains(row), qPrintable(addressBookRows(w).join(" | ")));
+
+    // Closed and opened again: the book opens in that view and lists the contact there.
+    QTest::mouseClick(w->cmdExit, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!book());
+    unloadAllAnsweringNo();
+    frmPhone *again = frmPhone::ShowFrom(QStringLiteral("TEGDESK"));
+    QVERIFY(again);
+    QVERIFY(addressBookRows(again).contains(row));
+}
+
+// The book's Send Email, then Recent Files opens a job, which unloads the
+// hidden writer and loads another: the e-mail window's close shows the
+// estimate, and no writer that nobody opened.
+void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("close box") << "close box";
+}
+
+void tst_frmPhone_hidden::recentFilesLeavesNoWriterBehindTheEmailWindow()
+{
+    QFETCH(QString, close);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->AddToRecentFileList(m_otherJob);
+    // A job opened before: its documents wait in a hidden writer.
+    desk->mnuRecentFiles[1]->trigger();
+    QCOMPARE(desk->JobFilePath(), m_otherJob);
+    QVERIFY(Forms::find(QStringLiteral("frmRichText")));
+    QPointer<frmPhone> w = openAddressBookFromEstimate();
+    QVERIFY(w);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    typeInto(w->txtLastName, QStringLiteral("Quinn"));
+    typeInto(w->txtEmail, QStringLiteral("ray@quinn.example"));
+    QTest::mouseClick(w->cmdEmail, Qt::LeftButton);
+    QPointer<frmMain> mail = emailWindow();
+    QVERIFY(mail && mail->isVisible());
+    QVERIFY(showActive(desk));
+    {
+        KeyedBoxes boxes({});
+        desk->mnuRecentFiles[1]->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(boxes.titles().isEmpty(), qPrintable(boxes.titles().join(" | ")));
+    }
+    QCOMPARE(desk->JobFilePath(), m_otherJob);
+    QVERIFY(mail && mail->isVisible());
+    if (close == QLatin1String("Cancel"))
+        QTest::mouseClick(mail->cmdCancel, Qt::LeftButton);
+    else
+        mail->windowHandle()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!mail);
+    QVERIFY(desk->isVisible());
+    QWidget *writer = Forms::find(QStringLiteral("frmRichText"));
+    QVERIFY(!writer || !writer->isVisible());
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_hidden)

@@ -2,6 +2,7 @@
 
 #include "capture/Grabpane.h"
 #include "capture/frmCaptureManual.h"
+#include "support/SpecialFiles.h"
 #include "support/SystemCalls.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ private slots:
     void missingFolderFailsAfterTheClipboardCopy();
     void diskWriteSyncsOnceAndKeepsTheOldPicture();
     void diskWriteKeepsALinkAndRemovesACrashsCopy();
+    void diskWriteRefusesWhatIsNoFile_data();
+    void diskWriteRefusesWhatIsNoFile();
     void manualSelection_data();
     void manualSelection();
     void manualClickWithoutMoveKeepsWaiting();
@@ -337,6 +340,56 @@ void tst_Grabpane::diskWriteKeepsALinkAndRemovesACrashsCopy()
     QVERIFY(QFileInfo(dir.filePath("shot.bmp")).isSymLink());
     QCOMPARE(QImage(picture).size(), QSize(30, 20));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"real.bmp", "shot.bmp"}));
+}
+
+void tst_Grabpane::diskWriteRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("pipe") << "pipe" << "a named pipe";
+    QTest::newRow("socket") << "socket" << "a socket";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
+    QTest::newRow("link to a device") << "link to a device" << "a device";
+}
+
+// A pipe, a socket, or a link to a pipe or a device where the picture goes:
+// the write is refused by the check of every open, named, and nothing at
+// the name or where its link leads is replaced.
+void tst_Grabpane::diskWriteRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    FakeScreen screen;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.bmp");
+    if (kind == QLatin1String("link to a pipe")) {
+        QVERIFY(SpecialFiles::makeFifo(dir.filePath("pipe")));
+        QVERIFY(QFile::link(dir.filePath("pipe"), path));
+    } else if (kind == QLatin1String("link to a device")) {
+        QVERIFY(QFile::link(SpecialFiles::device(), path));
+    } else {
+        QCOMPARE(SpecialFiles::make(kind, path), path);
+    }
+    auto node = [](const QString &at) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(at).constData(), &st) == 0 ? std::pair{st.st_mode, st.st_ino}
+                                                                      : std::pair{mode_t(0), ino_t(0)};
+    };
+    const auto before = node(path);
+    const QString target = QFileInfo(path).symLinkTarget();
+    const auto targetBefore = node(target);
+    Grabpane g;
+    g.setSendToDisk(true);
+    g.setFilename(path);
+    QSignalSpy errors(&g, &Grabpane::Error);
+    QVERIFY(g.CaptureRegionAuto().isNull());
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toString(), path + "\r\nThis is not a regular file, but " + named + ".");
+    QCOMPARE(node(path), before);
+    QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+    if (!target.isEmpty())
+        QCOMPARE(node(target), targetBefore);
+    QVERIFY(!QDir(dir.path()).entryList(QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(' ').contains(".shot"));
 }
 
 void tst_Grabpane::manualSelection_data()

@@ -14,6 +14,7 @@
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
 #include "support/FullDisk.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
 #include <QApplication>
@@ -88,6 +89,8 @@ private slots:
     void cancelledCaptureInsertsNothing();
     void emailClosedDuringTheCapture();
     void captureOnAFullDiskIsSaid();
+    void tmpBmpThatIsNoFileIsRefused_data();
+    void tmpBmpThatIsNoFileIsRefused();
     void fromTheEstimateCapturesToTheClipboard();
     void firstOpenStandsAtItsOpener();
     void firstOpenCoversNoControl();
@@ -227,6 +230,81 @@ void tst_frmCamera::captureOnAFullDiskIsSaid()
     email->htmlEditor->sendableBodyHtml(&images);
     QCOMPARE(images.size(), 1);
     Forms::unloadAll();
+}
+
+void tst_frmCamera::tmpBmpThatIsNoFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("pipe") << "pipe" << "a named pipe";
+    QTest::newRow("socket") << "socket" << "a socket";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
+    QTest::newRow("link to a device") << "link to a device" << "a device";
+}
+
+// Tmp.bmp, where the next picture for the e-mail goes, is a pipe, a socket
+// or a link to a pipe or a device: the camera's click says which file and
+// what it is, in a real box answered by a key, before any region is
+// chosen; nothing is replaced, inserted or counted.
+void tst_frmCamera::tmpBmpThatIsNoFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    const QString folder = m_dir.filePath(QStringLiteral("docs/Tegwell"));
+    const QString file = folder + QStringLiteral("/Tmp.bmp");
+    if (kind == QLatin1String("link to a pipe")) {
+        QVERIFY(SpecialFiles::makeFifo(folder + QStringLiteral("/pipe")));
+        QVERIFY(QFile::link(folder + QStringLiteral("/pipe"), file));
+    } else if (kind == QLatin1String("link to a device")) {
+        QVERIFY(QFile::link(SpecialFiles::device(), file));
+    } else {
+        QCOMPARE(SpecialFiles::make(kind, file), file);
+    }
+    auto node = [](const QString &at) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(at).constData(), &st) == 0 ? std::pair{st.st_mode, st.st_ino}
+                                                                      : std::pair{mode_t(0), ino_t(0)};
+    };
+    const auto before = node(file);
+    const QString target = QFileInfo(file).symLinkTarget();
+    const auto targetBefore = node(target);
+
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    QVERIFY(camera);
+    QCOMPARE(frmCamera::captureFile(), file);
+    // A region chosen would have been a picture taken for nothing.
+    bool selectorShown = false;
+    QTimer selector;
+    connect(&selector, &QTimer::timeout, &selector, [&selectorShown] {
+        if (auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget())) {
+            selectorShown = true;
+            QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseMove(w, QPoint(40, 30));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 30));
+        }
+    });
+    selector.start(10);
+    QString told;
+    whenBoxShows(&told);
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    selector.stop();
+    QCOMPARE(told, QStringLiteral("The picture is not in your e-mail:\r\n\r\n") + file
+                       + QStringLiteral("\r\nThis is not a regular file, but ") + named + QLatin1Char('.'));
+    QVERIFY(!selectorShown);
+    QCOMPARE(node(file), before);
+    QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+    if (!target.isEmpty())
+        QCOMPARE(node(target), targetBefore);
+    QCOMPARE(frmCamera::captureCount(), 0);
+    QVERIFY(email->mfName.isEmpty());
+    QVERIFY(!camera->notice());
+    QVERIFY(camera->isVisible());
+    QList<MailInlineImage> images;
+    email->htmlEditor->sendableBodyHtml(&images);
+    QVERIFY(images.isEmpty());
 }
 
 void tst_frmCamera::fromTheEstimateCapturesToTheClipboard()

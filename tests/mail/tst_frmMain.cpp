@@ -1186,8 +1186,9 @@ void tst_frmMain::addressListViewsCopyAndFind()
     click(w->cmdEdit);
     QCOMPARE(w->txtCc->Text(), QStringLiteral("smith@x.example"));
 
+    gAddressBookView = 3;
     w->optSupplier->setValue(true);
-    QCOMPARE(gAddressBookView, qint16(2));
+    QCOMPARE(gAddressBookView, qint16(3));   // the address book's view is its own
     QCOMPARE(gSaveByMode, qint16(1));     // the estimate's naming is its own
     QCOMPARE(w->lstEmployee->ListCount(), 1);
     QCOMPARE(w->lstEmployee->List(0), QStringLiteral("Supply Co, 1 St"));

@@ -1,9 +1,10 @@
 // Every file the program opens is opened by RegularFile's opener, which
 // never waits on a pipe and names a special file to the user once. A plain
-// open anywhere else in the program's sources (a QFile opened by itself, a
-// system open that may block, fopen, a stream, a picture read or loaded by
-// its name) is listed here with its file and line. The few that open no named
-// file, or only a new one, are listed below with the reason.
+// open anywhere else in the program's sources or the capture library's (a
+// QFile opened by itself, a system open or openat that may block, fopen, a
+// stream, a picture or settings file that Qt opens by its name) is listed
+// here with its file and line. The few that open no named file, or only a
+// new one, are listed below with the reason.
 #include "support/AppMain.h"
 
 #include <QDirIterator>
@@ -35,11 +36,68 @@ const Allowed kAllowed[] = {
     {"app/basNewFileName.cpp", "f.open()", "a new temporary file"},
     {"platform/richtext/RtfPicture.cpp", "buf.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"mail/HtmlEditor.cpp", "buffer.open(QIODevice::WriteOnly)", "a buffer in memory"},
+    {"capture/Grabpane.cpp", "picture.open(QIODevice::WriteOnly)", "a buffer in memory"},
+    {"capture/Grabpane.cpp", "!file.open() || !file.write(bytes)",
+     "the program's one writer: a new copy beside the picture, after the check of every open"},
 };
 
-// The opener itself, and what is not the program's: the two libraries, which
-// link nothing of it, and the tests.
-const QStringList kNotScanned{"platform/files/RegularFile.cpp", "capture/", "weblib/", "tests/", "fuzz/"};
+// The opener itself, and what is not the program's: the mail library, which
+// links nothing of it and opens no file, and the tests. The capture library
+// is scanned: it writes the pictures the program mails.
+const QStringList kNotScanned{"platform/files/RegularFile.cpp", "weblib/", "tests/", "fuzz/"};
+
+// The first argument of the call whose "(" is at open, as written.
+QString firstArgument(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('['))
+            ++depth;
+        else if ((c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) && depth-- == 0)
+            return text.mid(open + 1, i - open - 1).trimmed();
+        else if (c == QLatin1Char(',') && depth == 0)
+            return text.mid(open + 1, i - open - 1).trimmed();
+    }
+    return text.mid(open + 1).trimmed();
+}
+
+// Whether an argument is a file's name: a text that is no resource of the
+// program (":/..."), or a name that says it holds a path or a file name
+// (for a load or a save, whose objects have other names too: a path or a file).
+bool namesAFile(const QString &argument, bool made)
+{
+    static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
+    static const QRegularExpression text(QStringLiteral("^(\"|QStringLiteral\\(|QLatin1String\\(|QString\\(|QString::)"));
+    static const QRegularExpression pathName(QStringLiteral("^[\\w.:>-]*(path|file|name)\\w*(\\(\\))?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pathOrFile(QStringLiteral("^[\\w.:>-]*(path|file)\\w*(\\(\\))?$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (argument.contains(resource))
+        return false;
+    return argument.contains(text) || argument.contains(made ? pathName : pathOrFile);
+}
+
+// A picture or settings file that Qt opens by its name: made from it,
+// loaded from it or saved to it.
+bool qtOpensByName(const QString &line)
+{
+    static const QRegularExpression made(
+        QStringLiteral("\\b(QImage|QPixmap|QSettings|QImageReader|QImageWriter|QMovie)\\b(\\s+\\w+)?\\s*[({]"));
+    static const QRegularExpression loaded(QStringLiteral("(\\.|->)\\s*(load|save)\\s*\\("));
+    for (const QRegularExpression *call : {&made, &loaded}) {
+        for (auto it = call->globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString argument = firstArgument(line, m.capturedEnd() - 1);
+            if (argument.isEmpty())
+                continue;
+            // Any settings file given a name or a path is one Qt opens.
+            if (m.captured(1) == QLatin1String("QSettings") || namesAFile(argument, call == &made))
+                return true;
+        }
+    }
+    return false;
+}
 
 // Why the line opens a file plainly; empty when it does not.
 QString plainOpen(QString line)
@@ -53,8 +111,8 @@ QString plainOpen(QString line)
     line.remove(opener);
     static const QRegularExpression member(QStringLiteral("(\\.|->)\\s*open\\s*\\("));
     // The system's open, qualified or given an access mode.
-    static const QRegularExpression system(
-        QStringLiteral("(?<![\\w.>:])::open\\s*\\(|(?<![\\w.>:])open\\s*\\(.*O_(RDONLY|WRONLY|RDWR)"));
+    static const QRegularExpression system(QStringLiteral(
+        "(?<![\\w.>:])::open(at)?\\s*\\(|(?<![\\w.>:])open(at)?\\s*\\(.*O_(RDONLY|WRONLY|RDWR)"));
     // A folder, a new file or a non-blocking open cannot wait on a pipe.
     static const QRegularExpression neverWaits(QStringLiteral("O_DIRECTORY|O_TMPFILE|O_EXCL|O_NONBLOCK|O_PATH"));
     static const QRegularExpression cOpen(QStringLiteral("\\b(fopen|freopen|fdopen)\\s*\\("));
@@ -76,7 +134,25 @@ QString plainOpen(QString line)
         return QStringLiteral("a picture reader given a name");
     if (line.contains(load))
         return QStringLiteral("a picture loaded by name");
+    if (qtOpensByName(line))
+        return QStringLiteral("a file Qt opens by its name");
     return QString();
+}
+
+// The line with its comment gone and, while a call on it is still open,
+// the lines that continue it: a call's flags often stand on the next line.
+QString statementAt(const QStringList &lines, qsizetype at)
+{
+    auto code = [&](qsizetype i) {
+        const qsizetype comment = lines[i].indexOf(QLatin1String("//"));
+        return comment < 0 ? lines[i] : lines[i].left(comment);
+    };
+    QString statement = code(at);
+    for (qsizetype next = at + 1; next < lines.size() && next <= at + 5
+                                  && statement.count(QLatin1Char('(')) > statement.count(QLatin1Char(')'));
+         ++next)
+        statement += QLatin1Char(' ') + code(next).trimmed();
+    return statement;
 }
 
 bool allowed(const QString &file, const QString &line)
@@ -102,6 +178,23 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("copy") << "QFile::copy(from, to);" << true;
     QTest::newRow("picture reader") << "QImageReader reader(path);" << true;
     QTest::newRow("picture loaded") << "        picture.load(path);" << true;
+    QTest::newRow("openat") << "const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);" << true;
+    QTest::newRow("openat, its flags on the next line")
+        << "const int fd = ::openat(dir, name,\n                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);" << false;
+    QTest::newRow("openat of a new file") << "fd = ::openat(dir, n, O_WRONLY | O_CREAT | O_EXCL, mode);" << false;
+    QTest::newRow("picture made from a file") << "QCOMPARE(QImage(email->mfName).size(), QSize(30, 20));" << true;
+    QTest::newRow("picture made from a text") << "const QPixmap logo(QStringLiteral(\"/usr/share/logo.png\"));" << true;
+    QTest::newRow("picture made from a path") << "QPixmap shot(info.filePath(), \"BMP\");" << true;
+    QTest::newRow("picture saved to a file") << "image.save(fileName, \"BMP\");" << true;
+    QTest::newRow("picture written by name") << "QImageWriter writer(path, \"BMP\");" << true;
+    QTest::newRow("settings with a path") << "QSettings ini(path, QSettings::IniFormat);" << true;
+    QTest::newRow("settings made anew") << "auto *s = new QSettings(QStringLiteral(\"Tegwell\"));" << true;
+    QTest::newRow("picture from the resources") << "b->setPicture(QPixmap(QStringLiteral(\":/toolbar/%1.png\").arg(n)));" << false;
+    QTest::newRow("picture of a size") << "QImage picture(std::max(width, 1), height, QImage::Format_RGB32);" << false;
+    QTest::newRow("picture of another") << "QPixmap copy(shown);" << false;
+    QTest::newRow("picture from memory") << "QImageWriter writer(&picture, \"BMP\");" << false;
+    QTest::newRow("painter saved") << "painter.save();" << false;
+    QTest::newRow("a list saved under its name") << "if (!names.save(newName)) {" << false;
     QTest::newRow("the opener") << "if (!RegularFile::open(f, QIODevice::ReadOnly))" << false;
     QTest::newRow("the opener raising") << "if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))" << false;
     QTest::newRow("the descriptor opener") << "int fd = RegularFile::openDescriptor(path, O_WRONLY);" << false;
@@ -119,7 +212,8 @@ void tst_FileOpens::plainOpenIsFound()
 {
     QFETCH(QString, line);
     QFETCH(bool, plain);
-    QCOMPARE(!plainOpen(line).isEmpty(), plain);
+    const QStringList lines = line.split(QLatin1Char('\n'));
+    QCOMPARE(!plainOpen(statementAt(lines, 0)).isEmpty(), plain);
 }
 
 void tst_FileOpens::noPlainOpenInTheProgram()
@@ -141,7 +235,7 @@ void tst_FileOpens::noPlainOpenInTheProgram()
         ++scanned;
         const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString why = plainOpen(lines[i]);
+            const QString why = plainOpen(statementAt(lines, i));
             if (!why.isEmpty() && !allowed(file, lines[i]))
                 found << QStringLiteral("%1:%2: %3: %4").arg(file).arg(i + 1).arg(why, lines[i].trimmed());
         }
