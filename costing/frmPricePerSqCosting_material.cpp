@@ -108,6 +108,7 @@ void frmPricePerSqCosting::showList(const QString &block)
     mRightEditRow = mRightEditCol = -1;
     PerSqRightGrid::ProcessGrids(*RightGrid, block);
     PerSqRightGrid::gPerSqRightGridResult = 0;
+    PerSqRightGrid::gPerSqImportedLines.clear();
     if (RightGrid->Rows() >= 30)
         SizeGridsandForm();
 }
@@ -150,8 +151,10 @@ void frmPricePerSqCosting::loadFromJobCost()
     TEGDESK *desk = Forms::get<TEGDESK>();
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
-    if (PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
-                                      PerSqRightGrid::gPerSqRightGridResult))
+    const bool changed = PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
+                                                       PerSqRightGrid::gPerSqImportedLines);
+    PerSqRightGrid::gPerSqRightGridResult = int(PerSqRightGrid::gPerSqImportedLines.size());
+    if (changed)
         mGridsAreDirty = true;
 }
 
