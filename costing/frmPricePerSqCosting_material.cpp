@@ -81,6 +81,8 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
 void frmPricePerSqCosting::AddMaterialListRow(const QString &units, const QString &material)
 {
     const int row = FindEmptyRowInGrid2(*RightGrid, 1, 2, QString(), -1);
+    // A new line, though a line of the same name held the row before.
+    RightGrid->renewRowKey(row);
     RightGrid->setTextMatrix(row, 1, units);
     RightGrid->setTextMatrix(row, 2, material);
 }
@@ -107,6 +109,9 @@ void frmPricePerSqCosting::showList(const QString &block)
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
     PerSqRightGrid::ProcessGrids(*RightGrid, block);
+    // Every line read is another than the one its row held.
+    for (int r = 0; r < RightGrid->Rows(); ++r)
+        RightGrid->renewRowKey(r);
     PerSqRightGrid::gPerSqRightGridResult = 0;
     PerSqRightGrid::gPerSqImportedLines.clear();
     if (RightGrid->Rows() >= 30)
