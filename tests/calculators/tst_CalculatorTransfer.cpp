@@ -94,6 +94,8 @@ private slots:
     void detailTransferFollowsItsLineWhenRowsComeAbove();
     void perSquareTransferFollowsItsLineWhenARowAboveGoes();
     void transferIntoAnotherJobIsRefused();
+    void transferAfterNoToSavingIsRefused_data();
+    void transferAfterNoToSavingIsRefused();
     void transferGoesToItsOwnLineOnly_data();
     void transferGoesToItsOwnLineOnly();
 
@@ -114,6 +116,8 @@ void tst_CalculatorTransfer::init()
     gAddPayRollTax = false;
     gRightGridEditByCalculator = false;
     gCalculatorQuickSquares = false;
+    gSavedBidLoaded = false;
+    gDetailCostData.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -233,6 +237,98 @@ void tst_CalculatorTransfer::transferIntoAnotherJobIsRefused()
     QCOMPARE(next->RightGrid->TextMatrix(3, 1), QString());
     QVERIFY(!next->mGridsAreDirty);
     QVERIFY(calc); // the figure stays on the calculator
+}
+
+void tst_CalculatorTransfer::transferAfterNoToSavingIsRefused_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::newRow("detail costing") << true;
+    QTest::newRow("per square") << false;
+}
+
+// A job saved with a line; that line deleted and the same material added
+// again into its row; the calculator opened on the new line; the costing
+// window closed by its close box and No to saving: the window shows the
+// job's lines again, and the figure is for none of them.
+// A job with a line, saved and opened again; that line deleted and the same
+// material added again into its row; the calculator opened on the new line;
+// the costing window closed by its close box and No to saving, which hides
+// it showing the job's lines again: the figure is for none of them.
+void tst_CalculatorTransfer::transferAfterNoToSavingIsRefused()
+{
+    QFETCH(bool, detail);
+    gDetailPricingMode = detail;
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    const QString vent = QStringLiteral("Turtle vent");
+    auto ventByItsArrow = [&](FlexGrid *list, FlexGrid *g) {
+        int item = 1;
+        while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
+            ++item;
+        QVERIFY(item < list->Rows());
+        scrollAndClickCell(list, item, 0, true);
+        QCOMPARE(g->TextMatrix(1, 2), vent);
+    };
+    {
+        QWidget *first = costingByItsKey(detail);
+        QVERIFY(first);
+        ventByItsArrow(detail ? static_cast<frmDetailCost *>(first)->LeftGrid
+                              : static_cast<frmPricePerSqCosting *>(first)->LeftGrid,
+                       detail ? static_cast<frmDetailCost *>(first)->RightGrid
+                              : static_cast<frmPricePerSqCosting *>(first)->RightGrid);
+    }
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtLname->setText(QStringLiteral("Lee"));
+    QString file = QStringLiteral("Lee.bid");
+    {
+        KeyedBoxes none({});
+        QVERIFY(desk->FileSave(file, false));
+        QVERIFY(desk->FileOpen(file));
+        QCOMPARE(none.prompts(), QStringList());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> costing = costingByItsKey(detail);
+    QVERIFY(costing);
+    auto *dw = detail ? static_cast<frmDetailCost *>(costing.data()) : nullptr;
+    auto *pw = detail ? nullptr : static_cast<frmPricePerSqCosting *>(costing.data());
+    FlexGrid *list = detail ? dw->LeftGrid : pw->LeftGrid;
+    FlexGrid *g = detail ? dw->RightGrid : pw->RightGrid;
+    TextBox *editor = detail ? dw->txtRightGrid : pw->txtRightGrid;
+    QAbstractButton *refresh = detail ? static_cast<QAbstractButton *>(dw->cmdRefreshPriceList)
+                                      : static_cast<QAbstractButton *>(pw->cmdRefreshPriceList);
+    QCOMPARE(g->TextMatrix(1, 2), vent);
+    pointAndClickCell(g, 1, 1);
+    {
+        KeyedBoxes yes({Qt::Key_Y});
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
+    }
+    QCOMPARE(g->TextMatrix(1, 2), QString());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ventByItsArrow(list, g);
+    pointAndClickCell(g, 1, 1);
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    QPointer<frmCalculator> calc = openCalculator();
+    QVERIFY(calc);
+    QVERIFY(showActive(costing));
+    {
+        KeyedBoxes no({Qt::Key_N});
+        costing->close();
+        QCOMPARE(no.prompts().size(), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(costing && costing->isHidden());
+    QCOMPARE(g->TextMatrix(1, 2), vent);
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("1"));
+    QVERIFY(calc && showActive(calc));
+    QTest::keyClicks(calc->focusHolder, "7");
+    {
+        KeyedBoxes ok({Qt::Key_Return});
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        QCOMPARE(ok.prompts(), QStringList{QStringLiteral("The line this figure was for is no longer in the list.\r\n"
+                                                          "Nothing was transferred.")});
+    }
+    QVERIFY(costing);
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("1"));
 }
 
 void tst_CalculatorTransfer::transferGoesToItsOwnLineOnly_data()
