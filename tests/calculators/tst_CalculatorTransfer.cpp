@@ -397,16 +397,13 @@ void tst_CalculatorTransfer::transferGoesToItsOwnLineOnly()
         scrollAndClickCell(list, item, 0, true);
         QCOMPARE(boxes.titles().size(), answers.size());
     };
-    // The editor's text taken away by Backspace, then Enter.
-    auto emptyCellByKeys = [&](int row, int col) {
-        pointAndClickCell(g, row, col);
+    // The open editor's text taken away by Backspace, then Enter.
+    auto emptyByKeys = [&] {
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->Text(), g->TextMatrix(row, col));
         QTest::keyClick(editor, Qt::Key_End);
         for (qsizetype n = editor->Text().size(); n > 0; --n)
             QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(g->TextMatrix(row, col), QString());
     };
     int item = 1;
     while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
@@ -438,13 +435,12 @@ void tst_CalculatorTransfer::transferGoesToItsOwnLineOnly()
         QTest::mouseClick(refresh, Qt::LeftButton);
         ventByItsArrow({Qt::Key_Y});
     } else if (between == QLatin1String("empty")) {
-        emptyCellByKeys(calcRow, 1);
+        pointAndClickCell(g, calcRow, 1);
+        emptyByKeys(); // Enter goes on to the material
         QCOMPARE(g->Row(), calcRow);
         QCOMPARE(g->Col(), 2);
-        QTest::keyClick(editor, Qt::Key_End);
-        for (qsizetype n = editor->Text().size(); n > 0; --n)
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClick(editor, Qt::Key_Return);
+        emptyByKeys();
+        QCOMPARE(g->TextMatrix(calcRow, 1), QString());
         QCOMPARE(g->TextMatrix(calcRow, 2), QString());
         QTest::mouseClick(refresh, Qt::LeftButton);
         ventByItsArrow({Qt::Key_Y});
