@@ -135,7 +135,7 @@ void ProcessGrids(FlexGridModel &grid, const QString &block)
 }
 
 bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const FlexGridModel &priceLines, bool roundUp,
-                   int &K)
+                   QSet<quint64> &imported)
 {
     const QStringList before = allCells(list);
     FlexGridModel found;
@@ -143,27 +143,32 @@ bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const Flex
     found.setRows(1 + 8 * std::max(1, priceLines.Rows()));
     const int M = basGridToGrid::LoadPerSqJobCostMaterials(jobCost, priceLines, found, roundUp);
 
-    int L = 0;
-    for (int r = list.Rows() - 1; r >= 1 && L == 0; --r)
-        if (rowHasText(list, r))
-            L = r;
-    QList<QStringList> userRows;
-    for (int r = std::min(K, list.Rows() - 1) + 1; r <= L; ++r)
-        userRows << rowCells(list, r);
-    for (int r = 1; r <= L; ++r)
-        setRowCells(list, r, {});
-
-    const int needed = 1 + M + int(userRows.size());
-    if (list.Rows() < needed)
-        list.setRows(needed);
+    // The last import's lines go, known by their keys wherever they stand,
+    // with the empty rows among them; every other row moves with its key.
+    const int rows = list.Rows();
+    int last = 0;
+    for (int r = list.FixedRows(); r < rows; ++r)
+        if (imported.contains(list.RowKey(r)))
+            last = r;
+    list.setRows(rows + 1); // RemoveItem keeps one row below the heading
+    for (int r = last; r >= list.FixedRows(); --r)
+        if (imported.contains(list.RowKey(r)) || !rowHasText(list, r))
+            list.RemoveItem(r);
+    imported.clear();
     for (int b = 1; b <= M; ++b) {
         QStringList cells = rowCells(found, b);
         cells[3] = basGridToGrid::ProductFixed(CellValue(cells[0]), CellValue(cells[2]));
+        list.AddItem(QString(), b);
         setRowCells(list, b, cells);
+        imported.insert(list.RowKey(b));
     }
-    for (int n = 0; n < userRows.size(); ++n)
-        setRowCells(list, M + 1 + n, userRows[n]);
-    K = M;
+    // As many rows as before, or as the lines need: empty rows at the end
+    // come and go.
+    int needed = rows;
+    for (int r = list.Rows() - 1; r >= rows && needed == rows; --r)
+        if (rowHasText(list, r))
+            needed = r + 1;
+    list.setRows(needed);
     return allCells(list) != before;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +11,11 @@ class FlexGridModel;
 // import, the costing block and the sizing can be worked without widgets.
 namespace PerSqRightGrid {
 
-// Rows that the last "Add from Job Cost" wrote at the top of the list.
+// Rows that the last "Add from Job Cost" wrote at the top of the list, and
+// the keys of their lines: rows deleted, added or moved since cannot make
+// the next import take a user's line for one of its own.
 inline int gPerSqRightGridResult = 0;
+inline QSet<quint64> gPerSqImportedLines;
 
 // The row after the last filled cell of col, scanning down from startRow
 // (step 1) or up from the last row; 1 when the column is empty. A filled row
@@ -31,13 +35,15 @@ double RowsToAdd(int gridHeight, int companyHeight, int frameHeight, int lastRow
 QString SaveGridData(FlexGridModel &grid);
 void ProcessGrids(FlexGridModel &grid, const QString &block);
 
-// The import: the previous import's rows 1..K emptied, the user's rows after
-// them moved to follow the new block, then the estimate's materials that a
-// price list holds written at rows 1..M (units, material, price, total). The
-// grid grows as needed; the heading and filled rows are never written over.
-// K becomes M. True when the list changed.
+// The import: the previous import's lines (rows keyed in imported) removed,
+// the estimate's materials that a price list holds written as new lines at
+// rows 1..M (units, material, price, total), the user's rows following them
+// in their order, each with its key. The grid keeps its row count, or grows
+// as needed; the heading and the user's lines are never written over or
+// lost. imported becomes the keys of the new lines. True when the list
+// changed.
 bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const FlexGridModel &priceLines,
-                   bool roundUp, int &K);
+                   bool roundUp, QSet<quint64> &imported);
 
 // What the window's sizing needs to know, in twips.
 struct SizingInput {

@@ -338,4 +338,11 @@ int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int f
     return row;
 }
 
+void SetLineCell(FlexGridModel &grid, int row, int col, const QString &text)
+{
+    if (col == 2 && grid.TextMatrix(row, col) != text)
+        grid.renewRowKey(row);
+    grid.setTextMatrix(row, col, text);
+}
+
 } // namespace basGridToGrid

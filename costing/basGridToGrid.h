@@ -73,6 +73,10 @@ bool unitsOrPriceFits(const QString &text, const FlexGridModel &grid, int row, i
 // row is gone or holds another line. A twin line of the same name is
 // another line.
 int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int first, int last);
+// A cell of a line written from its editor: a description (column 2) that
+// changes ends the row's line, and the row becomes a new one (a new key),
+// also when the same description is typed back later.
+void SetLineCell(FlexGridModel &grid, int row, int col, const QString &text);
 
 } // namespace basGridToGrid
 

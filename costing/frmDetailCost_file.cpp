@@ -134,6 +134,9 @@ void frmDetailCost::showBlock(const QString &block)
         selectAll(grids[k]);
         grids[k]->setClip(texts[k]);
         shrink(grids[k]);
+        for (int r = 0; r < grids[k]->Rows(); ++r)
+            grids[k]->renewRowKey(r); // the job's lines are other lines
+
     }
     if (RightGrid->Rows() > 18) {
         PicDetailCostUpDown->setPicture(costingArrow(true));

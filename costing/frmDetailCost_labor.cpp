@@ -20,6 +20,7 @@
 using basGridToGrid::ProductFixed;
 using basGridToGrid::ProductPlain;
 using basGridToGrid::RoundCents;
+using basGridToGrid::SetLineCell;
 using basGridToGrid::TimesToCents;
 
 using CostingSteps::step;
@@ -126,7 +127,7 @@ void frmDetailCost::ProcessLaborGrid(const QString &action)
     } else if (action == QLatin1String("LeaveCell")) {
         if (!editValid() || mLaborEditRow >= FirstLaborTotalRow())
             return;
-        step([&] { g->setTextMatrix(mLaborEditRow, mLaborEditCol, t->Text()); });
+        step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
         if (mLaborEditCol == 1 || mLaborEditCol == 3)
             step([&] { lineTotal(mLaborEditRow); });
         mLaborEditRow = -1; // the editor holds no cell until it opens again
@@ -134,13 +135,13 @@ void frmDetailCost::ProcessLaborGrid(const QString &action)
         t->setText(QString());
     } else if (action == QLatin1String("LostFocus")) {
         if (editValid() && !t->Text().isEmpty())
-            step([&] { g->setTextMatrix(mLaborEditRow, mLaborEditCol, t->Text()); });
+            step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
         t->setVisible(false);
         mLaborEditRow = -1;
         step([&] { CalcLaborGridTotal(); });
     } else if (action == QLatin1String("Enter")) {
         if (editValid()) {
-            step([&] { g->setTextMatrix(mLaborEditRow, mLaborEditCol, t->Text()); });
+            step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
             step([&] { lineTotal(mLaborEditRow); });
         }
         step([&] { CalcLaborGridTotal(); });

@@ -14,6 +14,7 @@
 using basGridToGrid::ProductFixed;
 using basGridToGrid::ProductPlain;
 using basGridToGrid::RoundCents;
+using basGridToGrid::SetLineCell;
 using basGridToGrid::TimesToCents;
 
 using CostingSteps::step;
@@ -131,9 +132,11 @@ void frmDetailCost::cmdClearRightGrid_Click()
 {
     FlexGrid *g = RightGrid;
     const int last = gAddSalesTax ? g->Rows() - 4 : g->Rows() - 2;
-    for (int r = 1; r <= last; ++r)
+    for (int r = 1; r <= last; ++r) {
         for (int c = 1; c <= 4; ++c)
             g->setTextMatrix(r, c, QString());
+        g->renewRowKey(r); // a line added here later is another line
+    }
     g->setTextMatrix(g->Rows() - 1, 4, QString());
     gImportedMaterialRows = 0;
     markDirty(QStringLiteral("Material Detail Cost"));
@@ -174,7 +177,7 @@ void frmDetailCost::ProcessRightGrid(const QString &action)
     auto commit = [&] {
         if (mRightEditRow < 0 || mRightEditRow >= g->Rows() || mRightEditCol < 1 || mRightEditCol > 3)
             return;
-        g->setTextMatrix(mRightEditRow, mRightEditCol, t->Text());
+        SetLineCell(*g, mRightEditRow, mRightEditCol, t->Text());
         rowTotal(mRightEditRow);
     };
     if (action == QLatin1String("ClickKey")) {

@@ -109,7 +109,7 @@ void frmDetailCost::ProcessSubContractGrid(const QString &action, const QString 
             return;
         if (!evenEmpty && t->Text().isEmpty())
             return;
-        g->setTextMatrix(mMiscEditRow, mMiscEditCol, Format(t->Text(), kFixed));
+        basGridToGrid::SetLineCell(*g, mMiscEditRow, mMiscEditCol, Format(t->Text(), kFixed));
         mSubContractRow = mMiscEditRow;
     };
     if (action == QLatin1String("ClickKey")) {

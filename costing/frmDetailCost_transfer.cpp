@@ -83,6 +83,8 @@ void frmDetailCost::AddMaterialRow(int units, const QString &material, float pri
         mRightGridCompressed = true;
     }
     const QString priceText = Format(price);
+    // A new line, though a line of the same name held the row before.
+    g->renewRowKey(r);
     g->setTextMatrix(r, 1, QString::number(units));
     g->setTextMatrix(r, 2, material);
     g->setTextMatrix(r, 3, priceText);
@@ -190,6 +192,8 @@ void frmDetailCost::loadFromJobCost()
         FindEmptyMaterialRows(*g, first, count);
     }
     ClearImportedRows(*g, P);
+    for (int r = 1; r <= P; ++r)
+        g->renewRowKey(r); // the import's lines end here; its new ones are others
     if (first == 0)
         first = FirstTotalRow();
     const int moves = first - P - 1;

@@ -149,7 +149,7 @@ void frmPricePerSqCosting::ProcessRightGrid(const QString &action)
     FlexGrid *g = RightGrid;
     auto writeOpened = [&](const QString &text) {
         if (mRightEditRow >= 1 && mRightEditRow < g->Rows() && mRightEditCol >= 1)
-            g->setTextMatrix(mRightEditRow, mRightEditCol, cleanCell(text));
+            basGridToGrid::SetLineCell(*g, mRightEditRow, mRightEditCol, cleanCell(text));
     };
     auto click = [&] {
         if (g->Col() == 3 || g->Col() == 4)

@@ -81,6 +81,8 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
 void frmPricePerSqCosting::AddMaterialListRow(const QString &units, const QString &material)
 {
     const int row = FindEmptyRowInGrid2(*RightGrid, 1, 2, QString(), -1);
+    // A new line, though a line of the same name held the row before.
+    RightGrid->renewRowKey(row);
     RightGrid->setTextMatrix(row, 1, units);
     RightGrid->setTextMatrix(row, 2, material);
 }
@@ -107,7 +109,11 @@ void frmPricePerSqCosting::showList(const QString &block)
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
     PerSqRightGrid::ProcessGrids(*RightGrid, block);
+    // Every line read is another than the one its row held.
+    for (int r = 0; r < RightGrid->Rows(); ++r)
+        RightGrid->renewRowKey(r);
     PerSqRightGrid::gPerSqRightGridResult = 0;
+    PerSqRightGrid::gPerSqImportedLines.clear();
     if (RightGrid->Rows() >= 30)
         SizeGridsandForm();
 }
@@ -150,8 +156,10 @@ void frmPricePerSqCosting::loadFromJobCost()
     TEGDESK *desk = Forms::get<TEGDESK>();
     txtRightGrid->hide();
     mRightEditRow = mRightEditCol = -1;
-    if (PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
-                                      PerSqRightGrid::gPerSqRightGridResult))
+    const bool changed = PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
+                                                       PerSqRightGrid::gPerSqImportedLines);
+    PerSqRightGrid::gPerSqRightGridResult = int(PerSqRightGrid::gPerSqImportedLines.size());
+    if (changed)
         mGridsAreDirty = true;
 }
 

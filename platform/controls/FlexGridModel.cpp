@@ -405,6 +405,12 @@ void FlexGridModel::carryRowKey(int from, int to)
     m_rowKey[from] = newRowKey();
 }
 
+void FlexGridModel::renewRowKey(int row)
+{
+    checkRow(row);
+    m_rowKey[row] = newRowKey();
+}
+
 int FlexGridModel::rowOfKey(quint64 key) const
 {
     const auto it = std::find(m_rowKey.begin(), m_rowKey.end(), key);

@@ -98,6 +98,9 @@ public:
     // For code that moves a row's texts to another row: the key goes with
     // them, and the row left behind gets a new one.
     void carryRowKey(int from, int to);
+    // For code that ends a row's line in place (clears or replaces it): the
+    // row gets a key no row had before.
+    void renewRowKey(int row);
     // The row holding key, or -1 when no row does.
     int rowOfKey(quint64 key) const;
 

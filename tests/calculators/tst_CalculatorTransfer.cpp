@@ -94,8 +94,10 @@ private slots:
     void detailTransferFollowsItsLineWhenRowsComeAbove();
     void perSquareTransferFollowsItsLineWhenARowAboveGoes();
     void transferIntoAnotherJobIsRefused();
-    void transferForADeletedTwinIsRefused_data();
-    void transferForADeletedTwinIsRefused();
+    void transferAfterNoToSavingIsRefused_data();
+    void transferAfterNoToSavingIsRefused();
+    void transferGoesToItsOwnLineOnly_data();
+    void transferGoesToItsOwnLineOnly();
 
 private:
     TempFolder m_dir;
@@ -114,6 +116,8 @@ void tst_CalculatorTransfer::init()
     gAddPayRollTax = false;
     gRightGridEditByCalculator = false;
     gCalculatorQuickSquares = false;
+    gSavedBidLoaded = false;
+    gDetailCostData.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -235,63 +239,87 @@ void tst_CalculatorTransfer::transferIntoAnotherJobIsRefused()
     QVERIFY(calc); // the figure stays on the calculator
 }
 
-void tst_CalculatorTransfer::transferForADeletedTwinIsRefused_data()
+void tst_CalculatorTransfer::transferAfterNoToSavingIsRefused_data()
 {
     QTest::addColumn<bool>("detail");
     QTest::newRow("detail costing") << true;
     QTest::newRow("per square") << false;
 }
 
-// A material the job already holds added again from the price list, Yes to
-// the duplicate question; the calculator opened on the first of the two,
-// that line removed by Alt+Delete: the figure is for no line now, and the
-// twin that took its row is another line.
-void tst_CalculatorTransfer::transferForADeletedTwinIsRefused()
+// A job saved with a line; that line deleted and the same material added
+// again into its row; the calculator opened on the new line; the costing
+// window closed by its close box and No to saving: the window shows the
+// job's lines again, and the figure is for none of them.
+// A job with a line, saved and opened again; that line deleted and the same
+// material added again into its row; the calculator opened on the new line;
+// the costing window closed by its close box and No to saving, which hides
+// it showing the job's lines again: the figure is for none of them.
+void tst_CalculatorTransfer::transferAfterNoToSavingIsRefused()
 {
     QFETCH(bool, detail);
     gDetailPricingMode = detail;
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
-    QWidget *costing = costingByItsKey(detail);
-    QVERIFY(costing);
-    FlexGrid *list = detail ? static_cast<frmDetailCost *>(costing)->LeftGrid
-                            : static_cast<frmPricePerSqCosting *>(costing)->LeftGrid;
-    FlexGrid *g = detail ? static_cast<frmDetailCost *>(costing)->RightGrid
-                         : static_cast<frmPricePerSqCosting *>(costing)->RightGrid;
-    TextBox *editor = detail ? static_cast<frmDetailCost *>(costing)->txtRightGrid
-                             : static_cast<frmPricePerSqCosting *>(costing)->txtRightGrid;
     const QString vent = QStringLiteral("Turtle vent");
-    int item = 1;
-    while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
-        ++item;
-    QVERIFY(item < list->Rows());
-    const int first = 1;
-    g->setTextMatrix(first, 1, QStringLiteral("2"));
-    g->setTextMatrix(first, 2, vent);
-    {
-        KeyedBoxes yes({Qt::Key_Y});
+    auto ventByItsArrow = [&](FlexGrid *list, FlexGrid *g) {
+        int item = 1;
+        while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
+            ++item;
+        QVERIFY(item < list->Rows());
         scrollAndClickCell(list, item, 0, true);
-        QCOMPARE(yes.titles(), QStringList{QStringLiteral("Add duplicate item to material list?")});
+        QCOMPARE(g->TextMatrix(1, 2), vent);
+    };
+    {
+        QWidget *first = costingByItsKey(detail);
+        QVERIFY(first);
+        ventByItsArrow(detail ? static_cast<frmDetailCost *>(first)->LeftGrid
+                              : static_cast<frmPricePerSqCosting *>(first)->LeftGrid,
+                       detail ? static_cast<frmDetailCost *>(first)->RightGrid
+                              : static_cast<frmPricePerSqCosting *>(first)->RightGrid);
     }
-    int twin = first + 1;
-    while (twin < g->Rows() && g->TextMatrix(twin, 2) != vent)
-        ++twin;
-    QVERIFY(twin < g->Rows());
-    const QString twinUnits = g->TextMatrix(twin, 1);
-
-    pointAndClickCell(g, first, 1);
-    QVERIFY(editor->isVisible());
-    QTest::mouseDClick(editor, Qt::LeftButton);
-    QPointer<frmCalculator> calc = openCalculator();
-    QVERIFY(calc);
-    QVERIFY(showActive(costing));
-    pointAndClickCell(g, first, 1);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtLname->setText(QStringLiteral("Lee"));
+    QString file = QStringLiteral("Lee.bid");
+    {
+        KeyedBoxes none({});
+        QVERIFY(desk->FileSave(file, false));
+        QVERIFY(desk->FileOpen(file));
+        QCOMPARE(none.prompts(), QStringList());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> costing = costingByItsKey(detail);
+    QVERIFY(costing);
+    auto *dw = detail ? static_cast<frmDetailCost *>(costing.data()) : nullptr;
+    auto *pw = detail ? nullptr : static_cast<frmPricePerSqCosting *>(costing.data());
+    FlexGrid *list = detail ? dw->LeftGrid : pw->LeftGrid;
+    FlexGrid *g = detail ? dw->RightGrid : pw->RightGrid;
+    TextBox *editor = detail ? dw->txtRightGrid : pw->txtRightGrid;
+    QAbstractButton *refresh = detail ? static_cast<QAbstractButton *>(dw->cmdRefreshPriceList)
+                                      : static_cast<QAbstractButton *>(pw->cmdRefreshPriceList);
+    QCOMPARE(g->TextMatrix(1, 2), vent);
+    pointAndClickCell(g, 1, 1);
     {
         KeyedBoxes yes({Qt::Key_Y});
         QTest::keyClick(editor, Qt::Key_Delete, Qt::AltModifier);
         QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
     }
-    QCOMPARE(rowReading(g, vent), twin - 1);
-    QVERIFY(showActive(calc));
+    QCOMPARE(g->TextMatrix(1, 2), QString());
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ventByItsArrow(list, g);
+    pointAndClickCell(g, 1, 1);
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    QPointer<frmCalculator> calc = openCalculator();
+    QVERIFY(calc);
+    QVERIFY(showActive(costing));
+    {
+        KeyedBoxes no({Qt::Key_N});
+        costing->close();
+        QCOMPARE(no.prompts().size(), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(costing && costing->isHidden());
+    QCOMPARE(g->TextMatrix(1, 2), vent);
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("1"));
+    QVERIFY(calc && showActive(calc));
     QTest::keyClicks(calc->focusHolder, "7");
     {
         KeyedBoxes ok({Qt::Key_Return});
@@ -299,8 +327,149 @@ void tst_CalculatorTransfer::transferForADeletedTwinIsRefused()
         QCOMPARE(ok.prompts(), QStringList{QStringLiteral("The line this figure was for is no longer in the list.\r\n"
                                                           "Nothing was transferred.")});
     }
-    QCOMPARE(g->TextMatrix(twin - 1, 1), twinUnits);
-    QVERIFY(calc); // the figure stays on the calculator
+    QVERIFY(costing);
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("1"));
+}
+
+void tst_CalculatorTransfer::transferGoesToItsOwnLineOnly_data()
+{
+    QTest::addColumn<bool>("detail");
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<int>("calcRow");   // the line the calculator is opened on
+    QTest::addColumn<int>("lineRow");   // where that line's row stands at the Transfer; -1 gone
+    QTest::addColumn<int>("twinRow");
+    QTest::addColumn<QString>("lineUnits");
+    QTest::addColumn<QString>("twinUnits");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("detail: line deleted") << true << "delete" << 1 << -1 << 1 << "" << "1" << true;
+    QTest::newRow("per square: line deleted") << false << "delete" << 1 << -1 << 1 << "" << "1" << true;
+    QTest::newRow("detail: Clear, the line added again into its row")
+        << true << "clear" << 1 << 1 << 2 << "1" << "1" << true;
+    QTest::newRow("detail: line emptied, added again into its row")
+        << true << "empty" << 2 << 2 << 1 << "1" << "2" << true;
+    QTest::newRow("per square: line emptied, added again into its row")
+        << false << "empty" << 2 << 2 << 1 << "1" << "2" << true;
+    QTest::newRow("detail: Add puts a line above it and its twin")
+        << true << "import" << 2 << 3 << 2 << "7." << "2" << false;
+    QTest::newRow("per square: Add from Job Cost puts a line above it and its twin")
+        << false << "import" << 2 << 3 << 2 << "7." << "2" << false;
+}
+
+// A material the job already holds (2 units, row 1) added again from the
+// price list by its ">" with Yes to the duplicate question (1 unit, row 2);
+// the calculator opened on one of the two; then, by mouse and keys, the line
+// deleted by Alt+Delete, cleared or emptied and the same material added into
+// its row again, or the estimate's materials added above both. The figure
+// goes to the line it was opened for, wherever its row went, and to no
+// other: a line that took a gone line's place, of the same name or not, is
+// another line.
+void tst_CalculatorTransfer::transferGoesToItsOwnLineOnly()
+{
+    QFETCH(bool, detail);
+    QFETCH(QString, between);
+    QFETCH(int, calcRow);
+    QFETCH(int, lineRow);
+    QFETCH(int, twinRow);
+    QFETCH(QString, lineUnits);
+    QFETCH(QString, twinUnits);
+    QFETCH(bool, refused);
+    gDetailPricingMode = detail;
+    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "PriceList.ini"}));
+    QWidget *costing = costingByItsKey(detail);
+    QVERIFY(costing);
+    auto *dw = detail ? static_cast<frmDetailCost *>(costing) : nullptr;
+    auto *pw = detail ? nullptr : static_cast<frmPricePerSqCosting *>(costing);
+    FlexGrid *list = detail ? dw->LeftGrid : pw->LeftGrid;
+    FlexGrid *g = detail ? dw->RightGrid : pw->RightGrid;
+    TextBox *editor = detail ? dw->txtRightGrid : pw->txtRightGrid;
+    QAbstractButton *refresh = detail ? static_cast<QAbstractButton *>(dw->cmdRefreshPriceList)
+                                      : static_cast<QAbstractButton *>(pw->cmdRefreshPriceList);
+    QAbstractButton *add = detail ? static_cast<QAbstractButton *>(dw->cmdAddToMaterialList)
+                                  : static_cast<QAbstractButton *>(pw->cmdAddToMaterialList);
+    const QString vent = QStringLiteral("Turtle vent");
+    // The price list's ">" of the vent, asked for a duplicate or not.
+    auto ventByItsArrow = [&](const QList<Qt::Key> &answers) {
+        int item = 1;
+        while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
+            ++item;
+        QVERIFY(item < list->Rows());
+        KeyedBoxes boxes(answers);
+        scrollAndClickCell(list, item, 0, true);
+        QCOMPARE(boxes.titles().size(), answers.size());
+    };
+    // The open editor's text taken away by Backspace, then Enter.
+    auto emptyByKeys = [&] {
+        QVERIFY(editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_End);
+        for (qsizetype n = editor->Text().size(); n > 0; --n)
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    int item = 1;
+    while (item < list->Rows() && list->TextMatrix(item, 1) != vent)
+        ++item;
+    QVERIFY(item < list->Rows());
+    g->setTextMatrix(1, 1, QStringLiteral("2"));
+    g->setTextMatrix(1, 2, vent);
+    g->setTextMatrix(1, 3, list->TextMatrix(item, 2));
+    ventByItsArrow({Qt::Key_Y});
+    QCOMPARE(g->TextMatrix(2, 2), vent);
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("1"));
+
+    pointAndClickCell(g, calcRow, 1);
+    QVERIFY(editor->isVisible());
+    QTest::mouseDClick(editor, Qt::LeftButton);
+    QPointer<frmCalculator> calc = openCalculator();
+    QVERIFY(calc);
+    QVERIFY(showActive(costing));
+    if (between == QLatin1String("delete")) {
+        pointAndClickCell(g, calcRow, 1);
+        KeyedBoxes yes({Qt::Key_Y});
+        QTest::keyClick(editor, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
+    } else if (between == QLatin1String("clear")) {
+        QTest::mouseClick(dw->cmdClearRightGrid, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, 2), QString());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ventByItsArrow({});
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ventByItsArrow({Qt::Key_Y});
+    } else if (between == QLatin1String("empty")) {
+        pointAndClickCell(g, calcRow, 1);
+        emptyByKeys(); // Enter goes on to the material
+        QCOMPARE(g->Row(), calcRow);
+        QCOMPARE(g->Col(), 2);
+        emptyByKeys();
+        QCOMPARE(g->TextMatrix(calcRow, 1), QString());
+        QCOMPARE(g->TextMatrix(calcRow, 2), QString());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        ventByItsArrow({Qt::Key_Y});
+    } else {
+        FlexGrid *estimate = Forms::get<TEGDESK>()->Grid;
+        estimate->setTextMatrix(1, 1, QStringLiteral("30yr Comp"));
+        estimate->setTextMatrix(1, 2, QStringLiteral("25.33"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("30yr Comp"));
+    }
+    if (lineRow > 0)
+        QCOMPARE(g->TextMatrix(lineRow, 2), vent);
+    QCOMPARE(g->TextMatrix(twinRow, 2), vent);
+    QCOMPARE(rowReading(g, vent), std::min(lineRow > 0 ? lineRow : twinRow, twinRow));
+
+    QVERIFY(showActive(calc));
+    QTest::keyClicks(calc->focusHolder, "7");
+    {
+        KeyedBoxes ok({Qt::Key_Return});
+        QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
+        const QStringList refusal{QStringLiteral("The line this figure was for is no longer in the list.\r\n"
+                                                 "Nothing was transferred.")};
+        QCOMPARE(ok.prompts(), refused ? refusal : QStringList());
+    }
+    if (lineRow > 0)
+        QCOMPARE(g->TextMatrix(lineRow, 1), lineUnits);
+    QCOMPARE(g->TextMatrix(twinRow, 1), twinUnits);
+    // A refused figure stays on the calculator.
+    QCOMPARE(IsFormLoaded(QStringLiteral("frmCalculator")), refused);
 }
 
 void tst_CalculatorTransfer::materialCellByDoubleClickTarget()

@@ -192,10 +192,10 @@ private slots:
         setRow(list, 2, {"2", "Vent"});
         setRow(list, 3, {"4", "Nails"});
         const FlexGridModel prices = priceLines({{"  shingles  ", "30"}, {"Ridge cap", "52.5"}});
-        int K = 0;
+        QSet<quint64> K;
         QVERIFY(ImportJobCost(list, jobCost({{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "0"}}), prices,
                               true, K));
-        QCOMPARE(K, 2);
+        QCOMPARE(K.size(), 2);
         const QList<QStringList> first{{"25", "Shingles", "30", "750.00"},
                                        {"3", "Ridge Cap", "52.5", "157.50"},
                                        {"1", "Drip edge", "", ""},
@@ -211,18 +211,24 @@ private slots:
                                true, K));
         QCOMPARE(list.Clip(), once);
 
+        const quint64 drip = list.RowKey(3), nails = list.RowKey(5), shingles = list.RowKey(1);
         const FlexGridModel more = priceLines({{"  shingles  ", "30"}, {"Ridge cap", "52.5"}, {"Starter", "41"}});
         QVERIFY(ImportJobCost(list, jobCost({{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "3.2"}}), more,
                               true, K));
-        QCOMPARE(K, 3);
+        QCOMPARE(K.size(), 3);
         QCOMPARE(row(list, 3), QStringList({"4", "Starter", "41", "164.00"}));
         QCOMPARE(row(list, 4), first[2]);
         QCOMPARE(row(list, 6), first[4]);
+        // The user's lines moved with their keys; the import's lines are new.
+        QCOMPARE(list.rowOfKey(drip), 4);
+        QCOMPARE(list.rowOfKey(nails), 6);
+        QCOMPARE(list.rowOfKey(shingles), -1);
+        QCOMPARE(K, QSet<quint64>({list.RowKey(1), list.RowKey(2), list.RowKey(3)}));
         QCOMPARE(row(list, 7), QStringList({"", "", "", ""}));
 
         // Nothing matches: the import's rows go and the user's rows move up.
         QVERIFY(ImportJobCost(list, jobCost({{"Tile", "3"}}), more, true, K));
-        QCOMPARE(K, 0);
+        QCOMPARE(K.size(), 0);
         QCOMPARE(row(list, 1), first[2]);
         QCOMPARE(row(list, 3), first[4]);
         QCOMPARE(row(list, 4), QStringList({"", "", "", ""}));
@@ -236,7 +242,7 @@ private slots:
         for (int r = 1; r < 29; ++r)
             setRow(list, r, {QString::number(r), QStringLiteral("Item %1").arg(r)});
         setRow(list, 5, {"", "No units"}); // a row typed without units stays in place among the others
-        int K = 0;
+        QSet<quint64> K;
         ImportJobCost(list, jobCost({{"Shingles", "2"}}), priceLines({{"Shingles", "30"}}), false, K);
         QCOMPARE(list.Rows(), 30);
         QCOMPARE(row(list, 1), QStringList({"2", "Shingles", "30", "60.00"}));

@@ -33,6 +33,7 @@
 #include "support/Floor.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
+#include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 
 #include <QElapsedTimer>
@@ -84,6 +85,8 @@ private slots:
     void typingReplacesTheCell();
     void importFromJobCost();
     void importThatOnlyMovesRowsIsAChange();
+    void importAfterDeletesKeepsEveryUserLine_data();
+    void importAfterDeletesKeepsEveryUserLine();
     void costingBlockSurvivesSaveAndReopen();
     void jobSavedAndReopened();
     void closing_data();
@@ -462,6 +465,76 @@ void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
     desk->cmdToolBar_Click(1); // New
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save work order ?"));
+}
+
+void tst_frmPricePerSqCosting::importAfterDeletesKeepsEveryUserLine_data()
+{
+    QTest::addColumn<int>("deleted");
+    QTest::newRow("the first imported line deleted") << 1;
+    QTest::newRow("every imported line deleted") << 3;
+}
+
+// "Add from Job Cost" writes three lines; two lines of the user's own are
+// typed below them; imported lines are deleted by Alt+Delete (Yes, by key);
+// the next "Add from Job Cost" writes the three again above the user's
+// lines, every one of which is still there, once, in its order.
+void tst_frmPricePerSqCosting::importAfterDeletesKeepsEveryUserLine()
+{
+    QFETCH(int, deleted);
+    putFile(listFile(), "[Shingles]\r\nRow1=Shingles~%30~%sq\r\nRow2=Ridge cap~%52.5~%\r\n"
+                        "Row3=Starter~%41~%\r\n[All Materials]\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QList<std::pair<QString, QString>> lines{{"Shingles", "24.3"}, {"Ridge Cap", "2.64"}, {"Starter", "3.2"}};
+    for (int r = 1; r <= 8; ++r) {
+        desk->Grid->setTextMatrix(r, 1, r <= lines.size() ? lines[r - 1].first : QString());
+        desk->Grid->setTextMatrix(r, 2, r <= lines.size() ? lines[r - 1].second : QString());
+    }
+    frmPricePerSqCosting *w = open();
+    FlexGrid *g = w->RightGrid;
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    const QList<QStringList> imported{{"25", "Shingles", "30", "750.00"},
+                                      {"3", "Ridge Cap", "52.5", "157.50"},
+                                      {"4", "Starter", "41", "164.00"}};
+    auto rowAt = [g](int r) {
+        return QStringList{g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3), g->TextMatrix(r, 4)};
+    };
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(rowAt(r), imported[r - 1]);
+    clickListCell(g, 4, 1);
+    for (const char *typed : {"6", "Drip edge", "2", "Roof vent"}) {
+        QTest::keyClicks(w->txtRightGrid, typed);
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    }
+    const QList<QStringList> own{{"6", "Drip edge", "", ""}, {"2", "Roof vent", "", ""}};
+    QCOMPARE(rowAt(4), own[0]);
+    QCOMPARE(rowAt(5), own[1]);
+    for (int n = 0; n < deleted; ++n) {
+        clickListCell(g, 1, 1);
+        KeyedBoxes yes({Qt::Key_Y});
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
+    }
+    QCOMPARE(rowAt(4 - deleted), own[0]);
+
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(rowAt(r), imported[r - 1]);
+    QCOMPARE(rowAt(4), own[0]);
+    QCOMPARE(rowAt(5), own[1]);
+    for (int r = 6; r < g->Rows(); ++r)
+        QCOMPARE(rowAt(r), QStringList({"", "", "", ""}));
+    QVERIFY(g->Rows() >= 29 - deleted);
+
+    // Once more, nothing changed: the same list.
+    auto whole = [&] {
+        QList<QStringList> rows;
+        for (int r = 1; r < g->Rows(); ++r)
+            rows << rowAt(r);
+        return rows;
+    };
+    const QList<QStringList> once = whole();
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(whole(), once);
 }
 
 // A clicked cell's value is replaced by what is typed; End edits in place.

@@ -338,6 +338,10 @@ void tst_FlexGridModel::rowKeysFollowTheirRows()
     QCOMPARE(g.rowOfKey(twin), -1);
     const quint64 left = g.RowKey(3);
     QVERIFY(left != third && left != twin);
+    // A row whose line ends in place is a new row.
+    g.renewRowKey(2);
+    QCOMPARE(g.rowOfKey(third), -1);
+    QVERIFY(g.RowKey(2) != left && g.RowKey(2) != g.RowKey(1));
     // Rows cut off and grown again are new rows.
     g.setRows(2);
     g.setRows(4);
