@@ -161,6 +161,7 @@ private slots:
     void costList();
     void rowTypedPastTheCutAsksFirst_data();
     void rowTypedPastTheCutAsksFirst();
+    void costListBoxThenF6OpensTheWindow();
     void fileOf4GiB_data();
     void fileOf4GiB();
 
@@ -715,6 +716,34 @@ void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst()
                                                              : QByteArray("Drip edge\t26.00\r\t\r\t");
     QVERIFY2(fileBytes(path).startsWith(written), fileBytes(path).left(80).constData());
     QVERIFY(fileBytes(path).size() < 1024);
+}
+
+// A labour list past its limit, the detail costing opened by F6: the box
+// that names the file is a real one, answered by a key; the window opens
+// the first time, and F6 again brings it up.
+void tst_DamagedPriceFiles::costListBoxThenF6OpensTheWindow()
+{
+    const QByteArray input = replacedOnce(shippedFile(QStringLiteral("LaborData.dat")), "Install OSB per sheet",
+                                          "Install OSB per sheet" + QByteArray(3 * 1024 * 1024, 'x'));
+    const QString path = file(QStringLiteral("LaborData.dat"));
+    putFile(path, input);
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    KeyedBoxes boxes({Qt::Key_Return});
+    // Detail pricing chosen: the detail costing loads, unseen, and names the file.
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QCOMPARE(boxes.prompts().size(), 1);
+    QTest::keyClick(desk, Qt::Key_F6);
+    QVERIFY2(boxes.prompts()[0].contains(QLatin1String("row 2 and the rows after it are not read")),
+             qPrintable(boxes.prompts()[0]));
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->LaborGrid->TextMatrix(1, 2), QStringLiteral("Install roofing"));
+    w->hide();
+    QTest::keyClick(desk, Qt::Key_F6);
+    QVERIFY(w->isVisible());
+    QCOMPARE(boxes.prompts().size(), 1);
+    QCOMPARE(fileBytes(path), input);
 }
 
 void tst_DamagedPriceFiles::fileOf4GiB_data()
