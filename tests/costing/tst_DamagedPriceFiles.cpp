@@ -718,22 +718,25 @@ void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst()
     QVERIFY(fileBytes(path).size() < 1024);
 }
 
-// A labour list past its limit, the detail costing opened by F6: the box
-// that names the file is a real one, answered by a key; the window opens
-// the first time, and F6 again brings it up.
+// A labour list past its limit, detail pricing remembered from the last
+// run, the detail costing opened by F6: the box that names the file is a
+// real one, answered by a key; the window opens the first time, and F6
+// again brings it up.
 void tst_DamagedPriceFiles::costListBoxThenF6OpensTheWindow()
 {
     const QByteArray input = replacedOnce(shippedFile(QStringLiteral("LaborData.dat")), "Install OSB per sheet",
                                           "Install OSB per sheet" + QByteArray(3 * 1024 * 1024, 'x'));
     const QString path = file(QStringLiteral("LaborData.dat"));
     putFile(path, input);
+    // Detail pricing as the last run left it.
+    putFile(file(QStringLiteral("Appsettings.ini")),
+            "[Options]\r\nAutoCheckForUpdates=False\r\n[CostingMode]\r\nDetailCostingMode=1\r\n");
+    KeyedBoxes boxes({Qt::Key_Return});
     TEGDESK *desk = startRun();
     QVERIFY(desk);
-    KeyedBoxes boxes({Qt::Key_Return});
-    // Detail pricing chosen: the detail costing loads, unseen, and names the file.
-    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
-    QCOMPARE(boxes.prompts().size(), 1);
+    QCOMPARE(boxes.prompts().size(), 0);
     QTest::keyClick(desk, Qt::Key_F6);
+    QCOMPARE(boxes.prompts().size(), 1);
     QVERIFY2(boxes.prompts()[0].contains(QLatin1String("row 2 and the rows after it are not read")),
              qPrintable(boxes.prompts()[0]));
     auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
