@@ -71,6 +71,9 @@ Decoded decode(const QByteArray &bytes, Kind kind)
     Decoded out;
     out.text = decoder.decode(bytes);
     out.clean = !decoder.hasError();
+    // The first half of a pair whose second half the read did not reach.
+    if (kind != Kind::Utf8 && !out.text.isEmpty() && out.text.back().isHighSurrogate())
+        out.text.chop(1);
     return out;
 }
 
