@@ -28,8 +28,11 @@ using CostingSteps::step;
 
 namespace {
 
-// The standing lists are read whole up to this size.
-constexpr qint64 kListBytes = 64 * 1024;
+// The standing lists are read up to this size, whole rows only.
+constexpr qint64 kListBytes = 1024 * 1024;
+// What a cell's editor holds: a longer cell shows its first part, and the
+// file keeps the whole row until the row is changed.
+constexpr int kListCellChars = 32767;
 
 QList<FlexGrid *> blockGrids(const frmDetailCost *w)
 {
@@ -217,13 +220,18 @@ void frmDetailCost::saveList(FlexGrid *g, const QString &fileName, PictureBox *p
     g->setCol(0);
     g->setRowSel(0);
     g->setColSel(0);
+    std::optional<QString> written;
     try {
-        GridClipFile::write(DataFile(fileName), mListFiles.value(fileName).merged(text));
+        written = GridClipFile::save(DataFile(fileName), mListFiles[fileName], text, QStringLiteral("list"));
     } catch (const AppError &e) {
         MsgBox(QStringLiteral("The list could not be saved to ") + fileName + QStringLiteral(".\r\n") + e.description(),
                MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation);
         return;
     }
+    // Kept as it is on the user's word: the panel stays open.
+    if (!written)
+        return;
+    mListFiles[fileName].saved(*written, text, last, 2, kListCellChars);
     panel->hide();
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(fileName);
@@ -246,7 +254,7 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
     GridClipFile::List list;
     try {
         // Spaces only: a tab or line end at either end is an empty cell or row.
-        list = GridClipFile::readList(path, kListBytes, last, 2);
+        list = GridClipFile::readList(path, kListBytes, last, 2, kListCellChars);
     } catch (const AppError &e) {
         mListFiles.remove(fileName);
         GridClipFile::tellDamaged(path, QStringLiteral("list"), e.description(),
@@ -255,11 +263,8 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
         return;
     }
     mListFiles.insert(fileName, list);
-    if (list.cut)
-        GridClipFile::tellDamaged(path, QStringLiteral("list"),
-                                  QStringLiteral("it is larger than the list takes (%1 KB)").arg(kListBytes / 1024),
-                                  QStringLiteral("Its first part is shown; saving the list keeps only that part."),
-                                  QStringLiteral("Sub loadList"));
+    GridClipFile::tellListDamage(path, list, QStringLiteral("list"), QStringLiteral("description and rate"),
+                                 kListCellChars, QStringLiteral("Sub loadList"));
     if (last < 1)
         return;
     g->setRow(1);

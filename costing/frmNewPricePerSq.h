@@ -3,6 +3,7 @@
 #include "calculators/CalculatorReceiver.h"
 #include "costing/GridDataSegment.h"
 #include "platform/controls/controls.h"
+#include "platform/files/TextEncoding.h"
 #include "platform/runtime/Currency.h"
 #include "ui/MoneyColumns.h"
 
@@ -77,6 +78,10 @@ public:
     QString mEditBackColor;
     QString mEditableCellColor;
     QString mDataFilePath;
+    // How PPSNumbers.dat was written (a save writes it so), and why it could
+    // not be read at all (empty when it was): a save then asks first.
+    TextEncoding::Kind mDataEncoding = TextEncoding::Kind::CodePage;
+    QString mFileNotRead;
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -103,6 +108,7 @@ public:
     // ---- file (frmNewPricePerSq_file.cpp)
     void ProcessGrids();
     void SaveGridData();
+    bool shippedMayReplaceFile();
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
     // The same with what was wrong with each grid text; a text that is

@@ -16,10 +16,13 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "ui/basFadeMessagePic.h"
 
+#include "platform/files/TextEncoding.h"
+#include "platform/system/msgbox.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,6 +53,13 @@ QString normalised(const QString &text)
         from = start + std::min<qsizetype>(rest, qsizetype(std::min<double>(std::nearbyint(length), rest)));
     }
     return block;
+}
+
+// The file's text, read in the encoding its first bytes name.
+QString decoded(const QByteArray &bytes)
+{
+    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
+    return TextEncoding::decode(bytes.mid(TextEncoding::mark(kind).size()), kind).text;
 }
 
 // The cells of text over those of base: what text lacks, rows or the cells
@@ -96,14 +106,14 @@ QStringList frmNewPricePerSq::ReadSegments(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxFileBytes)
         throw AppError(7, QStringLiteral("The worksheet file is larger than 1 MiB"));
-    return GridDataSegment::Split(normalised(codepage::toUnicode(bytes)), 6);
+    return GridDataSegment::Split(normalised(decoded(bytes)), 6);
 }
 
 GridDataSegment::Reading frmNewPricePerSq::ReadFile(const QByteArray &bytes)
 {
     if (bytes.size() > kMaxFileBytes)
         throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
-    GridDataSegment::Reading reading = GridDataSegment::Read(normalised(codepage::toUnicode(bytes)), 6);
+    GridDataSegment::Reading reading = GridDataSegment::Read(normalised(decoded(bytes)), 6);
     const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
     for (int i = 0; i < 6; ++i) {
         if (reading.faults[i].isEmpty()
@@ -149,12 +159,18 @@ void frmNewPricePerSq::ProcessGrids()
         if (emptied)
             GridClipFile::tellDamaged(mDataFilePath, kind, QStringLiteral("it was empty"),
                                       QStringLiteral("The shipped prices are written to it and shown."), procedure);
+        mFileNotRead.clear();
+        mDataEncoding = TextEncoding::Kind::CodePage;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, QStringLiteral("it cannot be opened"));
+        // The size first: a file past the limit is not read at all.
+        if (file.size() > kMaxFileBytes)
+            throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
         const GridDataSegment::Reading reading = ReadFile(bytes);
+        mDataEncoding = TextEncoding::detect(bytes);
         fillFromFile(reading.texts);
         mLoaded = true;
         if (!reading.whole())
@@ -163,6 +179,7 @@ void frmNewPricePerSq::ProcessGrids()
                                                      "file is left as it is until you save the worksheet."),
                                       procedure);
     } catch (const AppError &e) {
+        mFileNotRead = e.description();
         try {
             restoreDefaultsInMemory();
         } catch (const AppError &) {
@@ -173,6 +190,18 @@ void frmNewPricePerSq::ProcessGrids()
                                                  "until you save the worksheet."),
                                   procedure);
     }
+}
+
+// A file the worksheet could not read is written over only on the user's word.
+bool frmNewPricePerSq::shippedMayReplaceFile()
+{
+    const QString prompt = QStringLiteral("The worksheet file \"%1\" could not be read: %2. The worksheet shows the "
+                                          "shipped prices with your changes; saving writes them over what the file "
+                                          "holds, and that is lost.\r\n\r\nSave the worksheet anyway?")
+                               .arg(QDir::toNativeSeparators(mDataFilePath), mFileNotRead);
+    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                  App::Title())
+           == MsgBoxResult::Yes;
 }
 
 void frmNewPricePerSq::SaveGridData()
@@ -195,7 +224,11 @@ void frmNewPricePerSq::SaveGridData()
         line = 30;
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
-        savefile::writeWholeOrRaise(mDataFilePath, codepage::fromUnicode(block));
+        if (!mFileNotRead.isEmpty() && !shippedMayReplaceFile())
+            return;
+        savefile::writeWholeOrRaise(mDataFilePath,
+                                    TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding));
+        mFileNotRead.clear();
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));

@@ -619,7 +619,9 @@ void frmNewPricePerSq::FormUnloadSettings()
         ini.setKey(QStringLiteral("TaxYaNa"));
         ini.setValue(ckTax->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         ini.setKey(QStringLiteral("TaxRate"));
-        ini.setValue(TaxRateAllowed(txtTaxRate->Text()) ? txtTaxRate->Text() : mTaxRateText);
+        // A rate typed without a digit ("." alone) is written as the rate it means.
+        const QString rate = TaxRateAllowed(txtTaxRate->Text()) ? txtTaxRate->Text() : mTaxRateText;
+        ini.setValue(rate.isEmpty() || IsNumeric(rate) ? rate : CStr(Val(rate)));
         ini.setKey(QStringLiteral("OSBPrice"));
         ini.setValue(txtOSBPrice->Text());
         batch.commit();

@@ -1,16 +1,17 @@
 #include "estimate/GridClipFile.h"
 
+#include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "platform/controls/FlexGridModel.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbstring.h"
+#include "platform/system/msgbox.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -19,6 +20,8 @@ namespace GridClipFile {
 namespace {
 
 constexpr int kInvalidFileFormat = 321;
+// What tells one state of a file from another without reading it whole.
+constexpr qint64 kKeyBytes = 4096;
 
 // The row end the text's first row ends with; CR for a single row.
 QString rowEndOf(const QString &text)
@@ -31,32 +34,87 @@ QString rowEndOf(const QString &text)
     return QStringLiteral("\r");
 }
 
-QByteArray contentKey(const QString &path)
+// The file's size, time and first bytes: a file told about once is not
+// told again until one of them changes. Never a pass over the whole file.
+QByteArray stateKey(const QString &path)
 {
+    const QFileInfo info(path);
+    QByteArray key = QByteArray::number(info.size()) + '/'
+                     + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '/';
     QFile file(path);
+    if (info.isFile() && RegularFile::open(file, QIODevice::ReadOnly))
+        key += file.read(kKeyBytes);
+    return key;
+}
+
+// What was read of a file: its text, decoded, and how.
+struct Head {
+    QString text;
+    List source; // encoding, clean, limit, tailFrom, size and time
+};
+
+// wholeRows: of a cut file, only the rows before the last row end read.
+Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
+{
+    Head head;
+    head.source.limit = maxBytes;
+    QFile file(path);
+    if (!file.exists())
+        return head;
+    RegularFile::require(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(&file);
-    return hash.result();
+        Raise(ErrNo::PathFileAccess);
+    const qint64 size = file.size();
+    head.source.fileSize = size;
+    head.source.modified = QFileInfo(path).lastModified();
+    const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
+    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
+    const qsizetype markSize = TextEncoding::mark(kind).size();
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(markSize), kind);
+    head.source.encoding = kind;
+    head.source.clean = decoded.clean;
+    head.text = decoded.text;
+    head.source.cut = size > maxBytes;
+    if (head.source.cut && wholeRows) {
+        // The last row read may be cut: it and what follows stay unread,
+        // from the row end before it on.
+        qsizetype end = head.text.lastIndexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+        if (end > 0 && head.text[end] == QLatin1Char('\n') && head.text[end - 1] == QLatin1Char('\r'))
+            --end;
+        head.text = end >= 0 ? head.text.left(end) : QString();
+        head.source.tailFrom = markSize + TextEncoding::encode(head.text, kind).size();
+    }
+    return head;
+}
+
+bool emptyRow(const QString &row)
+{
+    for (QChar c : row)
+        if (c != QLatin1Char('\t'))
+            return false;
+    return true;
+}
+
+QString rowNames(const QList<int> &numbers)
+{
+    QStringList names;
+    for (int r : numbers)
+        names << QString::number(r);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? QStringLiteral("row ") + last
+                           : QStringLiteral("rows ") + names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace
 
 QString read(const QString &path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.exists())
-        return QString();
-    RegularFile::require(path);
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
-        Raise(ErrNo::PathFileAccess);
-    return codepage::toUnicode(file.read(qMax<qint64>(0, maxBytes)));
+    return readHead(path, maxBytes, false).text;
 }
 
-void write(const QString &path, const QString &text)
+void write(const QString &path, const QString &text, TextEncoding::Kind encoding)
 {
-    savefile::writeWholeOrRaise(path, codepage::fromUnicode(text));
+    savefile::writeWholeOrRaise(path, TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding));
 }
 
 List List::of(const QString &text, int rows, int cols, int cellChars)
@@ -106,7 +164,7 @@ List List::of(const QString &text, int rows, int cols, int cellChars)
 QString List::merged(const QString &blockText) const
 {
     QStringList lines = FlexGridModel::ClipRows(blockText);
-    if (!extraRows.isEmpty())
+    if (!extraRows.isEmpty() || cut)
         lines = lines.mid(0, extraCells.size()) + extraRows;
     for (int i = 0; i < extraCells.size() && i < lines.size(); ++i) {
         if (i < asShown.size() && lines[i] == asShown[i])
@@ -119,24 +177,100 @@ QString List::merged(const QString &blockText) const
 
 void List::saved(const QString &written, const QString &blockText, int rows, int cols, int cellChars)
 {
-    *this = of(written, rows, cols, cellChars);
+    List next = of(written, rows, cols, cellChars);
+    next.encoding = encoding;
+    next.clean = true;
+    next.limit = limit;
+    next.cut = cut;
+    next.tailFrom = tailFrom;
+    next.fileSize = fileSize;
+    next.modified = modified;
+    *this = next;
     const QStringList now = FlexGridModel::ClipRows(blockText);
     for (qsizetype i = 0; i < asShown.size() && i < now.size(); ++i)
         asShown[i] = now[i];
 }
 
+QString List::loss(const QString &path, const QString &blockText) const
+{
+    QStringList lost;
+    if (!clean)
+        lost << QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
+                    .arg(TextEncoding::name(encoding));
+    if (!cut)
+        return lost.join(u' ');
+    const QFileInfo info(path);
+    const QString size = QStringLiteral("%L1 KB").arg(limit / 1024);
+    if (!info.isFile() || info.size() != fileSize || info.lastModified() != modified) {
+        lost << QStringLiteral("The list shows only the first part of it (%1), and it has changed since: saving "
+                               "writes the list as shown, and the rest of the file is lost.")
+                    .arg(size);
+        return lost.join(u' ');
+    }
+    const QStringList lines = FlexGridModel::ClipRows(blockText);
+    if (!extraRows.isEmpty())
+        return lost.join(u' ');
+    for (qsizetype i = extraCells.size(); i < lines.size(); ++i) {
+        if (!emptyRow(lines[i])) {
+            lost << QStringLiteral("Row %1 of the file and every row after it were not read (the file is larger than "
+                                   "the list takes, %2). Saving writes the rows typed from row %1 on in their place: "
+                                   "the rows of the file from row %1 on are lost.")
+                        .arg(unreadRow())
+                        .arg(size);
+            break;
+        }
+    }
+    return lost.join(u' ');
+}
+
 List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cellChars)
 {
-    List list = List::of(vbstring::Trim(read(path, maxBytes)), rows, cols, cellChars);
-    list.cut = QFile(path).size() > maxBytes;
+    const Head head = readHead(path, maxBytes, true);
+    // Spaces only: a row end at the end of the part read ends a row read.
+    const QString text = head.source.cut ? vbstring::LTrim(head.text) : vbstring::Trim(head.text);
+    List list = List::of(text, rows, cols, cellChars);
+    list.cut = head.source.cut;
+    list.encoding = head.source.encoding;
+    list.clean = head.source.clean;
+    list.limit = head.source.limit;
+    list.tailFrom = head.source.tailFrom;
+    list.fileSize = head.source.fileSize;
+    list.modified = head.source.modified;
     return list;
+}
+
+std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind)
+{
+    const QString lost = list.loss(path, blockText);
+    if (!lost.isEmpty()) {
+        const QString prompt = QStringLiteral("The %1 \"%2\" cannot be saved whole. %3\r\n\r\nSave the list anyway?")
+                                   .arg(kind, QDir::toNativeSeparators(path), lost);
+        if (MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                   App::Title())
+            != MsgBoxResult::Yes)
+            return std::nullopt;
+        list.cut = false;
+        list.clean = true;
+    }
+    // The rows read are written as the list shows them; a cut file's rest
+    // follows them as it is.
+    const QString text = list.merged(blockText);
+    const QByteArray head = TextEncoding::mark(list.encoding) + TextEncoding::encode(text, list.encoding);
+    if (list.cut)
+        savefile::replaceRangeOrRaise(path, 0, list.tailFrom, head);
+    else
+        savefile::writeWholeOrRaise(path, head);
+    list.tailFrom = list.cut ? head.size() : -1;
+    list.fileSize = QFileInfo(path).size();
+    list.modified = QFileInfo(path).lastModified();
+    return text;
 }
 
 void tellDamaged(const QString &path, const QString &kind, const QString &what, const QString &kept,
                  const QString &procedure)
 {
     static QHash<QString, QByteArray> told;
-    const QByteArray key = contentKey(path);
+    const QByteArray key = stateKey(path);
     const QString name = QDir::cleanPath(path);
     if (told.contains(name) && told.value(name) == key)
         return;
@@ -145,6 +279,37 @@ void tellDamaged(const QString &path, const QString &kind, const QString &what, 
                               QStringLiteral("The %1 \"%2\" cannot be read whole: %3. %4")
                                   .arg(kind, QDir::toNativeSeparators(path), what, kept),
                               procedure, 0);
+}
+
+void tellListDamage(const QString &path, const List &list, const QString &kind, const QString &cells,
+                    int cellChars, const QString &procedure)
+{
+    QStringList what, kept;
+    if (!list.clean) {
+        what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(list.encoding));
+        kept << QStringLiteral("Each shows as the sign \uFFFD; saving the list asks first.");
+    }
+    if (!list.shortRows.isEmpty()) {
+        what << rowNames(list.shortRows) + QStringLiteral(" without a TAB between ") + cells;
+        kept << QStringLiteral("A row without a TAB shows as a description alone.");
+    }
+    if (!list.longRows.isEmpty()) {
+        what << rowNames(list.longRows) + QStringLiteral(" longer than a cell holds (%L1 characters)").arg(cellChars);
+        kept << QStringLiteral("A cell that long shows its first %L1 characters.").arg(cellChars);
+    }
+    if (!list.shortRows.isEmpty() || !list.longRows.isEmpty())
+        kept << QStringLiteral("The file keeps each such row as it is until you change the row.");
+    if (list.cut) {
+        const int first = list.unreadRow();
+        what << QStringLiteral("it is larger than the list takes (%L1 KB): row %2 and the rows after it are not read")
+                    .arg(list.limit / 1024)
+                    .arg(first);
+        kept << (first > 1 ? QStringLiteral("Saving the list writes them back as they are, after row %1.").arg(first - 1)
+                           : QStringLiteral("Saving the list writes them back as they are."));
+    }
+    if (what.isEmpty())
+        return;
+    tellDamaged(path, kind, what.join(QStringLiteral("; ")), kept.join(u' '), procedure);
 }
 
 } // namespace GridClipFile

@@ -1,26 +1,34 @@
 #pragma once
 
+#include "platform/files/TextEncoding.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A grid's clip text (TAB between the cells of a row, CR between rows) kept
-// as a plain 8-bit file in the program's code page. Files written elsewhere
-// may end their rows in LF or CR LF; they read alike and are written back
-// with the row ends they came with.
+// as a plain file in the program's code page, or in UTF-8 or UTF-16 when
+// the file starts with that byte-order mark. Files written elsewhere may end
+// their rows in LF or CR LF; they read alike and are written back with the
+// row ends and the encoding they came with.
 namespace GridClipFile {
 
-// The first maxBytes bytes of the file, as they are. A missing file reads as
-// empty text; a file that cannot be read raises AppError 75.
+// The first maxBytes bytes of the file, decoded (its byte-order mark left
+// off). A missing file reads as empty text; a file that cannot be read
+// raises AppError 75.
 QString read(const QString &path, qint64 maxBytes);
 
 // Replaces the whole file by the text; a failed write raises AppError 75 and
 // leaves the old file as it was.
-void write(const QString &path, const QString &text);
+void write(const QString &path, const QString &text,
+           TextEncoding::Kind encoding = TextEncoding::Kind::CodePage);
 
 // A list file shown in a block of a grid that has room for `rows` rows of
 // `cols` cells. What the block cannot show (cells past its columns, rows past
-// its rows) is kept and written back with the block's text, so a save
-// changes only what the user changed.
+// its rows, rows past what was read) is kept and written back with the
+// block's text, so a save changes only what the user changed.
 struct List {
     QString shown;                        // the block's rows, ended by CR
     QString rowEnd = QStringLiteral("\r"); // as the file ends its rows
@@ -32,25 +40,55 @@ struct List {
     QList<int> longRows;                  // 1-based shown rows with a cell cut to cellChars
     bool cut = false;                     // the file held more than was read
 
+    // How the file was read. A cut read takes the whole rows within the
+    // limit; the rest of the file, from the row end before the first row
+    // not read, stays on disk and is written back after the rows read.
+    TextEncoding::Kind encoding = TextEncoding::Kind::CodePage;
+    bool clean = true;       // every byte read stood for a character
+    qint64 limit = 0;        // the most bytes a read takes
+    qint64 tailFrom = -1;    // cut: the byte where the part not read begins
+    qint64 fileSize = -1;    // the file's size and time when read or saved
+    QDateTime modified;
+
     // cellChars > 0: a longer cell shows its first cellChars characters
     // (what a cell's editor holds); the file keeps the whole row.
     static List of(const QString &text, int rows, int cols, int cellChars = 0);
     // The block's text (as Clip gives it) with what the block could not
     // show; the block's rows past those shown give way to the kept rows.
-    // A row the block still shows as it was read is written as read.
+    // A row the block still shows as it was read is written as read. Of a
+    // cut file, only the rows read: the rest follows them from the file.
     QString merged(const QString &blockText) const;
-    // After the block's text was saved as written, the block shows blockText.
+    // After save() wrote written, the block shows blockText.
     void saved(const QString &written, const QString &blockText, int rows, int cols, int cellChars = 0);
+    // The 1-based first row of the file that was not read (cut files).
+    int unreadRow() const { return int(extraCells.size() + extraRows.size()) + 1; }
+    // What a save of blockText into the file at path cannot keep, said for
+    // the user; empty when it keeps everything the file holds.
+    QString loss(const QString &path, const QString &blockText) const;
 };
 
 // The list in the file at path, read as read() does (blanks at both ends of
-// the text dropped) for a block of rows x cols.
+// the text dropped) for a block of rows x cols. The size is checked before
+// a byte is read: no more than maxBytes are.
 List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cellChars = 0);
 
-// Tells the user, once for each content of the file, that the file at path
+// Saves the block's text into the list's file (List::merged), in the file's
+// encoding, the part of a cut file that was not read written back after it
+// as it was. When the save cannot keep all the file holds, the user is told
+// what would be lost and asked first; No leaves the file as it is and gives
+// nothing. Gives the text written; a failed write raises AppError 75.
+std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind);
+
+// Tells the user, once for each state of the file, that the file at path
 // could not be read whole: what was wrong and what was kept. The file is
 // not touched. kind names the file for the user ("worksheet file").
 void tellDamaged(const QString &path, const QString &kind, const QString &what, const QString &kept,
                  const QString &procedure);
+
+// Names once, for a list read by readList, the rows shown otherwise than
+// the file holds them and the part not read: what is shown of each and
+// what a save keeps. cells names a row's two cells ("description and price").
+void tellListDamage(const QString &path, const List &list, const QString &kind, const QString &cells,
+                    int cellChars, const QString &procedure);
 
 } // namespace GridClipFile

@@ -283,17 +283,21 @@ void TEGDESK::cmdSaveQuickGrid_Click()
 {
     FlexGrid *g = GridQuick;
     selectRange(g, 1, 1, g->Rows() - 1, g->Cols() - 3);
-    const QString text = mQuickGridFile.merged(g->Clip());
+    const QString block = g->Clip();
     g->setRow(0);
     g->setCol(0);
+    std::optional<QString> text;
     try {
-        GridClipFile::write(quickGridPath(), text);
+        text = GridClipFile::save(quickGridPath(), mQuickGridFile, block, QStringLiteral("quick-bid list"));
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Sub cmdSaveQuickGrid_Click");
         ReportError(gSystemInfoText, kModule, heading, 0, e.number(), e.description());
         LogError(e.number(), e.description(), heading, 0);
         return;
     }
+    // Kept as it is on the user's word: the list stays changed.
+    if (!text)
+        return;
     mQuickGridDirty = false;
     if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
         SaveDataFileToFlash(QStringLiteral("QuickGrid.dat"));
@@ -303,7 +307,7 @@ void TEGDESK::cmdSaveQuickGrid_Click()
             g->setTextMatrix(r, 2, reformatFixed(g->TextMatrix(r, 2)));
     // The rows shown as saved stay as written: the next save keeps them so.
     selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
-    mQuickGridFile.saved(text, g->Clip(), g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
+    mQuickGridFile.saved(*text, g->Clip(), g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
     g->setRow(0);
     g->setCol(0);
 }
@@ -359,41 +363,9 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
 // is shown of each, and what a save keeps.
 void TEGDESK::tellQuickGridDamage(const QString &path)
 {
-    const GridClipFile::List &list = mQuickGridFile;
-    const auto rows = [](const QList<int> &numbers) {
-        QStringList names;
-        for (int r : numbers)
-            names << QString::number(r);
-        const QString last = names.takeLast();
-        return names.isEmpty() ? QStringLiteral("row ") + last
-                               : QStringLiteral("rows ") + names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-    };
-    QStringList what, kept;
-    if (!list.shortRows.isEmpty()) {
-        what << rows(list.shortRows) + QStringLiteral(" without a TAB between description and price");
-        kept << QStringLiteral("A row without a TAB shows as a description without a price.");
-    }
-    if (!list.longRows.isEmpty()) {
-        what << rows(list.longRows) + QStringLiteral(" longer than a cell holds (%L1 characters)").arg(kQuickCellChars);
-        kept << QStringLiteral("A cell that long shows its first %L1 characters.").arg(kQuickCellChars);
-    }
-    if (!kept.isEmpty())
-        kept << QStringLiteral("The file keeps each such row as it is until you change the row.");
-    if (list.cut) {
-        const int last = int(list.extraCells.size() + list.extraRows.size());
-        what << QStringLiteral("it is larger than the list takes (%L1 KB): row %2 is cut there and no row after it "
-                               "is read")
-                    .arg(kQuickGridLimit / 1024)
-                    .arg(last);
-        kept << (last > 1 ? QStringLiteral("Saving the list keeps rows 1 to %1 and the first part of row %2.")
-                                .arg(last - 1)
-                                .arg(last)
-                          : QStringLiteral("Saving the list keeps only the first part of row 1."));
-    }
-    if (what.isEmpty())
-        return;
-    GridClipFile::tellDamaged(path, QStringLiteral("quick-bid list"), what.join(QStringLiteral("; ")),
-                              kept.join(u' '), QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
+    GridClipFile::tellListDamage(path, mQuickGridFile, QStringLiteral("quick-bid list"),
+                                 QStringLiteral("description and price"), kQuickCellChars,
+                                 QStringLiteral("Sub cmdRefreshQuickGrid_Click"));
 }
 
 void TEGDESK::cmdQuickBidExtras_Click()

@@ -331,9 +331,8 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
         QFile::remove(f.path(file));
         QVERIFY(QDir().mkpath(f.path(file)));
     } else {
-        // The quick-bid list takes a MiB, the cost lists 64 KB.
-        const int kb = file == QLatin1String("QuickGrid.dat") ? 1100 : 70;
-        big = shippedFile(file) + QByteArray(kb * 1024, ' ') + "\rTail\t1";
+        // Each list takes a MiB.
+        big = shippedFile(file) + QByteArray(1100 * 1024, ' ') + "\rTail\t1";
         f.write(file, big);
     }
     const bool desk = file == QLatin1String("QuickGrid.dat");
@@ -347,8 +346,8 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QDir::toNativeSeparators(f.path(file))), qPrintable(asked[0]));
-    QVERIFY2(asked[0].contains(QLatin1String("left as it is")) || asked[0].contains(QLatin1String("keeps only"))
-                 || asked[0].contains(QLatin1String("keeps rows")),
+    QVERIFY2(asked[0].contains(QLatin1String("left as it is"))
+                 || asked[0].contains(QLatin1String("writes them back as they are")),
              qPrintable(asked[0]));
     if (!big.isEmpty())
         QCOMPARE(f.bytes(file), big);

@@ -27,9 +27,19 @@
 #include "support/TempFiles.h"
 #include "support/UnloadDetailCost.h"
 
+#include "platform/runtime/codepage.h"
+#include "support/KeyedBoxes.h"
+#include "support/MemoryUse.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -74,6 +84,59 @@ QStringList column(FlexGrid *g, int col, int from, int to)
     return out;
 }
 
+// The text as an editor saves it in an encoding ("UTF-8", "UTF-16LE",
+// "UTF-16BE"), its byte-order mark first; "" is the code page.
+QByteArray encoded(const QString &text, const QString &encoding)
+{
+    if (encoding.isEmpty())
+        return codepage::fromUnicode(text);
+    if (encoding == QLatin1String("UTF-8"))
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    const bool little = encoding == QLatin1String("UTF-16LE");
+    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return QByteArray(little ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text));
+}
+
+// Letters a Unicode file keeps that the code page has no byte for.
+QString letters()
+{
+    return QStringLiteral("\u0141\u00f3d\u017a \u20ac");
+}
+
+// The code-page file with from replaced by letters, in an encoding.
+QByteArray withLetters(const QByteArray &bytes, const QByteArray &from, const QString &encoding)
+{
+    return encoded(codepage::toUnicode(bytes).replace(QString::fromLatin1(from), letters()), encoding);
+}
+
+// Stops the run when one step takes longer than a user waits for a window.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds, const char *what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stop; }))
+                  qFatal("%s took more than %d seconds", what, seconds);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // The one box expected: it names the file and holds every part told.
 QString checkTold(const QStringList &asked, const QString &file, const QStringList &told)
 {
@@ -104,6 +167,14 @@ private slots:
     void priceListWithoutRows();
     void worksheetFile_data();
     void worksheetFile();
+    void worksheetPastItsLimit();
+    void costList_data();
+    void costList();
+    void rowTypedPastTheCutAsksFirst_data();
+    void rowTypedPastTheCutAsksFirst();
+    void costListBoxThenF6OpensTheWindow();
+    void fileOf4GiB_data();
+    void fileOf4GiB();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -206,16 +277,33 @@ void tst_DamagedPriceFiles::quickBidList_data()
     QTest::newRow("rows 3 and 5 without their TAB, LF row ends")
         << lf << QStringList{"rows 3 and 5 without a TAB"} << lfNames << changed(lf);
 
-    // Past what the list takes: the rows before the cut row stay whole.
+    // Past what the list takes: the rows before the cut row are shown, and
+    // a save writes the cut row and every row after it back as they are.
     const qsizetype rowThree = shipped.indexOf("Replace all");
     QByteArray huge = shipped;
     huge.insert(rowThree, QByteArray(1100 * 1024, 'y'));
-    QStringList hugeNames = names.mid(0, 2);
-    hugeNames << QString(32767, QLatin1Char('y'));
-    hugeNames << QStringList(5, QString());
     QTest::newRow("larger than the list takes")
-        << huge << QStringList{"row 3 is cut", "keeps rows 1 to 2 and the first part of row 3"} << hugeNames
-        << changed(huge.left(1024 * 1024)) + QByteArray("\r\t").repeated(13);
+        << huge << QStringList{"row 3 and the rows after it are not read", "writes them back as they are, after row 2"}
+        << names.mid(0, 2) + QStringList(6, QString()) << changed(huge);
+    QStringList longerNames = names;
+    longerNames[1] = QStringLiteral("chimney flashing") + QString(32767 - 16, QLatin1Char('x'));
+    const QByteArray row64 = replacedOnce(shipped, "chimney flashing", "chimney flashing" + QByteArray(64 * 1024, 'x'));
+    QTest::newRow("row 2 of 64 KB") << row64 << QStringList{"row 2 longer than a cell holds"} << longerNames
+                                    << changed(row64);
+    for (int mib : {1, 3}) {
+        const QByteArray row = replacedOnce(shipped, "chimney flashing",
+                                            "chimney flashing" + QByteArray(mib * 1024 * 1024, 'x'));
+        QTest::addRow("row 2 of %d MiB", mib)
+            << row << QStringList{"row 2 and the rows after it are not read", "writes them back as they are, after row 1"}
+            << names.mid(0, 1) + QStringList(7, QString()) << changed(row);
+    }
+    // Saved by an editor in Unicode: read as it is, written back so.
+    QStringList letterNames = names;
+    letterNames[2] = letters();
+    for (const char *encoding : {"UTF-16LE", "UTF-16BE", "UTF-8"})
+        QTest::addRow("%s with its byte-order mark", encoding)
+            << withLetters(shipped, "Replace all with yours", QLatin1String(encoding)) << QStringList() << letterNames
+            << withLetters(changed(shipped), "Replace all with yours", QLatin1String(encoding));
 }
 
 // Ctrl+Q's list: the start reads it, row 1's price is typed over and saved
@@ -435,12 +523,19 @@ void tst_DamagedPriceFiles::worksheetFile_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("started"); // the file once the worksheet read it
     QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("encoding");   // the save's, as encoded() names it
     const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
-    QTest::newRow("as shipped") << shipped << shipped << QStringList();
+    QTest::newRow("as shipped") << shipped << shipped << QStringList() << QString();
     QTest::newRow("0 bytes") << QByteArray() << shipped
-                             << QStringList{"it was empty", "The shipped prices are written to it and shown"};
+                             << QStringList{"it was empty", "The shipped prices are written to it and shown"}
+                             << QString();
     QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF")
-                                             << QStringList{"anything missing as shipped"};
+                                             << QStringList{"anything missing as shipped"} << "UTF-8";
+    for (const char *encoding : {"UTF-16LE", "UTF-16BE", "UTF-8"}) {
+        const QByteArray input = encoded(codepage::toUnicode(shipped), QLatin1String(encoding));
+        QTest::addRow("%s with its byte-order mark", encoding)
+            << input << input << QStringList() << QString::fromLatin1(encoding);
+    }
 }
 
 // The worksheet opened from the estimate's toolbar reads its file.
@@ -449,6 +544,7 @@ void tst_DamagedPriceFiles::worksheetFile()
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, started);
     QFETCH(QStringList, told);
+    QFETCH(QString, encoding);
     const QByteArray reference = worksheetSaved(shippedFile(QStringLiteral("PPSNumbers.dat")));
     QVERIFY(reference.contains("\t18\t"));
     const QString path = file(QStringLiteral("PPSNumbers.dat"));
@@ -465,10 +561,257 @@ void tst_DamagedPriceFiles::worksheetFile()
     QCOMPARE(w->GridTotalPrice->Rows(), 11);
     QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
 
-    QCOMPARE(worksheetSaved(input), reference);
+    const QByteArray saved = encoded(codepage::toUnicode(reference), encoding);
+    QCOMPARE(worksheetSaved(input), saved);
     desk = startRun();
     QVERIFY(desk);
+    QCOMPARE(fileBytes(path), saved);
+}
+
+// A worksheet file past what the worksheet reads (the user's prices and a
+// megabyte of what no grid holds): the shipped prices are shown, and Save
+// asks before it writes them over the file; No leaves the file as it is.
+void tst_DamagedPriceFiles::worksheetPastItsLimit()
+{
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const QByteArray reference = worksheetSaved(shipped);
+    // The user's own price where the shipped file has 14.50.
+    const QByteArray input = replacedOnce(shipped, "\t14.50\t", "\t15.25\t") + QByteArray(1100 * 1024, ' ');
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::No, MsgBoxResult::Yes});
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmNewPricePerSq *w = openWorksheet(desk);
+    QVERIFY(w);
+    const QString fault = checkTold(prompts(boxes), path, {"larger than 1 MiB", "shipped prices"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains("Save the worksheet anyway?")
+                 && boxes.asked()[1].prompt.contains(QDir::toNativeSeparators(path)),
+             qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), input);
+    QVERIFY(w->mTotalPriceDirty);
+    // Asked again, Yes writes the worksheet as shown.
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 3);
     QCOMPARE(fileBytes(path), reference);
+}
+
+void tst_DamagedPriceFiles::costList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("told");  // parts of the one box; none: no box
+    QTest::addColumn<QStringList>("shown"); // descriptions of rows 1 to 3
+    QTest::addColumn<QByteArray>("saved");  // after row 1's description is typed over and saved
+    for (const char *name : {"LaborData.dat", "MiscOther.dat"}) {
+        const bool labour = QLatin1String(name) == QLatin1String("LaborData.dat");
+        const QByteArray shipped = shippedFile(QLatin1String(name));
+        const QByteArray first = labour ? "Install roofing\t" : "roof removal\t";
+        const QByteArray second = labour ? "Install OSB per sheet" : "Permit";
+        const QStringList names = labour ? QStringList{"Install roofing", "Install OSB per sheet", "Cleanup"}
+                                         : QStringList{"roof removal", "Permit", "gutters"};
+        const auto changed = [&](const QByteArray &bytes) { return replacedOnce(bytes, first, "Tear-off\t"); };
+        const QByteArray row64 = replacedOnce(shipped, second, second + QByteArray(64 * 1024, 'x'));
+        QStringList longNames = names;
+        longNames[1] = QString::fromLatin1(second) + QString(32767 - second.size(), QLatin1Char('x'));
+        QTest::addRow("%s, row 2 of 64 KB", name) << name << row64 << QStringList{"row 2 longer than a cell holds"}
+                                                  << longNames << changed(row64);
+        for (int mib : {1, 3}) {
+            const QByteArray row = replacedOnce(shipped, second, second + QByteArray(mib * 1024 * 1024, 'x'));
+            QTest::addRow("%s, row 2 of %d MiB", name, mib)
+                << name << row
+                << QStringList{"row 2 and the rows after it are not read", "writes them back as they are, after row 1"}
+                << QStringList{names[0], QString(), QString()} << changed(row);
+        }
+        QStringList letterNames = names;
+        letterNames[1] = letters();
+        for (const char *encoding : {"UTF-16LE", "UTF-16BE", "UTF-8"})
+            QTest::addRow("%s, %s with its byte-order mark", name, encoding)
+                << name << withLetters(shipped, second, QLatin1String(encoding)) << QStringList() << letterNames
+                << withLetters(changed(shipped), second, QLatin1String(encoding));
+    }
+}
+
+// The detail costing opened from the estimate shows the labour or
+// Misc/Other list; row 1's description is typed over and the list saved
+// from its panel; a fresh run shows what was saved.
+void tst_DamagedPriceFiles::costList()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, shown);
+    QFETCH(QByteArray, saved);
+    const bool labour = name == QLatin1String("LaborData.dat");
+    const QString path = file(name);
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmDetailCost *w = openDetailCost(desk);
+    QVERIFY(w);
+    QCOMPARE(fileBytes(path), input);
+    const QString fault = checkTold(prompts(boxes), path, told);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    FlexGrid *g = labour ? w->LaborGrid : w->GridSubContract;
+    TextBox *editor = labour ? w->txtLabor : w->txtSubcontract;
+    QCOMPARE(column(g, 2, 1, 3), shown);
+
+    scrollAndClickCell(g, 1, 2, false);
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Tear-off"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(labour ? w->cmdViewLabor : w->cmdMisc, Qt::LeftButton);
+    QTest::mouseClick(labour ? w->cmdaborSave : w->cmdMiscSave, Qt::LeftButton);
+    QCOMPARE(fileBytes(path).size(), saved.size());
+    QCOMPARE(fileBytes(path), saved);
+    QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
+
+    desk = startRun();
+    QVERIFY(desk);
+    w = openDetailCost(desk);
+    QVERIFY(w);
+    g = labour ? w->LaborGrid : w->GridSubContract;
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Tear-off"));
+    QCOMPARE(column(g, 2, 2, 3), shown.mid(1));
+    QCOMPARE(fileBytes(path), saved);
+}
+
+void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a row typed past the rows read") << QStringLiteral("typed");
+    QTest::newRow("the file changed since it was read") << QStringLiteral("changed");
+}
+
+// The quick-bid list of a file past its limit, with what a save cannot
+// keep: Save says what would be lost and asks (a real box, answered by
+// the keys); No leaves the file byte for byte, Yes writes the list shown.
+void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst()
+{
+    QFETCH(QString, how);
+    const QByteArray shipped = shippedFile(QStringLiteral("QuickGrid.dat"));
+    const QByteArray input = replacedOnce(shipped, "chimney flashing", "chimney flashing" + QByteArray(2 * 1024 * 1024, 'x'));
+    const QString path = file(QStringLiteral("QuickGrid.dat"));
+    putFile(path, input);
+    QByteArray before = input;
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = startRun();
+        QVERIFY(desk);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    TEGDESK *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+    QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+    FlexGrid *g = desk->GridQuick;
+    clickCell(g, how == QLatin1String("typed") ? 3 : 1, 1);
+    QVERIFY(desk->txtQuickBid->isVisible());
+    desk->txtQuickBid->selectAll();
+    QTest::keyClicks(desk->txtQuickBid, QStringLiteral("Drip edge"));
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Return);
+    if (how == QLatin1String("changed")) {
+        before = input + "\rAdded elsewhere\t1.00";
+        putFile(path, before);
+    }
+    {
+        KeyedBoxes boxes({Qt::Key_Return}); // No is the default
+        QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+        QCOMPARE(boxes.prompts().size(), 1);
+        QVERIFY2(boxes.prompts()[0].contains(QDir::toNativeSeparators(path))
+                     && boxes.prompts()[0].contains(QLatin1String("Save the list anyway?")),
+                 qPrintable(boxes.prompts()[0]));
+        QCOMPARE(fileBytes(path), before);
+    }
+    {
+        KeyedBoxes boxes({Qt::Key_Y});
+        QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+        QCOMPARE(boxes.prompts().size(), 1);
+    }
+    const QByteArray written = how == QLatin1String("typed") ? QByteArray("dormer vent\t26.00\r\t\rDrip edge\t")
+                                                             : QByteArray("Drip edge\t26.00\r\t\r\t");
+    QVERIFY2(fileBytes(path).startsWith(written), fileBytes(path).left(80).constData());
+    QVERIFY(fileBytes(path).size() < 1024);
+}
+
+// A labour list past its limit, detail pricing remembered from the last
+// run, the detail costing opened by F6: the box that names the file is a
+// real one, answered by a key; the window opens the first time, and F6
+// again brings it up.
+void tst_DamagedPriceFiles::costListBoxThenF6OpensTheWindow()
+{
+    const QByteArray input = replacedOnce(shippedFile(QStringLiteral("LaborData.dat")), "Install OSB per sheet",
+                                          "Install OSB per sheet" + QByteArray(3 * 1024 * 1024, 'x'));
+    const QString path = file(QStringLiteral("LaborData.dat"));
+    putFile(path, input);
+    // Detail pricing as the last run left it.
+    putFile(file(QStringLiteral("Appsettings.ini")),
+            "[Options]\r\nAutoCheckForUpdates=False\r\n[CostingMode]\r\nDetailCostingMode=1\r\n");
+    KeyedBoxes boxes({Qt::Key_Return});
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    QCOMPARE(boxes.prompts().size(), 0);
+    QTest::keyClick(desk, Qt::Key_F6);
+    QCOMPARE(boxes.prompts().size(), 1);
+    QVERIFY2(boxes.prompts()[0].contains(QLatin1String("row 2 and the rows after it are not read")),
+             qPrintable(boxes.prompts()[0]));
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->LaborGrid->TextMatrix(1, 2), QStringLiteral("Install roofing"));
+    w->hide();
+    QTest::keyClick(desk, Qt::Key_F6);
+    QVERIFY(w->isVisible());
+    QCOMPARE(boxes.prompts().size(), 1);
+    QCOMPARE(fileBytes(path), input);
+}
+
+void tst_DamagedPriceFiles::fileOf4GiB_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"QuickGrid.dat", "LaborData.dat", "MiscOther.dat", "PPSNumbers.dat"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A 4 GiB file (sparse) in place of a list or the worksheet: the window that
+// reads it opens within seconds, holding no more than the file's limit, and
+// names the file once; the file is as it was.
+void tst_DamagedPriceFiles::fileOf4GiB()
+{
+    QFETCH(QString, name);
+    const QString path = file(name);
+    putFile(path, shippedFile(name));
+    {
+        QFile f(path);
+        QVERIFY(f.resize(qint64(4) * 1024 * 1024 * 1024));
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK});
+    const long before = startMemoryMeasure();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Watchdog watchdog(20, "Opening the window on a 4 GiB file");
+        TEGDESK *desk = startRun();
+        QVERIFY(desk);
+        if (name == QLatin1String("PPSNumbers.dat"))
+            QVERIFY(openWorksheet(desk));
+        else if (name != QLatin1String("QuickGrid.dat"))
+            QVERIFY(openDetailCost(desk));
+    }
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(peakMemoryKiB() - before < 200 * 1024, qPrintable(QString::number(peakMemoryKiB() - before)));
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].contains(QDir::toNativeSeparators(path)), qPrintable(asked[0]));
+    QCOMPARE(QFileInfo(path).size(), qint64(4) * 1024 * 1024 * 1024);
+    QCOMPARE(QFileInfo(path).lastModified(), written);
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedPriceFiles)

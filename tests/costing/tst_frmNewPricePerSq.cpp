@@ -57,6 +57,8 @@ private slots:
     void job1PricesTaxTearOffAndTwoLayers();
     void job2SheathingOsbAndTypedTax();
     void taxRateAboveLimitKeepsTheLastAcceptedRate();
+    void taxRateWithoutADigitIsStoredAsTheRateItMeans_data();
+    void taxRateWithoutADigitIsStoredAsTheRateItMeans();
     void ctrlCInATextBoxOnlyCopies();
     void osbLoneSignReadsZero();
     void numbersOnly_data();
@@ -484,6 +486,39 @@ void tst_frmNewPricePerSq::taxRateAboveLimitKeepsTheLastAcceptedRate()
     w = f.load();
     QCOMPARE(w->txtTaxRate->Text(), QStringLiteral(".0775"));
     QCOMPARE(w->mTaxRate, Currency::fromRaw(775));
+}
+
+void tst_frmNewPricePerSq::taxRateWithoutADigitIsStoredAsTheRateItMeans_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a point alone") << "." << "0";
+    QTest::newRow("a rate") << ".0825" << ".0825";
+}
+
+// The rate typed and the run ended (which writes the worksheet's
+// settings): the settings file holds a number a fresh run reads as the
+// same rate.
+void tst_frmNewPricePerSq::taxRateWithoutADigitIsStoredAsTheRateItMeans()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    w->ckTax->setValue(1);
+    w->txtTaxRate->setFocus();
+    typeInto(w->txtTaxRate, typed);
+    QTest::keyClick(w->txtTaxRate, Qt::Key_Tab);
+    w->FormUnloadSettings();
+    Forms::unloadAll();
+    cInifile ini;
+    ini.setPath(f.path("Appsettings.ini"));
+    ini.setSection(QStringLiteral("Price Per Square"));
+    ini.setKey(QStringLiteral("TaxRate"));
+    QCOMPARE(ini.value(), stored);
+    w = f.load();
+    QCOMPARE(w->txtTaxRate->Text(), stored);
+    QCOMPARE(w->mTaxRate, Currency::fromDouble(stored.toDouble()));
 }
 
 void tst_frmNewPricePerSq::ctrlCInATextBoxOnlyCopies()

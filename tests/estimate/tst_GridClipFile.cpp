@@ -16,6 +16,8 @@ private slots:
     void listKeepsWhatTheBlockCannotShow_data();
     void listKeepsWhatTheBlockCannotShow();
     void rowsShownOtherwiseAreWrittenAsRead();
+    void savedInTheFilesEncodingAndWhole_data();
+    void savedInTheFilesEncodingAndWhole();
 
 private:
     TempFolder m_dir;
@@ -122,6 +124,69 @@ void tst_GridClipFile::rowsShownOtherwiseAreWrittenAsRead()
     const QString written = list.merged(QStringLiteral("a\t5\rb\t2\rlong\t3\r\t"));
     after.saved(written, QStringLiteral("a\t5.00\rb\t2.00\rlong\t3.00\r\t"), 15, 2, 4);
     QCOMPARE(after.merged(QStringLiteral("a\t5.00\rb\t2.00\rlong\t3.00\r\t")), written);
+}
+
+void tst_GridClipFile::savedInTheFilesEncodingAndWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("shown");  // the block as read
+    QTest::addColumn<QString>("block");  // the block after row 1's price is typed over
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("code page") << QByteArray("caf\xe9\t1\rb\t2") << qint64(550) << QStringLiteral("caf\u00e9\t1\rb\t2")
+                               << QStringLiteral("caf\u00e9\t9\rb\t2") << QByteArray("caf\xe9\t9\rb\t2");
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\t\0" "1\0\r\0" "\x41\x01\t\0" "2\0", 16) << qint64(550)
+                              << QStringLiteral("a\t1\r\u0141\t2") << QStringLiteral("a\t9\r\u0141\t2")
+                              << QByteArray("\xFF\xFE" "a\0\t\0" "9\0\r\0" "\x41\x01\t\0" "2\0", 16);
+    QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF" "\0a\0\t" "\0" "1\0\r" "\x01\x41\0\t" "\0" "2", 16)
+                              << qint64(550) << QStringLiteral("a\t1\r\u0141\t2") << QStringLiteral("a\t9\r\u0141\t2")
+                              << QByteArray("\xFE\xFF" "\0a\0\t" "\0" "9\0\r" "\x01\x41\0\t" "\0" "2", 16);
+    // A second mark inside the text is a character of it, and kept.
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF" "\xEF\xBB\xBF" "caf\xC3\xA9\t1\r\xE2\x82\xAC\t2") << qint64(550)
+                           << QStringLiteral("\uFEFFcaf\u00e9\t1\r\u20ac\t2")
+                           << QStringLiteral("\uFEFFcaf\u00e9\t9\r\u20ac\t2")
+                           << QByteArray("\xEF\xBB\xBF" "\xEF\xBB\xBF" "caf\xC3\xA9\t9\r\xE2\x82\xAC\t2");
+    // Cut by the limit: the rows read are written as shown, the rest follows
+    // as the file holds it, from the row end before the row cut.
+    QTest::newRow("code page, cut in row 2, CR LF")
+        << QByteArray("a\t1\r\nbbbbbbbb\t2\r\nc\t3") << qint64(8) << QStringLiteral("a\t1")
+        << QStringLiteral("a\t9\r\t") << QByteArray("a\t9\r\nbbbbbbbb\t2\r\nc\t3");
+    QTest::newRow("code page, cut between CR and LF")
+        << QByteArray("a\t1\r\nb\t2\r\nc\t3") << qint64(9) << QStringLiteral("a\t1\rb\t2")
+        << QStringLiteral("a\t9\rb\t2") << QByteArray("a\t9\r\nb\t2\r\nc\t3");
+    QTest::newRow("UTF-16LE, cut inside a letter")
+        << QByteArray("\xFF\xFE" "a\0\t\0" "1\0\r\0" "\x41\x01\t\0" "2\0", 16) << qint64(11)
+        << QStringLiteral("a\t1") << QStringLiteral("a\t9")
+        << QByteArray("\xFF\xFE" "a\0\t\0" "9\0\r\0" "\x41\x01\t\0" "2\0", 16);
+    QTest::newRow("UTF-8, cut inside a letter")
+        << QByteArray("\xEF\xBB\xBF" "\xC5\x81\t1\r\xE2\x82\xAC\t2") << qint64(10)
+        << QStringLiteral("\u0141\t1") << QStringLiteral("\u0141\t9")
+        << QByteArray("\xEF\xBB\xBF" "\xC5\x81\t9\r\xE2\x82\xAC\t2");
+    QTest::newRow("first row past the limit") << QByteArray("aaaaaaaa\t1\rb\t2") << qint64(4) << QString()
+                                              << QStringLiteral("\t") << QByteArray("aaaaaaaa\t1\rb\t2");
+}
+
+// Read, one price typed over and saved: the file keeps its encoding and
+// mark, every row not changed, and what a cut read left unread.
+void tst_GridClipFile::savedInTheFilesEncodingAndWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, shown);
+    QFETCH(QString, block);
+    QFETCH(QByteArray, saved);
+    putFile(m_path, bytes);
+    GridClipFile::List list = GridClipFile::readList(m_path, maxBytes, 15, 2);
+    QCOMPARE(list.shown, shown);
+    QCOMPARE(list.cut, maxBytes < bytes.size());
+    QCOMPARE(list.loss(m_path, block), QString());
+    const std::optional<QString> written = GridClipFile::save(m_path, list, block, QStringLiteral("list"));
+    QVERIFY(written);
+    QCOMPARE(fileBytes(m_path), saved);
+    // Saved again as it shows: nothing changes.
+    list.saved(*written, block, 15, 2);
+    QVERIFY(GridClipFile::save(m_path, list, block, QStringLiteral("list")));
+    QCOMPARE(fileBytes(m_path), saved);
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)

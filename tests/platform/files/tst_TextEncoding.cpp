@@ -1,0 +1,72 @@
+// A text file's encoding told by its byte-order mark, decoded and encoded
+// back byte for byte.
+#include "platform/files/TextEncoding.h"
+
+#include <QtTest>
+
+using TextEncoding::Kind;
+
+class tst_TextEncoding : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void cutLetterIsLeftOut();
+    void badBytesAreTold();
+};
+
+void tst_TextEncoding::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("code page, no mark") << QByteArray("caf\xe9 \x80\r\n") << int(Kind::CodePage)
+                                        << QStringLiteral("caf\u00e9 \u20ac\r\n");
+    QTest::newRow("code page, a mark of another kind inside")
+        << QByteArray("a\xFF\xFE") << int(Kind::CodePage) << QStringLiteral("a\u00ff\u00fe");
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE2\x82\xAC\r")
+                           << int(Kind::Utf8) << QStringLiteral("\u0141\u00f3d\u017a\t\u20ac\r");
+    QTest::newRow("UTF-8, a second mark kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << int(Kind::Utf8)
+                                               << QStringLiteral("\uFEFFx");
+    QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\x41\x01\t\0\x3D\xD8\x00\xDE", 10) << int(Kind::Utf16LE)
+                              << QStringLiteral("\u0141\t\U0001F600");
+    QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x01\x41\0\t", 6) << int(Kind::Utf16BE)
+                              << QStringLiteral("\u0141\t");
+    QTest::newRow("mark alone") << QByteArray("\xFF\xFE") << int(Kind::Utf16LE) << QString();
+}
+
+void tst_TextEncoding::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QCOMPARE(int(TextEncoding::detect(bytes)), kind);
+    const QByteArray mark = TextEncoding::mark(Kind(kind));
+    QVERIFY(bytes.startsWith(mark));
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(mark.size()), Kind(kind));
+    QCOMPARE(decoded.text, text);
+    QVERIFY(decoded.clean);
+    QCOMPARE(mark + TextEncoding::encode(text, Kind(kind)), bytes);
+}
+
+// A read that stopped inside a letter gives the letters before it.
+void tst_TextEncoding::cutLetterIsLeftOut()
+{
+    const TextEncoding::Decoded utf8 = TextEncoding::decode("ab\xE2\x82", Kind::Utf8);
+    QCOMPARE(utf8.text, QStringLiteral("ab"));
+    QVERIFY(utf8.clean);
+    const TextEncoding::Decoded utf16 = TextEncoding::decode(QByteArray("a\0\x3D\xD8\x00", 5), Kind::Utf16LE);
+    QCOMPARE(utf16.text, QStringLiteral("a"));
+}
+
+void tst_TextEncoding::badBytesAreTold()
+{
+    const TextEncoding::Decoded bad = TextEncoding::decode("a\xFF" "b", Kind::Utf8);
+    QVERIFY(!bad.clean);
+    QCOMPARE(bad.text, QStringLiteral("a\uFFFDb"));
+    QVERIFY(!TextEncoding::holds(QStringLiteral("\u0141"), Kind::CodePage));
+    QVERIFY(TextEncoding::holds(QStringLiteral("\u0141"), Kind::Utf16BE));
+}
+
+QTEST_APPLESS_MAIN(tst_TextEncoding)
+#include "tst_TextEncoding.moc"
