@@ -7,61 +7,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace SentencesFile {
 
 namespace {
-
-const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
-const QByteArray kUtf16LEMark("\xFF\xFE", 2);
-const QByteArray kUtf16BEMark("\xFE\xFF", 2);
-
-QByteArray markOf(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf8:
-        return kUtf8Mark;
-    case Encoding::Utf16LE:
-        return kUtf16LEMark;
-    case Encoding::Utf16BE:
-        return kUtf16BEMark;
-    default:
-        return QByteArray();
-    }
-}
-
-Encoding encodingOf(const QByteArray &bytes)
-{
-    if (bytes.startsWith(kUtf8Mark))
-        return Encoding::Utf8;
-    if (bytes.startsWith(kUtf16LEMark))
-        return Encoding::Utf16LE;
-    if (bytes.startsWith(kUtf16BEMark))
-        return Encoding::Utf16BE;
-    return Encoding::Windows1252;
-}
-
-QStringConverter::Encoding unicodeOf(Encoding encoding)
-{
-    switch (encoding) {
-    case Encoding::Utf16LE:
-        return QStringConverter::Utf16LE;
-    case Encoding::Utf16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
-    }
-}
-
-QString decode(const QByteArray &bytes, Encoding encoding)
-{
-    if (encoding == Encoding::Windows1252)
-        return codepage::toUnicode(bytes);
-    QStringDecoder decoder(unicodeOf(encoding), QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes).sliced(markOf(encoding).size()));
-}
 
 QString megabytes(qint64 bytes)
 {
@@ -87,20 +36,20 @@ Contents read(const QString &path)
         Raise(ErrNo::PathFileAccess);
     const QByteArray bytes = file.read(kMaxBytes);
     Contents contents;
-    contents.encoding = encodingOf(bytes);
-    contents.lines = codepage::splitLines(decode(bytes, contents.encoding));
+    contents.encoding = TextEncoding::detect(bytes);
+    contents.lines = codepage::splitLines(
+        TextEncoding::decode(bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding).text);
     return contents;
 }
 
 QByteArray encode(const QStringList &lines, Encoding encoding)
 {
-    if (encoding == Encoding::Windows1252)
+    if (encoding == Encoding::CodePage)
         return codepage::joinLines(lines);
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    QStringEncoder encoder(unicodeOf(encoding), QStringConverter::Flag::Stateless);
-    return markOf(encoding) + QByteArray(encoder.encode(text));
+    return TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding);
 }
 
 void write(const QString &path, const QStringList &lines, Encoding encoding)

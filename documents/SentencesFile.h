@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TextEncoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,7 @@
 // the list shows the bytes garbled nor a save mixes two encodings.
 namespace SentencesFile {
 
-enum class Encoding { Windows1252, Utf8, Utf16LE, Utf16BE };
+using Encoding = TextEncoding::Kind;
 
 // The most a list is read from. A list of 8 MB (some 140,000 sentences,
 // far more than any list kept by hand) still opens, in a few seconds; a
@@ -19,7 +21,7 @@ inline constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 
 struct Contents {
     QStringList lines;
-    Encoding encoding = Encoding::Windows1252;
+    Encoding encoding = Encoding::CodePage;
 };
 
 // The list at path, measured before a byte is read. Raises 53 for a

@@ -83,7 +83,7 @@ QStringList frmRichText::sentenceLines()
 {
     if (RegularFile::kindOf(mSentencesPath) == RegularFile::Kind::Missing) {
         m_sentencesUnreadable = false;
-        m_sentencesEncoding = SentencesFile::Encoding::Windows1252;
+        m_sentencesEncoding = SentencesFile::Encoding::CodePage;
         return {};
     }
     m_sentencesUnreadable = true;

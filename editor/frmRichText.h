@@ -165,7 +165,7 @@ private:
     QStringList sentenceLines();
     // The sentence list on disk could not be read (too large, not a file).
     bool m_sentencesUnreadable = false;
-    SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::Windows1252;
+    SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::CodePage;
     void reportDamagedTemplates(const QString &path, const QString &marker);
 public:
 

@@ -133,7 +133,7 @@ void TEGDESK::SaveRecent()
         return;
     }
     // A file an editor saved in Unicode holds every path as it is.
-    const bool unicode = IniEncoding::ofFile(path) != IniEncoding::Kind::Ansi;
+    const bool unicode = IniEncoding::ofFile(path) != IniEncoding::Kind::CodePage;
     clsRecentIni ini;
     ProfileTransaction batch(path);
     for (int i = 1; i <= kEntries; ++i)

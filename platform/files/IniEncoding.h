@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TextEncoding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,12 +14,12 @@
 // file's own bytes for the code page and UTF-8, UTF-8 for UTF-16.
 namespace IniEncoding {
 
-enum class Kind { Ansi, Utf8, Utf16LE, Utf16BE };
+using Kind = TextEncoding::Kind;
 
-// By the byte order mark the bytes begin with; Ansi without one.
-Kind detect(QByteArrayView file);
+// By the byte order mark the bytes begin with; the code page without one.
+using TextEncoding::detect;
 
-// Of the file at path, by its first bytes; Ansi when it is missing or
+// Of the file at path, by its first bytes; the code page when it is missing or
 // cannot be read.
 Kind ofFile(const QString &path);
 
@@ -33,7 +35,7 @@ QByteArray toFile(Kind kind, const QByteArray &working);
 QString decode(Kind kind, QByteArrayView working);
 QByteArray encode(Kind kind, const QString &text);
 
-// The encoding as a message names it: "UTF-16LE", ...; empty for Ansi.
+// The encoding as a message names it: "UTF-16LE", ...; empty for the code page.
 QString name(Kind kind);
 
 } // namespace IniEncoding

@@ -36,7 +36,7 @@ public:
         bool refused = false;   // a file on disk that may not be replaced
         bool writeRefused = false; // and a change was asked of it
         bool existed = false;   // on disk when it was loaded
-        IniEncoding::Kind encoding = IniEncoding::Kind::Ansi; // of the file; bytes are the engine's text
+        IniEncoding::Kind encoding = IniEncoding::Kind::CodePage; // of the file; bytes are the engine's text
         bool exact = true;      // the file can be written back from bytes
         QByteArray bytes;
         QByteArray original;

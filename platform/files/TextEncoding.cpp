@@ -23,7 +23,7 @@ QStringConverter::Encoding unicode(Kind kind)
 
 } // namespace
 
-Kind detect(const QByteArray &head)
+Kind detect(QByteArrayView head)
 {
     if (head.startsWith("\xEF\xBB\xBF"))
         return Kind::Utf8;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // How a text file's bytes stand for its characters: the program's 8-bit
@@ -12,7 +13,7 @@ namespace TextEncoding {
 enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE };
 
 // The encoding the first bytes of a file name: the code page without a mark.
-Kind detect(const QByteArray &head);
+Kind detect(QByteArrayView head);
 // The mark that starts a file of that kind (empty for the code page).
 QByteArray mark(Kind kind);
 // "UTF-8", "UTF-16", or "Windows-1252", as the user knows them.

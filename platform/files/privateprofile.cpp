@@ -73,7 +73,7 @@ public:
     bool readable = true;
     const char *data = nullptr;
     qsizetype size = 0;
-    IniEncoding::Kind encoding = IniEncoding::Kind::Ansi;
+    IniEncoding::Kind encoding = IniEncoding::Kind::CodePage;
     bool exact = true; // the file can be written back from the text
 
     // The text of a transaction open on the file, when there is one.
@@ -120,7 +120,7 @@ public:
             size = m_copy.size();
         }
         encoding = IniEncoding::detect(QByteArrayView(data, size));
-        if (encoding == IniEncoding::Kind::Ansi)
+        if (encoding == IniEncoding::Kind::CodePage)
             return;
         m_copy = IniEncoding::toWorking(encoding, QByteArrayView(data, size), exact);
         data = m_copy.constData();
@@ -135,7 +135,7 @@ public:
     // Does [from, to) spell name, ignoring case?
     bool spells(qsizetype from, qsizetype to, const QString &name) const
     {
-        if (encoding != IniEncoding::Kind::Ansi)
+        if (encoding != IniEncoding::Kind::CodePage)
             return SameName(text(from, to), name);
         if (to - from != name.size())
             return false;

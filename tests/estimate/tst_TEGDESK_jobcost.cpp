@@ -566,7 +566,9 @@ void tst_TEGDESK_jobcost::choosingLoadsRowsAndOptions()
 // A check-box value that is no state is named; the rows after it load.
 void tst_TEGDESK_jobcost::badOptionIsNamedAndTheRestLoads()
 {
-    const QByteArray file = "[A]\r\nRow1=a~%1~%b\r\nROnRake=3\r\nRow2=c~%2~%d\r\n[B]\r\nRow1=x~%9~%y\r\n";
+    // B is whole, so the only damage is A's option.
+    const QByteArray file = "[A]\r\nRow1=a~%1~%b\r\nROnRake=3\r\nRow2=c~%2~%d\r\n[B]\r\nRow1=x~%9~%y\r\n"
+                            "RPerSq=2\r\nStPerSq=2\r\nROnRake=0\r\nSOnRake=0\r\n";
     putFile(gMyPath + QStringLiteral("/JCGrid.ini"), file);
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = open();
