@@ -275,9 +275,11 @@ void tellDamaged(const QString &path, const QString &kind, const QString &what, 
     if (told.contains(name) && told.value(name) == key)
         return;
     told.insert(name, key);
+    // A reason that is a sentence of its own (a refusal) brings its stop.
+    const QString stop = what.endsWith(u'.') ? QString() : QStringLiteral(".");
     basErrorHandler::LogError(kInvalidFileFormat,
-                              QStringLiteral("The %1 \"%2\" cannot be read whole: %3. %4")
-                                  .arg(kind, QDir::toNativeSeparators(path), what, kept),
+                              QStringLiteral("The %1 \"%2\" cannot be read whole: %3%4 %5")
+                                  .arg(kind, QDir::toNativeSeparators(path), what, stop, kept),
                               procedure, 0);
 }
 

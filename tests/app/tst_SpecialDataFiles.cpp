@@ -137,6 +137,7 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn()
     QCOMPARE(naming.size(), 1);
     QVERIFY2(naming[0].contains(pipe) && naming[0].contains(RegularFile::why(RegularFile::Kind::Pipe)),
              qPrintable(naming[0]));
+    QVERIFY2(!naming[0].contains(QStringLiteral("..")), qPrintable(naming[0]));
     QVERIFY(SpecialFiles::isFifo(pipe));
 }
 
