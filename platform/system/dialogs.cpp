@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QListView>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <QFontInfo>
@@ -26,6 +27,18 @@ namespace Dialogs {
 
 namespace {
 ScriptedDialogs *g_script = nullptr;
+
+// Each dialog is built anew, with new icons and header pictures at every
+// paint; the pixmap cache keeps their drawn copies under keys that no later
+// dialog asks for, until it is full. Declared before its dialog, this lets
+// them go once the dialog has gone: what the windows still show is drawn
+// again when next asked for.
+struct DialogPixmaps {
+    DialogPixmaps() = default;
+    DialogPixmaps(const DialogPixmaps &) = delete;
+    DialogPixmaps &operator=(const DialogPixmaps &) = delete;
+    ~DialogPixmaps() { QPixmapCache::clear(); }
+};
 
 void placeDialog(QWidget &dialog, const QPoint &position)
 {
@@ -83,6 +96,7 @@ std::optional<FileAnswer> showFileDialog(const FileRequest &r)
     // Each dialog runs an event loop of its own: windows closed meanwhile
     // go only once the code that asked has returned.
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     FileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -219,6 +233,7 @@ std::optional<QColor> chooseColor(const ColorRequest &request)
         return a.accepted ? std::optional<QColor>(a.color) : std::nullopt;
     }
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QColorDialog dialog(request.color, request.owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (request.prepare)
@@ -237,6 +252,7 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
     // The dialog lists the faces installed, not the design's names that stand
     // for them: open on the face that draws the selection.
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QFont initial = toQFont(request.font);
     const QString face = QFontInfo(initial).family();
     initial.setFamily(face);
@@ -263,6 +279,7 @@ std::optional<PrintChoice> choosePrint(const PrintRequest &request)
         return a.accepted ? std::optional<PrintChoice>(a.pages) : std::nullopt;
     }
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QPrinter printer;
     const PrintChoice &p = request.pages;
     printer.setCopyCount(qMax(1, p.copies));
