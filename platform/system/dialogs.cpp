@@ -29,15 +29,23 @@ namespace {
 ScriptedDialogs *g_script = nullptr;
 
 // Each dialog is built anew, with new icons and header pictures at every
-// paint; the pixmap cache keeps their drawn copies under keys that no later
-// dialog asks for, until it is full. Declared before its dialog, this lets
-// them go once the dialog has gone: what the windows still show is drawn
-// again when next asked for.
-struct DialogPixmaps {
-    DialogPixmaps() = default;
+// paint: the pixmap cache would keep their drawn copies, and their names,
+// under keys that no later dialog asks for. While a dialog is open nothing
+// is cached (a picture too big for the cache is not kept, nor its name);
+// once it has gone, what it left goes and the cache works as before.
+class DialogPixmaps {
+public:
+    DialogPixmaps() { QPixmapCache::setCacheLimit(0); }
     DialogPixmaps(const DialogPixmaps &) = delete;
     DialogPixmaps &operator=(const DialogPixmaps &) = delete;
-    ~DialogPixmaps() { QPixmapCache::clear(); }
+    ~DialogPixmaps()
+    {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(m_limit);
+    }
+
+private:
+    const int m_limit = QPixmapCache::cacheLimit();
 };
 
 void placeDialog(QWidget &dialog, const QPoint &position)

@@ -18,6 +18,7 @@
 #include "support/FileDialogTyping.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 #include <functional>
 
@@ -38,6 +39,15 @@ QString fixtureText(const QString &name)
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
 
+// The offscreen platform's word on each raise of a window, a thousand times
+// over, would push the figures past the test's count of messages.
+QtMessageHandler g_shown = nullptr;
+void quietRaise(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(QLatin1String("This plugin does not support")))
+        g_shown(type, context, text);
+}
+
 // The goal: under 1 KB kept by a cycle or by a step.
 constexpr qint64 kBoundPerCycle = 1024;
 
@@ -53,6 +63,8 @@ void tst_TEGDESK_cycleMemoryBenchmark::workingCyclesKeepNothing()
 {
     if (heapInUse() == 0)
         QSKIP("the allocator does not count what it gives (a sanitized build)");
+    g_shown = qInstallMessageHandler(quietRaise);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_shown); });
     DeskFixture fixture;
     for (const auto &file : basNewFileName::DefaultDataFiles())
         basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
@@ -120,9 +132,21 @@ void tst_TEGDESK_cycleMemoryBenchmark::workingCyclesKeepNothing()
         auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
         if (!w || !showActive(w))
             return false;
-        QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+        // Closed by its title bar's button.
+        w->close();
         settle();
         return !w->isVisible() && showActive(desk);
+    };
+    // A cycle names the step that failed.
+    const auto cycle = [&] {
+        const QList<std::pair<const char *, std::function<bool()>>> parts{
+            {"open", open}, {"change", change}, {"save", save}, {"print", print}, {"costing", costing}};
+        for (const auto &[name, run] : parts)
+            if (!run()) {
+                qWarning("the cycle's %s failed", name);
+                return false;
+            }
+        return true;
     };
     struct Step {
         const char *name;
@@ -134,7 +158,7 @@ void tst_TEGDESK_cycleMemoryBenchmark::workingCyclesKeepNothing()
                             {"save", save, 50},
                             {"print to PDF", print, 50},
                             {"detail costing", costing, 50},
-                            {"whole cycle", [&] { return open() && change() && save() && print() && costing(); }, 200}};
+                            {"whole cycle", cycle, 200}};
     QVERIFY(open());
     qint64 cycleGrown = 0;
     for (const Step &step : steps) {
