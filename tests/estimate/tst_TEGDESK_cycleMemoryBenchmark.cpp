@@ -122,7 +122,6 @@ void tst_TEGDESK_cycleMemoryBenchmark::workingCyclesKeepNothing()
         FileDialogTyping dialog(pdf);
         QTest::keyClick(desk, Qt::Key_P, Qt::ControlModifier);
         settle();
-
         return dialog.typed() && QFile::exists(pdf);
     };
     const auto costing = [&] {
