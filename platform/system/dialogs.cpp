@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QListView>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <QFontInfo>
@@ -26,6 +27,26 @@ namespace Dialogs {
 
 namespace {
 ScriptedDialogs *g_script = nullptr;
+
+// Each dialog is built anew, with new icons and header pictures at every
+// paint: the pixmap cache would keep their drawn copies, and their names,
+// under keys that no later dialog asks for. While a dialog is open nothing
+// is cached (a picture too big for the cache is not kept, nor its name);
+// once it has gone, what it left goes and the cache works as before.
+class DialogPixmaps {
+public:
+    DialogPixmaps() { QPixmapCache::setCacheLimit(0); }
+    DialogPixmaps(const DialogPixmaps &) = delete;
+    DialogPixmaps &operator=(const DialogPixmaps &) = delete;
+    ~DialogPixmaps()
+    {
+        QPixmapCache::clear();
+        QPixmapCache::setCacheLimit(m_limit);
+    }
+
+private:
+    const int m_limit = QPixmapCache::cacheLimit();
+};
 
 void placeDialog(QWidget &dialog, const QPoint &position)
 {
@@ -83,6 +104,7 @@ std::optional<FileAnswer> showFileDialog(const FileRequest &r)
     // Each dialog runs an event loop of its own: windows closed meanwhile
     // go only once the code that asked has returned.
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     FileDialog dialog(r.owner, r.title, r.initDir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -219,6 +241,7 @@ std::optional<QColor> chooseColor(const ColorRequest &request)
         return a.accepted ? std::optional<QColor>(a.color) : std::nullopt;
     }
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QColorDialog dialog(request.color, request.owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (request.prepare)
@@ -237,6 +260,7 @@ std::optional<FontChoice> chooseFont(const FontRequest &request)
     // The dialog lists the faces installed, not the Windows names that stand
     // for them: open on the face that draws the selection.
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QFont initial = toQFont(request.font);
     const QString face = QFontInfo(initial).family();
     initial.setFamily(face);
@@ -263,6 +287,7 @@ std::optional<PrintChoice> choosePrint(const PrintRequest &request)
         return a.accepted ? std::optional<PrintChoice>(a.pages) : std::nullopt;
     }
     const NestedWait wait;
+    const DialogPixmaps pixmaps;
     QPrinter printer;
     const PrintChoice &p = request.pages;
     printer.setCopyCount(qMax(1, p.copies));

@@ -8,8 +8,10 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/FileDialogTyping.h"
 
 #include <QFile>
+#include <QPixmapCache>
 #include <QtTest>
 
 #include <malloc.h>
@@ -39,7 +41,8 @@ private slots:
 };
 
 // A job with its proposal opened again and again by Ctrl+O, as a user goes
-// from job to job; each open loads the writer afresh.
+// from job to job, its name typed into the program's own file dialog; each
+// open loads the writer afresh, and builds the dialog anew.
 void tst_TEGDESK_openMemory::hundredOpensKeepNothing()
 {
     if (heapInUse() == 0)
@@ -50,25 +53,29 @@ void tst_TEGDESK_openMemory::hundredOpensKeepNothing()
     QVERIFY(showActive(desk));
     ScriptedMessageBoxes boxes;
     const auto openJob = [&] {
-        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+        desk->txtLname->setText(QString());
+        FileDialogTyping dialog(job);
         QTest::keyClick(desk, Qt::Key_O, Qt::ControlModifier);
         // The program's loop runs between the user's commands: the windows
         // paint, and what was unloaded goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        return dialogs.asked().size() == 1 && desk->txtLname->Text() == QLatin1String("Small");
+        return dialog.typed() && desk->txtLname->Text() == QLatin1String("Small");
     };
     // The first opens fill what every later one reuses (fonts, the
     // dictionary, the shared pictures).
+    const int cacheLimit = QPixmapCache::cacheLimit();
     for (int k = 0; k < 10; ++k)
         QVERIFY(openJob());
+    // The windows' pictures are cached again once the dialog has gone.
+    QCOMPARE(QPixmapCache::cacheLimit(), cacheLimit);
     const qint64 before = heapInUse();
     for (int k = 0; k < 100; ++k)
         QVERIFY(openJob());
     const qint64 grown = heapInUse() - before;
-    // Each open once kept some 60 KB (6 MB over these opens); now they keep
-    // a few tens of KB between them, far below this bound.
-    QVERIFY2(grown < 1024 * 1024, qPrintable(QStringLiteral("%1 bytes more after 100 opens").arg(grown)));
+    // Each open once kept some 60 KB, then 16 KB (the dialog's drawn icons
+    // in the pixmap cache); now less than 1 KB.
+    QVERIFY2(grown < 100 * 1024, qPrintable(QStringLiteral("%1 bytes more after 100 opens").arg(grown)));
     QVERIFY(boxes.asked().isEmpty());
 }
 
