@@ -362,19 +362,8 @@ void tst_Grabpane::diskWriteRefusesWhatIsNoFile()
     FakeScreen screen;
     QTemporaryDir dir;
     const QString path = dir.filePath("shot.bmp");
-    if (kind == QLatin1String("link to a pipe")) {
-        QVERIFY(SpecialFiles::makeFifo(dir.filePath("pipe")));
-        QVERIFY(QFile::link(dir.filePath("pipe"), path));
-    } else if (kind == QLatin1String("link to a device")) {
-        QVERIFY(QFile::link(SpecialFiles::device(), path));
-    } else {
-        QCOMPARE(SpecialFiles::make(kind, path), path);
-    }
-    auto node = [](const QString &at) {
-        struct stat st {};
-        return ::lstat(QFile::encodeName(at).constData(), &st) == 0 ? std::pair{st.st_mode, st.st_ino}
-                                                                      : std::pair{mode_t(0), ino_t(0)};
-    };
+    QVERIFY(SpecialFiles::makeAt(kind, path));
+    using SpecialFiles::node;
     const auto before = node(path);
     const QString target = QFileInfo(path).symLinkTarget();
     const auto targetBefore = node(target);

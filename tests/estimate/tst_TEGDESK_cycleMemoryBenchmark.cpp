@@ -16,6 +16,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/FileDialogTyping.h"
+#include "support/MemoryUse.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -25,13 +26,6 @@
 #include <malloc.h>
 
 namespace {
-
-// The bytes the program holds from the allocator, in every arena.
-qint64 heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks) + qint64(m.hblkhd);
-}
 
 QString fixtureText(const QString &name)
 {

@@ -9,6 +9,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/FileDialogTyping.h"
+#include "support/MemoryUse.h"
 
 #include <QFile>
 #include <QPixmapCache>
@@ -17,14 +18,6 @@
 #include <malloc.h>
 
 namespace {
-
-// The bytes the program holds from the allocator, in every arena: unlike the
-// resident size, no page the allocator keeps for later counts.
-qint64 heapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks) + qint64(m.hblkhd);
-}
 
 QString fixtureText(const QString &name)
 {

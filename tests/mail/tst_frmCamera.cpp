@@ -252,19 +252,8 @@ void tst_frmCamera::tmpBmpThatIsNoFileIsRefused()
     QFETCH(QString, named);
     const QString folder = m_dir.filePath(QStringLiteral("docs/Tegwell"));
     const QString file = folder + QStringLiteral("/Tmp.bmp");
-    if (kind == QLatin1String("link to a pipe")) {
-        QVERIFY(SpecialFiles::makeFifo(folder + QStringLiteral("/pipe")));
-        QVERIFY(QFile::link(folder + QStringLiteral("/pipe"), file));
-    } else if (kind == QLatin1String("link to a device")) {
-        QVERIFY(QFile::link(SpecialFiles::device(), file));
-    } else {
-        QCOMPARE(SpecialFiles::make(kind, file), file);
-    }
-    auto node = [](const QString &at) {
-        struct stat st {};
-        return ::lstat(QFile::encodeName(at).constData(), &st) == 0 ? std::pair{st.st_mode, st.st_ino}
-                                                                      : std::pair{mode_t(0), ino_t(0)};
-    };
+    QVERIFY(SpecialFiles::makeAt(kind, file));
+    using SpecialFiles::node;
     const auto before = node(file);
     const QString target = QFileInfo(file).symLinkTarget();
     const auto targetBefore = node(target);

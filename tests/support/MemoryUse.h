@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 // A field of /proc/self/status in KiB; 0 where it cannot be read.
 inline long statusKiB(const char *field)
 {
@@ -29,4 +31,12 @@ inline long startMemoryMeasure()
 inline long peakMemoryKiB()
 {
     return statusKiB("VmHWM:");
+}
+
+// The bytes the program holds from the allocator, in every arena: unlike the
+// resident size, no page the allocator keeps for later counts.
+inline qint64 heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks) + qint64(m.hblkhd);
 }

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -58,6 +60,28 @@ inline QString make(const QString &kind, const QString &path)
                       : kind == QLatin1String("socket") ? makeSocket(path)
                                                         : QDir().mkpath(path);
     return made ? path : QString();
+}
+
+// As make, and also "link to a pipe" (the pipe beside path) and "link to
+// a device": a link at path itself. False when it could not be made.
+inline bool makeAt(const QString &kind, const QString &path)
+{
+    if (kind == QLatin1String("link to a pipe")) {
+        const QString pipe = QFileInfo(path).dir().filePath(QStringLiteral("pipe"));
+        return makeFifo(pipe) && QFile::link(pipe, path);
+    }
+    if (kind == QLatin1String("link to a device"))
+        return QFile::link(device(), path);
+    return make(kind, path) == path;
+}
+
+// What stands at a path, the link itself and not what it points at:
+// a write that replaced it changes its type or its inode.
+inline std::pair<mode_t, ino_t> node(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? std::pair{st.st_mode, st.st_ino}
+                                                                  : std::pair{mode_t(0), ino_t(0)};
 }
 
 inline bool isFifo(const QString &path)
