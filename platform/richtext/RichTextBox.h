@@ -268,11 +268,6 @@ private:
     // Layout while nothing shows the text: a hidden box only stores and
     // splices it, and a line query lays it out for as long as it asks.
     void suspendLayout();
-    // A word longer than a line costs Qt's word-boundary wrapping time that
-    // grows with the square of its length: while the text holds one, lines
-    // break anywhere.
-    bool m_breakAnywhere = false;
-    void checkLongRuns(int from, int removed, int added);
 
     using CharGetter = std::function<QVariant(const rtf::CharFormat &)>;
     QVariant charValue(const CharGetter &get) const;

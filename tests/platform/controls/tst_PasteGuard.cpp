@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 #include <functional>
@@ -168,6 +169,8 @@ private slots:
     void tooLongIsRefusedWhole();
     void whatFitsLandsWhole_data();
     void whatFitsLandsWhole();
+    void unbrokenRunLandsWithinSeconds_data();
+    void unbrokenRunLandsWithinSeconds();
     void writerRefusesADocumentTooLarge();
     void writerTakesAPasteThatFits();
 
@@ -484,6 +487,46 @@ void tst_PasteGuard::whatFitsLandsWhole()
         QVERIFY(boxes.seen().isEmpty());
         QCOMPARE(textOf(box).size(), kTyped.size() + text.size());
         QVERIFY(textOf(box).startsWith(kTyped));
+    });
+}
+
+void tst_PasteGuard::unbrokenRunLandsWithinSeconds_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char *where : {"e-mail body", "writer", "multi-line text box"})
+        QTest::addRow("%s", where) << QString::fromLatin1(where);
+}
+
+// As much as the box holds, as one run with no blank or line break (an
+// encoded picture, a long address): it lands, is laid out and shown within
+// a few seconds, and the window answers again.
+void tst_PasteGuard::unbrokenRunLandsWithinSeconds()
+{
+    QFETCH(QString, where);
+    const QString text(roomOf(where).holds - kTyped.size(), QLatin1Char('x'));
+    const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
+    putFile(copied, text.toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    inBox(where, [&](QWidget *box) {
+        KeyedBoxes boxes({});
+        QElapsedTimer took;
+        took.start();
+        {
+            const StepDeadline step("a paste of one unbroken run", 5000);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            auto *rich = qobject_cast<QTextEdit *>(box);
+            auto *plain = qobject_cast<QPlainTextEdit *>(box);
+            QTextDocument *doc = rich ? rich->document() : plain->document();
+            doc->documentLayout()->documentSize(); // all of it laid out
+            surfaceOf(box)->repaint();
+            QCoreApplication::processEvents();
+        }
+        qInfo("%s: pasted, laid out and shown in %lld ms", qPrintable(where), took.elapsed());
+        QVERIFY(boxes.seen().isEmpty());
+        QCOMPARE(textOf(box).size(), roomOf(where).holds);
+        QTest::keyClicks(box, QStringLiteral(" ok"));
+        QVERIFY(textOf(box).endsWith(QLatin1String("x ok")));
     });
 }
 
