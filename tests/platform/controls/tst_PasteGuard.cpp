@@ -18,6 +18,7 @@
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/SecretStore.h"
+#include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/AddressBookFolder.h"
 #include "support/AppMain.h"
@@ -171,6 +172,8 @@ private slots:
     void whatFitsLandsWhole();
     void unbrokenRunLandsWithinSeconds_data();
     void unbrokenRunLandsWithinSeconds();
+    void refusedPasteLeavesTheWriterUnchanged_data();
+    void refusedPasteLeavesTheWriterUnchanged();
     void writerRefusesADocumentTooLarge();
     void writerTakesAPasteThatFits();
 
@@ -528,6 +531,52 @@ void tst_PasteGuard::unbrokenRunLandsWithinSeconds()
         QTest::keyClicks(box, QStringLiteral(" ok"));
         QVERIFY(textOf(box).endsWith(QLatin1String("x ok")));
     });
+}
+
+void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("path");
+    for (const char *copied : {"text too long", "rich text too large"})
+        for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle click"})
+            QTest::addRow("%s, %s", copied, path) << QString::fromLatin1(copied) << QString::fromLatin1(path);
+}
+
+// A draft the writer holds, unchanged; a paste too large is refused by
+// every way with a message that says what was refused, and closing the
+// writer asks nothing.
+void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, path);
+    const bool rich = copied == "rich text too large";
+    const QString file = m_dir.filePath(rich ? QStringLiteral("copied.rtf") : QStringLiteral("copied.txt"));
+    putFile(file, rich ? rtfOfSize(RichTextBox::kMaxPasteBytes + 1) : filler(PasteGuard::kMaxChars).toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(file));
+    useWriterFolder(m_dir.path());
+    auto *w = Forms::get<frmRichText>();
+    w->myrtf1->setText(QStringLiteral("All valleys get ice shield."));
+    gParagraphsChanged = gDocChanged = false;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    {
+        KeyedBoxes boxes({Qt::Key_Return});
+        const StepDeadline step("a paste too large for the writer", 60000);
+        paste(w->myrtf1, path, nullptr);
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.prompts().first(),
+                 rich ? QStringLiteral("The copied rich text is too large to paste: it holds more than 8 MB.\r\n"
+                                       "Nothing was changed.")
+                      : QStringLiteral("This box holds at most 500,000 characters: the pasted text does not fit.\r\n"
+                                       "Nothing was changed."));
+    }
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(w->close());
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 // The writer holds a document of six million characters (opened, not
