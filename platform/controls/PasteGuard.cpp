@@ -1,5 +1,6 @@
 #include "platform/controls/PasteGuard.h"
 
+#include "platform/controls/LongRunWrap.h"
 #include "platform/controls/TextBox.h"
 #include "platform/system/msgbox.h"
 
@@ -46,6 +47,23 @@ QWidget *boxOf(QObject *watched)
         return w;
     auto *area = w ? qobject_cast<QAbstractScrollArea *>(w->parentWidget()) : nullptr;
     return area && area->viewport() == w && editable(area) ? area : nullptr;
+}
+
+QTextDocument *documentOf(QObject *box)
+{
+    if (auto *rich = qobject_cast<QTextEdit *>(box))
+        return rich->document();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        return plain->document();
+    return nullptr;
+}
+
+// An editor lays out what it holds within a few seconds, a long run of
+// text without a blank or line break too; it is watched from before it
+// shows, and again before a paste (its document may have been replaced).
+void watchLongRuns(QObject *box)
+{
+    LongRunWrap::attach(documentOf(box));
 }
 
 // A multi-line text box saves a line break as two characters and holds
@@ -108,6 +126,7 @@ qsizetype lengthWith(QWidget *box, const QString &text, bool replacesSelection)
 // text it has.
 bool fits(QWidget *box, const QMimeData *data, bool replacesSelection, const QString &how)
 {
+    watchLongRuns(box);
     if (box->property(kBoundByBox).toBool())
         return true;
     const qsizetype holds = holdsOf(box);
@@ -171,6 +190,7 @@ bool refusedDrop(QObject *watched, QDropEvent *drop)
     const bool within = drop->source() == box || drop->source() == watched;
     if (within && drop->dropAction() == Qt::MoveAction)
         return false;
+    watchLongRuns(box);
     if (box->property(kBoundByBox).toBool())
         return false;
     const qsizetype holds = holdsOf(box);
@@ -293,6 +313,9 @@ bool PasteGuard::eventFilter(QObject *watched, QEvent *event)
         return refusedDrop(watched, static_cast<QDropEvent *>(event));
     case QEvent::Show:
         guardMenuPaste(watched);
+        return false;
+    case QEvent::Polish:
+        watchLongRuns(watched);
         return false;
     default:
         return false;

@@ -12,9 +12,12 @@ class QWidget;
 // gives before anything was copied or after its owner ended; such a paste
 // does nothing. Text more than the box holds: a line edit would keep only
 // its start, an editor would freeze the window while it lays the text out;
-// such a paste is refused whole, with a message. Ctrl+V, Shift+Insert, a
-// middle click, a drop and the context menu's Paste all go through it.
-// Installed once, on the application, so that a box made anywhere is guarded.
+// such a paste is refused whole, with a message. A text that fits but runs
+// long without a blank or line break is laid out breaking anywhere
+// (LongRunWrap), so that it too shows within a few seconds. Ctrl+V,
+// Shift+Insert, a middle click, a drop and the context menu's Paste all go
+// through it. Installed once, on the application, so that a box made
+// anywhere is guarded.
 class PasteGuard : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +25,9 @@ public:
     // Measured on eight processors all busy: a paste that makes a writer's
     // document of 490,000 characters lays it out in about 2 seconds, one of
     // 2 million in 10; one of 13 million froze the window for minutes. A box
-    // this full still takes a paste within a few seconds.
+    // this full still takes a paste within a few seconds, also of one run
+    // without a break: the e-mail body 0.6 s, a multi-line box 0.4 s
+    // (10 s and 21 s breaking at words only).
     static constexpr qsizetype kMaxChars = 500'000;
 
     static void install();

@@ -35,12 +35,11 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
         EditEvent event(this);
-        // A number put in without keys (the context menu's Paste, a drop)
-        // goes through the box's key handlers as if typed, so the number
-        // check sees it; other text is put in as it is, as the original's
-        // paste is.
-        if (!m_typing && isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress))
-            && insertedNumber(m_previous, now)) {
+        // A number put in without typing (Ctrl+V, Shift+Insert, the context
+        // menu's Paste, a middle click, a drop) goes through the box's key
+        // handlers as if typed, so the number rule sees it, a comma
+        // included; other text is put in as it is, as the original's paste is.
+        if (!m_typing && hasKeyFilter() && insertedNumber(m_previous, now)) {
             typeOver(m_previous, now);
             return;
         }
@@ -68,13 +67,23 @@ std::pair<qsizetype, qsizetype> commonEnds(const QString &was, const QString &no
 
 } // namespace
 
+// Digits with points, commas or a minus: a number, or one written with
+// separators the box may refuse ("12,5", "1.234,50").
 bool TextBox::insertedNumber(const QString &was, const QString &now)
 {
     const auto [head, tail] = commonEnds(was, now);
-    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    static const QRegularExpression number(QStringLiteral("^-?[0-9.,]*[0-9][0-9.,]*$"));
     return number.match(now.mid(head, now.size() - head - tail)).hasMatch();
 }
 
+bool TextBox::hasKeyFilter() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress));
+}
+
+// The paste is taken or refused whole: a character the box's key filter
+// swallows (a comma, a second point) refuses the edit as a number too large
+// does, and the box goes back to the number it had; the filter has told why.
 void TextBox::typeOver(const QString &was, const QString &now)
 {
     const auto [head, tail] = commonEnds(was, now);
@@ -85,8 +94,13 @@ void TextBox::typeOver(const QString &was, const QString &now)
         const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
             : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                                                 : Qt::Key_unknown;
+        const QString before = text();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         keyPressEvent(&press);
+        if (text() == before && !m_refusal) {
+            refuseNumber({});
+            break;
+        }
     }
     // Put in at once, the text is committed at once.
     if (m_refusal)
@@ -291,9 +305,18 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     const int before = int(text().size());
     std::unique_ptr<QKeyEvent> replaced;
     const bool typing = m_typing;
-    m_typing = true;
-    if (keyPressed(event, replaced))
-        QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
+    // What a paste key the key filter lets through puts in is typed through
+    // the filter, as the menu's Paste is.
+    const bool pasteKey = event->matches(QKeySequence::Paste) && hasKeyFilter();
+    m_typing = !pasteKey;
+    if (keyPressed(event, replaced)) {
+        if (pasteKey && !replaced) {
+            if (!isReadOnly())
+                paste();
+        } else {
+            QLineEdit::keyPressEvent(replaced ? replaced.get() : event);
+        }
+    }
     m_typing = typing;
     if (commits && !refused && !m_refusal)
         settle();

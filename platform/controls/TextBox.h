@@ -106,6 +106,7 @@ private:
     QString m_current;
     bool m_typing = false;
     static bool insertedNumber(const QString &was, const QString &now);
+    bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
     void setLinesText(const QString &text);
     void restoreKeptLines();

@@ -13,6 +13,9 @@ namespace keys {
 constexpr int ShiftMask = 1;
 constexpr int CtrlMask = 2;
 constexpr int AltMask = 4;
+// Ctrl+V as KeyPress has it. A number box's filter lets it through: a text
+// box types what it pastes through the filter (TextBox).
+constexpr int PasteAscii = 22;
 
 // The virtual-key code of a key (0 when it has none).
 int keyCode(const QKeyEvent *event);

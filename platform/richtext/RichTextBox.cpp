@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/BusyPointer.h"
 #include "platform/files/savefile.h"
+#include "platform/controls/LongRunWrap.h"
 #include "platform/controls/PasteGuard.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -42,8 +43,7 @@ RichTextBox::RichTextBox(QWidget *parent)
     PasteGuard::leaveToBox(this); // bounds its pastes by its own measure (pictures, rich text)
     QTextEdit::setFont(m_font);
     setHideSelection(true);
-    // Before the document's layout sees the change.
-    connect(m_doc, &QTextDocument::contentsChange, this, &RichTextBox::checkLongRuns);
+    LongRunWrap::attach(m_doc);
     connect(m_doc, &QTextDocument::contentsChanged, this, &RichTextBox::contentChanged);
     suspendLayout();
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::checkSelection);
@@ -91,44 +91,6 @@ void RichTextBox::hideEvent(QHideEvent *e)
 {
     QTextEdit::hideEvent(e);
     suspendLayout();
-}
-
-namespace {
-// Longer than any word or address a document holds.
-constexpr int kLongestRun = 400;
-
-bool hasLongRun(const QString &text)
-{
-    int run = 0;
-    for (QChar ch : text) {
-        run = ch.isSpace() ? 0 : run + 1;
-        if (run > kLongestRun)
-            return true;
-    }
-    return false;
-}
-
-bool documentHasLongRun(QTextBlock from, int to)
-{
-    for (QTextBlock b = from; b.isValid() && (to < 0 || b.position() <= to); b = b.next())
-        if (b.length() > kLongestRun && hasLongRun(b.text()))
-            return true;
-    return false;
-}
-} // namespace
-
-void RichTextBox::checkLongRuns(int from, int, int added)
-{
-    bool longRun = documentHasLongRun(m_doc->findBlock(from), from + added);
-    // Only a whole look can tell that the last long run has gone.
-    if (!longRun && m_breakAnywhere)
-        longRun = documentHasLongRun(m_doc->begin(), -1);
-    if (longRun == m_breakAnywhere)
-        return;
-    m_breakAnywhere = longRun;
-    QTextOption option = m_doc->defaultTextOption();
-    option.setWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_doc->setDefaultTextOption(option);
 }
 
 const RichTextPositions &RichTextBox::positions() const

@@ -149,13 +149,14 @@ public:
     void Copy();                 // WM_COPY
     void Cut();                  // WM_CUT
     void Clear();                // WM_CLEAR
-    void Paste();                // WM_PASTE
+    bool Paste();                // WM_PASTE; false when nothing was pasted
     // The most rich text a paste reads: as much as a box takes from a library
     // file. What the box then holds is bounded by PasteGuard::kMaxChars.
     static constexpr qint64 kMaxPasteBytes = 8 * 1024 * 1024;
     // Whether the box, with what source holds in place of its selection,
-    // holds no more than PasteGuard::kMaxChars characters (a picture is one);
-    // when it would, the user is told and nothing is pasted.
+    // holds no more than PasteGuard::kMaxChars characters (a picture is one),
+    // and its rich text no more than kMaxPasteBytes; when not, the user is
+    // told which and nothing is pasted.
     bool pasteFits(const QMimeData *source) const;
     // Whether that many characters more fit in the box, without a word.
     bool hasRoomFor(qsizetype characters) const;
@@ -268,11 +269,6 @@ private:
     // Layout while nothing shows the text: a hidden box only stores and
     // splices it, and a line query lays it out for as long as it asks.
     void suspendLayout();
-    // A word longer than a line costs Qt's word-boundary wrapping time that
-    // grows with the square of its length: while the text holds one, lines
-    // break anywhere.
-    bool m_breakAnywhere = false;
-    void checkLongRuns(int from, int removed, int added);
 
     using CharGetter = std::function<QVariant(const rtf::CharFormat &)>;
     QVariant charValue(const CharGetter &get) const;

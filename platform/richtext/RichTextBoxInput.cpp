@@ -90,7 +90,14 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
     const auto [a, b] = selectionDoc();
     if (size >= 0 && hasRoomFor(size - (b - a)))
         return true;
-    PasteGuard::tellTooLong(PasteGuard::kMaxChars);
+    // Rich text too large to read is refused for its size, not its characters.
+    if (size < 0)
+        MsgBox(QStringLiteral("The copied rich text is too large to paste: it holds more than %1 MB.\r\n"
+                              "Nothing was changed.")
+                   .arg(kMaxPasteBytes / (1024 * 1024)),
+               MsgBoxStyle::vbExclamation, QStringLiteral("Paste"));
+    else
+        PasteGuard::tellTooLong(PasteGuard::kMaxChars);
     return false;
 }
 
@@ -146,13 +153,13 @@ void RichTextBox::Copy()
         Clipboard::SetRichText(SelRTF().toLatin1(), SelText());
 }
 
-void RichTextBox::Paste()
+bool RichTextBox::Paste()
 {
     if (isReadOnly())
-        return;
+        return false;
     const QMimeData *d = QGuiApplication::clipboard()->mimeData();
     if (!d || !pasteFits(d))
-        return;
+        return false;
     const BusyPointer busy(d->text().size() > kBusyPasteBytes);
     if (const QByteArray rtf = Clipboard::rtfOf(d); !rtf.isEmpty())
         insertRtf(rtf);
@@ -160,6 +167,7 @@ void RichTextBox::Paste()
         insertImage(qvariant_cast<QImage>(d->imageData()));
     else if (d->hasText())
         setSelText(d->text());
+    return true;
 }
 
 // ---- keyboard -------------------------------------------------------------
@@ -255,6 +263,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
         return;
     }
     if (ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_X || e->key() == Qt::Key_V)) {
+        bool refused = false;
         try {
             if (e->key() == Qt::Key_C)
                 Copy();
@@ -263,10 +272,14 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
             else if (e->key() == Qt::Key_X)
                 Cut();
             else
-                Paste();
+                refused = !Paste();
         } catch (const AppError &) {
             QApplication::beep();
         }
+        // A paste refused (or of nothing) typed nothing: the handlers that
+        // count a key as an edit do not see it.
+        if (refused)
+            return;
         int ascii = e->key() - Qt::Key_A + 1; // the control code follows the edit, as its character message did
         emit KeyPress(ascii);
         return;

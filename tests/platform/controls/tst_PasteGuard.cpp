@@ -18,9 +18,11 @@
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/SecretStore.h"
+#include "platform/system/msgbox.h"
 #include "platform/system/net.h"
 #include "support/AddressBookFolder.h"
 #include "support/AppMain.h"
+#include "support/ClipboardPeer.h"
 #include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/ModalDriver.h"
@@ -39,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 #include <functional>
@@ -47,88 +50,6 @@ namespace {
 
 const QString kTyped = QStringLiteral("kept");
 const QString kCopied = QStringLiteral("Shingles");
-
-// A real key or click brings this program the X server's time, and a
-// clipboard owner serves only requests made after it took the clipboard.
-// QTest's events carry no time: a property of one of this program's windows
-// is changed instead, and its notice read, so that requests carry the time.
-std::unique_ptr<QWidget> g_clock;
-
-void catchUpWithTheServer()
-{
-    if (!g_clock) {
-        g_clock = std::make_unique<QWidget>();
-        g_clock->setGeometry(0, 0, 1, 1);
-        g_clock->show();
-    }
-    g_clock->setWindowTitle(QString::number(g_clock->windowTitle().toInt() + 1));
-    QGuiApplication::sync();
-}
-
-bool waitForText(QClipboard::Mode mode, const QString &text)
-{
-    QDeadlineTimer deadline(120000);
-    while (QGuiApplication::clipboard()->text(mode) != text) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-// The other program on the display (ClipboardPeer): it copies, and ends.
-class Peer {
-public:
-    bool own(const QString &text)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tieToTest(m_process);
-        m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own"), text});
-        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
-            return false;
-        catchUpWithTheServer();
-        // This program learns of the new owner from the server's notices: on
-        // a busy machine they may come after the paste would have asked.
-        return waitForText(QClipboard::Clipboard, text)
-            && (!QGuiApplication::clipboard()->supportsSelection() || waitForText(QClipboard::Selection, text));
-    }
-    // What the file holds, copied (as rich text when it is RTF). Seen here by
-    // a small format that names the file: reading all of it to compare would
-    // take longer than the paste.
-    bool ownFile(const QString &path)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tieToTest(m_process);
-        m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own-file"), path});
-        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
-            return false;
-        catchUpWithTheServer();
-        const auto named = [&](QClipboard::Mode mode) {
-            const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-            return data && data->data(QStringLiteral("application/x-clipboard-peer")) == path.toUtf8();
-        };
-        QDeadlineTimer deadline(120000);
-        while (!named(QClipboard::Clipboard) || !named(QClipboard::Selection)) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
-    bool end()
-    {
-        m_process.closeWriteChannel();
-        return m_process.waitForFinished(120000) && m_process.exitStatus() == QProcess::NormalExit;
-    }
-    ~Peer()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            end();
-    }
-
-private:
-    QProcess m_process;
-};
 
 // Nothing copied: this program gives up the clipboard and the selection,
 // which are then without an owner, as on a fresh X session.
@@ -147,48 +68,6 @@ QString textOf(const QWidget *box)
     if (auto *p = qobject_cast<const QPlainTextEdit *>(box))
         return p->toPlainText();
     return qobject_cast<const QLineEdit *>(box)->text();
-}
-
-// Where the mouse acts on a box: a text editor's viewport, or the line itself.
-QWidget *surfaceOf(QWidget *box)
-{
-    if (auto *c = qobject_cast<QComboBox *>(box))
-        return c->lineEdit();
-    auto *area = qobject_cast<QAbstractScrollArea *>(box);
-    return area ? area->viewport() : box;
-}
-
-// A text editor's menu names its entries; a line edit's has only their texts.
-QAction *pasteEntryOf(const QMenu *menu)
-{
-    for (QAction *a : menu->actions())
-        if (a->objectName() == "edit-paste" || a->text().startsWith(QLatin1String("&Paste")))
-            return a;
-    return nullptr;
-}
-
-// Right click: the box's own menu pops up (and the event returns); its
-// Paste is clicked, and the menu closed if that chose nothing. whileOpen
-// runs first, with the entry as the menu showed it.
-void pasteFromMenu(QWidget *box, const std::function<void(QAction *)> &whileOpen = {})
-{
-    QWidget *surface = surfaceOf(box);
-    const QPoint center = surface->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, center, surface->mapToGlobal(center));
-    QApplication::sendEvent(surface, &event);
-    QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    QVERIFY2(menu, "no menu opened");
-    QAction *paste = pasteEntryOf(menu);
-    QVERIFY2(paste, "no Paste in the menu");
-    if (whileOpen)
-        whileOpen(paste);
-    // The menu takes a release as a choice only once the pointer moved.
-    const QPoint at = menu->actionGeometry(paste).center();
-    for (int dy = -2; dy <= 2; ++dy)
-        QTest::mouseMove(menu, at + QPoint(0, dy));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-    if (menu && menu->isVisible())
-        menu->close();
 }
 
 // A drag from elsewhere, let go over the box.
@@ -274,7 +153,7 @@ class tst_PasteGuard : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { g_clock.reset(); }
+    void cleanupTestCase() { serverClock().reset(); }
     void init();
     void cleanup();
 
@@ -291,6 +170,10 @@ private slots:
     void tooLongIsRefusedWhole();
     void whatFitsLandsWhole_data();
     void whatFitsLandsWhole();
+    void unbrokenRunLandsWithinSeconds_data();
+    void unbrokenRunLandsWithinSeconds();
+    void refusedPasteLeavesTheWriterUnchanged_data();
+    void refusedPasteLeavesTheWriterUnchanged();
     void writerRefusesADocumentTooLarge();
     void writerTakesAPasteThatFits();
 
@@ -608,6 +491,92 @@ void tst_PasteGuard::whatFitsLandsWhole()
         QCOMPARE(textOf(box).size(), kTyped.size() + text.size());
         QVERIFY(textOf(box).startsWith(kTyped));
     });
+}
+
+void tst_PasteGuard::unbrokenRunLandsWithinSeconds_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char *where : {"e-mail body", "writer", "multi-line text box"})
+        QTest::addRow("%s", where) << QString::fromLatin1(where);
+}
+
+// As much as the box holds, as one run with no blank or line break (an
+// encoded picture, a long address): it lands, is laid out and shown within
+// a few seconds, and the window answers again.
+void tst_PasteGuard::unbrokenRunLandsWithinSeconds()
+{
+    QFETCH(QString, where);
+    const QString text(roomOf(where).holds - kTyped.size(), QLatin1Char('x'));
+    const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
+    putFile(copied, text.toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(copied));
+    inBox(where, [&](QWidget *box) {
+        KeyedBoxes boxes({});
+        QElapsedTimer took;
+        took.start();
+        {
+            const StepDeadline step("a paste of one unbroken run", 5000);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            auto *rich = qobject_cast<QTextEdit *>(box);
+            auto *plain = qobject_cast<QPlainTextEdit *>(box);
+            QTextDocument *doc = rich ? rich->document() : plain->document();
+            doc->documentLayout()->documentSize(); // all of it laid out
+            surfaceOf(box)->repaint();
+            QCoreApplication::processEvents();
+        }
+        qInfo("%s: pasted, laid out and shown in %lld ms", qPrintable(where), took.elapsed());
+        QVERIFY(boxes.seen().isEmpty());
+        QCOMPARE(textOf(box).size(), roomOf(where).holds);
+        QTest::keyClicks(box, QStringLiteral(" ok"));
+        QVERIFY(textOf(box).endsWith(QLatin1String("x ok")));
+    });
+}
+
+void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("path");
+    for (const char *copied : {"text too long", "rich text too large"})
+        for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle click"})
+            QTest::addRow("%s, %s", copied, path) << QString::fromLatin1(copied) << QString::fromLatin1(path);
+}
+
+// A draft the writer holds, unchanged; a paste too large is refused by
+// every way with a message that says what was refused, and closing the
+// writer asks nothing.
+void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, path);
+    const bool rich = copied == "rich text too large";
+    const QString file = m_dir.filePath(rich ? QStringLiteral("copied.rtf") : QStringLiteral("copied.txt"));
+    putFile(file, rich ? rtfOfSize(RichTextBox::kMaxPasteBytes + 1) : filler(PasteGuard::kMaxChars).toUtf8());
+    Peer peer;
+    QVERIFY(peer.ownFile(file));
+    useWriterFolder(m_dir.path());
+    auto *w = Forms::get<frmRichText>();
+    w->myrtf1->setText(QStringLiteral("All valleys get ice shield."));
+    gParagraphsChanged = gDocChanged = false;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->myrtf1->setFocus();
+    QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+    {
+        KeyedBoxes boxes({Qt::Key_Return});
+        const StepDeadline step("a paste too large for the writer", 60000);
+        paste(w->myrtf1, path, nullptr);
+        QTRY_COMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.prompts().first(),
+                 rich ? QStringLiteral("The copied rich text is too large to paste: it holds more than 8 MB.\r\n"
+                                       "Nothing was changed.")
+                      : QStringLiteral("This box holds at most 500,000 characters: the pasted text does not fit.\r\n"
+                                       "Nothing was changed."));
+    }
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("All valleys get ice shield."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(w->close());
+    QCOMPARE(boxes.asked().size(), 0);
 }
 
 // The writer holds a document of six million characters (opened, not
