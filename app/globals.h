@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 inline QPointer<QObject> gErrorMail;
@@ -198,3 +199,6 @@ inline QString gCostingFormName;            // "frmDetailCost" or "frmPricePerSq
 inline bool gPriceListChanged = false;      // the price list has unsaved changes
 inline bool gRightGridEditByCalculator = false; // a material cell was handed to the calculator
 inline int gImportedMaterialRows = 0;       // material rows imported from the estimate
+// The keys of those rows' lines: a line deleted, added, moved or renamed since
+// cannot make the next import take a user's line for one of its own.
+inline QSet<quint64> gImportedMaterialLines;

@@ -330,6 +330,45 @@ int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel 
     return loadMatches(jobCost, priceList, materials, roundUp, true, false, {});
 }
 
+int MakeRoomForImport(FlexGridModel &materials, int firstTotal, int n, QSet<quint64> &imported)
+{
+    const int rows = materials.Rows();
+    auto empty = [&materials](int r) {
+        for (int c = 1; c <= 4; ++c)
+            if (!materials.TextMatrix(r, c).isEmpty())
+                return false;
+        return true;
+    };
+    int last = 0;
+    for (int r = 1; r < firstTotal; ++r)
+        if (imported.contains(materials.RowKey(r)))
+            last = r;
+    int total = firstTotal;
+    for (int r = last; r >= 1; --r)
+        if (imported.contains(materials.RowKey(r)) || empty(r)) {
+            materials.RemoveItem(r);
+            --total;
+        }
+    imported.clear();
+    for (int b = 1; b <= n; ++b) {
+        materials.AddItem(QString(), b);
+        imported.insert(materials.RowKey(b));
+        ++total;
+    }
+    for (; materials.Rows() < rows; ++total)
+        materials.AddItem(QString(), total);
+    // The new lines take the first empty rows below them.
+    for (int r = n + 1; materials.Rows() > rows && r < total;) {
+        if (empty(r)) {
+            materials.RemoveItem(r);
+            --total;
+        } else {
+            ++r;
+        }
+    }
+    return materials.Rows() - rows;
+}
+
 int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int first, int last)
 {
     const int row = grid.rowOfKey(key);

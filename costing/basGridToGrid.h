@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -53,6 +54,15 @@ int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &pric
 // no totals.
 int LoadPerSqJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList,
                               FlexGridModel &materials, bool roundUp);
+// Room for an import of n lines at rows 1..n of a material grid whose item
+// rows end above firstTotal: the last import's lines (rows keyed in
+// imported) go, with the empty rows among them; every other line follows
+// the n new empty rows in its order, with its key, and the rows from
+// firstTotal on move with them. The grid keeps its row count, or grows by
+// what the lines need: the new rows take the first empty rows below them,
+// and empty rows come at the end as needed. imported
+// becomes the keys of the new rows. Returns the rows the grid grew by.
+int MakeRoomForImport(FlexGridModel &materials, int firstTotal, int n, QSet<quint64> &imported);
 
 // The key filter of the number cells: digits, one ".", a "-" into an empty
 // box, Backspace and Enter. A refused key becomes 0; all but a late "-"

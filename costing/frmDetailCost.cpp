@@ -116,6 +116,7 @@ void frmDetailCost::Form_Load()
         ProcessGrids();
     UpdateGridMainRecap();
     gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     mGridsAreDirty = false;
 }
 

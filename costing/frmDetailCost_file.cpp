@@ -157,6 +157,7 @@ void frmDetailCost::showBlock(const QString &block)
         PicSubContractUpDown->setVisible(true);
     }
     gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     CheckIfOldGrid();
 }
 

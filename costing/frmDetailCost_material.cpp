@@ -139,6 +139,7 @@ void frmDetailCost::cmdClearRightGrid_Click()
     }
     g->setTextMatrix(g->Rows() - 1, 4, QString());
     gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     markDirty(QStringLiteral("Material Detail Cost"));
     CalcRightGridTotal();
 }
@@ -227,9 +228,9 @@ void frmDetailCost::txtRightGrid_KeyDown(int &KeyCode, int Shift)
         const bool material = row >= 1 && row < FirstTotalRow() && FirstTotalRow() > 2;
         if (material && MsgBox(QStringLiteral("Remove this row?"), MsgBoxStyle::vbYesNo) == MsgBoxResult::Yes) {
             mRightEditRow = -1;
-            g->RemoveItem(row);
-            if (row <= gImportedMaterialRows)
+            if (gImportedMaterialLines.remove(g->RowKey(row)))
                 --gImportedMaterialRows;
+            g->RemoveItem(row);
             g->setRow(qMin(row, FirstTotalRow() - 1));
             place(g, Left(g), Top(g), Width(g), Height(g) - 245);
             ProcessRightGrid(QStringLiteral("ClickKey"));

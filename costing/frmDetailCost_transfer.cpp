@@ -168,47 +168,21 @@ void frmDetailCost::loadFromJobCost()
     FlexGrid *g = RightGrid;
     const FlexGridModel &jobCost = *Forms::get<TEGDESK>()->Grid;
     const int N = CountJobCostMatches(jobCost, *LeftGrid) - 1;
-    const int P = qMin(gImportedMaterialRows, g->Rows() - 1);
-    int first = 0, free = 0;
-    FindEmptyMaterialRows(*g, first, free);
-    const int D = N - P;
-    const int K = D - free;
-    auto moveRow = [g](int from, int to) {
-        for (int c = 1; c <= 4; ++c) {
-            g->setTextMatrix(to, c, g->TextMatrix(from, c));
-            g->setTextMatrix(from, c, QString());
-        }
-        g->carryRowKey(from, to);
-    };
-    if (K > 0) {
-        const int total = FirstTotalRow();
-        const int oldLast = g->Rows() - 1;
-        g->setRows(g->Rows() + K);
-        for (int r = oldLast; r >= total; --r)
-            moveRow(r, r + K);
-    }
-    if (first == 0) {
-        int count = 0;
-        FindEmptyMaterialRows(*g, first, count);
-    }
-    ClearImportedRows(*g, P);
-    for (int r = 1; r <= P; ++r)
-        g->renewRowKey(r); // the import's lines end here; its new ones are others
-    if (first == 0)
-        first = FirstTotalRow();
-    const int moves = first - P - 1;
-    if (D > 0) {
-        for (int e = moves; e >= 1; --e)
-            moveRow(P + e, N + e);
-    } else if (D < 0) {
-        for (int e = 1; e <= moves; ++e)
-            moveRow(P + e, N + e);
-    }
+    QStringList before;
+    for (int r = 1; r < FirstTotalRow(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            before << g->TextMatrix(r, c);
+    const int grown = basGridToGrid::MakeRoomForImport(*g, FirstTotalRow(), N, gImportedMaterialLines);
     basGridToGrid::LoadJobCostMaterials(jobCost, *LeftGrid, *g, gRoundUpMaterials, [this] { CalcRightGridTotal(); });
     gImportedMaterialRows = N;
-    if (K > 0)
+    if (grown > 0)
         AdjustRightGridHeight();
     CalcRightGridTotal();
-    if (N != 0)
+    QStringList after;
+    for (int r = 1; r < FirstTotalRow(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            after << g->TextMatrix(r, c);
+    // Lines of the last import that went are a change too.
+    if (N != 0 || after != before)
         markDirty(QStringLiteral("Material Detail Cost"));
 }

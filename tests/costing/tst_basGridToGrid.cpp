@@ -16,6 +16,8 @@ private slots:
     void searchesAndTests();
     void importsFromTheEstimate_data();
     void importsFromTheEstimate();
+    void roomForAnImport_data();
+    void roomForAnImport();
     void roundNumberUp_data()
     {
         QTest::addColumn<QString>("value");
@@ -238,6 +240,65 @@ void tst_basGridToGrid::importsFromTheEstimate()
     FlexGridModel small = gridOf(2, 5, {});
     QVERIFY_THROWS_EXCEPTION(AppError, basGridToGrid::LoadJobCostMaterials(job, list, small, roundUp));
     QCOMPARE(small.TextMatrix(1, 2), QStringLiteral("Shingles"));
+}
+
+// Item rows as their materials ("*" marks a line of the last import, ""
+// an empty row), then "Total"; the import's new rows read "new".
+void tst_basGridToGrid::roomForAnImport_data()
+{
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("grown");
+    QTest::newRow("first import") << QStringList{"", "", "", ""} << 2 << QStringList{"new", "new", "", ""} << 0;
+    QTest::newRow("user's lines follow") << QStringList{"a", "b", "", ""} << 2
+                                         << QStringList{"new", "new", "a", "b"} << 0;
+    QTest::newRow("a line typed into an emptied imported row")
+        << QStringList{"*x", "mine", "*y", "below"} << 2 << QStringList{"new", "new", "mine", "below"} << 0;
+    QTest::newRow("empty rows among the import go") << QStringList{"*x", "", "*y", "a", ""} << 1
+                                                    << QStringList{"new", "a", "", "", ""} << 0;
+    QTest::newRow("the first empty rows taken") << QStringList{"", "", "a", "", "b"} << 2
+                                                << QStringList{"new", "new", "a", "", "b"} << 0;
+    QTest::newRow("grows for the user's lines") << QStringList{"*x", "a", "b"} << 3
+                                                << QStringList{"new", "new", "new", "a", "b"} << 2;
+    QTest::newRow("shrinks back to its rows") << QStringList{"*x", "*y", "*z", "a", "b"} << 1
+                                              << QStringList{"new", "a", "b", "", ""} << 0;
+    QTest::newRow("nothing to import") << QStringList{"*x", "a"} << 0 << QStringList{"a", ""} << 0;
+}
+
+void tst_basGridToGrid::roomForAnImport()
+{
+    QFETCH(QStringList, items);
+    QFETCH(int, n);
+    QFETCH(QStringList, after);
+    QFETCH(int, grown);
+    FlexGridModel g;
+    g.setCols(5);
+    g.setRows(int(items.size()) + 2);
+    QSet<quint64> imported;
+    QHash<QString, quint64> keys;
+    for (int r = 1; r <= items.size(); ++r) {
+        QString text = items[r - 1];
+        if (text.startsWith(u'*')) {
+            text.remove(0, 1);
+            imported.insert(g.RowKey(r));
+        }
+        g.setTextMatrix(r, 2, text);
+        keys.insert(text, g.RowKey(r));
+    }
+    g.setTextMatrix(g.Rows() - 1, 3, "Total");
+    const int firstTotal = g.Rows() - 1;
+    QCOMPARE(basGridToGrid::MakeRoomForImport(g, firstTotal, n, imported), grown);
+    QCOMPARE(g.Rows(), int(items.size()) + 2 + grown);
+    QCOMPARE(g.TextMatrix(g.Rows() - 1, 3), QStringLiteral("Total"));
+    QStringList got;
+    for (int r = 1; r < g.Rows() - 1; ++r) {
+        got << (imported.contains(g.RowKey(r)) ? QStringLiteral("new") : g.TextMatrix(r, 2));
+        if (!g.TextMatrix(r, 2).isEmpty())
+            QCOMPARE(g.RowKey(r), keys.value(g.TextMatrix(r, 2))); // each line keeps its key
+    }
+    QCOMPARE(got, after);
+    QCOMPARE(int(imported.size()), n);
 }
 
 TEGWELL_TEST_MAIN(tst_basGridToGrid)

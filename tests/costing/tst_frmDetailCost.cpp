@@ -760,7 +760,8 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
         g->setTextMatrix(r, 3, "10");
         g->setTextMatrix(r, 4, "10.00");
     }
-    gImportedMaterialRows = 3;
+    gImportedMaterialRows = 3; // as an import of the three leaves them
+    gImportedMaterialLines = {g->RowKey(1), g->RowKey(2), g->RowKey(3)};
     const int rows = g->Rows();
     clickListCell(g, 2, 2);
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes});

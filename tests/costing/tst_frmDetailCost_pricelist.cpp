@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
+#include "costing/basGridToGrid.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
 #include "support/TempFiles.h"
@@ -20,6 +22,7 @@
 #include "support/UnloadDetailCost.h"
 #include "ui/ScriptedPrompts.h"
 #include "support/GridClicks.h"
+#include "support/KeyedBoxes.h"
 
 #include <QtTest>
 
@@ -76,6 +79,8 @@ private slots:
     void importFromTheEstimate_data();
     void importFromTheEstimate();
     void importKeepsUserRowsAndTheView();
+    void importKeepsEveryLineTheUserTyped_data();
+    void importKeepsEveryLineTheUserTyped();
     void enterWalksTheLine();
     void altDeleteAndClearMarkTheList();
     void failedSaveIsReported();
@@ -101,6 +106,7 @@ void tst_frmDetailCost_pricelist::init()
     gAutoFlashDataUpdates = false;
     gPriceListChanged = false;
     gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
 
@@ -545,6 +551,82 @@ void tst_frmDetailCost_pricelist::importKeepsUserRowsAndTheView()
     QCOMPARE(gImportedMaterialRows, 0);
     QCOMPARE(line(g, 1, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
     QCOMPARE(g->TextMatrix(2, 2), QString());
+}
+
+void tst_frmDetailCost_pricelist::importKeepsEveryLineTheUserTyped_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("without sales tax") << QByteArray();
+    QTest::newRow("with sales tax") << kTaxSettings;
+}
+
+// "Add from Job Cost" writes three lines; by mouse and keys the second is
+// emptied and the user's own line typed into it, another typed below the
+// three, and the first deleted by Alt+Delete (Yes, by key). The next "Add
+// from Job Cost" writes the three again above the user's lines, each of
+// which is still there, once, in its order, with its key.
+void tst_frmDetailCost_pricelist::importKeepsEveryLineTheUserTyped()
+{
+    QFETCH(QByteArray, settings);
+    frmDetailCost *w = open(settings);
+    FlexGrid *g = w->RightGrid;
+    TextBox *t = w->txtRightGrid;
+    fillEstimate({{"30yr Comp", "25.33"}, {"Ridge", "3.20"}, {"Roll Starter", "2.10"}});
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    const QList<QStringList> imported{line(g, 1, 1, 4), line(g, 2, 1, 4), line(g, 3, 1, 4)};
+    QCOMPARE((QStringList{imported[0][1], imported[1][1], imported[2][1]}),
+             (QStringList{"30yr Comp", "Ridge", "Roll Starter"}));
+    // Each cell of a line emptied by Backspace and typed over, Enter to the next.
+    auto typeLine = [&](int row, const QStringList &cells) {
+        clickListCell(g, row, 1);
+        for (const QString &typed : cells) {
+            QVERIFY(t->isVisible());
+            QTest::keyClick(t, Qt::Key_End);
+            for (qsizetype n = t->Text().size(); n > 0; --n)
+                QTest::keyClick(t, Qt::Key_Backspace);
+            QTest::keyClicks(t, typed);
+            QTest::keyClick(t, Qt::Key_Return);
+        }
+    };
+    typeLine(2, {"6", "Drip edge", "2"});
+    typeLine(4, {"1", "Roof vent", "30"});
+    const QList<QStringList> own{{"6", "Drip edge", "2", "12.00"}, {"1", "Roof vent", "30", "30.00"}};
+    QCOMPARE(line(g, 2, 1, 4), own[0]);
+    QCOMPARE(line(g, 4, 1, 4), own[1]);
+    clickListCell(g, 1, 1);
+    {
+        KeyedBoxes yes({Qt::Key_Y});
+        QTest::keyClick(t, Qt::Key_Delete, Qt::AltModifier);
+        QCOMPARE(yes.prompts(), QStringList{QStringLiteral("Remove this row?")});
+    }
+    QCOMPARE(line(g, 1, 1, 4), own[0]);
+    const quint64 keys[2] = {g->RowKey(1), g->RowKey(3)};
+    const int rows = g->Rows();
+
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    for (int r = 1; r <= 3; ++r)
+        QCOMPARE(line(g, r, 1, 4), imported[r - 1]);
+    QCOMPARE(line(g, 4, 1, 4), own[0]);
+    QCOMPARE(line(g, 5, 1, 4), own[1]);
+    QCOMPARE(g->RowKey(4), keys[0]);
+    QCOMPARE(g->RowKey(5), keys[1]);
+    for (int r = 6; r < w->FirstTotalRow(); ++r)
+        QCOMPARE(line(g, r, 1, 4), QStringList({"", "", "", ""}));
+    QCOMPARE(g->Rows(), rows);
+    Currency sum;
+    for (int r = 1; r <= 5; ++r)
+        sum += CellValue(g->TextMatrix(r, 4));
+    QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), Format(sum, QStringLiteral("Fixed")));
+
+    // Once more, nothing changed: the same list.
+    QStringList once;
+    for (int r = 1; r < g->Rows(); ++r)
+        once << line(g, r, 1, 4);
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QStringList twice;
+    for (int r = 1; r < g->Rows(); ++r)
+        twice << line(g, r, 1, 4);
+    QCOMPARE(twice, once);
 }
 
 // Enter walks Material, Price, Description; from the last line it adds one,

@@ -131,6 +131,7 @@ void tst_frmDetailCost_print::init()
     gAutoFlashDataUpdates = false;
     gPriceListChanged = false;
     gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     m_device = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
