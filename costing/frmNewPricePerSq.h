@@ -79,9 +79,11 @@ public:
     QString mEditableCellColor;
     QString mDataFilePath;
     // How PPSNumbers.dat was written (a save writes it so), and why it could
-    // not be read at all (empty when it was): a save then asks first.
+    // not be read at all (empty when it was): a save then asks first. It
+    // asks too when some bytes read stood for no character.
     TextEncoding::Kind mDataEncoding = TextEncoding::Kind::CodePage;
     QString mFileNotRead;
+    bool mDataClean = true;
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -109,6 +111,7 @@ public:
     void ProcessGrids();
     void SaveGridData();
     bool shippedMayReplaceFile();
+    bool replacementSignsMayBeWritten();
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
     // The same with what was wrong with each grid text; a text that is

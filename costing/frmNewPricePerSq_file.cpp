@@ -161,6 +161,7 @@ void frmNewPricePerSq::ProcessGrids()
                                       QStringLiteral("The shipped prices are written to it and shown."), procedure);
         mFileNotRead.clear();
         mDataEncoding = TextEncoding::Kind::CodePage;
+        mDataClean = true;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, QStringLiteral("it cannot be opened"));
@@ -173,10 +174,19 @@ void frmNewPricePerSq::ProcessGrids()
         mDataEncoding = TextEncoding::detect(bytes);
         fillFromFile(reading.texts);
         mLoaded = true;
-        if (!reading.whole())
-            GridClipFile::tellDamaged(mDataFilePath, kind, reading.faultList(),
-                                      QStringLiteral("What could be read is shown, anything missing as shipped; the "
-                                                     "file is left as it is until you save the worksheet."),
+        mDataClean = TextEncoding::decode(bytes.mid(TextEncoding::mark(mDataEncoding).size()), mDataEncoding).clean;
+        QStringList what, kept;
+        if (!mDataClean) {
+            what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
+            kept << QStringLiteral("Each shows as the sign \uFFFD; saving the worksheet asks first.");
+        }
+        if (!reading.whole()) {
+            what << reading.faultList();
+            kept << QStringLiteral("What could be read is shown, anything missing as shipped; the file is left as it "
+                                   "is until you save the worksheet.");
+        }
+        if (!what.isEmpty())
+            GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")), kept.join(u' '),
                                       procedure);
     } catch (const AppError &e) {
         mFileNotRead = e.description();
@@ -204,6 +214,19 @@ bool frmNewPricePerSq::shippedMayReplaceFile()
            == MsgBoxResult::Yes;
 }
 
+// Bytes that stood for no character are written as the sign they show as
+// only on the user's word.
+bool frmNewPricePerSq::replacementSignsMayBeWritten()
+{
+    const QString prompt = QStringLiteral("The worksheet file \"%1\" cannot be saved whole. It holds bytes that are "
+                                          "no %2 text; saving writes each as the sign \uFFFD.\r\n\r\nSave the "
+                                          "worksheet anyway?")
+                               .arg(QDir::toNativeSeparators(mDataFilePath), TextEncoding::name(mDataEncoding));
+    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                  App::Title())
+           == MsgBoxResult::Yes;
+}
+
 void frmNewPricePerSq::SaveGridData()
 {
     int line = 0;
@@ -224,11 +247,12 @@ void frmNewPricePerSq::SaveGridData()
         line = 30;
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
-        if (!mFileNotRead.isEmpty() && !shippedMayReplaceFile())
+        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten())
             return;
         savefile::writeWholeOrRaise(mDataFilePath,
                                     TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding));
         mFileNotRead.clear();
+        mDataClean = true;
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));

@@ -168,6 +168,8 @@ private slots:
     void worksheetFile_data();
     void worksheetFile();
     void worksheetPastItsLimit();
+    void worksheetWithBytesThatAreNoText_data();
+    void worksheetWithBytesThatAreNoText();
     void costList_data();
     void costList();
     void rowTypedPastTheCutAsksFirst_data();
@@ -601,6 +603,72 @@ void tst_DamagedPriceFiles::worksheetPastItsLimit()
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(boxes.asked().size(), 3);
     QCOMPARE(fileBytes(path), reference);
+}
+
+void tst_DamagedPriceFiles::worksheetWithBytesThatAreNoText_data()
+{
+    QTest::addColumn<QByteArray>("damaged"); // in place of the "s" of "Over 3 Layers"
+    QTest::newRow("a byte no character starts with") << QByteArray("\xFF");
+    QTest::newRow("a character cut short") << QByteArray("\xC3");
+}
+
+// A UTF-8 worksheet file, its byte-order mark first, with bytes that stand
+// for no character: the load names it (a real box, answered by a key), and
+// Save asks before it writes the sign those bytes show as; No leaves the
+// file byte for byte, Yes writes the worksheet as shown.
+void tst_DamagedPriceFiles::worksheetWithBytesThatAreNoText()
+{
+    QFETCH(QByteArray, damaged);
+    const QString encoding = QStringLiteral("UTF-8");
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const QByteArray input =
+        replacedOnce(encoded(codepage::toUnicode(shipped), encoding), "Over 3 Layers", "Over 3 Layer" + damaged);
+    const QString shown = QStringLiteral("Over 3 Layer\uFFFD");
+    const QByteArray saved = encoded(
+        codepage::toUnicode(worksheetSaved(shipped)).replace(QStringLiteral("Over 3 Layers"), shown), encoding);
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    putFile(path, input);
+    frmNewPricePerSq *w = nullptr;
+    {
+        KeyedBoxes boxes({Qt::Key_Return, Qt::Key_Return});
+        TEGDESK *desk = startRun();
+        QVERIFY(desk);
+        w = openWorksheet(desk);
+        QVERIFY(w);
+        const QString fault = checkTold(boxes.prompts(), path,
+                                        {"no UTF-8 text", "saving the worksheet asks first"});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(fileBytes(path), input);
+    QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), shown);
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    {
+        KeyedBoxes boxes({Qt::Key_Return}); // No is the default
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxes.prompts().size(), 1);
+        QVERIFY2(boxes.prompts()[0].contains(QDir::toNativeSeparators(path))
+                     && boxes.prompts()[0].contains(QStringLiteral("\uFFFD"))
+                     && boxes.prompts()[0].contains(QLatin1String("Save the worksheet anyway?")),
+                 qPrintable(boxes.prompts()[0]));
+    }
+    QCOMPARE(fileBytes(path), input);
+    QVERIFY(w->mTotalPriceDirty);
+    {
+        KeyedBoxes boxes({Qt::Key_Y});
+        QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(boxes.prompts().size(), 1);
+    }
+    QCOMPARE(fileBytes(path), saved);
+    QVERIFY(!w->mTotalPriceDirty);
+    // Written whole, the file reads without a word.
+    KeyedBoxes none({});
+    QVERIFY(startRun());
+    QVERIFY(openWorksheet(Forms::get<TEGDESK>()));
+    QCOMPARE(none.prompts(), QStringList());
+    QCOMPARE(fileBytes(path), saved);
 }
 
 void tst_DamagedPriceFiles::costList_data()
