@@ -168,21 +168,21 @@ void frmDetailCost::loadFromJobCost()
     FlexGrid *g = RightGrid;
     const FlexGridModel &jobCost = *Forms::get<TEGDESK>()->Grid;
     const int N = CountJobCostMatches(jobCost, *LeftGrid) - 1;
-    QStringList before;
-    for (int r = 1; r < FirstTotalRow(); ++r)
-        for (int c = 1; c <= 4; ++c)
-            before << g->TextMatrix(r, c);
+    auto items = [this, g] {
+        QStringList cells;
+        for (int r = 1; r < FirstTotalRow(); ++r)
+            for (int c = 1; c <= 4; ++c)
+                cells << g->TextMatrix(r, c);
+        return cells;
+    };
+    const QStringList before = items();
     const int grown = basGridToGrid::MakeRoomForImport(*g, FirstTotalRow(), N, gImportedMaterialLines);
     basGridToGrid::LoadJobCostMaterials(jobCost, *LeftGrid, *g, gRoundUpMaterials, [this] { CalcRightGridTotal(); });
     gImportedMaterialRows = N;
     if (grown > 0)
         AdjustRightGridHeight();
     CalcRightGridTotal();
-    QStringList after;
-    for (int r = 1; r < FirstTotalRow(); ++r)
-        for (int c = 1; c <= 4; ++c)
-            after << g->TextMatrix(r, c);
     // Lines of the last import that went are a change too.
-    if (N != 0 || after != before)
+    if (N != 0 || items() != before)
         markDirty(QStringLiteral("Material Detail Cost"));
 }

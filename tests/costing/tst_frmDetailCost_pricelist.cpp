@@ -547,8 +547,10 @@ void tst_frmDetailCost_pricelist::importKeepsUserRowsAndTheView()
     QCOMPARE(line(g, 2, 2, 3), (QStringList{"ROLL STARTER", "29.00"}));
     QCOMPARE(line(g, 3, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
     fillEstimate({{"Nothing", "3"}});
+    w->mGridsAreDirty = false;
     w->cmdAddToMaterialList_Click();
     QCOMPARE(gImportedMaterialRows, 0);
+    QVERIFY(w->mGridsAreDirty); // the lines that went are a change to save
     QCOMPARE(line(g, 1, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
     QCOMPARE(g->TextMatrix(2, 2), QString());
 }
