@@ -3,7 +3,6 @@
 #include "platform/controls/CodePageGuard.h"
 #include "platform/runtime/codepage.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -140,10 +139,14 @@ void TextBox::typeOver(const QString &was, const QString &now)
         m_marks.edited();
         emit Change();
     }
-    if (tell)
+    if (taken && MaxLength() > 0 && text().size() >= MaxLength())
+        showLimitTip(MaxLength());
+    // What the refused characters' handlers marked goes back, where the box
+    // holds no edit of its own that the marks belong to.
+    if (!taken && !pending && value == m_before)
+        endRefusal(tell ? tell : [] {});
+    else if (tell)
         tell();
-    if (!taken)
-        holdTip();
 }
 
 // One character typed through the key handlers: false when it was refused.
@@ -157,24 +160,6 @@ bool TextBox::feed(QChar c)
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     keyPressEvent(&press);
     return text() != before && bool(m_refusal) == refused;
-}
-
-// A tip told over the box's own menu is hidden as the menu closes and the
-// focus comes back: it is told again once the menu has gone.
-void TextBox::holdTip()
-{
-    QWidget *menu = QApplication::activePopupWidget();
-    if (!menu || !QToolTip::isVisible())
-        return;
-    m_heldTip = QToolTip::text();
-    connect(menu, &QObject::destroyed, this, &TextBox::showHeldTip, Qt::QueuedConnection);
-}
-
-void TextBox::showHeldTip()
-{
-    if (m_heldTip.isEmpty())
-        return;
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), std::exchange(m_heldTip, QString()), this);
 }
 
 QString TextBox::limitTip(int length)

@@ -107,7 +107,6 @@ private:
     QString m_current;
     bool m_typing = false;
     bool m_feeding = false;
-    QString m_heldTip;
     int m_placeFrom = 0;
     int m_placeTo = 0;
     std::pair<qsizetype, qsizetype> changedEnds(const QString &was, const QString &now) const;
@@ -115,8 +114,6 @@ private:
     bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
     bool feed(QChar c);
-    void holdTip();
-    void showHeldTip();
     void setLinesText(const QString &text);
     void restoreKeptLines();
     void settle();
