@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <optional>
+#include <utility>
 
 // One of the box's own events that may edit or commit its text: what it
 // sets among the change marks belongs to the open edit.
@@ -29,20 +30,31 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
     // 0 means no limit, as in the original.
     QLineEdit::setMaxLength(32767);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &now) {
-        m_previous = m_current;
-        m_current = now;
-    });
+    // The text shown, not the one told: a paste put back in its textEdited
+    // is still told as pasted when textChanged follows.
+    connect(this, &QLineEdit::textChanged, this, [this] { m_current = QLineEdit::text(); });
+    // Where the caret or the selection was when an edit came: Qt tells of
+    // the new one after the edit.
+    const auto place = [this] {
+        m_placeFrom = hasSelectedText() ? selectionStart() : cursorPosition();
+        m_placeTo = hasSelectedText() ? selectionEnd() : m_placeFrom;
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, this, place);
+    connect(this, &QLineEdit::selectionChanged, this, place);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
         EditEvent event(this);
         // A number put in without typing (Ctrl+V, Shift+Insert, the context
         // menu's Paste, a middle click, a drop) goes through the box's key
         // handlers as if typed, so the number rule sees it, a comma
         // included; other text is put in as it is, as the original's paste is.
-        if (!m_typing && hasKeyFilter() && insertedNumber(m_previous, now)) {
-            typeOver(m_previous, now);
+        const QString was = m_current;
+        if (!m_typing && !m_feeding && hasKeyFilter() && insertedNumber(was, now)) {
+            typeOver(was, now);
             return;
         }
+        // A paste's characters are told as one change, once it is taken.
+        if (m_feeding)
+            return;
         m_marks.edited();
         emit Change();
         if (MaxLength() > 0 && now.size() >= MaxLength())
@@ -50,11 +62,15 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     });
 }
 
-namespace {
-
-// Where now differs from was: the length of the common start and end.
-std::pair<qsizetype, qsizetype> commonEnds(const QString &was, const QString &now)
+// Where now differs from was: the length of the common start and end. The
+// place the caret or selection had is where an insertion went, when now
+// fits it (the same text may stand either side of it).
+std::pair<qsizetype, qsizetype> TextBox::changedEnds(const QString &was, const QString &now) const
 {
+    const qsizetype from = m_placeFrom, to = m_placeTo;
+    if (from <= to && to <= was.size() && now.size() >= from + was.size() - to
+        && now.startsWith(QStringView(was).left(from)) && now.endsWith(QStringView(was).mid(to)))
+        return {from, was.size() - to};
     qsizetype head = 0;
     while (head < was.size() && head < now.size() && was[head] == now[head])
         ++head;
@@ -65,13 +81,11 @@ std::pair<qsizetype, qsizetype> commonEnds(const QString &was, const QString &no
     return {head, tail};
 }
 
-} // namespace
-
 // Digits with points, commas or a minus: a number, or one written with
 // separators the box may refuse ("12,5", "1.234,50").
-bool TextBox::insertedNumber(const QString &was, const QString &now)
+bool TextBox::insertedNumber(const QString &was, const QString &now) const
 {
-    const auto [head, tail] = commonEnds(was, now);
+    const auto [head, tail] = changedEnds(was, now);
     static const QRegularExpression number(QStringLiteral("^-?[0-9.,]*[0-9][0-9.,]*$"));
     return number.match(now.mid(head, now.size() - head - tail)).hasMatch();
 }
@@ -82,29 +96,70 @@ bool TextBox::hasKeyFilter() const
 }
 
 // The paste is taken or refused whole: a character the box's key filter
-// swallows (a comma, a second point) refuses the edit as a number too large
-// does, and the box goes back to the number it had; the filter has told why.
+// swallows (a comma, a second point, a digit past a limit) refuses it, and
+// the box is left exactly as it was before the paste, its number unpriced;
+// the filter has told why. A character that is no digit is put to the
+// filter first, where the paste goes, so that a comma is told of even where
+// a digit before it would be refused.
 void TextBox::typeOver(const QString &was, const QString &now)
 {
-    const auto [head, tail] = commonEnds(was, now);
+    const auto [same, tail] = changedEnds(was, now);
+    const int head = int(same);
     const QString typed = now.mid(head, now.size() - head - tail);
-    QLineEdit::setText(was);
-    setSelection(int(head), int(was.size() - head - tail));
+    const int replaced = int(was.size() - head - tail);
+    const QString value = m_refusal ? m_before : was;
+    const bool pending = bool(m_refusal);
+    const auto putBack = [&] {
+        QLineEdit::setText(was);
+        if (replaced > 0)
+            setSelection(head, replaced);
+        else
+            setCursorPosition(head);
+    };
+    m_feeding = true;
+    bool taken = true;
     for (QChar c : typed) {
-        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
-            : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                                                : Qt::Key_unknown;
-        const QString before = text();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        keyPressEvent(&press);
-        if (text() == before && !m_refusal) {
-            refuseNumber({});
+        if (c.isDigit())
+            continue;
+        putBack();
+        if (!(taken = feed(c)))
             break;
-        }
     }
-    // Put in at once, the text is committed at once.
-    if (m_refusal)
-        commitNumber();
+    putBack();
+    for (qsizetype i = 0; taken && i < typed.size(); ++i)
+        taken = feed(typed[i]);
+    m_feeding = false;
+    std::function<void()> tell;
+    if (!taken) {
+        putBack();
+        if (!pending)
+            tell = std::exchange(m_refusal, nullptr);
+    }
+    if (Text() != value) {
+        m_marks.edited();
+        emit Change();
+    }
+    if (taken && MaxLength() > 0 && text().size() >= MaxLength())
+        showLimitTip(MaxLength());
+    // What the refused characters' handlers marked goes back, where the box
+    // holds no edit of its own that the marks belong to.
+    if (!taken && !pending && value == m_before)
+        endRefusal(tell ? tell : [] {});
+    else if (tell)
+        tell();
+}
+
+// One character typed through the key handlers: false when it was refused.
+bool TextBox::feed(QChar c)
+{
+    const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
+        : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                                            : Qt::Key_unknown;
+    const QString before = text();
+    const bool refused = bool(m_refusal);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    keyPressEvent(&press);
+    return text() != before && bool(m_refusal) == refused;
 }
 
 QString TextBox::limitTip(int length)
@@ -131,7 +186,7 @@ void TextBox::refuseNumber(const std::function<void()> &tell)
     const bool fresh = !m_refusal;
     m_refusal = tell ? tell : [] {};
     // What was worked out from the digits before the refused one is undone.
-    if (fresh && text() != m_before)
+    if (fresh && text() != m_before && !m_feeding)
         emit Change();
 }
 
@@ -266,7 +321,6 @@ void TextBox::setSelText(const QString &text)
     insert(text);
     blockSignals(false);
     m_typing = typing;
-    m_previous = m_current;
     m_current = QLineEdit::text();
     if (QLineEdit::text() != before)
         emit Change();

@@ -102,12 +102,18 @@ private:
     std::function<void()> m_refusal;
     ChangeMarks::Journal m_marks;
     struct EditEvent;
-    QString m_previous;
+    // The text as the box last showed it: textEdited comes before
+    // textChanged, so while an edit is told this is the text it changed.
     QString m_current;
     bool m_typing = false;
-    static bool insertedNumber(const QString &was, const QString &now);
+    bool m_feeding = false;
+    int m_placeFrom = 0;
+    int m_placeTo = 0;
+    std::pair<qsizetype, qsizetype> changedEnds(const QString &was, const QString &now) const;
+    bool insertedNumber(const QString &was, const QString &now) const;
     bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
+    bool feed(QChar c);
     void setLinesText(const QString &text);
     void restoreKeptLines();
     void settle();

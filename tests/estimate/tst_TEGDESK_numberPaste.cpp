@@ -25,6 +25,7 @@
 #include "support/MenuClicks.h"
 #include "support/PdfText.h"
 #include "support/TempFiles.h"
+#include "support/WindowManagerSync.h"
 
 #include <QRegularExpression>
 #include <QToolTip>
@@ -38,17 +39,28 @@ void type(TextBox *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// One paste by the user's hand, with the box's text all selected first.
-void paste(TextBox *box, const QString &path)
+// One paste by the user's hand, where the caret is.
+void pasteAtCaret(TextBox *box, const QString &path)
 {
-    box->setFocus();
-    box->selectAll();
     if (path == "Ctrl+V")
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     else if (path == "Shift+Insert")
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     else
         pasteFromMenu(box);
+}
+
+// One paste by the user's hand, with the box's text all selected first.
+void paste(TextBox *box, const QString &path)
+{
+    box->setFocus();
+    box->selectAll();
+    pasteAtCaret(box, path);
+}
+
+bool commaTipShown()
+{
+    return QToolTip::isVisible() && QToolTip::text() == CommaTip::text();
 }
 
 double amount(QString text)
@@ -68,6 +80,12 @@ private slots:
     void pastedNumberIsTheOnePriced_data();
     void pastedNumberIsTheOnePriced();
     void pastedPriceIsPrinted();
+    void pasteKeepsTheTextAround_data();
+    void pasteKeepsTheTextAround();
+    void refusedPasteLeavesNoTrace_data();
+    void refusedPasteLeavesNoTrace();
+    // Last: the window manager it starts stays for the run's end.
+    void menuTipOutlivesTheMenu();
 
 private:
     TempFolder m_dir;
@@ -224,6 +242,147 @@ void tst_TEGDESK_numberPaste::pastedPriceIsPrinted()
         cleanup();
         init();
     }
+}
+
+void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("caret");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("expected");
+    struct Row {
+        const char *box, *existing, *caret, *copied, *expected;
+    };
+    // Over 20 a price per square takes no more digits: "3" then "1" is 31.
+    const Row rows[] = {
+        {"per square", "", "end", "12,5", ""},
+        {"per square", "", "end", "12.5", "12.5"},
+        {"per square", "3", "end", "12,5", "3"},
+        {"per square", "3", "end", "12.5", "3"},
+        {"per square", "0", "end", "12,5", "0"},
+        {"per square", "0", "end", "12.5", "012.5"},
+        {"per square", "0", "start", "12,5", "0"},
+        {"per square", "0", "start", "12.5", "0"},
+        {"job-cost cell", "3", "end", "12,5", "3"},
+        {"job-cost cell", "3", "end", "12.5", "312.5"},
+        {"job-cost cell", "3", "start", "12,5", "3"},
+        {"job-cost cell", "3", "start", "12.5", "12.53"},
+    };
+    for (const Row &r : rows)
+        for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste"})
+            QTest::addRow("%s, \"%s\" caret at %s, %s, %s", r.box, r.existing, r.caret, path, r.copied)
+                << QString::fromLatin1(r.box) << QString::fromLatin1(r.existing) << QString::fromLatin1(r.caret)
+                << QString::fromLatin1(path) << QString::fromLatin1(r.copied) << QString::fromLatin1(r.expected);
+}
+
+// Typed text, then a paste at the caret: a refused paste leaves the typed
+// text as it was and tells of a comma; a taken one goes in at the caret.
+void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, existing);
+    QFETCH(QString, caret);
+    QFETCH(QString, path);
+    QFETCH(QString, copied);
+    QFETCH(QString, expected);
+    Peer peer;
+    QVERIFY(peer.own(copied));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, box);
+    QVERIFY(b && b->isVisible());
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QTest::keyClicks(b, existing);
+    QTest::keyClick(b, caret == "end" ? Qt::Key_End : Qt::Key_Home);
+    QCOMPARE(b->text(), existing);
+    ScriptedMessageBoxes boxes;
+    QToolTip::hideText();
+    pasteAtCaret(b, path);
+    QCOMPARE(b->text(), expected);
+    QCOMPARE(b->Text(), expected);
+    QCOMPARE(commaTipShown(), copied.contains(u','));
+    QVERIFY(boxes.asked().isEmpty());
+    QTest::keyClick(b, Qt::Key_Return);
+    if (box == "per square")
+        QCOMPARE(Val(w->txtRidgePerSq->Text()), Val(expected));
+    else
+        QCOMPARE(Val(w->Grid->TextMatrix(10, 2)), Val(expected));
+}
+
+void tst_TEGDESK_numberPaste::refusedPasteLeavesNoTrace_data()
+{
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<bool>("clicked");
+    QTest::addRow("3 entered") << true << false;
+    QTest::addRow("3 typed, the box clicked") << false << true;
+}
+
+// A refused Ctrl+V, a comma typed, the text deleted, then the menu's Paste:
+// each refused paste leaves the box as it was, and nothing of it is priced.
+void tst_TEGDESK_numberPaste::refusedPasteLeavesNoTrace()
+{
+    QFETCH(bool, committed);
+    QFETCH(bool, clicked);
+    Peer peer;
+    QVERIFY(peer.own(QStringLiteral("12,5")));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, QStringLiteral("per square"));
+    QVERIFY(b && b->isVisible());
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, QStringLiteral("3"));
+    if (committed)
+        QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_End);
+    ScriptedMessageBoxes boxes;
+    QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(b->text(), QStringLiteral("3"));
+    QCOMPARE(b->Text(), QStringLiteral("3"));
+    if (clicked)
+        QTest::mouseClick(b, Qt::LeftButton);
+    QTest::keyClick(b, Qt::Key_Comma);
+    QVERIFY(commaTipShown());
+    QTest::keyClick(b, Qt::Key_End);
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QTest::keyClick(b, Qt::Key_Backspace);
+    QCOMPARE(b->text(), QString());
+    QToolTip::hideText();
+    pasteFromMenu(b);
+    QCOMPARE(b->text(), QString());
+    QCOMPARE(b->Text(), QString());
+    QVERIFY(commaTipShown());
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(Val(w->txtRidgePerSq->Text()), 0.0);
+    QVERIFY(boxes.asked().isEmpty());
+}
+
+// With a window manager the menu's closing gives the focus back to the
+// box, which hides a tip: the comma tip is still there once it has.
+void tst_TEGDESK_numberPaste::menuTipOutlivesTheMenu()
+{
+    WindowManagerSync::Openbox openbox;
+    QVERIFY(openbox.start());
+    Peer peer;
+    QVERIFY(peer.own(QStringLiteral("12,5")));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, QStringLiteral("per square"));
+    QVERIFY(b && b->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QToolTip::hideText();
+    paste(b, QStringLiteral("menu Paste"));
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
+    QVERIFY(QTest::qWaitFor([&] { return b->hasFocus() && w->isActiveWindow(); }));
+    // What the menu's closing brings from the server has come.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QEXPECT_FAIL("", "the tip told as the menu's Paste is chosen is hidden once the window manager gives the window back", Continue);
+    QVERIFY(commaTipShown());
+    QCOMPARE(b->text(), QString::number(Val(b->Text())));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_numberPaste)
