@@ -74,6 +74,7 @@ private slots:
     void hipUnitsKeepTwoDecimals();
     void localEmailWithoutMailProgram();
     void unpitchedRecapTitleReopensAsShown();
+    void emptiedWasteDivisorReopensAsShown_data();
     void emptiedWasteDivisorReopensAsShown();
 
 private:
@@ -822,8 +823,16 @@ void tst_TEGDESK_reopen::unpitchedRecapTitleReopensAsShown()
 // has no units, a price never typed stays empty, and the label under the
 // measurements says no pitch is added; the job opened from Recent Files in
 // a fresh run shows the same.
+void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown_data()
+{
+    QTest::addColumn<bool>("divisorFirst");
+    QTest::newRow("area, then the divisor emptied") << false;
+    QTest::newRow("divisor emptied, then the area") << true;
+}
+
 void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown()
 {
+    QFETCH(bool, divisorFirst);
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
     chooseTemplate(w, "35yr Certainteed with OSB");
@@ -832,15 +841,23 @@ void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown()
     QTest::keyClicks(w->txtFname, "Rosa");
     QTest::keyClicks(w->txtLname, "Delgado");
     QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
-    QTest::mouseClick(w->OptField, Qt::LeftButton);
-    type(w->Txtimes1, "45.945");
-    type(w->Txtimes2, "25");
-    QCOMPARE(w->Grid->TextMatrix(6, 2), QStringLiteral("36"));
+    const auto typeArea = [w] {
+        QTest::mouseClick(w->OptField, Qt::LeftButton);
+        type(w->Txtimes1, "45.945");
+        type(w->Txtimes2, "25");
+    };
+    if (!divisorFirst) {
+        typeArea();
+        QCOMPARE(w->Grid->TextMatrix(6, 2), QStringLiteral("36"));
+    }
     clickCell(w->Grid, 1, 3);
     QVERIFY(w->txtColThree->isVisible());
     w->txtColThree->selectAll();
     QTest::keyClick(w->txtColThree, Qt::Key_Backspace);
     QTest::keyClick(w->txtColThree, Qt::Key_Return);
+    if (divisorFirst)
+        typeArea();
+    QVERIFY(w->mNumbers->RoofTotSqFt() != Currency());
     QCOMPARE(w->Grid->TextMatrix(1, 3), QString());
     const auto seen = [](TEGDESK *d) {
         return QStringList{d->Grid->TextMatrix(6, 2), d->Grid->TextMatrix(10, 2), d->lblJobCostPitch->Caption(),
