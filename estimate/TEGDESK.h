@@ -689,6 +689,7 @@ public:
     void ckPitch_Click();
     void ckPitch_MouseMove();
     void SetPitch(int index);
+    void showNoPitchAdded();
     void txtRidgePerSq_Change();
     void txtStarterPerSq_Change();
     void txtRidgePerSq_KeyPress(int &KeyAscii);
@@ -894,6 +895,7 @@ private:
     void loadCustomerBoxes(const basRtfRandom::SharedBidFields &r);
     void tickSaveBy(bool byLastName);
     void loadJobCostGrid(const basRtfRandom::SharedBidFields &r, bool skipRefused);
+    void showPricePerSquare(Currency price);
     void loadPitch(const basRtfRandom::SharedBidFields &r);
     void loadDocumentState(const basRtfRandom::SharedBidFields &r);
     void captionAndRequired(bool byLastName);

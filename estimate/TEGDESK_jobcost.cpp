@@ -978,9 +978,12 @@ void TEGDESK::RefreshJobCostGrid()
             g->setTextMatrix(1, 2, Format(n.Squares() + mTotalWasteSq, QStringLiteral("Fixed")));
     });
     step([&] { if (divisorZero(1)) emptyRow(1); });
-    // Row 6: sheathing over the pitched roof area.
+    // Row 6: sheathing over the pitched roof area; none without squares or
+    // a waste divisor, as the measurement entry and an opened job show.
     step([&] {
-        if (d[6] != 0 && n.Squares() != Currency())
+        if (n.Squares() == Currency() || divisorZero(1))
+            g->setTextMatrix(6, 2, QString());
+        else if (d[6] != 0)
             g->setTextMatrix(6, 2, quotientText(n.RoofTotSqFt().toDouble(), d[6]));
     });
     step([&] {

@@ -189,6 +189,13 @@ void TEGDESK::applyRestoredPitch()
     SetPitch(gPitchIndex);
 }
 
+// The label under the measurements as the window starts.
+void TEGDESK::showNoPitchAdded()
+{
+    lblJobCostPitch->setCaption(QStringLiteral("No pitch being added"));
+    setForeColor(lblJobCostPitch, QColor(0, 0, 0));
+}
+
 void TEGDESK::SetPitch(int index)
 {
     if (index >= 0 && index <= 15) {

@@ -94,8 +94,11 @@ void TEGDESK::PutSumsInNumbers(Currency sum)
                 Grid->setTextMatrix(1, DivisorCol, QString());
         });
         step([&] {
+            // No waste divisor or no squares: no sheathing, as an opened job shows.
             const Currency x = n.Squares() * d[1] / Currency::fromInt(100);
-            if (x != zero && d[6] != zero)
+            if (x == zero)
+                Grid->setTextMatrix(6, UnitsCol, QString());
+            else if (d[6] != zero)
                 showUnits(6, CCur(100 * x.toDouble() / d[6].toDouble()));
         });
         step([&] {

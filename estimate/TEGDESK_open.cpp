@@ -176,7 +176,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     txtLotNumber->setText(trimmedText(r.LotNumber));
     txtNotes->setText(trimmedText(r.Notes));
     line = 110;
-    Grid->setTextMatrix(10, 2, r.PricePerSquare.toString());
+    showPricePerSquare(r.PricePerSquare);
     line = 120;
     loadPitch(r);
     line = 130;
@@ -334,6 +334,12 @@ void TEGDESK::loadJobCostGrid(const SharedBidFields &r, bool skipRefused)
         set(row, 4, trimmedText(r.JobCostDescription[row]));
 }
 
+// A 0 price counts as none: the cell stays empty, as it was when saved.
+void TEGDESK::showPricePerSquare(Currency price)
+{
+    Grid->setTextMatrix(10, 2, price == Currency() ? QString() : price.toString());
+}
+
 void TEGDESK::loadPitch(const SharedBidFields &r)
 {
     txtRidgePerSq->setText(QString::number(r.RidgePerSquare));
@@ -349,6 +355,10 @@ void TEGDESK::loadPitch(const SharedBidFields &r)
         if (r.AddPitch >= 0 && r.AddPitch <= 2)
             ckPitch->setValue(r.AddPitch);
     });
+    // The job's pitch is listed but not added: the label says so, as it did
+    // when the job was saved, not the name the list's click put there.
+    if (ckPitch->Value() != 1)
+        showNoPitchAdded();
 }
 
 void TEGDESK::loadDocumentState(const SharedBidFields &r)
@@ -473,7 +483,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
         txtLotNumber->setText(trimmedText(r.LotNumber));
         txtNotes->setText(trimmedText(r.Notes));
     });
-    orSkip([&] { Grid->setTextMatrix(10, 2, r.PricePerSquare.toString()); });
+    orSkip([&] { showPricePerSquare(r.PricePerSquare); });
     orSkip([&] { loadPitch(r); });
     orSkip([&] { loadDocumentState(r); });
     orSkip([&] {

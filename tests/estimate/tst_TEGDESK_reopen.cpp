@@ -74,6 +74,8 @@ private slots:
     void hipUnitsKeepTwoDecimals();
     void localEmailWithoutMailProgram();
     void unpitchedRecapTitleReopensAsShown();
+    void emptiedWasteDivisorReopensAsShown_data();
+    void emptiedWasteDivisorReopensAsShown();
 
 private:
     TempFolder m_dir;
@@ -814,6 +816,67 @@ void tst_TEGDESK_reopen::unpitchedRecapTitleReopensAsShown()
     QCOMPARE(w->cboPitch->Text(), QStringLiteral("6/12 Pitch"));
     QCOMPARE(w->ckPitch->Value(), 0);
     QCOMPARE(w->lblPitch->Caption(), QStringLiteral("No Pitch"));
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+// The roof area typed, then the waste divisor emptied: the sheathing row
+// has no units, a price never typed stays empty, and the label under the
+// measurements says no pitch is added; the job opened from Recent Files in
+// a fresh run shows the same.
+void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown_data()
+{
+    QTest::addColumn<bool>("divisorFirst");
+    QTest::newRow("area, then the divisor emptied") << false;
+    QTest::newRow("divisor emptied, then the area") << true;
+}
+
+void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown()
+{
+    QFETCH(bool, divisorFirst);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    chooseTemplate(w, "35yr Certainteed with OSB");
+    QCOMPARE(w->Grid->TextMatrix(6, 1), QStringLiteral("7/16 osb"));
+    QCOMPARE(w->ckPitch->Value(), 0);
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    const auto typeArea = [w] {
+        QTest::mouseClick(w->OptField, Qt::LeftButton);
+        type(w->Txtimes1, "45.945");
+        type(w->Txtimes2, "25");
+    };
+    if (!divisorFirst) {
+        typeArea();
+        QCOMPARE(w->Grid->TextMatrix(6, 2), QStringLiteral("36"));
+    }
+    clickCell(w->Grid, 1, 3);
+    QVERIFY(w->txtColThree->isVisible());
+    w->txtColThree->selectAll();
+    QTest::keyClick(w->txtColThree, Qt::Key_Backspace);
+    QTest::keyClick(w->txtColThree, Qt::Key_Return);
+    if (divisorFirst)
+        typeArea();
+    QVERIFY(w->mNumbers->RoofTotSqFt() != Currency());
+    QCOMPARE(w->Grid->TextMatrix(1, 3), QString());
+    const auto seen = [](TEGDESK *d) {
+        return QStringList{d->Grid->TextMatrix(6, 2), d->Grid->TextMatrix(10, 2), d->lblJobCostPitch->Caption(),
+                           QString::number(d->ckPitch->Value())};
+    };
+    const QStringList before = seen(w);
+    QCOMPARE(before, (QStringList{"", "", "No pitch being added", "0"}));
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    const QString path = root() + "/Delgado 41 Quarry Rd.bid";
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(seen(w), before);
+
+    startFreshRun();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QCOMPARE(w->mnuRecentFiles[1]->data().toString(), path);
+    w->mnuRecentFiles[1]->trigger();
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Delgado"));
+    QCOMPARE(seen(w), before);
     QCOMPARE(boxes.asked().size(), 0);
 }
 
