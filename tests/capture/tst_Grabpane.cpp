@@ -344,12 +344,7 @@ void tst_Grabpane::diskWriteKeepsALinkAndRemovesACrashsCopy()
 
 void tst_Grabpane::diskWriteRefusesWhatIsNoFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("pipe") << "pipe" << "a named pipe";
-    QTest::newRow("socket") << "socket" << "a socket";
-    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
-    QTest::newRow("link to a device") << "link to a device" << "a device";
+    SpecialFiles::addWriteTargetRows();
 }
 
 // A pipe, a socket, or a link to a pipe or a device where the picture goes:

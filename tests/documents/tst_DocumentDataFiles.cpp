@@ -28,6 +28,7 @@
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
+#include "support/WriterFolder.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QDir>
@@ -60,11 +61,9 @@ private:
 void tst_DocumentDataFiles::init()
 {
     QVERIFY(m_dir.reset());
-    gMyPath = gDataRoot = m_dir.path();
-    gAutoFlashDataUpdates = false;
+    useWriterFolder(m_dir.path());
     gToolTipsOn = false;
-    gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
-    gDocWindowMayClose = false;
+    gDocNeedsSaving = false;
     m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
     m_offline = std::make_unique<Net::FakeConnectionProbe>(false);

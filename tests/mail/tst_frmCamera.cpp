@@ -234,12 +234,7 @@ void tst_frmCamera::captureOnAFullDiskIsSaid()
 
 void tst_frmCamera::tmpBmpThatIsNoFileIsRefused_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("pipe") << "pipe" << "a named pipe";
-    QTest::newRow("socket") << "socket" << "a socket";
-    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
-    QTest::newRow("link to a device") << "link to a device" << "a device";
+    SpecialFiles::addWriteTargetRows();
 }
 
 // Tmp.bmp, where the next picture for the e-mail goes, is a pipe, a socket

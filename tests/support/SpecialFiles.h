@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTest>
 
 #include <chrono>
 #include <condition_variable>
@@ -73,6 +74,18 @@ inline bool makeAt(const QString &kind, const QString &path)
     if (kind == QLatin1String("link to a device"))
         return QFile::link(device(), path);
     return make(kind, path) == path;
+}
+
+// The things a write may find where its file goes, for makeAt (kind) with
+// what a refusal calls them (named).
+inline void addWriteTargetRows()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("pipe") << "pipe" << "a named pipe";
+    QTest::newRow("socket") << "socket" << "a socket";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
+    QTest::newRow("link to a device") << "link to a device" << "a device";
 }
 
 // What stands at a path, the link itself and not what it points at:
