@@ -380,7 +380,6 @@ void tst_TEGDESK_numberPaste::menuTipOutlivesTheMenu()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    QEXPECT_FAIL("", "the tip told as the menu's Paste is chosen is hidden once the window manager gives the window back", Continue);
     QVERIFY(commaTipShown());
     QCOMPARE(b->text(), QString::number(Val(b->Text())));
 }
