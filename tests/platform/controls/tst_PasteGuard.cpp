@@ -263,6 +263,12 @@ void tst_PasteGuard::inBox(const QString &where, const std::function<void(QWidge
         } else if (where == "one-line text box") {
             box = new TextBox(m_host.get());
             box->setGeometry(10, 10, 300, 24);
+        } else if (where == "number box") {
+            // A box with a key filter types what it pastes through it.
+            auto *t = new TextBox(m_host.get());
+            QObject::connect(t, &TextBox::KeyPress, t, [](int &) {});
+            t->setGeometry(10, 10, 300, 24);
+            box = t;
         } else if (where == "combo box") {
             auto *c = new ComboBox(m_host.get());
             c->setGeometry(10, 10, 300, 24);
@@ -303,6 +309,8 @@ void tst_PasteGuard::bareTextEditCrashesHere()
 void tst_PasteGuard::emptyPasteDoesNothing_data()
 {
     addRows();
+    for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle click", "drop"})
+        QTest::addRow("number box, %s", path) << QStringLiteral("number box") << QString::fromLatin1(path);
 }
 
 // Nothing copied: no way of pasting changes the text, and the program lives.
