@@ -37,7 +37,7 @@ public:
     // Section names of the file, each followed by NUL.
     QString Sections() const;
 
-    // Element k of the original's 1-based array is names[k - 1].
+    // Element k of the 1-based section list the callers count in is names[k - 1].
     void EnumerateCurrentSection(QStringList &names, int &count) const;
     void EnumerateAllSections(QStringList &names, int &count) const;
 

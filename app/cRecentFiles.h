@@ -43,7 +43,7 @@ public:
     void EnumAllSections(QStringList &names, int &count) const { EnumerateAllSections(names, count); }
     int CLngDfault(const QString &text, int defaultValue) const { return CLngDefault(text, defaultValue); }
 
-    // Element k of the original's 1-based list is list()[k - 1].
+    // File k of the menu's 1-based numbering is list()[k - 1].
     const QStringList &list() const { return m_list; }
 
 private:

@@ -15,7 +15,7 @@ public:
     void setValue(int value);
     QString Caption() const { return text(); }
     void setCaption(const QString &caption) { setText(caption); }
-    // A caption wider than the box breaks into lines, as the original's does
+    // A caption wider than the box breaks into lines, as a Windows check box's does
     // when the box is tall enough; heightForWidth gives the height it needs.
     void setWordWrap(bool on);
     bool wordWrap() const { return m_wordWrap; }

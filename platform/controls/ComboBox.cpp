@@ -75,7 +75,7 @@ void ComboBox::AddItem(const QString &item, int index)
     if (m_sorted)
         QComboBox::setItemData(index, QVariant::fromValue(key), kSortKeyRole);
     m_newIndex = index;
-    // Qt makes the first entry current; the original keeps none and keeps the text.
+    // Qt makes the first entry current; a Windows combo box keeps none and keeps the text.
     if (count() == 1) {
         QComboBox::setCurrentIndex(-1);
         if (isEditable())
@@ -140,7 +140,7 @@ void ComboBox::RemoveItem(int index)
     const bool selected = index == currentIndex();
     const QString text = currentText();
     removeItem(index);
-    // Qt moves the selection to a neighbour; the original leaves none.
+    // Qt moves the selection to a neighbour; the program's lists expect none left selected.
     if (selected) {
         QComboBox::setCurrentIndex(-1);
         if (isEditable())
@@ -158,7 +158,7 @@ void ComboBox::Clear()
 
 QString ComboBox::List(int index) const
 {
-    // Past the end the original answers an empty text.
+    // Past the end the text is empty, as callers that count past the list expect.
     return index >= 0 && index < count() ? itemText(index) : QString();
 }
 

@@ -110,7 +110,7 @@ void ListBox::RemoveItem(int index)
     const bool selected = index == currentRow();
     m_settingIndex = true;
     delete takeItem(index);
-    // Qt moves the selection to a neighbour; the original leaves none.
+    // Qt moves the selection to a neighbour; the program's lists expect none left selected.
     if (selected) {
         setCurrentRow(-1);
         clearSelection();

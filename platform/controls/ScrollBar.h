@@ -2,7 +2,7 @@
 
 #include <QScrollBar>
 
-// A scroll bar with the original events: Change when the value changes by
+// A scroll bar with the Windows scroll bar's events: Change when the value changes by
 // code, a click on an arrow or the track, or the end of a thumb drag; Scroll
 // while the thumb is dragged.
 class ScrollBar : public QScrollBar {

@@ -28,7 +28,7 @@ struct TextBox::EditEvent {
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
-    // 0 means no limit, as in the original.
+    // No limit set: the box holds its own 32,767 characters.
     QLineEdit::setMaxLength(32767);
     // The text shown, not the one told: a paste put back in its textEdited
     // is still told as pasted when textChanged follows.
@@ -241,7 +241,7 @@ void TextBox::setText(const QString &text)
     m_before = text;
     if (text != QLineEdit::text()) {
         QLineEdit::setText(text);
-        // The caret starts at the beginning, as the original's does.
+        // The caret starts at the beginning: a long value shows its start.
         setCursorPosition(0);
         emit Change();
     }

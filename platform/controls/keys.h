@@ -6,7 +6,7 @@
 
 class QKeyEvent;
 
-// The original key arguments: virtual-key codes, the Shift mask and the
+// The key arguments a handler receives, as Windows gives them: virtual-key codes, the Shift mask and the
 // characters a KeyPress receives.
 namespace keys {
 
@@ -30,7 +30,7 @@ bool typesOutsideCodePage(const QKeyEvent *event);
 std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original);
 
 // Whether the focus left a control because Tab or Shift+Tab was pressed
-// (the original asked the key state of Tab while the focus moved).
+// (the key state of Tab while the focus moved).
 bool isTabReason(Qt::FocusReason reason);
 
 // The platform's default beep; tests replace it to count the beeps.

@@ -30,7 +30,7 @@ struct FormatRangeRequest {
     int cpMax = -1; // -1: to the end
 };
 
-// The rich-text box. Positions are counted as the original box counts them:
+// The rich-text box. Positions are counted as a Windows rich-text box counts them:
 // a paragraph break is CR LF (two positions), a table cell boundary one TAB,
 // a row end CR LF, a picture one character. Only the position mapper knows
 // the document's own positions. Getters that can see mixed formats return

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-// The original events: Change for code, arrows and track; Scroll while dragging.
+// The Windows scroll bar's events: Change for code, arrows and track; Scroll while dragging.
 class tst_ScrollBar : public QObject {
     Q_OBJECT
 private slots:
