@@ -62,6 +62,17 @@ QString decoded(const QByteArray &bytes)
     return TextEncoding::decode(bytes.mid(TextEncoding::mark(kind).size()), kind).text;
 }
 
+// Whether the file's text, written in its encoding, gives its bytes again:
+// not when some stand for no character (half a UTF-16 pair, an odd byte).
+bool writtenBackWhole(const QByteArray &bytes, TextEncoding::Kind kind)
+{
+    if (kind == TextEncoding::Kind::CodePage)
+        return true;
+    const QByteArray mark = TextEncoding::mark(kind);
+    const TextEncoding::Decoded text = TextEncoding::decode(bytes.mid(mark.size()), kind);
+    return text.clean && mark + TextEncoding::encode(text.text, kind) == bytes;
+}
+
 // The cells of text over those of base: what text lacks, rows or the cells
 // at the end of a row, base gives.
 QString filledFrom(const QString &text, const QString &base)
@@ -174,7 +185,7 @@ void frmNewPricePerSq::ProcessGrids()
         mDataEncoding = TextEncoding::detect(bytes);
         fillFromFile(reading.texts);
         mLoaded = true;
-        mDataClean = TextEncoding::decode(bytes.mid(TextEncoding::mark(mDataEncoding).size()), mDataEncoding).clean;
+        mDataClean = writtenBackWhole(bytes, mDataEncoding);
         QStringList what, kept;
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));

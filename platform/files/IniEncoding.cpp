@@ -5,16 +5,13 @@
 
 #include <QFile>
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 namespace IniEncoding {
 
 namespace {
 
-QStringConverter::Encoding utf16(Kind kind)
+bool bytesAsTheyAre(Kind kind)
 {
-    return kind == Kind::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+    return kind == Kind::CodePage || kind == Kind::Utf8;
 }
 
 } // namespace
@@ -24,29 +21,27 @@ Kind ofFile(const QString &path)
     QFile file(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         return Kind::CodePage;
-    return detect(file.read(3));
+    return TextEncoding::detect(file.read(TextEncoding::kHeadBytes));
 }
 
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)
 {
     exact = true;
     const QByteArrayView body = file.sliced(TextEncoding::mark(kind).size());
-    if (kind == Kind::CodePage || kind == Kind::Utf8)
+    if (bytesAsTheyAre(kind))
         return body.toByteArray();
-    QStringDecoder decoder(utf16(kind), QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
-    const QByteArray working = text.toUtf8();
-    exact = !decoder.hasError() && toFile(kind, working) == file;
+    const TextEncoding::Decoded decoded = TextEncoding::decode(body.toByteArray(), kind);
+    const QByteArray working = decoded.text.toUtf8();
+    exact = decoded.clean && toFile(kind, working) == file;
     return working;
 }
 
 QByteArray toFile(Kind kind, const QByteArray &working)
 {
-    QByteArray out = TextEncoding::mark(kind);
-    if (kind == Kind::CodePage || kind == Kind::Utf8)
-        return out + working;
-    QStringEncoder encoder(utf16(kind), QStringEncoder::Flag::Stateless);
-    return out + QByteArray(encoder.encode(QString::fromUtf8(working)));
+    const QByteArray mark = TextEncoding::mark(kind);
+    if (bytesAsTheyAre(kind))
+        return mark + working;
+    return mark + TextEncoding::encode(QString::fromUtf8(working), kind);
 }
 
 QString decode(Kind kind, QByteArrayView working)
@@ -59,21 +54,6 @@ QString decode(Kind kind, QByteArrayView working)
 QByteArray encode(Kind kind, const QString &text)
 {
     return kind == Kind::CodePage ? codepage::fromUnicode(text) : text.toUtf8();
-}
-
-QString name(Kind kind)
-{
-    switch (kind) {
-    case Kind::Utf8:
-        return QStringLiteral("UTF-8");
-    case Kind::Utf16LE:
-        return QStringLiteral("UTF-16LE");
-    case Kind::Utf16BE:
-        return QStringLiteral("UTF-16BE");
-    case Kind::CodePage:
-        break;
-    }
-    return QString();
 }
 
 } // namespace IniEncoding

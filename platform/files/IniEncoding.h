@@ -6,18 +6,16 @@
 #include <QByteArrayView>
 #include <QString>
 
-// The encodings a settings file may come in. The program writes the 8-bit
-// code page; an editor may save the file as UTF-8 or UTF-16 with a byte
-// order mark. Such a file is read as what it is and changed in the same
-// encoding, its mark kept. Inside, the settings engine works on a byte text
-// in which CR, LF, "[", "]", "=", ";", blanks and tabs are single bytes: the
-// file's own bytes for the code page and UTF-8, UTF-8 for UTF-16.
+// What the settings engine needs on top of TextEncoding. The program writes
+// the 8-bit code page; an editor may save the file as UTF-8 or UTF-16, with
+// a byte order mark or as UTF-16 without one. Such a file is read as what it
+// is and changed in the same encoding, its mark kept. Inside, the engine
+// works on a byte text in which CR, LF, "[", "]", "=", ";", blanks and tabs
+// are single bytes: the file's own bytes for the code page and UTF-8, UTF-8
+// for UTF-16.
 namespace IniEncoding {
 
 using Kind = TextEncoding::Kind;
-
-// By the byte order mark the bytes begin with; the code page without one.
-using TextEncoding::detect;
 
 // Of the file at path, by its first bytes; the code page when it is missing or
 // cannot be read.
@@ -34,8 +32,5 @@ QByteArray toFile(Kind kind, const QByteArray &working);
 // In the code page a character it lacks becomes "?".
 QString decode(Kind kind, QByteArrayView working);
 QByteArray encode(Kind kind, const QString &text);
-
-// The encoding as a message names it: "UTF-16LE", ...; empty for the code page.
-QString name(Kind kind);
 
 } // namespace IniEncoding

@@ -1,5 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 
+#include "platform/files/TextEncoding.h"
 #include "platform/files/savefile.h"
 
 #include <QDir>
@@ -23,6 +24,22 @@ QHash<QString, ProfileTransaction::Text> &open()
 {
     thread_local QHash<QString, ProfileTransaction::Text> texts;
     return texts;
+}
+
+// A change of a file that may not be replaced, or that could not be written
+// back byte for byte, is refused; the failure says which.
+bool refused(const ProfileTransaction::Text &text, savefile::Failure &failure)
+{
+    if (text.refused) {
+        failure.code = EACCES;
+        failure.reason = qt_error_string(EACCES);
+    } else {
+        failure.code = EILSEQ;
+        failure.reason = QStringLiteral("it holds bytes that are no %1 text (an odd byte, or half a surrogate "
+                                        "pair), which writing it would lose")
+                             .arg(TextEncoding::name(text.encoding));
+    }
+    return false;
 }
 
 } // namespace
@@ -55,11 +72,8 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
         return true;
     m_open = false;
     const Text text = open().take(keyOf(m_path));
-    if (text.writeRefused) {
-        failure.code = EACCES;
-        failure.reason = qt_error_string(EACCES);
-        return false;
-    }
+    if (text.writeRefused)
+        return refused(text, failure);
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
     return savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);

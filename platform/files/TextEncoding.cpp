@@ -9,16 +9,57 @@ namespace TextEncoding {
 
 namespace {
 
+bool isUtf16(Kind kind)
+{
+    return kind != Kind::CodePage && kind != Kind::Utf8;
+}
+
 QStringConverter::Encoding unicode(Kind kind)
 {
     switch (kind) {
     case Kind::Utf16LE:
+    case Kind::Utf16LENoMark:
         return QStringConverter::Utf16LE;
     case Kind::Utf16BE:
+    case Kind::Utf16BENoMark:
         return QStringConverter::Utf16BE;
     default:
         return QStringConverter::Utf8;
     }
+}
+
+// Latin text in UTF-16 has a NUL as the high byte of nearly every unit, and
+// almost never as the low one; text in the code page has no NUL at all.
+Kind unmarkedUtf16(QByteArrayView head)
+{
+    const qsizetype units = qMin(head.size(), kHeadBytes) / 2;
+    qsizetype nulFirst = 0, nulSecond = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        nulFirst += head[2 * i] == '\0';
+        nulSecond += head[2 * i + 1] == '\0';
+    }
+    const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
+    const auto rarely = [units](qsizetype n) { return 4 * n < units; };
+    if (mostly(nulSecond) && rarely(nulFirst))
+        return Kind::Utf16LENoMark;
+    if (mostly(nulFirst) && rarely(nulSecond))
+        return Kind::Utf16BENoMark;
+    return Kind::CodePage;
+}
+
+// Half a surrogate pair stands for no character.
+bool replaceHalfPairs(QString &text)
+{
+    bool found = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+            found = true;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -31,7 +72,7 @@ Kind detect(QByteArrayView head)
         return Kind::Utf16LE;
     if (head.startsWith("\xFE\xFF"))
         return Kind::Utf16BE;
-    return Kind::CodePage;
+    return unmarkedUtf16(head);
 }
 
 QByteArray mark(Kind kind)
@@ -50,15 +91,9 @@ QByteArray mark(Kind kind)
 
 QString name(Kind kind)
 {
-    switch (kind) {
-    case Kind::Utf8:
+    if (kind == Kind::Utf8)
         return QStringLiteral("UTF-8");
-    case Kind::Utf16LE:
-    case Kind::Utf16BE:
-        return QStringLiteral("UTF-16");
-    default:
-        return QStringLiteral("Windows-1252");
-    }
+    return isUtf16(kind) ? QStringLiteral("UTF-16") : QStringLiteral("Windows-1252");
 }
 
 Decoded decode(const QByteArray &bytes, Kind kind)
@@ -71,9 +106,13 @@ Decoded decode(const QByteArray &bytes, Kind kind)
     Decoded out;
     out.text = decoder.decode(bytes);
     out.clean = !decoder.hasError();
+    if (!isUtf16(kind))
+        return out;
     // The first half of a pair whose second half the read did not reach.
-    if (kind != Kind::Utf8 && !out.text.isEmpty() && out.text.back().isHighSurrogate())
+    if (!out.text.isEmpty() && out.text.back().isHighSurrogate())
         out.text.chop(1);
+    if (replaceHalfPairs(out.text))
+        out.clean = false;
     return out;
 }
 

@@ -6,15 +6,23 @@
 
 // How a text file's bytes stand for its characters: the program's 8-bit
 // code page, or Unicode marked by a byte-order mark at the file's start (as
-// an editor that saves "Unicode" or "UTF-8 with BOM" leaves it). A file is
-// written back in the encoding it came in, its mark first.
+// an editor that saves "Unicode" or "UTF-8 with BOM" leaves it), or UTF-16
+// without a mark, told by the NUL in nearly every second byte that Latin
+// text has there. A file is written back in the encoding it came in, its
+// mark first when it had one.
 namespace TextEncoding {
 
-enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE };
+enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark };
 
-// The encoding the first bytes of a file name: the code page without a mark.
+// The bytes of a file's start that detect() looks at: readers give it at
+// least these (or the whole file when it is shorter).
+constexpr qsizetype kHeadBytes = 4096;
+
+// The encoding the first bytes of a file name: the code page when they are
+// neither marked nor shaped like UTF-16.
 Kind detect(QByteArrayView head);
-// The mark that starts a file of that kind (empty for the code page).
+// The mark that starts a file of that kind (empty for the code page and for
+// UTF-16 without a mark).
 QByteArray mark(Kind kind);
 // "UTF-8", "UTF-16", or "Windows-1252", as the user knows them.
 QString name(Kind kind);
@@ -25,7 +33,8 @@ struct Decoded {
 };
 
 // The characters of bytes (the mark left off). A character cut by the end
-// of bytes (a read that stopped inside it) is left out, not replaced.
+// of bytes (a read that stopped inside it) is left out, not replaced; half
+// a UTF-16 pair inside them shows as U+FFFD and makes them unclean.
 Decoded decode(const QByteArray &bytes, Kind kind);
 // The bytes of text in that kind, without the mark.
 QByteArray encode(const QString &text, Kind kind);

@@ -6,6 +6,7 @@
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -119,7 +120,7 @@ public:
             data = m_copy.constData();
             size = m_copy.size();
         }
-        encoding = IniEncoding::detect(QByteArrayView(data, size));
+        encoding = TextEncoding::detect(QByteArrayView(data, size));
         if (encoding == IniEncoding::Kind::CodePage)
             return;
         m_copy = IniEncoding::toWorking(encoding, QByteArrayView(data, size), exact);
@@ -675,8 +676,13 @@ QString UnreadableReason(const QString &path)
     // A pipe or a folder is named by the opener, once.
     if (RegularFile::refused(path))
         return QString();
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
+        const QFileInfo link(path);
+        if (link.isSymLink() && !QFileInfo::exists(link.symLinkTarget()))
+            return QStringLiteral("it is a link to nothing (%1 is not there)")
+                .arg(QDir::toNativeSeparators(link.symLinkTarget()));
         return file.errorString();
+    }
     if (file.size() > kMaxFileSize)
         return QStringLiteral("it is larger than %1 MB, more than a settings file holds").arg(kMaxFileSize >> 20);
     return QString();

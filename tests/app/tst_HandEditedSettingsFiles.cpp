@@ -55,13 +55,15 @@ QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &
 }
 
 // bytes (ASCII) as an editor saves them: "UTF-8", "UTF-16LE" or "UTF-16BE",
-// with the byte order mark.
-QByteArray inEncoding(const QByteArray &bytes, const QString &encoding)
+// with the byte order mark; "UTF-16LE without a mark" leaves it off.
+QByteArray inEncoding(const QByteArray &bytes, QString encoding)
 {
+    const bool marked = !encoding.endsWith(QLatin1String(" without a mark"));
+    encoding = encoding.section(u' ', 0, 0);
     QStringEncoder encoder(encoding == QLatin1String("UTF-8")      ? QStringConverter::Utf8
                            : encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
                                                                    : QStringConverter::Utf16BE,
-                           QStringConverter::Flag::WriteBom);
+                           marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encoder.encode(QString::fromLatin1(bytes));
 }
 
@@ -92,6 +94,8 @@ private slots:
     void settingsFile();
     void readOnlyRoofTypeFileIsNamed_data();
     void readOnlyRoofTypeFileIsNamed();
+    void fileNotRewrittenGivesItsReason_data();
+    void fileNotRewrittenGivesItsReason();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -179,6 +183,11 @@ void tst_HandEditedSettingsFiles::roofTypeFile_data()
     // change written in its encoding with its mark, every other byte kept.
     for (const QString encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"})
         QTest::addRow("%s with its mark", qPrintable(encoding))
+            << inEncoding(file, encoding) << 7 << "0" << 0 << "" << "ridge"
+            << inEncoding(inShown(file, "RPerSq=0", "RPerSq=2"), encoding);
+    // Without a mark, told by its NULs: the change in UTF-16, still unmarked.
+    for (const QString encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"})
+        QTest::addRow("%s", qPrintable(encoding))
             << inEncoding(file, encoding) << 7 << "0" << 0 << "" << "ridge"
             << inEncoding(inShown(file, "RPerSq=0", "RPerSq=2"), encoding);
     const QString none = QStringLiteral("holds no roof type: it is empty");
@@ -400,6 +409,53 @@ void tst_HandEditedSettingsFiles::readOnlyRoofTypeFileIsNamed()
     QCOMPARE(desk->CboTemplates->ListCount(), 7);
     QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
     close(desk, boxes);
+}
+
+void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Appsettings.ini, UTF-16LE, an odd byte at its end")
+        << "Appsettings.ini" << inEncoding(kSettings, "UTF-16LE") + 'x';
+    QByteArray half = inEncoding(kSettings + "; mine x\r\n", "UTF-16BE without a mark");
+    half.replace(half.lastIndexOf(QByteArray("\0x", 2)), 2, "\xDC\x00");
+    QTest::newRow("Appsettings.ini, UTF-16BE without a mark, half a pair") << "Appsettings.ini" << half;
+    QTest::newRow("JCGrid.ini, UTF-16LE without a mark, an odd byte at its end")
+        << "JCGrid.ini" << inEncoding(shippedRoofTypes(), "UTF-16LE without a mark") + '\n';
+}
+
+// A UTF-16 settings file that cannot be written back byte for byte: the
+// close (for the settings) or a roof type's Save names it once with that
+// reason, not a refused permission, and the file keeps every byte.
+void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, file);
+    const QString path = data() + u'/' + name;
+    putFile(path, file);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    QCOMPARE(naming(boxes, path), QStringList());
+    if (name == QLatin1String("JCGrid.ini")) {
+        QCOMPARE(desk->CboTemplates->ListCount(), 7);
+        desk->txtRidgePerSq->selectAll();
+        QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+        QTest::mouseMove(desk->cmdSaveGrid);
+        QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    } else {
+        close(desk, boxes);
+    }
+    const QStringList named = naming(boxes, path);
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(named[0].contains(path + " could not be written: ") && named[0].contains("no UTF-16 text")
+                 && !named[0].contains("Permission denied"),
+             qPrintable(named[0]));
+    QCOMPARE(fileBytes(path), file);
+    if (name == QLatin1String("JCGrid.ini"))
+        close(desk, boxes);
+    QCOMPARE(naming(boxes, path).size(), 1);
+    QCOMPARE(fileBytes(path), file);
 }
 
 int main(int argc, char **argv)

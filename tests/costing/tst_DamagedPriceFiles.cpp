@@ -57,10 +57,14 @@ QByteArray replacedOnce(QByteArray bytes, const QByteArray &from, const QByteArr
     return at < 0 ? QByteArray("(not found: " + from + ")") : bytes.replace(at, from.size(), to);
 }
 
+const QString kNoMark = QStringLiteral(" without a mark");
+
 // text as an editor saves it: "UTF-8", "UTF-16LE" or "UTF-16BE", with the
-// byte order mark when marked.
+// byte order mark when marked; "UTF-16LE without a mark" leaves it off.
 QByteArray inEncoding(const QString &text, const QString &encoding, bool marked = true)
 {
+    if (encoding.endsWith(kNoMark))
+        return inEncoding(text, encoding.chopped(kNoMark.size()), false);
     QStringEncoder encoder(encoding == QLatin1String("UTF-8")      ? QStringConverter::Utf8
                            : encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
                                                                    : QStringConverter::Utf16BE,
@@ -85,16 +89,23 @@ QStringList column(FlexGrid *g, int col, int from, int to)
 }
 
 // The text as an editor saves it in an encoding ("UTF-8", "UTF-16LE",
-// "UTF-16BE"), its byte-order mark first; "" is the code page.
+// "UTF-16BE"), its byte-order mark first, or "UTF-16LE without a mark";
+// "" is the code page. UTF-16 is written unit by unit, half a pair too.
 QByteArray encoded(const QString &text, const QString &encoding)
 {
     if (encoding.isEmpty())
         return codepage::fromUnicode(text);
     if (encoding == QLatin1String("UTF-8"))
         return "\xEF\xBB\xBF" + text.toUtf8();
+    if (encoding.endsWith(kNoMark))
+        return encoded(text, encoding.chopped(kNoMark.size())).mid(2);
     const bool little = encoding == QLatin1String("UTF-16LE");
-    QStringEncoder encoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    return QByteArray(little ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(encoder(text));
+    QByteArray out(little ? "\xFF\xFE" : "\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out += little ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return out;
 }
 
 // Letters a Unicode file keeps that the code page has no byte for.
@@ -170,6 +181,8 @@ private slots:
     void worksheetPastItsLimit();
     void worksheetWithBytesThatAreNoText_data();
     void worksheetWithBytesThatAreNoText();
+    void worksheetWithHalfAPair_data();
+    void worksheetWithHalfAPair();
     void costList_data();
     void costList();
     void rowTypedPastTheCutAsksFirst_data();
@@ -306,6 +319,11 @@ void tst_DamagedPriceFiles::quickBidList_data()
         QTest::addRow("%s with its byte-order mark", encoding)
             << withLetters(shipped, "Replace all with yours", QLatin1String(encoding)) << QStringList() << letterNames
             << withLetters(changed(shipped), "Replace all with yours", QLatin1String(encoding));
+    // Saved without a mark: told by its NULs, and written back so.
+    for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"})
+        QTest::addRow("%s", encoding)
+            << withLetters(shipped, "Replace all with yours", QLatin1String(encoding)) << QStringList() << letterNames
+            << withLetters(changed(shipped), "Replace all with yours", QLatin1String(encoding));
 }
 
 // Ctrl+Q's list: the start reads it, row 1's price is typed over and saved
@@ -384,8 +402,9 @@ void tst_DamagedPriceFiles::priceListRows_data()
     // page lacks: read as it is, and saved with its mark in its encoding.
     const QString marked = QString::fromLatin1(replacedOnce(shipped, "vent~%4.67~%comp base", "vent~%4.67~%comp XX"))
                                .replace(QStringLiteral("comp XX"), QStringLiteral("comp \u0141\u20AC"));
-    for (const QString encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"})
-        QTest::addRow("%s with its mark", qPrintable(encoding))
+    for (const QString encoding : {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-16LE without a mark",
+                                   "UTF-16BE without a mark"})
+        QTest::addRow("%s%s", qPrintable(encoding), encoding.endsWith(kNoMark) ? "" : " with its mark")
             << inEncoding(marked, encoding) << QStringList() << "Pipe flashings-vents"
             << QStringList{"2-1/2 Pipe vent", "4.67", "comp \u0141\u20AC"}
             << inEncoding(QString::fromLatin1(pipe), encoding, false)
@@ -538,6 +557,10 @@ void tst_DamagedPriceFiles::worksheetFile_data()
         QTest::addRow("%s with its byte-order mark", encoding)
             << input << input << QStringList() << QString::fromLatin1(encoding);
     }
+    for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"}) {
+        const QByteArray input = encoded(codepage::toUnicode(shipped), QLatin1String(encoding));
+        QTest::addRow("%s", encoding) << input << input << QStringList() << QString::fromLatin1(encoding);
+    }
 }
 
 // The worksheet opened from the estimate's toolbar reads its file.
@@ -671,6 +694,80 @@ void tst_DamagedPriceFiles::worksheetWithBytesThatAreNoText()
     QCOMPARE(fileBytes(path), saved);
 }
 
+void tst_DamagedPriceFiles::worksheetWithHalfAPair_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("half"); // in place of the "s" of "Over 3 Layers"
+    QTest::newRow("UTF-16LE, a first half alone") << "UTF-16LE" << 0xD83D;
+    QTest::newRow("UTF-16BE without a mark, a second half alone") << "UTF-16BE without a mark" << 0xDE00;
+}
+
+// A UTF-16 worksheet file with the user's own price, and half a surrogate
+// pair in a heading: the load names it once as bytes that are no text, and
+// no box tells of an error inside the program; the figures are those the
+// same file shows whole; keys typed give what is typed; Save asks first,
+// and No leaves the file byte for byte.
+void tst_DamagedPriceFiles::worksheetWithHalfAPair()
+{
+    QFETCH(QString, encoding);
+    QFETCH(int, half);
+    const QString own = codepage::toUnicode(
+        replacedOnce(shippedFile(QStringLiteral("PPSNumbers.dat")), "Field Materials\t95.00", "Field Materials\t96.00"));
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    const auto figures = [](frmNewPricePerSq *w) {
+        QStringList out;
+        for (FlexGrid *g : {w->GridMaterial, w->GridTotalPrice})
+            for (int r = 0; r < g->Rows(); ++r) {
+                QStringList cells;
+                for (int c = 1; c < g->Cols(); ++c)
+                    cells << g->TextMatrix(r, c);
+                out << cells.join(u'|');
+            }
+        return out;
+    };
+    putFile(path, encoded(own, encoding));
+    QStringList whole;
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = startRun();
+        QVERIFY(desk);
+        frmNewPricePerSq *w = openWorksheet(desk);
+        QVERIFY(w);
+        QCOMPARE(prompts(boxes), QStringList());
+        whole = figures(w);
+        QVERIFY2(whole.join(u' ').contains(QStringLiteral("Field Materials|96.00")), qPrintable(whole.join(u' ')));
+    }
+    const QByteArray input = encoded(QString(own).replace(QStringLiteral("Over 3 Layers"),
+                                                          QStringLiteral("Over 3 Layer") + QChar(half)),
+                                     encoding);
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmNewPricePerSq *w = openWorksheet(desk);
+    QVERIFY(w);
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), QStringLiteral("Over 3 Layer\uFFFD"));
+    QCOMPARE(figures(w), whole);
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "11");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(9, 2), QStringLiteral("11"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    boxes.push(MsgBoxResult::No);
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains(QLatin1String("Save the worksheet anyway?")),
+             qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), input);
+    // Each box is about the file: none tells of an error inside the program.
+    for (const QString &prompt : prompts(boxes))
+        QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)) && !prompt.contains(QLatin1String("Sub Add")),
+                 qPrintable(prompt));
+}
+
 void tst_DamagedPriceFiles::costList_data()
 {
     QTest::addColumn<QString>("name");
@@ -702,6 +799,10 @@ void tst_DamagedPriceFiles::costList_data()
         letterNames[1] = letters();
         for (const char *encoding : {"UTF-16LE", "UTF-16BE", "UTF-8"})
             QTest::addRow("%s, %s with its byte-order mark", name, encoding)
+                << name << withLetters(shipped, second, QLatin1String(encoding)) << QStringList() << letterNames
+                << withLetters(changed(shipped), second, QLatin1String(encoding));
+        for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"})
+            QTest::addRow("%s, %s", name, encoding)
                 << name << withLetters(shipped, second, QLatin1String(encoding)) << QStringList() << letterNames
                 << withLetters(changed(shipped), second, QLatin1String(encoding));
     }

@@ -511,6 +511,9 @@ void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt_data()
     QTest::addColumn<QByteArray>("mark");
     QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE) << QByteArray("\xFF\xFE");
     QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << QByteArray("\xEF\xBB\xBF");
+    // Without a mark, told by its NULs, and written back so.
+    QTest::newRow("UTF-16LE without a mark") << int(QStringConverter::Utf16LE) << QByteArray();
+    QTest::newRow("UTF-16BE without a mark") << int(QStringConverter::Utf16BE) << QByteArray();
 }
 
 // A list an editor saved as Unicode with a byte-order mark: the writer

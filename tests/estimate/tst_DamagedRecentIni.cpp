@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStringEncoder>
 #include <QtTest>
 
 namespace {
@@ -117,6 +118,7 @@ bool tst_DamagedRecentIni::pickRecent(TEGDESK *w, int index)
 
 void tst_DamagedRecentIni::keepsWhatTheListCannotRead_data()
 {
+    QTest::addColumn<QString>("encoding");  // UTF-16 without a mark; empty: the code page
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("shown"); // job names, top first
     QTest::addColumn<QString>("told");      // in the one message; empty: none
@@ -124,51 +126,59 @@ void tst_DamagedRecentIni::keepsWhatTheListCannotRead_data()
     const char *eight = "[Recent]\r\nFile1=~/A.bid\r\nFile2=~/B.bid\r\nFile3=~/C.bid\r\nFile4=~/D.bid\r\n"
                         "File5=~/E.bid\r\nFile6=~/F.bid\r\nFile7=~/G.bid\r\nFile8=~/H.bid\r\n";
     const QStringList all{"A", "B", "C", "D", "E", "F", "G", "H"};
-    QTest::newRow("File2 twice")
+    QTest::newRow("File2 twice") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\nFile2=~/B.bid\r\nFile2=~/B2.bid\r\nFile3=~/C.bid\r\n")
         << QStringList{"A", "B", "C"} << "\"File2=~/B2.bid\", a second File2"
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/A.bid\r\nFile2=~/B2.bid\r\nFile3=~/B.bid\r\nFile4=~/C.bid\r\n"
                       "File5=\r\nFile6=\r\nFile7=\r\nFile8=\r\n");
-    QTest::newRow("File9 added") << QByteArray(eight) + "File9=~/I.bid\r\n" << all
+    QTest::newRow("File9 added") << QString() << QByteArray(eight) + "File9=~/I.bid\r\n" << all
                                  << "\"File9=~/I.bid\", past the 8 files the list holds"
                                  << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/A.bid\r\nFile3=~/B.bid\r\nFile4=~/C.bid\r\n"
                                                "File5=~/D.bid\r\nFile6=~/E.bid\r\nFile7=~/F.bid\r\nFile8=~/G.bid\r\n"
                                                "File9=~/I.bid\r\n");
-    QTest::newRow("tab for =")
+    QTest::newRow("tab for =") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\nFile2\t~/B.bid\r\nFile3=~/C.bid\r\n") << QStringList{"A", "C"}
         << "\"File2 ~/B.bid\""
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2\t~/B.bid\r\nFile3=~/C.bid\r\nFile2=~/A.bid\r\nFile4=\r\n"
                       "File5=\r\nFile6=\r\nFile7=\r\nFile8=\r\n");
-    QTest::newRow("misspelt key")
+    QTest::newRow("misspelt key") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\nFiel2=~/B.bid\r\n") << QStringList{"A"} << "\"Fiel2=~/B.bid\""
         << QByteArray("[Recent]\r\nFile1=N\r\nFiel2=~/B.bid\r\nFile2=~/A.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\n"
                       "File6=\r\nFile7=\r\nFile8=\r\n");
-    QTest::newRow("header lost its [")
+    QTest::newRow("header lost its [") << QString()
         << QByteArray("Recent]\r\nFile1=~/A.bid\r\n") << QStringList{}
         << "\"Recent]\" before the [Recent] section; \"File1=~/A.bid\" before the [Recent] section"
         << QByteArray("Recent]\r\nFile1=~/A.bid\r\n[Recent]\r\nFile1=N\r\nFile2=\r\nFile3=\r\nFile4=\r\nFile5=\r\n"
                       "File6=\r\nFile7=\r\nFile8=\r\n");
-    QTest::newRow("second [Recent]")
+    QTest::newRow("second [Recent]") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\n[Recent]\r\nFile1=~/B.bid\r\n") << QStringList{"A"}
         << "a second [Recent] section"
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/A.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\nFile6=\r\nFile7=\r\n"
                       "File8=\r\n[Recent]\r\nFile1=~/B.bid\r\n");
-    QTest::newRow("other section")
+    QTest::newRow("other section") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\n[Jobs]\r\nLast=~/A.bid\r\n") << QStringList{"A"}
         << "the section [Jobs], which the list does not read"
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/A.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\nFile6=\r\nFile7=\r\n"
                       "File8=\r\n[Jobs]\r\nLast=~/A.bid\r\n");
-    QTest::newRow("comment and blank line")
+    QTest::newRow("comment and blank line") << QString()
         << QByteArray("; my jobs\r\n[Recent]\r\n\r\nFile1=~/A.bid\r\n") << QStringList{"A"} << QString()
         << QByteArray("; my jobs\r\n[Recent]\r\n\r\nFile1=N\r\nFile2=~/A.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\n"
                       "File6=\r\nFile7=\r\nFile8=\r\n");
-    QTest::newRow("gap in the numbers")
+    QTest::newRow("gap in the numbers") << QString()
         << QByteArray("[Recent]\r\nFile1=~/A.bid\r\nFile3=~/C.bid\r\n") << QStringList{"A", "C"} << QString()
         << QByteArray("[Recent]\r\nFile1=N\r\nFile3=~/C.bid\r\nFile2=~/A.bid\r\nFile4=\r\nFile5=\r\nFile6=\r\n"
                       "File7=\r\nFile8=\r\n");
-    QTest::newRow("empty file") << QByteArray() << QStringList{} << QString()
+    QTest::newRow("empty file") << QString() << QByteArray() << QStringList{} << QString()
                                 << QByteArray("[Recent]\r\nFile1=N\r\nFile2=\r\nFile3=\r\nFile4=\r\nFile5=\r\n"
                                               "File6=\r\nFile7=\r\nFile8=\r\n");
+    // Saved by an editor in UTF-16 without a mark: told by its NULs, and
+    // the job written in it in UTF-16 still without one.
+    for (const char *encoding : {"UTF-16LE", "UTF-16BE"})
+        QTest::addRow("%s without a mark", encoding)
+            << QString::fromLatin1(encoding) << QByteArray("; my jobs\r\n[Recent]\r\nFile1=~/A.bid\r\n")
+            << QStringList{"A"} << QString()
+            << QByteArray("; my jobs\r\n[Recent]\r\nFile1=N\r\nFile2=~/A.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\n"
+                          "File6=\r\nFile7=\r\nFile8=\r\n");
 }
 
 // Started, the menu lists what the file gives and the file stays as it is;
@@ -176,12 +186,20 @@ void tst_DamagedRecentIni::keepsWhatTheListCannotRead_data()
 // job on top, and nothing else; a fresh run lists the same.
 void tst_DamagedRecentIni::keepsWhatTheListCannotRead()
 {
+    QFETCH(QString, encoding);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, shown);
     QFETCH(QString, told);
     QFETCH(QByteArray, saved);
+    const auto inEncoding = [&](const QByteArray &utf8) {
+        if (encoding.isEmpty())
+            return utf8;
+        QStringEncoder encoder(encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
+                                                                     : QStringConverter::Utf16BE);
+        return QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+    };
     const QString jobs = gDataRoot;
-    const QByteArray input = at(jobs, file.constData());
+    const QByteArray input = inEncoding(at(jobs, file.constData()));
     putFile(recentIni(), input);
     ScriptedMessageBoxes boxes;
     TEGDESK *w = start();
@@ -204,6 +222,7 @@ void tst_DamagedRecentIni::keepsWhatTheListCannotRead()
     QVERIFY(QFile::exists(job));
     QByteArray after = at(jobs, saved.constData());
     after.replace("File1=N\r\n", "File1=" + job.toUtf8() + "\r\n");
+    after = inEncoding(after);
     QCOMPARE(fileBytes(recentIni()), after);
     QCOMPARE(listed(w), QStringList{job} + expected.mid(0, 7));
     QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);

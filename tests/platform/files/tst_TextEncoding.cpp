@@ -1,5 +1,5 @@
-// A text file's encoding told by its byte-order mark, decoded and encoded
-// back byte for byte.
+// A text file's encoding told by its byte-order mark, or by its NULs for
+// UTF-16 without one, decoded and encoded back byte for byte.
 #include "platform/files/TextEncoding.h"
 
 #include <QtTest>
@@ -13,6 +13,8 @@ private slots:
     void roundTrip();
     void cutLetterIsLeftOut();
     void badBytesAreTold();
+    void halfAPairIsTold_data();
+    void halfAPairIsTold();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -33,6 +35,17 @@ void tst_TextEncoding::roundTrip_data()
     QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x01\x41\0\t", 6) << int(Kind::Utf16BE)
                               << QStringLiteral("\u0141\t");
     QTest::newRow("mark alone") << QByteArray("\xFF\xFE") << int(Kind::Utf16LE) << QString();
+    QTest::newRow("UTF-16LE without a mark")
+        << QByteArray("[\0A\0]\0\r\0\n\0k\0=\0\x41\x01\xAC\x20", 18) << int(Kind::Utf16LENoMark)
+        << QStringLiteral("[A]\r\nk=\u0141\u20ac");
+    QTest::newRow("UTF-16BE without a mark") << QByteArray("\0a\0\t\x01\x41\0\r", 8) << int(Kind::Utf16BENoMark)
+                                             << QStringLiteral("a\t\u0141\r");
+    QTest::newRow("UTF-16LE without a mark, one letter") << QByteArray("A\0", 2) << int(Kind::Utf16LENoMark)
+                                                         << QStringLiteral("A");
+    QTest::newRow("code page, a NUL here and there")
+        << QByteArray("ab\0cdefgh\0", 11) << int(Kind::CodePage) << QString::fromLatin1("ab\0cdefgh\0", 11);
+    QTest::newRow("code page, letters outside Latin-1") << QByteArray("\x80\x01\x80\x01") << int(Kind::CodePage)
+                                                        << QStringLiteral("\u20ac\u0001\u20ac\u0001");
 }
 
 void tst_TextEncoding::roundTrip()
@@ -66,6 +79,31 @@ void tst_TextEncoding::badBytesAreTold()
     QCOMPARE(bad.text, QStringLiteral("a\uFFFDb"));
     QVERIFY(!TextEncoding::holds(QStringLiteral("\u0141"), Kind::CodePage));
     QVERIFY(TextEncoding::holds(QStringLiteral("\u0141"), Kind::Utf16BE));
+}
+
+void tst_TextEncoding::halfAPairIsTold_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a first half before a letter") << QByteArray("a\0\x3D\xD8" "b\0", 6) << int(Kind::Utf16LE)
+                                                  << QStringLiteral("a\uFFFDb");
+    QTest::newRow("a second half alone, no mark") << QByteArray("\0a\xDE\0\0b", 6) << int(Kind::Utf16BENoMark)
+                                                  << QStringLiteral("a\uFFFDb");
+    QTest::newRow("two first halves, then a pair")
+        << QByteArray("\x3D\xD8\x3D\xD8\x3D\xD8\x00\xDE", 8) << int(Kind::Utf16LE)
+        << QStringLiteral("\uFFFD\uFFFD\U0001F600");
+}
+
+// Half a surrogate pair inside the bytes stands for no character.
+void tst_TextEncoding::halfAPairIsTold()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes, Kind(kind));
+    QCOMPARE(decoded.text, text);
+    QVERIFY(!decoded.clean);
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

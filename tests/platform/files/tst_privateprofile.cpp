@@ -113,6 +113,9 @@ private slots:
     void transactionReadsItsOwnChanges();
     void innerTransactionJoinsTheOuter();
     void transactionKeepsAReadOnlyFile();
+    void transactionNamesWhyItWroteNothing_data();
+    void transactionNamesWhyItWroteNothing();
+    void linkToNothingIsNamed();
     void failedCommitKeepsTheOldFile();
 
 private:
@@ -368,6 +371,13 @@ void tst_privateprofile::writes_data()
         QTest::addRow("%s cut inside a character, change refused", qPrintable(order))
             << utf16(u"[A]\r\nk=1\r\n"_s, le) + 'x' << "A" << "k" << QVariant("2") << false
             << utf16(u"[A]\r\nk=1\r\n"_s, le) + 'x';
+        // Without a mark, told by its NULs: changed in UTF-16, still unmarked.
+        QTest::addRow("%s without a mark, value replaced", qPrintable(order))
+            << utf16(u"; \u0141\r\n[\u00C4]\r\nk = 1 \r\n"_s, le).mid(2) << "\u00E4" << "k" << QVariant("\u20AC")
+            << true << utf16(u"; \u0141\r\n[\u00C4]\r\nk=\u20AC\r\n"_s, le).mid(2);
+        QTest::addRow("%s without a mark, half a pair, change refused", qPrintable(order))
+            << utf16(u"; x\r\n[A]\r\nk=1\r\n"_s.replace(u'x', QChar(0xD800)), le).mid(2) << "A" << "k"
+            << QVariant("2") << false << utf16(u"; x\r\n[A]\r\nk=1\r\n"_s.replace(u'x', QChar(0xD800)), le).mid(2);
     }
     QTest::newRow("byte order mark, same value")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=1\r\n") << "A" << "k" << QVariant("1") << true
@@ -783,6 +793,46 @@ void tst_privateprofile::transactionKeepsAReadOnlyFile()
     QVERIFY(!committed);
     QCOMPARE(failure.code, EACCES);
     QCOMPARE(fileBytes(m_path), old);
+}
+
+void tst_privateprofile::transactionNamesWhyItWroteNothing_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("UTF-16LE, an odd byte")
+        << utf16(u"[A]\r\nk=1\r\n"_s, true) + 'x' << "it holds bytes that are no UTF-16 text";
+    QTest::newRow("UTF-16BE without a mark, half a pair")
+        << utf16(u"[A]\r\nk=1\r\n"_s.replace(u'k', QChar(0xDC00)), false).mid(2)
+        << "it holds bytes that are no UTF-16 text";
+}
+
+// A change the transaction could not write gives the true reason with its
+// failure, for the message that names the file; the file keeps its bytes.
+void tst_privateprofile::transactionNamesWhyItWroteNothing()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, reason);
+    putFile(m_path, before);
+    savefile::Failure failure;
+    ProfileTransaction transaction(m_path);
+    WritePrivateProfileString("B", "j", QString("2"), m_path);
+    QVERIFY(!transaction.commit(failure));
+    QVERIFY2(failure.reason.startsWith(reason), qPrintable(failure.reason));
+    QCOMPARE(savefile::errorNumber(failure), 75);
+    QCOMPARE(fileBytes(m_path), before);
+}
+
+// A settings file that is a link to a file in a missing folder is named as
+// what it is, not as a missing file; nothing is written through it.
+void tst_privateprofile::linkToNothingIsNamed()
+{
+    const QString target = m_dir.filePath(QStringLiteral("gone/Appsettings.ini"));
+    QVERIFY(QFile::link(target, m_path));
+    QCOMPARE(privateprofile::UnreadableReason(m_path),
+             QStringLiteral("it is a link to nothing (%1 is not there)").arg(target));
+    QVERIFY(!WritePrivateProfileString("A", "k", QString("1"), m_path));
+    QVERIFY(QFileInfo(m_path).isSymLink());
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
 }
 
 void tst_privateprofile::failedCommitKeepsTheOldFile()
