@@ -90,4 +90,30 @@ bool holds(const QString &text, Kind kind)
     return kind != Kind::CodePage || codepage::isRepresentable(text);
 }
 
+Decoded decodeWhole(const QByteArray &bytes, Kind kind)
+{
+    if (kind == Kind::CodePage)
+        return decode(bytes, kind);
+    // Stateless: a character the bytes end inside is read as a sign.
+    QStringDecoder decoder(unicode(kind),
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    Decoded out;
+    out.text = decoder.decode(bytes);
+    out.clean = !decoder.hasError();
+    if (kind == Kind::Utf8)
+        return out;
+    if (bytes.size() % 2 != 0)
+        out.clean = false;
+    for (qsizetype i = 0; i < out.text.size(); ++i) {
+        const QChar c = out.text.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.text.size() && out.text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            out.text[i] = QChar::ReplacementCharacter;
+            out.clean = false;
+        }
+    }
+    return out;
+}
+
 } // namespace TextEncoding
