@@ -37,8 +37,11 @@ Contents read(const QString &path)
     const QByteArray bytes = file.read(kMaxBytes);
     Contents contents;
     contents.encoding = TextEncoding::detect(bytes);
-    contents.lines = codepage::splitLines(
-        TextEncoding::decode(bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding).text);
+    // The whole file: a broken last letter is a byte that is no text too.
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(
+        bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding);
+    contents.lines = codepage::splitLines(decoded.text);
+    contents.clean = decoded.clean;
     return contents;
 }
 

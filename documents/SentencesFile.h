@@ -22,6 +22,7 @@ inline constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 struct Contents {
     QStringList lines;
     Encoding encoding = Encoding::CodePage;
+    bool clean = true; // every byte stood for a character; else each shows as U+FFFD
 };
 
 // The list at path, measured before a byte is read. Raises 53 for a

@@ -2,10 +2,12 @@
 // rules that place a picked sentence.
 #include "editor/frmRichText.h"
 
+#include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "documents/LibraryText.h"
+#include "estimate/GridClipFile.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -84,12 +86,20 @@ QStringList frmRichText::sentenceLines()
     if (RegularFile::kindOf(mSentencesPath) == RegularFile::Kind::Missing) {
         m_sentencesUnreadable = false;
         m_sentencesEncoding = SentencesFile::Encoding::CodePage;
+        m_sentencesClean = true;
         return {};
     }
     m_sentencesUnreadable = true;
     SentencesFile::Contents contents = SentencesFile::read(mSentencesPath);
     m_sentencesUnreadable = false;
     m_sentencesEncoding = contents.encoding;
+    m_sentencesClean = contents.clean;
+    if (!contents.clean)
+        GridClipFile::tellDamaged(
+            mSentencesPath, QStringLiteral("sentence list"),
+            QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(contents.encoding)),
+            QStringLiteral("Each shows as the sign \uFFFD; saving the list asks first."),
+            QStringLiteral("Public Sub ReloadCombo1()"));
     return std::move(contents.lines);
 }
 
@@ -382,6 +392,15 @@ void frmRichText::cmdSaveWords_Click()
     write();
 }
 
+bool frmRichText::signsAgreed()
+{
+    const QString prompt =
+        QStringLiteral("The sentence list \"%1\" cannot be saved whole. It holds bytes that are no %2 text; saving "
+                       "writes each as the sign \uFFFD.\r\n\r\nSave the list anyway?")
+            .arg(QDir::toNativeSeparators(mSentencesPath), TextEncoding::name(m_sentencesEncoding));
+    return MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2, App::Title()) == MsgBoxResult::Yes;
+}
+
 bool frmRichText::WriteRecord()
 {
     QStringList lines;
@@ -394,6 +413,11 @@ bool frmRichText::WriteRecord()
                   QStringLiteral("The sentence list \"%1\" could not be read, so nothing was saved over it. "
                                  "It was left unchanged.")
                       .arg(QDir::toNativeSeparators(mSentencesPath)));
+        // No leaves the file as it is, byte for byte.
+        if (!m_sentencesClean && !signsAgreed()) {
+            mLastSavedSentence.clear();
+            return false;
+        }
         SentencesFile::write(mSentencesPath, lines, m_sentencesEncoding);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");

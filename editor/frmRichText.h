@@ -128,8 +128,11 @@ public:
     void AddSentencesToRTf();
     void ApplyAttributes();
     void cmdSaveWords_Click();
-    // False, after the error report, when the file could not be written.
+    // False, after the error report, when the file could not be written;
+    // false also when the user would not have a byte that is no text lost.
     bool WriteRecord();
+    // Whether the user agrees that a save writes signs for bytes that are no text.
+    bool signsAgreed();
     QString mParagraphName;
     int mParagraphIndex = -1;
     bool mEditMode = false;
@@ -166,6 +169,7 @@ private:
     // The sentence list on disk could not be read (too large, not a file).
     bool m_sentencesUnreadable = false;
     SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::CodePage;
+    bool m_sentencesClean = true; // else a save writes signs for bytes that are no text: it asks first
     void reportDamagedTemplates(const QString &path, const QString &marker);
 public:
 

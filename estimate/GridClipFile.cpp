@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace GridClipFile {
 
 namespace {
@@ -50,10 +52,40 @@ QByteArray stateKey(const QString &path)
 // What was read of a file: its text, decoded, and how.
 struct Head {
     QString text;
-    List source; // encoding, clean, limit, tailFrom, size and time
+    List source;         // encoding, clean, limit, tailFrom, size and time
+    bool anyRow = true;  // cut: a row end was read, so row 1 was read whole
 };
 
-// wholeRows: of a cut file, only the rows before the last row end read.
+// The code unit of bytes at i: a byte, or a UTF-16 unit in its order.
+char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
+{
+    const auto b = [&](qsizetype k) { return char16_t(uchar(bytes[k])); };
+    if (kind == TextEncoding::Kind::Utf16LE)
+        return char16_t(b(i) | b(i + 1) << 8);
+    if (kind == TextEncoding::Kind::Utf16BE)
+        return char16_t(b(i) << 8 | b(i + 1));
+    return b(i);
+}
+
+// Where the last row end in bytes (from `from` on) begins, a CR LF at its
+// CR; -1 when there is none. Found among the bytes, not the decoded text:
+// a byte that is no text does not move it.
+qsizetype lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
+{
+    const bool wide = kind == TextEncoding::Kind::Utf16LE || kind == TextEncoding::Kind::Utf16BE;
+    const qsizetype step = wide ? 2 : 1;
+    for (qsizetype i = from + ((bytes.size() - from) / step - 1) * step; i >= from; i -= step) {
+        const char16_t unit = unitAt(bytes, i, kind);
+        if (unit == u'\n' && i - step >= from && unitAt(bytes, i - step, kind) == u'\r')
+            return i - step;
+        if (unit == u'\r' || unit == u'\n')
+            return i;
+    }
+    return -1;
+}
+
+// wholeRows: a list's read. Of a cut file only the rows before the last row
+// end read are taken, and every byte taken is text or named as none.
 Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
 {
     Head head;
@@ -69,22 +101,40 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     head.source.modified = QFileInfo(path).lastModified();
     const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
     const TextEncoding::Kind kind = TextEncoding::detect(bytes);
-    const qsizetype markSize = TextEncoding::mark(kind).size();
-    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(markSize), kind);
+    const qsizetype markSize = std::min(TextEncoding::mark(kind).size(), bytes.size());
     head.source.encoding = kind;
+    head.source.cut = size > maxBytes;
+    if (!wholeRows) {
+        const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(markSize), kind);
+        head.source.clean = decoded.clean;
+        head.text = decoded.text;
+        return head;
+    }
+    qsizetype end = bytes.size();
+    if (head.source.cut) {
+        // The last row read may be cut: it and what follows stay unread,
+        // from the row end before it on; with none, from row 1 on.
+        const qsizetype at = lastRowEnd(bytes, markSize, kind);
+        head.anyRow = at >= 0;
+        end = at >= 0 ? at : markSize;
+        head.source.tailFrom = end;
+    }
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, end - markSize), kind);
     head.source.clean = decoded.clean;
     head.text = decoded.text;
-    head.source.cut = size > maxBytes;
-    if (head.source.cut && wholeRows) {
-        // The last row read may be cut: it and what follows stay unread,
-        // from the row end before it on.
-        qsizetype end = head.text.lastIndexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-        if (end > 0 && head.text[end] == QLatin1Char('\n') && head.text[end - 1] == QLatin1Char('\r'))
-            --end;
-        head.text = end >= 0 ? head.text.left(end) : QString();
-        head.source.tailFrom = markSize + TextEncoding::encode(head.text, kind).size();
-    }
     return head;
+}
+
+// A list of no rows: a cut file whose row 1 was not read.
+void dropRows(List &list)
+{
+    list.shown.clear();
+    list.extraCells.clear();
+    list.extraRows.clear();
+    list.asRead.clear();
+    list.asShown.clear();
+    list.shortRows.clear();
+    list.longRows.clear();
 }
 
 bool emptyRow(const QString &row)
@@ -166,18 +216,32 @@ QString List::merged(const QString &blockText) const
     QStringList lines = FlexGridModel::ClipRows(blockText);
     if (!extraRows.isEmpty() || cut)
         lines = lines.mid(0, extraCells.size()) + extraRows;
-    for (int i = 0; i < extraCells.size() && i < lines.size(); ++i) {
-        if (i < asShown.size() && lines[i] == asShown[i])
-            lines[i] = asRead[i];
-        else
-            lines[i] += extraCells[i];
-    }
+    for (int i = 0; i < extraCells.size() && i < lines.size(); ++i)
+        lines[i] = keptRow(i, lines[i]);
     return lines.join(rowEnd);
+}
+
+QString List::keptRow(int i, const QString &blockRow) const
+{
+    if (i >= asShown.size())
+        return blockRow + extraCells[i];
+    if (blockRow == asShown[i])
+        return asRead[i];
+    const QStringList shownCells = asShown[i].split(QLatin1Char('\t'));
+    const QStringList readCells = asRead[i].left(asRead[i].size() - extraCells[i].size()).split(QLatin1Char('\t'));
+    QStringList cells = blockRow.split(QLatin1Char('\t'));
+    for (qsizetype k = 0; k < cells.size() && k < shownCells.size() && k < readCells.size(); ++k)
+        if (cells[k] == shownCells[k])
+            cells[k] = readCells[k];
+    return cells.join(QLatin1Char('\t')) + extraCells[i];
 }
 
 void List::saved(const QString &written, const QString &blockText, int rows, int cols, int cellChars)
 {
     List next = of(written, rows, cols, cellChars);
+    // Of a cut file whose row 1 was not read, still nothing is read.
+    if (cut && extraCells.isEmpty())
+        dropRows(next);
     next.encoding = encoding;
     next.clean = true;
     next.limit = limit;
@@ -191,6 +255,27 @@ void List::saved(const QString &written, const QString &blockText, int rows, int
         asShown[i] = now[i];
 }
 
+bool List::changedOnDisk(const QString &path) const
+{
+    const QFileInfo info(path);
+    return !info.isFile() || info.size() != fileSize || info.lastModified() != modified;
+}
+
+bool List::dropsUnread(const QString &path, const QString &blockText) const
+{
+    if (!cut)
+        return false;
+    if (changedOnDisk(path))
+        return true;
+    if (!extraRows.isEmpty())
+        return false;
+    const QStringList lines = FlexGridModel::ClipRows(blockText);
+    for (qsizetype i = extraCells.size(); i < lines.size(); ++i)
+        if (!emptyRow(lines[i]))
+            return true;
+    return false;
+}
+
 QString List::loss(const QString &path, const QString &blockText) const
 {
     QStringList lost;
@@ -199,26 +284,21 @@ QString List::loss(const QString &path, const QString &blockText) const
                     .arg(TextEncoding::name(encoding));
     if (!cut)
         return lost.join(u' ');
-    const QFileInfo info(path);
     const QString size = QStringLiteral("%L1 KB").arg(limit / 1024);
-    if (!info.isFile() || info.size() != fileSize || info.lastModified() != modified) {
+    if (changedOnDisk(path)) {
         lost << QStringLiteral("The list shows only the first part of it (%1), and it has changed since: saving "
                                "writes the list as shown, and the rest of the file is lost.")
                     .arg(size);
-        return lost.join(u' ');
-    }
-    const QStringList lines = FlexGridModel::ClipRows(blockText);
-    if (!extraRows.isEmpty())
-        return lost.join(u' ');
-    for (qsizetype i = extraCells.size(); i < lines.size(); ++i) {
-        if (!emptyRow(lines[i])) {
-            lost << QStringLiteral("Row %1 of the file and every row after it were not read (the file is larger than "
-                                   "the list takes, %2). Saving writes the rows typed from row %1 on in their place: "
-                                   "the rows of the file from row %1 on are lost.")
-                        .arg(unreadRow())
-                        .arg(size);
-            break;
-        }
+    } else if (dropsUnread(path, blockText)) {
+        lost << QStringLiteral("Row %1 of the file and every row after it were not read (the file is larger than "
+                               "the list takes, %2). Saving writes the rows typed from row %1 on in their place: "
+                               "the rows of the file from row %1 on are lost.")
+                    .arg(unreadRow())
+                    .arg(size);
+    } else if (!lost.isEmpty()) {
+        // Asked for the signs alone: the rows not read are not in question.
+        lost << QStringLiteral("Row %1 of the file and every row after it, not read, are written back as they are.")
+                    .arg(unreadRow());
     }
     return lost.join(u' ');
 }
@@ -229,6 +309,8 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
     // Spaces only: a row end at the end of the part read ends a row read.
     const QString text = head.source.cut ? vbstring::LTrim(head.text) : vbstring::Trim(head.text);
     List list = List::of(text, rows, cols, cellChars);
+    if (!head.anyRow)
+        dropRows(list);
     list.cut = head.source.cut;
     list.encoding = head.source.encoding;
     list.clean = head.source.clean;
@@ -249,7 +331,10 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
                    App::Title())
             != MsgBoxResult::Yes)
             return std::nullopt;
-        list.cut = false;
+        // Yes writes what the question said: the signs, and the rest of
+        // the file only where it was not said lost.
+        if (list.dropsUnread(path, blockText))
+            list.cut = false;
         list.clean = true;
     }
     // The rows read are written as the list shows them; a cut file's rest
@@ -293,14 +378,15 @@ void tellListDamage(const QString &path, const List &list, const QString &kind, 
     }
     if (!list.shortRows.isEmpty()) {
         what << rowNames(list.shortRows) + QStringLiteral(" without a TAB between ") + cells;
-        kept << QStringLiteral("A row without a TAB shows as a description alone.");
+        kept << QStringLiteral("A row without a TAB shows as a description alone. The file keeps each such row as "
+                               "it is until you change the row.");
     }
     if (!list.longRows.isEmpty()) {
         what << rowNames(list.longRows) + QStringLiteral(" longer than a cell holds (%L1 characters)").arg(cellChars);
-        kept << QStringLiteral("A cell that long shows its first %L1 characters.").arg(cellChars);
+        kept << QStringLiteral("A cell that long shows its first %L1 characters; the file keeps it whole until you "
+                               "change that cell.")
+                    .arg(cellChars);
     }
-    if (!list.shortRows.isEmpty() || !list.longRows.isEmpty())
-        kept << QStringLiteral("The file keeps each such row as it is until you change the row.");
     if (list.cut) {
         const int first = list.unreadRow();
         what << QStringLiteral("it is larger than the list takes (%L1 KB): row %2 and the rows after it are not read")

@@ -34,15 +34,16 @@ struct List {
     QString rowEnd = QStringLiteral("\r"); // as the file ends its rows
     QStringList extraCells;               // per shown row: its cells past the block, with their TABs
     QStringList extraRows;                // rows past the block, as read
-    QStringList asRead;                   // per shown row: the row as the file holds it
+    QStringList asRead;                   // per shown row: the row as the file holds it, every cell whole
     QStringList asShown;                  // per shown row: the block's text of it, as Clip gives it
     QList<int> shortRows;                 // 1-based shown rows with fewer cells than the block's columns
     QList<int> longRows;                  // 1-based shown rows with a cell cut to cellChars
-    bool cut = false;                     // the file held more than was read
+    bool cut = false;                     // the file held more than was read; with no row, row 1 was not read
 
     // How the file was read. A cut read takes the whole rows within the
     // limit; the rest of the file, from the row end before the first row
-    // not read, stays on disk and is written back after the rows read.
+    // not read (or from row 1 when no row end was read), stays on disk and
+    // is written back after the rows read.
     TextEncoding::Kind encoding = TextEncoding::Kind::CodePage;
     bool clean = true;       // every byte read stood for a character
     qint64 limit = 0;        // the most bytes a read takes
@@ -65,6 +66,14 @@ struct List {
     // What a save of blockText into the file at path cannot keep, said for
     // the user; empty when it keeps everything the file holds.
     QString loss(const QString &path, const QString &blockText) const;
+    // Whether a save of blockText cannot write back the part of a cut file
+    // not read: the file changed since, or rows were typed in its place.
+    bool dropsUnread(const QString &path, const QString &blockText) const;
+    // Whether the file at path is no longer as it was read or saved.
+    bool changedOnDisk(const QString &path) const;
+    // Row i (0-based, a row read) of the block written back: each cell the
+    // block still shows as read is written as the file held it.
+    QString keptRow(int i, const QString &blockRow) const;
 };
 
 // The list in the file at path, read as read() does (blanks at both ends of

@@ -129,4 +129,21 @@ bool holds(const QString &text, Kind kind)
     return kind != Kind::CodePage || codepage::isRepresentable(text);
 }
 
+Decoded decodeWhole(const QByteArray &bytes, Kind kind)
+{
+    if (kind == Kind::CodePage)
+        return decode(bytes, kind);
+    // Stateless: a character the bytes end inside is read as a sign.
+    QStringDecoder decoder(unicode(kind),
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    Decoded out;
+    out.text = decoder.decode(bytes);
+    out.clean = !decoder.hasError();
+    if (!isUtf16(kind))
+        return out;
+    if (replaceHalfPairs(out.text) || bytes.size() % 2 != 0)
+        out.clean = false;
+    return out;
+}
+
 } // namespace TextEncoding

@@ -41,4 +41,10 @@ QByteArray encode(const QString &text, Kind kind);
 // True when every character of text has bytes in that kind.
 bool holds(const QString &text, Kind kind);
 
+// The characters of bytes that are a whole text (the mark left off). Unlike
+// decode, a character cut by the end, and in UTF-16 half a pair without its
+// other half, are bytes that are no text like any other: each shows as the
+// sign U+FFFD and the text is not clean.
+Decoded decodeWhole(const QByteArray &bytes, Kind kind);
+
 } // namespace TextEncoding

@@ -275,7 +275,7 @@ void tst_DamagedPriceFiles::quickBidList_data()
     QStringList longNames = names;
     longNames[1] = QStringLiteral("chimney flashing") + QString(32767 - 16, QLatin1Char('x'));
     QTest::newRow("100 KB description in row 2")
-        << longRow << QStringList{"row 2 longer than a cell holds", "keeps each such row as it is"} << longNames
+        << longRow << QStringList{"row 2 longer than a cell holds", "keeps it whole until you change that cell"} << longNames
         << changed(longRow);
 
     const QByteArray noTab = replacedOnce(shipped, "yours\t333", "yours 333");

@@ -49,6 +49,8 @@ private slots:
     void oneLongSentenceLoadsQuickly();
     void listWithAByteOrderMarkKeepsIt_data();
     void listWithAByteOrderMarkKeepsIt();
+    void byteThatIsNoTextIsNamedAndAsked_data();
+    void byteThatIsNoTextIsNamedAndAsked();
 
 private:
     TempFolder m_dir;
@@ -562,6 +564,91 @@ void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt()
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(sentencesPath()), inEncoding({accents, QStringLiteral("Install new gutters"), beyond}));
+}
+
+void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::addColumn<QByteArray>("mark");
+    QTest::addColumn<QByteArray>("damage"); // in place of the sign
+    QTest::addColumn<bool>("atEnd");        // the file's last bytes, no line end after them
+    QTest::addColumn<QString>("name");
+    QTest::newRow("UTF-8, a bad byte") << int(QStringConverter::Utf8) << QByteArray("\xEF\xBB\xBF")
+                                       << QByteArray("\xFF") << false << "UTF-8";
+    QTest::newRow("UTF-16LE, a lone half") << int(QStringConverter::Utf16LE) << QByteArray("\xFF\xFE")
+                                           << QByteArray("\x3D\xD8", 2) << false << "UTF-16";
+    QTest::newRow("UTF-8, half a letter last") << int(QStringConverter::Utf8) << QByteArray("\xEF\xBB\xBF")
+                                               << QByteArray("\xC5") << true << "UTF-8";
+    QTest::newRow("UTF-16BE, an odd byte last") << int(QStringConverter::Utf16BE) << QByteArray("\xFE\xFF")
+                                                << QByteArray("A") << true << "UTF-16";
+}
+
+// A marked list with a byte that is no text: named once as the writer
+// loads, shown as the sign; a save asks first, No leaves the file byte for
+// byte, Yes writes the sign.
+void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked()
+{
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, mark);
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, atEnd);
+    QFETCH(QString, name);
+    const auto inEncoding = [&](const QStringList &lines) {
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+        QByteArray bytes = mark;
+        for (const QString &line : lines)
+            bytes += QByteArray(encoder.encode(line + QStringLiteral("\r\n")));
+        return bytes;
+    };
+    QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+    const QString chimney = QStringLiteral("Replace the chimney flashing");
+    const QByteArray seal = encoder.encode(QStringLiteral("Seal the nails "));
+    const QByteArray input = atEnd ? inEncoding({chimney}) + seal + damage
+                                   : inEncoding({chimney}) + seal + damage + QByteArray(encoder.encode(u"x\r\n"));
+    const QString shown = QStringLiteral("Seal the nails \uFFFD") + (atEnd ? QString() : QStringLiteral("x"));
+    putFile(sentencesPath(), input);
+
+    // The writer loaded afresh, as a document opens it.
+    gDocWindowMayClose = true;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gDocWindowMayClose = false;
+    ScriptedMessageBoxes boxes;
+    w = Forms::get<frmRichText>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->mEditMode);
+    QCOMPARE(entries(), QStringList({chimney, shown}));
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString told = boxes.asked()[0].prompt;
+    QVERIFY2(told.contains(QDir::toNativeSeparators(sentencesPath()))
+                 && told.contains(QStringLiteral("bytes that are no %1 text").arg(name))
+                 && told.contains(QLatin1String("saving the list asks first")),
+             qPrintable(told));
+
+    typeSentence(QStringLiteral("Install new gutters"));
+    boxes.push(MsgBoxResult::No);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    const QString asked = boxes.asked()[1].prompt;
+    QVERIFY2(asked.contains(QDir::toNativeSeparators(sentencesPath()))
+                 && asked.contains(QStringLiteral("no %1 text; saving writes each as the sign \uFFFD").arg(name))
+                 && asked.contains(QLatin1String("Save the list anyway?")),
+             qPrintable(asked));
+    QCOMPARE(fileBytes(sentencesPath()), input);
+    QCOMPARE(entries(), QStringList({chimney, shown}));
+
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 3);
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters"), chimney, shown}));
+    // Written so, the list holds nothing more to ask about.
+    pickSentence(chimney);
+    typeSentence(QString());
+    boxes.push(MsgBoxResult::OK);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 4);
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters"), shown}));
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_sentences)

@@ -1,4 +1,5 @@
 #include "estimate/GridClipFile.h"
+#include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
 
@@ -18,6 +19,9 @@ private slots:
     void rowsShownOtherwiseAreWrittenAsRead();
     void savedInTheFilesEncodingAndWhole_data();
     void savedInTheFilesEncodingAndWhole();
+    void longCellNotChangedIsWrittenWhole();
+    void unreadPartIsKeptPastBadBytes_data();
+    void unreadPartIsKeptPastBadBytes();
 
 private:
     TempFolder m_dir;
@@ -106,7 +110,8 @@ void tst_GridClipFile::listKeepsWhatTheBlockCannotShow()
 
 // Rows without their TAB and cells longer than a cell holds: the block shows
 // what it can, and a row it still shows as read is written as the file
-// held it; a changed row is written as the block has it.
+// held it; a changed row is written as the block has it, but for the cells
+// it still shows as read.
 void tst_GridClipFile::rowsShownOtherwiseAreWrittenAsRead()
 {
     const QString text = QStringLiteral("a\rb\t2\rlonger\t3\tnote\r\t");
@@ -117,7 +122,7 @@ void tst_GridClipFile::rowsShownOtherwiseAreWrittenAsRead()
     // As Clip gives the block back: every row with both cells.
     QCOMPARE(list.merged(QStringLiteral("a\t\rb\t2\rlong\t3\r\t")), text);
     QCOMPARE(list.merged(QStringLiteral("a\t5\rb\t2\rlong\t3\r\t")), QStringLiteral("a\t5\rb\t2\rlonger\t3\tnote\r\t"));
-    QCOMPARE(list.merged(QStringLiteral("a\t\rb\t2\rlong\t4\r\t")), QStringLiteral("a\rb\t2\rlong\t4\tnote\r\t"));
+    QCOMPARE(list.merged(QStringLiteral("a\t\rb\t2\rlong\t4\r\t")), QStringLiteral("a\rb\t2\rlonger\t4\tnote\r\t"));
 
     // Saved, with the prices shown otherwise: the next save writes them as saved.
     GridClipFile::List after = list;
@@ -186,6 +191,63 @@ void tst_GridClipFile::savedInTheFilesEncodingAndWhole()
     // Saved again as it shows: nothing changes.
     list.saved(*written, block, 15, 2);
     QVERIFY(GridClipFile::save(m_path, list, block, QStringLiteral("list")));
+    QCOMPARE(fileBytes(m_path), saved);
+}
+
+// A row whose one cell is longer than a cell holds: its other cell
+// changed, the long cell is written as the file held it.
+void tst_GridClipFile::longCellNotChangedIsWrittenWhole()
+{
+    const GridClipFile::List list = GridClipFile::List::of(QStringLiteral("abcdefgh\t1\tnote\rb\t2"), 15, 2, 4);
+    QCOMPARE(list.shown, QStringLiteral("abcd\t1\rb\t2"));
+    QCOMPARE(list.merged(QStringLiteral("abcd\t9\rb\t2")), QStringLiteral("abcdefgh\t9\tnote\rb\t2"));
+    QCOMPARE(list.merged(QStringLiteral("abcX\t1\rb\t2")), QStringLiteral("abcX\t1\tnote\rb\t2"));
+}
+
+void tst_GridClipFile::unreadPartIsKeptPastBadBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("unreadRow");
+    QTest::addColumn<QString>("block");   // typed over the rows read
+    QTest::addColumn<QByteArray>("saved"); // after Yes to the question
+    // A bad byte takes one byte and is shown as a sign of three: the rest
+    // is found among the bytes, not by the length of what was shown.
+    QTest::newRow("UTF-8, a bad byte before the cut")
+        << QByteArray("\xEF\xBB\xBF" "a\xFF\t1\rb\t2\rcccccccc\t3") << qint64(16) << 3
+        << QStringLiteral("a\uFFFD\t9\rb\t2")
+        << QByteArray("\xEF\xBB\xBF" "a\xEF\xBF\xBD\t9\rb\t2\rcccccccc\t3");
+    QTest::newRow("UTF-16LE, a lone half before the cut")
+        << QByteArray("\xFF\xFE" "a\0\x00\xD8\t\0" "1\0\r\0" "c\0c\0c\0c\0", 20) << qint64(14) << 2
+        << QStringLiteral("a\uFFFD\t9")
+        << QByteArray("\xFF\xFE" "a\0\xFD\xFF\t\0" "9\0\r\0" "c\0c\0c\0c\0", 20);
+}
+
+// A cut list with bytes that are no text among the rows read: Save asks,
+// and Yes writes the signs and the part not read as it was.
+void tst_GridClipFile::unreadPartIsKeptPastBadBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, unreadRow);
+    QFETCH(QString, block);
+    QFETCH(QByteArray, saved);
+    putFile(m_path, bytes);
+    GridClipFile::List list = GridClipFile::readList(m_path, maxBytes, 15, 2);
+    QVERIFY(list.cut);
+    QVERIFY(!list.clean);
+    QCOMPARE(list.unreadRow(), unreadRow);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        QVERIFY(!GridClipFile::save(m_path, list, block, QStringLiteral("list")));
+        QCOMPARE(fileBytes(m_path), bytes);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QVERIFY(GridClipFile::save(m_path, list, block, QStringLiteral("list")));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("Row %1 of the file and every row after it, not read, are "
+                                                             "written back as they are").arg(unreadRow)),
+             qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(fileBytes(m_path), saved);
 }
 

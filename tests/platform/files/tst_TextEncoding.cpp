@@ -15,6 +15,8 @@ private slots:
     void badBytesAreTold();
     void halfAPairIsTold_data();
     void halfAPairIsTold();
+    void wholeTextNamesEveryFragment_data();
+    void wholeTextNamesEveryFragment();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -104,6 +106,39 @@ void tst_TextEncoding::halfAPairIsTold()
     const TextEncoding::Decoded decoded = TextEncoding::decode(bytes, Kind(kind));
     QCOMPARE(decoded.text, text);
     QVERIFY(!decoded.clean);
+}
+
+void tst_TextEncoding::wholeTextNamesEveryFragment_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("clean");
+    QTest::newRow("UTF-8 whole") << QByteArray("a\xE2\x82\xAC") << int(Kind::Utf8) << QStringLiteral("a\u20ac") << true;
+    QTest::newRow("UTF-8 half a letter at the end") << QByteArray("ab\xE2\x82") << int(Kind::Utf8)
+                                                    << QStringLiteral("ab\uFFFD\uFFFD") << false;
+    QTest::newRow("UTF-16LE pair") << QByteArray("a\0\x3D\xD8\x00\xDE", 6) << int(Kind::Utf16LE)
+                                   << QStringLiteral("a\U0001F600") << true;
+    QTest::newRow("UTF-16LE odd byte at the end") << QByteArray("a\0b", 3) << int(Kind::Utf16LE)
+                                                  << QStringLiteral("a\uFFFD") << false;
+    QTest::newRow("UTF-16LE lone high half at the end") << QByteArray("a\0\x3D\xD8", 4) << int(Kind::Utf16LE)
+                                                        << QStringLiteral("a\uFFFD") << false;
+    QTest::newRow("UTF-16BE lone high half inside") << QByteArray("\xD8\x3D\0\t\0b", 6) << int(Kind::Utf16BE)
+                                                    << QStringLiteral("\uFFFD\tb") << false;
+    QTest::newRow("UTF-16LE lone low half") << QByteArray("\x00\xDE" "a\0", 4) << int(Kind::Utf16LE)
+                                            << QStringLiteral("\uFFFDa") << false;
+}
+
+// A whole file's last bytes and lone halves are bytes that are no text.
+void tst_TextEncoding::wholeTextNamesEveryFragment()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, clean);
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes, Kind(kind));
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.clean, clean);
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

@@ -1,0 +1,377 @@
+// The quick-bid list and the labour and Misc/Other lists at their edges: a
+// row longer than a cell or past what a list reads (in row 1, 2 or 3), a
+// byte that is no text inside or at the very end, in the code page, UTF-8
+// and UTF-16. Each is read through its window, one change is typed, Save is
+// clicked and the question answered; the file must hold exactly what the
+// question said: every byte not shown kept, or named and written as told.
+#include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
+
+#include "costing/frmDetailCost.h"
+#include "estimate/TEGDESK.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/codepage.h"
+#include "platform/system/msgbox.h"
+#include "support/ActiveWindow.h"
+#include "support/GridClicks.h"
+#include "support/UnloadDetailCost.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+namespace {
+
+// Where the damage goes in the text: a byte that is no text inside a row,
+// and a broken last character of the file.
+constexpr char16_t kInside = 0xE000;
+constexpr char16_t kAtEnd = 0xE001;
+
+QByteArray shippedFile(const QString &name)
+{
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name == name)
+            return basNewFileName::ResourceBytes(file.resourceId);
+    return QByteArray();
+}
+
+QByteArray encodedPiece(const QString &text, const QString &encoding)
+{
+    if (encoding.isEmpty())
+        return codepage::fromUnicode(text);
+    if (encoding == QLatin1String("UTF-8"))
+        return text.toUtf8();
+    QStringEncoder encoder(encoding == QLatin1String("UTF-16LE") ? QStringConverter::Utf16LE
+                                                                 : QStringConverter::Utf16BE);
+    return encoder.encode(text);
+}
+
+QByteArray markOf(const QString &encoding)
+{
+    return encoding == QLatin1String("UTF-8")      ? QByteArray("\xEF\xBB\xBF")
+           : encoding == QLatin1String("UTF-16LE") ? QByteArray("\xFF\xFE")
+           : encoding == QLatin1String("UTF-16BE") ? QByteArray("\xFE\xFF")
+                                                   : QByteArray();
+}
+
+// The damage's bytes: a lone high half of a pair or a byte UTF-8 never
+// has inside; at the end an odd byte (UTF-16LE), a lone high half (BE), or
+// half a letter (UTF-8).
+QByteArray damageBytes(const QString &encoding, bool atEnd)
+{
+    if (encoding == QLatin1String("UTF-8"))
+        return atEnd ? QByteArray("\xC5") : QByteArray("\xFF");
+    if (encoding == QLatin1String("UTF-16LE"))
+        return atEnd ? QByteArray("A") : QByteArray("\x00\xD8", 2);
+    return atEnd ? QByteArray("\xD8\x3D") : QByteArray("\xD8\x00", 2);
+}
+
+// The text in the encoding, mark first, each damage place as its bytes.
+QByteArray encoded(const QString &text, const QString &encoding)
+{
+    QByteArray out = markOf(encoding);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QChar(kInside) && text[i] != QChar(kAtEnd))
+            continue;
+        out += encodedPiece(text.mid(from, i - from), encoding);
+        if (i < text.size())
+            out += damageBytes(encoding, text[i] == QChar(kAtEnd));
+        from = i + 1;
+    }
+    return out;
+}
+
+QString withSigns(QString text)
+{
+    text.replace(QChar(kInside), QChar::ReplacementCharacter);
+    text.replace(QChar(kAtEnd), QChar::ReplacementCharacter);
+    return text;
+}
+
+QStringList prompts(const ScriptedMessageBoxes &boxes)
+{
+    QStringList out;
+    for (const AskedBox &b : boxes.asked())
+        out << b.prompt;
+    return out;
+}
+
+QString missing(const QString &prompt, const QStringList &parts)
+{
+    for (const QString &part : parts)
+        if (!prompt.contains(part))
+            return QStringLiteral("\"%1\" not in: %2").arg(part, prompt.left(600));
+    return QString();
+}
+
+struct UnloadFirst {
+    ~UnloadFirst()
+    {
+        unloadDetailCostAnsweringNo();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// One case of the table, told in words.
+struct Edge {
+    QString file;     // QuickGrid.dat, LaborData.dat, MiscOther.dat
+    int longRow = 0;  // the row made long
+    int longChars = 0;
+    QString encoding; // "" (the code page), UTF-8, UTF-16LE, UTF-16BE
+    int damageRow = 0; // the row with a byte that is no text; -1 the file's end; 0 none
+    QString edit;     // "price N" or "type N"
+    QString answer;   // "" (no question), No, Yes
+
+    bool cut() const { return longChars >= 1024 * 1024; }
+    int editRow() const { return edit.section(u' ', 1).toInt(); }
+    bool typed() const { return edit.startsWith(QLatin1String("type")); }
+    // Rows typed where the file's rows were not read: Yes writes the list shown.
+    bool dropsUnread() const { return cut() && typed() && editRow() >= longRow; }
+    bool damageRead() const { return damageRow != 0 && (!cut() || (damageRow > 0 && damageRow < longRow)); }
+};
+
+// The list's text: the shipped rows, one made long, the damage placed.
+QString listText(const Edge &e)
+{
+    QStringList rows = codepage::toUnicode(shippedFile(e.file)).split(u'\r');
+    rows[e.longRow - 1].insert(rows[e.longRow - 1].indexOf(u'\t'), QString(e.longChars, u'w'));
+    if (e.damageRow > 0)
+        rows[e.damageRow - 1].prepend(QChar(kInside));
+    QString text = rows.join(u'\r');
+    if (e.damageRow < 0)
+        text += QChar(kAtEnd);
+    return text;
+}
+
+// What the file must hold after the save and its answer.
+QByteArray expectedBytes(const Edge &e)
+{
+    const QString text = listText(e);
+    if (e.answer == QLatin1String("No"))
+        return encoded(text, e.encoding);
+    QStringList rows = text.split(u'\r');
+    const int r = e.editRow() - 1;
+    const QString typedRow = QStringLiteral("ridge vent\t5");
+    if (e.dropsUnread()) {
+        // The rows read, then the block as shown (the quick-bid list saves 16).
+        rows = rows.mid(0, e.longRow - 1);
+        while (rows.size() < 16)
+            rows << QStringLiteral("\t");
+        rows[r] = typedRow;
+    } else if (e.typed()) {
+        rows[r] = typedRow;
+    } else {
+        rows[r] = rows[r].left(rows[r].indexOf(u'\t')) + QStringLiteral("\t27.50");
+    }
+    const QString saved = rows.join(u'\r');
+    return encoded(e.answer == QLatin1String("Yes") ? withSigns(saved) : saved, e.encoding);
+}
+
+void addEdge(const char *name, const Edge &e)
+{
+    QTest::newRow(name) << e.file << e.longRow << e.longChars << e.encoding << e.damageRow << e.edit << e.answer;
+}
+
+constexpr int k64K = 64 * 1024;
+constexpr int k1M = 1024 * 1024;
+constexpr int k3M = 3 * 1024 * 1024;
+const QString kQuick = QStringLiteral("QuickGrid.dat");
+const QString kLabour = QStringLiteral("LaborData.dat");
+const QString kMisc = QStringLiteral("MiscOther.dat");
+
+} // namespace
+
+class tst_ListFileEdges : public QObject {
+    Q_OBJECT
+private slots:
+    void savedAsTheQuestionSaid_data();
+    void savedAsTheQuestionSaid();
+};
+
+void tst_ListFileEdges::savedAsTheQuestionSaid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("longRow");
+    QTest::addColumn<int>("longChars");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("damageRow");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("answer");
+    // A row longer than a cell: a cell not changed is written as the file held it.
+    addEdge("quick, row 1 of 64 KB, its price", {kQuick, 1, k64K, "", 0, "price 1", ""});
+    addEdge("quick, row 2 of 64 KB, row 1's price", {kQuick, 2, k64K, "", 0, "price 1", ""});
+    addEdge("labour, row 2 of 64 KB, its rate", {kLabour, 2, k64K, "", 0, "price 2", ""});
+    addEdge("Misc/Other, row 3 of 64 KB, its price", {kMisc, 3, k64K, "", 0, "price 3", ""});
+    // Row 1 past the limit: nothing read; a row typed there replaces the
+    // file's rows only on Yes to a question that says so.
+    addEdge("quick, row 1 of 1 MiB, typed into row 1, No", {kQuick, 1, k1M, "", 0, "type 1", "No"});
+    addEdge("quick, row 1 of 1 MiB, typed into row 1, Yes", {kQuick, 1, k1M, "", 0, "type 1", "Yes"});
+    addEdge("quick, row 1 of 3 MiB, typed into row 2, Yes", {kQuick, 1, k3M, "", 0, "type 2", "Yes"});
+    addEdge("labour, row 1 of 1 MiB, typed into row 1, No", {kLabour, 1, k1M, "", 0, "type 1", "No"});
+    addEdge("quick, row 2 of 3 MiB, typed into row 2, Yes", {kQuick, 2, k3M, "", 0, "type 2", "Yes"});
+    // A byte that is no text in a cut list: named, and the unread rows kept.
+    addEdge("quick, UTF-8, row 3 of 1 MiB, bad byte in row 2, Yes", {kQuick, 3, k1M, "UTF-8", 2, "price 1", "Yes"});
+    addEdge("quick, UTF-8, row 3 of 3 MiB, bad byte in row 2, No", {kQuick, 3, k3M, "UTF-8", 2, "price 1", "No"});
+    addEdge("labour, UTF-8, row 3 of 1 MiB, bad byte in row 2, Yes", {kLabour, 3, k1M, "UTF-8", 2, "price 1", "Yes"});
+    addEdge("quick, UTF-8, row 2 of 1 MiB, bad byte unread", {kQuick, 2, k1M, "UTF-8", 4, "price 1", ""});
+    addEdge("quick, UTF-16BE, row 3 of 1 MiB, lone half in row 2, typed into row 3, Yes",
+            {kQuick, 3, k1M, "UTF-16BE", 2, "type 3", "Yes"});
+    // A lone half of a pair in UTF-16.
+    addEdge("quick, UTF-16LE, row 3 of 1 MiB, lone half in row 2, Yes", {kQuick, 3, k1M, "UTF-16LE", 2, "price 1", "Yes"});
+    addEdge("quick, UTF-16LE, row 2 of 64 KB, lone half in row 4, its price, Yes",
+            {kQuick, 2, k64K, "UTF-16LE", 4, "price 2", "Yes"});
+    addEdge("quick, UTF-16BE, row 2 of 64 KB, lone half in row 4, No", {kQuick, 2, k64K, "UTF-16BE", 4, "price 1", "No"});
+    addEdge("Misc/Other, UTF-16LE, row 1 of 3 MiB, lone half unread, typed into row 1, No",
+            {kMisc, 1, k3M, "UTF-16LE", 2, "type 1", "No"});
+    // A broken last character of a list read whole: named and asked; of a
+    // cut list it is not read and stays.
+    addEdge("quick, UTF-16LE, odd last byte, Yes", {kQuick, 3, k64K, "UTF-16LE", -1, "price 1", "Yes"});
+    addEdge("quick, UTF-16BE, lone half last, No", {kQuick, 1, k64K, "UTF-16BE", -1, "price 2", "No"});
+    addEdge("quick, UTF-8, half a letter last, typed into row 9, Yes", {kQuick, 3, k64K, "UTF-8", -1, "type 9", "Yes"});
+    addEdge("labour, UTF-16LE, odd last byte, its rate, Yes", {kLabour, 2, k64K, "UTF-16LE", -1, "price 2", "Yes"});
+    addEdge("quick, UTF-16BE, row 2 of 1 MiB, lone half last, unread", {kQuick, 2, k1M, "UTF-16BE", -1, "price 1", ""});
+}
+
+void tst_ListFileEdges::savedAsTheQuestionSaid()
+{
+    Edge e;
+    QFETCH(QString, file);
+    e.file = file;
+    QFETCH(int, longRow);
+    e.longRow = longRow;
+    QFETCH(int, longChars);
+    e.longChars = longChars;
+    QFETCH(QString, encoding);
+    e.encoding = encoding;
+    QFETCH(int, damageRow);
+    e.damageRow = damageRow;
+    QFETCH(QString, edit);
+    e.edit = edit;
+    QFETCH(QString, answer);
+    e.answer = answer;
+
+    DeskFixture f;
+    UnloadFirst unload;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    for (const QString &name : {kLabour, kMisc})
+        f.write(name, shippedFile(name));
+    const QByteArray input = encoded(listText(e), e.encoding);
+    f.write(e.file, input);
+    const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;
+
+    const bool quick = e.file == kQuick;
+    const bool labour = e.file == kLabour;
+    FlexGrid *g = nullptr;
+    TextBox *editor = nullptr;
+    TEGDESK *desk = nullptr;
+    frmDetailCost *costing = nullptr;
+    {
+        ScriptedMessageBoxes boxes;
+        if (quick) {
+            desk = Forms::get<TEGDESK>();
+            QVERIFY(showActive(desk));
+            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+            QVERIFY(desk->PicQuickBid->isVisible());
+            g = desk->GridQuick;
+            editor = desk->txtQuickBid;
+        } else {
+            costing = Forms::get<frmDetailCost>();
+            QVERIFY(showActive(costing));
+            g = labour ? costing->LaborGrid : costing->GridSubContract;
+            editor = labour ? costing->txtLabor : costing->txtSubcontract;
+        }
+        // Told once as the list is read: what is not read, what is no text.
+        const QStringList asked = prompts(boxes);
+        QCOMPARE(asked.size(), 1);
+        QStringList told{QDir::toNativeSeparators(f.path(e.file))};
+        if (e.cut())
+            told << QStringLiteral("row %1 and the rows after it are not read").arg(e.longRow);
+        else
+            told << QStringLiteral("row %1 longer than a cell holds").arg(e.longRow);
+        if (e.damageRead())
+            told << QStringLiteral("bytes that are no %1 text").arg(unicode);
+        const QString fault = missing(asked[0], told);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (!e.damageRead())
+            QVERIFY2(!asked[0].contains(QLatin1String("bytes that are no")), qPrintable(asked[0]));
+    }
+    QCOMPARE(f.bytes(e.file), input);
+    if (e.cut())
+        for (int r = e.longRow; r <= 3; ++r)
+            QCOMPARE(g->TextMatrix(r, quick ? 1 : 2), QString());
+
+    // The change, typed as the user types it.
+    const int descCol = quick ? 1 : 2;
+    const int row = e.editRow();
+    if (e.typed()) {
+        scrollAndClickCell(g, row, descCol, false);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("ridge vent"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (!quick)
+            scrollAndClickCell(g, row, descCol + 1, false);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("5"));
+    } else {
+        scrollAndClickCell(g, row, descCol + 1, false);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("27.50"));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    // Saved, the question answered as the case says.
+    ScriptedMessageBoxes boxes;
+    if (!e.answer.isEmpty())
+        boxes.push(e.answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
+    const auto save = [&] {
+        if (quick) {
+            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
+            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
+        }
+    };
+    save();
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), e.answer.isEmpty() ? 0 : 1);
+    if (!asked.isEmpty()) {
+        QStringList said{QStringLiteral("Save the list anyway?")};
+        if (e.damageRead() || (e.dropsUnread() && e.damageRow > 0 && e.damageRow < e.longRow))
+            said << QStringLiteral("no %1 text; saving writes each as the sign \uFFFD").arg(unicode);
+        if (e.dropsUnread())
+            said << QStringLiteral("the rows of the file from row %1 on are lost").arg(e.longRow);
+        else if (e.cut())
+            said << QStringLiteral("Row %1 of the file and every row after it, not read, are written back as they are")
+                        .arg(e.longRow);
+        const QString fault = missing(asked[0], said);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    const QByteArray expected = expectedBytes(e);
+    const QByteArray saved = f.bytes(e.file);
+    if (saved != expected) {
+        qsizetype at = 0;
+        while (at < saved.size() && at < expected.size() && saved[at] == expected[at])
+            ++at;
+        QFAIL(qPrintable(QStringLiteral("%1 bytes saved, %2 expected; first difference at %3: %4 / %5")
+                             .arg(saved.size())
+                             .arg(expected.size())
+                             .arg(at)
+                             .arg(QString::fromLatin1(saved.mid(qMax<qsizetype>(0, at - 20), 40).toHex()),
+                                  QString::fromLatin1(expected.mid(qMax<qsizetype>(0, at - 20), 40).toHex()))));
+    }
+    // Saved again as it now shows: nothing changes, nothing is asked.
+    if (e.answer != QLatin1String("No")) {
+        save();
+        QCOMPARE(prompts(boxes).size(), asked.size());
+        QCOMPARE(f.bytes(e.file), expected);
+    }
+}
+
+TEGWELL_TEST_MAIN(tst_ListFileEdges)
+#include "tst_ListFileEdges.moc"
