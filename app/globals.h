@@ -198,7 +198,7 @@ inline QString gDocumentType;
 inline QString gCostingFormName;            // "frmDetailCost" or "frmPricePerSqCosting"
 inline bool gPriceListChanged = false;      // the price list has unsaved changes
 inline bool gRightGridEditByCalculator = false; // a material cell was handed to the calculator
-inline int gImportedMaterialRows = 0;       // material rows imported from the estimate
-// The keys of those rows' lines: a line deleted, added, moved or renamed since
-// cannot make the next import take a user's line for one of its own.
+// The keys of the lines the last import from the estimate wrote: a line
+// deleted, added, moved or renamed since cannot make the next import take a
+// user's line for one of its own.
 inline QSet<quint64> gImportedMaterialLines;

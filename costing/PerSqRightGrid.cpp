@@ -146,15 +146,8 @@ bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const Flex
     // The last import's lines go, known by their keys wherever they stand,
     // with the empty rows among them; every other row moves with its key.
     const int rows = list.Rows();
-    int last = 0;
-    for (int r = list.FixedRows(); r < rows; ++r)
-        if (imported.contains(list.RowKey(r)))
-            last = r;
     list.setRows(rows + 1); // RemoveItem keeps one row below the heading
-    for (int r = last; r >= list.FixedRows(); --r)
-        if (imported.contains(list.RowKey(r)) || !rowHasText(list, r))
-            list.RemoveItem(r);
-    imported.clear();
+    basGridToGrid::RemoveImportedLines(list, list.FixedRows(), imported);
     for (int b = 1; b <= M; ++b) {
         QStringList cells = rowCells(found, b);
         cells[3] = basGridToGrid::ProductFixed(CellValue(cells[0]), CellValue(cells[2]));

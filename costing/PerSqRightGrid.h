@@ -11,10 +11,9 @@ class FlexGridModel;
 // import, the costing block and the sizing can be worked without widgets.
 namespace PerSqRightGrid {
 
-// Rows that the last "Add from Job Cost" wrote at the top of the list, and
-// the keys of their lines: rows deleted, added or moved since cannot make
-// the next import take a user's line for one of its own.
-inline int gPerSqRightGridResult = 0;
+// The keys of the lines the last "Add from Job Cost" wrote: rows deleted,
+// added or moved since cannot make the next import take a user's line for
+// one of its own.
 inline QSet<quint64> gPerSqImportedLines;
 
 // The row after the last filled cell of col, scanning down from startRow

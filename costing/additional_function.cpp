@@ -9,17 +9,7 @@ namespace additional_function {
 
 int CountJobCostMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList)
 {
-    int n = 0;
-    const int last = qMin(8, jobCost.Rows() - 1);
-    for (int i = 1; i <= last; ++i) {
-        const QString name = jobCost.TextMatrix(i, 1);
-        if (name.isEmpty() || CellValue(jobCost.TextMatrix(i, 2)) <= Currency())
-            continue;
-        for (int j = 1; j < priceList.Rows(); ++j)
-            if (priceList.TextMatrix(j, 1).toUpper() == name.toUpper())
-                ++n;
-    }
-    return n + 1;
+    return int(basGridToGrid::JobCostMatches(jobCost, priceList, false).size()) + 1;
 }
 
 void FindEmptyMaterialRows(const FlexGridModel &materials, int &first, int &count)

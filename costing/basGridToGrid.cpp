@@ -270,12 +270,9 @@ bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text)
     return false;
 }
 
-namespace {
-
-// Visits each (job-cost row, price-list row) pair that an import writes.
-template<typename Visit>
-void forEachMatch(const FlexGridModel &jobCost, const FlexGridModel &priceList, bool trimmed, Visit visit)
+QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, bool trimmed)
 {
+    QList<JobCostMatch> matches;
     const int last = qMin(8, jobCost.Rows() - 1);
     for (int i = 1; i <= last; ++i) {
         QString name = jobCost.TextMatrix(i, 1);
@@ -287,16 +284,27 @@ void forEachMatch(const FlexGridModel &jobCost, const FlexGridModel &priceList, 
         for (int j = 1; j < priceList.Rows(); ++j) {
             const QString item = trimmed ? priceList.TextMatrix(j, 1).trimmed() : priceList.TextMatrix(j, 1);
             if (item.toUpper() == upper)
-                visit(i, j, name);
+                matches.append({i, j, name});
         }
     }
+    return matches;
+}
+
+namespace {
+
+bool emptyLine(const FlexGridModel &list, int r)
+{
+    for (int c = 1; c <= 4 && c < list.Cols(); ++c)
+        if (!list.TextMatrix(r, c).isEmpty())
+            return false;
+    return true;
 }
 
 int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials, bool roundUp,
                 bool trimmed, bool totals, const std::function<void()> &afterRow)
 {
     int b = 1;
-    forEachMatch(jobCost, priceList, trimmed, [&](int i, int j, const QString &name) {
+    for (const auto &[i, j, name] : JobCostMatches(jobCost, priceList, trimmed)) {
         if (b >= materials.Rows())
             throw AppError(381, QStringLiteral("Subscript out of range"));
         materials.setTextMatrix(b, 2, name);
@@ -312,11 +320,27 @@ int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, Fl
         if (afterRow)
             afterRow();
         ++b;
-    });
+    }
     return b - 1;
 }
 
 } // namespace
+
+int RemoveImportedLines(FlexGridModel &list, int first, QSet<quint64> &imported)
+{
+    int last = 0;
+    for (int r = first; r < list.Rows(); ++r)
+        if (imported.contains(list.RowKey(r)))
+            last = r;
+    int removed = 0;
+    for (int r = last; r >= first; --r)
+        if (imported.contains(list.RowKey(r)) || emptyLine(list, r)) {
+            list.RemoveItem(r);
+            ++removed;
+        }
+    imported.clear();
+    return removed;
+}
 
 int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
                          bool roundUp, const std::function<void()> &afterRow)
@@ -339,17 +363,7 @@ int MakeRoomForImport(FlexGridModel &materials, int firstTotal, int n, QSet<quin
                 return false;
         return true;
     };
-    int last = 0;
-    for (int r = 1; r < firstTotal; ++r)
-        if (imported.contains(materials.RowKey(r)))
-            last = r;
-    int total = firstTotal;
-    for (int r = last; r >= 1; --r)
-        if (imported.contains(materials.RowKey(r)) || empty(r)) {
-            materials.RemoveItem(r);
-            --total;
-        }
-    imported.clear();
+    int total = firstTotal - RemoveImportedLines(materials, 1, imported);
     for (int b = 1; b <= n; ++b) {
         materials.AddItem(QString(), b);
         imported.insert(materials.RowKey(b));

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Currency.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -44,8 +45,23 @@ int FindRowAfterLastEntry(const FlexGridModel &grid, int col, bool taxRows);
 // Does some cell of column 2 (Material), rows 1 on, equal text exactly?
 bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text);
 
-// The estimate's materials (job-cost rows 1 to 8 with a name and units above
-// 0) that match a price-list line by name (case ignored), written from row 1
+// Add from Job Cost's one matching rule: each estimate material (job-cost
+// rows 1 to 8 with a name and units above 0) paired with every price-list
+// line of the same name, case ignored, and blanks around both names ignored
+// when trimmed; in job-cost order, then price-list order. name is the
+// job-cost name as an import writes it (trimmed when trimmed).
+struct JobCostMatch {
+    int jobRow = 0;
+    int priceRow = 0;
+    QString name;
+};
+QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, bool trimmed);
+// The last import's lines (rows from first on keyed in imported) taken out
+// of a list, with the empty rows (columns 1 to 4) among them; every other
+// row moves up with its key. imported is emptied. Returns the rows removed.
+int RemoveImportedLines(FlexGridModel &list, int first, QSet<quint64> &imported);
+
+// The estimate's materials that match a price-list line, written from row 1
 // of the material grid: units (rounded up when roundUp), name, price, total.
 // afterRow runs after each row. Returns the rows written.
 int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,

@@ -115,7 +115,6 @@ void frmDetailCost::Form_Load()
     if (basCostingBlock::JobHoldsBlock(true))
         ProcessGrids();
     UpdateGridMainRecap();
-    gImportedMaterialRows = 0;
     gImportedMaterialLines.clear();
     mGridsAreDirty = false;
 }
@@ -191,7 +190,6 @@ void frmDetailCost::cmdToolBar_Click(int Index)
             noConnection(gMapProvider, QStringLiteral("maps"));
         break;
     case 2:
-        frmOptions::state().mCallingForm = QStringLiteral("frmDetailCost");
         showOptions();
         break;
     case 3:
@@ -217,6 +215,8 @@ void frmDetailCost::cmdToolBar_Click(int Index)
 
 void frmDetailCost::showOptions()
 {
+    // Button and menu alike: closing Options brings the costing back.
+    frmOptions::state().mCallingForm = QStringLiteral("frmDetailCost");
     frmOptions *options = Forms::get<frmOptions>();
     options->show();
     options->raise();

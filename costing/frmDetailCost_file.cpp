@@ -156,7 +156,6 @@ void frmDetailCost::showBlock(const QString &block)
         PicSubContractUpDown->setPicture(costingArrow(false));
         PicSubContractUpDown->setVisible(true);
     }
-    gImportedMaterialRows = 0;
     gImportedMaterialLines.clear();
     CheckIfOldGrid();
 }

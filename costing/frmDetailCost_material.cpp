@@ -138,7 +138,6 @@ void frmDetailCost::cmdClearRightGrid_Click()
         g->renewRowKey(r); // a line added here later is another line
     }
     g->setTextMatrix(g->Rows() - 1, 4, QString());
-    gImportedMaterialRows = 0;
     gImportedMaterialLines.clear();
     markDirty(QStringLiteral("Material Detail Cost"));
     CalcRightGridTotal();
@@ -228,8 +227,7 @@ void frmDetailCost::txtRightGrid_KeyDown(int &KeyCode, int Shift)
         const bool material = row >= 1 && row < FirstTotalRow() && FirstTotalRow() > 2;
         if (material && MsgBox(QStringLiteral("Remove this row?"), MsgBoxStyle::vbYesNo) == MsgBoxResult::Yes) {
             mRightEditRow = -1;
-            if (gImportedMaterialLines.remove(g->RowKey(row)))
-                --gImportedMaterialRows;
+            gImportedMaterialLines.remove(g->RowKey(row));
             g->RemoveItem(row);
             g->setRow(qMin(row, FirstTotalRow() - 1));
             place(g, Left(g), Top(g), Width(g), Height(g) - 245);

@@ -178,7 +178,6 @@ void frmDetailCost::loadFromJobCost()
     const QStringList before = items();
     const int grown = basGridToGrid::MakeRoomForImport(*g, FirstTotalRow(), N, gImportedMaterialLines);
     basGridToGrid::LoadJobCostMaterials(jobCost, *LeftGrid, *g, gRoundUpMaterials, [this] { CalcRightGridTotal(); });
-    gImportedMaterialRows = N;
     if (grown > 0)
         AdjustRightGridHeight();
     CalcRightGridTotal();

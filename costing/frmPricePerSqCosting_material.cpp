@@ -112,7 +112,6 @@ void frmPricePerSqCosting::showList(const QString &block)
     // Every line read is another than the one its row held.
     for (int r = 0; r < RightGrid->Rows(); ++r)
         RightGrid->renewRowKey(r);
-    PerSqRightGrid::gPerSqRightGridResult = 0;
     PerSqRightGrid::gPerSqImportedLines.clear();
     if (RightGrid->Rows() >= 30)
         SizeGridsandForm();
@@ -158,7 +157,6 @@ void frmPricePerSqCosting::loadFromJobCost()
     mRightEditRow = mRightEditCol = -1;
     const bool changed = PerSqRightGrid::ImportJobCost(*RightGrid, *desk->Grid, prices, gRoundUpMaterials,
                                                        PerSqRightGrid::gPerSqImportedLines);
-    PerSqRightGrid::gPerSqRightGridResult = int(PerSqRightGrid::gPerSqImportedLines.size());
     if (changed)
         mGridsAreDirty = true;
 }

@@ -11,14 +11,13 @@
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
-#include "platform/system/shell.h"
+#include "ui/basLocalEmail.h"
 #include "printing/modPrinter.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
-#include <QUrl>
 #include <cmath>
 
 struct EditorFrame::FontMemory {
@@ -197,5 +196,5 @@ void EditorFrame::PrintRTF()
 
 void EditorFrame::xxxmnuSend_Click()
 {
-    Shell::openUrl(QUrl(QStringLiteral("mailto:")));
+    basLocalEmail::OpenLocalEmail(QStringLiteral(" Sub xxxmnuSend_Click"));
 }

@@ -272,6 +272,10 @@ private:
     int m_unloadMode = 0;
     bool mUnloadCodeRan = false;
     bool m_overtypePending = false;
+    // A key pressed in the document box is being handled; it reached the
+    // box's KeyPress; the text changed while it was handled.
+    bool m_inBoxKey = false, m_keyPressed = false, m_keyChanged = false;
+    void markKeyEdit();
     bool m_inMain = false;
     void buildWriterMenus();
     void buildWriterBars();

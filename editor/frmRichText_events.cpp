@@ -59,6 +59,9 @@ void frmRichText::box_KeyDown(int &KeyCode, int Shift)
 
 void frmRichText::box_KeyPress(int &KeyAscii)
 {
+    m_keyPressed = true;
+    if (m_keyChanged)
+        markKeyEdit(); // a paste by Ctrl+V is in before its key arrives
     RichTextBox *b = myrtf1;
     skipping([&] {
         if (xxmnuUnderlineTyping->isChecked() && b->SelUnderline().value_or(false)) {
@@ -74,6 +77,12 @@ void frmRichText::box_KeyPress(int &KeyAscii)
             b->setSelFontName(cboFont->Text());
         }
     });
+}
+
+// Only a key that put text in or took it out is an edit: one the box
+// refused, in protected text or a locked box, leaves nothing to ask about.
+void frmRichText::markKeyEdit()
+{
     if (gDocTextChanged)
         gDocChanged = true;
     gParagraphsChanged = true;
@@ -81,6 +90,11 @@ void frmRichText::box_KeyPress(int &KeyAscii)
 
 void frmRichText::myrtf1_Change()
 {
+    if (m_inBoxKey) {
+        m_keyChanged = true;
+        if (m_keyPressed)
+            markKeyEdit();
+    }
     if (!m_overtypePending)
         return;
     m_overtypePending = false;
@@ -180,6 +194,11 @@ void frmRichText::AppendLogTimeStamp()
 
 bool frmRichText::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == myrtf1 && event->type() == QEvent::KeyPress) {
+        m_inBoxKey = true;
+        m_keyPressed = m_keyChanged = false;
+    } else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+        m_inBoxKey = false;
     if (event->type() == QEvent::KeyRelease)
         m_overtypePending = false; // a key the box refused leaves nothing to write over
     if (event->type() == QEvent::MouseMove) {

@@ -311,6 +311,8 @@ void TEGDESK::createPanels()
     ckTearoff = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckTearoff"), 6420, 585, 1050, 285, QStringLiteral("Tear off?"));
     ckSheathing = make<CheckBox>(PicDisplayPPs, QStringLiteral("ckSheathing"), 9840, 585, 1335, 285,
                                  QStringLiteral("Sheathing?"));
+    // Sheathing is new decking after a tear-off: it waits for "Tear off?".
+    ckSheathing->setEnabled(false);
     PicDisplayPPs->setToolTip(QStringLiteral("  To reposition drag by the border  "));
     cmdHidePicDisplayPPs = make<ClikpadButton>(PicDisplayPPs, QStringLiteral("cmdHidePicDisplayPPs"), 11100, 30, 285, 255,
                                                QStringLiteral("X"));

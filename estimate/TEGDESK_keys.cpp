@@ -25,15 +25,14 @@
 #include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
-#include "platform/system/shell.h"
 #include "ui/HTMLHelp.h"
+#include "ui/basLocalEmail.h"
 #include "ui/basMapWeather.h"
 #include "ui/basWebConnection.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QUrl>
 
 void TEGDESK::xxmnuNew_Click() { cmdToolBar_Click(1); }
 void TEGDESK::xxmnuOpen_Click() { cmdToolBar_Click(2); }
@@ -54,16 +53,7 @@ void TEGDESK::xxmnuHelpContents_Click() { GetHelp(1); }
 
 void TEGDESK::xxmnuLocalEmail_Click()
 {
-    if (Shell::openUrl(QUrl(QStringLiteral("mailto:"))))
-        return;
-    // Not a fault of the program: the user is told what to do, in words.
-    const QString said = QStringLiteral("No e-mail program is set up on this computer, so Local Email cannot open a "
-                                        "new message.");
-    basErrorHandler::WriteErrorLog(ErrNo::CannotCreateObject, said, QStringLiteral(" Sub xxmnuLocalEmail_Click"), 0);
-    MsgBox(said + QStringLiteral("\r\n\r\nInstall a mail program (Thunderbird or Evolution, for example) and make "
-                                 "it the desktop's default for e-mail, then choose Local Email again.\r\nTegwell's "
-                                 "own Send Email window mails through your mail server without one."),
-           MsgBoxStyle::vbExclamation, QStringLiteral("No e-mail program"));
+    basLocalEmail::OpenLocalEmail(QStringLiteral(" Sub xxmnuLocalEmail_Click"));
 }
 
 void TEGDESK::xxmnuChoosePrinter_Click()

@@ -297,6 +297,9 @@ void TEGDESK::ckTearoff_Click()
             ckSheathing->setEnabled(true);
         } else {
             w->ckTearoff->setValue(0);
+            // No sheathing without a tear-off: the tick goes with it, as
+            // the worksheet's does, so the two never price apart.
+            ckSheathing->setValue(0);
             ckSheathing->setEnabled(false);
         }
         w->ClipGrid();

@@ -291,7 +291,6 @@ void frmOptions::showTaxes()
 void frmOptions::takeSavedCopies()
 {
     st.mSavedAddSalesTax = gAddSalesTax;
-    st.mSavedAddPayRollTax = gAddPayRollTax;
     st.mSavedRoundUpMaterials = gRoundUpMaterials;
     st.mSavedRoundUpBidPrice = gRoundUpBidPrice;
     st.mSavedRoundUpSquares = gRoundUpSquares;

@@ -61,7 +61,7 @@ public:
         // asks about it again and never writes it unconfirmed.
         QString mDeclinedSalesTaxRate, mDeclinedPayrollRate;
 
-        bool mSavedAddSalesTax = false, mSavedAddPayRollTax = false;
+        bool mSavedAddSalesTax = false;
         QString mSavedMapProvider, mSavedWeatherProvider, mSavedDefaultCity, mSavedMapStateText;
         bool mSavedRoundUpMaterials = false, mSavedRoundUpBidPrice = false, mSavedRoundUpSquares = false;
         bool mSavedAddForValleyWaste = false, mSavedAddForHipWaste = false, mSavedAddForRakeWaste = false;
@@ -383,4 +383,7 @@ private:
     bool saveSteps();
     void Form_QueryUnload(bool &Cancel);
     void Form_Unload();
+    // The window Options was opened from comes back to the front; the
+    // estimate when no other window opened it.
+    static void backToOpener(const QString &opener);
 };

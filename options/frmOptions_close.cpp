@@ -61,13 +61,6 @@ bool frmOptions::saveSteps()
     if (st.mSalesTaxChanged || st.mSalesTaxRateChanged || st.mPayrollTaxChanged || st.mPayrollTaxRateChanged
         || st.mProfitChanged || st.mOverheadChanged) {
         SaveTaxOverheadProfit();
-        // A payroll switch its save stopped or declined is not asked about
-        // again: what its click set goes.
-        if (gAddPayRollTax != st.mSavedAddPayRollTax) {
-            const OptionValues before = OptionValues::take();
-            gAddPayRollTax = st.mSavedAddPayRollTax;
-            followPutBack(before);
-        }
     }
     if (!waste && (st.mMaterialRoundingChanged || st.mBidPriceRoundingChanged))
         SaveWasteRounding();
@@ -242,7 +235,6 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
          },
          [&](Outcome &o) {
              st.mPayrollTaxRateChanged = st.mPayrollTaxChanged = false;
-             gAddPayRollTax = st.mSavedAddPayRollTax;
              putBackLeaveSave(LeaveTopic::Payroll);
              allow(o);
          },
@@ -420,12 +412,10 @@ void frmOptions::Form_QueryUnload(bool &Cancel)
         Cancel = true;
         return;
     }
-    // Leaving, a tax switch whose save was declined goes back to the one
-    // the file holds, as No and Save put it back.
-    if (!Cancel) {
+    // Leaving, a sales tax switch whose save was declined goes back to the
+    // one the file holds, as No and Save put it back.
+    if (!Cancel)
         gAddSalesTax = st.mSavedAddSalesTax;
-        gAddPayRollTax = st.mSavedAddPayRollTax;
-    }
     // The estimate's figures follow what the answers left in force, once
     // every answer is given.
     followPutBack(before);
@@ -488,6 +478,19 @@ void frmOptions::Form_Unload()
     st.mPayrollSaved = false;
     st.mDeclinedSalesTaxRate.clear();
     st.mDeclinedPayrollRate.clear();
-    if (QWidget *desk = Forms::find(QStringLiteral("TEGDESK")); desk && !mGoesWithProgram)
-        desk->show();
+    const QString opener = std::exchange(st.mCallingForm, QString());
+    if (!mGoesWithProgram)
+        backToOpener(opener);
+}
+
+void frmOptions::backToOpener(const QString &opener)
+{
+    QWidget *back = opener.isEmpty() ? nullptr : Forms::find(opener);
+    if (!back)
+        back = Forms::find(QStringLiteral("TEGDESK"));
+    if (!back)
+        return;
+    back->show();
+    back->raise();
+    back->activateWindow();
 }

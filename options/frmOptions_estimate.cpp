@@ -433,10 +433,11 @@ void frmOptions::ckSalesTax_Click()
     st.mSalesTaxChanged = true;
 }
 
+// The tick is a choice in this window: the switch in force changes only
+// when the choice is saved (SavePayRollTax).
 void frmOptions::ckPayrollTax_Click()
 {
-    gAddPayRollTax = ticked(ckPayrollTax);
-    txtPayRollTaxRate->setEnabled(gAddPayRollTax);
+    txtPayRollTaxRate->setEnabled(ticked(ckPayrollTax));
     st.mPayrollTaxChanged = true;
 }
 
@@ -622,7 +623,6 @@ void frmOptions::SavePayRollTax()
             writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), QString());
         }
     }
-    st.mSavedAddPayRollTax = gAddPayRollTax;
     clearMarks();
     st.mPayrollSaved = true;
     onDetailCost([](frmDetailCost *w) {

@@ -57,7 +57,6 @@ bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
 void frmOptions::putBackUnsaved()
 {
     gAddSalesTax = st.mSavedAddSalesTax;
-    gAddPayRollTax = st.mSavedAddPayRollTax;
     gRoundUpMaterials = st.mSavedRoundUpMaterials;
     gRoundUpBidPrice = st.mSavedRoundUpBidPrice;
     gRoundUpSquares = st.mSavedRoundUpSquares;
@@ -119,7 +118,6 @@ void frmOptions::forgetTaxes()
 {
     const OptionValues before = OptionValues::take();
     gAddSalesTax = st.mSavedAddSalesTax;
-    gAddPayRollTax = st.mSavedAddPayRollTax;
     mLoading = true;
     showTaxes();
     mLoading = false;
@@ -135,8 +133,7 @@ void frmOptions::saveOnLeaving(LeaveTopic topic, const std::function<void()> &st
                            [topic](const LeaveSave &l) { return l.topic == topic; });
     const bool first = it == mLeaveSaves.end();
     if (first) {
-        const bool savedAdd = topic == LeaveTopic::SalesTax ? st.mSavedAddSalesTax : st.mSavedAddPayRollTax;
-        mLeaveSaves.append({topic, OptionValues::take(), savedAdd, {}});
+        mLeaveSaves.append({topic, OptionValues::take(), st.mSavedAddSalesTax, {}});
     }
     const int index = first ? int(mLeaveSaves.size()) - 1 : int(it - mLeaveSaves.begin());
     mRecordingLeave = index;
@@ -207,9 +204,9 @@ void frmOptions::putBackLeaveSave(LeaveTopic topic)
         st.mSavedAddSalesTax = saved.savedAdd;
         break;
     case LeaveTopic::Payroll:
-        gAddPayRollTax = saved.savedAdd;
+        // The file holds the switch saved before again.
+        gAddPayRollTax = was.addPayRollTax;
         gPayRollTaxAmount = was.payRollTaxAmount;
-        st.mSavedAddPayRollTax = saved.savedAdd;
         break;
     case LeaveTopic::Personal:
         gCompanyFirstName = was.companyFirstName;

@@ -261,7 +261,7 @@ void tst_frmDetailCost::freshWindowBlockAndEmptyLists()
     settings("[DetailCost]\r\nProfit=0.10\r\nOverHead=0.05\r\n");
     shipped ? shippedLists() : emptyLaborAndMiscLists();
     frmDetailCost *w = window();
-    QCOMPARE(gImportedMaterialRows, 0);
+    QVERIFY(gImportedMaterialLines.isEmpty());
     w->SaveGridData();
     QCOMPARE(gDetailCostData.size(), block);
     const QStringList texts = GridDataSegment::Split(gDetailCostData, 4);
@@ -350,7 +350,7 @@ void tst_frmDetailCost::exampleOneTypedThroughTheEstimate()
         after << wholeGrid(g);
     QCOMPARE(after, before);
     QCOMPARE(desk->gridMainRecap->TextMatrix(7, 2), QStringLiteral("$3,252.00"));
-    QCOMPARE(gImportedMaterialRows, 0);
+    QVERIFY(gImportedMaterialLines.isEmpty());
     QVERIFY(!back->mGridsAreDirty);
 }
 
@@ -760,7 +760,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
         g->setTextMatrix(r, 3, "10");
         g->setTextMatrix(r, 4, "10.00");
     }
-    gImportedMaterialRows = 3; // as an import of the three leaves them
+    // As an import of the three leaves them.
     gImportedMaterialLines = {g->RowKey(1), g->RowKey(2), g->RowKey(3)};
     const int rows = g->Rows();
     clickListCell(g, 2, 2);
@@ -770,7 +770,7 @@ void tst_frmDetailCost::altDeleteRemovesAMaterialRow()
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Remove this row?"));
     QCOMPARE(g->Rows(), rows - 1);
     QCOMPARE(column(g, 2, 1, 2), (QStringList{"m1", "m3"}));
-    QCOMPARE(gImportedMaterialRows, 2);
+    QCOMPARE(gImportedMaterialLines, (QSet<quint64>{g->RowKey(1), g->RowKey(2)}));
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("20.00"));
     QVERIFY(w->mGridsAreDirty);
 }

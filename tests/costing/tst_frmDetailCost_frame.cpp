@@ -238,8 +238,8 @@ void tst_frmDetailCost_frame::cellTipsFollowTheMouse()
     QCOMPARE(g->ToolTipText(), tip == QLatin1String("-") ? QStringLiteral("as it was") : tip);
 }
 
-// The button names the window as the caller; the menu opens the options
-// window without naming one.
+// The button and the menu both name the costing as the window Options
+// returns to.
 void tst_frmDetailCost_frame::optionsOpenFromButtonAndMenu()
 {
     frmDetailCost *w = window();
@@ -259,7 +259,7 @@ void tst_frmDetailCost_frame::optionsOpenFromButtonAndMenu()
     QTest::keyClick(w, Qt::Key_O, Qt::ControlModifier);
     options = Forms::find(QStringLiteral("frmOptions"));
     QVERIFY(options && options->isVisible());
-    QCOMPARE(frmOptions::state().mCallingForm, QString());
+    QCOMPARE(frmOptions::state().mCallingForm, QStringLiteral("frmDetailCost"));
 }
 
 // Index and Search go through the window's help object with no calling

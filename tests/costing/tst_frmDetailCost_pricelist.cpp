@@ -105,7 +105,6 @@ void tst_frmDetailCost_pricelist::init()
     gSavedBidLoaded = false;
     gAutoFlashDataUpdates = false;
     gPriceListChanged = false;
-    gImportedMaterialRows = 0;
     gImportedMaterialLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
@@ -513,7 +512,6 @@ void tst_frmDetailCost_pricelist::importFromTheEstimate()
     for (int pass = 0; pass < 2; ++pass) { // twice gives the same grid
         QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
         FlexGrid *g = w->RightGrid;
-        QCOMPARE(gImportedMaterialRows, 5);
         QCOMPARE(line(g, 1, 2, 2) + line(g, 2, 2, 2) + line(g, 3, 2, 2) + line(g, 4, 2, 2) + line(g, 5, 2, 2),
                  (QStringList{"30yr Comp", "Ridge", "Roll Starter", "Drip Edge 2\"x 2\"", "7/16 OSB"}));
         QStringList gotUnits, gotTotals;
@@ -538,18 +536,18 @@ void tst_frmDetailCost_pricelist::importKeepsUserRowsAndTheView()
     FlexGrid *g = w->RightGrid;
     fillEstimate({{"Ridge", "2"}});
     w->cmdAddToMaterialList_Click();
-    QCOMPARE(gImportedMaterialRows, 1);
+    QCOMPARE(line(g, 1, 1, 4), (QStringList{"2", "Ridge", "58.00", "116.00"}));
+    QCOMPARE(g->TextMatrix(2, 2), QString());
     for (int c = 1; c <= 4; ++c)
         g->setTextMatrix(2, c, QStringList{"", "1", "Mine", "5", "5.00"}[c]);
     fillEstimate({{"Ridge", "2"}, {"ROLL STARTER", "1"}});
     w->cmdAddToMaterialList_Click();
-    QCOMPARE(gImportedMaterialRows, 2);
+    QCOMPARE(line(g, 1, 2, 2), QStringList{"Ridge"});
     QCOMPARE(line(g, 2, 2, 3), (QStringList{"ROLL STARTER", "29.00"}));
     QCOMPARE(line(g, 3, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
     fillEstimate({{"Nothing", "3"}});
     w->mGridsAreDirty = false;
     w->cmdAddToMaterialList_Click();
-    QCOMPARE(gImportedMaterialRows, 0);
     QVERIFY(w->mGridsAreDirty); // the lines that went are a change to save
     QCOMPARE(line(g, 1, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
     QCOMPARE(g->TextMatrix(2, 2), QString());

@@ -130,7 +130,6 @@ void tst_frmDetailCost_print::init()
     gSavedBidLoaded = false;
     gAutoFlashDataUpdates = false;
     gPriceListChanged = false;
-    gImportedMaterialRows = 0;
     gImportedMaterialLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     m_device = std::make_shared<RecordingPrinterDevice>(

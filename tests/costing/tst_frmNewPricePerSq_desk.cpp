@@ -48,6 +48,8 @@ private slots:
     void refusedTaxRateLeavesTheRateBeforeTheTyping_data();
     void refusedTaxRateLeavesTheRateBeforeTheTyping();
     void calculatorWritesWhereItsLabelSays();
+    void sheathingGoesOnlyWithTearOff_data();
+    void sheathingGoesOnlyWithTearOff();
 };
 
 namespace {
@@ -852,6 +854,92 @@ void tst_frmNewPricePerSq_desk::calculatorWritesWhereItsLabelSays()
     QCOMPARE(m->TextMatrix(8, thirty), QString::number(thirtyOthers + 37, 'f', 2));
     QCOMPARE(m->TextMatrix(8, forty), QString::number(fortyOthers + 50, 'f', 2));
     QCOMPARE(Val(w->GridTotalPrice->TextMatrix(2, thirty)), thirtyOthers + 37);
+}
+
+
+namespace {
+
+// A tick box used as the user uses it: a click on its box, or Space with the
+// focus in it.
+void toggle(CheckBox *box, bool bySpace)
+{
+    if (bySpace) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    }
+}
+
+} // namespace
+
+// "Sheathing?" waits for "Tear off?" and goes with it: no price ever holds
+// sheathing without a tear-off, in the panel or in the worksheet, and a job
+// opened after one with sheathing starts without it.
+void tst_frmNewPricePerSq_desk::sheathingGoesOnlyWithTearOff_data()
+{
+    QTest::addColumn<bool>("bySpace");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("Space") << true;
+}
+
+void tst_frmNewPricePerSq_desk::sheathingGoesOnlyWithTearOff()
+{
+    QFETCH(bool, bySpace);
+    DeskFixture f;
+    Handlers h;
+    f.write("Appsettings.ini", kSettings);
+    const QString job = f.smallJob(QStringLiteral("{\\rtf1 Proposal}"));
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    pickPitch(desk, 4);
+    clickCell(desk->Grid, 10, 3);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && desk->PicDisplayPPs->isVisible());
+    const QStringList plain = row(desk->GridTotalPrice, 8);
+    auto state = [&] {
+        return QList<int>{desk->ckTearoff->Value(), desk->ckSheathing->Value(), desk->ckSheathing->isEnabled(),
+                          w->ckTearoff->Value(), w->ckSheathing->Value()};
+    };
+
+    // Alone, sheathing cannot be ticked.
+    QVERIFY(!desk->ckSheathing->isEnabled());
+    toggle(desk->ckSheathing, bySpace);
+    QCOMPARE(state(), QList<int>({0, 0, 0, 0, 0}));
+    QCOMPARE(row(desk->GridTotalPrice, 8), plain);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), QStringLiteral("Total New Work or Recover"));
+
+    toggle(desk->ckTearoff, bySpace);
+    QCOMPARE(state(), QList<int>({1, 0, 1, 1, 0}));
+    const QStringList tornOff = row(desk->GridTotalPrice, 8);
+    QVERIFY(tornOff != plain);
+    toggle(desk->ckSheathing, bySpace);
+    QCOMPARE(state(), QList<int>({1, 1, 1, 1, 1}));
+    QVERIFY(row(desk->GridTotalPrice, 8) != tornOff);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), QStringLiteral("Price with tearoff and sheathing"));
+
+    // Clearing the tear-off clears the sheathing with it.
+    toggle(desk->ckTearoff, bySpace);
+    QCOMPARE(state(), QList<int>({0, 0, 0, 0, 0}));
+    QCOMPARE(row(desk->GridTotalPrice, 8), plain);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), QStringLiteral("Total New Work or Recover"));
+    toggle(desk->ckTearoff, bySpace);
+    QCOMPARE(state(), QList<int>({1, 0, 1, 1, 0}));
+    QCOMPARE(row(desk->GridTotalPrice, 8), tornOff);
+
+    // A job opened after one with sheathing starts with neither, and its
+    // bid price cell hands the worksheet no sheathing.
+    toggle(desk->ckSheathing, bySpace);
+    QCOMPARE(state(), QList<int>({1, 1, 1, 1, 1}));
+    QVERIFY(desk->FileOpen(job));
+    QCOMPARE(state(), QList<int>({0, 0, 0, 0, 0}));
+    clickCell(desk->Grid, 10, 3);
+    QCOMPARE(state(), QList<int>({0, 0, 0, 0, 0}));
+    toggle(desk->ckTearoff, bySpace);
+    QCOMPARE(state(), QList<int>({1, 0, 1, 1, 0}));
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), QStringLiteral("Price with tearoff"));
+    QCOMPARE(h.boxes.asked().size(), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_desk)

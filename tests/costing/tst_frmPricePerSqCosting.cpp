@@ -137,7 +137,7 @@ void tst_frmPricePerSqCosting::init()
     gDetailCostData.clear();
     gJobKeepsCostingSettings = false;
     PerSqCostingState::instance() = {};
-    PerSqRightGrid::gPerSqRightGridResult = 0;
+    PerSqRightGrid::gPerSqImportedLines.clear();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     m_device = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
@@ -575,9 +575,19 @@ void tst_frmPricePerSqCosting::importFromJobCost()
     QCOMPARE(w->RightGrid->TextMatrix(1, 1), QStringLiteral("25"));
     QCOMPARE(w->RightGrid->TextMatrix(1, 4), QStringLiteral("750.00"));
     QCOMPARE(w->RightGrid->TextMatrix(2, 1), QStringLiteral("3"));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Ridge Cap"));
     QCOMPARE(w->RightGrid->TextMatrix(3, 2), QStringLiteral("Drip edge"));
-    QCOMPARE(PerSqRightGrid::gPerSqRightGridResult, 2);
     QVERIFY(w->mGridsAreDirty);
+    // Imported again, the two lines take their own places, not the user's.
+    QStringList shown;
+    for (int r = 1; r <= 4; ++r)
+        shown << w->RightGrid->TextMatrix(r, 2);
+    QCOMPARE(shown, (QStringList{"Shingles", "Ridge Cap", "Drip edge", ""}));
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QStringList again;
+    for (int r = 1; r <= 4; ++r)
+        again << w->RightGrid->TextMatrix(r, 2);
+    QCOMPARE(again, shown);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 3), QStringLiteral("per square"));
     QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Shingles"));
 }

@@ -67,6 +67,7 @@ private slots:
     void wordWrapSetsTheRightMargin();
     void printingAndMail();
     void typingIntoTwentyPages();
+    void localEmailWithoutMailProgramSaysSo();
     void closeQuestion();
     void escapeClosesThroughTheQuestion();
 
@@ -877,6 +878,28 @@ void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
     QTest::keyClick(w->cboSize, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(guard.isNull());
+}
+
+// Ctrl+L with no mail program set up says so in the program's one box, and
+// opens the mail program once there is one.
+void tst_frmHeadFoot::localEmailWithoutMailProgramSaysSo()
+{
+    Shell::RecordingShell shell(false);
+    ScriptedMessageBoxes boxes;
+    QApplication::setActiveWindow(w);
+    w->box()->setFocus();
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:"))});
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("No e-mail program is set up on this computer")));
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Install a mail program")));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No e-mail program"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbExclamation);
+
+    shell.setAnswer(true);
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(shell.opened().size(), 2);
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 TEGWELL_TEST_MAIN(tst_frmHeadFoot)

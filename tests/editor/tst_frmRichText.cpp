@@ -18,11 +18,13 @@
 #include "platform/runtime/codepage.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/shell.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -52,6 +54,8 @@ private slots:
     void escapeActsOnlyWhenTheWriterHasTheKey_data();
     void escapeActsOnlyWhenTheWriterHasTheKey();
     void typingSetsTheDocumentFlags();
+    void refusedKeysLeaveNothingToAskAbout();
+    void localEmailWithoutMailProgramSaysSo();
     void oversizedPasteIsRefusedAndChangesNothing_data();
     void oversizedPasteIsRefusedAndChangesNothing();
     void pictureCountsAsOneCharacter();
@@ -856,6 +860,42 @@ void tst_frmRichText::clearFormattingLeavesPlainArial()
     QVERIFY(!box()->Locked());
 }
 
+// Keys refused in protected text change nothing: the close box asks
+// nothing. A key that does type makes the same close ask.
+void tst_frmRichText::refusedKeysLeaveNothingToAskAbout()
+{
+    box()->setTextRTF(QStringLiteral("{\\rtf1\\ansi {\\protect Fixed terms}}"));
+    gParagraphsChanged = false;
+    box()->setFocus();
+    box()->setSelStart(3);
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::keyClicks(box(), QStringLiteral("ab"));
+        for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(box(), key);
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box()->Text(), QStringLiteral("Fixed terms"));
+        QVERIFY(!gParagraphsChanged);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(boxes.asked().size(), 0);
+    }
+
+    w = Forms::get<frmRichText>();
+    w->show();
+    box()->setTextRTF(QStringLiteral("{\\rtf1\\ansi {\\protect Fixed terms} and more}"));
+    gParagraphsChanged = false;
+    box()->setFocus();
+    box()->setSelStart(int(box()->Text().size()));
+    QTest::keyClicks(box(), QStringLiteral("s"));
+    QVERIFY(gParagraphsChanged);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
+    w->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save as a New Paragraph?"));
+}
+
 void tst_frmRichText::swatchAndColourDialog()
 {
     box()->setText(QStringLiteral("Valley"));
@@ -1002,6 +1042,28 @@ void tst_frmRichText::fileProperties()
     // Our own process is found by its name, a made-up one is not.
     QVERIFY(frmRichText::IsProcessRunning(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     QVERIFY(!frmRichText::IsProcessRunning(QStringLiteral("no-such-roofing-tool.exe")));
+}
+
+// Ctrl+L with no mail program set up says so in the program's one box, and
+// opens the mail program once there is one.
+void tst_frmRichText::localEmailWithoutMailProgramSaysSo()
+{
+    Shell::RecordingShell shell(false);
+    ScriptedMessageBoxes boxes;
+    QApplication::setActiveWindow(w);
+    box()->setFocus();
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:"))});
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("No e-mail program is set up on this computer")));
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Install a mail program")));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No e-mail program"));
+    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbExclamation);
+
+    shell.setAnswer(true);
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(shell.opened().size(), 2);
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText)

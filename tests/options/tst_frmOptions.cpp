@@ -589,7 +589,8 @@ void tst_frmOptions::closeQuestions()
 
 // Every box and option that acts at its click, refused by Cancel and No to
 // its question, or dropped by the save's own question: nothing of it stays
-// in force, and the file is untouched.
+// in force, and the file is untouched. The payroll tick is never in force
+// before it is saved.
 void tst_frmOptions::aRefusedClickLeavesNothingInForce_data()
 {
     QTest::addColumn<QString>("tab");
@@ -597,39 +598,44 @@ void tst_frmOptions::aRefusedClickLeavesNothingInForce_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<bool>("atClick"); // in force from the click until put back
     const QString cancel = "cmdCancel", save = "cmdSave";
-    QTest::newRow("payroll tax") << "4" << "click:ckPayrollTax" << cancel << QStringList{};
+    QTest::newRow("payroll tax") << "4" << "click:ckPayrollTax" << cancel << QStringList{} << false;
     QTest::newRow("squares rounding") << "2" << "click:OptRoundTotalSquares(0)" << cancel
-                                      << QStringList{"Squares rounding has changed "};
+                                      << QStringList{"Squares rounding has changed "} << true;
     QTest::newRow("material rounding") << "2" << "click:OptRoundMaterials(1)" << cancel
-                                       << QStringList{"Material rounding has changed "};
+                                       << QStringList{"Material rounding has changed "} << true;
     QTest::newRow("bid price rounding") << "2" << "click:OptRoundBidPrice(1)" << cancel
-                                        << QStringList{"Bid Price rounding has changed "};
+                                        << QStringList{"Bid Price rounding has changed "} << true;
     QTest::newRow("valley waste") << "2" << "click:ckValleyWaste" << cancel
-                                  << QStringList{"The text in Valley Waste has changed "};
-    QTest::newRow("hip waste") << "2" << "click:ckHipWaste" << cancel << QStringList{"The text in Hip Waste has changed "};
+                                  << QStringList{"The text in Valley Waste has changed "} << true;
+    QTest::newRow("hip waste") << "2" << "click:ckHipWaste" << cancel
+                               << QStringList{"The text in Hip Waste has changed "} << true;
     QTest::newRow("rake waste") << "2" << "click:ckRakeWaste" << cancel
-                                << QStringList{"The text in Rake Waste has changed "};
+                                << QStringList{"The text in Rake Waste has changed "} << true;
     QTest::newRow("rake waste typed") << "2" << "click:ckRakeWaste;type:txtRakeWaste:45" << cancel
-                                      << QStringList{"The text in Rake Waste has changed "};
-    QTest::newRow("map provider") << "3" << "click:OptMapToUse(1)" << cancel << QStringList{"Change map provider ? "};
+                                      << QStringList{"The text in Rake Waste has changed "} << true;
+    QTest::newRow("map provider") << "3" << "click:OptMapToUse(1)" << cancel
+                                  << QStringList{"Change map provider ? "} << true;
     QTest::newRow("weather provider") << "3" << "click:OptWeather(1)" << cancel
-                                      << QStringList{"Change weather provider ? "};
-    QTest::newRow("default city") << "3" << "type:txtMapCity: West" << cancel << QStringList{"Change default city ? "};
+                                      << QStringList{"Change weather provider ? "} << true;
+    QTest::newRow("default city") << "3" << "type:txtMapCity: West" << cancel
+                                  << QStringList{"Change default city ? "} << true;
     QTest::newRow("map state") << "3" << "pick:cboState" << cancel
-                               << QStringList{"Change default state to use for maps ? "};
+                               << QStringList{"Change default state to use for maps ? "} << true;
     QTest::newRow("automatic bid copies") << "5" << "click:ckAutoUpDateBidFiles" << cancel
-                                          << QStringList{"Save change(s) ?"};
+                                          << QStringList{"Save change(s) ?"} << true;
     QTest::newRow("automatic data copies") << "5" << "click:CkAutoUpdateDataFiles" << cancel
-                                           << QStringList{"Saves changes ?"};
-    QTest::newRow("program updates") << "6" << "click:ckCheckForUpdates" << cancel << QStringList{"Tegwell"};
-    QTest::newRow("fixed-width font") << "6" << "pick:cboFixedFont" << cancel << QStringList{"Tegwell"};
+                                           << QStringList{"Saves changes ?"} << true;
+    QTest::newRow("program updates") << "6" << "click:ckCheckForUpdates" << cancel << QStringList{"Tegwell"}
+                                     << true;
+    QTest::newRow("fixed-width font") << "6" << "pick:cboFixedFont" << cancel << QStringList{"Tegwell"} << true;
     QTest::newRow("payroll tax without a rate, saved")
-        << "4" << "click:ckPayrollTax" << save << QStringList{"Payroll Tax Rate Missing"};
+        << "4" << "click:ckPayrollTax" << save << QStringList{"Payroll Tax Rate Missing"} << false;
     QTest::newRow("hip waste without a value, saved")
-        << "2" << "click:ckHipWaste" << save << QStringList{"No value entered for Hip waste"};
+        << "2" << "click:ckHipWaste" << save << QStringList{"No value entered for Hip waste"} << true;
     QTest::newRow("rake waste without a value, saved")
-        << "2" << "click:ckRakeWaste" << save << QStringList{"No value entered for Rake waste"};
+        << "2" << "click:ckRakeWaste" << save << QStringList{"No value entered for Rake waste"} << true;
 }
 
 void tst_frmOptions::aRefusedClickLeavesNothingInForce()
@@ -638,6 +644,7 @@ void tst_frmOptions::aRefusedClickLeavesNothingInForce()
     QFETCH(QString, action);
     QFETCH(QString, button);
     QFETCH(QStringList, titles);
+    QFETCH(bool, atClick);
     frmOptions *w = open();
     const OptionValues before = OptionValues::take();
     ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
@@ -656,7 +663,7 @@ void tst_frmOptions::aRefusedClickLeavesNothingInForce()
             list->setListIndex((list->ListIndex() + 1) % list->ListCount());
         }
     }
-    QVERIFY(!(OptionValues::take() == before));
+    QCOMPARE(OptionValues::take() == before, !atClick);
     QTest::mouseClick(child<ClikpadButton>(w, button), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList asked;

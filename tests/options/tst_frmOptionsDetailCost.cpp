@@ -100,6 +100,8 @@ private slots:
     void rateTypedThenCancelledStaysOut();
     void declinedRateIsNeverInForce_data();
     void declinedRateIsNeverInForce();
+    void everyWayOutLeavesTheSavedSwitchAndTheCosting_data();
+    void everyWayOutLeavesTheSavedSwitchAndTheCosting();
     void restoredSettingsLeaveTheOpenJob_data();
     void restoredSettingsLeaveTheOpenJob();
 
@@ -831,6 +833,109 @@ void tst_frmOptionsDetailCost::restoredSettingsLeaveTheOpenJob()
     QVERIFY(d);
     QCOMPARE(ratesAndTotal(d->gridJobCostTotal), jobs);
     QCOMPARE(taxLine(d->RightGrid, d->FirstTotalRow() + 1), jobTax);
+}
+
+void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting_data()
+{
+    QTest::addColumn<bool>("byMenu");   // Ctrl+O in the costing, else its toolbar button
+    QTest::addColumn<QString>("typed"); // the payroll rate typed after the tick
+    // "Save", "Cancel", "close box", "Esc" (closes nothing: then Cancel) or
+    // "program end"
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QString>("keys"); // the boxes' answers in order, Y or N
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("saved"); // the switch the file holds afterwards
+    const QString asked = QStringLiteral("payroll Tax has changed ");
+    const QString missing = QStringLiteral("Payroll Tax Rate Missing");
+    QTest::newRow("Save") << false << ".1" << "Save" << "" << QStringList{} << true;
+    QTest::newRow("Save, by the menu") << true << ".1" << "Save" << "" << QStringList{} << true;
+    QTest::newRow("Cancel") << false << ".1" << "Cancel" << "" << QStringList{} << false;
+    QTest::newRow("Cancel, by the menu") << true << "" << "Cancel" << "" << QStringList{} << false;
+    QTest::newRow("close box, Yes") << false << ".1" << "close box" << "Y" << QStringList{asked} << true;
+    QTest::newRow("close box, No") << false << ".1" << "close box" << "N" << QStringList{asked} << false;
+    QTest::newRow("Esc") << false << "" << "Esc" << "" << QStringList{} << false;
+    // No rate: Save asks, and a No saves no switch.
+    QTest::newRow("rate missing declined, Save") << false << "" << "Save" << "N" << QStringList{missing} << false;
+    QTest::newRow("rate missing declined, close box")
+        << false << "" << "close box" << "YN" << QStringList{asked, missing} << false;
+    QTest::newRow("program end") << false << ".1" << "program end" << "" << QStringList{} << false;
+}
+
+// The payroll tick in Options is a choice until it is saved: the costing
+// works with the saved switch while Options is open and after every way
+// out of it, and the costing it was opened from comes back to the front.
+void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting()
+{
+    QFETCH(bool, byMenu);
+    QFETCH(QString, typed);
+    QFETCH(QString, close);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, saved);
+    putFile(gMyPath + "/Appsettings.ini", kSettings);
+    startFreshRun();
+    LoadGlobalVariables();
+    QList<Qt::Key> answers;
+    for (QChar k : keys)
+        answers << (k == u'Y' ? Qt::Key_Y : Qt::Key_N);
+    KeyedBoxes boxes(answers);
+    TEGDESK *w = desk();
+    frmDetailCost *d = priceDetailJob();
+    QVERIFY(d);
+    auto labourTax = [&d] { return taxLine(d->LaborGrid, d->FirstLaborTotalRow() + 1); };
+    QCOMPARE(labourTax(), QString());
+    if (byMenu)
+        QTest::keyClick(d, Qt::Key_O, Qt::ControlModifier);
+    else
+        QTest::mouseClick(d->cmdToolBar[2], Qt::LeftButton);
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && showActive(options));
+    click(child<ClikpadButton>(options, "cmdTab4"));
+    click(child<CheckBox>(options, "ckPayrollTax"));
+    if (!typed.isEmpty()) {
+        auto *rate = child<TextBox>(options, "txtPayRollTaxRate");
+        QTest::mouseClick(rate, Qt::LeftButton);
+        QTest::keyClicks(rate, typed);
+    }
+    // Ticked, not saved: nothing is in force yet.
+    QVERIFY(!gAddPayRollTax);
+    QCOMPARE(labourTax(), QString());
+
+    if (close == QLatin1String("program end")) {
+        d->mGridsAreDirty = false;
+        w->mIsDirty = false;
+        unloadAllAnsweringNo();
+        QCOMPARE(boxes.titles(), asked);
+        QCOMPARE(gAddPayRollTax, saved);
+        QVERIFY(fileBytes(gMyPath + "/Appsettings.ini").contains("AddPayRollTax=False"));
+        return;
+    }
+    if (close == QLatin1String("Save"))
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdSave"), Qt::LeftButton);
+    else if (close == QLatin1String("close box"))
+        options->windowHandle()->close();
+    else if (close == QLatin1String("Esc"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Esc closes nothing, nor does a close whose save stopped for the
+    // missing rate; the switch is still only a choice.
+    QCOMPARE(IsFormLoaded("frmOptions"), close == QLatin1String("Esc") || keys == QLatin1String("YN"));
+    if (IsFormLoaded("frmOptions")) {
+        QCOMPARE(gAddPayRollTax, false);
+        QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(boxes.titles(), asked);
+    QCOMPARE(gAddPayRollTax, saved);
+    QCOMPARE(fileBytes(gMyPath + "/Appsettings.ini").contains("AddPayRollTax=True"), saved);
+    QCOMPARE(labourTax().isEmpty(), !saved);
+    // The costing, not the estimate, is in front again.
+    QVERIFY(d->isVisible());
+    QVERIFY(!w->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(d));
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsDetailCost)

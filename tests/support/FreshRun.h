@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/globals.h"
-#include "costing/PerSqRightGrid.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "support/UnloadAll.h"
 
@@ -29,5 +28,4 @@ inline void startFreshRun()
     gPriceListChanged = false;
     gDocWindowMayClose = false;
     PerSqCostingState::instance() = {};
-    PerSqRightGrid::gPerSqRightGridResult = 0;
 }
