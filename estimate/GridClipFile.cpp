@@ -60,9 +60,10 @@ struct Head {
 char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 {
     const auto b = [&](qsizetype k) { return char16_t(uchar(bytes[k])); };
-    if (kind == TextEncoding::Kind::Utf16LE)
+    using K = TextEncoding::Kind;
+    if (kind == K::Utf16LE || kind == K::Utf16LENoMark)
         return char16_t(b(i) | b(i + 1) << 8);
-    if (kind == TextEncoding::Kind::Utf16BE)
+    if (kind == K::Utf16BE || kind == K::Utf16BENoMark)
         return char16_t(b(i) << 8 | b(i + 1));
     return b(i);
 }
@@ -72,7 +73,7 @@ char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 // a byte that is no text does not move it.
 qsizetype lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
 {
-    const bool wide = kind == TextEncoding::Kind::Utf16LE || kind == TextEncoding::Kind::Utf16BE;
+    const bool wide = kind != TextEncoding::Kind::CodePage && kind != TextEncoding::Kind::Utf8;
     const qsizetype step = wide ? 2 : 1;
     for (qsizetype i = from + ((bytes.size() - from) / step - 1) * step; i >= from; i -= step) {
         const char16_t unit = unitAt(bytes, i, kind);

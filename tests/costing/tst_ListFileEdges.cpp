@@ -39,8 +39,15 @@ QByteArray shippedFile(const QString &name)
     return QByteArray();
 }
 
-QByteArray encodedPiece(const QString &text, const QString &encoding)
+// "UTF-16LE no mark" is UTF-16LE written without its byte-order mark.
+QString withoutNoMark(const QString &encoding)
 {
+    return QString(encoding).remove(QLatin1String(" no mark"));
+}
+
+QByteArray encodedPiece(const QString &text, const QString &named)
+{
+    const QString encoding = withoutNoMark(named);
     if (encoding.isEmpty())
         return codepage::fromUnicode(text);
     if (encoding == QLatin1String("UTF-8"))
@@ -61,8 +68,9 @@ QByteArray markOf(const QString &encoding)
 // The damage's bytes: a lone high half of a pair or a byte UTF-8 never
 // has inside; at the end an odd byte (UTF-16LE), a lone high half (BE), or
 // half a letter (UTF-8).
-QByteArray damageBytes(const QString &encoding, bool atEnd)
+QByteArray damageBytes(const QString &named, bool atEnd)
 {
+    const QString encoding = withoutNoMark(named);
     if (encoding == QLatin1String("UTF-8"))
         return atEnd ? QByteArray("\xC5") : QByteArray("\xFF");
     if (encoding == QLatin1String("UTF-16LE"))
@@ -225,6 +233,9 @@ void tst_ListFileEdges::savedAsTheQuestionSaid_data()
     addEdge("quick, UTF-16LE, row 3 of 1 MiB, lone half in row 2, Yes", {kQuick, 3, k1M, "UTF-16LE", 2, "price 1", "Yes"});
     addEdge("quick, UTF-16LE, row 2 of 64 KB, lone half in row 4, its price, Yes",
             {kQuick, 2, k64K, "UTF-16LE", 4, "price 2", "Yes"});
+    addEdge("labour, UTF-16LE without a mark, row 3 of 1 MiB, lone half in row 2, Yes",
+            {kLabour, 3, k1M, "UTF-16LE no mark", 2, "price 1", "Yes"});
+    addEdge("quick, UTF-16BE without a mark, row 2 of 1 MiB, its price", {kQuick, 2, k1M, "UTF-16BE no mark", 0, "price 1", ""});
     addEdge("quick, UTF-16BE, row 2 of 64 KB, lone half in row 4, No", {kQuick, 2, k64K, "UTF-16BE", 4, "price 1", "No"});
     addEdge("Misc/Other, UTF-16LE, row 1 of 3 MiB, lone half unread, typed into row 1, No",
             {kMisc, 1, k3M, "UTF-16LE", 2, "type 1", "No"});
