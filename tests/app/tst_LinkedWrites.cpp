@@ -41,6 +41,7 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -251,16 +252,22 @@ QStringList tst_LinkedWrites::saveAs(const QString &link, const QString &kind)
     w->txtAddress->setText(QStringLiteral("1 Elm St"));
     ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     bool stayedOpen = false;
+    QStringList qtBoxes; // asked by the dialog itself, past the program's boxes
     whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(link);
+        whenModalOpens<QMessageBox>([&](QMessageBox *box) {
+            qtBoxes << box->text();
+            box->close();
+        });
         QTest::keyClick(name, Qt::Key_Return);
         stayedOpen = dialog->isVisible();
         if (stayedOpen)
             dialog->reject();
     });
     [&] { QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSaveAs")); }();
+    [&] { QCOMPARE(qtBoxes, QStringList()); }();
     const QStringList told = prompts(boxes);
     if (kind == "link to a file") {
         const QString end = QFileInfo(link).symLinkTarget();
