@@ -77,14 +77,15 @@ void appendToLog(const QString &entry, const Reported &reported = {})
         if (gDataRoot.isEmpty())
             return;
         const QString path = gDataRoot + QStringLiteral("/error.log");
-        if (!AppendToErrorLog(path, codepage::fromUnicode(entry + crlf)) && RegularFile::isSpecial(path))
+        if (!AppendToErrorLog(path, codepage::fromUnicode(entry + crlf)))
             refusedLog = path;
     }
-    // A log that is no file loses every entry: the user is told once a run,
-    // by the box every refused file has, which logs nothing itself. Told
-    // outside the lock, since a failure in the box's own loop logs again.
+    // A log that is no file, or a link to nothing, loses every entry: the
+    // user is told once a run, by the box every refused file has, which
+    // logs nothing itself. Told outside the lock, since a failure in the
+    // box's own loop logs again.
     if (!refusedLog.isEmpty())
-        RegularFile::refused(refusedLog);
+        RegularFile::writeRefused(refusedLog);
 }
 
 // Whether the failure was the one ReportError has just written down; the

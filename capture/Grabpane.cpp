@@ -218,7 +218,7 @@ bool Grabpane::diskTargetUsable()
         return false;
     }
     // Told before the region is chosen; the write refuses it again.
-    const QString refusal = RegularFile::refusal(bitmapName(m_filename));
+    const QString refusal = RegularFile::writeRefusal(bitmapName(m_filename));
     if (!refusal.isEmpty()) {
         emit Error(refusal);
         return false;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +186,106 @@ int openDescriptor(const QString &path, int flags, unsigned permissions)
     if (!(flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+namespace {
+
+// As many links as the kernel follows for one name.
+constexpr int kMaxLinks = 40;
+
+QString folderPart(const QString &name)
+{
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : name.left(slash);
+}
+
+// The kernel does not follow a link in a sticky, world-writable folder
+// for anyone but the link's owner, unless the folder is the owner's too.
+bool sharedFolderLink(int dir, const QString &name, const struct stat &link)
+{
+    struct stat folder {};
+    if (::fstatat(dir, QFile::encodeName(folderPart(name)).constData(), &folder, 0) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid;
+}
+
+QString linkTo(int dir, const QString &name)
+{
+    QByteArray to(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(dir, QFile::encodeName(name).constData(), to.data(), size_t(to.size()));
+    return n > 0 && n < to.size() ? QFile::decodeName(to.left(n)) : QString();
+}
+
+QString linkToNothing() { return QStringLiteral("a link to nothing"); }
+
+} // namespace
+
+WriteTarget writeTargetAt(int dir, const QString &name)
+{
+    WriteTarget t;
+    t.path = name;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (t.path.isEmpty() || ::fstatat(dir, QFile::encodeName(t.path).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // A folder that may not be searched is left to the write, which names it.
+            if (t.linked && (t.path.isEmpty() || errno == ENOENT || errno == ENOTDIR))
+                t.reason = linkToNothing();
+            return t;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            t.kind = kindOfMode(st.st_mode);
+            t.reason = why(t.kind);
+            return t;
+        }
+        t.linked = true;
+        if (sharedFolderLink(dir, t.path, st)) {
+            t.reason = QStringLiteral("a link another user made in a shared folder, which is not followed");
+            return t;
+        }
+        const QString to = linkTo(dir, t.path);
+        if (links == kMaxLinks || to.isEmpty()) {
+            t.reason = linkToNothing();
+            return t;
+        }
+        const QString folder = folderPart(t.path);
+        t.path = to.startsWith(QLatin1Char('/')) || folder == QLatin1String(".") ? to
+                 : folder.endsWith(QLatin1Char('/'))                            ? folder + to
+                                                                                : folder + QLatin1Char('/') + to;
+    }
+}
+
+WriteTarget writeTarget(const QString &path)
+{
+    return writeTargetAt(AT_FDCWD, path);
+}
+
+QString writeRefusal(const QString &path, const WriteTarget &target)
+{
+    return target.reason.isEmpty() ? QString() : path + QStringLiteral("\r\nThis is ") + target.reason + QLatin1Char('.');
+}
+
+QString writeRefusal(const QString &path)
+{
+    return writeRefusal(path, writeTarget(path));
+}
+
+bool writeRefused(const QString &path)
+{
+    const QString message = writeRefusal(path);
+    if (message.isEmpty())
+        return false;
+    if (!firstTelling(path))
+        return true;
+    Teller teller;
+    {
+        Telling &t = telling();
+        const QMutexLocker locker(&t.lock);
+        teller = t.teller;
+    }
+    if (teller)
+        teller(message);
+    return true;
 }
 
 void setTeller(Teller teller)

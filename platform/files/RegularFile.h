@@ -69,6 +69,35 @@ bool openOrRaise(QFile &file, QIODevice::OpenMode mode);
 // set on failure; a refusal sets errno to EINVAL.
 int openDescriptor(const QString &path, int flags, unsigned permissions = 0666);
 
+// ---- Writing ----------------------------------------------------------
+// Where a write of a path lands, and whether it may. A symbolic link there
+// is followed to the file it names, so that the write replaces that file
+// and the link stays a link; but a link to nothing is refused, and so is a
+// link that another account made in a sticky folder everyone may write
+// into, unless that account owns the folder: the kernel's own rule for
+// such links, which a rename would not keep. Something that is not a
+// regular file at the end is refused as open() refuses it.
+struct WriteTarget {
+    QString path;               // the file written: the name itself, or where its links end
+    Kind kind = Kind::Missing;  // what stands there now
+    bool linked = false;        // the name is a link
+    QString reason;             // why the write is refused; empty when it may go on
+};
+WriteTarget writeTarget(const QString &path);
+// The same for name inside the open folder dir (AT_FDCWD: from the
+// current folder); the path found is relative to dir unless a link made
+// it absolute.
+WriteTarget writeTargetAt(int dir, const QString &name);
+
+// refusal() for a write, in its words: "<path>\r\nThis is a link to
+// nothing."; empty when the write may go on.
+QString writeRefusal(const QString &path);
+QString writeRefusal(const QString &path, const WriteTarget &target);
+
+// True when a write of path is refused; told to the user once a run, with
+// writeRefusal()'s text, as open() tells a refused file.
+bool writeRefused(const QString &path);
+
 // Who tells the user of a refused file, with refusal()'s text. Set by the
 // program's application object; without one a refusal is only refused.
 using Teller = std::function<void(const QString &message)>;

@@ -19,14 +19,6 @@ namespace savefile {
 
 namespace {
 
-QString followLinks(const QString &path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? path : info.filePath();
-}
-
 // Makes the rename itself last. Once renamed the file is saved: a folder
 // that cannot be synced (some file systems refuse) does not undo that.
 void syncFolder(const QString &folder)
@@ -84,7 +76,7 @@ bool modeAsGiven(int fd, mode_t wanted)
 } // namespace
 
 ReplacementFile::ReplacementFile(const QString &path, qint64 room)
-    : m_path(path), m_target(followLinks(path)), m_room(room)
+    : m_path(path), m_where(RegularFile::writeTarget(path)), m_target(m_where.path), m_room(room)
 {
 }
 
@@ -105,16 +97,18 @@ bool ReplacementFile::fail(int code)
 
 bool ReplacementFile::open()
 {
+    // A pipe, a socket or a device is never replaced by a file: a link to
+    // a system device would have the device itself replaced. Nor is a file
+    // made where a link to nothing points.
+    if (!m_where.reason.isEmpty()) {
+        m_refusal = RegularFile::writeRefusal(m_path, m_where);
+        return fail(m_where.kind == RegularFile::Kind::Folder ? EISDIR : EINVAL);
+    }
     const QByteArray target = QFile::encodeName(m_target);
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
-    // A pipe, a socket or a device is never replaced by a file: a link to
-    // a system device would have the device itself replaced.
-    const RegularFile::Kind kind = exists ? RegularFile::kindOfMode(old.st_mode) : RegularFile::Kind::Missing;
-    if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing) {
-        m_refusal = RegularFile::refusal(m_path, kind);
-        return fail(kind == RegularFile::Kind::Folder ? EISDIR : EINVAL);
-    }
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(EINVAL); // made since the name was looked at
     // A file the user may not write stays as it is, though its folder
     // would let a copy take its place.
     if (exists && ::access(target.constData(), W_OK) != 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,12 +29,13 @@ public:
     ReplacementFile &operator=(const ReplacementFile &) = delete;
 
     // The file the copy replaces: a symbolic link is followed to the file it
-    // names, so that the link stays a link.
+    // names, so that the link stays a link (RegularFile::writeTarget).
     QString target() const { return m_target; }
 
-    // What open() refused, found by the check of every open (RegularFile):
+    // What open() refused, found by the check of every write (RegularFile):
     // something at the path, or where its links lead, that is not a regular
-    // file; it is neither opened nor replaced. Empty when nothing was refused.
+    // file, or a link that may not be followed; it is neither opened nor
+    // replaced. Empty when nothing was refused.
     QString refusal() const { return m_refusal; }
 
     // Each false once a step fails; error() then gives the system's number.
@@ -45,6 +48,7 @@ public:
 
 private:
     QString m_path;
+    RegularFile::WriteTarget m_where;
     QString m_target;
     QString m_refusal;
     QByteArray m_folder;

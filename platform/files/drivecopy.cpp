@@ -258,6 +258,12 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
             return out;
     }
     const int dir = m_dir;
+    // rename would replace a pipe, a device or a link to nothing, or a link
+    // another user left in a shared folder, as silently as a file: each is
+    // refused as a folder is.
+    const RegularFile::WriteTarget there = RegularFile::writeTargetAt(dir, name);
+    if (!there.reason.isEmpty())
+        return failed(ErrNo::PathFileAccess, target + QStringLiteral(": ") + there.reason);
     // The copies of this file that crashed runs left behind.
     leftovers::removeAbandoned(dir, copiesPrefix(name), copyPart);
     QByteArray temp;

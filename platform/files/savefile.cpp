@@ -68,10 +68,11 @@ bool failed(Failure &failure, int code, const QString &reason = QString())
 }
 
 // A pipe, socket, device or folder where a file is to be written is
-// refused before it is opened: opening a pipe waits for a reader.
+// refused before it is opened: opening a pipe waits for a reader. So is a
+// link that leads to nothing or may not be followed.
 bool special(const QString &path, Failure &failure)
 {
-    const QString reason = RegularFile::why(RegularFile::kindOf(path));
+    const QString reason = RegularFile::writeTarget(path).reason;
     if (reason.isEmpty())
         return false;
     failure.code = EINVAL;

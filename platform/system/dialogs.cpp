@@ -8,6 +8,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QComboBox>
@@ -65,14 +66,29 @@ void addHelpButton(QFileDialog &dialog, const QString &caption)
 }
 
 // A pipe, socket, device or folder named in a dialog is said so once and
-// never handed on: opening a pipe would wait for good.
-bool refused(const QString &path, const QString &title)
+// never handed on: opening a pipe would wait for good. A name to save to
+// is also refused when it is a link the save may not follow.
+bool refused(const QString &path, const QString &title, bool save)
 {
-    const QString message = RegularFile::refusal(path);
+    const QString message = save ? RegularFile::writeRefusal(path) : RegularFile::refusal(path);
     if (message.isEmpty())
         return false;
     MsgBox(message, MsgBoxStyle::vbExclamation, title);
     return true;
+}
+
+// The file a save would replace is asked about by its own name: where a
+// link at the name chosen ends, since that file is the one replaced.
+bool replaceDeclined(const QString &path, const QString &title)
+{
+    const RegularFile::WriteTarget where = RegularFile::writeTarget(path);
+    if (where.kind != RegularFile::Kind::Regular || !where.reason.isEmpty())
+        return false;
+    const QString name = where.linked ? QDir::toNativeSeparators(QFileInfo(where.path).absoluteFilePath())
+                                      : QFileInfo(path).fileName();
+    return MsgBox(name + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
+                  MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation + MsgBoxStyle::vbDefaultButton2, title)
+           != MsgBoxResult::Yes;
 }
 
 // Qt's open dialog takes a file it may not reach (a folder on the way
@@ -92,8 +108,9 @@ public:
             return;
         }
         // A folder typed here is opened by the dialog itself.
+        const bool save = acceptMode() == AcceptSave;
         if (files.size() == 1 && RegularFile::kindOf(files.first()) != RegularFile::Kind::Folder
-            && refused(files.first(), windowTitle()))
+            && (refused(files.first(), windowTitle(), save) || (save && replaceDeclined(files.first(), windowTitle()))))
             return;
         QFileDialog::accept();
     }
@@ -109,6 +126,8 @@ std::optional<FileAnswer> showFileDialog(const FileRequest &r)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Asked by accept(), which names the file a link there would have replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, r.save);
     const QStringList filters = nameFilters(r.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -224,7 +243,7 @@ std::optional<FileAnswer> getFile(const FileRequest &request)
         for (const QString &path : a.selections)
             if (request.selectionChanged)
                 request.selectionChanged(path);
-        if (a.accepted && refused(a.path, request.title))
+        if (a.accepted && refused(a.path, request.title, request.save))
             continue;
         if (request.closed)
             request.closed();

@@ -318,12 +318,16 @@ void tst_Grabpane::diskWriteSyncsOnceAndKeepsTheOldPicture()
 }
 
 // The program's one writer: a link stays a link to the picture it names,
-// and a copy a crashed save left beside that picture goes.
+// which is replaced, and a copy a crashed save left beside that picture goes.
 void tst_Grabpane::diskWriteKeepsALinkAndRemovesACrashsCopy()
 {
     FakeScreen screen;
     QTemporaryDir dir;
     const QString picture = dir.filePath("real.bmp");
+    QFile old(picture);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the last picture");
+    old.close();
     QVERIFY(QFile::link(picture, dir.filePath("shot.bmp")));
     QFile leftover(dir.filePath(".real.bmp.5m2kq8x0a7c1"));
     QVERIFY(leftover.open(QIODevice::WriteOnly));

@@ -342,8 +342,9 @@ void tst_Backuper::symbolicLinksAreNotFollowed()
 }
 
 // The drive is outside input: a link there, to a file or a folder, is never
-// written through. A file link is replaced by the copy; a linked folder
-// refuses the copies meant for it, each counted and announced as an error.
+// written through. A file link is replaced by the copy; a link to nothing
+// and a linked folder refuse the copies meant for them, each counted and
+// announced as an error.
 void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough_data()
 {
     QTest::addColumn<QString>("link");      // made on the drive, pointing outside
@@ -353,7 +354,7 @@ void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough_data()
     const QStringList both{"Jobs/b.bid", "a.bid"};
     QTest::newRow("file link, overwrite on") << "a.bid>file" << true << "finished 2 0 0" << both;
     QTest::newRow("file link, overwrite off") << "a.bid>file" << false << "finished 2 0 0" << both;
-    QTest::newRow("dangling file link") << "a.bid>nowhere" << false << "finished 2 0 0" << both;
+    QTest::newRow("dangling file link") << "a.bid>nowhere" << false << "finished 1 1 0" << QStringList{"Jobs/b.bid"};
     QTest::newRow("linked folder below") << "Jobs>folder" << true << "finished 1 1 0" << QStringList{"a.bid"};
     QTest::newRow("the backup folder itself") << ">folder" << true << "finished 0 2 0" << QStringList{};
 }

@@ -383,14 +383,15 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
 }
 
 // The drive is outside input: its links are replaced or refused, never
-// written through, and the log tells which files were refused.
+// written through, and the log tells which files were refused. A link to a
+// file is replaced; a link to nothing is refused and named.
 void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks_data()
 {
     QTest::addColumn<bool>("folderIsLink");
     QTest::addColumn<QStringList>("summary");
     QTest::newRow("linked files") << false
-                                  << QStringList{" =====Process finished=====", "Data Files Copied    :2",
-                                                 "Copy Errors             : 0", "Not overwritten       : 0"};
+                                  << QStringList{" =====Process finished=====", "Data Files Copied    :1",
+                                                 "Copy Errors             : 1", "Not overwritten       : 0"};
     QTest::newRow("FileBackups a linked folder")
         << true << QStringList{" =====Process finished=====", "Data Files Copied    :0",
                                "Copy Errors             : 2", "Not overwritten       : 0"};
@@ -418,13 +419,16 @@ void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks()
     ScriptedMessageBoxes boxes;
     click(w, "cmdBackUpDataFiles");
     QCOMPARE(log(w).mid(log(w).size() - 4), summary);
-    QCOMPARE(log(w).count("====PROBLEM FOUND===="), folderIsLink ? 2 : 0);
+    QCOMPARE(log(w).count("====PROBLEM FOUND===="), folderIsLink ? 2 : 1);
     QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"Customer.dat"});
     QCOMPARE(fileBytes(outside + "/Customer.dat"), QByteArray("outside"));
     if (!folderIsLink) {
         QVERIFY(!QFileInfo(drive("E") + "FileBackups/Customer.dat").isSymLink());
         QCOMPARE(fileBytes(drive("E") + "FileBackups/Customer.dat"), QByteArray("customers"));
-        QCOMPARE(fileBytes(drive("E") + "FileBackups/Appsettings.ini"), QByteArray("settings"));
+        const QString dangling = drive("E") + "FileBackups/Appsettings.ini";
+        QCOMPARE(QFile::symLinkTarget(dangling), outside + "/gone.ini");
+        QVERIFY(!QFileInfo::exists(outside + "/gone.ini"));
+        QCOMPARE(log(w).filter(dangling + ": a link to nothing").size(), 1);
     }
 }
 

@@ -1,9 +1,10 @@
 // Every file the program opens is opened by RegularFile's opener, which
 // never waits on a pipe and names a special file to the user once. A plain
 // open anywhere else in the program's sources or the capture library's (a
-// QFile opened by itself, a system open or openat that may block, fopen, a
-// stream, a picture or settings file that Qt opens by its name) is listed
-// here with its file and line. The few that open no named file, or only a
+// QFile opened by itself, a system open, openat or creat that may block,
+// however its flags are written, fopen, a stream, a picture, icon, font or
+// settings file that Qt opens by its name, however the name is written) is
+// listed here with its file and line. The few that open no named file, or only a
 // new one, are listed below with the reason.
 #include "support/AppMain.h"
 
@@ -39,6 +40,13 @@ const Allowed kAllowed[] = {
     {"capture/Grabpane.cpp", "picture.open(QIODevice::WriteOnly)", "a buffer in memory"},
     {"capture/Grabpane.cpp", "!file.open() || !file.write(bytes)",
      "the program's one writer: a new copy beside the picture, after the check of every open"},
+    {"costing/PriceListSections.cpp", "names.save(newName)",
+     "a price list's names, written to its settings file by the program's one writer"},
+    {"platform/printer/PdfPrinterDevice.cpp", "p->setOutputFileName(m_partial)",
+     "the PDF's hidden partial copy, made anew with O_EXCL just before"},
+    {"costing/frmNewPricePerSq_editors.cpp", "open(e.box, g)", "an editor opened over a grid cell: no file"},
+    {"platform/controls/DesignFonts.cpp", "QFontDatabase::addApplicationFont(",
+     "a font the system's packages installed, at a fixed path under /usr/share"},
 };
 
 // The opener itself, and what is not the program's: the mail library, which
@@ -62,29 +70,63 @@ QString firstArgument(const QString &text, qsizetype open)
     return text.mid(open + 1).trimmed();
 }
 
-// Whether an argument is a file's name: a text that is no resource of the
-// program (":/..."), or a name that says it holds a path or a file name
-// (for a load or a save, whose objects have other names too: a path or a file).
-bool namesAFile(const QString &argument, bool made)
+// Whether the argument of a load or a save is a file's name: anything but
+// a device given by its address (&buffer), nothing, or a resource of the
+// program (":/..."). An object's name tells nothing of what it loads.
+bool loadsByName(const QString &argument)
+{
+    static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
+    static const QRegularExpression notAName(QStringLiteral("^(&|std::memory_order)"));
+    return !argument.isEmpty() && !argument.contains(resource) && !argument.contains(notAName);
+}
+
+// Whether text is a sum at its own level, outside the calls within it.
+bool joined(const QString &text)
+{
+    int depth = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']'))
+            --depth;
+        else if (c == QLatin1Char('+') && depth == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the argument an object is made from is a file's name: a text
+// that is no resource of the program (":/..."), a text built by an
+// expression (joined with "+", formatted with arg(), or given by a call
+// that makes a path or a name), or a name that says it holds a path or a
+// file name.
+bool namesAFile(const QString &argument)
 {
     static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
     static const QRegularExpression text(QStringLiteral("^(\"|QStringLiteral\\(|QLatin1String\\(|QString\\(|QString::)"));
+    static const QRegularExpression built(QStringLiteral("\\.arg\\s*\\(|\\w*(path|file|name|folder|dir)\\w*\\s*\\("),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // Joined of a text or a path: a sum of sizes is none.
+    static const QRegularExpression part(QStringLiteral("\"|path|file|name|folder|dir"),
+                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression pathName(QStringLiteral("^[\\w.:>-]*(path|file|name)\\w*(\\(\\))?$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression pathOrFile(QStringLiteral("^[\\w.:>-]*(path|file)\\w*(\\(\\))?$"),
-                                               QRegularExpression::CaseInsensitiveOption);
     if (argument.contains(resource))
         return false;
-    return argument.contains(text) || argument.contains(made ? pathName : pathOrFile);
+    return argument.contains(text) || argument.contains(built) || argument.contains(pathName)
+           || (joined(argument) && argument.contains(part));
 }
 
 // A picture or settings file that Qt opens by its name: made from it,
 // loaded from it or saved to it.
 bool qtOpensByName(const QString &line)
 {
-    static const QRegularExpression made(
-        QStringLiteral("\\b(QImage|QPixmap|QSettings|QImageReader|QImageWriter|QMovie)\\b(\\s+\\w+)?\\s*[({]"));
-    static const QRegularExpression loaded(QStringLiteral("(\\.|->)\\s*(load|save)\\s*\\("));
+    static const QRegularExpression made(QStringLiteral(
+        "\\b(QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QImageReader|QImageWriter|QMovie|QPdfWriter|"
+        "QTextDocumentWriter|QSaveFile|QSvgRenderer)\\b(\\s+\\w+)?\\s*[({]"));
+    // Loaded or saved by an object, or handed to Qt to open when it likes.
+    static const QRegularExpression loaded(QStringLiteral(
+        "(\\.|->)\\s*(load|save|addFile|setOutputFileName)\\s*\\(|\\baddApplicationFont\\s*\\("));
     for (const QRegularExpression *call : {&made, &loaded}) {
         for (auto it = call->globalMatch(line); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -92,9 +134,44 @@ bool qtOpensByName(const QString &line)
             if (argument.isEmpty())
                 continue;
             // Any settings file given a name or a path is one Qt opens.
-            if (m.captured(1) == QLatin1String("QSettings") || namesAFile(argument, call == &made))
+            if (m.captured(1) == QLatin1String("QSettings")
+                || (call == &made ? namesAFile(argument) : loadsByName(argument)))
                 return true;
         }
+    }
+    return false;
+}
+
+// Whether the call whose "(" is at open has a second argument.
+bool takesTwo(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('['))
+            ++depth;
+        else if ((c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) && depth-- == 0)
+            return false;
+        else if (c == QLatin1Char(',') && depth == 0)
+            return true;
+    }
+    return false;
+}
+
+// The system's open called by its bare name with a name and flags, written
+// in any way (flags in a variable too). A declaration of a function of that
+// name, whose name follows its type, is none.
+bool bareSystemOpen(const QString &line)
+{
+    static const QRegularExpression call(QStringLiteral("(?<![\\w.>:])(open|openat|open64|creat)\\s*\\("));
+    static const QRegularExpression typed(QStringLiteral("[\\w*&>]$"));
+    for (auto it = call.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString before = line.left(m.capturedStart()).trimmed();
+        if (before.contains(typed) && !before.endsWith(QLatin1String("return")))
+            continue;
+        if (takesTwo(line, m.capturedEnd() - 1))
+            return true;
     }
     return false;
 }
@@ -112,7 +189,7 @@ QString plainOpen(QString line)
     static const QRegularExpression member(QStringLiteral("(\\.|->)\\s*open\\s*\\("));
     // The system's open, qualified or given an access mode.
     static const QRegularExpression system(QStringLiteral(
-        "(?<![\\w.>:])::open(at)?\\s*\\(|(?<![\\w.>:])open(at)?\\s*\\(.*O_(RDONLY|WRONLY|RDWR)"));
+        "(?<![\\w.>:])::(open|openat|open64|creat)\\s*\\(|(?<![\\w.>:])open(at)?\\s*\\(.*O_(RDONLY|WRONLY|RDWR)"));
     // A folder, a new file or a non-blocking open cannot wait on a pipe.
     static const QRegularExpression neverWaits(QStringLiteral("O_DIRECTORY|O_TMPFILE|O_EXCL|O_NONBLOCK|O_PATH"));
     static const QRegularExpression cOpen(QStringLiteral("\\b(fopen|freopen|fdopen)\\s*\\("));
@@ -122,7 +199,7 @@ QString plainOpen(QString line)
     static const QRegularExpression load(QStringLiteral("\\.load\\(\\s*[A-Za-z_]\\w*\\s*\\)"));
     if (line.contains(member))
         return QStringLiteral("a file opened by itself");
-    if (line.contains(system) && !line.contains(neverWaits))
+    if ((line.contains(system) || bareSystemOpen(line)) && !line.contains(neverWaits))
         return QStringLiteral("a system open that may wait");
     if (line.contains(cOpen))
         return QStringLiteral("a C open");
@@ -194,7 +271,26 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("picture of another") << "QPixmap copy(shown);" << false;
     QTest::newRow("picture from memory") << "QImageWriter writer(&picture, \"BMP\");" << false;
     QTest::newRow("painter saved") << "painter.save();" << false;
-    QTest::newRow("a list saved under its name") << "if (!names.save(newName)) {" << false;
+    QTest::newRow("saved to a name in a variable") << "if (!names.save(newName)) {" << true;
+    QTest::newRow("picture saved to a name held elsewhere") << "shot.save(target, \"BMP\");" << true;
+    QTest::newRow("picture made from a joined path") << "const QPixmap logo(folder + \"/logo.png\");" << true;
+    QTest::newRow("picture made from a path a call builds")
+        << "QImage picture(QDir(gMyPath).filePath(QStringLiteral(\"Tmp.bmp\")));" << true;
+    QTest::newRow("picture made from a formatted name") << "QPixmap(tmpl.arg(n), \"BMP\")" << true;
+    QTest::newRow("icon made from a path") << "button->setIcon(QIcon(path));" << true;
+    QTest::newRow("icon given a file") << "icon.addFile(where);" << true;
+    QTest::newRow("font added by name") << "QFontDatabase::addApplicationFont(face);" << true;
+    QTest::newRow("printed to a file") << "printer.setOutputFileName(target);" << true;
+    QTest::newRow("system, unqualified, flags in a variable") << "const int fd = open(name, flags);" << true;
+    QTest::newRow("system, unqualified, returned") << "return openat(dir, name, flags | extra);" << true;
+    QTest::newRow("system create") << "fd = ::creat(name, 0644);" << true;
+    QTest::newRow("a declaration of an open") << "bool open(QFile &file, QIODevice::OpenMode mode);" << false;
+    QTest::newRow("icon of a picture") << "setIcon(QIcon(picture));" << false;
+    QTest::newRow("picture of a sum of sizes")
+        << "QImage out(size.width() + yearWidth * kStoredYears, size.height(), QImage::Format_ARGB32);" << false;
+    QTest::newRow("icon declared") << "QIcon icon(const QStringList &names);" << false;
+    QTest::newRow("picture saved to a device") << "image.save(&buf, \"PNG\");" << false;
+    QTest::newRow("a number loaded") << "return substituted.load(std::memory_order_relaxed);" << false;
     QTest::newRow("the opener") << "if (!RegularFile::open(f, QIODevice::ReadOnly))" << false;
     QTest::newRow("the opener raising") << "if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))" << false;
     QTest::newRow("the descriptor opener") << "int fd = RegularFile::openDescriptor(path, O_WRONLY);" << false;
@@ -236,7 +332,7 @@ void tst_FileOpens::noPlainOpenInTheProgram()
         const QStringList lines = QString::fromUtf8(source.readAll()).split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString why = plainOpen(statementAt(lines, i));
-            if (!why.isEmpty() && !allowed(file, lines[i]))
+            if (!why.isEmpty() && !allowed(file, statementAt(lines, i)))
                 found << QStringLiteral("%1:%2: %3: %4").arg(file).arg(i + 1).arg(why, lines[i].trimmed());
         }
     }

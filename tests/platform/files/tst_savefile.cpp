@@ -65,6 +65,8 @@ private slots:
     void aFullDiskKeepsTheOldFile_data();
     void aFullDiskKeepsTheOldFile();
     void theOldFilesPermissionsAndLinkStay();
+    void aLinkIsFollowedOnlyToAFile_data();
+    void aLinkIsFollowedOnlyToAFile();
     void aFileSystemWithoutModesKeepsTheSave_data();
     void aFileSystemWithoutModesKeepsTheSave();
     void aJobSavedTwiceOntoAFatDriveThroughFuse();
@@ -285,6 +287,56 @@ void tst_savefile::theOldFilesPermissionsAndLinkStay()
     QCOMPARE(::stat(QFile::encodeName(file("New.bin")).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
     QCOMPARE(entries(m_dir.path()), (QStringList{"Link.bin", "New.bin", "Real.bin"}));
+}
+
+void tst_savefile::aLinkIsFollowedOnlyToAFile_data()
+{
+    QTest::addColumn<QStringList>("links");  // "name>where it points", made in order
+    QTest::addColumn<QString>("written");    // the file that takes the bytes; empty when refused
+    QTest::newRow("relative, to a folder beside") << QStringList{"Saved/Settings.ini>../Real/Settings.ini"}
+                                                  << "Real/Settings.ini";
+    QTest::newRow("to a link to a file") << QStringList{"Saved/Other.ini>../Real/Settings.ini",
+                                                        "Saved/Settings.ini>Other.ini"}
+                                         << "Real/Settings.ini";
+    QTest::newRow("to a link to nothing") << QStringList{"Saved/Other.ini>../Real/Gone.ini",
+                                                         "Saved/Settings.ini>Other.ini"}
+                                          << "";
+    QTest::newRow("into a folder that is not there") << QStringList{"Saved/Settings.ini>../Nowhere/Settings.ini"}
+                                                     << "";
+    QTest::newRow("round in a circle") << QStringList{"Saved/Other.ini>Settings.ini", "Saved/Settings.ini>Other.ini"}
+                                       << "";
+}
+
+// A link, or a chain of them, that ends at a file has that file written
+// and stays as it was; one that ends nowhere is refused, whether the file
+// is replaced or added to, and nothing is made where it points.
+void tst_savefile::aLinkIsFollowedOnlyToAFile()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, written);
+    QVERIFY(QDir().mkpath(file("Saved")));
+    QVERIFY(QDir().mkpath(file("Real")));
+    putFile(file("Real/Settings.ini"), "old");
+    for (const QString &link : links)
+        QVERIFY(QFile::link(link.section('>', 1), file(link.section('>', 0, 0))));
+    const QString name = file("Saved/Settings.ini");
+    savefile::Failure failure;
+    const bool replaced = savefile::writeWhole(name, "new", failure);
+    const bool appended = savefile::appendWhole(name, "er", failure);
+    QCOMPARE(replaced, !written.isEmpty());
+    QCOMPARE(appended, !written.isEmpty());
+    QVERIFY(QFileInfo(name).isSymLink());
+    if (written.isEmpty()) {
+        QCOMPARE(failure.reason, QStringLiteral("a link to nothing"));
+        QCOMPARE(savefile::failureText(name, failure), name + " could not be written: a link to nothing");
+        QCOMPARE(entries(file("Saved")).size(), links.size());
+        QCOMPARE(entries(file("Real")), QStringList{"Settings.ini"});
+        QCOMPARE(fileBytes(file("Real/Settings.ini")), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(file("Nowhere")));
+        return;
+    }
+    QCOMPARE(fileBytes(file(written)), QByteArray("newer"));
+    QCOMPARE(entries(file("Real")), QStringList{"Settings.ini"});
 }
 
 // A save over a file where the mode change fails: where the file system

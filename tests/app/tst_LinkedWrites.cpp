@@ -1,0 +1,411 @@
+// Every write whose name is a symbolic link, done as the user does it: a
+// job's Save As in the real dialog, the paragraph library's Save, the
+// camera's Tmp.bmp, the writer's replace, the back-up copy to a drive and
+// an entry in error.log. A link to nothing, and a link another account
+// made in a shared folder, are refused and named, and the folders are as
+// they were; a link to a file has that file written and stays a link
+// (the drive's copy never follows one: it replaces the link). Before, a
+// link to nothing had its file made wherever it pointed, without a word.
+#include "app/basErrorHandler.h"
+#include "app/basNewFileName.h"
+#include "app/globals.h"
+#include "capture/FakeScreen.h"
+#include "capture/frmCaptureManual.h"
+#include "editor/frmRichText.h"
+#include "estimate/DeskFixture.h"
+#include "mail/frmCamera.h"
+#include "mail/frmMain.h"
+#include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/controls/screen.h"
+#include "platform/files/folders.h"
+#include "platform/files/savefile.h"
+#include "platform/files/volumes.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/system/SecretStore.h"
+#include "platform/system/msgbox.h"
+#include "platform/system/net.h"
+#include "support/AppMain.h"
+#include "support/BackupFolders.h"
+#include "support/LinkedTargets.h"
+#include "support/MenuClicks.h"
+#include "support/ModalDriver.h"
+#include "support/SpecialFiles.h"
+#include "support/TempFiles.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kOld("the other file's bytes");
+
+// Drags a region on the selection window once it is up.
+void whenSelectorShows()
+{
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries] {
+        auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
+        if (!w) {
+            if (++*tries > 500)
+                poll->deleteLater();
+            return;
+        }
+        poll->deleteLater();
+        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(w, QPoint(40, 30));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 30));
+        if (w->isVisible())
+            w->reject();
+    });
+    poll->start(10);
+}
+
+QStringList prompts(const ScriptedMessageBoxes &boxes)
+{
+    QStringList all;
+    for (const AskedBox &b : boxes.asked())
+        all << b.prompt;
+    return all;
+}
+
+} // namespace
+
+class tst_LinkedWrites : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void writeThroughALink_data();
+    void writeThroughALink();
+    void backupCopyRefusesWhatIsNoFile_data();
+    void backupCopyRefusesWhatIsNoFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<DeskFixture> m_desk;
+    std::unique_ptr<Screen::FakeScreen> m_screen;
+    QString m_told; // what a write without a box of its own gave back
+
+    QString path(const QString &name) const { return m_root->filePath(name); }
+    QString linkFor(const QString &target) const;
+    QStringList write(const QString &target, const QString &link, const QString &kind);
+    QStringList saveAs(const QString &link, const QString &kind);
+    QStringList libraryFileSave(const QString &link);
+    QStringList cameraTmpBmp();
+    QStringList backupCopy();
+};
+
+void tst_LinkedWrites::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    m_told.clear();
+    gAutoFlashDataUpdates = gAutoFlashBidUpdates = false;
+    gDocChanged = gDocNeedsSaving = gDocTextChanged = gDocumentOpen = gParagraphsChanged = false;
+}
+
+void tst_LinkedWrites::cleanup()
+{
+    {
+        ScriptedMessageBoxes quiet;
+        m_desk.reset();
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m_screen.reset();
+    gDocChanged = gDocNeedsSaving = gParagraphsChanged = false;
+    m_root.reset();
+}
+
+// Where each write's file goes.
+QString tst_LinkedWrites::linkFor(const QString &target) const
+{
+    if (target == "job Save As")
+        return path("Chosen/Jones 4 Pine Rd.bid");
+    if (target == "paragraph library Save")
+        return path("Library/Paragraphs.rtf");
+    if (target == "camera Tmp.bmp")
+        return path("docs/Tegwell/Tmp.bmp");
+    if (target == "writer's replace")
+        return path("Saved/Settings.ini");
+    if (target == "backup copy")
+        return path("E/BidFileBackups/Jobs/Kent.bid");
+    return path("Tegwell/error.log");
+}
+
+void tst_LinkedWrites::writeThroughALink_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("kind");
+    for (const char *target : {"job Save As", "paragraph library Save", "camera Tmp.bmp", "writer's replace",
+                               "backup copy", "error.log"})
+        for (const QString &kind : LinkedTargets::kinds())
+            QTest::addRow("%s, %s", target, qPrintable(kind)) << QString(target) << kind;
+}
+
+void tst_LinkedWrites::writeThroughALink()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    if (const QString why = LinkedTargets::cannotMake(kind); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    const QString link = linkFor(target);
+    const QString name = QFileInfo(link).fileName();
+    const QString end = path((kind == "shared folder link" ? "Owner/" : "Elsewhere/") + name);
+    const QString linkFolder = QFileInfo(link).absolutePath();
+    const QString endFolder = QFileInfo(end).absolutePath();
+    QVERIFY(LinkedTargets::make(kind, link, end, kOld));
+    const auto linkTree = LinkedTargets::tree(linkFolder);
+    const auto endTree = LinkedTargets::tree(endFolder);
+
+    const QStringList told = write(target, link, kind);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString reason = LinkedTargets::reason(kind);
+    auto afterLink = LinkedTargets::tree(linkFolder);
+    auto afterEnd = LinkedTargets::tree(endFolder);
+    if (!reason.isEmpty()) {
+        QCOMPARE(afterLink, linkTree);
+        QCOMPARE(afterEnd, endTree);
+        const QStringList naming = told.filter(link).filter(reason);
+        QVERIFY2(naming.size() == 1, qPrintable(told.join("\n----\n")));
+        return;
+    }
+    QVERIFY2(told.filter(QRegularExpression("could not|not a regular|link")).isEmpty(),
+             qPrintable(told.join("\n----\n")));
+    QCOMPARE(fileBytes(end).isEmpty(), false);
+    if (target == "backup copy") {
+        // The drive's copy replaces the link itself; where it pointed stays.
+        QCOMPARE(afterEnd, endTree);
+        QCOMPARE(afterLink.value(name), "file: " + QString::fromLatin1(QByteArray("Kent's job").toHex()));
+        afterLink.remove(name);
+        auto before = linkTree;
+        before.remove(name);
+        QCOMPARE(afterLink, before);
+        return;
+    }
+    // Written at the link's end; the link stays a link, pointing there.
+    QCOMPARE(afterLink, linkTree);
+    QVERIFY(afterEnd.value(name) != endTree.value(name));
+    QVERIFY(afterEnd.value(name).startsWith("file: "));
+    if (target == "error.log")
+        QVERIFY(fileBytes(end).startsWith(kOld));
+    afterEnd.remove(name);
+    auto before = endTree;
+    before.remove(name);
+    QCOMPARE(afterEnd, before);
+}
+
+// Does the write as the user does; what the user was told (and what a
+// write with no box of its own gave back).
+QStringList tst_LinkedWrites::write(const QString &target, const QString &link, const QString &kind)
+{
+    if (target == "job Save As")
+        return saveAs(link, kind);
+    if (target == "paragraph library Save")
+        return libraryFileSave(link);
+    if (target == "camera Tmp.bmp")
+        return cameraTmpBmp();
+    if (target == "backup copy")
+        return backupCopy();
+    if (target == "writer's replace") {
+        savefile::Failure failure;
+        if (!savefile::writeWhole(link, "[Settings]\r\nNew=1\r\n", failure))
+            return {savefile::failureText(link, failure)};
+        return {};
+    }
+    gDataRoot = QFileInfo(link).absolutePath();
+    ScriptedMessageBoxes boxes;
+    LogError(53, QStringLiteral("File not found"), QStringLiteral("Sub First"), 10);
+    LogError(6, QStringLiteral("Overflow"), QStringLiteral("Sub Second"), 20);
+    return prompts(boxes);
+}
+
+// File > Save As, the link's name typed into the real dialog and Return
+// pressed; a question whether to replace a file is answered Yes, and must
+// name the file replaced.
+QStringList tst_LinkedWrites::saveAs(const QString &link, const QString &kind)
+{
+    m_desk = std::make_unique<DeskFixture>();
+    gDataRoot = m_desk->path(QStringLiteral("jobs"));
+    gAutoFlashBidUpdates = false;
+    QDir().mkpath(gDataRoot);
+    TEGDESK *w = Forms::get<TEGDESK>();
+    w->show();
+    w->txtFname->setText(QStringLiteral("Ann"));
+    w->txtLname->setText(QStringLiteral("Kept"));
+    w->txtAddress->setText(QStringLiteral("1 Elm St"));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    bool stayedOpen = false;
+    QStringList qtBoxes; // asked by the dialog itself, past the program's boxes
+    whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(link);
+        whenModalOpens<QMessageBox>([&](QMessageBox *box) {
+            qtBoxes << box->text();
+            box->close();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    });
+    [&] { QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSaveAs")); }();
+    [&] { QCOMPARE(qtBoxes, QStringList()); }();
+    const QStringList told = prompts(boxes);
+    if (kind == "link to a file") {
+        const QString end = QFileInfo(link).symLinkTarget();
+        [&] {
+            QVERIFY(!stayedOpen);
+            QVERIFY2(!told.isEmpty(), "nothing asked");
+            QCOMPARE(told.first(), QDir::toNativeSeparators(end) + " already exists.\r\nDo you want to replace it?");
+        }();
+        return told.mid(1);
+    }
+    [&] { QVERIFY(stayedOpen); }();
+    return told;
+}
+
+// The writer on the library, its first paragraph changed and saved.
+QStringList tst_LinkedWrites::libraryFileSave(const QString &link)
+{
+    m_screen = std::make_unique<Screen::FakeScreen>(QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984));
+    gMyPath = gDataRoot = path("Data");
+    QDir().mkpath(gMyPath);
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Paragraphs.rtf"), 121);
+    basNewFileName::UnPackFileFromResource(QStringLiteral("Sentences.dat"), 120);
+    const QString library = path("Data/Paragraphs.rtf");
+    auto *w = Forms::get<frmRichText>();
+    w->mParagraphsPath = link;
+    w->mSentencesPath = path("Data/Sentences.dat");
+    w->connectLibraries();
+    w->rtfHide->LoadFile(library);
+    w->cboProposal->Clear();
+    w->LoadcboProposal();
+    w->show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(w)); }();
+    w->cboProposal->setListIndex(1);
+    w->myrtf1->setSelStart(0);
+    QTest::keyClicks(w->myrtf1, "Revised ");
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts({QString("Yes")});
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    return ::prompts(boxes);
+}
+
+// The e-mail window's camera button, then the camera's capture button; a
+// region is dragged if the selector comes up.
+QStringList tst_LinkedWrites::cameraTmpBmp()
+{
+    gMyPath = gDataRoot = m_root->path();
+    const Folders::FakeFolders folders(m_root->path(), path("docs"), m_root->path());
+    const Net::FakeConnectionProbe online(true);
+    const SecretStore::Fake keyring;
+    const FakeScreen screen;
+    frmCamera::captureCount() = 0;
+    frmMain *email = frmMain::Load();
+    email->show();
+    QTest::mouseClick(email->cmdCamera, Qt::LeftButton);
+    auto *camera = qobject_cast<frmCamera *>(Forms::find(QStringLiteral("frmCamera")));
+    [&] { QVERIFY(camera); }();
+    if (!camera)
+        return {};
+    [&] { QCOMPARE(frmCamera::captureFile(), path("docs/Tegwell/Tmp.bmp")); }();
+    ScriptedMessageBoxes boxes;
+    whenSelectorShows();
+    QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
+    const QStringList told = prompts(boxes);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return told;
+}
+
+// Options > Backup, "Back up job files" clicked with a drive in and the
+// copies to be replaced when changed: Kent.bid is copied to the drive's job
+// folder. What the log and the boxes said.
+QStringList tst_LinkedWrites::backupCopy()
+{
+    useBackupFolders(m_root->path());
+    Volume v;
+    v.root = path("E");
+    v.fileSystemType = "vfat";
+    v.removable = true;
+    v.ready = true;
+    v.freeBytes = 9000000;
+    v.totalBytes = 16000000000LL;
+    QDir().mkpath(v.root + "/FileBackups");
+    QDir().mkpath(v.root + "/BidFileBackups/Jobs");
+    QDir().mkpath(gDataRoot + "/Jobs");
+    putFile(gDataRoot + "/Jobs/Kent.bid", "Kent's job");
+    const Volumes::FakeVolumes fake({v});
+    const Net::FakeConnectionProbe offline(false);
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    w->ManagePics("picTab5");
+    // Copied over what is there when it changed: what stands at the name is looked at.
+    auto *overwrite = w->findChild<CheckBox *>("chkOverwriteIfChangeBackupBid");
+    [&] { QVERIFY(overwrite); }();
+    if (overwrite && overwrite->Value() != 1)
+        QTest::mouseClick(overwrite, Qt::LeftButton);
+    [&] { QCOMPARE(overwrite->Value(), 1); }();
+    ScriptedMessageBoxes boxes;
+    {
+        StepDeadline deadline("a back-up onto a drive");
+        QTest::mouseClick(w->findChild<ClikpadButton *>("cmdBackUpBidFiles"), Qt::LeftButton);
+    }
+    auto *list = w->findChild<ListBox *>("Log");
+    QStringList shown;
+    for (int k = 0; list && k < list->ListCount(); ++k)
+        shown << list->List(k);
+    return shown + prompts(boxes);
+}
+
+void tst_LinkedWrites::backupCopyRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("folder") << "folder" << "a folder";
+    QTest::newRow("pipe") << "pipe" << "a named pipe";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "a named pipe";
+    QTest::newRow("link to a device") << "link to a device" << "a device";
+}
+
+// A pipe, a device or a folder where the drive's copy goes is refused and
+// named, and stays; before, all but the folder were replaced silently.
+void tst_LinkedWrites::backupCopyRefusesWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    const QString at = linkFor("backup copy");
+    QVERIFY(QDir().mkpath(QFileInfo(at).absolutePath()));
+    QVERIFY(SpecialFiles::makeAt(kind, at));
+    const QString jobs = QFileInfo(at).absolutePath();
+    const auto before = LinkedTargets::tree(jobs);
+    QStringList told;
+    {
+        StepDeadline deadline("a back-up onto a special file");
+        told = backupCopy();
+    }
+    QCOMPARE(LinkedTargets::tree(jobs), before);
+    QVERIFY2(told.filter(at).filter("not a regular file, but " + named).size() == 1,
+             qPrintable(told.join("\n----\n")));
+}
+
+TEGWELL_TEST_MAIN(tst_LinkedWrites)
+#include "tst_LinkedWrites.moc"
