@@ -2,6 +2,7 @@
 
 #include "platform/controls/BoxTip.h"
 #include "platform/controls/CodePageGuard.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/runtime/codepage.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
         // handlers as if typed, so that what the box shows is what typing
         // the same characters gives, or nothing.
         const QString was = m_current;
-        if (!m_typing && !m_feeding && hasKeyFilter() && inserts(was, now)) {
+        if (!m_typing && !m_feeding && hasKeyFilter() && !PasteGuard::takesAsPasted(this) && inserts(was, now)) {
             typeOver(was, now);
             return;
         }
