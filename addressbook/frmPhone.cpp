@@ -7,6 +7,7 @@
 #include "app/basNewFileName.h"
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
@@ -340,9 +341,13 @@ void frmPhone::connectHandlers()
             if (!mLoading)
                 optView_Click(v);
         });
-    for (TextBox *box : {txtCompany, txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip})
+    // The filters guard typing; pasted text goes in as it is.
+    for (TextBox *box : {txtCompany, txtLastName, txtFirstName, txtStreet, txtCity, txtState, txtZip}) {
         connect(box, &TextBox::KeyPress, this, &frmPhone::symbolFilter_KeyPress);
+        PasteGuard::takeAsPasted(box);
+    }
     connect(txtPhone, &TextBox::KeyPress, this, &frmPhone::txtPhone_KeyPress);
+    PasteGuard::takeAsPasted(txtPhone);
     txtDate->setMouseTracking(true);
     txtDate->installEventFilter(this);
 }

@@ -136,6 +136,13 @@ void RoofPlan::focusEntry()
 
 void RoofPlan::TextboxAdd_KeyPress(int &KeyAscii)
 {
+    // Ctrl with a letter types nothing: Ctrl+A selects and Ctrl+V pastes,
+    // a key at a time through here; the others are the window's (Form_KeyUp).
+    if (keys::isShortcut(KeyAscii)) {
+        if (KeyAscii != 1 && KeyAscii != keys::PasteAscii)
+            KeyAscii = 0;
+        return;
+    }
     const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
     if (KeyAscii != '-' && KeyAscii != '.' && KeyAscii != 8 && !digit) {
         KeyAscii = 0;

@@ -144,6 +144,13 @@ void frmCalculator::FillPitch()
 
 void frmCalculator::Txtimes_KeyPress(TextBox *box, int &KeyAscii)
 {
+    // Ctrl with a letter types nothing: Ctrl+A selects and Ctrl+V pastes,
+    // a key at a time through here; the others are the window's (Form_KeyUp).
+    if (keys::isShortcut(KeyAscii)) {
+        if (KeyAscii != 1 && KeyAscii != keys::PasteAscii)
+            KeyAscii = 0;
+        return;
+    }
     if (KeyAscii == '-' && !box->Text().isEmpty()) {
         KeyAscii = 0;
         return;

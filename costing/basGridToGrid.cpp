@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/basErrorHandler.h"
+#include "estimate/CommaTip.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/controls/FlexGridModel.h"
@@ -189,10 +190,16 @@ void InsertGridRow(FlexGridModel &grid, int row)
 void numbersOnly(int &KeyAscii, const QLineEdit *box)
 {
     const int k = KeyAscii;
+    // Ctrl with a letter is no typed character: what Ctrl+V pastes comes
+    // through here, a key at a time.
+    if (keys::isShortcut(k))
+        return;
     const bool digit = k >= '0' && k <= '9';
     if (!digit && k != 8 && k != '-' && k != '.' && k != 13) {
         KeyAscii = 0;
         keys::Beep();
+        if (k == ',' && box)
+            CommaTip::show(const_cast<QLineEdit *>(box));
         return;
     }
     // A typed key replaces the selection: only what stays outside it counts.

@@ -4,6 +4,7 @@
 
 #include "costing/CostingControls.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -293,6 +294,7 @@ void frmDetailCost::wireControls()
     connect(GridRoofRemoval, &FlexGrid::Click, this, &frmDetailCost::GridRoofRemoval_Click);
     // The print header's company box takes no typing.
     connect(txtCompany, &TextBox::KeyPress, this, [](int &KeyAscii) { KeyAscii = 0; });
+    PasteGuard::takeAsPasted(txtCompany);
     // Pop-up panels move with the left button.
     for (PictureBox *panel : {PicSaveLabor, PicSaveMiscOther, picLaborPrices, PicTearOff}) {
         connect(panel, &PictureBox::MouseDown, this, [this, panel](int Button, int, int X, int Y) {

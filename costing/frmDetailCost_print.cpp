@@ -7,6 +7,7 @@
 #include "costing/CostingControls.h"
 #include "costing/CostingPrint.h"
 #include "costing/PriceListSections.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
@@ -154,8 +155,10 @@ void frmDetailCost::createPrintControls()
     lblDate->setObjectName(QStringLiteral("lblDate"));
     place(lblDate, 8460, 960, 1500, 255);
     for (QWidget *w : {static_cast<QWidget *>(picMain), static_cast<QWidget *>(PicCompany)})
-        for (TextBox *t : w->findChildren<TextBox *>())
+        for (TextBox *t : w->findChildren<TextBox *>()) {
             connect(t, &TextBox::KeyPress, this, [](int &KeyAscii) { KeyAscii = 0; });
+            PasteGuard::takeAsPasted(t);
+        }
 }
 
 // The page head: the customer when jobs are filed by last name, else the

@@ -35,15 +35,15 @@ void frmNewPricePerSq::openEditor(TextBox *box, FlexGrid *grid, Tie &tie, int wi
         box->setFocus();
 }
 
-constexpr int kCopyKey = 3;
-
 void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
 {
     try {
         if (KeyAscii == 8 || KeyAscii == 13)
             return;
-        if (KeyAscii == kCopyKey)
-            return; // Ctrl+C copies; it changes nothing
+        // Ctrl with a letter is no typed character: Ctrl+C copies, and what
+        // Ctrl+V pastes comes through here, a key at a time.
+        if (keys::isShortcut(KeyAscii))
+            return;
         const QString text = box->Text();
         const int start = box->SelStart();
         const int length = box->SelLength();

@@ -1,6 +1,7 @@
 #include "editor/DialogKeys.h"
 
 #include "platform/controls/ClikpadButton.h"
+#include "platform/controls/keys.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
@@ -12,6 +13,9 @@ namespace DialogKeys {
 
 void NumbersOnly(int &KeyAscii)
 {
+    // Ctrl with a letter (select all, copy, paste) is no typed character.
+    if (keys::isShortcut(KeyAscii))
+        return;
     if (KeyAscii == '.' || KeyAscii == '-' || KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'))
         return;
     KeyAscii = 0;

@@ -16,7 +16,8 @@ constexpr int CtrlS = 19;
 constexpr int Escape = 27;
 
 // A numeric box takes digits, the point, the minus sign and Backspace; any
-// other key is swallowed with the box "Numbers only!".
+// other typed key is swallowed with the box "Numbers only!". Ctrl with a
+// letter passes: it types nothing.
 void NumbersOnly(int &KeyAscii);
 
 // Whether the focus is leaving a box for another control of the same

@@ -6,6 +6,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "mail/basEmailAttacments.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
@@ -62,6 +63,8 @@ void TEGDESK::wireCustomerBlock()
         box->setCodePageOnly(true);
         const bool filter = filtered.contains(box);
         connect(box, &TextBox::KeyPress, this, [this, filter](int &KeyAscii) { customerKeyPress(KeyAscii, filter); });
+        // The filter guards typing; pasted text goes in as it is.
+        PasteGuard::takeAsPasted(box);
         // A text longer than its box shows its start once left, not its tail.
         connect(box, &TextBox::LostFocus, box, [box] { box->home(false); });
     }

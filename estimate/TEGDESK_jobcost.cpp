@@ -784,8 +784,10 @@ void TEGDESK::txtColFour_Validate(bool &Cancel)
 void TEGDESK::numbersOnly(int &KeyAscii, TextBox *box)
 {
     try {
-        if (KeyAscii == keys::PasteAscii)
-            return; // what it pastes comes through here, a key at a time
+        // Ctrl with a letter is no typed character: what Ctrl+V pastes
+        // comes through here, a key at a time.
+        if (keys::isShortcut(KeyAscii))
+            return;
         const bool passes = KeyAscii == 8 || KeyAscii == 45 || KeyAscii == 46 || KeyAscii == kEnter;
         if (!passes && (KeyAscii < '0' || KeyAscii > '9')) {
             if (KeyAscii == ',')

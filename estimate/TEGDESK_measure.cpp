@@ -143,11 +143,15 @@ bool TEGDESK::CheckKeys(TextBox *box, int &KeyAscii)
 {
     try {
         const int k = KeyAscii;
-        // Ctrl+V pastes, a key at a time through here, except in the
-        // measurement boxes, where it is the Valley key (Form_KeyUp).
+        // Ctrl with a letter is no typed character: Ctrl+V pastes, a key at
+        // a time through here, and Ctrl+A selects, except in the measurement
+        // boxes, where they are the window's keys (Form_KeyUp).
         const bool measures = box == TextboxAdd || box == Txtimes1 || box == Txtimes2;
-        if (k == keys::PasteAscii && !measures)
+        if (keys::isShortcut(k)) {
+            if (measures)
+                KeyAscii = 0;
             return false;
+        }
         const bool digit = k >= '0' && k <= '9';
         if (!digit && k != kBackspace && k != kMinus && k != kPoint && k != kEnter) {
             KeyAscii = 0;

@@ -427,6 +427,9 @@ void frmOptions::GetHelp(int context)
 
 void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
 {
+    // Ctrl with a letter is no typed character.
+    if (keys::isShortcut(KeyAscii))
+        return;
     if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
         && (KeyAscii < '0' || KeyAscii > '9')) {
         KeyAscii = 0;
@@ -442,6 +445,9 @@ void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
 
 void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
 {
+    // Ctrl with a letter is no typed character.
+    if (keys::isShortcut(KeyAscii))
+        return;
     if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
         && (KeyAscii < '0' || KeyAscii > '9')) {
         KeyAscii = 0;

@@ -381,6 +381,8 @@ void frmOptions::SavePrintCopies()
 
 void frmOptions::copies_KeyPress(int &KeyAscii)
 {
+    if (keys::isShortcut(KeyAscii))
+        return;
     if (KeyAscii != 13 && KeyAscii != 8 && (KeyAscii < '0' || KeyAscii > '3')) {
         KeyAscii = 0;
         keys::Beep();

@@ -1,10 +1,10 @@
 #include "platform/controls/CodePageGuard.h"
 
+#include "platform/controls/BoxTip.h"
 #include "platform/runtime/codepage.h"
 
 #include <QLineEdit>
 #include <QTimer>
-#include <QToolTip>
 #include <utility>
 
 CodePageGuard::CodePageGuard(QLineEdit *edit, QWidget *tipAt) : QValidator(edit), m_tipAt(tipAt), m_edit(edit)
@@ -57,5 +57,5 @@ QString CodePageGuard::tip(const QString &character)
 
 void CodePageGuard::showTip(QWidget *at, const QString &character)
 {
-    QToolTip::showText(at->mapToGlobal(QPoint(0, at->height())), tip(character), at);
+    BoxTip::show(at, tip(character));
 }

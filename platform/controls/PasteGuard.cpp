@@ -21,6 +21,7 @@
 namespace {
 
 const char *const kBoundByBox = "tegwellPasteBoundByBox";
+const char *const kAsPasted = "tegwellPasteAsPasted";
 
 bool editable(const QWidget *w)
 {
@@ -290,6 +291,16 @@ bool PasteGuard::clipboardHoldsNothing(QClipboard::Mode mode)
 void PasteGuard::leaveToBox(QWidget *box)
 {
     box->setProperty(kBoundByBox, true);
+}
+
+void PasteGuard::takeAsPasted(QWidget *box)
+{
+    box->setProperty(kAsPasted, true);
+}
+
+bool PasteGuard::takesAsPasted(const QWidget *box)
+{
+    return box->property(kAsPasted).toBool();
 }
 
 void PasteGuard::tellTooLong(qsizetype holds, const QString &how)

@@ -40,6 +40,13 @@ public:
     // path) is left to do so.
     static void leaveToBox(QWidget *box);
 
+    // A box with a key filter types what is pasted, dropped or middle-clicked
+    // into it through the filter (TextBox), so that a number box shows what
+    // typing the same characters gives, or nothing. A text box whose filter
+    // guards typing only is marked to take such text as it is.
+    static void takeAsPasted(QWidget *box);
+    static bool takesAsPasted(const QWidget *box);
+
     // Tells the user that a box holds at most holds characters, too few for
     // the text that came, and that nothing was changed. how: "pasted", "dropped".
     static void tellTooLong(qsizetype holds, const QString &how = QStringLiteral("pasted"));

@@ -1,6 +1,8 @@
 #include "platform/controls/TextBox.h"
 
+#include "platform/controls/BoxTip.h"
 #include "platform/controls/CodePageGuard.h"
+#include "platform/controls/PasteGuard.h"
 #include "platform/runtime/codepage.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
@@ -43,12 +44,12 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     connect(this, &QLineEdit::selectionChanged, this, place);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
         EditEvent event(this);
-        // A number put in without typing (Ctrl+V, Shift+Insert, the context
+        // Text put in without typing (Ctrl+V, Shift+Insert, the context
         // menu's Paste, a middle click, a drop) goes through the box's key
-        // handlers as if typed, so the number rule sees it, a comma
-        // included; other text is put in as it is, as the original's paste is.
+        // handlers as if typed, so that what the box shows is what typing
+        // the same characters gives, or nothing.
         const QString was = m_current;
-        if (!m_typing && !m_feeding && hasKeyFilter() && insertedNumber(was, now)) {
+        if (!m_typing && !m_feeding && hasKeyFilter() && !PasteGuard::takesAsPasted(this) && inserts(was, now)) {
             typeOver(was, now);
             return;
         }
@@ -81,13 +82,11 @@ std::pair<qsizetype, qsizetype> TextBox::changedEnds(const QString &was, const Q
     return {head, tail};
 }
 
-// Digits with points, commas or a minus: a number, or one written with
-// separators the box may refuse ("12,5", "1.234,50").
-bool TextBox::insertedNumber(const QString &was, const QString &now) const
+// Whether the edit put characters in (a cut or a delete puts none).
+bool TextBox::inserts(const QString &was, const QString &now) const
 {
     const auto [head, tail] = changedEnds(was, now);
-    static const QRegularExpression number(QStringLiteral("^-?[0-9.,]*[0-9][0-9.,]*$"));
-    return number.match(now.mid(head, now.size() - head - tail)).hasMatch();
+    return now.size() > head + tail;
 }
 
 bool TextBox::hasKeyFilter() const
@@ -96,11 +95,13 @@ bool TextBox::hasKeyFilter() const
 }
 
 // The paste is taken or refused whole: a character the box's key filter
-// swallows (a comma, a second point, a digit past a limit) refuses it, and
-// the box is left exactly as it was before the paste, its number unpriced;
-// the filter has told why. A character that is no digit is put to the
-// filter first, where the paste goes, so that a comma is told of even where
-// a digit before it would be refused.
+// swallows (a "$", a comma, a second point, a digit past a limit) refuses
+// it, and the box is left exactly as it was before the paste, its number
+// unpriced; the user is told which character, by the filter or by a tip
+// here. A character that is no part of a number is put to the filter
+// first, where the paste goes, so that a comma is told of even where a
+// digit before it would be refused; a point or a minus is not, as a filter
+// may count those as they are typed.
 void TextBox::typeOver(const QString &was, const QString &now)
 {
     const auto [same, tail] = changedEnds(was, now);
@@ -116,24 +117,40 @@ void TextBox::typeOver(const QString &was, const QString &now)
         else
             setCursorPosition(head);
     };
+    // A tip the filter shows names what it refused; one from before is old.
+    QToolTip::hideText();
     m_feeding = true;
     bool taken = true;
+    QChar refusedChar;
+    QString tried;
     for (QChar c : typed) {
-        if (c.isDigit())
+        if (c.isDigit() || c == u'.' || c == u'-' || tried.contains(c))
             continue;
+        tried += c;
         putBack();
-        if (!(taken = feed(c)))
+        if (!(taken = feed(c))) {
+            refusedChar = c;
             break;
+        }
     }
     putBack();
-    for (qsizetype i = 0; taken && i < typed.size(); ++i)
-        taken = feed(typed[i]);
+    for (qsizetype i = 0; taken && i < typed.size(); ++i) {
+        if (!(taken = feed(typed[i])))
+            refusedChar = typed[i];
+    }
     m_feeding = false;
     std::function<void()> tell;
     if (!taken) {
+        const bool full = QLineEdit::maxLength() > 0 && text().size() >= QLineEdit::maxLength();
         putBack();
         if (!pending)
             tell = std::exchange(m_refusal, nullptr);
+        if (!tell && !pending && !QToolTip::isVisible()) {
+            if (full)
+                showLimitTip(QLineEdit::maxLength());
+            else
+                showRefusedTip(refusedChar);
+        }
     }
     if (Text() != value) {
         m_marks.edited();
@@ -170,6 +187,25 @@ QString TextBox::limitTip(int length)
 void TextBox::showLimitTip(int length)
 {
     QToolTip::showText(mapToGlobal(QPoint(0, height())), limitTip(length), this);
+}
+
+QString TextBox::refusedTip(QChar c)
+{
+    QString name;
+    if (c == u' ')
+        name = QStringLiteral("space");
+    else if (c == u'\t')
+        name = QStringLiteral("tab");
+    else if (c == u'\n' || c == u'\r')
+        name = QStringLiteral("line break");
+    else
+        name = u'"' + QString(c) + u'"';
+    return QStringLiteral("Nothing was pasted: this box does not take the %1 in the copied text.").arg(name);
+}
+
+void TextBox::showRefusedTip(QChar c)
+{
+    BoxTip::show(this, refusedTip(c));
 }
 
 void TextBox::setCodePageOnly(bool on)

@@ -60,6 +60,10 @@ public:
     // a key filter with a shorter limit of its own tells it the same way.
     static QString limitTip(int length);
     void showLimitTip(int length);
+    // Told when a paste is refused whole because the box's key filter
+    // refuses character c of it, and the filter said nothing itself.
+    static QString refusedTip(QChar c);
+    void showRefusedTip(QChar c);
 
     void setCodePageOnly(bool on) override;
 
@@ -110,7 +114,7 @@ private:
     int m_placeFrom = 0;
     int m_placeTo = 0;
     std::pair<qsizetype, qsizetype> changedEnds(const QString &was, const QString &now) const;
-    bool insertedNumber(const QString &was, const QString &now) const;
+    bool inserts(const QString &was, const QString &now) const;
     bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
     bool feed(QChar c);

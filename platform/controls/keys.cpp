@@ -134,6 +134,11 @@ BeepHandler &beepHandler()
 }
 } // namespace
 
+bool isShortcut(int KeyAscii)
+{
+    return KeyAscii >= 1 && KeyAscii <= 26 && KeyAscii != 8 && KeyAscii != 9 && KeyAscii != 13;
+}
+
 bool isTabReason(Qt::FocusReason reason)
 {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;

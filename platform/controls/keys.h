@@ -24,6 +24,11 @@ int shiftMask(Qt::KeyboardModifiers modifiers);
 // The character a key types, in the 8-bit code page; 0 when it types none.
 // Ctrl with a letter gives the control code (Ctrl+C is 3).
 int keyAscii(const QKeyEvent *event);
+// Whether KeyAscii is Ctrl with a letter (select all, copy, paste, a
+// window's own key): a shortcut, never a typed character, so a key filter
+// lets it by. Backspace, Tab and Enter share their codes with Ctrl+H, I, M
+// and stay keys.
+bool isShortcut(int KeyAscii);
 // Whether a key types a character (or more) that has no byte in the code page.
 bool typesOutsideCodePage(const QKeyEvent *event);
 // A key press that types character ascii instead of the original one.

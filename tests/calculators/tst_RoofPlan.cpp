@@ -145,10 +145,15 @@ void tst_RoofPlan::keyFilter()
     QTest::keyClicks(w->TextboxAdd, "a+ ");
     QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("-12.34"));
     QCOMPARE(m_beeps, 3);
-    // Ctrl+V types a character the filter drops: no paste.
+    // Ctrl+V is no typed character: what it pastes is typed through the
+    // filter, or refused whole.
     QApplication::clipboard()->setText(QStringLiteral("99"));
     QTest::keyClick(w->TextboxAdd, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("-12.34"));
+    QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("-12.3499"));
+    QApplication::clipboard()->setText(QStringLiteral("$1"));
+    QTest::keyClick(w->TextboxAdd, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->TextboxAdd->Text(), QStringLiteral("-12.3499"));
+    QCOMPARE(m_beeps, 4);
 }
 
 void tst_RoofPlan::clickInTheBoxCommitsAndKeepsTheMark()

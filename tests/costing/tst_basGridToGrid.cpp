@@ -109,7 +109,9 @@ private slots:
         QTest::newRow("letter") << "1" << int('a') << false << true;
         QTest::newRow("blank") << "1" << int(' ') << false << true;
         QTest::newRow("dollar") << "" << int('$') << false << true;
-        QTest::newRow("ctrl+v") << "" << 22 << false << true;
+        // Ctrl with a letter types nothing: Ctrl+V pastes, Ctrl+A selects.
+        QTest::newRow("ctrl+v") << "" << 22 << true << false;
+        QTest::newRow("ctrl+a") << "1" << 1 << true << false;
         QTest::newRow("minus into empty") << "" << int('-') << true << false;
         QTest::newRow("minus after text") << "1" << int('-') << false << false;
         QTest::newRow("first point") << "12" << int('.') << true << false;

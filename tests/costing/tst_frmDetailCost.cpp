@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
 #include "costing/frmDetailCost.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
@@ -30,9 +31,12 @@
 #include "support/MenuClicks.h"
 #include "support/GridText.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QToolTip>
 #include <QWindow>
 #include <QtTest>
 
@@ -99,6 +103,8 @@ private slots:
     void typingReplacesTheCell_data();
     void typingReplacesTheCell();
     void numberTooLargeIsRefusedOnce();
+    void pasteIntoUnitsTypesThrough_data();
+    void pasteIntoUnitsTypesThrough();
 
 private:
     TempFolder m_dir;
@@ -987,6 +993,50 @@ void tst_frmDetailCost::numberTooLargeIsRefusedOnce()
     clickListCell(w->RightGrid, 1, 3);
     QCOMPARE(boxes.asked().size(), 2);
     QCOMPARE(column(w->gridJobCostTotal, 2, 1, 3).join('|'), jobTotals);
+}
+
+void tst_frmDetailCost::pasteIntoUnitsTypesThrough_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("rowTotal");
+    for (const char *key : {"Ctrl+V", "Shift+Insert"}) {
+        QTest::addRow("%s, a number", key) << key << "20" << "20" << "650.00";
+        QTest::addRow("%s, a dollar sign", key) << key << "$12.50" << "26" << "845.00";
+        QTest::addRow("%s, a decimal comma", key) << key << "12,5" << "26" << "845.00";
+        QTest::addRow("%s, an exponent", key) << key << "1e3" << "26" << "845.00";
+    }
+}
+
+// The units cell's editor takes a paste as typing the same characters, or
+// refuses it whole with a tip naming the refused character (the comma's
+// own tip for a comma); the line's total follows what the cell shows.
+void tst_frmDetailCost::pasteIntoUnitsTypesThrough()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, copied);
+    frmDetailCost *w = openWithExampleOne();
+    ScriptedMessageBoxes boxes;
+    clickListCell(w->RightGrid, 1, 1);
+    QVERIFY(w->txtRightGrid->isVisible());
+    QGuiApplication::clipboard()->setText(copied);
+    QToolTip::hideText();
+    if (key == "Ctrl+V")
+        QTest::keyClick(w->txtRightGrid, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Insert, Qt::ShiftModifier);
+    const bool refused = copied != "20";
+    QCOMPARE(w->txtRightGrid->text(), refused ? QStringLiteral("26") : copied);
+    QCOMPARE(QToolTip::isVisible(), refused);
+    if (copied.contains(u','))
+        QCOMPARE(QToolTip::text(), CommaTip::text());
+    else if (refused)
+        QCOMPARE(QToolTip::text(), TextBox::refusedTip(copied.at(copied.indexOf(QRegularExpression("[^0-9]")))));
+    QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+    QTEST(w->RightGrid->TextMatrix(1, 1), "cell");
+    QTEST(w->RightGrid->TextMatrix(1, 4), "rowTotal");
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 void tst_frmDetailCost::benchmarkKeyOnLargeMaterialGrid()

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 
 class tst_frmNewPricePerSq : public QObject {
@@ -84,6 +85,8 @@ private slots:
     void textsHaveRoom();
     void materialPriceShowsTheNewColumnTotal_data();
     void materialPriceShowsTheNewColumnTotal();
+    void pastedMaterialPriceIsTheOneTotalled_data();
+    void pastedMaterialPriceIsTheOneTotalled();
 };
 
 namespace {
@@ -1290,6 +1293,47 @@ void tst_frmNewPricePerSq::materialPriceShowsTheNewColumnTotal()
     const qreal ratio = fresh.devicePixelRatio();
     const QRect px(at.topLeft() * ratio, at.size() * ratio);
     QCOMPARE(shown.copy(px), fresh.copy(px));
+}
+
+void tst_frmNewPricePerSq::pastedMaterialPriceIsTheOneTotalled_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("copied");
+    for (const char *key : {"Ctrl+V", "Shift+Insert"})
+        for (const char *copied : {"120", "$12.50", "1e3", "12.5.3"})
+            QTest::addRow("%s, %s", key, copied) << key << copied;
+}
+
+// A price pasted into a material cell is taken as typing gives it, or
+// refused whole with a tip: the column's total is made from what shows.
+void tst_frmNewPricePerSq::pastedMaterialPriceIsTheOneTotalled()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, copied);
+    WorksheetFixture f;
+    frmNewPricePerSq *w = f.loadShown();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->ManagePics(QStringLiteral("picTab3"));
+    FlexGrid *m = w->GridMaterial;
+    const int col = 3;
+    const QString was = m->TextMatrix(2, col);
+    const double others = Val(m->TextMatrix(8, col)) - Val(was);
+    clickCell(m, 2, col);
+    QVERIFY(w->txtMaterialPrice->isVisible());
+    w->txtMaterialPrice->selectAll();
+    QGuiApplication::clipboard()->setText(copied);
+    QToolTip::hideText();
+    if (key == "Ctrl+V")
+        QTest::keyClick(w->txtMaterialPrice, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(w->txtMaterialPrice, Qt::Key_Insert, Qt::ShiftModifier);
+    const bool taken = copied == "120";
+    QCOMPARE(w->txtMaterialPrice->text(), taken ? copied : was);
+    QCOMPARE(QToolTip::isVisible(), !taken);
+    QTest::keyClick(w->txtMaterialPrice, Qt::Key_Return);
+    const double price = taken ? 120 : Val(was);
+    QCOMPARE(Val(m->TextMatrix(2, col)), price);
+    QCOMPARE(m->TextMatrix(8, col), QString::number(others + price, 'f', 2));
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq)

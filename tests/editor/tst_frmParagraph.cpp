@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QClipboard>
+#include <QToolTip>
 #include <QtTest>
 
 class tst_frmParagraph : public QObject {
@@ -35,6 +37,7 @@ private slots:
     void valuesOutsideTwentyTwoAreRefused();
     void okKeyRunsTheLeaveChecksFirst();
     void enterWalksTheBoxesThenActsAsOk();
+    void shortcutsTypeNothingAndPastesTypeThrough();
     void mixedSelectionShowsZeroAndLeft();
     void cancelAndEscapeWriteNothing();
     void writerBoxWhenTheWriterOpensIt();
@@ -258,6 +261,40 @@ void tst_frmParagraph::enterWalksTheBoxesThenActsAsOk()
     QVERIFY(!w->isVisible());
     QCOMPARE(box()->SelIndent(), 1440);
     QCOMPARE(box()->SelRightIndent(), 720);
+}
+
+// Ctrl+A selects without a word and the digits typed next are kept; a
+// paste is typed through the box's rule, or refused whole with a tip
+// naming the refused character.
+void tst_frmParagraph::shortcutsTypeNothingAndPastesTypeThrough()
+{
+    setParagraph(0, 0, 0);
+    open();
+    ScriptedMessageBoxes boxes;
+    TextBox *right = w->txtRight;
+    right->setFocus();
+    QTest::keyClick(right, Qt::Key_End);
+    QTest::keyClick(right, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(right->selectedText(), right->text());
+    QTest::keyClicks(right, QStringLiteral("2"));
+    QCOMPARE(right->Text(), QStringLiteral("2"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("$1"));
+    QTest::keyClick(right, Qt::Key_A, Qt::ControlModifier);
+    QToolTip::hideText();
+    QTest::keyClick(right, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(right->Text(), QStringLiteral("2"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), TextBox::refusedTip(u'$'));
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.5"));
+    QTest::keyClick(right, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(right, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(right->Text(), QStringLiteral("0.5"));
+    QTest::mouseClick(w->cmdOkay, Qt::LeftButton);
+    QCOMPARE(box()->SelRightIndent(), 720);
+    // The one word is the box's own, for the "$" it was given.
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Numbers only!"));
 }
 
 void tst_frmParagraph::mixedSelectionShowsZeroAndLeft()

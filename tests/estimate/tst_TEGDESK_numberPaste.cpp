@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
+#include "platform/controls/CodePageGuard.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
@@ -27,6 +28,8 @@
 #include "support/TempFiles.h"
 #include "support/WindowManagerSync.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
@@ -65,7 +68,63 @@ bool commaTipShown()
 
 double amount(QString text)
 {
-    return Val(text.remove(u'$').remove(u','));
+    const bool negative = text.startsWith(u'(') || text.startsWith(u'-');
+    const double value = Val(text.remove(u'$').remove(u',').remove(u'(').remove(u')').remove(u'-'));
+    return negative ? -value : value;
+}
+
+// The characters typed one by one, as a keyboard sends them.
+void typeEach(TextBox *box, const QString &text)
+{
+    for (QChar c : text) {
+        const int key = c.unicode() < 128 ? c.toUpper().unicode() : int(Qt::Key_unknown);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+}
+
+void empty(TextBox *box)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+}
+
+// A drag from another program, let go over the box.
+void dropOn(QWidget *box, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+}
+
+// One paste by the user's hand, by any route, where the caret is.
+void pasteBy(TextBox *box, const QString &route, const QString &copied)
+{
+    if (route == "middle click")
+        QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+    else if (route == "drop")
+        dropOn(box, copied);
+    else
+        pasteAtCaret(box, route);
+}
+
+// The tip that names a character of text as the one refused.
+bool refusalTold(const QString &text)
+{
+    if (!QToolTip::isVisible())
+        return false;
+    if (QToolTip::text() == CommaTip::text())
+        return text.contains(u',');
+    for (QChar c : text)
+        if (QToolTip::text() == TextBox::refusedTip(c) || QToolTip::text() == CodePageGuard::tip(QString(c)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -84,6 +143,10 @@ private slots:
     void pasteKeepsTheTextAround();
     void refusedPasteLeavesNoTrace_data();
     void refusedPasteLeavesNoTrace();
+    void pasteGivesWhatTypingGives_data();
+    void pasteGivesWhatTypingGives();
+    void pastedBidReopensAsShown_data();
+    void pastedBidReopensAsShown();
     // Last: the window manager it starts stays for the run's end.
     void menuTipOutlivesTheMenu();
 
@@ -208,7 +271,8 @@ void tst_TEGDESK_numberPaste::pastedNumberIsTheOnePriced()
 // one leaves none there.
 void tst_TEGDESK_numberPaste::pastedPriceIsPrinted()
 {
-    for (const QString copied : {QStringLiteral("12,5"), QStringLiteral("12.5")}) {
+    for (const QString &copied : {QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("$12.50"),
+                                 QStringLiteral("1e3")}) {
         const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
         Peer peer;
         QVERIFY(peer.own(copied));
@@ -357,6 +421,113 @@ void tst_TEGDESK_numberPaste::refusedPasteLeavesNoTrace()
     QTest::keyClick(b, Qt::Key_Return);
     QCOMPARE(Val(w->txtRidgePerSq->Text()), 0.0);
     QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_TEGDESK_numberPaste::pasteGivesWhatTypingGives_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("copied");
+    const char *const copies[] = {"$12.50", "1e3", "12.5.3", "12,5", " 12 ", "-5", "\uFF11\uFF12", "12.5"};
+    for (const char *box : {"measurement", "per square", "job-cost cell", "quick bid"})
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "menu Paste", "middle click", "drop"}) {
+            // In the measurement boxes Ctrl+V is the Valley key.
+            if (QByteArray(box) == "measurement" && QByteArray(route) == "Ctrl+V")
+                continue;
+            for (const char *copied : copies)
+                QTest::addRow("%s, %s, %s", box, route, copied)
+                    << QString::fromLatin1(box) << QString::fromLatin1(route) << QString::fromUtf8(copied);
+        }
+}
+
+// Into an emptied box, a paste by any route gives what typing the same
+// characters one by one gives, or nothing, with a tip naming a refused
+// character; what shows is what is priced.
+void tst_TEGDESK_numberPaste::pasteGivesWhatTypingGives()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, route);
+    QFETCH(QString, copied);
+    Peer peer;
+    QVERIFY(peer.own(copied));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, box);
+    QVERIFY(b && b->isVisible());
+    const double squares = Val(w->Grid->TextMatrix(9, 2));
+    ScriptedMessageBoxes boxes;
+    empty(b);
+    typeEach(b, copied);
+    const QString typed = b->text();
+    empty(b);
+    QCOMPARE(b->text(), QString());
+    QToolTip::hideText();
+    pasteBy(b, route, copied);
+    const bool taken = typed == copied;
+    QCOMPARE(b->text(), taken ? copied : QString());
+    QCOMPARE(b->Text(), b->text());
+    // The tip stays once what the paste left queued (a tip told once the
+    // edit is undone, the menu's closing) has run.
+    QCoreApplication::processEvents();
+    if (!taken)
+        QVERIFY(QTest::qWaitFor([&] { return refusalTold(copied); }, 5000));
+    QVERIFY2(refusalTold(copied) == !taken, qPrintable(QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("no tip")));
+    QVERIFY(boxes.asked().isEmpty());
+    const QString shown = b->text();
+    // A measurement is priced once its pair is complete: the box holds it.
+    if (box == "measurement")
+        return;
+    QTest::keyClick(b, Qt::Key_Return);
+    if (box == "per square") {
+        QCOMPARE(w->txtRidgePerSq->Text(), shown);
+    } else if (box == "job-cost cell") {
+        QCOMPARE(w->Grid->TextMatrix(10, 2), shown);
+        QCOMPARE(amount(w->Grid->TextMatrix(11, 2)), std::round(squares * Val(shown) * 100) / 100);
+    } else {
+        QCOMPARE(w->GridQuick->TextMatrix(1, 2), shown);
+        QCOMPARE(amount(w->GridQuick->TextMatrix(1, 4)), 4 * Val(shown));
+    }
+}
+
+void tst_TEGDESK_numberPaste::pastedBidReopensAsShown_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("dollar") << "$12.50" << "";
+    QTest::newRow("exponent") << "1e3" << "";
+    QTest::newRow("number") << "12.5" << "12.5";
+}
+
+// The bid price per square pasted by the menu is what the saved job holds
+// and what it shows again when reopened.
+void tst_TEGDESK_numberPaste::pastedBidReopensAsShown()
+{
+    QFETCH(QString, copied);
+    QFETCH(QString, shown);
+    Peer peer;
+    QVERIFY(peer.own(copied));
+    gSaveByMode = 1;
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    QTest::keyClicks(w->txtFname, QStringLiteral("Ada"));
+    QTest::keyClicks(w->txtLname, QStringLiteral("Okafor"));
+    QTest::keyClicks(w->txtAddress, QStringLiteral("9 Elm St"));
+    TextBox *b = boxOf(w, QStringLiteral("job-cost cell"));
+    QVERIFY(b);
+    empty(b);
+    pasteBy(b, QStringLiteral("menu Paste"), copied);
+    QTest::keyClick(b, Qt::Key_Return);
+    QCOMPARE(w->Grid->TextMatrix(10, 2), shown);
+    const QString bid = w->Grid->TextMatrix(11, 2);
+    w->mnuSave();
+    const QString path = m_dir.filePath(QStringLiteral("Okafor 9 Elm St.bid"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(boxes.asked().isEmpty());
+    w->mIsDirty = false;
+    unloadAllAnsweringNo();
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), shown);
+    QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
 }
 
 // With a window manager the menu's closing gives the focus back to the

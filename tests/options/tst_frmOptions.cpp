@@ -27,7 +27,9 @@
 #include "platform/controls/screen.h"
 #include "ui/NumberLimit.h"
 
+#include <QClipboard>
 #include <QMessageBox>
+#include <QToolTip>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -78,6 +80,8 @@ private slots:
     void fontListRule();
     void fromTheEstimateWindow();
     void profitSavesBeforeTheRecapIsLaidOut();
+    void pastedProfitSavesAsShown_data();
+    void pastedProfitSavesAsShown();
 
 private:
     TempFolder m_tmp;
@@ -988,6 +992,49 @@ void tst_frmOptions::profitSavesBeforeTheRecapIsLaidOut()
     QVERIFY(!IsFormLoaded("frmOptions"));
     QVERIFY(fileBytes(ini()).contains("[DetailCost]\r\nProfit=0.125\r\n"));
     QCOMPARE(gProfitRate, CCur(0.125));
+}
+
+void tst_frmOptions::pastedProfitSavesAsShown_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("copied");
+    QTest::addColumn<QString>("shown");
+    for (const char *key : {"Ctrl+V", "Shift+Insert"}) {
+        QTest::addRow("%s, a number", key) << key << ".125" << ".125";
+        QTest::addRow("%s, a dollar sign", key) << key << "$12.50" << ".1";
+        QTest::addRow("%s, an exponent", key) << key << "1e3" << ".1";
+        QTest::addRow("%s, two points", key) << key << "1.2.5" << ".1";
+    }
+}
+
+// A paste into Profit % is what typing the same characters gives, or is
+// refused whole with a tip: the rate saved is the one the box shows.
+void tst_frmOptions::pastedProfitSavesAsShown()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, copied);
+    QFETCH(QString, shown);
+    DeskFixture desk;
+    putFile(ini(), "");
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = open();
+    w->ManagePics("picTab4");
+    auto *profit = child<TextBox>(w, "txtProfit");
+    QTest::keyClicks(profit, ".1");
+    QGuiApplication::clipboard()->setText(copied);
+    QTest::keyClick(profit, Qt::Key_A, Qt::ControlModifier);
+    QToolTip::hideText();
+    if (key == "Ctrl+V")
+        QTest::keyClick(profit, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(profit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(profit->text(), shown);
+    QCOMPARE(QToolTip::isVisible(), shown != copied);
+    const int boxesBefore = int(boxes.asked().size());
+    QTest::mouseClick(child<ClikpadButton>(w, "cmdSave"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(int(boxes.asked().size()), boxesBefore);
+    QVERIFY2(fileBytes(ini()).contains("[DetailCost]\r\nProfit=0" + shown.toLatin1() + "\r\n"), fileBytes(ini()).constData());
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptions)
