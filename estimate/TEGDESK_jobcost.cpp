@@ -721,8 +721,11 @@ void TEGDESK::storeDivisor()
 {
     const int row = Grid->Row();
     const QString was = Grid->TextMatrix(row, 3);
-    if (storeEditor(txtColThree) && Grid->TextMatrix(row, 3) != was)
+    if (storeEditor(txtColThree) && Grid->TextMatrix(row, 3) != was) {
         divisorRecalculation();
+        if (row == 1)
+            tellUnusableDivisor();
+    }
 }
 
 void TEGDESK::txtColThree_GotFocus()
