@@ -742,10 +742,14 @@ void TEGDESK::txtColThree_Validate(bool &Cancel)
 {
     (void)Cancel;
     try {
+        const int row = Grid->Row();
+        const QString was = Grid->TextMatrix(row, 3);
         storeEditor(txtColThree);
         UpDateFloatGrid();
         ClearUnitsWithoutDivisor();
         RefreshJobCostGrid();
+        if (row == 1 && Grid->TextMatrix(row, 3) != was)
+            tellUnusableDivisor();
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColThree_Validate "), e);
     }

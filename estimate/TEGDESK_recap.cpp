@@ -202,8 +202,8 @@ void TEGDESK::tellUnusableDivisor()
     const double d = number(divisor);
     if (d > 0 && d <= 100)
         return;
-    QString text = d == 0 ? QStringLiteral("Without a divisor")
-                          : QStringLiteral("With a divisor of %1").arg(divisor);
+    QString text = divisor.isEmpty() ? QStringLiteral("Without a divisor")
+                                     : QStringLiteral("With a divisor of %1").arg(divisor);
     const Currency measured = mNumbers->RoofTotSqFt();
     if (measured != Currency())
         text += QStringLiteral(" the roof's %1 squares are priced as %2.")

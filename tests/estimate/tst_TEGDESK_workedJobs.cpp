@@ -124,6 +124,8 @@ private slots:
     void detailsHoldTheLastMeasurement();
     void areaBetweenCentsHasNoNegativeWaste_data();
     void areaBetweenCentsHasNoNegativeWaste();
+    void unusableDivisorIsToldHoweverConfirmed_data();
+    void unusableDivisorIsToldHoweverConfirmed();
 
 private:
     TempFolder m_dir;
@@ -725,6 +727,61 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
     QVERIFY2(squares.isEmpty() || printedRow(printed, QStringLiteral("Total Squares"), squares), qPrintable(printed));
     QVERIFY2(!printed.contains(QStringLiteral("-0.01")) && !printed.contains(QStringLiteral("-1148")),
              qPrintable(printed));
+}
+
+void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed_data()
+{
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("kept");   // the cell afterwards: a 0 is no divisor
+    QTest::addColumn<QString>("told");   // before the tail every tip has; empty: nothing told
+    for (const char *confirm : {"Enter", "Tab", "Down", "Up", "click another cell", "click a box"}) {
+        QTest::addRow("101, %s", confirm) << "101" << confirm << "101"
+                                          << "With a divisor of 101 the roof's 12.00 squares are priced as 11.88.";
+        QTest::addRow("0, %s", confirm) << "0" << confirm << ""
+                                        << "Without a divisor the roof's 12.00 squares are priced as none.";
+        QTest::addRow("-100, %s", confirm) << "-100" << confirm << "-100"
+                                           << "With a divisor of -100 the roof's 12.00 squares are priced as -12.00.";
+        QTest::addRow("90, %s", confirm) << "90" << confirm << "90" << "";
+    }
+}
+
+// 40 x 30 is 12 squares; a divisor the waste cannot use is told at its cell
+// by whatever confirms it, one that adds waste is not.
+void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed()
+{
+    QFETCH(QString, divisor);
+    QFETCH(QString, confirm);
+    QFETCH(QString, kept);
+    QFETCH(QString, told);
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, QStringLiteral("40"));
+    type(w->Txtimes2, QStringLiteral("30"));
+    QCoreApplication::processEvents();
+    clickCell(w->Grid, 1, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, divisor);
+    QToolTip::hideText();
+    if (confirm == QLatin1String("Enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (confirm == QLatin1String("Tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (confirm == QLatin1String("Down"))
+        QTest::keyClick(editor, Qt::Key_Down);
+    else if (confirm == QLatin1String("Up"))
+        QTest::keyClick(editor, Qt::Key_Up);
+    else if (confirm == QLatin1String("click another cell"))
+        clickCell(w->Grid, 2, 4);
+    else
+        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Grid->TextMatrix(1, 3), kept);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+             told.isEmpty() ? told : told + QStringLiteral(" A divisor of 100 prices the roof as measured; less adds waste."));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_workedJobs)
