@@ -76,6 +76,8 @@ private slots:
     void cleanup();
     void everyCarriedMaterialHasTheRoofTypesUnit_data();
     void everyCarriedMaterialHasTheRoofTypesUnit();
+    void shippedListsAreWindowsTextFiles_data();
+    void shippedListsAreWindowsTextFiles();
     void firstStartPricesTheJobRight();
 
 private:
@@ -149,6 +151,26 @@ void tst_ShippedPrices::everyCarriedMaterialHasTheRoofTypesUnit()
         }
     }
     QVERIFY(matches <= 1);
+}
+
+void tst_ShippedPrices::shippedListsAreWindowsTextFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("roof types") << "JCGrid.ini";
+    QTest::newRow("price lists") << "PriceList.ini";
+}
+
+// Unpacked byte for byte as carried: lines ended by CR LF only, in the
+// 8-bit code page (here plain ASCII), with the last line ended too.
+void tst_ShippedPrices::shippedListsAreWindowsTextFiles()
+{
+    QFETCH(QString, file);
+    const QByteArray bytes = fileBytes(gMyPath + u'/' + file);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+    for (char c : bytes)
+        QVERIFY(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7f));
 }
 
 // The first start's roof type, a roof of 24 squares with every length
