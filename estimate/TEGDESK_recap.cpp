@@ -217,9 +217,8 @@ void TEGDESK::tellUnusableDivisor()
         const QRect cell = Grid->cellTwips(1, 3);
         if (!Grid->isVisible() || cell.isNull())
             return;
-        const QRect at(twipsToPixels(cell.left()), twipsToPixels(cell.top()), twipsToPixels(cell.width()),
-                       twipsToPixels(cell.height()));
-        QToolTip::showText(Grid->mapToGlobal(at.bottomLeft()), text, Grid);
+        const QPoint under(twipsToPixels(cell.left()), twipsToPixels(cell.bottom()));
+        QToolTip::showText(Grid->mapToGlobal(under), text, Grid);
     });
 }
 

@@ -274,8 +274,8 @@ QString Format(const QString &text, const QString &format)
 
 QString MoneyText(const QString &plainNumber)
 {
-    static const QRegularExpression plain(QStringLiteral("^-?[0-9]*(\\.[0-9]*)?$"));
-    if (!plainNumber.contains(QRegularExpression(QStringLiteral("[0-9]"))) || !plain.match(plainNumber).hasMatch())
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(plainNumber).hasMatch())
         return plainNumber;
     QString text = plainNumber;
     qsizetype dot = text.indexOf(QLatin1Char('.'));
