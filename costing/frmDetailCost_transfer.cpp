@@ -82,7 +82,8 @@ void frmDetailCost::AddMaterialRow(int units, const QString &material, float pri
         PicDetailCostUpDown->show();
         mRightGridCompressed = true;
     }
-    const QString priceText = Format(price);
+    // A price shows its cents: 16.50, not 16.5.
+    const QString priceText = MoneyText(Format(price));
     // A new line, though a line of the same name held the row before.
     g->renewRowKey(r);
     g->setTextMatrix(r, 1, QString::number(units));

@@ -70,6 +70,14 @@ PriceTotals totalPrice(FlexGridModel &grid, RoundUp roundUp)
         const QString row12 = grid.TextMatrix(12, 2);
         grid.setTextMatrix(12, 2, number(row12) == 0 ? QString() : reformatFixed(row12));
     });
+    // The prices per square show their cents, as the job file gives them
+    // back: 280.40, not 280.4; a finer price keeps its every decimal.
+    for (int row : {10, 14})
+        step([&] {
+            const QString price = grid.TextMatrix(row, 2);
+            if (number(price) != 0)
+                grid.setTextMatrix(row, 2, MoneyText(price));
+        });
     step([&] {
         const Currency optional = amount(grid.TextMatrix(14, 2));
         if (optional == Currency()) {

@@ -845,6 +845,9 @@ private:
     bool storeEditor(TextBox *editor);
     void storeDivisor();
     void divisorRecalculation();
+    // A roof-area divisor the waste rule cannot use (none, 0 or less, above
+    // 100) is told at its cell, with the squares it prices.
+    void tellUnusableDivisor();
     void divisorEditorUp();
     // The price figures of the job-cost grid (rows 10, 12, 14), which other
     // windows write too; a change from the clean ones marks the job changed.

@@ -721,8 +721,11 @@ void TEGDESK::storeDivisor()
 {
     const int row = Grid->Row();
     const QString was = Grid->TextMatrix(row, 3);
-    if (storeEditor(txtColThree) && Grid->TextMatrix(row, 3) != was)
+    if (storeEditor(txtColThree) && Grid->TextMatrix(row, 3) != was) {
         divisorRecalculation();
+        if (row == 1)
+            tellUnusableDivisor();
+    }
 }
 
 void TEGDESK::txtColThree_GotFocus()
@@ -739,10 +742,14 @@ void TEGDESK::txtColThree_Validate(bool &Cancel)
 {
     (void)Cancel;
     try {
+        const int row = Grid->Row();
+        const QString was = Grid->TextMatrix(row, 3);
         storeEditor(txtColThree);
         UpDateFloatGrid();
         ClearUnitsWithoutDivisor();
         RefreshJobCostGrid();
+        if (row == 1 && Grid->TextMatrix(row, 3) != was)
+            tellUnusableDivisor();
     } catch (const AppError &e) {
         errorBox(QStringLiteral("txtColThree_Validate "), e);
     }

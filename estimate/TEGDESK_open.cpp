@@ -328,8 +328,9 @@ void TEGDESK::loadJobCostGrid(const SharedBidFields &r, bool skipRefused)
         const QString label = row >= 9 ? Grid->TextMatrix(row, 1) : QString();
         set(row, 1, !material.isEmpty() && label.startsWith(material) ? label : material);
     }
+    // Money reopens with its cents, as it was typed ("280.40", not "280.4").
     for (int row = 10; row <= 15; ++row)
-        set(row, 2, r.JobCostUnits[row] == Currency() ? QString() : r.JobCostUnits[row].toString());
+        set(row, 2, r.JobCostUnits[row] == Currency() ? QString() : MoneyText(r.JobCostUnits[row]));
     for (int row = 1; row <= 15; ++row)
         set(row, 4, trimmedText(r.JobCostDescription[row]));
 }
@@ -337,7 +338,7 @@ void TEGDESK::loadJobCostGrid(const SharedBidFields &r, bool skipRefused)
 // A 0 price counts as none: the cell stays empty, as it was when saved.
 void TEGDESK::showPricePerSquare(Currency price)
 {
-    Grid->setTextMatrix(10, 2, price == Currency() ? QString() : price.toString());
+    Grid->setTextMatrix(10, 2, price == Currency() ? QString() : MoneyText(price));
 }
 
 void TEGDESK::loadPitch(const SharedBidFields &r)

@@ -2,6 +2,7 @@
 // columns g2, each copied into its detail window after every change.
 #include "estimate/TEGDESK.h"
 #include "estimate/frmNumberDetails.h"
+#include "estimate/frmPitchDetails.h"
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
@@ -11,9 +12,13 @@
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+
+#include <QTimer>
+#include <QToolTip>
 
 using JobCostCells::number;
 
@@ -141,6 +146,10 @@ void TEGDESK::UpDateFloatGrid()
             gRoofWaste = waste;
     }
     const Currency R = gRoofWaste;
+    // The roof's share of the total is the square feet the job is priced on:
+    // the area over the divisor, as the squares are counted, so a divisor
+    // above 100 shows fewer and none shows none.
+    const Currency priced = d == Currency() ? Currency() : CCur(B.toDouble() * 100.0 / d.toDouble());
 
     g->setTextMatrix(1, 1, shown(A));
     g->setTextMatrix(1, 2, pitchMode ? shown(P - Currency::fromInt(1)) : QString());
@@ -151,7 +160,7 @@ void TEGDESK::UpDateFloatGrid()
     g->setTextMatrix(1, 7, shown(hundred * mRakeWasteSq));
     g->setTextMatrix(1, 8, shown(R));
     g->setTextMatrix(1, 9, shown(R + hundred * mTotalWasteSq));
-    g->setTextMatrix(1, 10, shown(B + R + hundred * mTotalWasteSq));
+    g->setTextMatrix(1, 10, shown(priced + hundred * mTotalWasteSq));
     auto sloped = [&](int row, Currency L, Currency LP) {
         if (!pitchMode) {
             g->setTextMatrix(row, 1, shown(L));
@@ -185,6 +194,34 @@ void TEGDESK::UpDateFloatGrid()
     ClipGridRecapTofrmPitchDetails();
 }
 
+// Told once the divisor is stored, after the editor has moved on, so that
+// the focus it takes does not hide the tip at once.
+void TEGDESK::tellUnusableDivisor()
+{
+    const QString divisor = Grid->TextMatrix(1, 3).trimmed();
+    const double d = number(divisor);
+    if (d > 0 && d <= 100)
+        return;
+    QString text = divisor.isEmpty() ? QStringLiteral("Without a divisor")
+                                     : QStringLiteral("With a divisor of %1").arg(divisor);
+    const Currency measured = mNumbers->RoofTotSqFt();
+    if (measured != Currency())
+        text += QStringLiteral(" the roof's %1 squares are priced as %2.")
+                    .arg(Format(CCur(measured.toDouble() / 100.0), QStringLiteral("Fixed")),
+                         mNumbers->Squares() == Currency() ? QStringLiteral("none")
+                                                           : Format(mNumbers->Squares(), QStringLiteral("Fixed")));
+    else
+        text += QStringLiteral(" the roof is not priced as measured.");
+    text += QStringLiteral(" A divisor of 100 prices the roof as measured; less adds waste.");
+    QTimer::singleShot(0, this, [this, text] {
+        const QRect cell = Grid->cellTwips(1, 3);
+        if (!Grid->isVisible() || cell.isNull())
+            return;
+        const QPoint under(twipsToPixels(cell.left()), twipsToPixels(cell.bottom()));
+        QToolTip::showText(Grid->mapToGlobal(under), text, Grid);
+    });
+}
+
 // The calculation details window shows a copy of the value cells and the
 // pitch caption.
 void TEGDESK::ClipGridRecapTofrmPitchDetails()
@@ -206,6 +243,8 @@ void TEGDESK::ClipGridRecapTofrmPitchDetails()
         copy->setColSel(copy->Cols() - 1);
         copy->setClip(gRecapClipText);
     }
+    if (auto *window = qobject_cast<frmPitchDetails *>(details))
+        window->fitColumns();
     if (auto *caption = details->findChild<Label *>(QStringLiteral("lblPitch")))
         caption->setCaption(lblPitch->Caption());
 }

@@ -6,6 +6,8 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/controls.h"
 
+#include <algorithm>
+
 namespace {
 QFont arialBold(double points)
 {
@@ -74,9 +76,15 @@ void frmPitchDetails::Form_Load()
     FormStartSettings();
 }
 
+namespace {
+
+const int kWidths[] = {1650, 860, 860, 820, 810, 840, 840, 820, 820, 820, 840};
+
+} // namespace
+
 void frmPitchDetails::orderGridRecap()
 {
-    static const int widths[] = {1650, 860, 860, 820, 810, 840, 840, 820, 820, 820, 840};
+    const int *widths = kWidths;
     static const char *titles[] = {"Description", "Amount", "Pitch Amount", "Feet Added", "Sub Total",
                                    "Valley Waste", "Hip Waste", "Rake Waste", "Roof Waste", "Total Waste", "Total"};
     static const char *labels[] = {"Roof Area Sq ft.", "Hip lineal ft.", "Top Ridge lin ft.", "Rake lin ft.",
@@ -113,15 +121,41 @@ void frmPitchDetails::orderGridRecap()
     GridRecap->setRow(0);
     GridRecap->setCol(0);
 
-    const int gridHeight = 260 * 7 + 230;
-    // The titles take the two lines of their row; the grid's borders lie
-    // just outside the window (with a pixel for rounding), so every column shows without a scroll bar.
+    // The titles take the two lines of their row.
     GridRecap->setWordWrap(true);
+    placeGrid(gridWidth);
+}
+
+// The grid's borders lie just outside the window (with a pixel for
+// rounding), so every column shows without a scroll bar.
+void frmPitchDetails::placeGrid(int gridWidth)
+{
+    const int gridHeight = 260 * 7 + 230;
     const int borders = 2 * Screen::toTwips(GridRecap->frameWidth()) + Screen::TwipsPerPixel;
     place(GridRecap, -30, 360, gridWidth + borders, gridHeight);
     place(PicDisplayJCRecap, 0, 0, gridWidth, 360 + gridHeight - 60);
     place(cmdHidePicRecap, Width(PicDisplayJCRecap) - Width(cmdHidePicRecap) - 70, 30, 285, 255);
     resize(Screen::toPixels(gridWidth), Screen::toPixels(Height(PicDisplayJCRecap) + 20));
+}
+
+// A large figure (a divisor of 1 makes the wastes six digits) widens its
+// column rather than losing its last digit; the titles wrap in their row.
+void frmPitchDetails::fitColumns()
+{
+    int gridWidth = 0;
+    bool changed = false;
+    for (int c = 0; c < GridRecap->Cols(); ++c) {
+        int need = kWidths[c];
+        for (int r = 1; r < GridRecap->Rows(); ++r)
+            need = std::max(need, GridRecap->textWidthTwips(r, c));
+        if (GridRecap->ColWidth(c) != need) {
+            GridRecap->setColWidth(c, need);
+            changed = true;
+        }
+        gridWidth += need;
+    }
+    if (changed)
+        placeGrid(gridWidth);
 }
 
 void frmPitchDetails::cmdHidePicRecap_Click()

@@ -20,8 +20,12 @@ public:
     ClikpadButton *cmdHidePicRecap;
 
     void cmdHidePicRecap_Click();
+    // Each column as wide as its widest figure needs, never narrower than
+    // its design width; the window follows the grid.
+    void fitColumns();
 
 private:
     void Form_Load();
     void orderGridRecap();
+    void placeGrid(int gridWidth);
 };

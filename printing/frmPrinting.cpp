@@ -203,6 +203,7 @@ int frmPrinting::IndentBlanks(int width)
 void frmPrinting::Form_Load()
 {
     firstloadsub();
+    FitGridRecap();
     AlignNumberDetails();
     AlignGridRecap();
     AlignDocGrid();

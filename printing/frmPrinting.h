@@ -64,6 +64,9 @@ public:
     void orderGridNumberColumns();
     void AlignNumberDetails();
     void AlignGridRecap();
+    // The pitch and waste recap's columns as wide as their figures need
+    // (a divisor of 1 makes the wastes six digits), the panel with them.
+    void FitGridRecap();
     void AlignDocGrid();
     void AlignQuickGrid();
     void AlignGrid();

@@ -6,6 +6,7 @@
 #include "estimate/TEGDESK.h"
 #include "platform/controls/FlexGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -69,6 +70,26 @@ void frmPrinting::orderGridRecap()
     GridRecap.height = g.RowHeight(6) * 7 + 250;
     PicDisplayJCRecap.width = GridRecap.width - 20;
     PicDisplayJCRecap.height = GridRecap.top + GridRecap.height - 10;
+}
+
+void frmPrinting::FitGridRecap()
+{
+    FlexGridModel &g = GridRecap.model;
+    PrinterFont font;
+    font.name = g.FontName();
+    font.size = g.FontSize();
+    font.bold = g.FontBold();
+    const int inset = 2 * 30; // the room the page keeps inside each cell
+    int grow = 0;
+    for (int c = 1; c < g.Cols(); ++c) {
+        int need = g.ColWidth(c);
+        for (int r = 1; r < g.Rows(); ++r)
+            need = std::max(need, int(std::ceil(measure(font, g.TextMatrix(r, c)))) + inset);
+        grow += need - g.ColWidth(c);
+        g.setColWidth(c, need);
+    }
+    GridRecap.width += grow;
+    PicDisplayJCRecap.width += grow;
 }
 
 void frmPrinting::orderDocGrid()

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/vbinternal.h"
 
+#include <QRegularExpression>
+
 using namespace vbinternal;
 
 // ---- Format: numbers -----------------------------------------------------
@@ -268,4 +270,27 @@ QString Format(const QString &text, const QString &format)
     if (isDateFormat(format) && readDate(text, when))
         return Format(when, format);
     return text;
+}
+
+QString MoneyText(const QString &plainNumber)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(plainNumber).hasMatch())
+        return plainNumber;
+    QString text = plainNumber;
+    qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        dot = text.size();
+        text += QLatin1Char('.');
+    }
+    if (dot == 0 || (dot == 1 && text.startsWith(QLatin1Char('-'))))
+        text.insert(dot, QLatin1Char('0'));
+    while (text.size() - text.indexOf(QLatin1Char('.')) - 1 < 2)
+        text += QLatin1Char('0');
+    return text;
+}
+
+QString MoneyText(Currency value)
+{
+    return MoneyText(value.toString());
 }

@@ -21,3 +21,9 @@ QString Format(qint64 value, const QString &format = QString());
 // Text that reads as a number is formatted as that number, text that reads
 // as a date by a date format as that date; other text is returned as it is.
 QString Format(const QString &text, const QString &format = QString());
+
+// Money as the program shows it: at least two decimals, and every further
+// decimal the amount holds (280.4 shows 280.40, 0.125 stays 0.125). Text
+// that is not a plain decimal number ("", "$5") is returned as it is.
+QString MoneyText(const QString &plainNumber);
+QString MoneyText(Currency value);

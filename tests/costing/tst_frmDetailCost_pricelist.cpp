@@ -173,9 +173,9 @@ void tst_frmDetailCost_pricelist::editAndSaveFelts()
     const QByteArray after = fileBytes(listFile());
     QCOMPARE(section(after, "Felts"), QByteArray("[Felts]\r\nRow1=#15lb Felt~%17.27~%4-square roll\r\n"
                                                  "Row2=#30lb Felt~%17.25~%2-square roll\r\n"
-                                                 "Row3=Synthetic underlayment~%95.00~%10-square roll\r\n"
+                                                 "Row3=Synthetic underlay~%95.00~%10-square roll\r\n"
                                                  "Row4=Ice ~\\% water shield~%62.50~%2-square roll\r\n"
-                                                 "Row5=Fiberglass base sheet~%24.45~%3-square roll\r\n"));
+                                                 "Row5=Fiberglass basesheet~%24.45~%3-square roll\r\n"));
     // everything else byte for byte
     QCOMPARE(QByteArray(after).replace(section(after, "Felts"), ""), QByteArray(before).replace(section(before, "Felts"), ""));
 }
@@ -418,11 +418,11 @@ void tst_frmDetailCost_pricelist::transferTakesOutOfViewOnly()
     pick(w, "Felts");
     const QByteArray before = section(fileBytes(listFile()), "Felts");
     clickListCell(w->LeftGrid, 2, 0); // #30lb Felt
-    clickListCell(w->LeftGrid, 3, 0); // Synthetic underlayment, now row 3
+    clickListCell(w->LeftGrid, 3, 0); // Synthetic underlay, now row 3
     QCOMPARE(w->LeftGrid->Rows(), 5);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("#30lb Felt"));
-    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Synthetic underlayment"));
-    QCOMPARE(line(w->RightGrid, 2, 1, 4), (QStringList{"1", "Synthetic underlayment", "95", "95.00"}));
+    QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Synthetic underlay"));
+    QCOMPARE(line(w->RightGrid, 2, 1, 4), (QStringList{"1", "Synthetic underlay", "95.00", "95.00"}));
     QVERIFY(!w->cmdSaveGrid->isEnabled());
     QVERIFY(w->mGridsAreDirty);
     // an edit, then Save: the taken lines are back at their places
@@ -457,7 +457,7 @@ void tst_frmDetailCost_pricelist::transferOpensARowAboveTheTail()
     pick(w, "Main materials");
     clickListCell(w->LeftGrid, 6, 0); // Ridge 58.00
     QCOMPARE(g->Rows(), 19);
-    QCOMPARE(line(g, 15, 1, 4), (QStringList{"1", "Ridge", "58", "58.00"}));
+    QCOMPARE(line(g, 15, 1, 4), (QStringList{"1", "Ridge", "58.00", "58.00"}));
     QCOMPARE(g->TextMatrix(16, 3), QStringLiteral("Sub Total"));
     QCOMPARE(g->TextMatrix(16, 4), QStringLiteral("72.00"));
     QCOMPARE(w->LeftGrid->Rows(), 14);
@@ -640,7 +640,7 @@ void tst_frmDetailCost_pricelist::enterWalksTheLine()
     QCOMPARE(w->LeftGrid->Row(), 6);
     QCOMPARE(w->LeftGrid->Col(), 1);
     QVERIFY(!w->txtLeftGrid->isVisible());
-    QCOMPARE(w->LeftGrid->TextMatrix(6, 1), QStringLiteral("Fiberglass base sheet"));
+    QCOMPARE(w->LeftGrid->TextMatrix(6, 1), QStringLiteral("Fiberglass basesheet"));
     clickListCell(w->LeftGrid, 6, 3);
     QTest::keyClick(w->txtLeftGrid, Qt::Key_Return);
     QCOMPARE(w->LeftGrid->Rows(), 8);

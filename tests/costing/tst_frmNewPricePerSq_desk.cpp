@@ -215,7 +215,7 @@ void tst_frmNewPricePerSq_desk::estimateOptionsReachTheWorksheetAndButtonsFillTh
         w->cmdBottomRow[button]->click();
     QCOMPARE(desk->Grid->TextMatrix(14, 2), QStringLiteral("206.63"));
     QCOMPARE(desk->Grid->TextMatrix(15, 4), QStringLiteral("Hot mop?"));
-    QCOMPARE(desk->Grid->TextMatrix(10, 2), QStringLiteral("100"));
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), QStringLiteral("100.00"));
     QCOMPARE(desk->Grid->TextMatrix(13, 4), QStringLiteral("????"));
     w->cmdBottomRow[2]->click();
     QCOMPARE(desk->Grid->TextMatrix(14, 2), QStringLiteral("175.23"));

@@ -378,7 +378,7 @@ void tst_TEGDESK_changes::priceTypedButNotEnteredIsKept()
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Tegwell ?"));
     w = openedJob(jobFile());
     QVERIFY(w);
-    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("320"));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("320.00"));
     QCOMPARE(w->Grid->TextMatrix(11, 2), QStringLiteral("$3,702.40"));
 }
 

@@ -543,7 +543,7 @@ void tst_TEGDESK_file::savedJobOpensAsItWasAndSavesTheSameBytes()
     QCOMPARE(w->txtFname->Text(), QStringLiteral("Zoë"));
     QCOMPARE(w->txtNotes->Text(), QStringLiteral("Two layers … steep™"));
     QCOMPARE(w->txtdate->Text(), QStringLiteral("12/1/2026"));
-    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("245.5"));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("245.50"));
     QCOMPARE(w->Grid->TextMatrix(12, 3), QStringLiteral("ea"));
     QCOMPARE(w->DocGrid->TextMatrix(1, 1), QStringLiteral("$1,250.00"));
     QCOMPARE(w->DocGrid->TextMatrix(1, 2), QStringLiteral("12/13/2026"));
@@ -597,7 +597,7 @@ void tst_TEGDESK_file::openingShowsTheStoredJob()
     QCOMPARE(gSaveByMode, qint16(0)); // the company box holds text
     QVERIFY(w->optCompany->Value());
     QVERIFY(fileBytes(gMyPath + "/Recent.ini").contains("Stored.bid"));
-    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("12.5"));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("12.50"));
     QCOMPARE(w->Grid->TextMatrix(3, 1), QStringLiteral("A label of twenty ch"));
     QCOMPARE(w->DocGrid->TextMatrix(1, 1), QStringLiteral("$0.00"));
     QCOMPARE(w->DocGrid->TextMatrix(1, 2), QStringLiteral("12/1/2026"));
@@ -680,7 +680,7 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
     QCOMPARE(boxes.asked().size(), 0);
     QCOMPARE(w->txtLname->Text(), QStringLiteral("O'Hara"));
     QCOMPARE(w->txtPlanNumber->Text(), QStringLiteral("C3"));
-    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("20"));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("20.00"));
     QCOMPARE(w->Grid->TextMatrix(1, 1), QStringLiteral("Shingles"));
     QCOMPARE(w->ckStarterOnRakes->Value(), 1);
     QCOMPARE(w->DocGrid->TextMatrix(1, 2), QStringLiteral("5/6/2007"));

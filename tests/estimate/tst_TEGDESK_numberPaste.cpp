@@ -296,7 +296,7 @@ void tst_TEGDESK_numberPaste::pastedPriceIsPrinted()
             return row.match(back.text).captured(1);
         };
         if (copied == "12.5") {
-            QCOMPARE(printed(QStringLiteral("Bid price per square")), QStringLiteral("12.5"));
+            QCOMPARE(printed(QStringLiteral("Bid price per square")), QStringLiteral("12.50"));
             QCOMPARE(bid, Format(std::round(Val(w->Grid->TextMatrix(9, 2)) * 12.5 * 100) / 100, QStringLiteral("Currency")));
             QCOMPARE(printed(QStringLiteral("Bid Price")), bid);
         } else {

@@ -76,6 +76,8 @@ private slots:
     void unpitchedRecapTitleReopensAsShown();
     void emptiedWasteDivisorReopensAsShown_data();
     void emptiedWasteDivisorReopensAsShown();
+    void typedPricesShowAndReopenWithTheirCents_data();
+    void typedPricesShowAndReopenWithTheirCents();
 
 private:
     TempFolder m_dir;
@@ -877,6 +879,52 @@ void tst_TEGDESK_reopen::emptiedWasteDivisorReopensAsShown()
     w->mnuRecentFiles[1]->trigger();
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Delgado"));
     QCOMPARE(seen(w), before);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_TEGDESK_reopen::typedPricesShowAndReopenWithTheirCents_data()
+{
+    QTest::addColumn<QString>("price");    // typed into Bid Price Per Sq
+    QTest::addColumn<QString>("optional"); // typed into Optional Price Per Sq
+    QTest::addColumn<QString>("priceShown");
+    QTest::addColumn<QString>("optionalShown");
+    QTest::newRow("typed with cents") << "250.00" << "280.40" << "250.00" << "280.40";
+    QTest::newRow("typed without cents") << "250" << "280.4" << "250.00" << "280.40";
+    QTest::newRow("finer than cents") << "250.125" << "280.4075" << "250.125" << "280.4075";
+}
+
+// The prices per square show with their cents once typed, and the job
+// saved and opened in a fresh run shows them the same.
+void tst_TEGDESK_reopen::typedPricesShowAndReopenWithTheirCents()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, optional);
+    QFETCH(QString, priceShown);
+    QFETCH(QString, optionalShown);
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    chooseTemplate(w, "35yr Certainteed with OSB");
+    QTest::keyClicks(w->txtFname, "Rosa");
+    QTest::keyClicks(w->txtLname, "Delgado");
+    QTest::keyClicks(w->txtAddress, "41 Quarry Rd");
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, "40");
+    type(w->Txtimes2, "30");
+    for (const auto &[row, text] : {std::pair{10, price}, std::pair{14, optional}}) {
+        clickCell(w->Grid, row, 2);
+        QVERIFY(w->txtColTwo->isVisible());
+        type(w->txtColTwo, text);
+    }
+    const auto prices = [](TEGDESK *d) { return QStringList{d->Grid->TextMatrix(10, 2), d->Grid->TextMatrix(14, 2)}; };
+    QCOMPARE(prices(w), (QStringList{priceShown, optionalShown}));
+    w->mnuSave();
+    const QString path = root() + "/Delgado 41 Quarry Rd.bid";
+    QVERIFY(QFile::exists(path));
+    startFreshRun();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = desk();
+    QVERIFY(w->FileOpen(path));
+    QCOMPARE(prices(w), (QStringList{priceShown, optionalShown}));
     QCOMPARE(boxes.asked().size(), 0);
 }
 

@@ -31,6 +31,7 @@
 #include "support/ModalDriver.h"
 #include "support/PdfText.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 #include "ui/frmMessTemplate.h"
 
 #include <QAbstractItemView>
@@ -123,6 +124,8 @@ private slots:
     void detailsHoldTheLastMeasurement();
     void areaBetweenCentsHasNoNegativeWaste_data();
     void areaBetweenCentsHasNoNegativeWaste();
+    void unusableDivisorIsToldHoweverConfirmed_data();
+    void unusableDivisorIsToldHoweverConfirmed();
 
 private:
     TempFolder m_dir;
@@ -621,20 +624,37 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
     QTest::addColumn<QString>("divisor"); // typed after the area; empty: the cell emptied
     QTest::addColumn<QString>("route");
     QTest::addColumn<QStringList>("roofRow"); // Amount, Sub Total, Roof Waste, Total Waste, Total
+    QTest::addColumn<QString>("squares");     // Total Squares, as the job is priced
+    QTest::addColumn<QString>("tip");         // told as the divisor is typed
     const QStringList none{"1148.63", "1148.63", "", "", "1148.63"};
-    QTest::newRow("divisor 100") << "30.63" << "37.5" << "100" << "typed" << none;
+    const QStringList noSquares{"1148.63", "1148.63", "", "", ""};
+    const QString tipTail = QStringLiteral(" A divisor of 100 prices the roof as measured; less adds waste.");
+    QTest::newRow("divisor 100") << "30.63" << "37.5" << "100" << "typed" << none << "11.49" << "";
     QTest::newRow("divisor 99") << "30.63" << "37.5" << "99" << "typed"
-                                << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"};
-    QTest::newRow("45.945 x 25, divisor 100") << "45.945" << "25" << "100" << "typed" << none;
-    QTest::newRow("divisor emptied") << "45.945" << "25" << "" << "typed" << none;
-    QTest::newRow("divisor emptied, saved, opened in a fresh run") << "45.945" << "25" << "" << "reopened" << none;
-    QTest::newRow("divisor 120, saved, opened in a fresh run") << "45.945" << "25" << "120" << "reopened" << none;
+                                << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"} << "11.60" << "";
+    QTest::newRow("divisor 1") << "30.63" << "37.5" << "1" << "typed"
+                               << QStringList{"1148.63", "1148.63", "113713.88", "113713.88", "114862.50"}
+                               << "1148.63" << "";
+    QTest::newRow("divisor 101") << "30.63" << "37.5" << "101" << "typed"
+                                 << QStringList{"1148.63", "1148.63", "", "", "1137.25"} << "11.37"
+                                 << "With a divisor of 101 the roof's 11.49 squares are priced as 11.37." + tipTail;
+    QTest::newRow("45.945 x 25, divisor 100") << "45.945" << "25" << "100" << "typed" << none << "11.49" << "";
+    QTest::newRow("divisor emptied") << "45.945" << "25" << "" << "typed" << noSquares << ""
+                                     << "Without a divisor the roof's 11.49 squares are priced as none." + tipTail;
+    QTest::newRow("divisor emptied, saved, opened in a fresh run")
+        << "45.945" << "25" << "" << "reopened" << noSquares << ""
+        << "Without a divisor the roof's 11.49 squares are priced as none." + tipTail;
+    QTest::newRow("divisor 120, saved, opened in a fresh run")
+        << "45.945" << "25" << "120" << "reopened" << QStringList{"1148.63", "1148.63", "", "", "957.19"} << "9.57"
+        << "With a divisor of 120 the roof's 11.49 squares are priced as 9.57." + tipTail;
 }
 
 // 30.63 x 37.5 and 45.945 x 25 are 1148.625 sq ft, half a cent past a cent:
 // no waste option adds to it, so the divisor alone makes the roof waste, on
 // screen and paper, and no divisor makes none, also in a run that never had
-// one.
+// one. The total is the square feet the job is priced on, as Total Squares
+// tells it: fewer than the roof above 100, none without a divisor, which the
+// divisor's cell tells as it is typed.
 void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
 {
     QFETCH(QString, length);
@@ -642,6 +662,8 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
     QFETCH(QString, divisor);
     QFETCH(QString, route);
     QFETCH(QStringList, roofRow);
+    QFETCH(QString, squares);
+    QFETCH(QString, tip);
     TEGDESK *w = desk();
     typeCustomer(w);
     pick(w->CboTemplates, kTileGable.roofType);
@@ -650,6 +672,7 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
     type(w->Txtimes1, length);
     type(w->Txtimes2, width);
     if (divisor != QLatin1String("100")) {
+        QCoreApplication::processEvents(); // the roof-type list's popup gone, as the user sees it
         clickCell(w->Grid, 1, 3);
         TextBox *editor = w->txtColThree;
         QVERIFY(editor->isVisible());
@@ -658,7 +681,10 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
             QTest::keyClick(editor, Qt::Key_Backspace);
         else
             QTest::keyClicks(editor, divisor);
+        QToolTip::hideText();
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
     }
     QCOMPARE(w->Grid->TextMatrix(1, 3), divisor);
     if (route == QLatin1String("reopened")) {
@@ -674,6 +700,7 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
         QVERIFY(gSavedBidLoaded);
         QCOMPARE(w->Grid->TextMatrix(1, 3), divisor);
     }
+    QCOMPARE(units(w, 9), squares);
     QVERIFY(clickMenu(w, "xxmnuView", "xxmnuCalculationDetails"));
     auto *details = qobject_cast<frmPitchDetails *>(Forms::find(QStringLiteral("frmPitchDetails")));
     QVERIFY(details && details->isVisible());
@@ -682,17 +709,79 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
     const QStringList onScreen{shown->TextMatrix(1, 1), shown->TextMatrix(1, 4), shown->TextMatrix(1, 8),
                                shown->TextMatrix(1, 9), shown->TextMatrix(1, 10)};
     QCOMPARE(onScreen, roofRow);
+    details->grab(); // the columns fit their figures once painted
+    QCoreApplication::processEvents();
+    const QStringList cut = TextRoom::cutTexts(details);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     QVERIFY(showActive(w));
     const QString printed = printToPdf(w);
-    QString pattern = QStringLiteral("^Roof Area\\s+1148\\.63\\s+1148\\.63\\s+");
-    if (!roofRow[2].isEmpty())
-        pattern += QRegularExpression::escape(roofRow[2]) + QStringLiteral("\\s+") + QRegularExpression::escape(roofRow[3])
-            + QStringLiteral("\\s+");
-    pattern += QRegularExpression::escape(roofRow[4]) + QStringLiteral("\\s*$");
+    QStringList cells;
+    for (const QString &cell : roofRow)
+        if (!cell.isEmpty())
+            cells << QRegularExpression::escape(cell);
+    const QString pattern = QStringLiteral("^Roof Area[ \\t]+") + cells.join(QStringLiteral("[ \\t]+"))
+        + QStringLiteral("[ \\t]*$");
+    const QStringList printedRows = printed.split(u'\n').filter(QStringLiteral("Roof Area"));
     QVERIFY2(QRegularExpression(pattern, QRegularExpression::MultilineOption).match(printed).hasMatch(),
-             qPrintable(printed));
+             qPrintable(printedRows.join(u'\n')));
+    QVERIFY2(squares.isEmpty() || printedRow(printed, QStringLiteral("Total Squares"), squares), qPrintable(printed));
     QVERIFY2(!printed.contains(QStringLiteral("-0.01")) && !printed.contains(QStringLiteral("-1148")),
              qPrintable(printed));
+}
+
+void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed_data()
+{
+    QTest::addColumn<QString>("divisor");
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("kept");   // the cell afterwards: a 0 is no divisor
+    QTest::addColumn<QString>("told");   // before the tail every tip has; empty: nothing told
+    for (const char *confirm : {"Enter", "Tab", "Down", "Up", "click another cell", "click a box"}) {
+        QTest::addRow("101, %s", confirm) << "101" << confirm << "101"
+                                          << "With a divisor of 101 the roof's 12.00 squares are priced as 11.88.";
+        QTest::addRow("0, %s", confirm) << "0" << confirm << ""
+                                        << "Without a divisor the roof's 12.00 squares are priced as none.";
+        QTest::addRow("-100, %s", confirm) << "-100" << confirm << "-100"
+                                           << "With a divisor of -100 the roof's 12.00 squares are priced as -12.00.";
+        QTest::addRow("90, %s", confirm) << "90" << confirm << "90" << "";
+    }
+}
+
+// 40 x 30 is 12 squares; a divisor the waste cannot use is told at its cell
+// by whatever confirms it, one that adds waste is not.
+void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed()
+{
+    QFETCH(QString, divisor);
+    QFETCH(QString, confirm);
+    QFETCH(QString, kept);
+    QFETCH(QString, told);
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, QStringLiteral("40"));
+    type(w->Txtimes2, QStringLiteral("30"));
+    QCoreApplication::processEvents();
+    clickCell(w->Grid, 1, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, divisor);
+    QToolTip::hideText();
+    if (confirm == QLatin1String("Enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (confirm == QLatin1String("Tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (confirm == QLatin1String("Down"))
+        QTest::keyClick(editor, Qt::Key_Down);
+    else if (confirm == QLatin1String("Up"))
+        QTest::keyClick(editor, Qt::Key_Up);
+    else if (confirm == QLatin1String("click another cell"))
+        clickCell(w->Grid, 2, 4);
+    else
+        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Grid->TextMatrix(1, 3), kept);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+             told.isEmpty() ? told : told + QStringLiteral(" A divisor of 100 prices the roof as measured; less adds waste."));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_workedJobs)

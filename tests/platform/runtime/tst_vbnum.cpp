@@ -1,6 +1,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 #include <functional>
 
@@ -30,6 +31,8 @@ private slots:
     void formatText_data();
     void formatText();
     void formatCurrencyValues();
+    void moneyTextKeepsTheCents_data();
+    void moneyTextKeepsTheCents();
     void formatDates_data();
     void formatDates();
     void readsDates_data();
@@ -370,6 +373,31 @@ void tst_vbnum::formatCurrencyValues()
     QCOMPARE(Format(Currency::min(), QStringLiteral("Standard")), QStringLiteral("-922,337,203,685,477.58"));
     QCOMPARE(Str(CCur(QStringLiteral("12.34"))), QStringLiteral(" 12.34"));
     QCOMPARE(Str(CCur(QStringLiteral("-12.34"))), QStringLiteral("-12.34"));
+}
+
+void tst_vbnum::moneyTextKeepsTheCents_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one decimal") << "280.4" << "280.40";
+    QTest::newRow("whole") << "43" << "43.00";
+    QTest::newRow("cents kept") << "16.50" << "16.50";
+    QTest::newRow("more decimals kept") << "0.125" << "0.125";
+    QTest::newRow("no leading digit") << ".95" << "0.95";
+    QTest::newRow("negative") << "-.5" << "-0.50";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("lone point") << "." << ".";
+    QTest::newRow("formatted money unchanged") << "$1,234.5" << "$1,234.5";
+    QTest::newRow("words unchanged") << "each" << "each";
+}
+
+void tst_vbnum::moneyTextKeepsTheCents()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QCOMPARE(MoneyText(value), text);
+    if (QRegularExpression(QStringLiteral("^-?[0-9]*\\.?[0-9]+$")).match(value).hasMatch())
+        QCOMPARE(MoneyText(CCur(value)), text);
 }
 
 void tst_vbnum::formatDates_data()
