@@ -105,7 +105,7 @@ void tst_ShippedPrices::init()
     gAutoFlashBidUpdates = false;
     gDetailCostData.clear();
     gPriceListChanged = false;
-    gImportedMaterialRows = 0;
+    gImportedMaterialLines.clear();
     gRoundUpMaterials = true;
     gAddSalesTax = false;
     gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
