@@ -15,10 +15,10 @@
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/runtime/ToldOnce.h"
 
 #include <QAction>
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,11 +47,8 @@ bool ownList(const QString &path, const QStringList &written)
 // in the menu goes on changing, the file keeps what it held.
 void tellNotUpdated(const QString &path, savefile::Failure failure)
 {
-    static QSet<QString> told;
-    const QString file = QDir::cleanPath(path);
-    if (told.contains(file))
+    if (!ToldOnce::first(QStringLiteral("recent files not updated"), path))
         return;
-    told.insert(file);
     if (failure.reason.isEmpty())
         failure.reason = QStringLiteral("it cannot be changed");
     basErrorHandler::LogError(savefile::errorNumber(failure),
