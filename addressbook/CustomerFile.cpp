@@ -33,6 +33,15 @@ void checkLength(const QFile &f)
         Raise(ErrNo::PathFileAccess, tooLarge);
 }
 
+QString readsOnText(const QString &path)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("The address book file ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(" is too large: it reads on past the %1 bytes of %2 contacts.\r\n"
+                            "It has not been read or changed.")
+                 .arg(locale.toString(CustomerFile::MaxBytes), locale.toString(CustomerFile::MaxRecords));
+}
+
 // A file that read past the most an address book holds, whatever its
 // stated length, raises as one that says so.
 void checkTaken(const QFile &f, qint64 taken)
@@ -40,12 +49,18 @@ void checkTaken(const QFile &f, qint64 taken)
     if (taken <= CustomerFile::MaxBytes)
         return;
     checkLength(f);
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    Raise(ErrNo::PathFileAccess,
-          QStringLiteral("The address book file ") + QDir::toNativeSeparators(f.fileName())
-              + QStringLiteral(" is too large: it reads on past the %1 bytes of %2 contacts.\r\n"
-                               "It has not been read or changed.")
-                    .arg(locale.toString(CustomerFile::MaxBytes), locale.toString(CustomerFile::MaxRecords)));
+    Raise(ErrNo::PathFileAccess, readsOnText(f.fileName()));
+}
+
+// Whether the file gives bytes past its stated length without growing: a
+// file of the kernel's, which would read on without end.
+bool readsOnPastItsLength(const QString &path)
+{
+    QFile f(path);
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    return f.seek(size) && !f.read(1).isEmpty() && QFileInfo(path).size() <= size;
 }
 
 QByteArray readWhole(const QString &path)
@@ -496,7 +511,10 @@ QString convertedIfNeeded(const QString &path)
 bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
     // Its length is looked at first: no record of a file too large is read.
-    if (const QString tooLarge = TooLarge(path, QFileInfo(path).size()); !tooLarge.isEmpty()) {
+    QString tooLarge = TooLarge(path, QFileInfo(path).size());
+    if (tooLarge.isEmpty() && readsOnPastItsLength(path))
+        tooLarge = readsOnText(path);
+    if (!tooLarge.isEmpty()) {
         tellUser(tooLarge);
         return false;
     }

@@ -24,8 +24,8 @@ inline QStringList kinds()
             QStringLiteral("reads on past its stated size")};
 }
 
-// Makes the kind at path: head first, then holes (4 GB) or its last byte
-// repeated to limit + 1 bytes. False when it could not be made.
+// Makes the kind at path: head first, then a hole to 4 GB or to limit + 1
+// bytes. False when it could not be made.
 inline bool make(const QString &kind, const QString &path, qint64 limit, const QByteArray &head = {})
 {
     QFile::remove(path);
@@ -34,10 +34,7 @@ inline bool make(const QString &kind, const QString &path, qint64 limit, const Q
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(head) != head.size())
         return false;
-    if (kind == QLatin1String("4 GB sparse"))
-        return f.resize(kFourGB);
-    const char fill = head.isEmpty() ? 'x' : head.back();
-    return f.write(QByteArray(limit + 1 - head.size(), fill)) == limit + 1 - head.size();
+    return f.resize(kind == QLatin1String("4 GB sparse") ? kFourGB : limit + 1);
 }
 
 // What a check that nothing changed on disk compares: the link's target or
