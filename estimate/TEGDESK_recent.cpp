@@ -38,9 +38,14 @@ bool ownList(const QString &path, const QStringList &written)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.size() > 64 * 1024 || !RegularFile::open(file, QIODevice::ReadOnly))
+    constexpr qint64 kMost = 64 * 1024;
+    if (file.size() > kMost || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
-    return file.readAll() == RecentIniFile::wholeText(written);
+    try {
+        return RegularFile::readAtMost(file, kMost) == RecentIniFile::wholeText(written);
+    } catch (const AppError &) {
+        return false;
+    }
 }
 
 // A Recent.ini that could not be written is named once in a run: the list
