@@ -10,6 +10,7 @@
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/ToldOnce.h"
 #include "platform/system/msgbox.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 
 #include <cstring>
 
@@ -33,6 +33,36 @@ void checkLength(const QFile &f)
         Raise(ErrNo::PathFileAccess, tooLarge);
 }
 
+QString readsOnText(const QString &path)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("The address book file ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(" is too large: it reads on past the %1 bytes of %2 contacts.\r\n"
+                            "It has not been read or changed.")
+                 .arg(locale.toString(CustomerFile::MaxBytes), locale.toString(CustomerFile::MaxRecords));
+}
+
+// A file that read past the most an address book holds, whatever its
+// stated length, raises as one that says so.
+void checkTaken(const QFile &f, qint64 taken)
+{
+    if (taken <= CustomerFile::MaxBytes)
+        return;
+    checkLength(f);
+    Raise(ErrNo::PathFileAccess, readsOnText(f.fileName()));
+}
+
+// Whether the file gives bytes past its stated length without growing: a
+// file of the kernel's, which would read on without end.
+bool readsOnPastItsLength(const QString &path)
+{
+    QFile f(path);
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    return f.seek(size) && !f.read(1).isEmpty() && QFileInfo(path).size() <= size;
+}
+
 QByteArray readWhole(const QString &path)
 {
     if (!FileExists(path))
@@ -41,7 +71,9 @@ QByteArray readWhole(const QString &path)
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     checkLength(f);
-    return f.readAll();
+    QByteArray bytes = RegularFile::readAtMost(f, CustomerFile::MaxBytes);
+    checkTaken(f, bytes.size());
+    return bytes;
 }
 
 // The first bytes of a file and its length: enough to tell its layout.
@@ -124,7 +156,9 @@ CustomerFile::Flaws CustomerFile::Inspect() const
     constexpr int Block = 256;
     QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
     int n = 0;
+    qint64 taken = 0;
     for (qint64 got; (got = f.read(block.data(), block.size())) > 0;) {
+        checkTaken(f, taken += got);
         for (qint64 at = 0; at < got; at += Size) {
             ++n;
             // A stub too short to hold a mark is told as cut only.
@@ -177,7 +211,6 @@ QString CustomerFile::FlawNotice(const Flaws &flaws) const
 
 void CustomerFile::TellFlaws() const
 {
-    static QSet<QString> told;
     QString notice;
     try {
         notice = FlawNotice(Inspect());
@@ -187,9 +220,8 @@ void CustomerFile::TellFlaws() const
     const QFileInfo info(m_path);
     const QString state = notice + QString::number(info.size()) + QLatin1Char('@')
                           + QString::number(info.lastModified().toMSecsSinceEpoch());
-    if (notice.isEmpty() || told.contains(state))
+    if (notice.isEmpty() || !ToldOnce::first(QStringLiteral("address book flaws"), m_path, state.toUtf8()))
         return;
-    told.insert(state);
     tellUser(notice);
 }
 
@@ -266,13 +298,17 @@ void readRecords(const QString &path, Take take)
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess, f.errorString());
     checkLength(f);
-    const int count = CustomerFile::RecordCountFor(f.size());
+    // Read to its end, not to its stated length: a file that reads on past
+    // it stops at the most an address book holds.
     constexpr int Block = 64;
     QByteArray block(qsizetype(Block) * Size, Qt::Uninitialized);
-    for (int n = 0; n < count;) {
+    qint64 taken = 0;
+    for (int n = 0;;) {
         const qint64 got = f.read(block.data(), block.size());
         if (got <= 0)
             break;
+        checkTaken(f, taken += got);
+        const int count = CustomerFile::RecordCountFor(taken);
         for (qint64 at = 0; at < got && n < count; at += Size)
             take(block.constData() + at, got - at, ++n);
     }
@@ -475,7 +511,10 @@ QString convertedIfNeeded(const QString &path)
 bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
     // Its length is looked at first: no record of a file too large is read.
-    if (const QString tooLarge = TooLarge(path, QFileInfo(path).size()); !tooLarge.isEmpty()) {
+    QString tooLarge = TooLarge(path, QFileInfo(path).size());
+    if (tooLarge.isEmpty() && readsOnPastItsLength(path))
+        tooLarge = readsOnText(path);
+    if (!tooLarge.isEmpty()) {
         tellUser(tooLarge);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/smtp.h"
 #include "platform/system/sysinfo.h"
+#include "platform/runtime/ToldOnce.h"
 #include "ui/basWebConnection.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QMetaObject>
 #include <QMutex>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 #include <QVersionNumber>
 
@@ -246,15 +246,14 @@ bool AppendToFile(const QString &path, const QByteArray &bytes)
 {
     // Paths told of since they last took a write. Marked before the box
     // shows, so that a failure while it is up stays quiet too.
-    static QSet<QString> told;
+    const QString what = QStringLiteral("log not written");
     savefile::Failure failure;
     if (savefile::appendWhole(path, bytes, failure)) {
-        told.remove(path);
+        ToldOnce::forget(what, path);
         return true;
     }
-    if (told.contains(path))
+    if (!ToldOnce::first(what, path))
         return false;
-    told.insert(path);
     try {
         restoreMousePointer();
         MsgBox(savefile::failureText(path, failure), MsgBoxStyle::vbExclamation);

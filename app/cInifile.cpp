@@ -9,11 +9,11 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/screen.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/runtime/ToldOnce.h"
 #include "ui/basCenterForm.h"
 
 #include <QDir>
 #include <QLocale>
-#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -191,12 +191,7 @@ namespace {
 // A damaged file is told about once in a run, whichever way it is read.
 bool firstTelling(const QString &path)
 {
-    static QSet<QString> told;
-    const QString file = QDir::cleanPath(path);
-    if (told.contains(file))
-        return false;
-    told.insert(file);
-    return true;
+    return ToldOnce::first(QStringLiteral("damaged settings file"), path);
 }
 
 } // namespace

@@ -73,12 +73,8 @@ void frmQuickStart::Form_Load()
         line = 30;
         const QString guide = DataFile(QStringLiteral("rtfTemp.rtf"));
         // Not a file, or larger than a box takes: named, and the guide shown empty.
-        if (!RegularFile::refused(guide)) {
-            if (LibraryFile::fits(guide))
-                QuickRTF->LoadFile(guide);
-            else
-                LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"));
-        }
+        if (!RegularFile::refused(guide) && !loadGuide(guide))
+            LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"));
         line = 80;
         // Placed again once the window manager's frame is known: the whole
         // window, frame included, has to fit the work area.
@@ -102,6 +98,21 @@ void frmQuickStart::Form_Load()
         ReportError(gSystemInfoText, QStringLiteral("frmQuickStart"), QStringLiteral("QuickStart"), line,
                     e.number(), e.description());
     }
+}
+
+bool frmQuickStart::loadGuide(const QString &path)
+{
+    if (!LibraryFile::fits(path))
+        return false;
+    try {
+        QuickRTF->LoadFile(path);
+    } catch (const AppError &e) {
+        // One that reads on past its size is as large as one that says so.
+        if (e.number() != ErrNo::OutOfMemory)
+            throw;
+        return false;
+    }
+    return true;
 }
 
 void frmQuickStart::sizeGuide()

@@ -33,6 +33,8 @@ protected:
 private:
     bool m_refused = false;
     void Form_Load();
+    // Shows the guide at path; false when it is more than a box takes.
+    bool loadGuide(const QString &path);
     void sizeGuide();
     bool handleKey(QKeyEvent *event, bool released);
 };

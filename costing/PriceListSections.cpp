@@ -12,6 +12,7 @@
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/runtime/ToldOnce.h"
 #include "ui/frmMessTemplate.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 namespace PriceListSections {
 
@@ -151,19 +151,13 @@ cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine>
 // reads, rows not in the list's form, and a file without a row to show.
 void tellDamage(const QString &path, QStringList unread, QStringList odd, QString empty, const QString &procedure)
 {
-    static QSet<QString> told;
-    const QString file = QDir::cleanPath(path) + u'\n';
-    const auto fresh = [&](QStringList &items) {
-        items.removeIf([&](const QString &item) { return told.contains(file + item); });
-        for (const QString &item : items)
-            told.insert(file + item);
+    const auto firstTold = [&](const QString &item) {
+        return ToldOnce::first(QStringLiteral("price list line"), path, item.toUtf8());
     };
-    fresh(unread);
-    fresh(odd);
-    if (told.contains(file + empty))
+    unread.removeIf([&](const QString &item) { return !firstTold(item); });
+    odd.removeIf([&](const QString &item) { return !firstTold(item); });
+    if (!empty.isEmpty() && !firstTold(empty))
         empty.clear();
-    if (!empty.isEmpty())
-        told.insert(file + empty);
     if (unread.isEmpty() && odd.isEmpty() && empty.isEmpty())
         return;
     QStringList parts;

@@ -7,12 +7,13 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
+#include "platform/runtime/ToldOnce.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <new>
 
@@ -50,22 +51,14 @@ bool onlyEndingAfter(const QByteArray &bytes, qsizetype from)
     return true;
 }
 
-QString megabytes(qint64 bytes)
-{
-    const double mb = double(bytes) / (1024 * 1024);
-    return QString::number(mb, 'f', bytes % (1024 * 1024) ? 1 : 0) + QStringLiteral(" MB");
-}
-
-// Whether the file at path is a whole library within the bound: read
-// again to say why it could not be opened.
-bool wholeOnDisk(const QString &path)
+// What the file at path holds within the bound, read again to say why it
+// could not be opened; more than kMaxBytes bytes when it holds more.
+QByteArray readAgain(const QString &path)
 {
     QFile file(path);
-    try {
-        return RegularFile::open(file, QIODevice::ReadOnly) && file.size() <= kMaxBytes && isWhole(file.readAll());
-    } catch (const std::bad_alloc &) {
-        return true;
-    }
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
+        return {};
+    return RegularFile::readAtMost(file, kMaxBytes);
 }
 
 // Whether the file at path has changed since the user was last told of it:
@@ -74,7 +67,6 @@ bool wholeOnDisk(const QString &path)
 bool notToldYet(const QString &path)
 {
     constexpr qint64 kEnds = 4096;
-    static QHash<QString, QByteArray> told;
     struct stat st {};
     QByteArray state;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
@@ -88,11 +80,7 @@ bool notToldYet(const QString &path)
             hash.addData(file.read(kEnds));
         state += hash.result();
     }
-    const QString name = QFileInfo(path).absoluteFilePath();
-    if (told.value(name) == state)
-        return false;
-    told.insert(name, state);
-    return true;
+    return ToldOnce::first(QStringLiteral("unreadable library"), path, state);
 }
 
 } // namespace
@@ -124,11 +112,24 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
     const qint64 size = QFileInfo(path).size();
     QString why = QStringLiteral("the file is damaged or incomplete");
     int number = basRtfRandom::InvalidFileFormat;
-    if (size > kMaxBytes) {
-        why = QStringLiteral("it is too large to open (%1; at most %2)").arg(megabytes(size), megabytes(kMaxBytes));
+    bool tooLarge = size > kMaxBytes;
+    bool whole = false;
+    try {
+        if (!tooLarge) {
+            const QByteArray bytes = readAgain(path);
+            tooLarge = bytes.size() > kMaxBytes;
+            whole = isWhole(bytes);
+        }
+    } catch (const std::bad_alloc &) {
+        whole = true;
+    } catch (const AppError &) {
+        // Not read again: said as damaged.
+    }
+    if (tooLarge) {
+        why = QStringLiteral("it is too large to open (%1)").arg(FileSize::overLimit(size, kMaxBytes));
         number = ErrNo::OutOfMemory;
-    } else if (wholeOnDisk(path)) {
-        why = QStringLiteral("there was not enough memory to open it (%1)").arg(megabytes(size));
+    } else if (whole) {
+        why = QStringLiteral("there was not enough memory to open it (%1)").arg(FileSize::megabytes(size));
         number = ErrNo::OutOfMemory;
     }
     basErrorHandler::LogError(number,
@@ -151,15 +152,15 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
         box->setFileName(path);
         return true;
     }
-    // An empty file holds nothing to lose: an empty library.
-    if (file.size() == 0) {
-        box->setText(QString());
-        return true;
-    }
     // Measured before a byte is read: the time and memory go in the reading.
     try {
         if (file.size() <= kMaxBytes) {
-            const QByteArray bytes = file.read(kMaxBytes + 1);
+            const QByteArray bytes = RegularFile::readAtMost(file, kMaxBytes);
+            // An empty file holds nothing to lose: an empty library.
+            if (bytes.isEmpty()) {
+                box->setText(QString());
+                return true;
+            }
             if (bytes.size() <= kMaxBytes && isWhole(bytes)) {
                 box->setTextRTFBytes(bytes);
                 return true;
@@ -167,6 +168,8 @@ bool load(RichTextBox *box, const QString &path, const QString &kind, const QStr
         }
     } catch (const std::bad_alloc &) {
         // What the reading held is freed by now; nothing of it is kept.
+    } catch (const AppError &) {
+        // A read that failed halfway: said as damaged.
     }
     file.close();
     box->setText(QString());
@@ -179,9 +182,8 @@ void save(RichTextBox *box, const QString &path)
 {
     const QByteArray bytes = box->TextRTFBytes();
     if (bytes.size() > kMaxBytes)
-        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again (%2; at most %3).")
-                                      .arg(QDir::toNativeSeparators(path), megabytes(bytes.size()),
-                                           megabytes(kMaxBytes)));
+        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again (%2).")
+                                      .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(bytes.size(), kMaxBytes)));
     savefile::saveDocumentOrRaise(path, bytes);
 }
 

@@ -3,22 +3,13 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace SentencesFile {
-
-namespace {
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0)
-           + QStringLiteral(" MB");
-}
-
-} // namespace
 
 Contents read(const QString &path)
 {
@@ -29,9 +20,8 @@ Contents read(const QString &path)
     // Measured before a byte is read: the time and memory go in the reading.
     if (file.size() > kMaxBytes)
         Raise(ErrNo::OutOfMemory, QStringLiteral("The sentence list \"%1\" cannot be read: it is too large to open "
-                                                 "(%2; at most %3). It was left unchanged.")
-                                      .arg(QDir::toNativeSeparators(path), megabytes(file.size()),
-                                           megabytes(kMaxBytes)));
+                                                 "(%2). It was left unchanged.")
+                                      .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(file.size(), kMaxBytes)));
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
     const QByteArray bytes = file.read(kMaxBytes);

@@ -6,6 +6,7 @@
 #include "options/basAutoBackUp.h"
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 
 #include <QDir>
@@ -53,12 +54,6 @@ bool lacksLastLineBreak(const QString &path)
     if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() == 0)
         return false;
     return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
-}
-
-QString megabytes(qint64 bytes)
-{
-    return QString::number(double(bytes) / (1024 * 1024), 'f', bytes % (1024 * 1024) ? 1 : 0)
-           + QStringLiteral(" MB");
 }
 
 void indexLine(clsWordTree &index, QString line)
@@ -125,9 +120,9 @@ void LoadWordList(const QString &path)
     // Measured before a byte is read: the time and memory go in the reading.
     if (f.size() > kMaxWordListBytes)
         throw AppError(ErrNo::OutOfMemory,
-                       QStringLiteral("The word list \"%1\" cannot be read: it is too large to open (%2; at most %3). "
+                       QStringLiteral("The word list \"%1\" cannot be read: it is too large to open (%2). "
                                       "It was left unchanged.")
-                           .arg(QDir::toNativeSeparators(path), megabytes(f.size()), megabytes(kMaxWordListBytes)));
+                           .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(f.size(), kMaxWordListBytes)));
     if (!RegularFile::openOrRaise(f, QIODevice::ReadOnly)) {
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));

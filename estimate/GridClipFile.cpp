@@ -8,11 +8,11 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
+#include "platform/runtime/ToldOnce.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -355,12 +355,8 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
 void tellDamaged(const QString &path, const QString &kind, const QString &what, const QString &kept,
                  const QString &procedure)
 {
-    static QHash<QString, QByteArray> told;
-    const QByteArray key = stateKey(path);
-    const QString name = QDir::cleanPath(path);
-    if (told.contains(name) && told.value(name) == key)
+    if (!ToldOnce::first(QStringLiteral("damaged grid file"), path, stateKey(path)))
         return;
-    told.insert(name, key);
     // A reason that is a sentence of its own (a refusal) brings its stop.
     const QString stop = what.endsWith(u'.') ? QString() : QStringLiteral(".");
     basErrorHandler::LogError(kInvalidFileFormat,

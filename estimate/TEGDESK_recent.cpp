@@ -15,10 +15,10 @@
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/runtime/ToldOnce.h"
 
 #include <QAction>
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,20 +38,22 @@ bool ownList(const QString &path, const QStringList &written)
     QFile file(path);
     if (!file.exists())
         return true;
-    if (file.size() > 64 * 1024 || !RegularFile::open(file, QIODevice::ReadOnly))
+    constexpr qint64 kMost = 64 * 1024;
+    if (file.size() > kMost || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
-    return file.readAll() == RecentIniFile::wholeText(written);
+    try {
+        return RegularFile::readAtMost(file, kMost) == RecentIniFile::wholeText(written);
+    } catch (const AppError &) {
+        return false;
+    }
 }
 
 // A Recent.ini that could not be written is named once in a run: the list
 // in the menu goes on changing, the file keeps what it held.
 void tellNotUpdated(const QString &path, savefile::Failure failure)
 {
-    static QSet<QString> told;
-    const QString file = QDir::cleanPath(path);
-    if (told.contains(file))
+    if (!ToldOnce::first(QStringLiteral("recent files not updated"), path))
         return;
-    told.insert(file);
     if (failure.reason.isEmpty())
         failure.reason = QStringLiteral("it cannot be changed");
     basErrorHandler::LogError(savefile::errorNumber(failure),

@@ -1,11 +1,13 @@
 #include "estimate/basRtfRandom.h"
 
+#include "platform/controls/PasteGuard.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
+#include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/vbnum.h"
 
 #include <QFile>
@@ -14,6 +16,9 @@
 #include <cstring>
 
 namespace basRtfRandom {
+
+static_assert(kMaxDocumentsChars == RichTextBox::kMaxPasteBytes);
+static_assert(kMaxQuickBidChars == PasteGuard::kMaxChars);
 
 namespace {
 
@@ -253,12 +258,16 @@ public:
     }
 
     // The next block of chars characters. The length comes from the file,
-    // so it is checked against what the file holds before anything is
-    // allocated; the bytes go straight into the text.
-    QString block(qint32 chars)
+    // so it is checked against the block's own limit and against what the
+    // file holds before anything is allocated; the bytes go straight into
+    // the text, and no more of them are read than the length says.
+    QString block(qint32 chars, qint64 maxChars)
     {
-        if (chars < 0)
-            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length"));
+        if (chars < 0 || chars > maxChars)
+            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length: a text block of %1 characters "
+                                                                "where at most %2 fit")
+                                                     .arg(chars)
+                                                     .arg(maxChars));
         if (qint64(chars) * 2 > m_size - m_file.pos())
             Raise(ErrNo::InputPastEnd);
         QString text(chars, Qt::Uninitialized);
@@ -336,6 +345,16 @@ bool IsCurrentLayoutFile(const QString &fileName)
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
                          const QString &documentsText, const QString &costingText)
 {
+    // A job is written only as it opens again: the old file keeps the job.
+    const std::pair<const QString *, qint64> blocks[] = {
+        {&documentsText, kMaxDocumentsChars}, {&quickBidText, kMaxQuickBidChars}, {&costingText, kMaxCostingChars}};
+    for (const auto &[text, most] : blocks)
+        if (text->size() > most)
+            Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again: a text of %2 characters "
+                                                     "where at most %3 fit.")
+                                          .arg(fileName)
+                                          .arg(text->size())
+                                          .arg(most));
     record.DocumentsLength = qint32(documentsText.size());
     record.QuickBidLength = qint32(quickBidText.size());
     record.CostingLength = qint32(costingText.size());
@@ -354,11 +373,11 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     BidRecord rec = DecodeBidRecord(file.record(BidRecord::Size));
     QString documents = documentsText, quick = quickBidText, costing = costingText;
     if (rec.DocumentsLength != 0)
-        documents = file.block(rec.DocumentsLength);
+        documents = file.block(rec.DocumentsLength, kMaxDocumentsChars);
     if (rec.QuickBidLength != 0)
-        quick = file.block(rec.QuickBidLength);
+        quick = file.block(rec.QuickBidLength, kMaxQuickBidChars);
     if (rec.CostingLength != 0)
-        costing = file.block(rec.CostingLength);
+        costing = file.block(rec.CostingLength, kMaxCostingChars);
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);
@@ -375,9 +394,9 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
     // stay empty, and the record still loads.
     if (rec.DocumentsLength >= 0) {
         if (rec.DocumentsLength != 0)
-            documents = file.block(rec.DocumentsLength);
+            documents = file.block(rec.DocumentsLength, kMaxDocumentsChars);
         if (rec.QuickBidLength > 0)
-            quick = file.block(rec.QuickBidLength);
+            quick = file.block(rec.QuickBidLength, kMaxQuickBidChars);
     }
     record = std::move(rec);
     documentsText = std::move(documents);

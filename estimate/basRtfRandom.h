@@ -98,6 +98,17 @@ struct OldBidRecord : SharedBidFields {
     qint32 QuickBidLength = 0;
 };
 
+// The most characters each text block is read with, whatever the file's
+// size: a block that says it is longer is damage, found before anything is
+// allocated. The documents are the writer's rich text, as much as the writer
+// takes from a file (RichTextBox::kMaxPasteBytes); the quick bid is the clip
+// text of a grid of 17 rows of 5 short cells, no more than a box holds
+// (PasteGuard::kMaxChars); the costing is the clip text of the costing
+// window's grids, as much as the documents.
+inline constexpr qint64 kMaxDocumentsChars = 8 * 1024 * 1024;
+inline constexpr qint64 kMaxQuickBidChars = 500'000;
+inline constexpr qint64 kMaxCostingChars = 8 * 1024 * 1024;
+
 // A record whose text fields hold bytes no writer of its layout produces.
 constexpr int InvalidFileFormat = 321;
 

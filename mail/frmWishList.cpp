@@ -15,6 +15,7 @@
 #include "platform/controls/keys.h"
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/smtp.h"
@@ -25,6 +26,7 @@
 #include "ui/basWebConnection.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -300,11 +302,24 @@ void frmWishList::AppendErrorLog()
 {
     if (gDataRoot.isEmpty())
         return;
-    QFile log(RootFile(QStringLiteral("EmailError.log")));
+    // A log is small: one larger is named, and nothing of it is added.
+    constexpr qint64 kMaxLogBytes = 4 << 20;
+    const QString path = RootFile(QStringLiteral("EmailError.log"));
+    QFile log(path);
     if (!RegularFile::open(log, QIODevice::ReadOnly))
         return;
-    // A log is small; a huge one is read only in part.
-    const QString text = codepage::toUnicode(log.read(4 << 20));
+    QByteArray bytes;
+    try {
+        bytes = RegularFile::readAtMost(log, kMaxLogBytes);
+        if (bytes.size() > kMaxLogBytes)
+            Raise(ErrNo::OutOfMemory, QStringLiteral("The mail log \"%1\" is too large to add (%2). Nothing was added.")
+                                          .arg(QDir::toNativeSeparators(path),
+                                               FileSize::overLimit(log.size(), kMaxLogBytes)));
+    } catch (const AppError &e) {
+        basErrorHandler::LogError(e.number(), e.description(), QStringLiteral("Sub AppendErrorLog"), 0);
+        return;
+    }
+    const QString text = codepage::toUnicode(bytes);
     QString added;
     for (const QString &item : delimitedItems(text))
         added += item + QLatin1Char('\n');

@@ -5,11 +5,14 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 #include "ui/basCenterForm.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,13 +36,26 @@ bool isPicture(const QString &suffix)
     return pictures.contains(suffix.toLower());
 }
 
-bool readAll(const QString &path, QByteArray &bytes)
+// What the preview shows of a file: as much as a box takes from one. A
+// larger file is named in the preview instead.
+constexpr qint64 kMaxPreviewBytes = RichTextBox::kMaxPasteBytes;
+
+enum class Read { Failed, Whole, TooLarge };
+
+Read readWhole(const QString &path, QByteArray &bytes, qint64 &statedSize)
 {
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFile::NoError;
+        return Read::Failed;
+    statedSize = f.size();
+    if (statedSize > kMaxPreviewBytes)
+        return Read::TooLarge;
+    try {
+        bytes = RegularFile::readAtMost(f, kMaxPreviewBytes);
+    } catch (const AppError &) {
+        return Read::Failed;
+    }
+    return bytes.size() > kMaxPreviewBytes ? Read::TooLarge : Read::Whole;
 }
 
 bool showPicture(QTextEdit &box, const QString &path)
@@ -86,8 +102,15 @@ void showRichText(QTextEdit &box, const QByteArray &bytes)
 bool showText(QTextEdit &box, const QString &path, bool rtf)
 {
     QByteArray bytes;
-    if (!readAll(path, bytes))
+    qint64 statedSize = 0;
+    const Read read = readWhole(path, bytes, statedSize);
+    if (read == Read::Failed)
         return false;
+    if (read == Read::TooLarge) {
+        box.setPlainText(QStringLiteral("%1 is too large to preview (%2).")
+                             .arg(QDir::toNativeSeparators(path), FileSize::overLimit(statedSize, kMaxPreviewBytes)));
+        return true;
+    }
     if (rtf)
         showRichText(box, bytes);
     else

@@ -1,11 +1,13 @@
 #include "platform/files/RegularFile.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/ToldOnce.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <climits>
@@ -82,7 +84,6 @@ namespace {
 struct Telling {
     QMutex lock; // files are opened on other threads too (the error log)
     Teller teller;
-    QSet<QString> told;
 };
 
 Telling &telling()
@@ -94,13 +95,7 @@ Telling &telling()
 // True the first time in the run that path is named.
 bool firstTelling(const QString &path)
 {
-    Telling &t = telling();
-    const QMutexLocker locker(&t.lock);
-    const QString file = QFileInfo(path).absoluteFilePath();
-    if (t.told.contains(file))
-        return false;
-    t.told.insert(file);
-    return true;
+    return ToldOnce::first(QStringLiteral("not a regular file"), path);
 }
 
 // A refused file is named once in a run: a settings file is read many times.
@@ -286,6 +281,25 @@ bool writeRefused(const QString &path)
     if (teller)
         teller(message);
     return true;
+}
+
+QByteArray readAtMost(QIODevice &file, qint64 limit)
+{
+    constexpr qint64 kBlock = 1024 * 1024;
+    QByteArray bytes;
+    for (;;) {
+        const qint64 want = std::min(kBlock, limit + 1 - bytes.size());
+        if (want <= 0)
+            return bytes;
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        const qint64 got = file.read(bytes.data() + at, want);
+        bytes.resize(at + std::max<qint64>(got, 0));
+        if (got < 0)
+            Raise(ErrNo::DeviceIO);
+        if (got == 0)
+            return bytes;
+    }
 }
 
 void setTeller(Teller teller)

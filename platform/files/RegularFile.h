@@ -98,6 +98,13 @@ QString writeRefusal(const QString &path, const WriteTarget &target);
 // writeRefusal()'s text, as open() tells a refused file.
 bool writeRefused(const QString &path);
 
+// What is left of file from where it stands, at most limit + 1 bytes,
+// whatever its stated size: a file that reads on past it (as the kernel's
+// files in /proc do) or grows while it is read stops there too. More than
+// limit bytes back means the file is more than its reader takes, and the
+// reader names the file. A failed read raises AppError 57.
+QByteArray readAtMost(QIODevice &file, qint64 limit);
+
 // Who tells the user of a refused file, with refusal()'s text. Set by the
 // program's application object; without one a refusal is only refused.
 using Teller = std::function<void(const QString &message)>;

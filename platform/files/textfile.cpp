@@ -3,13 +3,15 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace textfile {
 
-QString readTextFile(const QString &path)
+QString readTextFile(const QString &path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.exists())
@@ -17,12 +19,17 @@ QString readTextFile(const QString &path)
     RegularFile::require(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
-    return codepage::toUnicode(f.readAll());
+    // A file that says it is too large is not read at all.
+    const QByteArray bytes = f.size() > maxBytes ? QByteArray() : RegularFile::readAtMost(f, maxBytes);
+    if (f.size() > maxBytes || bytes.size() > maxBytes)
+        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
+                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
+    return codepage::toUnicode(bytes);
 }
 
-QStringList readTextLines(const QString &path)
+QStringList readTextLines(const QString &path, qint64 maxBytes)
 {
-    return codepage::splitLines(readTextFile(path));
+    return codepage::splitLines(readTextFile(path, maxBytes));
 }
 
 void writeTextFile(const QString &path, const QString &text)

@@ -7,8 +7,13 @@
 // AppError (53 file not found, 75 access). Writes are atomic.
 namespace textfile {
 
-QString readTextFile(const QString &path);
-QStringList readTextLines(const QString &path);
+// The most a read takes: as much as a document box takes from a file.
+inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+
+// A file of more than maxBytes, whatever its stated size, raises 7 with a
+// text that names it, and nothing of it is returned.
+QString readTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
+QStringList readTextLines(const QString &path, qint64 maxBytes = kMaxBytes);
 void writeTextFile(const QString &path, const QString &text);
 void writeTextLines(const QString &path, const QStringList &lines);
 

@@ -1,5 +1,6 @@
 #include "platform/help/helparchive.h"
 #include "platform/files/RegularFile.h"
+#include "platform/runtime/AppError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -172,7 +173,13 @@ std::optional<HelpArchive> HelpArchive::load(const QString &fileName, QString *e
         if (error) *error = QStringLiteral("the file is larger than 32 MiB");
         return std::nullopt;
     }
-    return parse(f.readAll(), error);
+    // Read to the bound whatever the size says; parse() refuses what is past it.
+    try {
+        return parse(RegularFile::readAtMost(f, MaxFileSize), error);
+    } catch (const AppError &) {
+        if (error) *error = QStringLiteral("the file cannot be read");
+        return std::nullopt;
+    }
 }
 
 QString HelpArchive::check() const

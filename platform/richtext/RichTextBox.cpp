@@ -14,6 +14,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/richtext/RtfWriter.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 #include "platform/controls/controls.h"
 
@@ -328,7 +329,10 @@ void RichTextBox::LoadFile(const QString &path, int type)
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = RegularFile::readAtMost(f, kMaxPasteBytes);
+    if (bytes.size() > kMaxPasteBytes)
+        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
+                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), kMaxPasteBytes)));
     if (type == 0 && rtf::RtfReader::isRtf(bytes))
         setTextRTFBytes(bytes);
     else

@@ -139,6 +139,7 @@ public:
     // Methods
     int Find(const QString &text, int start = -1, int end = -1, int options = 0);
     enum FindOptions { rtfWholeWord = 2, rtfMatchCase = 4, rtfNoHighlight = 8 };
+    // A file of more than kMaxPasteBytes raises 7, named, and leaves the box as it was.
     void LoadFile(const QString &path, int type = 0);
     void SaveFile(const QString &path, int type = 0) const;
     int GetLineFromChar(int p) const { return LineFromChar(p); }

@@ -15,6 +15,8 @@
 #include "support/FreshRun.h"
 #include "mail/frmMain.h"
 #include "support/KeyedBoxes.h"
+#include "support/MemoryUse.h"
+#include "support/OversizedFiles.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
@@ -35,6 +37,8 @@ private slots:
     void estimateSaveKeepsACutLastRecord();
     void tooLargeFileIsNamedAtOnce_data();
     void tooLargeFileIsNamedAtOnce();
+    void fileReadPastItsLimitIsNamed_data();
+    void fileReadPastItsLimitIsNamed();
 
 private:
     std::unique_ptr<DeskFixture> m_desk;
@@ -288,6 +292,44 @@ void tst_frmPhone_damaged::tooLargeFileIsNamedAtOnce()
     QFile f(customers());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(head.size() + Size), head + QByteArray(Size, '\0'));
+}
+
+void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("limit + 1") << "limit + 1"
+                               << " is too large: 173,800,001 bytes, more than the 173,800,000 bytes of 200,000 "
+                                  "contacts.";
+    QTest::newRow("reads on past its stated size")
+        << "reads on past its stated size"
+        << " is too large: it reads on past the 173,800,000 bytes of 200,000 contacts.";
+}
+
+// The address book on a Customer.dat a byte past the most it holds, or one
+// that reads on past its stated size of 0: one box names the file, the book
+// does not open, and the file is left as it was. Before, the second was read
+// without end.
+void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    QVERIFY(OversizedFiles::make(kind, customers(), CustomerFile::MaxBytes, fiftyContacts()));
+    const QByteArray before = OversizedFiles::state(customers());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    KeyedBoxes boxes({Qt::Key_Return});
+    const long residentBefore = startMemoryMeasure();
+    {
+        const StepDeadline deadline("the address book on a file past its limit", 60000);
+        QVERIFY(!openFromEstimate());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY2(peakMemoryKiB() - residentBefore < 64 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QCOMPARE(boxes.titles(), QStringList{QStringLiteral("Address Book")});
+    QVERIFY2(boxes.prompts()[0].contains(QDir::toNativeSeparators(customers()) + said), qPrintable(boxes.prompts()[0]));
+    QVERIFY(!Forms::find(QStringLiteral("frmPhone")));
+    QCOMPARE(OversizedFiles::state(customers()), before);
 }
 
 TEGWELL_TEST_MAIN(tst_frmPhone_damaged)

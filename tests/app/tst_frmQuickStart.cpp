@@ -12,6 +12,11 @@
 #include "platform/controls/screen.h"
 #include "platform/controls/WindowFrame.h"
 
+#include "support/MemoryUse.h"
+#include "support/MenuClicks.h"
+#include "support/OversizedFiles.h"
+#include "support/SpecialFiles.h"
+
 #include <QTemporaryDir>
 #include "platform/richtext/RichTextBox.h"
 #include <QtTest>
@@ -30,6 +35,8 @@ private slots:
     void placedAgainWhenFramed();
     void smallScreenIsRefused();
     void missingGuideOpensEmpty();
+    void guideTooLargeIsNamed_data();
+    void guideTooLargeIsNamed();
     void keysAndButtonClose_data();
     void keysAndButtonClose();
 
@@ -184,6 +191,46 @@ void tst_frmQuickStart::missingGuideOpensEmpty()
     QCOMPARE(w->windowTitle(), QStringLiteral("Tegwell"));
     QVERIFY(boxes.asked().isEmpty());
     QVERIFY(QDir(gMyPath).entryList(QDir::Files).isEmpty());
+}
+
+void tst_frmQuickStart::guideTooLargeIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("figures");
+    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 8 MB";
+    QTest::newRow("limit + 1") << "limit + 1" << "8,388,609 bytes; at most 8,388,608 bytes";
+    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 8 MB";
+}
+
+// Help > Quick Start with a guide larger than a box takes: the box names
+// the guide at once, the guide shows empty, and the file stays as it was.
+// Before, a guide whose stated size is 0 was read on past 1.5 GB.
+void tst_frmQuickStart::guideTooLargeIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, figures);
+    const QString guide = gMyPath + QStringLiteral("/rtfTemp.rtf");
+    QVERIFY(OversizedFiles::make(kind, guide, 8 << 20, basNewFileName::ResourceBytes(127)));
+    const QByteArray before = OversizedFiles::state(guide);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    ScriptedMessageBoxes boxes;
+    const long residentBefore = startMemoryMeasure();
+    {
+        const StepDeadline deadline("Help > Quick Start with a guide too large", 10000);
+        QVERIFY(clickMenu(desk, "xxmnuHelp", "xxmnuQuickStart"));
+    }
+    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString said = boxes.asked()[0].prompt;
+    QVERIFY2(said.contains(QStringLiteral("The Quick Start guide \"%1\" cannot be read: it is too large to open "
+                                          "(%2). It was left unchanged.")
+                               .arg(QDir::toNativeSeparators(guide), figures)),
+             qPrintable(said));
+    auto *w = qobject_cast<frmQuickStart *>(Forms::find(QStringLiteral("frmQuickStart")));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(w->QuickRTF->toPlainText().isEmpty());
+    QCOMPARE(OversizedFiles::state(guide), before);
 }
 
 void tst_frmQuickStart::keysAndButtonClose_data()

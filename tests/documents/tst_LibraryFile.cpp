@@ -406,11 +406,14 @@ void tst_LibraryFile::oversizedLibraryIsNotRead_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("breaks");
+    QTest::addColumn<QString>("figures"); // as the box says them: never two that read alike
     constexpr qint64 most = LibraryFile::kMaxBytes;
     for (const char *file : {"Headings.rtf", "Paragraphs.rtf"}) {
-        QTest::addRow("%s of 50 MB of paragraph breaks", file) << QString(file) << qint64(50) * 1024 * 1024 << true;
-        QTest::addRow("%s one byte over the bound", file) << QString(file) << most + 1 << false;
-        QTest::addRow("%s at the bound", file) << QString(file) << most << false;
+        QTest::addRow("%s of 50 MB of paragraph breaks", file)
+            << QString(file) << qint64(50) * 1024 * 1024 << true << QStringLiteral("50 MB; at most 8 MB");
+        QTest::addRow("%s one byte over the bound", file)
+            << QString(file) << most + 1 << false << QStringLiteral("8,388,609 bytes; at most 8,388,608 bytes");
+        QTest::addRow("%s at the bound", file) << QString(file) << most << false << QString();
     }
 }
 
@@ -444,7 +447,8 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
         const QString prompt = boxes.asked()[0].prompt;
         QVERIFY2(prompt.contains("\"" + QDir::toNativeSeparators(path) + "\" cannot be read: it is too large to open ("),
                  qPrintable(prompt));
-        QVERIFY2(prompt.contains("; at most 8 MB). It was left unchanged."), qPrintable(prompt));
+        QFETCH(QString, figures);
+        QVERIFY2(prompt.contains("(" + figures + "). It was left unchanged."), qPrintable(prompt));
         QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
         QVERIFY(!QGuiApplication::overrideCursor());
     }

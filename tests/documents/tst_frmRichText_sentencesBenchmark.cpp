@@ -3,6 +3,7 @@
 // in the list's order with no list. Prints time per MB side by side and
 // asserts none: times vary with the machine and its load.
 #include "app/globals.h"
+#include "documents/SentencesFile.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ComboBox.h"
@@ -58,7 +59,7 @@ qint64 floorMs(const QString &path)
 {
     QElapsedTimer t;
     t.start();
-    const QStringList lines = textfile::readTextLines(path);
+    const QStringList lines = textfile::readTextLines(path, SentencesFile::kMaxBytes);
     QList<std::pair<listcollation::Key, QString>> keyed;
     keyed.reserve(lines.size());
     for (const QString &line : lines)

@@ -22,8 +22,11 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/KeyedBoxes.h"
+#include "support/MemoryUse.h"
 #include "support/MenuClicks.h"
 #include "support/ModalDriver.h"
+#include "support/OversizedFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -64,6 +67,8 @@ private slots:
     void damagedFilesChangeNothing();
     void zeroFilledJobIsNamedDamaged_data();
     void zeroFilledJobIsNamedDamaged();
+    void jobTooLargeIsNamedAtOnce_data();
+    void jobTooLargeIsNamedAtOnce();
     void closeQuestions_data();
     void closeQuestions();
     void checkForDirt_data();
@@ -829,6 +834,63 @@ void tst_TEGDESK_file::zeroFilledJobIsNamedDamaged()
     QFile f(blank);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(4084), QByteArray(4084, '\0'));
+}
+
+void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("documents"); // the length the record states
+    const qint64 over = basRtfRandom::kMaxDocumentsChars + 1;
+    QTest::newRow("4 GB sparse, a billion characters of documents") << "4 GB sparse" << qint64(1'000'000'000);
+    QTest::newRow("limit + 1 characters of documents") << "limit + 1" << over;
+    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << qint64(0);
+}
+
+// File > Open of a job whose documents say they are longer than the writer
+// takes, or that reads on past its stated size: named as damaged at once,
+// before the text is made, and the estimate and the file stay as they
+// were. Before, the 4 GB job took 3 GB and half a minute, then opened.
+void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, documents);
+    gDataRoot = root();
+    const QString job = root() + "/Large 9 Ash Rd.bid";
+    basRtfRandom::BidRecord record;
+    record.LayoutMark = QStringLiteral("10");
+    record.LastName = QStringLiteral("Large");
+    record.DocumentsLength = qint32(documents);
+    const QByteArray head = basRtfRandom::EncodeBidRecord(record);
+    // One byte past the limit in the file is the block's length in bytes.
+    QVERIFY(OversizedFiles::make(kind, job, head.size() + documents * 2 - 1, head));
+    const QByteArray before = OversizedFiles::state(job);
+    TEGDESK *w = desk();
+    QVERIFY(showActive(w));
+    const QString title = w->windowTitle();
+    ScriptedMessageBoxes boxes;
+    const long residentBefore = startMemoryMeasure();
+    {
+        const StepDeadline deadline("File > Open of a job too large", 10000);
+        whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            QTest::keyClicks(name, QFileInfo(job).fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
+    }
+    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(
+                 QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
+                                "estimate was not changed.")
+                     .arg(job)),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->txtLname->Text(), QString());
+    QCOMPARE(OversizedFiles::state(job), before);
 }
 
 // ---- Closing ------------------------------------------------------------------

@@ -549,8 +549,9 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
     QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0)
                                                         << int(ErrNo::InputPastEnd);
     QTest::newRow("cut inside a block") << false << current(5, 0, 0, 9) << int(ErrNo::InputPastEnd);
-    QTest::newRow("a length past the end") << false << current(0x40000000, 0, 0, 10)
-                                           << int(ErrNo::InputPastEnd);
+    QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << int(ErrNo::InputPastEnd);
+    QTest::newRow("a length past the documents' limit")
+        << false << current(0x40000000, 0, 0, 10) << 59;
     QTest::newRow("negative length") << false << current(2, -1, 0, 4) << 59;
     QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455)
                                                   << int(ErrNo::InputPastEnd);

@@ -12,7 +12,10 @@
 #include "support/CaptionRoom.h"
 #include "support/KeyedBoxes.h"
 #include "support/LoopbackServer.h"
+#include "support/MemoryUse.h"
+#include "support/OversizedFiles.h"
 #include "support/SmtpTestServer.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
 #include <QPlainTextEdit>
@@ -34,6 +37,8 @@ private slots:
     void closingWhileSendingDropsTheMessage_data();
     void closingWhileSendingDropsTheMessage();
     void altF12AppendsTheMailLog();
+    void altF12NamesALogTooLarge_data();
+    void altF12NamesALogTooLarge();
     void everyCaptionHasRoom();
 
 private:
@@ -261,6 +266,43 @@ void tst_frmWishList::altF12AppendsTheMailLog()
     ScriptedMessageBoxes boxes;
     w->close();
     QVERIFY(boxes.asked().isEmpty());
+}
+
+void tst_frmWishList::altF12NamesALogTooLarge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("figures");
+    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 4 MB";
+    QTest::newRow("limit + 1") << "limit + 1" << "4,194,305 bytes; at most 4,194,304 bytes";
+    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 4 MB";
+}
+
+// A mail log larger than the window takes is named in a box at once, and
+// nothing of it lands in the text: not its first 4 MB unsaid, nor the NULs
+// of a file that is mostly hole. The log is left as it was.
+void tst_frmWishList::altF12NamesALogTooLarge()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, figures);
+    const QString log = m_dir.filePath(QStringLiteral("EmailError.log"));
+    QVERIFY(OversizedFiles::make(kind, log, 4 << 20, "12-05-2011 09:00:00 Error Description: a\r\n"));
+    const QByteArray before = OversizedFiles::state(log);
+    frmWishList *w = open();
+    w->txtToSend->setFocus();
+    ScriptedMessageBoxes boxes;
+    const long residentBefore = startMemoryMeasure();
+    {
+        const StepDeadline deadline("Alt+F12 on a mail log too large", 10000);
+        QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::AltModifier);
+    }
+    QVERIFY2(peakMemoryKiB() - residentBefore < 64 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString said = boxes.asked()[0].prompt;
+    QVERIFY2(said.contains(QStringLiteral("The mail log \"%1\" is too large to add (%2). Nothing was added.")
+                               .arg(QDir::toNativeSeparators(log), figures)),
+             qPrintable(said));
+    QVERIFY(w->txtToSend->toPlainText().isEmpty());
+    QCOMPARE(OversizedFiles::state(log), before);
 }
 
 void tst_frmWishList::everyCaptionHasRoom()

@@ -3,6 +3,9 @@
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/dialogs.h"
+#include "support/MemoryUse.h"
+#include "support/OversizedFiles.h"
+#include "support/SpecialFiles.h"
 #include "ui/basPicPrev.h"
 
 #include <QApplication>
@@ -54,6 +57,8 @@ private slots:
     void cancelKeepsEarlierChoice();
     void cancelErrorRaises32755();
     void realDialogShowsPreviewBesideList();
+    void previewNamesAFileTooLarge_data();
+    void previewNamesAFileTooLarge();
 
 private:
     QTemporaryDir m_dir;
@@ -240,6 +245,56 @@ void tst_PicPrev::realDialogShowsPreviewBesideList()
     QCOMPARE(gPicPreviewDialog.data(), nullptr); // the dialog is gone
     QVERIFY(box->parent() == nullptr);           // the caller gets its box back
     delete box;
+}
+
+void tst_PicPrev::previewNamesAFileTooLarge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("figures");
+    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 8 MB";
+    QTest::newRow("limit + 1") << "limit + 1" << "8,388,609 bytes; at most 8,388,608 bytes";
+    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 8 MB";
+}
+
+// A file the editors' "*." pattern lists, larger than the preview takes:
+// a click on it in the real dialog names it in the preview at once, and
+// the file is left as it was. Before, a 4 GB file was read whole.
+void tst_PicPrev::previewNamesAFileTooLarge()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, figures);
+    const QString file = path("roofplan");
+    QVERIFY(OversizedFiles::make(kind, file, RichTextBox::kMaxPasteBytes, "Roof plan\r\n"));
+    const QByteArray before = OversizedFiles::state(file);
+    setUpLikeTheEditors();
+    gPicPrev.setInitDir(m_dir.path());
+    gPicPrev.setFileName(QString());
+    QWidget holder;
+    auto *box = new RichTextBox(&holder);
+    gPicPreviewTarget = box;
+    QString preview;
+    long grew = -1;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        const long residentBefore = startMemoryMeasure();
+        {
+            const StepDeadline deadline("the preview of a file too large", 10000);
+            emit d->currentChanged(file); // the user selects the file
+        }
+        grew = peakMemoryKiB() - residentBefore;
+        preview = box->toPlainText();
+        d->reject();
+    });
+    try {
+        gPicPrev.ShowOpen();
+    } catch (const AppError &) {
+    }
+    QFile::remove(file);
+    gPicPreviewTarget = nullptr;
+    QCOMPARE(preview, QStringLiteral("%1 is too large to preview (%2).").arg(QDir::toNativeSeparators(file), figures));
+    QVERIFY2(grew >= 0 && grew < 64 * 1024, qPrintable(QString::number(grew)));
+    QVERIFY(box->isReadOnly());
 }
 
 TEGWELL_TEST_MAIN(tst_PicPrev)
