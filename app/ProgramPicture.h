@@ -8,7 +8,8 @@
 // load three, and the library of one, for nothing.
 namespace ProgramPicture {
 
-// The picture at a resource path (":/bitmap/252"); null when there is none.
-QImage read(const QString &path);
+// The picture a resource name stands for ("bitmap/252" for ":/bitmap/252");
+// null when there is none. Only the program's own pictures are read here.
+QImage read(const QString &name);
 
 } // namespace ProgramPicture

@@ -49,7 +49,7 @@ std::optional<Currency> amountOf(const QString &text)
 
 QCursor TEGDESK::docGridPointer()
 {
-    static const QCursor pointer(QPixmap::fromImage(ProgramPicture::read(QStringLiteral(":/bitmap/DocGridPointer"))), 6, 0);
+    static const QCursor pointer(QPixmap::fromImage(ProgramPicture::read(QStringLiteral("bitmap/DocGridPointer"))), 6, 0);
     return pointer;
 }
 

@@ -69,7 +69,7 @@ QImage cellBitmap(int id)
     static QHash<int, QImage> read;
     QImage &picture = read[id];
     if (picture.isNull())
-        picture = ProgramPicture::read(QStringLiteral(":/bitmap/") + QString::number(id));
+        picture = ProgramPicture::read(QStringLiteral("bitmap/") + QString::number(id));
     if (picture.isNull())
         Raise(ErrNo::ResourceNotFound);
     return picture;

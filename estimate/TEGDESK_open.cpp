@@ -66,7 +66,7 @@ QString refusalReason(int number)
 // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
 QImage TEGDESK::documentPicture(int id)
 {
-    return ProgramPicture::read(QStringLiteral(":/bitmap/%1").arg(id));
+    return ProgramPicture::read(QStringLiteral("bitmap/%1").arg(id));
 }
 
 void TEGDESK::mnuOpen()
