@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 
 #include "app/App.h"
+#include "app/ProgramPicture.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "platform/runtime/AppError.h"
@@ -84,7 +85,7 @@ frmSplash::frmSplash(QWidget *parent)
     place(Image1, 300, 300, 1575, 810);
     // The logo is stored with the window, as drawn for the usual screen:
     // drawing it would load a face the start has no other use for.
-    QPixmap stored(QStringLiteral(":/bitmap/SplashLogo"));
+    const QPixmap stored = QPixmap::fromImage(ProgramPicture::read(QStringLiteral("bitmap/SplashLogo")));
     Image1->setPixmap(stored.size() == Image1->size() && devicePixelRatioF() == 1.0 ? stored
                                                                                    : Logo(Image1->size()));
 
@@ -119,13 +120,13 @@ void frmSplash::Form_Load()
         // The title, version and sign are stored with the window, as drawn
         // for the usual screen: their two faces serve the start nothing else.
         // So is the year line for the years ahead, whose face is another.
-        const QImage titles(QStringLiteral(":/bitmap/SplashTitles"));
+        const QImage titles = ProgramPicture::read(QStringLiteral("bitmap/SplashTitles"));
         if (twipsToPixels(1440) == 96 && devicePixelRatioF() == 1.0 && !titles.isNull()) {
             for (Label *l : {Label1, Label2, Label4})
                 l->hide();
             // The first year's whole line, then for each year only the part
             // where the years' lines differ, side by side.
-            const QImage years(QStringLiteral(":/bitmap/SplashYears"));
+            const QImage years = ProgramPicture::read(QStringLiteral("bitmap/SplashYears"));
             const int lineWidth = years.text(QStringLiteral("LineWidth")).toInt();
             const int yearAt = years.text(QStringLiteral("YearAt")).toInt();
             const int yearWidth = (years.width() - lineWidth) / kStoredYears;

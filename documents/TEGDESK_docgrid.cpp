@@ -2,6 +2,7 @@
 // the pointer and tips, and the document state it clears.
 #include "estimate/TEGDESK.h"
 
+#include "app/ProgramPicture.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
@@ -48,7 +49,7 @@ std::optional<Currency> amountOf(const QString &text)
 
 QCursor TEGDESK::docGridPointer()
 {
-    static const QCursor pointer(QPixmap(QStringLiteral(":/bitmap/DocGridPointer")), 6, 0);
+    static const QCursor pointer(QPixmap::fromImage(ProgramPicture::read(QStringLiteral("bitmap/DocGridPointer"))), 6, 0);
     return pointer;
 }
 

@@ -1,6 +1,7 @@
 // The estimate window's controls at their home places (twips, whole pixels).
 #include "estimate/TEGDESK.h"
 
+#include "app/ProgramPicture.h"
 #include "capture/Grabpane.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -60,7 +61,7 @@ void TEGDESK::createToolbar()
                           {"map", "Open Online Google Map"}, {"options", "Set program options"},
                           {"email", "Write emails"}, {"pricepersq", "Open Price Per Square"}};
     auto dress = [](ClikpadButton *b, const char *picture, const char *tip) {
-        b->setPicture(QPixmap(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(picture))));
+        b->setPicture(QPixmap::fromImage(ProgramPicture::read(QStringLiteral("toolbar/%1.png").arg(QLatin1String(picture)))));
         if (tip) {
             b->setToolTipText(QLatin1String(tip));
             b->setTipTitle(QStringLiteral("Information"));
@@ -326,7 +327,7 @@ void TEGDESK::createPanels()
     GridTotalPrice = make<FlexGrid>(PicDisplayPPs, QStringLiteral("GridTotalPrice"), 30, 960, 11325, 2235);
     cmdBottomRow = QList<ClikpadButton *>{
         make<ClikpadButton>(PicDisplayPPs, indexed("cmdBottomRow", 0), 30, 2940, 1000, 255)};
-    cmdBottomRow[0]->setPicture(QPixmap(QStringLiteral(":/toolbar/copyprice.png")));
+    cmdBottomRow[0]->setPicture(QPixmap::fromImage(ProgramPicture::read(QStringLiteral("toolbar/copyprice.png"))));
     cmdBottomRow[0]->setTipTitle(QStringLiteral("Information"));
     cmdBottomRow[0]->hide();
 

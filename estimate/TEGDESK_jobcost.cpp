@@ -3,6 +3,7 @@
 #include "estimate/TEGDESK.h"
 
 #include "calculators/RoofPlan.h"
+#include "app/ProgramPicture.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
@@ -29,6 +30,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -61,9 +63,13 @@ void step(F &&f)
     }
 }
 
+// The pictures come back after every clear: read once a run.
 QImage cellBitmap(int id)
 {
-    QImage picture(QStringLiteral(":/bitmap/") + QString::number(id));
+    static QHash<int, QImage> read;
+    QImage &picture = read[id];
+    if (picture.isNull())
+        picture = ProgramPicture::read(QStringLiteral("bitmap/") + QString::number(id));
     if (picture.isNull())
         Raise(ErrNo::ResourceNotFound);
     return picture;

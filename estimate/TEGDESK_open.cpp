@@ -4,6 +4,7 @@
 // (pitch before measurements).
 #include "estimate/TEGDESK.h"
 
+#include "app/ProgramPicture.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
@@ -65,7 +66,7 @@ QString refusalReason(int number)
 // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
 QImage TEGDESK::documentPicture(int id)
 {
-    return QImage(QStringLiteral(":/bitmap/%1").arg(id));
+    return ProgramPicture::read(QStringLiteral("bitmap/%1").arg(id));
 }
 
 void TEGDESK::mnuOpen()

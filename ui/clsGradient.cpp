@@ -162,16 +162,25 @@ int clsGradient::PaintGradient(QImage &image, int W, int H)
     pixels.removeIf([&](const QPoint &p) { return sy ? unsigned(p.x()) >= unsigned(W) : unsigned(p.y()) >= unsigned(H); });
     const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb *const bits = reinterpret_cast<QRgb *>(image.bits());
+    // Across the sweep a line's pixels run one way, so those a move keeps
+    // inside the picture lie together: only they are visited.
+    const auto across = [&](const QPoint &p) { return sy ? p.y() : p.x(); };
+    const int limit = sy ? H : W;
+    const bool rising = pixels.isEmpty() || across(pixels.first()) <= across(pixels.last());
     int i = 0;
     for (; i <= n - 2; i += 2) {
         const QRgb rgb = rgbOf(colors[i / 2]);
         const QPoint moved = (points[i] - points[0]);
-        for (const QPoint &p : std::as_const(pixels)) {
-            const int x = p.x() + moved.x();
-            const int y = p.y() + moved.y();
-            if (unsigned(x) < unsigned(W) && unsigned(y) < unsigned(H))
-                bits[y * stride + x] = rgb;
-        }
+        const int shift = sy ? moved.y() : moved.x();
+        const auto before = [&](const QPoint &p) { return across(p) + shift < 0; };
+        const auto beforeEnd = [&](const QPoint &p) { return across(p) + shift < limit; };
+        const auto first = rising ? std::partition_point(pixels.cbegin(), pixels.cend(), before)
+                                  : std::partition_point(pixels.cbegin(), pixels.cend(),
+                                                         [&](const QPoint &p) { return !beforeEnd(p); });
+        const auto last = rising ? std::partition_point(first, pixels.cend(), beforeEnd)
+                                 : std::partition_point(first, pixels.cend(), [&](const QPoint &p) { return !before(p); });
+        for (auto p = first; p != last; ++p)
+            bits[(p->y() + moved.y()) * stride + p->x() + moved.x()] = rgb;
     }
     return i;
 }

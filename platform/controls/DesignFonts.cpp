@@ -146,12 +146,13 @@ QFont drawable(const QFont &font, const QPaintDevice *device)
 {
     if (!isSansSerifDesign(font.family()) || (font.styleStrategy() & QFont::ForceOutline))
         return font;
-    if (!isBitmap(font))
-        return scalable(font);
     const double dpi = device ? device->logicalDpiY() : 96.0;
     const double ratio = device ? device->devicePixelRatioF() : 1.0;
     const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi / 72.0;
-    if (qRound(pixels) == kStrikeEm && qFuzzyCompare(ratio, 1.0))
+    // Only at the strike's own size does the face matter: asking which face
+    // a font resolves to loads it, and a size the strike lacks is drawn by
+    // the stand-in whichever it is.
+    if (qRound(pixels) == kStrikeEm && qFuzzyCompare(ratio, 1.0) && isBitmap(font))
         return font;
     return scalable(font);
 }

@@ -87,10 +87,10 @@ QString cpuModelName(const QByteArray &cpuinfo)
     return QString();
 }
 
-SystemValues current()
+namespace {
+
+SystemValues readMachine()
 {
-    if (g_fake)
-        return g_fake->values;
     QByteArray text = readFile(QStringLiteral("/etc/os-release"));
     if (text.isEmpty())
         text = readFile(QStringLiteral("/usr/lib/os-release"));
@@ -109,6 +109,18 @@ SystemValues current()
     v.administrator = geteuid() == 0;
     v.is64Bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
     return v;
+}
+
+} // namespace
+
+SystemValues current()
+{
+    if (g_fake)
+        return g_fake->values;
+    // Read once a run: the start alone asks eight times, and the files
+    // behind them (the processor list above all) do not change as it runs.
+    static const SystemValues machine = readMachine();
+    return machine;
 }
 
 FakeSysInfo::FakeSysInfo(SystemValues values) : values(std::move(values)), m_previous(g_fake)

@@ -22,6 +22,7 @@ struct SystemValues {
 
 namespace SysInfo {
 
+// The machine's values, read on the first call of a run.
 SystemValues current();
 
 // The KEY=value pairs of an os-release file, quotes and escapes undone.

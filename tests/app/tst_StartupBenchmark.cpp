@@ -226,7 +226,7 @@ void tst_StartupBenchmark::startToEstimateWindow()
     const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
     qInfo("median: %s %7.1f ms (cpu %6.1f)   %s %7.1f ms (cpu %6.1f)", program.name, median(programMs),
           median(programCpu), bare.name, median(bareMs), median(bareCpu));
-    qInfo("start to the estimate window: %.2f x the bare window (pairs %.2f-%.2f; goal 1.50), processor time %.2f x",
+    qInfo("start to the estimate window: %.2f x the bare window (pairs %.2f-%.2f; goal 1.40), processor time %.2f x",
           median(ratios), *lo, *hi, median(cpuRatios));
 }
 
