@@ -480,7 +480,8 @@ void tst_TEGDESK_numberPaste::pasteGivesWhatTypingGives()
     if (box == "per square") {
         QCOMPARE(w->txtRidgePerSq->Text(), shown);
     } else if (box == "job-cost cell") {
-        QCOMPARE(w->Grid->TextMatrix(10, 2), shown);
+        // A price per square shows its cents once entered, typed or pasted.
+        QCOMPARE(w->Grid->TextMatrix(10, 2), MoneyText(shown));
         QCOMPARE(amount(w->Grid->TextMatrix(11, 2)), std::round(squares * Val(shown) * 100) / 100);
     } else {
         QCOMPARE(w->GridQuick->TextMatrix(1, 2), shown);
