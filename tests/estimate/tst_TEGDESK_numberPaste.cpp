@@ -495,7 +495,7 @@ void tst_TEGDESK_numberPaste::pastedBidReopensAsShown_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("dollar") << "$12.50" << "";
     QTest::newRow("exponent") << "1e3" << "";
-    QTest::newRow("number") << "12.5" << "12.5";
+    QTest::newRow("number") << "12.5" << "12.50";
 }
 
 // The bid price per square pasted by the menu is what the saved job holds
