@@ -9,6 +9,7 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/msgbox.h"
+#include "support/LocalEmailKey.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
@@ -884,22 +885,9 @@ void tst_frmHeadFoot::escapeClosesThroughTheQuestion()
 // opens the mail program once there is one.
 void tst_frmHeadFoot::localEmailWithoutMailProgramSaysSo()
 {
-    Shell::RecordingShell shell(false);
-    ScriptedMessageBoxes boxes;
     QApplication::setActiveWindow(w);
     w->box()->setFocus();
-    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:"))});
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("No e-mail program is set up on this computer")));
-    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Install a mail program")));
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No e-mail program"));
-    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbExclamation);
-
-    shell.setAnswer(true);
-    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(shell.opened().size(), 2);
-    QCOMPARE(boxes.asked().size(), 1);
+    ctrlLTellsOfNoMailProgram(w);
 }
 
 TEGWELL_TEST_MAIN(tst_frmHeadFoot)

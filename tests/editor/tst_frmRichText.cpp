@@ -18,7 +18,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
-#include "platform/system/shell.h"
+#include "support/LocalEmailKey.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
@@ -1048,22 +1048,9 @@ void tst_frmRichText::fileProperties()
 // opens the mail program once there is one.
 void tst_frmRichText::localEmailWithoutMailProgramSaysSo()
 {
-    Shell::RecordingShell shell(false);
-    ScriptedMessageBoxes boxes;
     QApplication::setActiveWindow(w);
     box()->setFocus();
-    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(QStringLiteral("mailto:"))});
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.startsWith(QStringLiteral("No e-mail program is set up on this computer")));
-    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Install a mail program")));
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("No e-mail program"));
-    QCOMPARE(boxes.asked()[0].style, MsgBoxStyle::vbExclamation);
-
-    shell.setAnswer(true);
-    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(shell.opened().size(), 2);
-    QCOMPARE(boxes.asked().size(), 1);
+    ctrlLTellsOfNoMailProgram(w);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText)
