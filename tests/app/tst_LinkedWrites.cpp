@@ -35,6 +35,7 @@
 #include "support/LinkedTargets.h"
 #include "support/MenuClicks.h"
 #include "support/ModalDriver.h"
+#include "support/SelectorDrag.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
@@ -51,28 +52,6 @@
 namespace {
 
 const QByteArray kOld("the other file's bytes");
-
-// Drags a region on the selection window once it is up.
-void whenSelectorShows()
-{
-    auto *poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries] {
-        auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (++*tries > 500)
-                poll->deleteLater();
-            return;
-        }
-        poll->deleteLater();
-        QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseMove(w, QPoint(40, 30));
-        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 30));
-        if (w->isVisible())
-            w->reject();
-    });
-    poll->start(10);
-}
 
 QStringList prompts(const ScriptedMessageBoxes &boxes)
 {
@@ -328,7 +307,7 @@ QStringList tst_LinkedWrites::cameraTmpBmp()
         return {};
     [&] { QCOMPARE(frmCamera::captureFile(), path("docs/Tegwell/Tmp.bmp")); }();
     ScriptedMessageBoxes boxes;
-    whenSelectorShows();
+    whenSelectorShows(true);
     QTest::mouseClick(camera->Clikpad1, Qt::LeftButton);
     const QStringList told = prompts(boxes);
     Forms::unloadAll();

@@ -14,6 +14,7 @@
 #include "platform/system/net.h"
 #include "support/CaptionRoom.h"
 #include "support/FullDisk.h"
+#include "support/SelectorDrag.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 
@@ -28,35 +29,6 @@
 #include <memory>
 
 namespace {
-
-// Drags a region on the selection window once it is up, or cancels it.
-// The window is looked for until it shows (the capture lets pending events
-// run first), for a bounded time, so a missing window fails the test
-// instead of leaving the capture waiting.
-void whenSelectorShows(bool drag, const std::function<void()> &first = {})
-{
-    auto *poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, tries, drag, first] {
-        auto *w = qobject_cast<frmCaptureManual *>(QApplication::activeModalWidget());
-        if (!w) {
-            if (++*tries > 500)
-                poll->deleteLater();
-            return;
-        }
-        poll->deleteLater();
-        if (first)
-            first();
-        if (drag) {
-            QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
-            QTest::mouseMove(w, QPoint(40, 30));
-            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(40, 30));
-        }
-        if (w->isVisible())
-            w->reject();
-    });
-    poll->start(10);
-}
 
 // Reads the real message box once it is up and answers it by a key, so its
 // own event loop runs what was queued meanwhile.

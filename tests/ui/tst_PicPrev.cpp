@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <memory>
+
 using namespace Dialogs;
 
 namespace {
@@ -269,8 +271,9 @@ void tst_PicPrev::previewNamesAFileTooLarge()
     setUpLikeTheEditors();
     gPicPrev.setInitDir(m_dir.path());
     gPicPrev.setFileName(QString());
-    QWidget holder;
-    auto *box = new RichTextBox(&holder);
+    // The caller owns the box and gets it back, parentless, when the dialog closes.
+    const std::unique_ptr<RichTextBox> owned = std::make_unique<RichTextBox>();
+    RichTextBox *box = owned.get();
     gPicPreviewTarget = box;
     QString preview;
     long grew = -1;
