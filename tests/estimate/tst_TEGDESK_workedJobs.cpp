@@ -101,6 +101,30 @@ bool printedRow(const QString &pdfText, const QString &material, const QString &
     return QRegularExpression(pattern).match(pdfText).hasMatch();
 }
 
+// Types a divisor into row's divisor cell and confirms it the given way:
+// Enter, Tab, Down, Up, a click on another cell or on another box.
+void typeDivisor(TEGDESK *w, int row, const QString &divisor, const QString &confirm)
+{
+    clickCell(w->Grid, row, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, divisor);
+    QToolTip::hideText();
+    if (confirm == QLatin1String("Enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (confirm == QLatin1String("Tab"))
+        QTest::keyClick(editor, Qt::Key_Tab);
+    else if (confirm == QLatin1String("Down"))
+        QTest::keyClick(editor, Qt::Key_Down);
+    else if (confirm == QLatin1String("Up"))
+        QTest::keyClick(editor, Qt::Key_Up);
+    else if (confirm == QLatin1String("click another cell"))
+        clickCell(w->Grid, 2, 4);
+    else
+        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Job)
@@ -320,23 +344,9 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QCOMPARE(units(w, 6), QStringLiteral("160"));
     QCOMPARE(units(w, 7), QString());
     const QString material = w->Grid->TextMatrix(row, 1);
-    clickCell(w->Grid, row, 3);
-    TextBox *editor = w->txtColThree;
-    QVERIFY(editor->isVisible());
-    editor->selectAll();
-    QTest::keyClicks(editor, divisor);
-    if (confirm == QLatin1String("Enter"))
-        QTest::keyClick(editor, Qt::Key_Return);
-    else if (confirm == QLatin1String("Tab"))
-        QTest::keyClick(editor, Qt::Key_Tab);
-    else if (confirm == QLatin1String("Down"))
-        QTest::keyClick(editor, Qt::Key_Down);
-    else if (confirm == QLatin1String("Up"))
-        QTest::keyClick(editor, Qt::Key_Up);
-    else if (confirm == QLatin1String("click another cell"))
-        clickCell(w->Grid, 2, 4);
-    else
-        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+    typeDivisor(w, row, divisor, confirm);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(w->Grid->TextMatrix(row, 3), divisor);
     QCOMPARE(units(w, row), unitsAfter);
     // Neither row counts in the squares: the total and the bid stand.
@@ -760,24 +770,9 @@ void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed()
     type(w->Txtimes1, QStringLiteral("40"));
     type(w->Txtimes2, QStringLiteral("30"));
     QCoreApplication::processEvents();
-    clickCell(w->Grid, 1, 3);
-    TextBox *editor = w->txtColThree;
-    QVERIFY(editor->isVisible());
-    editor->selectAll();
-    QTest::keyClicks(editor, divisor);
-    QToolTip::hideText();
-    if (confirm == QLatin1String("Enter"))
-        QTest::keyClick(editor, Qt::Key_Return);
-    else if (confirm == QLatin1String("Tab"))
-        QTest::keyClick(editor, Qt::Key_Tab);
-    else if (confirm == QLatin1String("Down"))
-        QTest::keyClick(editor, Qt::Key_Down);
-    else if (confirm == QLatin1String("Up"))
-        QTest::keyClick(editor, Qt::Key_Up);
-    else if (confirm == QLatin1String("click another cell"))
-        clickCell(w->Grid, 2, 4);
-    else
-        QTest::mouseClick(w->txtNotes, Qt::LeftButton);
+    typeDivisor(w, 1, divisor, confirm);
+    if (QTest::currentTestFailed())
+        return;
     QCoreApplication::processEvents();
     QCOMPARE(w->Grid->TextMatrix(1, 3), kept);
     QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
