@@ -637,10 +637,7 @@ void tst_frmOptionsDetailCost::declinedRateIsNeverInForce()
     putFile(gMyPath + "/Appsettings.ini", settings);
     startFreshRun();
     LoadGlobalVariables();
-    QList<Qt::Key> answers;
-    for (QChar k : keys)
-        answers << (k == u'Y' ? Qt::Key_Y : Qt::Key_N);
-    KeyedBoxes boxes(answers);
+    KeyedBoxes boxes(KeyedBoxes::yesNo(keys));
     frmDetailCost *d = priceDetailJob();
     QVERIFY(d);
     const QStringList shown = ratesAndTotal(d->gridJobCostTotal);
@@ -875,10 +872,7 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting()
     putFile(gMyPath + "/Appsettings.ini", kSettings);
     startFreshRun();
     LoadGlobalVariables();
-    QList<Qt::Key> answers;
-    for (QChar k : keys)
-        answers << (k == u'Y' ? Qt::Key_Y : Qt::Key_N);
-    KeyedBoxes boxes(answers);
+    KeyedBoxes boxes(KeyedBoxes::yesNo(keys));
     TEGDESK *w = desk();
     frmDetailCost *d = priceDetailJob();
     QVERIFY(d);

@@ -28,6 +28,14 @@ public:
         QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { answer(); });
         m_watch.start();
     }
+    // One box a letter: "Y" answers Yes, any other letter No.
+    static QList<Qt::Key> yesNo(const QString &letters)
+    {
+        QList<Qt::Key> keys;
+        for (QChar k : letters)
+            keys << (k == u'Y' ? Qt::Key_Y : Qt::Key_N);
+        return keys;
+    }
     KeyedBoxes(const KeyedBoxes &) = delete;
     KeyedBoxes &operator=(const KeyedBoxes &) = delete;
 
