@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/RunProgram.h"
 #include "app/TegwellApplication.h"
+#include "platform/controls/DesignFonts.h"
 
 #include <QLocale>
 
@@ -24,6 +25,7 @@ extern "C" const char *__lsan_default_suppressions()
 
 int main(int argc, char *argv[])
 {
+    DesignFonts::loadAhead();
     TegwellApplication app(argc, argv);
     QApplication::setApplicationName(App::Title());
     QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));

@@ -7,6 +7,10 @@
 #include <QPaintDevice>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+
 namespace DesignFonts {
 namespace {
 
@@ -35,6 +39,9 @@ constexpr double kOutlineScale = 0.972;
 constexpr int kStrikeEm = 11;
 
 bool g_installed = false;
+// fontconfig's own load of the machine's fonts, begun before the
+// application object is made.
+std::future<void> g_fontconfigLoad;
 
 bool isSansSerifDesign(const QString &family)
 {
@@ -99,6 +106,9 @@ void install()
     if (g_installed || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     g_installed = true;
+    // Loaded twice if asked for before the early load ends.
+    if (g_fontconfigLoad.valid())
+        g_fontconfigLoad.wait();
     for (const Substitute &s : kSubstitutes) {
         if (s.wineFile)
             QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QLatin1String(s.wineFile));
@@ -114,6 +124,12 @@ void install()
     QGuiApplication::setFont(defaultFont());
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         qApp->installEventFilter(new StrikeGuard(qApp));
+}
+
+void loadAhead()
+{
+    if (!g_fontconfigLoad.valid())
+        g_fontconfigLoad = std::async(std::launch::async, [] { FcInit(); });
 }
 
 QString substituteOf(const QString &family)

@@ -30,6 +30,10 @@ namespace DesignFonts {
 // once when the application object is made; calling it again does nothing.
 void install();
 
+// Has fontconfig read the machine's fonts on another thread while the
+// application object is made; install() waits for it. Call before it.
+void loadAhead();
+
 // The face that draws text asked for in the Windows font `family`.
 QString substituteOf(const QString &family);
 
