@@ -1,5 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 
+#include "platform/files/ProfileCache.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/savefile.h"
 
@@ -76,7 +77,10 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
         return refused(text, failure);
     if (!text.loaded || (text.exists == text.existed && text.bytes == text.original))
         return true;
-    return savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);
+    ProfileCache::forget();
+    const bool written = savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);
+    ProfileCache::forget();
+    return written;
 }
 
 ProfileTransaction::Text *ProfileTransaction::pending(const QString &path)

@@ -19,6 +19,10 @@ namespace RegularFile {
 
 Kind kindOf(const QString &path)
 {
+    // A picture or default file compiled into the program is no file on
+    // disk, and no user file can be named so: QFile reads it itself.
+    if (path.startsWith(QLatin1String(":/")))
+        return Kind::Missing;
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return Kind::Missing;

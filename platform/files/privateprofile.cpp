@@ -1,6 +1,7 @@
 #include "platform/files/privateprofile.h"
 
 #include "platform/files/IniEncoding.h"
+#include "platform/files/ProfileCache.h"
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/codepage.h"
 #include "platform/files/ProfileTransaction.h"
@@ -20,7 +21,7 @@ namespace {
 
 // Settings files are small; a larger one is outside input and is refused
 // like an unreadable file.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 kMaxFileSize = ProfileCache::kMaxFileSize;
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
@@ -64,10 +65,10 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-// The file's text for the engine (IniEncoding): a file in the code page
-// or UTF-8 as its bytes, mapped where the system allows so a read holds no
-// copy; UTF-16 as UTF-8. The byte order mark is left out, and a change
-// writes it back with the text in the file's own encoding.
+// The file's text for the engine (IniEncoding), as ProfileCache holds it: a
+// file in the code page or UTF-8 as its bytes, UTF-16 as UTF-8. The byte
+// order mark is left out, and a change writes it back with the text in the
+// file's own encoding.
 class Bytes {
 public:
     bool exists = false;
@@ -83,7 +84,7 @@ public:
     explicit Bytes(const QString &path) : Bytes(path, ProfileTransaction::pending(path)) {}
 
     // The file on disk with text null, else the transaction's text.
-    Bytes(const QString &path, ProfileTransaction::Text *text) : pending(text), m_file(path)
+    Bytes(const QString &path, ProfileTransaction::Text *text) : pending(text)
     {
         if (path.isEmpty())
             return;
@@ -99,31 +100,12 @@ public:
             size = m_copy.size();
             return;
         }
-        if (!m_file.exists())
-            return;
-        exists = true;
-        if (!RegularFile::open(m_file, QIODevice::ReadOnly) || m_file.size() > kMaxFileSize) {
-            readable = false;
-            return;
-        }
-        const qint64 n = m_file.size();
-        uchar *mapped = n > 0 ? m_file.map(0, n) : nullptr;
-        if (mapped) {
-            data = reinterpret_cast<const char *>(mapped);
-            size = qsizetype(n);
-        } else {
-            m_copy = m_file.read(kMaxFileSize + 1);
-            if (m_copy.size() > kMaxFileSize) {
-                readable = false;
-                m_copy.clear();
-            }
-            data = m_copy.constData();
-            size = m_copy.size();
-        }
-        encoding = TextEncoding::detect(QByteArrayView(data, size));
-        if (encoding == IniEncoding::Kind::CodePage)
-            return;
-        m_copy = IniEncoding::toWorking(encoding, QByteArrayView(data, size), exact);
+        const ProfileCache::Content c = ProfileCache::read(path);
+        exists = c.exists;
+        readable = c.readable;
+        encoding = c.encoding;
+        exact = c.exact;
+        m_copy = c.working;
         data = m_copy.constData();
         size = m_copy.size();
     }
@@ -157,7 +139,6 @@ public:
 private:
     static void load(ProfileTransaction::Text &text, const QString &path);
 
-    QFile m_file;
     QByteArray m_copy;
 };
 
@@ -395,7 +376,10 @@ bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
         return true;
     if (!f.exact)
         return false; // no change may mix encodings or lose a byte of the file
-    return savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes));
+    ProfileCache::forget();
+    const bool written = savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes));
+    ProfileCache::forget(); // a read during the write holds nothing either
+    return written;
 }
 
 // Windows strips the default text's trailing blanks.
@@ -485,8 +469,10 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
 {
     const QString s = trimBlanks(argument(section));
     const QString k = trimBlanks(argument(key));
-    if (s.isEmpty() || path.isEmpty())
-        return false; // also the flush: nothing is cached
+    if (s.isEmpty() || path.isEmpty()) {
+        ProfileCache::forget(); // also the flush: the next read looks again
+        return false;
+    }
     const Bytes f(path);
     if (!f.readable)
         return false;
@@ -670,9 +656,9 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
 
 QString UnreadableReason(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.exists())
+    if (ProfileCache::missingOrReadable(path))
         return QString();
+    QFile file(path);
     // A pipe or a folder is named by the opener, once.
     if (RegularFile::refused(path))
         return QString();

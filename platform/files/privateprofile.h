@@ -8,7 +8,8 @@
 #include <optional>
 
 // The private-profile functions: INI files in the 8-bit code page, read and
-// changed one entry at a time with no cache. An empty section or key stands
+// changed one entry at a time. Reads share the file's text while one stat
+// shows it unchanged (ProfileCache); every write looks at the file again. An empty section or key stands
 // for the missing argument (the lists and removals below); a missing value
 // removes the key. Each call reads the file once, in time linear in its size;
 // a file above 16 MiB is treated as unreadable. A change that leaves the
@@ -46,8 +47,8 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 // file is replaced through a temporary file, so a refused or failed write
 // leaves it untouched. CR and LF in names and values become blanks. Returns
 // false when the change could not be made; with no section, no key and no
-// value it only flushes (nothing is cached) and returns false. A removal
-// from a missing file leaves an empty file, as the platform does.
+// value it only flushes (the next read looks at the file) and returns false.
+// A removal from a missing file leaves an empty file, as the platform does.
 bool WritePrivateProfileString(const QString &section, const QString &key,
                                const std::optional<QString> &value, const QString &path);
 
