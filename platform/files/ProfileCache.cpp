@@ -182,8 +182,11 @@ Content read(const QString &path)
 bool missingOrReadable(const QString &path)
 {
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty())
         return true;
+    if (::stat(name.constData(), &st) != 0)
+        return ::lstat(name.constData(), &st) != 0; // a link to nothing is told of
     if (!S_ISREG(st.st_mode))
         return false;
     Held copy;

@@ -31,8 +31,8 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // RegularFile::open refuses it.
 Content read(const QString &path);
 
-// True when, by one stat, nothing is at path or it is the file last read and
-// found readable: nothing about it needs telling.
+// True when nothing is at path (not even a link) or, by one stat, it is the
+// file last read and found readable: nothing about it needs telling.
 bool missingOrReadable(const QString &path);
 
 // Forgets every file: the engine is about to change one.

@@ -9,6 +9,8 @@ class tst_DeploySettings : public QObject {
     Q_OBJECT
 private slots:
     void readsEveryKey();
+    void hostsReadAsEachKeyIsRead_data();
+    void hostsReadAsEachKeyIsRead();
     void missingFileLeavesEverythingEmpty();
     void badNumbersKeepTheirDefaults();
     void updatesNeedAnHttpsHostAndAKey_data();
@@ -38,6 +40,38 @@ void tst_DeploySettings::readsEveryKey()
     QCOMPARE(m.password, QStringLiteral("s3cret word"));
     QCOMPARE(m.timeoutSeconds, 20);
     QVERIFY(m.isConfigured());
+}
+
+// A file written by hand: letter case, a section twice, a key twice, quotes,
+// blanks and a value longer than a read's buffer.
+void tst_DeploySettings::hostsReadAsEachKeyIsRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("webHost");
+    QTest::addColumn<QString>("homePage");
+    QTest::newRow("letter case") << QByteArray("[maker]\r\nWEBHOST=a.example\r\n") << "a.example" << "";
+    QTest::newRow("first section of a name") << QByteArray("[Maker]\r\nHomePage=x\r\n[MAKER]\r\nWebHost=b\r\n")
+                                             << "" << "x";
+    QTest::newRow("first key of a name") << QByteArray("[Maker]\r\nWebHost=one\r\nwebhost=two\r\n") << "one" << "";
+    QTest::newRow("quotes and blanks") << QByteArray("[ Maker ]\r\n  WebHost =  \"c d\"  \r\n") << "c d" << "";
+    QTest::newRow("longer than the buffer") << "[Maker]\r\nHomePage=" + QByteArray(1100, 'h') + "\r\n"
+                                            << "" << QString(1023, u'h');
+}
+
+void tst_DeploySettings::hostsReadAsEachKeyIsRead()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, webHost);
+    QFETCH(QString, homePage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tegwell.deploy.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+    DeploySettings::Load(path);
+    QCOMPARE(DeploySettings::current().webHost, webHost);
+    QCOMPARE(DeploySettings::current().homePage, homePage);
 }
 
 void tst_DeploySettings::missingFileLeavesEverythingEmpty()
