@@ -181,12 +181,14 @@ Content read(const QString &path)
 
 bool missingOrReadable(const QString &path)
 {
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
     if (path.isEmpty())
         return true;
-    if (::stat(name.constData(), &st) != 0)
-        return ::lstat(name.constData(), &st) != 0; // a link to nothing is told of
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0)
+        return true; // nothing there, not even a link
+    if (S_ISLNK(st.st_mode) && ::stat(name.constData(), &st) != 0) // a link to nothing is told of
+        return false;
     if (!S_ISREG(st.st_mode))
         return false;
     Held copy;
