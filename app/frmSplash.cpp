@@ -20,6 +20,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 
 // The program's logo: a roof over the letter T.
 QPixmap frmSplash::Logo(QSize size)
@@ -145,7 +146,7 @@ void frmSplash::Form_Load()
                 p.drawImage(at, years, QRect(0, 0, lineWidth, row));
                 p.drawImage(at + QPoint(yearAt, 0), years, QRect(lineWidth + stored * yearWidth, 0, yearWidth, row));
                 p.end();
-                Image2->setPixmap(QPixmap::fromImage(shown));
+                Image2->setPixmap(QPixmap::fromImage(std::move(shown)));   // kept, not copied
             } else {
                 Image2->setPixmap(QPixmap::fromImage(titles));
                 Label3->adjustSize();

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,93 @@ QList<QPoint> linePixels(QPoint a, QPoint b)
     return pixels;
 }
 
+constexpr int kNoPixel = std::numeric_limits<int>::min();
+
+// Where each lane (a column when the sweep runs down or up, a row when it
+// runs across) holds the first line's one pixel; empty when a lane holds two,
+// as a line near the diagonal may.
+std::vector<int> laneStarts(const QList<QPoint> &pixels, bool down, int lanes)
+{
+    std::vector<int> starts(lanes, kNoPixel);
+    for (const QPoint &p : pixels) {
+        int &start = starts[down ? p.x() : p.y()];
+        if (start != kNoPixel)
+            return {};
+        start = down ? p.y() : p.x();
+    }
+    return starts;
+}
+
+// Every pixel in one pass, each lit by the one line that reaches it: rows of
+// equal colour are filled at once instead of pixel by pixel.
+bool paintSwept(QImage &image, const QList<QPoint> &pixels, QPoint step, const QList<QRgb> &rgbs)
+{
+    const int W = image.width(), H = image.height();
+    const bool down = step.y() != 0;
+    const std::vector<int> starts = laneStarts(pixels, down, down ? W : H);
+    if (starts.empty())
+        return false;
+    const int lines = int(rgbs.size());
+    if (down) {
+        struct Run { int from, to, start; };
+        std::vector<Run> runs;
+        for (int x = 0; x < W; ++x) {
+            if (runs.empty() || runs.back().start != starts[x])
+                runs.push_back({x, x, starts[x]});
+            runs.back().to = x + 1;
+        }
+        for (int y = 0; y < H; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (const Run &run : runs) {
+                if (run.start == kNoPixel)
+                    continue;
+                const int k = (y - run.start) * step.y();
+                if (k >= 0 && k < lines)
+                    std::fill(row + run.from, row + run.to, rgbs[k]);
+            }
+        }
+        return true;
+    }
+    const int sx = step.x();
+    for (int y = 0; y < H; ++y) {
+        const int b = starts[y];
+        if (b == kNoPixel)
+            continue;
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const int from = std::max(0, sx > 0 ? -b : b - (W - 1));
+        const int to = std::min(lines - 1, sx > 0 ? W - 1 - b : b);
+        for (int k = from; k <= to; ++k)
+            row[b + k * sx] = rgbs[k];
+    }
+    return true;
+}
+
+// The lines one by one, later ones over earlier ones.
+void paintLineByLine(QImage &image, const QList<QPoint> &pixels, QPoint step, const QList<QRgb> &rgbs)
+{
+    const bool down = step.y() != 0;
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *const bits = reinterpret_cast<QRgb *>(image.bits());
+    // Across the sweep a line's pixels run one way, so those a move keeps
+    // inside the picture lie together: only they are visited.
+    const auto across = [&](const QPoint &p) { return down ? p.y() : p.x(); };
+    const int limit = down ? image.height() : image.width();
+    const bool rising = pixels.isEmpty() || across(pixels.first()) <= across(pixels.last());
+    for (int k = 0; k < rgbs.size(); ++k) {
+        const QPoint moved = step * k;
+        const int shift = down ? moved.y() : moved.x();
+        const auto before = [&](const QPoint &p) { return across(p) + shift < 0; };
+        const auto beforeEnd = [&](const QPoint &p) { return across(p) + shift < limit; };
+        const auto first = rising ? std::partition_point(pixels.cbegin(), pixels.cend(), before)
+                                  : std::partition_point(pixels.cbegin(), pixels.cend(),
+                                                         [&](const QPoint &p) { return !beforeEnd(p); });
+        const auto last = rising ? std::partition_point(first, pixels.cend(), beforeEnd)
+                                 : std::partition_point(first, pixels.cend(), [&](const QPoint &p) { return !before(p); });
+        for (auto p = first; p != last; ++p)
+            bits[(p->y() + moved.y()) * stride + p->x() + moved.x()] = rgbs[k];
+    }
+}
+
 } // namespace
 
 int clsGradient::storedColor(int color)
@@ -87,7 +177,7 @@ bool clsGradient::Draw(QWidget *target)
         // The widget keeps the picture as its background, as a window with a
         // persistent image keeps what was drawn on it.
         QPalette pal = target->palette();
-        pal.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(image)));
+        pal.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(std::move(image))));   // kept, not copied
         target->setPalette(pal);
         target->setAutoFillBackground(true);
         target->update();
@@ -155,34 +245,19 @@ int clsGradient::PaintGradient(QImage &image, int W, int H)
     const int n = static_cast<int>(points.size());
     QList<int> colors;
     BlendColors(m_Color1, m_Color2, roundEven(n / 2.0), colors);
-    // Every line is the first moved on by one pixel across the sweep, so the
-    // first line's pixels serve them all. Most of a line lies outside the
-    // picture: along the line's own way only the pixels inside are kept.
+    // Line k, in colour k, is the first line moved on by k pixels across the
+    // sweep, so the first line's pixels serve them all. Most of a line lies
+    // outside the picture: along the line's own way only the pixels inside
+    // are kept.
     QList<QPoint> pixels = linePixels(points[0], points[1]);
     pixels.removeIf([&](const QPoint &p) { return sy ? unsigned(p.x()) >= unsigned(W) : unsigned(p.y()) >= unsigned(H); });
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb *const bits = reinterpret_cast<QRgb *>(image.bits());
-    // Across the sweep a line's pixels run one way, so those a move keeps
-    // inside the picture lie together: only they are visited.
-    const auto across = [&](const QPoint &p) { return sy ? p.y() : p.x(); };
-    const int limit = sy ? H : W;
-    const bool rising = pixels.isEmpty() || across(pixels.first()) <= across(pixels.last());
-    int i = 0;
-    for (; i <= n - 2; i += 2) {
-        const QRgb rgb = rgbOf(colors[i / 2]);
-        const QPoint moved = (points[i] - points[0]);
-        const int shift = sy ? moved.y() : moved.x();
-        const auto before = [&](const QPoint &p) { return across(p) + shift < 0; };
-        const auto beforeEnd = [&](const QPoint &p) { return across(p) + shift < limit; };
-        const auto first = rising ? std::partition_point(pixels.cbegin(), pixels.cend(), before)
-                                  : std::partition_point(pixels.cbegin(), pixels.cend(),
-                                                         [&](const QPoint &p) { return !beforeEnd(p); });
-        const auto last = rising ? std::partition_point(first, pixels.cend(), beforeEnd)
-                                 : std::partition_point(first, pixels.cend(), [&](const QPoint &p) { return !before(p); });
-        for (auto p = first; p != last; ++p)
-            bits[(p->y() + moved.y()) * stride + p->x() + moved.x()] = rgb;
-    }
-    return i;
+    const int lines = (n - 2) / 2 + 1;
+    QList<QRgb> rgbs(lines);
+    for (int k = 0; k < lines; ++k)
+        rgbs[k] = rgbOf(colors[k]);
+    if (!paintSwept(image, pixels, QPoint(sx, sy), rgbs))
+        paintLineByLine(image, pixels, QPoint(sx, sy), rgbs);
+    return 2 * lines;
 }
 
 int clsGradient::BlendColors(int c1, int c2, int n, QList<int> &colors)

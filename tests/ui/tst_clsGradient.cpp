@@ -147,8 +147,8 @@ void tst_clsGradient::linesPaintAsDrawnOneByOne_data()
 {
     QTest::addColumn<double>("angle");
     QTest::addColumn<QSize>("size");
-    for (double angle : {0.0, 30.0, 45.0, 89.0, 135.0, 200.0, 272.0, 315.0})
-        for (QSize size : {QSize(430, 225), QSize(61, 300), QSize(7, 5)})
+    for (double angle : {0.0, 30.0, 44.9, 45.0, 46.0, 89.0, 135.0, 200.0, 224.0, 272.0, 300.5, 315.0})
+        for (QSize size : {QSize(430, 225), QSize(61, 300), QSize(300, 61), QSize(7, 5), QSize(2, 2)})
             QTest::addRow("%g %dx%d", angle, size.width(), size.height()) << angle << size;
 }
 

@@ -52,7 +52,8 @@ const Allowed kAllowed[] = {
 // The opener itself, and what is not the program's: the mail library, which
 // links nothing of it and opens no file, and the tests. The capture library
 // is scanned: it writes the pictures the program mails.
-const QStringList kNotScanned{"platform/files/RegularFile.cpp", "weblib/", "tests/", "fuzz/"};
+const QStringList kNotScanned{"platform/files/RegularFile.cpp", "weblib/", "tests/", "fuzz/",
+                               "resources/picturepack/"};   // run by the build, on the build's own files
 
 // The first argument of the call whose "(" is at open, as written.
 QString firstArgument(const QString &text, qsizetype open)
