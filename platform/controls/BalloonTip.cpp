@@ -29,12 +29,6 @@ BalloonTip::BalloonTip(QWidget *tool, bool balloon, bool centered)
 {
     setObjectName(QStringLiteral("tooltips_class32"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // Without a compositing manager transparent corners would show black: the
-    // balloon is then cut to its outline instead.
-    if (balloon && Translucency::available())
-        setAttribute(Qt::WA_TranslucentBackground);
-    else
-        m_opaque = balloon;
     m_delay.setSingleShot(true);
     m_delay.setInterval(500);
     m_autoPop.setSingleShot(true);
@@ -97,6 +91,23 @@ QSize BalloonTip::contentSize() const
     return {qMax(body.width(), head.width()), body.height() + qMax(head.height(), 0)};
 }
 
+// Asked once, as the balloon first shows: the X server answers in two round
+// trips, and windows make dozens of tips that may never show. The choice must
+// be made before the tip's own window is made.
+void BalloonTip::chooseLook()
+{
+    if (m_lookChosen)
+        return;
+    m_lookChosen = true;
+    // Without a compositing manager transparent corners would show black: the
+    // balloon is then cut to its outline instead, as is one whose window
+    // exists already.
+    if (m_balloon && !testAttribute(Qt::WA_WState_Created) && Translucency::available())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        m_opaque = m_balloon;
+}
+
 void BalloonTip::relayout()
 {
     const int pointer = m_balloon ? Pointer : 0;
@@ -115,6 +126,7 @@ void BalloonTip::popup(const QPoint &cursor)
     // lower half; toward the middle across. The middle counts as left and upper.
     m_pointerBottom = cursor.y() > area.top() + area.height() / 2.0;
     m_pointerRight = cursor.x() > area.left() + area.width() / 2.0;
+    chooseLook();
     relayout();
     QPoint at;
     if (m_centered) {

@@ -60,11 +60,13 @@ private:
     bool m_pointerBottom = false;
     bool m_pointerRight = false;
     bool m_opaque = false;
+    bool m_lookChosen = false;
 
     static constexpr int Margin = 8;
     static constexpr int Pointer = 10;
     QString shownText() const;
     QSize contentSize() const;
+    void chooseLook();
     void relayout();
     QPainterPath outline() const;
 };

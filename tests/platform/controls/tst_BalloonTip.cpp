@@ -71,10 +71,11 @@ void tst_BalloonTip::centredTipFlipsAboveItsControl()
 void tst_BalloonTip::noTranslucencyCutsTheOutline()
 {
     for (bool composited : {true, false}) {
-        Translucency::FakeTranslucency fake(composited);
         QWidget tool;
         BalloonTip tip(&tool, true, false);
         tip.setText("Tip");
+        // The screen is asked as the balloon shows, not as it is made.
+        Translucency::FakeTranslucency fake(composited);
         tip.popup(QPoint(300, 300));
         QCOMPARE(tip.testAttribute(Qt::WA_TranslucentBackground), composited);
         if (!composited) {
@@ -97,7 +98,10 @@ void tst_BalloonTip::bareXServerShowsNoTranslucency()
     QVERIFY(!Translucency::available());
     QWidget tool;
     BalloonTip tip(&tool, true, false);
+    tip.setText("Tip");
+    tip.popup(QPoint(300, 300));
     QVERIFY(!tip.testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(!tip.mask().contains(QPoint(0, tip.height() - 1)));
 }
 
 TEGWELL_TEST_MAIN(tst_BalloonTip)
