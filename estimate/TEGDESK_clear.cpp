@@ -50,7 +50,8 @@ void paintGradient(PictureBox *box)
     QImage image(box->size(), QImage::Format_RGB32);
     bool flip = false;
     GradObj(image, flip);
-    box->setPicture(QPixmap::fromImage(image));
+    // Handed over, not copied: the picture is as large as the window.
+    box->setPicture(QPixmap::fromImage(std::move(image)));
 }
 
 void unloadIfLoaded(const char *name)

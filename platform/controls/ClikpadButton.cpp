@@ -48,13 +48,30 @@ void ClikpadButton::setTipStyle(int style)
     refreshTip();
 }
 
-void ClikpadButton::refreshTip()
+bool ClikpadButton::wantsBalloon() const
 {
-    if (m_tipStyle == 1 && !m_tipText.isEmpty()) {
-        if (!m_balloon)
-            m_balloon = new BalloonTip(this, true, false);
+    return m_tipStyle == 1 && !m_tipText.isEmpty();
+}
+
+BalloonTip *ClikpadButton::balloonTip() const
+{
+    if (!m_balloon && wantsBalloon()) {
+        m_balloon = new BalloonTip(const_cast<ClikpadButton *>(this), true, false);
         m_balloon->setText(m_tipText);
         m_balloon->setTitle(m_tipTitle.isEmpty() ? 0 : 1, m_tipTitle);
+    }
+    return m_balloon;
+}
+
+// The balloon, a window of its own, is made when the pointer first comes
+// over the button: a window's buttons are many, and few are ever pointed at.
+void ClikpadButton::refreshTip()
+{
+    if (wantsBalloon()) {
+        if (m_balloon) {
+            m_balloon->setText(m_tipText);
+            m_balloon->setTitle(m_tipTitle.isEmpty() ? 0 : 1, m_tipTitle);
+        }
         setToolTip(QString());
         return;
     }
@@ -133,6 +150,13 @@ ClikpadButton *ClikpadButton::Load(QList<ClikpadButton *> &array, int index)
 // it takes the focus first, as a click does.
 bool ClikpadButton::event(QEvent *event)
 {
+    // The balloon watches the button from then on; the event that made it
+    // is handed to it once.
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::ToolTip) && !m_balloon && wantsBalloon()) {
+        QObject *balloon = balloonTip();
+        if (balloon->eventFilter(this, event))
+            return true;
+    }
     if (event->type() == QEvent::Shortcut) {
         if (isEnabled() && isVisible()) {
             setFocus(Qt::ShortcutFocusReason);

@@ -31,7 +31,8 @@ public:
     void setTipTitle(const QString &title);
     int TipStyle() const { return m_tipStyle; }
     void setTipStyle(int style);
-    BalloonTip *balloonTip() const { return m_balloon; }
+    // Made on first use: the pointer over the button, or this call.
+    BalloonTip *balloonTip() const;
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
     QCursor MouseIcon() const { return m_mouseIcon; }
@@ -77,7 +78,7 @@ private:
     QPixmap m_picture;
     QString m_tag;
     QString m_tipText;
-    QPointer<BalloonTip> m_balloon;
+    mutable QPointer<BalloonTip> m_balloon;
     QString m_tipTitle = QStringLiteral("Information");
     int m_tipStyle = 1;
     int m_index = -1;
@@ -86,4 +87,5 @@ private:
 
     void raiseMouse(void (ClikpadButton::*signal)(int, int, int, int), QMouseEvent *event);
     void refreshTip();
+    bool wantsBalloon() const;
 };

@@ -44,6 +44,7 @@ private slots:
     void captionKeepsItsText();
     void loadedElementStartsHiddenWithTheDesign();
     void tipStyleChoosesBalloonOrPlainTip();
+    void balloonPopsUpWhenThePointerRests();
 };
 
 void tst_ClikpadButton::mouseClickOrder()
@@ -160,6 +161,30 @@ void tst_ClikpadButton::tipStyleChoosesBalloonOrPlainTip()
     QCOMPARE(b.ToolTipText(), QStringLiteral("Close Quick Start"));
     b.setToolTipText(QString());
     QVERIFY(b.toolTip().isEmpty());
+}
+
+// The balloon is made when the pointer first comes over the button, and that
+// first visit already pops it up; until then no tip window exists.
+void tst_ClikpadButton::balloonPopsUpWhenThePointerRests()
+{
+    auto tipWindows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += w->objectName() == QLatin1String("tooltips_class32");
+        return n;
+    };
+    Window w;
+    QVERIFY(w.show());
+    w.button->setToolTipText("Close Quick Start");
+    w.button->setTipTitle("Save");
+    QCOMPARE(tipWindows(), 0);
+    QTest::mouseMove(w.button, w.button->rect().center());
+    QTRY_COMPARE(tipWindows(), 1);
+    QTRY_VERIFY(w.button->balloonTip()->isVisible());
+    QCOMPARE(w.button->balloonTip()->text(), QStringLiteral("Close Quick Start"));
+    QCOMPARE(w.button->balloonTip()->title(), QStringLiteral("Save"));
+    QTest::mouseClick(w.button, Qt::LeftButton);
+    QVERIFY(!w.button->balloonTip()->isVisible());
 }
 
 TEGWELL_TEST_MAIN(tst_ClikpadButton)
