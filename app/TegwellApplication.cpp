@@ -2,6 +2,7 @@
 
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "platform/controls/DeferredIconStyle.h"
 #include "platform/controls/PasteGuard.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
@@ -88,6 +89,7 @@ void tellRefusedFile(const QString &message)
 
 TegwellApplication::TegwellApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    DeferredIconStyle::install();
     PasteGuard::install();
     RegularFile::setTeller(tellRefusedFile);
 }
