@@ -18,9 +18,6 @@ public:
 
     explicit DeferredIconEngine(Maker maker);
 
-    // Whether the pictures have been made.
-    bool isMade() const { return m_icon.has_value(); }
-
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;

@@ -6,24 +6,22 @@
 #include <QPointer>
 #include <QWidget>
 
-DeferredIconStyle::DeferredIconStyle() = default;
+namespace {
 
-DeferredIconStyle::DeferredIconStyle(QStyle *base) : QProxyStyle(base) {}
+// The icons made only when they show: the only ones a window asks for as
+// it is made.
+bool defers(QStyle::StandardPixmap icon)
+{
+    return icon == QStyle::SP_ToolBarHorizontalExtensionButton || icon == QStyle::SP_ToolBarVerticalExtensionButton;
+}
+
+} // namespace
+
+DeferredIconStyle::DeferredIconStyle() = default;
 
 void DeferredIconStyle::install()
 {
     QApplication::setStyle(new DeferredIconStyle);
-}
-
-bool DeferredIconStyle::defers(StandardPixmap icon)
-{
-    switch (icon) {
-    case SP_ToolBarHorizontalExtensionButton:
-    case SP_ToolBarVerticalExtensionButton:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QIcon DeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const

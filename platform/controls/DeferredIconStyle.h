@@ -13,13 +13,8 @@ public:
     // Over the style the application would use (a style named on the
     // command line or in QT_STYLE_OVERRIDE, else the desktop's).
     DeferredIconStyle();
-    // Over the given style, which it takes.
-    explicit DeferredIconStyle(QStyle *base);
 
     static void install();
-
-    // Whether a standard icon is made only when it shows.
-    static bool defers(StandardPixmap icon);
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;

@@ -47,6 +47,8 @@ const Allowed kAllowed[] = {
     {"costing/frmNewPricePerSq_editors.cpp", "open(e.box, g)", "an editor opened over a grid cell: no file"},
     {"platform/controls/DesignFonts.cpp", "QFontDatabase::addApplicationFont(",
      "a font the system's packages installed, at a fixed path under /usr/share"},
+    {"platform/controls/DeferredIconEngine.cpp", "icon().addFile(fileName, size, mode, state)",
+     "passes on an icon's addFile: the call that names the file is checked where it is written"},
 };
 
 // The opener itself, and what is not the program's: the mail library, which
