@@ -2,9 +2,8 @@
 // toolbar only when it shows: the start to the estimate window loads no
 // picture-format plugin, and every arrow, icon and control looks exactly
 // as the application's own style draws it.
-#include "app/globals.h"
+#include "app/TegwellApplication.h"
 #include "app/modText.h"
-#include "estimate/TEGDESK.h"
 #include "platform/controls/DeferredIconEngine.h"
 #include "platform/controls/DeferredIconStyle.h"
 #include "platform/controls/forms.h"
@@ -12,8 +11,6 @@
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
-
-#include "app/TegwellApplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
