@@ -16,10 +16,24 @@ namespace SysInfo {
 namespace {
 FakeSysInfo *g_fake = nullptr;
 
+// At most the first megabyte, read in small pieces: the files are a few
+// hundred bytes, and one buffer of the whole bound costs the start a
+// mapping of its own and its page faults.
 QByteArray readFile(const QString &path)
 {
+    constexpr qint64 limit = 1 << 20;
+    constexpr qint64 piece = 16 * 1024;
     QFile f(path);
-    return RegularFile::open(f, QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
+    QByteArray text;
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        return text;
+    while (text.size() < limit) {
+        const QByteArray more = f.read(std::min(piece, limit - text.size()));
+        if (more.isEmpty())
+            break;
+        text += more;
+    }
+    return text;
 }
 
 QString unquote(QString v)
