@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 
 #include <pwd.h>
