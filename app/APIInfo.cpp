@@ -6,12 +6,12 @@ namespace APIInfo {
 
 QString GetComputer()
 {
-    return SysInfo::current().hostName;
+    return SysInfo::value(&SystemValues::hostName);
 }
 
 QString GetUser()
 {
-    return SysInfo::current().userName;
+    return SysInfo::value(&SystemValues::userName);
 }
 
 } // namespace APIInfo

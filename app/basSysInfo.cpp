@@ -10,12 +10,14 @@ namespace basSysInfo {
 
 QString GetWindowsVersion()
 {
-    const SystemValues v = SysInfo::current();
-    if (v.osName.isEmpty())
+    const QString name = SysInfo::value(&SystemValues::osName);
+    const QString number = SysInfo::value(&SystemValues::osVersion);
+    const QString kernel = SysInfo::value(&SystemValues::kernelRelease);
+    if (name.isEmpty())
         return QStringLiteral("Unknow");
-    QString version = v.osVersion.isEmpty() ? v.osName : v.osName + QLatin1Char(' ') + v.osVersion;
-    if (!v.kernelRelease.isEmpty())
-        version += QStringLiteral(" - ") + v.kernelRelease;
+    QString version = number.isEmpty() ? name : name + QLatin1Char(' ') + number;
+    if (!kernel.isEmpty())
+        version += QStringLiteral(" - ") + kernel;
     return version;
 }
 

@@ -14,29 +14,32 @@ QString boolText(bool b)
 
 QString GetBasicOSName()
 {
-    const SystemValues v = SysInfo::current();
-    if (v.osName.isEmpty())
+    const QString name = SysInfo::value(&SystemValues::osName);
+    const QString version = SysInfo::value(&SystemValues::osVersion);
+    if (name.isEmpty())
         return QStringLiteral("Failed");
-    return v.osVersion.isEmpty() ? v.osName : v.osName + QLatin1Char(' ') + v.osVersion;
+    return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
 }
 
 QString GetRegistryString(const QString &valueName)
 {
-    const SystemValues v = SysInfo::current();
-    if (valueName == QLatin1String("EditionID"))
-        return v.osVariant.isEmpty() ? v.osCodename : v.osVariant;
+    using SysInfo::value;
+    if (valueName == QLatin1String("EditionID")) {
+        const QString variant = value(&SystemValues::osVariant);
+        return variant.isEmpty() ? value(&SystemValues::osCodename) : variant;
+    }
     if (valueName == QLatin1String("CurrentVersion"))
-        return v.osVersion;
+        return value(&SystemValues::osVersion);
     if (valueName == QLatin1String("CurrentBuildNumber"))
-        return v.kernelRelease;
+        return value(&SystemValues::kernelRelease);
     if (valueName == QLatin1String("ProductName"))
-        return v.osPrettyName;
+        return value(&SystemValues::osPrettyName);
     return QString();
 }
 
 bool Is64BitWindows()
 {
-    return SysInfo::current().is64Bit;
+    return SysInfo::value(&SystemValues::is64Bit);
 }
 
 QString systemInfoText()

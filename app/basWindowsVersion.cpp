@@ -6,10 +6,11 @@ namespace basWindowsVersion {
 
 QString GetWindowsVersionName()
 {
-    const SystemValues v = SysInfo::current();
-    if (v.osName.isEmpty())
+    const QString name = SysInfo::value(&SystemValues::osName);
+    const QString version = SysInfo::value(&SystemValues::osVersion);
+    if (name.isEmpty())
         return QStringLiteral("Unknown OS");
-    return v.osVersion.isEmpty() ? v.osName : v.osName + QLatin1Char(' ') + v.osVersion;
+    return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
 }
 
 } // namespace basWindowsVersion

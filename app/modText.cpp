@@ -161,7 +161,7 @@ bool Main()
             return false;
         }
         line = 180;
-        if (SysInfo::current().administrator)
+        if (SysInfo::value(&SystemValues::administrator))
             gIsAdministrator = true;
         line = 220;
         GetWindowsEdition();

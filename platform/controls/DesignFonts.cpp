@@ -39,9 +39,41 @@ constexpr double kOutlineScale = 0.972;
 constexpr int kStrikeEm = 11;
 
 bool g_installed = false;
-// fontconfig's own load of the machine's fonts, begun before the
-// application object is made.
+// fontconfig's own load of the machine's fonts and of the program's faces,
+// begun before the application object is made.
 std::future<void> g_fontconfigLoad;
+
+// Hands the Wine faces to fontconfig as the application's own fonts, read
+// the way the font database reads a font file it is given (FreeType opens
+// the file and lists its characters: most of the faces' cost), and taken
+// whatever the machine's rules for scanned fonts say, so that the bitmap
+// face is not refused where bitmap fonts are. The font database lists them
+// with the machine's fonts when it is first filled.
+void loadFontsAndFaces()
+{
+    FcInit();
+    FcFontSet *set = FcConfigGetFonts(nullptr, FcSetApplication);
+    if (!set) {
+        // fontconfig makes the application's set on its first file.
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(":/non-existent"));
+        set = FcConfigGetFonts(nullptr, FcSetApplication);
+        if (!set)
+            return;
+    }
+    FcBlanks *blanks = FcConfigGetBlanks(nullptr);
+    for (const Substitute &s : kSubstitutes) {
+        if (!s.wineFile)
+            continue;
+        const QByteArray file = QByteArray(kWineFonts) + s.wineFile;
+        int count = 0;
+        for (int id = 0; id == 0 || id < count; ++id) {
+            FcPattern *pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(file.constData()), id, blanks, &count);
+            if (!pattern)
+                break;
+            FcFontSetAdd(set, pattern);
+        }
+    }
+}
 
 bool isSansSerifDesign(const QString &family)
 {
@@ -106,13 +138,11 @@ void install()
     if (g_installed || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     g_installed = true;
-    // Loaded twice if asked for before the early load ends.
+    // The faces are loaded once: by the early load when there was one.
     if (g_fontconfigLoad.valid())
         g_fontconfigLoad.wait();
-    for (const Substitute &s : kSubstitutes) {
-        if (s.wineFile)
-            QFontDatabase::addApplicationFont(QString::fromLatin1(kWineFonts) + QLatin1String(s.wineFile));
-    }
+    else
+        loadFontsAndFaces();
     // One list of the installed faces: asking fontconfig about each name in
     // turn costs the start more than the list does.
     const QStringList families = QFontDatabase::families();
@@ -129,7 +159,7 @@ void install()
 void loadAhead()
 {
     if (!g_fontconfigLoad.valid())
-        g_fontconfigLoad = std::async(std::launch::async, [] { FcInit(); });
+        g_fontconfigLoad = std::async(std::launch::async, loadFontsAndFaces);
 }
 
 QString substituteOf(const QString &family)

@@ -30,8 +30,9 @@ namespace DesignFonts {
 // once when the application object is made; calling it again does nothing.
 void install();
 
-// Has fontconfig read the machine's fonts on another thread while the
-// application object is made; install() waits for it. Call before it.
+// Has fontconfig read the machine's fonts and the Wine faces on another
+// thread while the application object is made; install() waits for it
+// (without it, install() reads them itself). Call before it.
 void loadAhead();
 
 // The face that draws text asked for in the Windows font `family`.

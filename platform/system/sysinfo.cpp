@@ -6,6 +6,9 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <mutex>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -14,10 +17,24 @@ namespace SysInfo {
 namespace {
 FakeSysInfo *g_fake = nullptr;
 
+// At most the first megabyte, read in small pieces: the files are a few
+// hundred bytes, and one buffer of the whole bound costs the start a
+// mapping of its own and its page faults.
 QByteArray readFile(const QString &path)
 {
+    constexpr qint64 limit = 1 << 20;
+    constexpr qint64 piece = 16 * 1024;
     QFile f(path);
-    return RegularFile::open(f, QIODevice::ReadOnly) ? f.read(1 << 20) : QByteArray();
+    QByteArray text;
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        return text;
+    while (text.size() < limit) {
+        const QByteArray more = f.read(std::min(piece, limit - text.size()));
+        if (more.isEmpty())
+            break;
+        text += more;
+    }
+    return text;
 }
 
 QString unquote(QString v)
@@ -89,26 +106,74 @@ QString cpuModelName(const QByteArray &cpuinfo)
 
 namespace {
 
-SystemValues readMachine()
+// Values read from the machine together, each group on its first use.
+enum class Group { Os, Kernel, Processor, ProcessorCount, Host, User, Administrator, Architecture, Count };
+
+void readGroup(Group group, SystemValues &v)
 {
-    QByteArray text = readFile(QStringLiteral("/etc/os-release"));
-    if (text.isEmpty())
-        text = readFile(QStringLiteral("/usr/lib/os-release"));
-    const QMap<QString, QString> os = parseOsRelease(text);
-    SystemValues v;
-    v.osName = os.value(QStringLiteral("NAME"));
-    v.osVersion = os.value(QStringLiteral("VERSION_ID"));
-    v.osPrettyName = os.value(QStringLiteral("PRETTY_NAME"));
-    v.osVariant = os.value(QStringLiteral("VARIANT"));
-    v.osCodename = os.value(QStringLiteral("VERSION_CODENAME"));
-    v.kernelRelease = QSysInfo::kernelVersion();
-    v.processor = processor();
-    v.processorCount = processorCount();
-    v.hostName = QSysInfo::machineHostName();
-    v.userName = userName();
-    v.administrator = geteuid() == 0;
-    v.is64Bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
-    return v;
+    switch (group) {
+    case Group::Os: {
+        QByteArray text = readFile(QStringLiteral("/etc/os-release"));
+        if (text.isEmpty())
+            text = readFile(QStringLiteral("/usr/lib/os-release"));
+        const QMap<QString, QString> os = parseOsRelease(text);
+        v.osName = os.value(QStringLiteral("NAME"));
+        v.osVersion = os.value(QStringLiteral("VERSION_ID"));
+        v.osPrettyName = os.value(QStringLiteral("PRETTY_NAME"));
+        v.osVariant = os.value(QStringLiteral("VARIANT"));
+        v.osCodename = os.value(QStringLiteral("VERSION_CODENAME"));
+        break;
+    }
+    case Group::Kernel: v.kernelRelease = QSysInfo::kernelVersion(); break;
+    case Group::Processor: v.processor = processor(); break;
+    case Group::ProcessorCount: v.processorCount = processorCount(); break;
+    case Group::Host: v.hostName = QSysInfo::machineHostName(); break;
+    case Group::User: v.userName = userName(); break;
+    case Group::Administrator: v.administrator = geteuid() == 0; break;
+    case Group::Architecture:
+        v.is64Bit = QSysInfo::currentCpuArchitecture().contains(QLatin1String("64"));
+        break;
+    case Group::Count: break;
+    }
+}
+
+Group groupOf(QString SystemValues::*field)
+{
+    if (field == &SystemValues::kernelRelease)
+        return Group::Kernel;
+    if (field == &SystemValues::processor)
+        return Group::Processor;
+    if (field == &SystemValues::processorCount)
+        return Group::ProcessorCount;
+    if (field == &SystemValues::hostName)
+        return Group::Host;
+    if (field == &SystemValues::userName)
+        return Group::User;
+    return Group::Os;
+}
+
+Group groupOf(bool SystemValues::*field)
+{
+    return field == &SystemValues::administrator ? Group::Administrator : Group::Architecture;
+}
+
+// Read once a run: the start alone asks eight times, and the files behind
+// the values do not change as it runs. Any thread may ask (an error report).
+struct Machine {
+    SystemValues values;
+    std::once_flag read[size_t(Group::Count)];
+
+    const SystemValues &with(Group group)
+    {
+        std::call_once(read[size_t(group)], [&] { readGroup(group, values); });
+        return values;
+    }
+};
+
+Machine &machine()
+{
+    static Machine m;
+    return m;
 }
 
 } // namespace
@@ -117,10 +182,19 @@ SystemValues current()
 {
     if (g_fake)
         return g_fake->values;
-    // Read once a run: the start alone asks eight times, and the files
-    // behind them (the processor list above all) do not change as it runs.
-    static const SystemValues machine = readMachine();
-    return machine;
+    for (size_t g = 0; g < size_t(Group::Count); ++g)
+        machine().with(Group(g));
+    return machine().values;
+}
+
+QString value(QString SystemValues::*field)
+{
+    return g_fake ? g_fake->values.*field : machine().with(groupOf(field)).*field;
+}
+
+bool value(bool SystemValues::*field)
+{
+    return g_fake ? g_fake->values.*field : machine().with(groupOf(field)).*field;
 }
 
 FakeSysInfo::FakeSysInfo(SystemValues values) : values(std::move(values)), m_previous(g_fake)

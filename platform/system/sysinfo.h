@@ -22,8 +22,15 @@ struct SystemValues {
 
 namespace SysInfo {
 
-// The machine's values, read on the first call of a run.
+// Every one of the machine's values, each read once a run.
 SystemValues current();
+
+// One value, the same as current() gives. Only the values read together
+// with it (the os-release names, say) are read from the machine, on the
+// first time one of them is asked: the processor list and the user
+// database are slow to read and the start asks for neither.
+QString value(QString SystemValues::*field);
+bool value(bool SystemValues::*field);
 
 // The KEY=value pairs of an os-release file, quotes and escapes undone.
 QMap<QString, QString> parseOsRelease(const QByteArray &text);

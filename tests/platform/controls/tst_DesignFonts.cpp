@@ -190,5 +190,7 @@ void tst_DesignFonts::messageBoxDrawsEveryGlyph()
     QVERIFY(ok->fontMetrics().horizontalAdvance(QStringLiteral("OK")) < ok->width() - 8);
 }
 
-TEGWELL_TEST_MAIN(tst_DesignFonts)
+// Started as the program starts: the faces are read while the application
+// object is made.
+QTEST_MAIN_WRAPPER(tst_DesignFonts, DesignFonts::loadAhead(); QTEST_QAPP_SETUP(TegwellApplication))
 #include "tst_DesignFonts.moc"

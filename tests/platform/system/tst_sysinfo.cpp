@@ -5,10 +5,76 @@
 class tst_sysinfo : public QObject {
     Q_OBJECT
 private slots:
+    // First: it needs a run in which nothing has been read yet.
+    void eachGroupReadWhenFirstAsked();
+    void eachValueAsCurrentGivesIt();
     void readsOsReleaseQuotingAndComments();
     void takesTheFirstProcessorModel();
     void fakeValuesReplaceTheMachine();
 };
+
+namespace {
+
+struct TextField {
+    const char *name;
+    QString SystemValues::*field;
+};
+const TextField kTextFields[] = {
+    {"osName", &SystemValues::osName},           {"osVersion", &SystemValues::osVersion},
+    {"osPrettyName", &SystemValues::osPrettyName}, {"osVariant", &SystemValues::osVariant},
+    {"osCodename", &SystemValues::osCodename},   {"kernelRelease", &SystemValues::kernelRelease},
+    {"processor", &SystemValues::processor},     {"processorCount", &SystemValues::processorCount},
+    {"hostName", &SystemValues::hostName},       {"userName", &SystemValues::userName},
+};
+
+} // namespace
+
+// The processor's values come from the environment when it names them: set
+// only after everything else was asked, they show the processor was not
+// read along with the rest.
+void tst_sysinfo::eachGroupReadWhenFirstAsked()
+{
+    for (const TextField &f : kTextFields) {
+        if (f.field != &SystemValues::processor && f.field != &SystemValues::processorCount)
+            SysInfo::value(f.field);
+    }
+    SysInfo::value(&SystemValues::administrator);
+    SysInfo::value(&SystemValues::is64Bit);
+    qputenv("PROCESSOR_IDENTIFIER", "Test Family 6 Model 158");
+    QCOMPARE(SysInfo::value(&SystemValues::processor), QStringLiteral("Test Family 6 Model 158"));
+    qputenv("NUMBER_OF_PROCESSORS", "37");
+    QCOMPARE(SysInfo::current().processorCount, QStringLiteral("37"));
+    // Once read, a value stays what it was for the rest of the run.
+    qunsetenv("PROCESSOR_IDENTIFIER");
+    qunsetenv("NUMBER_OF_PROCESSORS");
+    QCOMPARE(SysInfo::value(&SystemValues::processor), QStringLiteral("Test Family 6 Model 158"));
+    QCOMPARE(SysInfo::value(&SystemValues::processorCount), QStringLiteral("37"));
+}
+
+// Asked one by one or all at once, the machine gives the same answers; a
+// fake gives its own for every value.
+void tst_sysinfo::eachValueAsCurrentGivesIt()
+{
+    const SystemValues all = SysInfo::current();
+    QVERIFY(!all.osName.isEmpty());
+    QVERIFY(!all.kernelRelease.isEmpty());
+    QVERIFY(!all.hostName.isEmpty());
+    for (const TextField &f : kTextFields)
+        QVERIFY2(SysInfo::value(f.field) == all.*f.field, f.name);
+    QCOMPARE(SysInfo::value(&SystemValues::administrator), all.administrator);
+    QCOMPARE(SysInfo::value(&SystemValues::is64Bit), all.is64Bit);
+
+    SystemValues faked;
+    for (const TextField &f : kTextFields)
+        faked.*f.field = QStringLiteral("fake ") + QLatin1String(f.name);
+    faked.administrator = !all.administrator;
+    faked.is64Bit = !all.is64Bit;
+    SysInfo::FakeSysInfo fake(faked);
+    for (const TextField &f : kTextFields)
+        QVERIFY2(SysInfo::value(f.field) == QStringLiteral("fake ") + QLatin1String(f.name), f.name);
+    QCOMPARE(SysInfo::value(&SystemValues::administrator), !all.administrator);
+    QCOMPARE(SysInfo::value(&SystemValues::is64Bit), !all.is64Bit);
+}
 
 void tst_sysinfo::readsOsReleaseQuotingAndComments()
 {
