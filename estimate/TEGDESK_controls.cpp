@@ -14,6 +14,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 
+#include <QEvent>
 #include <QFrame>
 
 namespace {
@@ -26,6 +27,30 @@ T *make(QWidget *parent, const QString &name, int left, int top, int width, int 
     place(w, left, top, width, height);
     return w;
 }
+
+// Gives a control its font when it first shows: a face that nothing else
+// at the start shows costs a font load the start need not pay.
+class FontOnFirstShow : public QObject {
+public:
+    FontOnFirstShow(QWidget *widget, const QFont &font) : QObject(widget), m_font(font)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            static_cast<QWidget *>(watched)->setFont(m_font);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QFont m_font;
+};
 
 QString indexed(const char *name, int index)
 {
@@ -394,7 +419,7 @@ void TEGDESK::createNoticeStrip()
     Label6 = make<Label>(picBtmMsg, QStringLiteral("Label6"), 720, 300, 3000, 255, QStringLiteral("Information"));
     QFont bold = Label6->font();
     bold.setBold(true);
-    Label6->setFont(bold);
+    new FontOnFirstShow(Label6, bold);
     Clikpad3 = make<ClikpadButton>(picBtmMsg, QStringLiteral("Clikpad3"), 5190, 210, 285, 255, QStringLiteral("X"));
     lblMsg = make<Label>(picBtmMsg, QStringLiteral("lblMsg"), 720, 600, 4700, 675);
     lblMsg->setWordWrap(true);

@@ -23,11 +23,24 @@ listcollation::Key sortKeyOf(const QComboBox *box, int index)
 
 ComboBox::ComboBox(QWidget *parent, bool editable) : QComboBox(parent), Control(this)
 {
-    setEditable(editable);
+    if (editable)
+        makeEditable();
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, &ComboBox::Click);
     if (editable)
         keepTypedText();
+}
+
+// Editable from the start, as setEditable makes it, except that the drop-down
+// list is made when it first drops down (Qt makes it on first use, with the
+// look an editable box's list has) rather than with every box.
+void ComboBox::makeEditable()
+{
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
+    if (!testAttribute(Qt::WA_Resized))
+        adjustSize();
 }
 
 void ComboBox::keepTypedText()

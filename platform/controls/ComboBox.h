@@ -67,6 +67,7 @@ private:
     int sortedPlace(const listcollation::Key &key) const;
     void keepSortKey(int index);
     void checkIndex(int index) const;
+    void makeEditable();
     void keepTypedText();
     void unselectKeepingText();
 };

@@ -29,8 +29,9 @@ struct TextBox::EditEvent {
 
 TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
 {
-    // No limit set: the box holds its own 32,767 characters.
-    QLineEdit::setMaxLength(32767);
+    // No limit set: the box holds its own 32,767 characters, which is a
+    // line edit's own limit; setting it again would lay the text out again.
+    Q_ASSERT(QLineEdit::maxLength() == 32767);
     // The text shown, not the one told: a paste put back in its textEdited
     // is still told as pasted when textChanged follows.
     connect(this, &QLineEdit::textChanged, this, [this] { m_current = QLineEdit::text(); });
@@ -369,7 +370,10 @@ int TextBox::MaxLength() const
 
 void TextBox::setMaxLength(int length)
 {
-    QLineEdit::setMaxLength(length <= 0 ? 32767 : length);
+    // The same limit again cuts nothing: the text already fits it.
+    const int limit = length <= 0 ? 32767 : length;
+    if (limit != QLineEdit::maxLength())
+        QLineEdit::setMaxLength(limit);
 }
 
 // Tab commits before it moves the focus, also where there is nowhere to move.

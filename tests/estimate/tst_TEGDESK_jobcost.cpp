@@ -27,6 +27,7 @@
 #include "support/TypeOverCell.h"
 #include "ui/frmMessTemplate.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -94,6 +95,7 @@ private slots:
     void badOptionIsNamedAndTheRestLoads();
     void firstTemplateSavedGolden();
     void saveIntoCurrentTemplate();
+    void roofTypePickedFromTheListAndSavedShowsTheNotice();
     void renameNewOrCancel_data();
     void renameNewOrCancel();
     void existingNameAsksToReplace_data();
@@ -612,6 +614,33 @@ void tst_TEGDESK_jobcost::firstTemplateSavedGolden()
     QCOMPARE(desk->lblMsg->Caption(), QStringLiteral("  Garage reroof  Saved "));
     QVERIFY(!desk->mJobCostGridDirty);
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// The roof types' list drops down on a click of the box's arrow and takes the
+// entry picked there; the saved notice then shows, its heading in bold.
+void tst_TEGDESK_jobcost::roofTypePickedFromTheListAndSavedShowsTheNotice()
+{
+    TEGDESK *desk = open();
+    ComboBox *box = desk->CboTemplates;
+    const QString name = QStringLiteral("35yr Certainteed with OSB");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 5, box->height() / 2));
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), box->ListCount());
+    for (int i = 0; i < box->ListCount() && list->currentIndex().data().toString() != name; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(box->Text(), name);
+    QCOMPARE(desk->Grid->TextMatrix(1, 3), QStringLiteral("100"));
+
+    QVERIFY(desk->picBtmMsg->isHidden());
+    QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(desk->lblMsg->Caption(), name + QStringLiteral(" Saved "));
+    QCOMPARE(desk->Label6->Caption(), QStringLiteral("Information"));
+    QVERIFY(desk->Label6->font().bold());
+    QVERIFY(QFontInfo(desk->Label6->font()).bold());
+    QVERIFY(!desk->lblMsg->font().bold());
 }
 
 // Saving under the current name rewrites its keys in place.

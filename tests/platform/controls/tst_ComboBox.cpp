@@ -3,6 +3,8 @@
 
 #include "support/Floor.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QtTest>
 
 class tst_ComboBox : public QObject {
@@ -14,6 +16,7 @@ private slots:
     void collationOfAccentsCaseAndSigns_data();
     void collationOfAccentsCaseAndSigns();
     void longAccentedEntryIsPlacedInLinearTime();
+    void editableListIsMadeOnFirstDropDownAsAnEditableBoxMakesIt();
 };
 
 namespace {
@@ -165,4 +168,61 @@ void tst_ComboBox::longAccentedEntryIsPlacedInLinearTime()
 }
 
 TEGWELL_TEST_MAIN(tst_ComboBox)
+// An editable box's drop-down list is made when it first drops down, and it
+// shows and picks its entries as a list made with the box does.
+void tst_ComboBox::editableListIsMadeOnFirstDropDownAsAnEditableBoxMakesIt()
+{
+    QWidget form;
+    // The focus stays here, so that both boxes are drawn without it.
+    (new QLineEdit(&form))->setGeometry(10, 100, 50, 15);
+    ComboBox *box = new ComboBox(&form, true);
+    auto *made = new QComboBox(&form);
+    made->setEditable(true);
+    // More entries than the list shows at once: it scrolls.
+    QStringList entries{"3-tab shingles", "Architectural", "Metal", "Tile"};
+    for (int i = 1; i <= 10; ++i)
+        entries << QStringLiteral("Roof type %1").arg(i);
+    for (QComboBox *b : {static_cast<QComboBox *>(box), made}) {
+        b->setGeometry(10, b == made ? 60 : 10, 200, 21);
+        b->addItems(entries);
+        b->setCurrentIndex(-1);
+    }
+    QVERIFY(box->isEditable());
+    QVERIFY(!box->findChild<QAbstractItemView *>());
+    form.resize(240, 120);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->grab().toImage(), [&] {
+        made->move(box->pos());
+        return made->grab().toImage();
+    }());
+
+    // Each list as it drops down under a click on its box's arrow.
+    const auto dropDown = [](QComboBox *b) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() - 5, b->height() / 2));
+        if (!QTest::qWaitFor([b] { return b->view()->isVisible(); }))
+            return QImage();
+        const QImage shown = b->view()->window()->grab().toImage();
+        b->hidePopup();
+        return shown;
+    };
+    const QImage ordinary = dropDown(made);
+    QVERIFY(!ordinary.isNull());
+    int drops = 0, clicks = 0;
+    connect(box, &ComboBox::DropDown, [&] { ++drops; });
+    connect(box, &ComboBox::Click, [&] { ++clicks; });
+    QCOMPARE(dropDown(box), ordinary);
+    QCOMPARE(drops, 1);
+    QAbstractItemView *list = box->view();
+    box->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Home);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(box->Text(), QString("Architectural"));
+    QCOMPARE(clicks, 1);
+}
+
 #include "tst_ComboBox.moc"

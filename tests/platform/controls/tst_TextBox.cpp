@@ -24,6 +24,8 @@ private slots:
     void selectOnEntryReplacesTheShownValue_data();
     void selectOnEntryReplacesTheShownValue();
     void multiLineKeepsToMaxLength();
+    void limitKeepsWhatFits_data();
+    void limitKeepsWhatFits();
     void refusedEditPutsItsMarksBack_data();
     void refusedEditPutsItsMarksBack();
     void codePageOnlyRefusesWhatTheFileCannotHold_data();
@@ -185,6 +187,39 @@ void tst_TextBox::selectOnEntryReplacesTheShownValue()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
     QTest::keyClicks(box, "5");
     QCOMPARE(box->Text(), QString("25"));
+}
+
+// A box holds 32,767 characters unless a limit is set; a limit set again
+// keeps the text, and a lower one cuts it.
+void tst_TextBox::limitKeepsWhatFits_data()
+{
+    QTest::addColumn<QList<int>>("limits");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("maxLength");
+    QTest::newRow("no limit") << QList<int>{} << QString(32768, QLatin1Char('x')) << 32767 << 0;
+    QTest::newRow("limit set twice") << QList<int>{5, 5} << QString("abcdefg") << 5 << 5;
+    QTest::newRow("limit lowered") << QList<int>{5, 3} << QString("abcdefg") << 3 << 3;
+    QTest::newRow("limit removed") << QList<int>{5, 0} << QString("abcdefg") << 5 << 0;
+}
+
+void tst_TextBox::limitKeepsWhatFits()
+{
+    QFETCH(QList<int>, limits);
+    QFETCH(QString, text);
+    QFETCH(int, kept);
+    QFETCH(int, maxLength);
+    TextBox box;
+    int changes = 0;
+    connect(&box, &TextBox::Change, [&] { ++changes; });
+    if (!limits.isEmpty())
+        box.setMaxLength(limits.first());
+    box.setText(text);
+    for (int limit : limits.mid(1))
+        box.setMaxLength(limit);
+    QCOMPARE(box.Text(), text.left(kept));
+    QCOMPARE(box.MaxLength(), maxLength);
+    QCOMPARE(changes, 1);
 }
 
 // A multi-line box refuses what would pass its MaxLength, a line break
