@@ -74,6 +74,8 @@ frmSplash::frmSplash(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(twipsToPixels(6450), twipsToPixels(3375));
     setBackColor(this, Qt::white);
+    bool flip = true;
+    mGradientAhead = basGradientNew::paintAhead(size(), Qt::white, flip);
     centerOnScreen(this);
 
     Image2 = new QLabel(this);
@@ -106,9 +108,6 @@ void frmSplash::Form_Load()
 {
     int line = 0;
     try {
-        line = 20;
-        bool flip = true;
-        GradObj(this, flip);
         line = 30;
         Label1->setCaption(App::Title());
         line = 40;
@@ -159,6 +158,16 @@ void frmSplash::Form_Load()
         ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
                     e.number(), e.description());
     }
+}
+
+// The gradient is drawn as it is, untransformed: a plain copy into the window,
+// which a tiled background would instead split over paint threads.
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    if (mGradientAhead.valid())
+        mGradient = mGradientAhead.get();
+    if (!mGradient.isNull())
+        QPainter(this).drawImage(0, 0, mGradient);
 }
 
 QImage frmSplash::TitlesPicture()
