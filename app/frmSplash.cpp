@@ -76,6 +76,7 @@ frmSplash::frmSplash(QWidget *parent)
     setBackColor(this, Qt::white);
     bool flip = true;
     mGradientAhead = basGradientNew::paintAhead(size(), Qt::white, flip);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     centerOnScreen(this);
 
     Image2 = new QLabel(this);
@@ -161,13 +162,17 @@ void frmSplash::Form_Load()
 }
 
 // The gradient is drawn as it is, untransformed: a plain copy into the window,
-// which a tiled background would instead split over paint threads.
+// which a tiled background would instead split over paint threads. Where it
+// covers the window the white below it is not painted first.
 void frmSplash::paintEvent(QPaintEvent *)
 {
     if (mGradientAhead.valid())
         mGradient = mGradientAhead.get();
+    QPainter p(this);
+    if (mGradient.isNull() || mGradient.size() != size())
+        p.fillRect(rect(), palette().window());
     if (!mGradient.isNull())
-        QPainter(this).drawImage(0, 0, mGradient);
+        p.drawImage(0, 0, mGradient);
 }
 
 QImage frmSplash::TitlesPicture()
