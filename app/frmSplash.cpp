@@ -74,6 +74,9 @@ frmSplash::frmSplash(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(twipsToPixels(6450), twipsToPixels(3375));
     setBackColor(this, Qt::white);
+    bool flip = true;
+    mGradientAhead = basGradientNew::paintAhead(size(), Qt::white, flip);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     centerOnScreen(this);
 
     Image2 = new QLabel(this);
@@ -106,9 +109,6 @@ void frmSplash::Form_Load()
 {
     int line = 0;
     try {
-        line = 20;
-        bool flip = true;
-        GradObj(this, flip);
         line = 30;
         Label1->setCaption(App::Title());
         line = 40;
@@ -159,6 +159,20 @@ void frmSplash::Form_Load()
         ReportError(gSystemInfoText, QStringLiteral("frmSplash"), QStringLiteral("Sub Form_Load"), line,
                     e.number(), e.description());
     }
+}
+
+// The gradient is drawn as it is, untransformed: a plain copy into the window,
+// which a tiled background would instead split over paint threads. Where it
+// covers the window the white below it is not painted first.
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    if (mGradientAhead.valid())
+        mGradient = mGradientAhead.get();
+    QPainter p(this);
+    if (mGradient.isNull() || mGradient.size() != size())
+        p.fillRect(rect(), palette().window());
+    if (!mGradient.isNull())
+        p.drawImage(0, 0, mGradient);
 }
 
 QImage frmSplash::TitlesPicture()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+#include <future>
 
 class Label;
 class QLabel;
@@ -36,6 +39,12 @@ public:
     Label *Label3;
     Label *Label4;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    // The background, painted on a worker while the window is built.
+    std::future<QImage> mGradientAhead;
+    QImage mGradient;
     void Form_Load();
 };

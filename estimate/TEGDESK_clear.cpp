@@ -45,13 +45,12 @@ void paintBack(QWidget *w, const QColor &color)
         setBackColor(w, color);
 }
 
+// Painted on a worker while the window finishes loading; the box takes it
+// when it first paints.
 void paintGradient(PictureBox *box)
 {
-    QImage image(box->size(), QImage::Format_RGB32);
     bool flip = false;
-    GradObj(image, flip);
-    // Handed over, not copied: the picture is as large as the window.
-    box->setPicture(QPixmap::fromImage(std::move(image)));
+    box->setPicture(basGradientNew::paintAhead(box->size(), toQColor(box->BackColor()), flip));
 }
 
 void unloadIfLoaded(const char *name)

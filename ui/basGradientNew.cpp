@@ -6,8 +6,11 @@
 #include "platform/controls/controls.h"
 #include "ui/clsGradient.h"
 
+#include <QColor>
 #include <QImage>
+#include <QThreadPool>
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 namespace basGradientNew {
@@ -68,5 +71,33 @@ void GradientColors(bool flip, int &color1, int &color2)
 
 void GradObj(QWidget *target, bool &flip) { paint(target, flip); }
 void GradObj(QImage &target, bool &flip) { paint(target, flip); }
+
+std::future<QImage> paintAhead(QSize size, const QColor &ground, bool &flip)
+{
+    // The colours are read here: the scheme and the system colours belong to
+    // this thread. The worker paints a copy of the module's gradient.
+    int c1 = 0, c2 = 0;
+    GradientColors(flip, c1, c2);
+    clsGradient &g = moduleGradient();
+    g.setColor1(c1);
+    g.setColor2(c2);
+    flip = false;
+    auto made = std::make_shared<std::promise<QImage>>();
+    std::future<QImage> result = made->get_future();
+    // The pool keeps its thread a while, so a second picture reuses it.
+    QThreadPool::globalInstance()->start([gradient = g, size, rgb = ground.rgb(), made]() mutable {
+        QImage image;
+        try {
+            image = QImage(size, QImage::Format_RGB32);
+            image.fill(rgb);
+            if (!gradient.Draw(image))
+                image = QImage();
+        } catch (...) {
+            image = QImage();   // no memory: the plain ground shows, as for a picture too small
+        }
+        made->set_value(std::move(image));
+    });
+    return result;
+}
 
 } // namespace basGradientNew

@@ -14,8 +14,24 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 void PictureBox::setPicture(const QPixmap &picture)
 {
+    m_pending = {};
     m_picture = picture;
     update();
+}
+
+void PictureBox::setPicture(std::future<QImage> pending)
+{
+    m_pending = std::move(pending);
+    m_picture = QPixmap();
+    update();
+}
+
+const QPixmap &PictureBox::picture() const
+{
+    if (m_pending.valid()) {
+        m_picture = QPixmap::fromImage(m_pending.get());   // handed over, not copied
+    }
+    return m_picture;
 }
 
 void PictureBox::setBackColor(int color)
@@ -28,7 +44,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), toQColor(m_backColor));
-    if (!m_picture.isNull())
+    if (!picture().isNull())
         p.drawPixmap(0, 0, m_picture);
     // Lines are drawn by their container, over the picture, in creation order.
     for (Line *line : findChildren<Line *>(QString(), Qt::FindDirectChildrenOnly))

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include <future>
 
 // A picture box: a container that shows its picture at its own size from the
 // top-left corner, with mouse events in twips.
@@ -10,8 +13,11 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    QPixmap Picture() const { return m_picture; }
+    QPixmap Picture() const { return picture(); }
     void setPicture(const QPixmap &picture);
+    // A picture still being made on another thread: the box takes it, waiting
+    // if need be, when it first paints or is asked for its picture.
+    void setPicture(std::future<QImage> pending);
     int BackColor() const { return m_backColor; }
     void setBackColor(int color);
 
@@ -31,7 +37,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    mutable QPixmap m_picture;
+    mutable std::future<QImage> m_pending;
+    const QPixmap &picture() const;
     int m_backColor = 0xF0F0F0;
     void raiseMouse(void (PictureBox::*signal)(int, int, int, int), QMouseEvent *event);
 };

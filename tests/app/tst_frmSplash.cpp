@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
+#include "app/modText.h"
 #include "platform/controls/Label.h"
 #include "platform/runtime/clock.h"
 #include "platform/controls/controls.h"
@@ -16,6 +17,8 @@ private slots:
     void storedTitlesLookAsTheLabels();
     void storedYearLinesLookAsTheLabel();
     void yearBeyondTheStoredOnesIsDrawn();
+    void looksAsBeforeInEachScheme_data();
+    void looksAsBeforeInEachScheme();
 };
 
 void tst_frmSplash::showsTitleVersionAndRights()
@@ -139,5 +142,34 @@ void tst_frmSplash::yearBeyondTheStoredOnesIsDrawn()
     }
 }
 
+void tst_frmSplash::looksAsBeforeInEachScheme_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("NormalColor") << "NormalColor" << "NormalColor.png";
+    QTest::newRow("HomeStead") << "HomeStead" << "HomeStead.png";
+    QTest::newRow("Metallic") << "Metallic" << "Metallic.png";
+    QTest::newRow("not yet known") << "" << "Other.png";
+}
+
+// The background is painted beside the window's making and drawn by the
+// window itself: what shows is still the picture the splash always showed.
+void tst_frmSplash::looksAsBeforeInEachScheme()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, picture);
+    Clock::FixedClock clock(QDateTime(QDate(2026, 5, 1), QTime(9, 0)));
+    gColorScheme = scheme;
+    gFormBackColor = modText::FormBackColorFor(scheme);
+    const QImage expected(QStringLiteral(TEGWELL_FIXTURES "/splash/") + picture);
+    QVERIFY(!expected.isNull());
+    frmSplash *splash = Forms::get<frmSplash>();
+    splash->showPainted();
+    const QImage shown = splash->grab().toImage().convertToFormat(expected.format());
+    Forms::unload(splash);
+    QCOMPARE(shown, expected);
+}
+
 TEGWELL_TEST_MAIN(tst_frmSplash)
+
 #include "tst_frmSplash.moc"

@@ -1,6 +1,7 @@
 #include "DeskFixture.h"
 #include "support/AppMain.h"
 #include "app/DeploySettings.h"
+#include "app/modText.h"
 
 #include "estimate/basEveryProject.h"
 #include "platform/controls/CheckBox.h"
@@ -12,6 +13,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/screen.h"
 #include "platform/help/helpviewer.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -19,6 +21,7 @@
 #include "platform/system/shell.h"
 #include "support/ActiveWindow.h"
 #include "support/BackColour.h"
+#include "ui/basGradientNew.h"
 
 #include <QAction>
 #include <QtTest>
@@ -42,6 +45,8 @@ private slots:
     void clearCustomerOnlyKeepsAnUnknownMode();
     void colourScheme_data();
     void colourScheme();
+    void gradientsShowAsPaintedOnTheSpot_data();
+    void gradientsShowAsPaintedOnTheSpot();
     void tipShownOnceUntilTheMouseLeaves();
     void f1OpensTheFocusedBoxTopic();
     void smallButtonsAndDateShortcut();
@@ -432,6 +437,42 @@ void tst_TEGDESK_commands::colourScheme()
         QVERIFY2(mostCommonColour(w) == QColor(237, 237, 255), qPrintable(w->objectName()));
     for (QWidget *w : std::initializer_list<QWidget *>{desk->ckTearoff, desk->ckSheathing})
         QVERIFY2(mostCommonColour(w) == QColor(235, 234, 219), qPrintable(w->objectName()));
+}
+
+void tst_TEGDESK_commands::gradientsShowAsPaintedOnTheSpot_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QSize>("screen");
+    for (const char *scheme : {"NormalColor", "HomeStead", "Metallic", "None"}) {
+        QTest::addRow("%s, 1920x1080", scheme) << QString::fromLatin1(scheme) << QSize(1920, 1080);
+        QTest::addRow("%s, 800x600", scheme) << QString::fromLatin1(scheme) << QSize(800, 600);
+    }
+}
+
+// The panels' gradients are painted on a worker while the window loads: the
+// window shows them as if each had been painted when the colours were set.
+void tst_TEGDESK_commands::gradientsShowAsPaintedOnTheSpot()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QSize, screen);
+    DeskFixture fixture;
+    Screen::FakeScreen fake(QRect(QPoint(0, 0), screen), QRect(0, 0, screen.width(), screen.height() - 40));
+    gColorScheme = scheme;
+    gFormBackColor = modText::FormBackColorFor(scheme);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->show();
+    const QImage shown = desk->grab().toImage();
+    QList<PictureBox *> painted{desk->picMain};
+    if (scheme == QLatin1String("None"))
+        painted << desk->picOptionButtons;
+    for (PictureBox *box : painted) {
+        QImage onTheSpot(box->size(), QImage::Format_RGB32);
+        onTheSpot.fill(Qt::red);   // shows through where the gradient left a gap
+        bool flip = false;
+        GradObj(onTheSpot, flip);
+        box->setPicture(QPixmap::fromImage(onTheSpot));
+    }
+    QCOMPARE(shown, desk->grab().toImage());
 }
 
 void tst_TEGDESK_commands::tipShownOnceUntilTheMouseLeaves()

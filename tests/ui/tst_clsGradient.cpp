@@ -25,6 +25,9 @@ private slots:
     void gradObjPaintsTheSchemeColoursAndClearsFlip_data();
     void gradObjPaintsTheSchemeColoursAndClearsFlip();
     void gradObjPaintsAWindowBackground();
+    void paintedAheadAsPaintedOnTheSpot_data();
+    void paintedAheadAsPaintedOnTheSpot();
+    void tooSmallPaintedAheadIsNoPicture();
 };
 
 static int rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
@@ -285,6 +288,48 @@ void tst_clsGradient::gradObjPaintsAWindowBackground()
     // Flipped: white at the top, the scheme's colour at the bottom.
     QVERIFY(shown.pixelColor(60, 1).red() >= 250);
     QVERIFY(shown.pixelColor(60, 78).red() <= 230);
+}
+
+void tst_clsGradient::paintedAheadAsPaintedOnTheSpot_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("flip");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("splash, scheme not yet known") << "" << true << QSize(430, 225);
+    QTest::newRow("estimate panel, NormalColor") << "NormalColor" << false << QSize(700, 124);
+    QTest::newRow("HomeStead, tall") << "HomeStead" << false << QSize(37, 300);
+    QTest::newRow("Metallic, flipped, square") << "Metallic" << true << QSize(2, 2);
+}
+
+void tst_clsGradient::paintedAheadAsPaintedOnTheSpot()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, flip);
+    QFETCH(QSize, size);
+    gColorScheme = scheme;
+    gFormBackColor = QColor(10, 20, 30);
+    basGradientNew::moduleGradient().setColor1(0);
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    bool flipNow = flip;
+    GradObj(expected, flipNow);
+    const int schemeColor1 = basGradientNew::moduleGradient().Color1();
+    basGradientNew::moduleGradient().setColor1(0);
+
+    std::future<QImage> ahead = basGradientNew::paintAhead(size, Qt::white, flip);
+    // The colours are taken at once: the scheme may change before the worker runs.
+    QCOMPARE(flip, false);
+    QCOMPARE(basGradientNew::moduleGradient().Color1(), schemeColor1);
+    gColorScheme = QStringLiteral("Metallic-changed");
+    QCOMPARE(ahead.get(), expected);
+}
+
+void tst_clsGradient::tooSmallPaintedAheadIsNoPicture()
+{
+    for (QSize s : {QSize(1, 50), QSize(50, 1), QSize(0, 0)}) {
+        bool flip = false;
+        QVERIFY(basGradientNew::paintAhead(s, Qt::white, flip).get().isNull());
+    }
 }
 
 TEGWELL_TEST_MAIN(tst_clsGradient)

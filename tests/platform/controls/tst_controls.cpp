@@ -14,6 +14,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 #include <functional>
 
 namespace {
@@ -79,6 +82,7 @@ private slots:
     void oneWindowUpdateLockAtATime();
     void screenMousePointerZeroRemovesOverrides();
     void pictureBoxMouseInTwips();
+    void pictureBoxShowsAPictureMadeElsewhere();
     void fixedBorderHasOnlyItsButtons();
     void checkAndOptionShowTheirBackColor();
 };
@@ -653,6 +657,36 @@ void tst_controls::pictureBoxMouseInTwips()
     connect(box, &PictureBox::Click, [&] { log << "Click"; });
     QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     QCOMPARE(log, QStringList({"down 1 1 150 300", "up 1 150 300", "Click"}));
+}
+
+// A picture handed over while another thread still makes it shows as one set
+// at once; a picture set afterwards wins over it.
+void tst_controls::pictureBoxShowsAPictureMadeElsewhere()
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(200, 10, 10));
+    picture.setPixelColor(5, 5, Qt::green);
+    PictureBox direct;
+    direct.resize(80, 50);
+    direct.setPicture(QPixmap::fromImage(picture));
+    const QImage expected = direct.grab().toImage();
+
+    PictureBox box;
+    box.resize(80, 50);
+    std::promise<QImage> made;
+    box.setPicture(made.get_future());
+    std::thread maker([&] { made.set_value(picture); });
+    const QImage shown = box.grab().toImage();
+    maker.join();
+    QCOMPARE(shown, expected);
+    QCOMPARE(box.Picture().toImage(), picture);
+
+    std::promise<QImage> late;
+    box.setPicture(late.get_future());
+    box.setPicture(QPixmap());
+    late.set_value(picture);
+    QVERIFY(box.Picture().isNull());
+    QCOMPARE(box.grab().toImage().pixelColor(5, 5), box.grab().toImage().pixelColor(70, 45));
 }
 
 void tst_controls::labelCaptionsArePlainText()
