@@ -2,6 +2,7 @@
 #include "app/RunProgram.h"
 #include "app/TegwellApplication.h"
 #include "platform/controls/DesignFonts.h"
+#include "platform/system/SessionBusAhead.h"
 
 #include <QLocale>
 
@@ -25,6 +26,7 @@ extern "C" const char *__lsan_default_suppressions()
 
 int main(int argc, char *argv[])
 {
+    const auto bus = SessionBusAhead::start();
     DesignFonts::loadAhead();
     TegwellApplication app(argc, argv);
     QApplication::setApplicationName(App::Title());
