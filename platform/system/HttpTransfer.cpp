@@ -5,7 +5,10 @@
 
 HttpTransfer *HttpTransfer::create(QObject *parent, QString *error)
 {
+    QString why;
     const auto make = reinterpret_cast<NetworkModule::TransferFunction>(
-        LazyModule::resolve(NetworkModule::Name, NetworkModule::TransferSymbol, error));
+        LazyModule::resolve(NetworkModule::Name, NetworkModule::TransferSymbol, &why));
+    if (!make && error)
+        *error = NetworkModule::unloadedText(why);
     return make ? make(parent) : nullptr;
 }

@@ -5,8 +5,11 @@
 
 MailSocket *MailSocket::create(QString *error)
 {
+    QString why;
     const auto make = reinterpret_cast<NetworkModule::MailSocketFunction>(
-        LazyModule::resolve(NetworkModule::Name, NetworkModule::MailSocketSymbol, error));
+        LazyModule::resolve(NetworkModule::Name, NetworkModule::MailSocketSymbol, &why));
+    if (!make && error)
+        *error = NetworkModule::unloadedText(why);
     return make ? make() : nullptr;
 }
 

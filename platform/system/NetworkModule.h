@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QObject;
 class MailSocket;
 class HttpTransfer;
@@ -11,6 +13,12 @@ class HttpTransfer;
 namespace NetworkModule {
 
 inline constexpr const char *Name = "tegwell_net";
+
+// What a mail, a fetch or a check tells when the library did not load.
+inline QString unloadedText(const QString &loaderWords)
+{
+    return QStringLiteral("The network support could not be loaded (%1).").arg(loaderWords);
+}
 
 inline constexpr const char *MailSocketSymbol = "tegwell_net_mail_socket";
 using MailSocketFunction = MailSocket *(*)();

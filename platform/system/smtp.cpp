@@ -542,12 +542,14 @@ void SmtpClient::send(const MailMessage &message)
         return fail(ConnectionFailed,
                     tr("The mail server's port %1 does not lie between 1 and 65535.")
                         .arg(m_settings.port));
+    // A network library that did not load says so, not that TLS is missing.
+    QString unloaded;
+    std::unique_ptr<MailSocket> socket(MailSocket::create(&unloaded));
+    if (!socket)
+        return fail(ConnectionFailed, unloaded);
     if (m_settings.security != Security::Plain && !sslAvailable())
         return fail(TlsFailed, tr("Failed to load SSL library!"));
-    QString unloaded;
-    m_socket = MailSocket::create(&unloaded);
-    if (!m_socket)
-        return fail(ConnectionFailed, unloaded);
+    m_socket = socket.release();
     // A plain connection never reads the system's certificates, which holds
     // the window a good while.
     if (m_settings.security != Security::Plain)
