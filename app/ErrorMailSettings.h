@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 
 // Where error reports are mailed. Set at deploy time; empty by default,
@@ -13,7 +13,7 @@ struct ErrorMailSettings {
     QString sender;         // the sender's address, also the login
     QString password;
     int timeoutSeconds = 60;  // the longest a report may hold the program
-    QList<QSslCertificate> caCertificates;   // trusted besides the system's
+    QList<QByteArray> caCertificates;   // PEM, trusted besides the system's
 
     bool isConfigured() const { return !host.isEmpty() && !mailbox.isEmpty(); }
 

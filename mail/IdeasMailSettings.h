@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QList>
-#include <QSslCertificate>
+#include <QByteArray>
 #include <QString>
 
 // Where ideas are mailed: [IdeasMail] of the deployment file. Empty by
@@ -12,7 +12,7 @@ struct IdeasMailSettings {
     QString sender;         // the sender's address, also the login
     QString password;
     QString mailbox;        // the maker's mailbox the ideas go to
-    QList<QSslCertificate> caCertificates;   // trusted besides the system's
+    QList<QByteArray> caCertificates;   // PEM, trusted besides the system's
 
     bool isConfigured() const { return !host.isEmpty() && !mailbox.isEmpty(); }
 

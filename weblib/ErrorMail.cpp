@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
-#include <QTcpSocket>
 
 using namespace Wirebox;
 
@@ -55,11 +54,11 @@ short ErrorMail::SendError(const QString &Message, const QString &ModuleName,
 
     const QString server = m_serverAddress;
     const QString page = m_page;
-    const auto outcome = m_exchange.run(server, [&](const QTcpSocket &sock) {
+    const auto outcome = m_exchange.run(server, [&](const QString &localAddress) {
         m_query = QStringLiteral("?K=")
             + URLUtils::URLEncode(record(Message, ModuleName, FunctionName, LineNumber,
                                          ErrorNumber, ErrorDescription,
-                                         sock.localAddress().toString()));
+                                         localAddress));
         return Cp1252::fromUnicode(QStringLiteral("GET ") + page + m_query
                                    + QStringLiteral(" HTTP/1.1\r\nHost: ") + server
                                    + QStringLiteral("\r\nConnection: close\r\n\r\n"));

@@ -1,9 +1,9 @@
 #include "weblib/HttpExchange.h"
 
 #include "weblib/Cp1252.h"
+#include "weblib/WireLine.h"
 
 #include <QEventLoop>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace Wirebox {
@@ -23,12 +23,24 @@ private:
 
 } // namespace
 
-HttpExchange::HttpExchange(QObject *parent) : QObject(parent), m_sock(new QTcpSocket(this))
+HttpExchange::HttpExchange(QObject *parent) : QObject(parent) {}
+
+HttpExchange::~HttpExchange() = default;
+
+bool HttpExchange::openLine()
 {
-    connect(m_sock, &QTcpSocket::readyRead, this, &HttpExchange::Sock_DataArrival);
-    connect(m_sock, &QTcpSocket::errorOccurred, this, &HttpExchange::Sock_Error);
-    connect(m_sock, &QTcpSocket::disconnected, this, &HttpExchange::Sock_Close);
-    connect(m_sock, &QTcpSocket::connected, this, &HttpExchange::progressed);
+    if (m_sock)
+        return true;
+    WireLine::Events events;
+    events.connected = [this] { emit progressed(); };
+    events.readyRead = [this] { Sock_DataArrival(); };
+    events.error = [this](bool remoteClosed) { Sock_Error(remoteClosed); };
+    events.disconnected = [this] { Sock_Close(); };
+    QString why;
+    m_sock = WireLine::open(events, &why);
+    if (!m_sock)
+        qWarning("Wirebox: no connection can be made: the network part did not load: %s", qUtf8Printable(why));
+    return m_sock != nullptr;
 }
 
 void HttpExchange::setTimeouts(int connectMs, int replyMs)
@@ -40,21 +52,23 @@ void HttpExchange::setTimeouts(int connectMs, int replyMs)
 HttpExchange::Outcome HttpExchange::run(const QString &host, const RequestBuilder &request)
 {
     BusyGuard guard(m_busy);
+    m_received.clear();
+    m_body.clear();
+    if (!openLine())
+        return ConnectFailed;
     m_sock->abort();
     m_socketError = false;
     m_replyEnded = false;
-    m_received.clear();
-    m_body.clear();
 
     m_sock->connectToHost(host, m_port);
-    const auto connected = [this] { return m_sock->state() == QAbstractSocket::ConnectedState; };
+    const auto connected = [this] { return m_sock->isConnected(); };
     waitUntil(m_connectMs, [&] { return connected() || m_socketError; });
     if (!connected() || m_socketError) {
         m_sock->abort();
         return ConnectFailed;
     }
 
-    const QByteArray bytes = request(*m_sock);
+    const QByteArray bytes = request(m_sock->localAddress());
     if (bytes.isEmpty()) {
         m_sock->abort();
         return NothingSent;
@@ -96,10 +110,10 @@ void HttpExchange::Sock_DataArrival()
     emit progressed();
 }
 
-void HttpExchange::Sock_Error(QAbstractSocket::SocketError error)
+void HttpExchange::Sock_Error(bool remoteClosed)
 {
     // The server closing the connection is the normal end of a reply.
-    if (error == QAbstractSocket::RemoteHostClosedError)
+    if (remoteClosed)
         m_replyEnded = true;
     else
         m_socketError = true;

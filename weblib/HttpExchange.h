@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-
-class QTcpSocket;
+#include <memory>
 
 namespace Wirebox {
+
+class WireLine;
 
 // One HTTP exchange at a time over a plain TCP connection, shared by both
 // classes of the library: connect, send, read the reply until the server
@@ -18,13 +18,17 @@ class HttpExchange : public QObject {
     Q_OBJECT
 public:
     enum Outcome { Done = 0, ConnectFailed = 1, ReceiveFailed = 2, NothingSent = 3 };
-    using RequestBuilder = std::function<QByteArray(const QTcpSocket &)>;
+    // Given this end's address.
+    using RequestBuilder = std::function<QByteArray(const QString &localAddress)>;
 
     explicit HttpExchange(QObject *parent = nullptr);
+    ~HttpExchange() override;
 
     // The request is built once connected, from the caller's state as it
     // stands then; an empty request closes the connection unsent. Busy from the start to the end of the call, whatever the
-    // outcome.
+    // outcome. The first call loads the library's network part; when it
+    // cannot be loaded, the call fails to connect and says why on the
+    // program's error output.
     Outcome run(const QString &host, const RequestBuilder &request);
 
     bool busy() const { return m_busy; }
@@ -46,12 +50,13 @@ signals:
     void progressed();
 
 private:
+    bool openLine();
     void Sock_DataArrival();
-    void Sock_Error(QAbstractSocket::SocketError error);
+    void Sock_Error(bool remoteClosed);
     void Sock_Close();
     bool waitUntil(int ms, const std::function<bool()> &done);
 
-    QTcpSocket *m_sock;
+    std::unique_ptr<WireLine> m_sock;   // made by the first run
     quint16 m_port = 80;
     int m_connectMs = 15000;
     int m_replyMs = 30000;

@@ -43,7 +43,7 @@ short SimpleHTTP::Send()
 
     const QString server = m_serverAddress;
     const QString page = m_page;
-    const auto outcome = m_exchange.run(server, [&](const QTcpSocket &) {
+    const auto outcome = m_exchange.run(server, [&](const QString &) {
         // A name added while connecting goes into this request, so look
         // again at what is written.
         if (!HttpExchange::isSafeToken(server) || !HttpExchange::isSafeToken(page + m_query))

@@ -1,11 +1,7 @@
 #include "platform/system/httprequest.h"
 
-#include "platform/system/SystemCertificates.h"
+#include "platform/system/HttpTransfer.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QTimer>
 
 namespace {
@@ -17,16 +13,16 @@ QList<const HttpRequest::ExtraTrust *> &trusts()
     return list;
 }
 
-QList<QSslCertificate> extraCertificates()
+QList<QByteArray> extraCertificates()
 {
-    QList<QSslCertificate> all;
+    QList<QByteArray> all;
     for (const HttpRequest::ExtraTrust *t : trusts())
         all += t->certificates();
     return all;
 }
 } // namespace
 
-HttpRequest::ExtraTrust::ExtraTrust(const QList<QSslCertificate> &certificates) : m_certificates(certificates)
+HttpRequest::ExtraTrust::ExtraTrust(const QList<QByteArray> &certificates) : m_certificates(certificates)
 {
     trusts().append(this);
 }
@@ -36,7 +32,7 @@ HttpRequest::ExtraTrust::~ExtraTrust()
     trusts().removeOne(this);
 }
 
-HttpRequest::HttpRequest(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+HttpRequest::HttpRequest(QObject *parent) : QObject(parent) {}
 
 HttpRequest::~HttpRequest()
 {
@@ -64,26 +60,25 @@ void HttpRequest::Send()
         });
         return;
     }
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(m_timeoutMs);
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    const QList<QSslCertificate> extra = extraCertificates();
-    if (!extra.isEmpty())
-        tls.setCaCertificates(SystemCaCertificates() + extra);
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request.setSslConfiguration(tls);
-    m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::responseStarted);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::dataArrived);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::replyFinished);
-    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &to) {
-        // The policy already refuses https to http; this also keeps out any
-        // other scheme.
-        if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-            fail(ErrNotHttps, QStringLiteral("Redirected to an address that is not https://"));
-    });
+    if (!m_transfer) {
+        QString unloaded;
+        m_transfer = HttpTransfer::create(this, &unloaded);
+        if (!m_transfer) {
+            QTimer::singleShot(0, this, [this, unloaded] { emit OnError(ErrNoNetwork, unloaded); });
+            return;
+        }
+        connect(m_transfer, &HttpTransfer::metaDataChanged, this, &HttpRequest::responseStarted);
+        connect(m_transfer, &HttpTransfer::readyRead, this, &HttpRequest::dataArrived);
+        connect(m_transfer, &HttpTransfer::finished, this, &HttpRequest::replyFinished);
+        connect(m_transfer, &HttpTransfer::redirected, this, [this](const QUrl &to) {
+            // The policy already refuses https to http; this also keeps out any
+            // other scheme.
+            if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+                fail(ErrNotHttps, QStringLiteral("Redirected to an address that is not https://"));
+        });
+    }
+    m_running = true;
+    m_transfer->get(m_url, m_timeoutMs, extraCertificates());
 }
 
 void HttpRequest::Abort()
@@ -109,28 +104,28 @@ QByteArray HttpRequest::GetResponseHeader(const QByteArray &name) const
 
 void HttpRequest::responseStarted()
 {
-    if (m_started || !m_reply)
+    if (m_started || !m_running)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = m_transfer->status();
     if (!status.isValid())
         return;
     const int code = status.toInt();
-    if (code >= 300 && code < 400 && m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+    if (code >= 300 && code < 400 && m_transfer->isRedirect())
         return; // followed by the manager; the final answer starts the response
     m_started = true;
     m_status = code;
-    m_headers = m_reply->rawHeaderPairs();
-    emit OnResponseStart(code, QString::fromLatin1(m_reply->rawHeader("Content-Type")));
+    m_headers = m_transfer->headers();
+    emit OnResponseStart(code, QString::fromLatin1(m_transfer->header("Content-Type")));
 }
 
 void HttpRequest::dataArrived()
 {
-    if (!m_reply)
+    if (!m_running)
         return;
     responseStarted();
-    if (!m_reply)
+    if (!m_running)
         return; // the handler of the start aborted
-    const QByteArray chunk = m_reply->readAll();
+    const QByteArray chunk = m_transfer->readAll();
     if (chunk.isEmpty())
         return;
     m_received += chunk.size();
@@ -143,26 +138,26 @@ void HttpRequest::dataArrived()
 
 void HttpRequest::replyFinished()
 {
-    if (!m_reply)
+    if (!m_running)
         return;
-    if (m_reply->error() == QNetworkReply::NoError) {
+    if (m_transfer->error() == 0) {
         responseStarted();
-        if (!m_reply)
+        if (!m_running)
             return;
-        if (m_reply->bytesAvailable() > 0)
+        if (m_transfer->bytesAvailable() > 0)
             dataArrived();
-        if (!m_reply)
+        if (!m_running)
             return;
         release();
         emit OnResponseFinished();
         return;
     }
-    const int number = int(m_reply->error());
-    const QString description = m_reply->errorString();
+    const int number = m_transfer->error();
+    const QString description = m_transfer->errorString();
     // A refused status still tells its number first, so the handler can name it.
-    if (!m_started && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+    if (!m_started && m_transfer->status().isValid()) {
         responseStarted();
-        if (!m_reply)
+        if (!m_running)
             return;
     }
     fail(number, description);
@@ -176,12 +171,8 @@ void HttpRequest::fail(int number, const QString &description)
 
 void HttpRequest::release()
 {
-    if (!m_reply)
+    if (!m_running)
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    // Deleting the reply ends its transfer; an abort from inside one of its
-    // own signals would have it report a second error.
-    reply->deleteLater();
+    m_running = false;
+    m_transfer->drop();
 }

@@ -3,11 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpTransfer;
 
 // One asynchronous GET that reports as it goes: the response's start with its
 // status, each chunk of the body, the end, or an error. Only https://
@@ -20,6 +18,8 @@ public:
     // network error number).
     static constexpr int ErrNotHttps = 12006;
     static constexpr int ErrTooLarge = 12007;
+    // The network library could not be loaded: no connection can be made.
+    static constexpr int ErrNoNetwork = 12029;
 
     explicit HttpRequest(QObject *parent = nullptr);
     ~HttpRequest() override;
@@ -37,20 +37,21 @@ public:
     bool hasResponseHeader(const QByteArray &name) const;
     QByteArray GetResponseHeader(const QByteArray &name) const;
     qint64 bytesReceived() const { return m_received; }
-    bool isRunning() const { return m_reply != nullptr; }
+    bool isRunning() const { return m_running; }
 
     // Certificates trusted besides the system's, for as long as it lives.
     // Each object withdraws only its own, whatever the order they end in.
     class ExtraTrust {
     public:
-        explicit ExtraTrust(const QList<QSslCertificate> &certificates);
+        // PEM certificates.
+        explicit ExtraTrust(const QList<QByteArray> &certificates);
         ~ExtraTrust();
         ExtraTrust(const ExtraTrust &) = delete;
         ExtraTrust &operator=(const ExtraTrust &) = delete;
-        QList<QSslCertificate> certificates() const { return m_certificates; }
+        QList<QByteArray> certificates() const { return m_certificates; }
 
     private:
-        QList<QSslCertificate> m_certificates;
+        QList<QByteArray> m_certificates;
     };
 
 signals:
@@ -66,8 +67,8 @@ private:
     void fail(int number, const QString &description);
     void release();
 
-    QNetworkAccessManager *m_manager;
-    QNetworkReply *m_reply = nullptr;
+    HttpTransfer *m_transfer = nullptr;   // made by the first Send
+    bool m_running = false;
     QUrl m_url;
     int m_timeoutMs = 30000;
     qint64 m_maxBytes = 0;

@@ -3,14 +3,12 @@
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/NestedWait.h"
 #include "platform/runtime/clock.h"
-#include "platform/system/SystemCertificates.h"
+#include "platform/system/MailSocket.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -544,28 +542,27 @@ void SmtpClient::send(const MailMessage &message)
         return fail(ConnectionFailed,
                     tr("The mail server's port %1 does not lie between 1 and 65535.")
                         .arg(m_settings.port));
+    // A network library that did not load says so, not that TLS is missing.
+    QString unloaded;
+    std::unique_ptr<MailSocket> socket(MailSocket::create(&unloaded));
+    if (!socket)
+        return fail(ConnectionFailed, unloaded);
     if (m_settings.security != Security::Plain && !sslAvailable())
         return fail(TlsFailed, tr("Failed to load SSL library!"));
-    m_socket = new QSslSocket;
+    m_socket = socket.release();
     // A plain connection never reads the system's certificates, which holds
     // the window a good while.
-    if (m_settings.security != Security::Plain) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        // Naming certificates ends the on-demand loading of the system's own.
-        if (!m_settings.caCertificates.isEmpty())
-            tls.setCaCertificates(SystemCaCertificates() + m_settings.caCertificates);
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        m_socket->setSslConfiguration(tls);
-    }
-    connect(m_socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
-    connect(m_socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
-    connect(m_socket, &QSslSocket::encrypted, this, &SmtpClient::onEncrypted);
+    if (m_settings.security != Security::Plain)
+        m_socket->useTls(m_settings.caCertificates);
+    connect(m_socket, &MailSocket::readyRead, this, &SmtpClient::onReadyRead);
+    connect(m_socket, &MailSocket::errorOccurred, this, &SmtpClient::onSocketError);
+    connect(m_socket, &MailSocket::encrypted, this, &SmtpClient::onEncrypted);
     // A long message on a slow line is progress, not a silent server: each
     // piece that leaves restarts the wait.
-    connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &SmtpClient::restartWait);
-    connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::restartWait);
-    connect(m_socket, &QIODevice::bytesWritten, this, &SmtpClient::onBodyWritten);
-    connect(m_socket, &QSslSocket::disconnected, this, [this] {
+    connect(m_socket, &MailSocket::encryptedBytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &MailSocket::bytesWritten, this, &SmtpClient::restartWait);
+    connect(m_socket, &MailSocket::bytesWritten, this, &SmtpClient::onBodyWritten);
+    connect(m_socket, &MailSocket::disconnected, this, [this] {
         if (m_state == State::Quit)
             finish(true);
         else if (isBusy())
@@ -573,10 +570,10 @@ void SmtpClient::send(const MailMessage &message)
     });
     m_timer.start(m_settings.timeoutMs);
     if (m_settings.security == Security::Ssl) {
-        m_socket->connectToHostEncrypted(m_settings.host, quint16(m_settings.port));
+        m_socket->connectToHost(m_settings.host, quint16(m_settings.port), true);
     } else {
-        connect(m_socket, &QSslSocket::connected, this, &SmtpClient::onConnected);
-        m_socket->connectToHost(m_settings.host, quint16(m_settings.port));
+        connect(m_socket, &MailSocket::connected, this, &SmtpClient::onConnected);
+        m_socket->connectToHost(m_settings.host, quint16(m_settings.port), false);
     }
 }
 
@@ -699,8 +696,7 @@ void SmtpClient::onReply(int code, const QList<QByteArray> &lines)
         clearReply();
         m_state = State::Handshake;
         m_timer.start(m_settings.timeoutMs);
-        m_socket->setPeerVerifyName(m_settings.host);
-        m_socket->startClientEncryption();
+        m_socket->startClientEncryption(m_settings.host);
         return;
     case State::AuthLoginUser:
         if (code != 334)
@@ -811,7 +807,7 @@ void SmtpClient::pump()
 
 bool SmtpClient::sslAvailable()
 {
-    return QSslSocket::supportsSsl();
+    return MailSocket::sslAvailable();
 }
 
 void SmtpClient::startMail()
@@ -825,12 +821,8 @@ void SmtpClient::onSocketError()
         return;
     if (m_state == State::Quit)
         return finish(true);
-    QStringList tlsErrors;
-    for (const QSslError &e : m_socket->sslHandshakeErrors())
-        tlsErrors.append(e.errorString());
-    if (!tlsErrors.isEmpty() || m_socket->error() == QAbstractSocket::SslHandshakeFailedError)
-        return fail(TlsFailed, tlsErrors.isEmpty() ? m_socket->errorString()
-                                                   : tlsErrors.join(QLatin1String("; ")));
+    if (const std::optional<QString> tls = m_socket->tlsFailure())
+        return fail(TlsFailed, *tls);
     fail(ConnectionFailed, m_socket->errorString());
 }
 

@@ -4,14 +4,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include "platform/system/MailStream.h"
 
-class QSslSocket;
+class MailSocket;
 
 #include <functional>
 #include <memory>
@@ -130,7 +129,7 @@ public:
         QString user;
         QString password;
         int timeoutMs = 30000;     // for each wait on the server
-        QList<QSslCertificate> caCertificates;   // trusted besides the system's
+        QList<QByteArray> caCertificates;   // PEM, trusted besides the system's
     };
 
     explicit SmtpClient(QObject *parent = nullptr);
@@ -197,7 +196,7 @@ private:
     bool isEncrypted() const;
 
     Settings m_settings;
-    QSslSocket *m_socket = nullptr;
+    MailSocket *m_socket = nullptr;
     QTimer m_timer;
     State m_state = State::Idle;
     QByteArray m_buffer;

@@ -241,7 +241,7 @@ void tst_WindowLifetime::otherThreadsEventsPassTheApplication()
 void tst_WindowLifetime::updateCheckRepeatedAndClosedMidway()
 {
     HttpsTestServer server;
-    const HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    const HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     DeploySettings d;
     d.updateHost = server.base();
     DeploySettings::setCurrent(d);

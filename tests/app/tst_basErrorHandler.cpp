@@ -65,7 +65,7 @@ ErrorMailSettings tst_basErrorHandler::mailTo(quint16 port, const QString &passw
     cfg.mailbox = QStringLiteral("support@example.test");
     cfg.sender = QStringLiteral("reports@example.test");
     cfg.password = password;
-    cfg.caCertificates = {SmtpTestServer::certificate()};
+    cfg.caCertificates = {SmtpTestServer::certificatePem()};
     return cfg;
 }
 

@@ -237,7 +237,7 @@ frmMain *tst_frmMain::open()
 void tst_frmMain::configure(frmMain *w, quint16 port, bool startTls)
 {
     SmtpClient::Settings s;
-    s.caCertificates = {SmtpTestServer::certificate()};
+    s.caCertificates = {SmtpTestServer::certificatePem()};
     s.timeoutMs = 120000;
     w->smtpClient()->setSettings(s);
     w->txtFromEmail->setText(QStringLiteral(" me@example.test "));

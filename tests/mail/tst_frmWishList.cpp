@@ -106,7 +106,7 @@ void tst_frmWishList::sendsToTheMakerAndCloses()
     s.sender = QStringLiteral("ideas@maker.example");
     s.password = QStringLiteral("pw");
     s.mailbox = QStringLiteral("box@maker.example");
-    s.caCertificates = {SmtpTestServer::certificate()};
+    s.caCertificates = {SmtpTestServer::certificatePem()};
     IdeasMailSettings::setCurrent(s);
     frmWishList *w = open();
     QPointer<frmWishList> alive(w);

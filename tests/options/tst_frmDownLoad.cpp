@@ -53,7 +53,7 @@ struct UpdateRig {
     HttpsTestServer server;
     Ed25519TestKey key;
     std::unique_ptr<HttpRequest::ExtraTrust> trust =
-        std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+        std::make_unique<HttpRequest::ExtraTrust>(QList<QByteArray>{HttpsTestServer::certificatePem()});
     QList<QStringList> started;
     int ended = 0;
     bool startWorks = true;
@@ -326,7 +326,7 @@ void tst_frmDownLoad::failedCheckOffersToTryAgain()
         w = rig.open(false);
     }
     // The version is there now: trying again finds it.
-    rig.trust = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+    rig.trust = std::make_unique<HttpRequest::ExtraTrust>(QList<QByteArray>{HttpsTestServer::certificatePem()});
     rig.version("1009");
     QTest::mouseClick(w->cmdCheckForUpdates, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w->cmdDownloadMinor->isVisibleTo(w), 120000);

@@ -50,6 +50,8 @@ public:
     {
         return QSslCertificate::fromPath(certDir().filePath(QStringLiteral("cert.pem"))).value(0);
     }
+    // The same certificate as the program's settings hold it.
+    static QByteArray certificatePem() { return certificate().toPem(); }
 
     quint16 port() const { return m_server.serverPort(); }
     QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(port()); }

@@ -25,6 +25,8 @@ public:
     {
         return QSslCertificate::fromPath(certDir().filePath(QStringLiteral("cert.pem"))).value(0);
     }
+    // The same certificate as the program's settings hold it.
+    static QByteArray certificatePem() { return certificate().toPem(); }
 
     bool start(Mode mode, const QString &login = QString(), const QStringList &refused = {})
     {

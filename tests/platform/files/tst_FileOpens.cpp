@@ -51,8 +51,9 @@ const Allowed kAllowed[] = {
      "passes on an icon's addFile: the call that names the file is checked where it is written"},
 };
 
-// The opener itself, and what is not the program's: the mail library, which
-// links nothing of it and opens no file, and the tests. The capture library
+// The opener itself, and what is not the program's: the Wirebox library,
+// which links nothing of it and opens no file (it loads its network part by
+// name), and the tests. The capture library
 // is scanned: it writes the pictures the program mails.
 const QStringList kNotScanned{"platform/files/RegularFile.cpp", "weblib/", "tests/", "fuzz/",
                                "resources/picturepack/"};   // run by the build, on the build's own files

@@ -1,6 +1,7 @@
 #include "options/SignatureModule.h"
 #include "platform/system/KeyringModule.h"
 #include "platform/system/LazyModule.h"
+#include "platform/system/NetworkModule.h"
 
 #include <QFile>
 #include <QtTest>
@@ -33,6 +34,8 @@ void tst_LazyModule::modulesLoadOnFirstUse_data()
                              << QByteArray("libqt6keychain");
     QTest::newRow("signature") << QByteArray(SignatureModule::Name) << QByteArray(SignatureModule::VerifySymbol)
                                << QByteArray("libcrypto");
+    QTest::newRow("network") << QByteArray(NetworkModule::Name) << QByteArray(NetworkModule::ConnectedSymbol)
+                             << QByteArray("libQt6Network");
 }
 
 void tst_LazyModule::modulesLoadOnFirstUse()

@@ -69,7 +69,7 @@ private slots:
 void tst_httprequest::reportsStartDataAndEnd()
 {
     HttpsTestServer server;
-    HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     server.set("/Textfiles/QZV.txt", {200, QByteArray("1009\r\n")});
     const Run run = fetch(QUrl(server.base() + QStringLiteral("/Textfiles/QZV.txt")));
     QCOMPARE(run.events, (QStringList{"start 200", "data", "finished"}));
@@ -80,7 +80,7 @@ void tst_httprequest::reportsStartDataAndEnd()
 void tst_httprequest::refusedStatusStartsThenFails()
 {
     HttpsTestServer server;
-    HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     const Run run = fetch(QUrl(server.base() + QStringLiteral("/missing")));
     QCOMPARE(run.events.first(), QStringLiteral("start 404"));
     QCOMPARE(run.events.last(), QStringLiteral("error"));
@@ -109,10 +109,10 @@ void tst_httprequest::trustEndsWithTheLastHolder()
     HttpsTestServer server;
     server.set("/a", {200, QByteArray("x")});
     const QUrl url(server.base() + QStringLiteral("/a"));
-    auto first = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+    auto first = std::make_unique<HttpRequest::ExtraTrust>(QList<QByteArray>{HttpsTestServer::certificatePem()});
     // A replacement made before the old one ends: the old one's end must not
     // take the replacement's trust with it.
-    first = std::make_unique<HttpRequest::ExtraTrust>(QList<QSslCertificate>{HttpsTestServer::certificate()});
+    first = std::make_unique<HttpRequest::ExtraTrust>(QList<QByteArray>{HttpsTestServer::certificatePem()});
     QCOMPARE(fetch(url).events.last(), QStringLiteral("finished"));
     first.reset();
     QCOMPARE(fetch(url).events, QStringList{"error"});
@@ -121,7 +121,7 @@ void tst_httprequest::trustEndsWithTheLastHolder()
 void tst_httprequest::redirectToPlainHttpFails()
 {
     HttpsTestServer server;
-    HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     HttpsTestServer::Answer moved{302, QByteArray()};
     moved.location = QStringLiteral("http://127.0.0.1:%1/b").arg(server.port()).toLatin1();
     server.set("/a", moved);
@@ -134,7 +134,7 @@ void tst_httprequest::redirectToPlainHttpFails()
 void tst_httprequest::bodyOverTheCapFails()
 {
     HttpsTestServer server;
-    HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     server.set("/big", {200, QByteArray(5000, 'x')});
     server.set("/fits", {200, QByteArray(4096, 'x')});
     const Run big = fetch(QUrl(server.base() + QStringLiteral("/big")), 4096);
@@ -149,7 +149,7 @@ void tst_httprequest::bodyOverTheCapFails()
 void tst_httprequest::abortedRequestReportsNothingMore()
 {
     HttpsTestServer server;
-    HttpRequest::ExtraTrust trust({HttpsTestServer::certificate()});
+    HttpRequest::ExtraTrust trust({HttpsTestServer::certificatePem()});
     server.set("/a", {200, QByteArray(100000, 'x')});
     const Run run = fetch(QUrl(server.base() + QStringLiteral("/a")), 0, true);
     QCOMPARE(run.events, QStringList{"start 200"});

@@ -1,4 +1,5 @@
 #include "platform/system/net.h"
+#include "platform/network/NetworkState.h"
 #include "support/TiedProcess.h"
 
 #include <QCoreApplication>

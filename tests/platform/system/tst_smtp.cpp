@@ -171,7 +171,7 @@ void tst_smtp::loginIsAccepted()
     s.auth = SmtpClient::Auth(auth);
     s.user = QStringLiteral("errors@example.test");
     s.password = QStringLiteral("s3cret");
-    s.caCertificates = {SmtpTestServer::certificate()};
+    s.caCertificates = {SmtpTestServer::certificatePem()};
     SmtpClient client;
     client.setSettings(s);
     QSignalSpy authenticated(&client, &SmtpClient::authenticated);
@@ -240,7 +240,7 @@ void tst_smtp::failuresEndTheSendCleanly()
         s.password = password;
     }
     if (trusted)
-        s.caCertificates = {SmtpTestServer::certificate()};
+        s.caCertificates = {SmtpTestServer::certificatePem()};
     SmtpClient client;
     client.setSettings(s);
     QSignalSpy errors(&client, &SmtpClient::error);

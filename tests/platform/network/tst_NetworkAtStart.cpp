@@ -1,0 +1,95 @@
+// The start to the estimate window maps no network code: neither Qt
+// Network with the libraries it brings (Kerberos, proxy, resolver) nor the
+// program's or the Wirebox component's network parts. The component is
+// still found and its objects made at the start.
+#include "app/TegwellApplication.h"
+#include "app/globals.h"
+#include "app/modText.h"
+#include "platform/controls/forms.h"
+#include "platform/files/folders.h"
+#include "platform/system/components.h"
+#include "platform/system/msgbox.h"
+#include "support/ChildProgram.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_NetworkAtStart : public QObject {
+    Q_OBJECT
+private slots:
+    void startToEstimateWindowMapsNoNetwork();
+};
+
+namespace {
+
+constexpr char kStartRole[] = "start to the estimate window";
+
+// The lines of this process's memory map that name network code.
+QStringList networkMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    static const QByteArrayList kinds{"libQt6Network", "krb5", "gssapi", "libproxy", "libresolv",
+                                      "wirebox_net", "tegwell_net"};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (std::any_of(kinds.begin(), kinds.end(), [&](const QByteArray &k) { return line.contains(k); }))
+            found << QString::fromLatin1(line);
+    return found;
+}
+
+// The child's part: the program's start on a data folder of its own, not
+// the first start, up to the estimate window shown; it prints whether the
+// component's objects were made, then what network code is mapped.
+int startToEstimateWindow()
+{
+    QTemporaryDir scratch;
+    QDir().mkpath(scratch.filePath(QStringLiteral("prog")));
+    QDir().mkpath(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder")));
+    QFile settings(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder/Appsettings.ini")));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Options]\r\nAutoCheckForUpdates=False\r\n") < 0)
+        return 3;
+    settings.close();
+    const Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")),
+                                       scratch.filePath(QStringLiteral("home/Documents")), scratch.path());
+    components::setFolder(TEGWELL_COMPONENTS_DIR);
+    const ScriptedMessageBoxes boxes;
+    if (!Main())
+        return 2;
+    const QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
+    QTextStream out(stdout);
+    out << (desk && desk->isVisible() ? "shown" : "not shown") << '\n';
+    out << (gErrorMail && gSimpleHTTP ? "components made" : "components missing") << '\n';
+    for (const QString &line : networkMapped())
+        out << line << '\n';
+    out << "end" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+// On the old code the core library and the Wirebox plugin both linked Qt
+// Network, so it was mapped before the first window.
+void tst_NetworkAtStart::startToEstimateWindowMapsNoNetwork()
+{
+    ChildProgram start(QString::fromLatin1(kStartRole), {});
+    QCOMPARE(start.readLine(), QByteArray("shown"));
+    QCOMPARE(start.readLine(), QByteArray("components made"));
+    QByteArray mapped;
+    for (QByteArray line = start.readLine(); !line.isEmpty() && line != "end"; line = start.readLine())
+        mapped += line + '\n';
+    QCOMPARE(mapped, QByteArray());
+}
+
+int main(int argc, char **argv)
+{
+    TegwellApplication app(argc, argv);
+    if (ChildProgram::role() == QLatin1String(kStartRole))
+        return startToEstimateWindow();
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_NetworkAtStart t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_NetworkAtStart.moc"
