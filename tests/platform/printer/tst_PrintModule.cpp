@@ -7,6 +7,7 @@
 #include "platform/controls/forms.h"
 #include "platform/files/folders.h"
 #include "platform/system/components.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class tst_PrintModule : public QObject {
@@ -22,6 +24,8 @@ private slots:
     void startMapsNoPrintSupportAndFirstChoiceOfPrinterLoadsIt();
     void missingOrDamagedModuleIsToldWherePrintingWasAsked_data();
     void missingOrDamagedModuleIsToldWherePrintingWasAsked();
+    void printDialogComesFromTheModuleOverItsOwner_data();
+    void printDialogComesFromTheModuleOverItsOwner();
 };
 
 namespace {
@@ -159,6 +163,42 @@ void tst_PrintModule::missingOrDamagedModuleIsToldWherePrintingWasAsked()
     QVERIFY2(boxes.first().contains(beside.filePath(QStringLiteral("libtegwell_print.so"))), qPrintable(boxes.first()));
     QCOMPARE(start.readLine(), QByteArray("still shown"));
     QVERIFY(start.finished());
+}
+
+void tst_PrintModule::printDialogComesFromTheModuleOverItsOwner_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Print") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+// The dialog the user answers, loaded with the module: its Cancel gives no
+// choice, its Print gives back the pages and copies it was opened on.
+void tst_PrintModule::printDialogComesFromTheModuleOverItsOwner()
+{
+    QFETCH(bool, accept);
+    QWidget owner;
+    QByteArray shown;
+    QWidget *over = nullptr;
+    QTimer::singleShot(0, &owner, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        shown = dialog->metaObject()->className();
+        over = dialog->parentWidget();
+        QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
+    });
+    const auto chosen = Dialogs::choosePrint({&owner, {2, 3, 1, 5, 2}});
+    QCOMPARE(shown, QByteArray("QPrintDialog"));
+    QCOMPARE(over, &owner);
+    QCOMPARE(chosen.has_value(), accept);
+    if (accept) {
+        QCOMPARE(chosen->fromPage, 2);
+        QCOMPARE(chosen->toPage, 3);
+        QCOMPARE(chosen->minPage, 1);
+        QCOMPARE(chosen->maxPage, 5);
+        QCOMPARE(chosen->copies, 2);
+    }
 }
 
 int main(int argc, char **argv)
