@@ -2,13 +2,13 @@
 
 #include "app/globals.h"
 #include "editor/EditorFrame.h"
-#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/PrintModule.h"
 #include "printing/frmPageSetup.h"
 #include "printing/frmPrintPreview.h"
 
 void InstallPrintCommands()
 {
-    PdfPrinterDevice::setStartFolder([] { return gDataRoot; });
+    PrintModule::setPdfStartFolder([] { return gDataRoot; });
     EditorFrame::setPageSetupCommand([](EditorFrame &editor) {
         frmPageSetup window(&editor, &editor);
         window.exec();

@@ -1,6 +1,7 @@
 #include "platform/printer/PdfPrinterDevice.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/printer/PrintModule.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
 
@@ -17,12 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::function<QString()> &startFolder()
-{
-    static std::function<QString()> folder;
-    return folder;
-}
 
 // The folder of the last PDF written in this run.
 QString &lastFolder()
@@ -73,7 +68,10 @@ PdfPrinterDevice::PdfPrinterDevice(QString filePath, PageSetup defaults, QMargin
 {
 }
 
-void PdfPrinterDevice::setStartFolder(std::function<QString()> folder) { startFolder() = std::move(folder); }
+void PdfPrinterDevice::setStartFolder(std::function<QString()> folder)
+{
+    PrintModule::setPdfStartFolder(std::move(folder));
+}
 
 QString PdfPrinterDevice::suggestedFileName(const QString &jobName)
 {
@@ -104,8 +102,8 @@ bool PdfPrinterDevice::acceptsPaper(int, const QPageSize &paper) const { return 
 QString PdfPrinterDevice::askForFile() const
 {
     QString folder = lastFolder();
-    if (folder.isEmpty() && startFolder())
-        folder = startFolder()();
+    if (folder.isEmpty())
+        folder = PrintModule::pdfStartFolder();
     if (folder.isEmpty())
         folder = QDir::homePath();
     Dialogs::FileRequest request;

@@ -1,9 +1,7 @@
 #include "platform/printer/Printers.h"
 
 #include "platform/runtime/AppError.h"
-#include "platform/printer/JoinedPrinterDevice.h"
-#include "platform/printer/PdfPrinterDevice.h"
-#include "platform/printer/QtPrinterDevice.h"
+#include "platform/printer/PrintModule.h"
 
 namespace Printers {
 
@@ -36,8 +34,7 @@ std::shared_ptr<PrinterDevice> device()
 {
     std::shared_ptr<PrinterDevice> &d = theDevice();
     if (!d)
-        d = std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
-            std::make_shared<QtPrinterDevice>(), std::make_shared<PdfPrinterDevice>()});
+        d = PrintModule::systemPrinters();
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files/folders.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/NestedWait.h"
+#include "platform/system/LazyModule.h"
 #include "platform/system/msgbox.h"
 
 #include <QColorDialog>
@@ -20,14 +21,15 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 namespace Dialogs {
 
 namespace {
 ScriptedDialogs *g_script = nullptr;
+
+// "Printer error", as the printer object raises it.
+constexpr int kPrinterError = 482;
 
 // Each dialog is built anew, with new icons and header pictures at every
 // paint: the pixmap cache would keep their drawn copies, and their names,
@@ -305,21 +307,17 @@ std::optional<PrintChoice> choosePrint(const PrintRequest &request)
         const Answer a = g_script->next({Kind::Print, {}, {}, {}, request});
         return a.accepted ? std::optional<PrintChoice>(a.pages) : std::nullopt;
     }
+    QString error;
+    const auto show = reinterpret_cast<PrintDialogFunction>(LazyModule::resolve(PrintDialogModule, PrintDialogSymbol, &error));
+    // A module missing or damaged stops this print with a box that says so.
+    if (!show)
+        Raise(kPrinterError, QObject::tr("Printing could not be started: %1").arg(error));
     const NestedWait wait;
     const DialogPixmaps pixmaps;
-    QPrinter printer;
-    const PrintChoice &p = request.pages;
-    printer.setCopyCount(qMax(1, p.copies));
-    QPrintDialog dialog(&printer, request.owner);
-    dialog.setMinMax(p.minPage, p.maxPage);
-    if (p.fromPage > 0 && p.toPage >= p.fromPage) {
-        dialog.setFromTo(p.fromPage, p.toPage);
-        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-    }
-    if (dialog.exec() != QDialog::Accepted)
+    PrintChoice chosen;
+    if (!show(request, &chosen))
         return std::nullopt;
-    return PrintChoice{dialog.fromPage(), dialog.toPage(), dialog.minPage(), dialog.maxPage(),
-                       printer.copyCount()};
+    return chosen;
 }
 
 void raiseCancel()

@@ -85,7 +85,13 @@ struct PrintRequest {
 std::optional<FileAnswer> getFile(const FileRequest &request);
 std::optional<QColor> chooseColor(const ColorRequest &request);
 std::optional<FontChoice> chooseFont(const FontRequest &request);
+// The system's print dialog is in the print module, loaded when first shown;
+// error 482 when the module cannot be loaded.
 std::optional<PrintChoice> choosePrint(const PrintRequest &request);
+inline constexpr const char *PrintDialogModule = "tegwell_print";
+inline constexpr const char *PrintDialogSymbol = "tegwell_print_choose";
+// Shows the dialog over request.owner; false when the user cancels.
+using PrintDialogFunction = bool (*)(const PrintRequest &request, PrintChoice *chosen);
 
 // "Cancel was selected." as error 32755.
 [[noreturn]] void raiseCancel();
