@@ -6,7 +6,9 @@
 // Code the first window does not need is kept in modules beside the core
 // library and loaded when it is first used, so that the start does not map
 // and relocate it: the keyring (with its D-Bus client) when a secret is first
-// read or kept, the update's signature check when an update is checked.
+// read or kept, the update's signature check when an update is checked, the
+// network when mail, a fetch or the connection check first needs it, Qt's
+// print support when something is first printed, previewed or set up.
 namespace LazyModule {
 
 // The C function `symbol` of module `name` (lib<name>.so in the core
