@@ -11,6 +11,7 @@
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
+#include "support/StartInScratch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,41 +46,16 @@ namespace {
 
 constexpr char kStartRole[] = "start to the estimate window";
 
-// The lines of this process's memory map that name a picture-format plugin.
-QStringList pictureFormatsMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("/proc/self/maps unreadable")};
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n'))
-        if (line.contains("imageformats"))
-            found << QString::fromLatin1(line);
-    return found;
-}
-
 // The child's part: the program's start on a data folder of its own, not
 // the first start, up to the estimate window shown and before anything of
 // it is painted; it prints what of the picture formats is mapped by then.
 int startToEstimateWindow()
 {
-    QTemporaryDir scratch;
-    QDir().mkpath(scratch.filePath(QStringLiteral("prog")));
-    QDir().mkpath(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder")));
-    QFile settings(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder/Appsettings.ini")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Options]\r\nAutoCheckForUpdates=False\r\n") < 0)
-        return 3;
-    settings.close();
-    const Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")),
-                                       scratch.filePath(QStringLiteral("home/Documents")), scratch.path());
-    components::setFolder(TEGWELL_COMPONENTS_DIR);
-    const ScriptedMessageBoxes boxes;
-    if (!Main())
-        return 2;
-    const QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
+    StartInScratch start(QStringLiteral(TEGWELL_COMPONENTS_DIR));
+    const QWidget *desk = start.run();
     QTextStream out(stdout);
     out << (desk && desk->isVisible() ? "shown" : "not shown") << '\n';
-    for (const QString &line : pictureFormatsMapped())
+    for (const QString &line : StartInScratch::mapped({"imageformats"}))
         out << line << '\n';
     out << "end" << Qt::endl;
     return 0;

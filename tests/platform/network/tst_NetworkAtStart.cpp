@@ -10,6 +10,7 @@
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
+#include "support/StartInScratch.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,44 +25,18 @@ namespace {
 
 constexpr char kStartRole[] = "start to the estimate window";
 
-// The lines of this process's memory map that name network code.
-QStringList networkMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("/proc/self/maps unreadable")};
-    static const QByteArrayList kinds{"libQt6Network", "krb5", "gssapi", "libproxy", "libresolv",
-                                      "wirebox_net", "tegwell_net"};
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n'))
-        if (std::any_of(kinds.begin(), kinds.end(), [&](const QByteArray &k) { return line.contains(k); }))
-            found << QString::fromLatin1(line);
-    return found;
-}
-
 // The child's part: the program's start on a data folder of its own, not
 // the first start, up to the estimate window shown; it prints whether the
 // component's objects were made, then what network code is mapped.
 int startToEstimateWindow()
 {
-    QTemporaryDir scratch;
-    QDir().mkpath(scratch.filePath(QStringLiteral("prog")));
-    QDir().mkpath(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder")));
-    QFile settings(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder/Appsettings.ini")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Options]\r\nAutoCheckForUpdates=False\r\n") < 0)
-        return 3;
-    settings.close();
-    const Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")),
-                                       scratch.filePath(QStringLiteral("home/Documents")), scratch.path());
-    components::setFolder(TEGWELL_COMPONENTS_DIR);
-    const ScriptedMessageBoxes boxes;
-    if (!Main())
-        return 2;
-    const QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
+    StartInScratch start(QStringLiteral(TEGWELL_COMPONENTS_DIR));
+    const QWidget *desk = start.run();
     QTextStream out(stdout);
     out << (desk && desk->isVisible() ? "shown" : "not shown") << '\n';
     out << (gErrorMail && gSimpleHTTP ? "components made" : "components missing") << '\n';
-    for (const QString &line : networkMapped())
+    for (const QString &line : StartInScratch::mapped({"libQt6Network", "krb5", "gssapi", "libproxy", "libresolv",
+                                                                  "wirebox_net", "tegwell_net"}))
         out << line << '\n';
     out << "end" << Qt::endl;
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ChildProgram.h"
+#include "support/StartInScratch.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,20 +33,6 @@ namespace {
 
 constexpr char kStartRole[] = "start, then choose a printer";
 
-// The lines of this process's memory map that name Qt's print support or
-// the print module.
-QStringList printSupportMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("/proc/self/maps unreadable")};
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n'))
-        if (line.contains("PrintSupport") || line.contains("tegwell_print"))
-            found << QString::fromLatin1(line);
-    return found;
-}
-
 void tell(QTextStream &out, const QString &what, const QStringList &lines)
 {
     out << what << '\n';
@@ -60,23 +47,11 @@ void tell(QTextStream &out, const QString &what, const QStringList &lines)
 // chooser lists and the boxes shown, and whether the estimate window stays.
 int startThenChoosePrinter()
 {
-    QTemporaryDir scratch;
-    QDir().mkpath(scratch.filePath(QStringLiteral("prog")));
-    QDir().mkpath(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder")));
-    QFile settings(scratch.filePath(QStringLiteral("home/Documents/Tegwell/AppFolder/Appsettings.ini")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Options]\r\nAutoCheckForUpdates=False\r\n") < 0)
-        return 3;
-    settings.close();
-    const Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")),
-                                       scratch.filePath(QStringLiteral("home/Documents")), scratch.path());
-    components::setFolder(TEGWELL_COMPONENTS_DIR);
-    const ScriptedMessageBoxes boxes;
-    if (!Main())
-        return 2;
-    QWidget *desk = Forms::find(QStringLiteral("TEGDESK"));
+    StartInScratch start(QStringLiteral(TEGWELL_COMPONENTS_DIR));
+    QWidget *desk = start.run();
     QTextStream out(stdout);
     tell(out, desk && desk->isVisible() ? QStringLiteral("shown") : QStringLiteral("not shown"),
-         printSupportMapped());
+         StartInScratch::mapped({"PrintSupport", "tegwell_print"}));
     auto *choose = desk ? desk->findChild<QAction *>(QStringLiteral("xxmnuChoosePrinter")) : nullptr;
     if (!choose)
         return 4;
@@ -90,10 +65,10 @@ int startThenChoosePrinter()
         if (auto *list = chooser->findChild<QListWidget *>())
             for (int i = 0; i < list->count(); ++i)
                 listed << list->item(i)->text();
-    tell(out, QStringLiteral("chosen"), printSupportMapped());
+    tell(out, QStringLiteral("chosen"), StartInScratch::mapped({"PrintSupport", "tegwell_print"}));
     tell(out, QStringLiteral("listed"), listed);
     QStringList asked;
-    for (const AskedBox &box : boxes.asked())
+    for (const AskedBox &box : start.boxes().asked())
         asked << box.title + QLatin1String(": ") + QString(box.prompt).replace(QLatin1Char('\n'), QLatin1Char(' '));
     tell(out, QStringLiteral("boxes"), asked);
     out << (desk->isVisible() ? "still shown" : "gone") << Qt::endl;
