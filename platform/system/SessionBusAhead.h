@@ -4,14 +4,18 @@
 
 // The desktop session's message bus, opened on a worker while the
 // application object is made. The first label's accessibility check and
-// the menu bar ask for it before the estimate window shows, and opening it
-// can take a bus start-up by the desktop (a process started and waited
-// for); asked early, they find it open or being opened.
+// the menu bar ask for it before the estimate window shows; asked early,
+// they find it open or being opened.
 namespace SessionBusAhead {
+
+// True when the session's bus is named, so that opening it starts no
+// process.
+bool reachableWithoutStart();
 
 // Called first thing in main(), before the application object: this thread
 // stays the one Qt takes for the main thread. The future is ready once the
-// bus is open or found missing; keep it until the run ends.
+// bus is open or found missing, and not valid when nothing was done ahead
+// (a bus that would have to be started); keep it until the run ends.
 std::future<void> start();
 
 } // namespace SessionBusAhead

@@ -17,6 +17,8 @@ private slots:
     void cleanupTestCase();
     void busOpenedAheadAnswersOnTheMainThread();
     void missingBusLetsTheStartGoOn();
+    void busToBeStartedIsLeftToItsFirstUse_data();
+    void busToBeStartedIsLeftToItsFirstUse();
 
 private:
     QStringList childLines(const QString &busAddress);
@@ -45,6 +47,7 @@ int busAheadThenApplication(int argc, char **argv)
     const std::future<void> bus = SessionBusAhead::start();
     QApplication app(argc, argv);
     QTextStream out(stdout);
+    out << "ahead " << (bus.valid() ? "yes" : "no") << '\n';
     out << "main thread " << (app.thread() == QThread::currentThread() ? "kept" : "lost") << '\n';
     if (bus.valid())
         bus.wait();
@@ -90,7 +93,10 @@ void tst_SessionBusAhead::cleanupTestCase()
 
 QStringList tst_SessionBusAhead::childLines(const QString &busAddress)
 {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toLatin1());
+    if (busAddress.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toLatin1());
     ChildProgram child(QString::fromLatin1(kAheadRole), {});
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QStringList lines;
@@ -101,7 +107,7 @@ QStringList tst_SessionBusAhead::childLines(const QString &busAddress)
 
 void tst_SessionBusAhead::busOpenedAheadAnswersOnTheMainThread()
 {
-    const QStringList expected{QStringLiteral("main thread kept"), QStringLiteral("connected yes"),
+    const QStringList expected{QStringLiteral("ahead yes"), QStringLiteral("main thread kept"), QStringLiteral("connected yes"),
                                QStringLiteral("answered on main"), QStringLiteral("thread warnings: none")};
     QCOMPARE(childLines(m_address), expected);
 }
@@ -109,10 +115,27 @@ void tst_SessionBusAhead::busOpenedAheadAnswersOnTheMainThread()
 void tst_SessionBusAhead::missingBusLetsTheStartGoOn()
 {
     const QString nowhere = QStringLiteral("unix:path=") + QDir::tempPath() + QStringLiteral("/no-such-bus-socket");
-    const QStringList lines = childLines(nowhere);
-    QCOMPARE(lines.value(0), QStringLiteral("main thread kept"));
-    QCOMPARE(lines.value(1), QStringLiteral("connected no"));
-    QCOMPARE(lines.value(2), QStringLiteral("thread warnings: none"));
+    const QStringList expected{QStringLiteral("ahead yes"), QStringLiteral("main thread kept"),
+                               QStringLiteral("connected no"), QStringLiteral("thread warnings: none")};
+    QCOMPARE(childLines(nowhere), expected);
+}
+
+// A bus that must be started is started by a process forked from the
+// worker while the application is being made: the fork is left to the
+// bus's first use, where it was.
+void tst_SessionBusAhead::busToBeStartedIsLeftToItsFirstUse_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("none named") << QString();
+    QTest::newRow("named to be started") << QStringLiteral("autolaunch:");
+}
+
+void tst_SessionBusAhead::busToBeStartedIsLeftToItsFirstUse()
+{
+    QFETCH(QString, address);
+    const QStringList lines = childLines(address);
+    QCOMPARE(lines.value(0), QStringLiteral("ahead no"));
+    QCOMPARE(lines.value(1), QStringLiteral("main thread kept"));
 }
 
 int main(int argc, char **argv)
