@@ -17,8 +17,8 @@ private slots:
     void cleanupTestCase();
     void busOpenedAheadAnswersOnTheMainThread();
     void missingBusLetsTheStartGoOn();
-    void busToBeStartedIsLeftToItsFirstUse_data();
-    void busToBeStartedIsLeftToItsFirstUse();
+    void busToBeStartedIsOpenedOnTheSpot_data();
+    void busToBeStartedIsOpenedOnTheSpot();
 
 private:
     QStringList childLines(const QString &busAddress);
@@ -120,17 +120,17 @@ void tst_SessionBusAhead::missingBusLetsTheStartGoOn()
     QCOMPARE(childLines(nowhere), expected);
 }
 
-// A bus that must be started is started by a process forked from the
-// worker while the application is being made: the fork is left to the
-// bus's first use, where it was.
-void tst_SessionBusAhead::busToBeStartedIsLeftToItsFirstUse_data()
+// A bus that must be started is started by a process forked from Qt's bus
+// thread: not while the application is being made on another thread, but
+// on the spot, before it.
+void tst_SessionBusAhead::busToBeStartedIsOpenedOnTheSpot_data()
 {
     QTest::addColumn<QString>("address");
     QTest::newRow("none named") << QString();
     QTest::newRow("named to be started") << QStringLiteral("autolaunch:");
 }
 
-void tst_SessionBusAhead::busToBeStartedIsLeftToItsFirstUse()
+void tst_SessionBusAhead::busToBeStartedIsOpenedOnTheSpot()
 {
     QFETCH(QString, address);
     const QStringList lines = childLines(address);
