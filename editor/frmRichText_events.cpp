@@ -282,11 +282,11 @@ bool frmRichText::IsProcessRunning(const QString &exeName)
         if (!numeric)
             continue;
         QFile comm(proc.filePath(entry + QStringLiteral("/comm")));
-        if (RegularFile::open(comm, QIODevice::ReadOnly)
-            && QString::fromLocal8Bit(comm.readAll()).trimmed().compare(exeName, Qt::CaseInsensitive) == 0)
+        if (RegularFile::openSystemFile(comm)
+            && QString::fromLocal8Bit(comm.read(4096)).trimmed().compare(exeName, Qt::CaseInsensitive) == 0)
             return true;
         QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
-        if (RegularFile::open(cmdline, QIODevice::ReadOnly)) {
+        if (RegularFile::openSystemFile(cmdline)) {
             const QByteArray first = cmdline.read(4096).split('\0').value(0);
             if (!first.isEmpty()
                 && QFileInfo(QString::fromLocal8Bit(first)).fileName().compare(exeName, Qt::CaseInsensitive) == 0)

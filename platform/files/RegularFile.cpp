@@ -12,10 +12,45 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace RegularFile {
+
+namespace {
+
+// The kernel's file systems whose files it makes as they are read.
+bool generatedFileSystem(const struct statfs &fs)
+{
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BINFMTFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A regular file is looked at once more for where it lies.
+Kind kindWithin(const struct stat &st, const struct statfs *fs)
+{
+    const Kind kind = kindOfMode(st.st_mode);
+    return kind == Kind::Regular && fs && generatedFileSystem(*fs) ? Kind::Generated : kind;
+}
+
+} // namespace
 
 Kind kindOf(const QString &path)
 {
@@ -23,10 +58,21 @@ Kind kindOf(const QString &path)
     // disk, and no user file can be named so: QFile reads it itself.
     if (path.startsWith(QLatin1String(":/")))
         return Kind::Missing;
+    const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::stat(name.constData(), &st) != 0)
         return Kind::Missing;
-    return kindOfMode(st.st_mode);
+    struct statfs fs {};
+    return kindWithin(st, ::statfs(name.constData(), &fs) == 0 ? &fs : nullptr);
+}
+
+Kind kindOfDescriptor(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return Kind::Missing;
+    struct statfs fs {};
+    return kindWithin(st, ::fstatfs(fd, &fs) == 0 ? &fs : nullptr);
 }
 
 Kind kindOfMode(unsigned mode)
@@ -59,6 +105,8 @@ QString kindName(Kind kind)
         return QStringLiteral("a device");
     case Kind::Socket:
         return QStringLiteral("a socket");
+    case Kind::Generated:
+        return QStringLiteral("a file the system makes as it is read");
     default:
         return QString();
     }
@@ -148,6 +196,13 @@ bool open(QFile &file, QIODevice::OpenMode mode)
     return !refused(file.fileName()) && file.open(mode);
 }
 
+bool openSystemFile(QFile &file)
+{
+    if (kindOf(file.fileName()) == Kind::Generated)
+        return file.open(QIODevice::ReadOnly);
+    return open(file, QIODevice::ReadOnly);
+}
+
 bool openOrRaise(QFile &file, QIODevice::OpenMode mode)
 {
     require(file.fileName());
@@ -168,14 +223,13 @@ int openDescriptor(const QString &path, int flags, unsigned permissions)
             errno = code;
         return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    const Kind kind = kindOfDescriptor(fd);
+    if (kind == Kind::Missing) {
         const int code = errno;
         ::close(fd);
         errno = code;
         return -1;
     }
-    const Kind kind = kindOfMode(st.st_mode);
     if (kind != Kind::Regular) {
         ::close(fd);
         refuse(path, kind);
@@ -218,6 +272,20 @@ QString linkTo(int dir, const QString &name)
 
 QString linkToNothing() { return QStringLiteral("a link to nothing"); }
 
+// kindOf() for name in dir, whose own stat (no link) is st.
+Kind kindAt(int dir, const QString &name, const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        return kindOfMode(st.st_mode);
+    const int fd = ::openat(dir, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Kind::Regular;
+    struct statfs fs {};
+    const Kind kind = kindWithin(st, ::fstatfs(fd, &fs) == 0 ? &fs : nullptr);
+    ::close(fd);
+    return kind;
+}
+
 } // namespace
 
 WriteTarget writeTargetAt(int dir, const QString &name)
@@ -233,7 +301,7 @@ WriteTarget writeTargetAt(int dir, const QString &name)
             return t;
         }
         if (!S_ISLNK(st.st_mode)) {
-            t.kind = kindOfMode(st.st_mode);
+            t.kind = kindAt(dir, t.path, st);
             t.reason = why(t.kind);
             return t;
         }

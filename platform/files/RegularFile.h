@@ -10,21 +10,27 @@ class QFile;
 // What a path the user names must be before anything opens it: a regular
 // file, or nothing yet. A named pipe, a socket, a device or a folder is
 // refused without opening it, since opening a pipe waits for a writer that
-// never comes, and the others read as nothing or fail halfway.
+// never comes, and the others read as nothing or fail halfway. So is a file
+// of the kernel's own file systems (/proc, /sys): it is made as it is read,
+// its stated size says nothing of what a read brings (0 for most of /proc,
+// which then reads on for gigabytes), and a write through it saves nothing.
 namespace RegularFile {
 
-enum class Kind { Regular, Missing, Folder, Pipe, Device, Socket };
+enum class Kind { Regular, Missing, Folder, Pipe, Device, Socket, Generated };
 
 // What is at path, links followed, found without opening it. A path the
 // system will not reach counts as missing: opening it fails on its own.
 Kind kindOf(const QString &path);
-// The kind of a file from its stat mode.
+// The kind of a file from its stat mode, without a look at its file system.
 Kind kindOfMode(unsigned mode);
+// The kind of what the open descriptor fd stands for, its file system included.
+Kind kindOfDescriptor(int fd);
 
 // True when something is at path and it is not a regular file.
 bool isSpecial(const QString &path);
 
-// "a folder", "a named pipe", "a device", "a socket"; empty otherwise.
+// "a folder", "a named pipe", "a device", "a socket", "a file the system
+// makes as it is read"; empty otherwise.
 QString kindName(Kind kind);
 
 // "not a regular file, but a named pipe"; empty for a regular or missing one.
@@ -54,6 +60,12 @@ QString reasonToReport(const QString &path);
 // file.open(mode) for file.fileName(); false when refused or when the
 // open failed (QFile's error then says why).
 bool open(QFile &file, QIODevice::OpenMode mode);
+
+// open() read-only for a file the program reads from the kernel on purpose
+// (/proc/cpuinfo, /sys/class/block/*/removable), which open() refuses as
+// made as it is read; anything else at the name is refused as open()
+// refuses it. Its reader bounds what it takes.
+bool openSystemFile(QFile &file);
 
 // True when something that is not a regular file is at path, told to the
 // user as open() tells it: for code that asks whether a file is there

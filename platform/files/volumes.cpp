@@ -15,7 +15,7 @@ FakeVolumes *g_fake = nullptr;
 bool readsOne(const QString &file)
 {
     QFile f(file);
-    return RegularFile::open(f, QIODevice::ReadOnly) && f.readAll().trimmed() == "1";
+    return RegularFile::openSystemFile(f) && f.read(4096).trimmed() == "1";
 }
 
 Volume fromStorage(const QStorageInfo &s)

@@ -26,7 +26,7 @@ QByteArray readFile(const QString &path)
     constexpr qint64 piece = 16 * 1024;
     QFile f(path);
     QByteArray text;
-    if (!RegularFile::open(f, QIODevice::ReadOnly))
+    if (!RegularFile::openSystemFile(f))
         return text;
     while (text.size() < limit) {
         const QByteArray more = f.read(std::min(piece, limit - text.size()));

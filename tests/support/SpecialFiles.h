@@ -51,20 +51,27 @@ inline bool makeSocket(const QString &path)
 
 inline QString device() { return QStringLiteral("/dev/null"); }
 
-// Makes the kind named ("pipe", "socket", "folder") at path; "device" is
-// the null device wherever path says. The path the user then names.
+// A file the kernel makes as it is read: stated as 0 bytes long, it reads
+// on for gigabytes, and no account may write it.
+inline QString kernelFile() { return QStringLiteral("/proc/self/pagemap"); }
+
+// Makes the kind named ("pipe", "socket", "folder", "link into /proc") at
+// path; "device" is the null device wherever path says. The path the user
+// then names.
 inline QString make(const QString &kind, const QString &path)
 {
     if (kind == QLatin1String("device"))
         return device();
-    const bool made = kind == QLatin1String("pipe")     ? makeFifo(path)
-                      : kind == QLatin1String("socket") ? makeSocket(path)
-                                                        : QDir().mkpath(path);
+    const bool made = kind == QLatin1String("pipe")               ? makeFifo(path)
+                      : kind == QLatin1String("link into /proc") ? QFile::link(kernelFile(), path)
+                      : kind == QLatin1String("socket")          ? makeSocket(path)
+                                                                 : QDir().mkpath(path);
     return made ? path : QString();
 }
 
-// As make, and also "link to a pipe" (the pipe beside path) and "link to
-// a device": a link at path itself. False when it could not be made.
+// As make, and also "link to a pipe" (the pipe beside path), "link to a
+// device" and "link to nothing": a link at path itself. False when it
+// could not be made.
 inline bool makeAt(const QString &kind, const QString &path)
 {
     if (kind == QLatin1String("link to a pipe")) {
@@ -73,6 +80,8 @@ inline bool makeAt(const QString &kind, const QString &path)
     }
     if (kind == QLatin1String("link to a device"))
         return QFile::link(device(), path);
+    if (kind == QLatin1String("link to nothing"))
+        return QFile::link(QFileInfo(path).dir().filePath(QStringLiteral("gone")), path);
     return make(kind, path) == path;
 }
 

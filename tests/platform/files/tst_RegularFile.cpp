@@ -51,6 +51,8 @@ void tst_RegularFile::kindIsToldWithoutOpening_data()
     QTest::newRow("device") << "device" << "This is not a regular file, but a device.";
     QTest::newRow("folder") << "folder" << "This is not a regular file, but a folder.";
     QTest::newRow("link to a pipe") << "link" << "This is not a regular file, but a named pipe.";
+    QTest::newRow("link into /proc") << "link into /proc"
+                                     << "This is not a regular file, but a file the system makes as it is read.";
 }
 
 void tst_RegularFile::kindIsToldWithoutOpening()
@@ -86,9 +88,12 @@ void tst_RegularFile::nothingIsReadOrWrittenThrough_data()
     QTest::newRow("pipe") << "pipe";
     QTest::newRow("socket") << "socket";
     QTest::newRow("folder") << "folder";
+    QTest::newRow("link into /proc") << "link into /proc";
 }
 
-// Each of these opened a pipe and waited for its other end.
+// Each of these opened a pipe and waited for its other end; a file in
+// /proc was read on past its stated size, and a write through it failed
+// on the temporary file beside it, said as "No such file or directory".
 void tst_RegularFile::nothingIsReadOrWrittenThrough()
 {
     QFETCH(QString, kind);
@@ -165,7 +170,7 @@ void tst_RegularFile::openerNamesOnceAndNeverWaits_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("otherThread"); // opened on a thread of its own
-    for (const char *kind : {"pipe", "socket", "device", "folder", "link"})
+    for (const char *kind : {"pipe", "socket", "device", "folder", "link", "link into /proc"})
         QTest::newRow(kind) << kind << false;
     QTest::newRow("pipe, on another thread") << "pipe" << true;
 }
