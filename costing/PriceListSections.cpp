@@ -9,6 +9,7 @@
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGridModel.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
@@ -20,7 +21,6 @@
 #include <vector>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 namespace PriceListSections {
@@ -417,7 +417,7 @@ bool WritePriceListSection(View &view, const QString &name, const QList<QStringL
 
 void TellListNames(const QString &path, const QStringList &names)
 {
-    if (!QFileInfo(path).isFile() || !privateprofile::UnreadableReason(path).isEmpty())
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !privateprofile::UnreadableReason(path).isEmpty())
         return; // a missing file is made by the next save; an unreadable one is told where it is read
     const QString procedure = QStringLiteral("Sub LoadPriceListNames");
     QStringList unread;

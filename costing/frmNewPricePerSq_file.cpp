@@ -163,8 +163,11 @@ void frmNewPricePerSq::ProcessGrids()
     const QString kind = QStringLiteral("worksheet file");
     try {
         mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
-        const bool emptied = QFileInfo(mDataFilePath).isFile() && QFileInfo(mDataFilePath).size() == 0;
-        if (!QFileInfo::exists(mDataFilePath) || QFileInfo(mDataFilePath).size() == 0)
+        // Something that is no file, a kernel's file stated as empty too, is
+        // named by the open below.
+        const RegularFile::Kind stands = RegularFile::kindOf(mDataFilePath);
+        const bool emptied = stands == RegularFile::Kind::Regular && QFileInfo(mDataFilePath).size() == 0;
+        if (emptied || stands == RegularFile::Kind::Missing)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
         // An empty file holds nothing to keep: it gets the shipped prices, and says so.
         if (emptied)

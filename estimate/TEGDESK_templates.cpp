@@ -17,6 +17,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/files/ProfileTransaction.h"
+#include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbstring.h"
@@ -25,7 +26,6 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/frmMessTemplate.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -80,7 +80,8 @@ void TEGDESK::tellDamagedTemplateFile()
         cInifile::TellUnreadableLines(mJobCostIniPath, stray, procedure);
         return;
     }
-    if (!QFileInfo(mJobCostIniPath).isFile() || !privateprofile::UnreadableReason(mJobCostIniPath).isEmpty())
+    if (RegularFile::kindOf(mJobCostIniPath) != RegularFile::Kind::Regular
+        || !privateprofile::UnreadableReason(mJobCostIniPath).isEmpty())
         return;
     if (CboTemplates->ListCount() == 0) {
         cInifile::TellDamagedFile(mJobCostIniPath,

@@ -301,15 +301,12 @@ void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed_data()
     QTest::newRow("limit + 1") << "limit + 1"
                                << " is too large: 173,800,001 bytes, more than the 173,800,000 bytes of 200,000 "
                                   "contacts.";
-    QTest::newRow("reads on past its stated size")
-        << "reads on past its stated size"
-        << " is too large: it reads on past the 173,800,000 bytes of 200,000 contacts.";
 }
 
-// The address book on a Customer.dat a byte past the most it holds, or one
-// that reads on past its stated size of 0: one box names the file, the book
-// does not open, and the file is left as it was. Before, the second was read
-// without end.
+// The address book on a Customer.dat a byte past the most it holds: one box
+// names the file, the book does not open, and the file is left as it was.
+// (One that reads on past its stated size of 0, a link into /proc, is named
+// as what it is, like a pipe: tst_SpecialDataFiles.)
 void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed()
 {
     QFETCH(QString, kind);

@@ -1,10 +1,13 @@
-// A data file of the program that is a named pipe: the program starts as a
-// user starts it, every roof type is shown, the costing, the worksheet, the
-// address book, the writer and the help open and close, the program ends,
-// and none of it waits on the pipe. The user is told once which file it is,
-// however often it is read, and the pipe stays a pipe. Before, the start
-// hung at the splash, in filling the roof types, or at the costing window,
-// and the address book showed an empty list unsaid.
+// A data file of the program that is a named pipe, or a link to a file of
+// the kernel's /proc: the program starts as a user starts it, every roof
+// type is shown, the costing, the worksheet, the address book, the writer
+// and the help open and close, the program ends, and none of it waits on
+// the pipe or reads the kernel's file. The user is told once which file it
+// is, however often it is read, and the file stays what it was. Before, the
+// start hung at the splash, in filling the roof types, or at the costing
+// window, and the address book showed an empty list unsaid; a link into
+// /proc was read unsaid, called empty, or had the shipped file written
+// through it, said to be written when nothing was.
 #include "app/RunProgram.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -77,14 +80,17 @@ void useTheProgram()
 void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
     for (const char *name : {"Appsettings.ini", "JCGrid.ini", "PriceList.ini", "Recent.ini", "QuickGrid.dat",
                              "PPSNumbers.dat", "Customer.dat", "Sentences.dat", "Tegwell.chm"})
-        QTest::newRow(name) << QString::fromLatin1(name);
+        for (const char *kind : {"pipe", "link into /proc"})
+            QTest::addRow("%s, %s", name, kind) << QString::fromLatin1(name) << QString::fromLatin1(kind);
 }
 
 void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn()
 {
     QFETCH(QString, name);
+    QFETCH(QString, kind);
     QTemporaryDir scratch;
     const QString documents = scratch.filePath(QStringLiteral("home/Documents"));
     const QString data = documents + QStringLiteral("/Tegwell/AppFolder");
@@ -97,7 +103,9 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn()
     putFile(data + QStringLiteral("/Appsettings.ini"), "[Options]\r\nAutoCheckForUpdates=False\r\n");
     const QString pipe = data + u'/' + name;
     QFile::remove(pipe);
-    QVERIFY(SpecialFiles::makeFifo(pipe));
+    QCOMPARE(SpecialFiles::make(kind, pipe), pipe);
+    const auto before = SpecialFiles::node(pipe);
+    const QStringList names = QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     gMyPath.clear();
     gDataRoot.clear();
     Folders::FakeFolders folders(scratch.filePath(QStringLiteral("prog")), documents, scratch.path());
@@ -134,11 +142,14 @@ void tst_SpecialDataFiles::pipeIsNamedOnceAndNeverWaitedOn()
     for (const QString &prompt : boxes.prompts())
         if (prompt.contains(name))
             naming << prompt;
-    QCOMPARE(naming.size(), 1);
-    QVERIFY2(naming[0].contains(pipe) && naming[0].contains(RegularFile::why(RegularFile::Kind::Pipe)),
-             qPrintable(naming[0]));
+    QVERIFY2(naming.size() == 1, qPrintable(naming.join(QStringLiteral("\n----\n"))));
+    const RegularFile::Kind named = kind == "pipe" ? RegularFile::Kind::Pipe : RegularFile::Kind::Generated;
+    QVERIFY2(naming[0].contains(pipe) && naming[0].contains(RegularFile::why(named)), qPrintable(naming[0]));
     QVERIFY2(!naming[0].contains(QStringLiteral("..")), qPrintable(naming[0]));
-    QVERIFY(SpecialFiles::isFifo(pipe));
+    QCOMPARE(SpecialFiles::node(pipe), before);
+    // Nothing written beside it in its place.
+    for (const QString &left : QDir(data).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY2(names.contains(left) || !left.contains(name), qPrintable(left));
 }
 
 TEGWELL_TEST_MAIN(tst_SpecialDataFiles)

@@ -199,7 +199,8 @@ void tst_frmQuickStart::guideTooLargeIsNamed_data()
     QTest::addColumn<QString>("figures");
     QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 8 MB";
     QTest::newRow("limit + 1") << "limit + 1" << "8,388,609 bytes; at most 8,388,608 bytes";
-    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 8 MB";
+    // Made by the kernel as it is read: named as what it is, unread.
+    QTest::newRow("link into /proc") << "reads on past its stated size" << QString();
 }
 
 // Help > Quick Start with a guide larger than a box takes: the box names
@@ -223,9 +224,12 @@ void tst_frmQuickStart::guideTooLargeIsNamed()
     QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     const QString said = boxes.asked()[0].prompt;
-    QVERIFY2(said.contains(QStringLiteral("The Quick Start guide \"%1\" cannot be read: it is too large to open "
-                                          "(%2). It was left unchanged.")
-                               .arg(QDir::toNativeSeparators(guide), figures)),
+    QVERIFY2(said.contains(figures.isEmpty()
+                               ? guide + QStringLiteral("\r\nThis is not a regular file, but a file the system makes as it "
+                                                        "is read.")
+                               : QStringLiteral("The Quick Start guide \"%1\" cannot be read: it is too large to open "
+                                                "(%2). It was left unchanged.")
+                                     .arg(QDir::toNativeSeparators(guide), figures)),
              qPrintable(said));
     auto *w = qobject_cast<frmQuickStart *>(Forms::find(QStringLiteral("frmQuickStart")));
     QVERIFY(w && w->isVisible());

@@ -20,6 +20,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "support/AppFolder.h"
+#include "support/SpecialFiles.h"
 #include "support/Floor.h"
 #include "support/Sanitized.h"
 #include "support/GlyphInk.h"
@@ -83,6 +84,7 @@ private slots:
     void laborListSaves();
     void standingListComesBackAsSaved_data();
     void standingListComesBackAsSaved();
+    void failedListSaveIsReportedAndPanelStays_data();
     void failedListSaveIsReportedAndPanelStays();
     void loadSettings_data();
     void loadSettings();
@@ -587,20 +589,55 @@ void tst_frmDetailCost::standingListComesBackAsSaved()
     QCOMPARE(fileBytes(file), bytes);
 }
 
+void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atStart"); // there when the window loads, else made before the Save
+    QTest::addColumn<QString>("why");
+    QTest::newRow("folder at Save") << "folder" << false << "not a regular file, but a folder";
+    const QString kernel = QStringLiteral("not a regular file, but a file the system makes as it is read");
+    QTest::newRow("link into /proc at Save") << "link into /proc" << false << kernel;
+    QTest::newRow("link into /proc at start") << "link into /proc" << true << kernel;
+}
+
+// The Misc/Other list's file replaced by something that is no file: the
+// Save says why with the file's name, the panel stays, and the file stays
+// what it was. Read at the window's load, a link into /proc is named as
+// what it is, once, and the list shows empty. Before, such a link was read
+// unsaid and its Save was refused with "No such file or directory".
 void tst_frmDetailCost::failedListSaveIsReportedAndPanelStays()
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, atStart);
+    QFETCH(QString, why);
     emptyLaborAndMiscLists();
+    const QString path = gMyPath + "/MiscOther.dat";
+    const auto make = [&] {
+        QFile::remove(path);
+        // A folder holding a file: no rename can replace it.
+        return kind == "folder" ? QDir().mkpath(path + "/x") : SpecialFiles::make(kind, path) == path;
+    };
+    ScriptedMessageBoxes boxes;
+    if (atStart)
+        QVERIFY(make());
     frmDetailCost *w = window();
     w->show();
-    // A folder where the file should be: the write cannot replace it.
-    QFile::remove(gMyPath + "/MiscOther.dat");
-    QDir().mkpath(gMyPath + "/MiscOther.dat/x");
+    if (atStart) {
+        QCOMPARE(boxes.asked().size(), 1);
+        const QString named = boxes.asked()[0].prompt;
+        QVERIFY2(named.contains(path + QStringLiteral("\r\nThis is ") + why + u'.'), qPrintable(named));
+        QCOMPARE(w->GridSubContract->TextMatrix(1, 0), QString());
+    } else {
+        QVERIFY(make());
+    }
+    const auto before = SpecialFiles::node(path);
     w->PicSaveMiscOther->show();
-    ScriptedMessageBoxes boxes;
     QTest::mouseClick(w->cmdMiscSave, Qt::LeftButton);
-    QCOMPARE(boxes.asked().size(), 1);
-    QVERIFY(boxes.asked()[0].prompt.contains("MiscOther.dat"));
+    QCOMPARE(boxes.asked().size(), atStart ? 2 : 1);
+    const QString said = boxes.asked().last().prompt;
+    QVERIFY2(said.contains(path) && said.contains(why) && !said.contains("No such file"), qPrintable(said));
     QVERIFY(w->PicSaveMiscOther->isVisible());
+    QCOMPARE(SpecialFiles::node(path), before);
 }
 
 void tst_frmDetailCost::loadSettings_data()

@@ -189,18 +189,23 @@ void tst_DocumentDataFiles::fileOfFourGigabytesIsNamedAtOnce()
 void tst_DocumentDataFiles::pipeIsNamedOnce_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
     for (const char *file : {"Headings.rtf", "rtfTemp.rtf", "Dictionary.txt"})
-        QTest::newRow(file) << QString::fromLatin1(file);
+        for (const char *kind : {"pipe", "link into /proc"})
+            QTest::addRow("%s, %s", file, kind) << QString::fromLatin1(file) << QString::fromLatin1(kind);
 }
 
-// One box that names the pipe, in the words every refused file is named
-// with; the window stays usable and the pipe stays a pipe.
+// One box that names the pipe, or the link into /proc (stated as empty, it
+// reads on for gigabytes), in the words every refused file is named with;
+// the window stays usable and the file stays what it was.
 void tst_DocumentDataFiles::pipeIsNamedOnce()
 {
     QFETCH(QString, file);
+    QFETCH(QString, kind);
     const QString path = m_dir.filePath(file);
     QVERIFY(QFile::remove(path));
-    QVERIFY(SpecialFiles::makeFifo(path));
+    QCOMPARE(SpecialFiles::make(kind, path), path);
+    const auto before = SpecialFiles::node(path);
     ScriptedMessageBoxes boxes;
     ScriptedPrompts prompts;
     TEGDESK *desk = openDesk();
@@ -213,7 +218,7 @@ void tst_DocumentDataFiles::pipeIsNamedOnce()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(RegularFile::refusal(path)), qPrintable(told[0]));
     QVERIFY2(!told[0].contains(QStringLiteral("..")), qPrintable(told[0]));
-    QVERIFY(SpecialFiles::isFifo(path));
+    QCOMPARE(SpecialFiles::node(path), before);
 }
 
 TEGWELL_TEST_MAIN(tst_DocumentDataFiles)

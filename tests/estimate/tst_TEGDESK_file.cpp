@@ -843,7 +843,8 @@ void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce_data()
     const qint64 over = basRtfRandom::kMaxDocumentsChars + 1;
     QTest::newRow("4 GB sparse, a billion characters of documents") << "4 GB sparse" << qint64(1'000'000'000);
     QTest::newRow("limit + 1 characters of documents") << "limit + 1" << over;
-    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << qint64(0);
+    // Made by the kernel as it is read: refused by name in the dialog, unread.
+    QTest::newRow("link into /proc") << "reads on past its stated size" << qint64(0);
 }
 
 // File > Open of a job whose documents say they are longer than the writer
@@ -884,9 +885,11 @@ void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce()
     QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY2(boxes.asked()[0].prompt.contains(
-                 QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
-                                "estimate was not changed.")
-                     .arg(job)),
+                 kind == "reads on past its stated size"
+                     ? job + QStringLiteral("\r\nThis is not a regular file, but a file the system makes as it is read.")
+                     : QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
+                                      "estimate was not changed.")
+                           .arg(job)),
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->txtLname->Text(), QString());

@@ -33,7 +33,7 @@ private slots:
 
 namespace {
 const QString kindNames[][2] = {{"pipe", "a named pipe"}, {"socket", "a socket"}, {"device", "a device"},
-                                {"folder", "a folder"}};
+                                {"folder", "a folder"}, {"link into /proc", "a file the system makes as it is read"}};
 
 QString kindName(const QString &kind)
 {

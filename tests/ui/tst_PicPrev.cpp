@@ -255,7 +255,8 @@ void tst_PicPrev::previewNamesAFileTooLarge_data()
     QTest::addColumn<QString>("figures");
     QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 8 MB";
     QTest::newRow("limit + 1") << "limit + 1" << "8,388,609 bytes; at most 8,388,608 bytes";
-    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 8 MB";
+    // Made by the kernel as it is read: not opened, as a pipe is not.
+    QTest::newRow("link into /proc") << "reads on past its stated size" << QString();
 }
 
 // A file the editors' "*." pattern lists, larger than the preview takes:
@@ -295,9 +296,11 @@ void tst_PicPrev::previewNamesAFileTooLarge()
     }
     QFile::remove(file);
     gPicPreviewTarget = nullptr;
-    QCOMPARE(preview, QStringLiteral("%1 is too large to preview (%2).").arg(QDir::toNativeSeparators(file), figures));
+    QCOMPARE(preview, figures.isEmpty() ? QString()
+                                        : QStringLiteral("%1 is too large to preview (%2).")
+                                              .arg(QDir::toNativeSeparators(file), figures));
     QVERIFY2(grew >= 0 && grew < 64 * 1024, qPrintable(QString::number(grew)));
-    QVERIFY(box->isReadOnly());
+    QVERIFY(box->isReadOnly() || figures.isEmpty());
 }
 
 TEGWELL_TEST_MAIN(tst_PicPrev)
