@@ -2,11 +2,10 @@
 // per address through the mail client, the notices and the failure log.
 #include "mail/frmMain.h"
 
-#include "app/mBasVistaPaths.h"
 #include "app/App.h"
-#include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "mail/HtmlEditor.h"
+#include "mail/MailErrorLog.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -130,7 +129,7 @@ void frmMain::WriteToErrorLog(const QString &errorText)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                          + QStringLiteral(" Error Description: ") + text + crlf;
-    basErrorHandler::AppendToErrorLog(RootFile(QStringLiteral("EmailError.log")), codepage::fromUnicode(line));
+    MailErrorLog::append(codepage::fromUnicode(line));
 }
 
 void frmMain::cmdSend_Click()

@@ -1,12 +1,12 @@
 #include "mail/frmWishList.h"
 
-#include "app/mBasVistaPaths.h"
 #include "app/APIInfo.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basWindowsVersion.h"
 #include "app/globals.h"
 #include "mail/IdeasMailSettings.h"
+#include "mail/MailErrorLog.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/PictureBox.h"
@@ -300,31 +300,31 @@ void frmWishList::GetHelp(int contextId)
 
 void frmWishList::AppendErrorLog()
 {
-    if (gDataRoot.isEmpty())
+    const QString path = MailErrorLog::path();
+    if (path.isEmpty())
         return;
-    // A log is small: one larger is named, and nothing of it is added.
-    constexpr qint64 kMaxLogBytes = 4 << 20;
-    const QString path = RootFile(QStringLiteral("EmailError.log"));
     QFile log(path);
     if (!RegularFile::open(log, QIODevice::ReadOnly))
         return;
-    QByteArray bytes;
+    MailErrorLog::Newest newest;
     try {
-        bytes = RegularFile::readAtMost(log, kMaxLogBytes);
-        if (bytes.size() > kMaxLogBytes)
-            Raise(ErrNo::OutOfMemory, QStringLiteral("The mail log \"%1\" is too large to add (%2). Nothing was added.")
-                                          .arg(QDir::toNativeSeparators(path),
-                                               FileSize::overLimit(log.size(), kMaxLogBytes)));
+        newest = MailErrorLog::newest(log);
     } catch (const AppError &e) {
         basErrorHandler::LogError(e.number(), e.description(), QStringLiteral("Sub AppendErrorLog"), 0);
         return;
     }
-    const QString text = codepage::toUnicode(bytes);
+    // A log the program writes holds no NUL: these are a hole in a damaged one.
+    const QString text = codepage::toUnicode(newest.lines.replace('\0', QByteArray()));
     QString added;
     for (const QString &item : delimitedItems(text))
         added += item + QLatin1Char('\n');
     txtToSend->moveCursor(QTextCursor::End);
     txtToSend->insertPlainText(added);
+    // A log an earlier version let grow: what was left out is said.
+    if (newest.size > MailErrorLog::kMaxBytes)
+        MsgBox(QStringLiteral("The mail log \"%1\" is larger than can be added (%2): its newest lines were added.")
+                   .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(newest.size, MailErrorLog::kMaxBytes)),
+               MsgBoxStyle::vbInformation, App::Title());
 }
 
 bool frmWishList::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,8 @@
 // A named pipe, socket or device chosen to be attached to an e-mail: it
 // was dropped without a word (a pipe, when opened to be sent, waited for
 // good). The choice is now refused by name, the dialog stays open for
-// another, and the attachments are what the user chose after it.
+// another, and the attachments are what the user chose after it. The mail
+// log that is no file is named too.
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "mail/frmMain.h"
@@ -12,6 +13,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/AddressBookFolder.h"
+#include "support/LinkedTargets.h"
 #include "support/ModalDriver.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
@@ -27,6 +29,8 @@ private slots:
     void cleanup();
     void specialAttachmentIsRefused_data();
     void specialAttachmentIsRefused();
+    void mailLogThatIsNoFileIsNamedOnce_data();
+    void mailLogThatIsNoFileIsNamedOnce();
 
 private:
     TempFolder m_dir;
@@ -101,6 +105,40 @@ void tst_frmMainSpecialFiles::specialAttachmentIsRefused()
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Select a File to attach"));
     // Cancelled after the refusal, or the letter chosen next.
     QCOMPARE(w->txtAttach->Text(), realDialog ? QString() : QStringLiteral("Letter.rtf; "));
+}
+
+void tst_frmMainSpecialFiles::mailLogThatIsNoFileIsNamedOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("pipe") << "pipe" << "not a regular file, but a named pipe";
+    QTest::newRow("socket") << "socket" << "not a regular file, but a socket";
+    QTest::newRow("folder") << "folder" << "not a regular file, but a folder";
+    QTest::newRow("device") << "link to a device" << "not a regular file, but a device";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "not a regular file, but a named pipe";
+    QTest::newRow("link to nothing") << "link to nothing" << "a link to nothing";
+    QTest::newRow("link into /proc") << "link into /proc" << "not a regular file, but a file the system makes as it is read";
+}
+
+// Two mails that failed: EmailError.log takes neither line, the user is
+// told once which file it is and why, and the folder is as it was.
+// Before, the lines were dropped without a word.
+void tst_frmMainSpecialFiles::mailLogThatIsNoFileIsNamedOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, named);
+    const QString log = m_dir.filePath(QStringLiteral("EmailError.log"));
+    QVERIFY(SpecialFiles::makeAt(kind, log));
+    const auto tree = LinkedTargets::tree(m_dir.path());
+    ScriptedMessageBoxes boxes;
+    {
+        StepDeadline deadline("a failed mail's line logged to a special file");
+        frmMain::WriteToErrorLog(QStringLiteral("550 mailbox unavailable"));
+        frmMain::WriteToErrorLog(QStringLiteral("421 try again later"));
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, log + QStringLiteral("\r\nThis is ") + named + u'.');
+    QCOMPARE(LinkedTargets::tree(m_dir.path()), tree);
 }
 
 TEGWELL_TEST_MAIN(tst_frmMainSpecialFiles)

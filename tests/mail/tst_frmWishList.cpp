@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "mail/IdeasMailSettings.h"
+#include "mail/frmMain.h"
 #include "mail/frmWishList.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
@@ -37,8 +38,10 @@ private slots:
     void closingWhileSendingDropsTheMessage_data();
     void closingWhileSendingDropsTheMessage();
     void altF12AppendsTheMailLog();
-    void altF12NamesALogTooLarge_data();
-    void altF12NamesALogTooLarge();
+    void mailLogIsKeptToWhatAltF12Adds_data();
+    void mailLogIsKeptToWhatAltF12Adds();
+    void altF12AddsTheNewestLinesOfALogTooLarge_data();
+    void altF12AddsTheNewestLinesOfALogTooLarge();
     void everyCaptionHasRoom();
 
 private:
@@ -268,24 +271,85 @@ void tst_frmWishList::altF12AppendsTheMailLog()
     QVERIFY(boxes.asked().isEmpty());
 }
 
-void tst_frmWishList::altF12NamesALogTooLarge_data()
+namespace {
+
+// Lines first to last of a mail log, 58 bytes each.
+QByteArray logLines(int first, int last)
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("figures");
-    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 4 MB";
-    QTest::newRow("limit + 1") << "limit + 1" << "4,194,305 bytes; at most 4,194,304 bytes";
-    QTest::newRow("reads on past its stated size") << "reads on past its stated size" << "more than 4 MB";
+    QByteArray lines;
+    for (int i = first; i <= last; ++i)
+        lines += "25-12-2010 14:03:07 Error Description: 550 mailbox " + QByteArray::number(i).rightJustified(5, '0')
+                 + "\r\n";
+    return lines;
 }
 
-// A mail log larger than the window takes is named in a box at once, and
-// nothing of it lands in the text: not its first 4 MB unsaid, nor the NULs
-// of a file that is mostly hole. The log is left as it was.
-void tst_frmWishList::altF12NamesALogTooLarge()
+} // namespace
+
+void tst_frmWishList::mailLogIsKeptToWhatAltF12Adds_data()
+{
+    QTest::addColumn<int>("lines");     // in the log before
+    QTest::addColumn<int>("firstKept"); // the oldest line left after the new one
+    QTest::newRow("room for the new line") << 72000 << 1;
+    QTest::newRow("just full: the oldest line goes") << 72315 << 2;
+    QTest::newRow("past the limit, from an earlier version") << 80000 << 7687;
+}
+
+// A failed mail's line added to a log at its limit: the oldest lines give
+// way, the log stays within the 4 MiB that Alt+F12 adds, and Alt+F12 then
+// adds every line of it without a box. Before, the log grew without end and
+// past 4 MiB Alt+F12 refused it.
+void tst_frmWishList::mailLogIsKeptToWhatAltF12Adds()
+{
+    QFETCH(int, lines);
+    QFETCH(int, firstKept);
+    const QString log = m_dir.filePath(QStringLiteral("EmailError.log"));
+    putFile(log, logLines(1, lines));
+    Clock::FixedClock clock(QDateTime(QDate(2010, 12, 26), QTime(8, 0, 1)));
+    ScriptedMessageBoxes boxes;
+    frmMain::WriteToErrorLog(QStringLiteral("421 try again later"));
+    const QByteArray added = "26-12-2010 08:00:01 Error Description: 421 try again later\r\n";
+    QCOMPARE(fileBytes(log), logLines(firstKept, lines) + added);
+    QVERIFY(fileBytes(log).size() <= 4 << 20);
+
+    frmWishList *w = open();
+    w->txtToSend->setFocus();
+    QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::AltModifier);
+    const QStringList items = w->txtToSend->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(items.size(), lines - firstKept + 2);
+    QCOMPARE(items.first(), QString::fromLatin1(logLines(firstKept, firstKept).chopped(2)));
+    QCOMPARE(items.last(), QString::fromLatin1(added.chopped(2)));
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_frmWishList::altF12AddsTheNewestLinesOfALogTooLarge_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("added"); // the first and last items added
+    QTest::addColumn<QString>("told");
+    QTest::newRow("lines past the limit") << "lines past the limit" << QStringList{"550 mailbox 07686", "550 mailbox 80000"}
+                                          << "(4.4 MB; at most 4 MB): its newest lines were added.";
+    // The hole of a damaged log, all NULs, is no line.
+    QTest::newRow("4 GB sparse") << "4 GB sparse" << QStringList{} << "4096 MB; at most 4 MB): its newest lines were added.";
+    QTest::newRow("reads on past its stated size")
+        << "reads on past its stated size" << QStringList{}
+        << "\r\nThis is not a regular file, but a file the system makes as it is read.";
+}
+
+// A mail log an earlier version let grow past what the window takes: its
+// newest lines are added at once, and a box says that only those were. A
+// link to a file of the kernel's is named and not read. Before, the log
+// was refused whole ("Nothing was added").
+void tst_frmWishList::altF12AddsTheNewestLinesOfALogTooLarge()
 {
     QFETCH(QString, kind);
-    QFETCH(QString, figures);
+    QFETCH(QStringList, added);
+    QFETCH(QString, told);
     const QString log = m_dir.filePath(QStringLiteral("EmailError.log"));
-    QVERIFY(OversizedFiles::make(kind, log, 4 << 20, "12-05-2011 09:00:00 Error Description: a\r\n"));
+    if (kind == "lines past the limit") {
+        putFile(log, logLines(1, 80000));
+    } else {
+        QVERIFY(OversizedFiles::make(kind, log, 4 << 20, "12-05-2011 09:00:00 Error Description: a\r\n"));
+    }
     const QByteArray before = OversizedFiles::state(log);
     frmWishList *w = open();
     w->txtToSend->setFocus();
@@ -295,13 +359,20 @@ void tst_frmWishList::altF12NamesALogTooLarge()
         const StepDeadline deadline("Alt+F12 on a mail log too large", 10000);
         QTest::keyClick(w->txtToSend, Qt::Key_F12, Qt::AltModifier);
     }
-    QVERIFY2(peakMemoryKiB() - residentBefore < 64 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
+    QVERIFY2(peakMemoryKiB() - residentBefore < 96 * 1024, qPrintable(QString::number(peakMemoryKiB() - residentBefore)));
     QCOMPARE(boxes.asked().size(), 1);
     const QString said = boxes.asked()[0].prompt;
-    QVERIFY2(said.contains(QStringLiteral("The mail log \"%1\" is too large to add (%2). Nothing was added.")
-                               .arg(QDir::toNativeSeparators(log), figures)),
+    QVERIFY2(said.startsWith(kind == "reads on past its stated size" ? log : QStringLiteral("The mail log \"%1\"").arg(log))
+                 && said.endsWith(told),
              qPrintable(said));
-    QVERIFY(w->txtToSend->toPlainText().isEmpty());
+    const QStringList items = w->txtToSend->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (added.isEmpty()) {
+        QCOMPARE(items, QStringList());
+    } else {
+        QVERIFY(items.first().endsWith(added.first()));
+        QVERIFY(items.last().endsWith(added.last()));
+        QVERIFY(w->txtToSend->toPlainText().size() <= 4 << 20);
+    }
     QCOMPARE(OversizedFiles::state(log), before);
 }
 
