@@ -28,21 +28,29 @@ int entryNumber(const QString &key)
     return key[4] == u'0' ? 0 : n;
 }
 
-bool holdsOnOneLine(const QString &path, bool unicodeFile)
+// nulKept: written whole, a NUL stands in the file as the file held it
+// (only the file can have given one: no file name holds it); a key written
+// alone ends at one.
+bool holdsOnOneLine(const QString &path, bool unicodeFile, bool nulKept)
 {
-    return !path.contains(u'\r') && !path.contains(u'\n') && !path.contains(QChar(u'\0'))
+    return !path.contains(u'\r') && !path.contains(u'\n') && (nulKept || !path.contains(QChar(u'\0')))
         && (unicodeFile || codepage::isRepresentable(path));
+}
+
+// Every path the list stores begins with "/", so an address is never taken
+// for one written as it is.
+QString formOf(const QString &path, bool unicodeFile, bool nulKept)
+{
+    if (holdsOnOneLine(path, unicodeFile, nulKept) && !path.startsWith(kAddress, Qt::CaseInsensitive))
+        return path;
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
 }
 
 } // namespace
 
 QString storedForm(const QString &path, bool unicodeFile)
 {
-    // Every path the list stores begins with "/", so an address is never
-    // taken for one written as it is.
-    if (holdsOnOneLine(path, unicodeFile) && !path.startsWith(kAddress, Qt::CaseInsensitive))
-        return path;
-    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+    return formOf(path, unicodeFile, false);
 }
 
 QString pathOf(const QString &value)
@@ -53,11 +61,27 @@ QString pathOf(const QString &value)
     return url.isValid() && url.isLocalFile() ? url.toLocalFile() : value;
 }
 
+QString whyNoFileName(const QString &path)
+{
+    if (path.contains(QChar(u'\0')))
+        return QStringLiteral("a NUL, which no file name holds");
+    // A byte the reading had no character for; a name on disk that holds the
+    // sign itself is found before this is asked.
+    if (path.contains(QChar(QChar::ReplacementCharacter)))
+        return QStringLiteral("a byte that is no character of the file's encoding (shown as \uFFFD)");
+    return QString();
+}
+
+QString shown(const QString &path)
+{
+    return QString(path).replace(QChar(u'\0'), QChar(0x2400));
+}
+
 QByteArray wholeText(const QStringList &entries)
 {
     QString text = u'[' + kSection + QStringLiteral("]\r\n");
     for (int i = 0; i < entries.size(); ++i)
-        text += QStringLiteral("File%1=").arg(i + 1) + storedForm(entries[i]) + QStringLiteral("\r\n");
+        text += QStringLiteral("File%1=").arg(i + 1) + formOf(entries[i], false, true) + QStringLiteral("\r\n");
     return codepage::fromUnicode(text);
 }
 

@@ -14,6 +14,13 @@ QString storedForm(const QString &path, bool unicodeFile = false);
 // The path a stored value stands for.
 QString pathOf(const QString &value);
 
+// Why no file can have the path an entry holds: "a NUL, which no file name
+// holds" or "a byte that is no character of the file's encoding (shown as
+// �)"; empty when one can.
+QString whyNoFileName(const QString &path);
+// The path for a box: a NUL shown as the sign for one.
+QString shown(const QString &path);
+
 // The file's text as the list writes it whole, entries 1 to n in order.
 QByteArray wholeText(const QStringList &entries);
 

@@ -183,7 +183,7 @@ void TEGDESK::ShowRecent()
             break;
         QAction *item = mnuRecentFiles[i];
         item->setData(entry);
-        const QStringList parts = entry.split(QLatin1Char('/'));
+        const QStringList parts = RecentIniFile::shown(entry).split(QLatin1Char('/'));
         item->setText(parts.size() >= 2 ? parts[parts.size() - 2] + QLatin1Char('/') + parts.last() : entry);
         item->setVisible(true);
         item->setEnabled(true);
@@ -221,7 +221,11 @@ void TEGDESK::mnuRecentFiles_Click(int Index)
         FileOpen(path);
         return;
     }
-    MsgBox(QStringLiteral("This file has been deleted, renamed or moved since it was last saved"),
+    const QString unnamable = RecentIniFile::whyNoFileName(path);
+    MsgBox(unnamable.isEmpty() ? QStringLiteral("This file has been deleted, renamed or moved since it was last saved")
+                               : RecentIniFile::shown(path) + QStringLiteral("\r\nThis entry of ") + RecentIniPath()
+                                     + QStringLiteral(" cannot be opened: it holds ") + unnamable
+                                     + QStringLiteral(". The file keeps it as it is."),
            MsgBoxStyle::vbExclamation, App::Title());
     mnuOpen();
 }

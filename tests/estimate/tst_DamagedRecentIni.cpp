@@ -9,6 +9,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
+#include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
@@ -44,6 +45,8 @@ private slots:
     void keepsWhatTheListCannotRead();
     void readOnlyFileIsNamedOnce_data();
     void readOnlyFileIsNamedOnce();
+    void entryThatNamesNoFileIsKeptAndNamed_data();
+    void entryThatNamesNoFileIsKeptAndNamed();
     void folderOutsideTheCodePageIsListed_data();
     void folderOutsideTheCodePageIsListed();
 
@@ -267,6 +270,65 @@ void tst_DamagedRecentIni::readOnlyFileIsNamedOnce()
     QCOMPARE(fileBytes(recentIni()), input);
     QCOMPARE(listed(w).size(), 3);
     QCOMPARE(listed(w).mid(1), (QStringList{job, gDataRoot + "/Lee.bid"}));
+}
+
+void tst_DamagedRecentIni::entryThatNamesNoFileIsKeptAndNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");  // "~" the folder of the jobs, "|" a NUL
+    QTest::addColumn<QString>("entry");    // the path the menu offers first, "|" a NUL
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QByteArray>("saved"); // the file once a job is saved, N its path; empty: not compared
+    QTest::newRow("NUL, the list's own file")
+        << QByteArray("[Recent]\r\nFile1=~/Lee|Ann.bid\r\nFile2=~/Kent.bid\r\nFile3=\r\nFile4=\r\nFile5=\r\nFile6=\r\n"
+                      "File7=\r\nFile8=\r\n")
+        << "~/Lee|Ann.bid" << "a NUL, which no file name holds"
+        << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/Lee|Ann.bid\r\nFile3=~/Kent.bid\r\nFile4=\r\nFile5=\r\nFile6=\r\n"
+                      "File7=\r\nFile8=\r\n");
+    QTest::newRow("UTF-8 with a bad byte")
+        << QByteArray("\xEF\xBB\xBF[Recent]\r\nFile1=~/Caf\xE9.bid\r\nFile2=~/Kent.bid\r\n") << "~/Caf\uFFFD.bid"
+        << "a byte that is no character of the file's encoding (shown as \uFFFD)" << QByteArray();
+}
+
+// An entry no file can have, clicked in Recent Files: a box names the entry
+// and why it cannot be opened, and the open dialog follows as for a file
+// gone. A job saved moves it down one as the file held it. Before, a NUL
+// was written back as a file: address, and the bad byte was told as a file
+// deleted, renamed or moved.
+void tst_DamagedRecentIni::entryThatNamesNoFileIsKeptAndNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
+    QFETCH(QByteArray, saved);
+    const QString jobs = gDataRoot;
+    const auto withNul = [&](QByteArray bytes) { return bytes.replace('~', jobs.toUtf8()).replace('|', '\0'); };
+    putFile(recentIni(), withNul(file));
+    ScriptedMessageBoxes boxes;
+    TEGDESK *w = start();
+    const QString path = entry.replace(u'~', jobs).replace(u'|', QChar(u'\0'));
+    QCOMPARE(listed(w).value(0), path);
+    QCOMPARE(listed(w).value(1), jobs + QStringLiteral("/Kent.bid"));
+    const qsizetype before = boxes.asked().size();
+    {
+        Dialogs::ScriptedDialogs cancelled;
+        QVERIFY(pickRecent(w, 1));
+        QTRY_COMPARE(cancelled.asked().size(), 1);
+    }
+    QCOMPARE(boxes.asked().size(), before + 1);
+    QCOMPARE(boxes.asked().last().prompt, QString(path).replace(QChar(u'\0'), QChar(0x2400)) + QStringLiteral("\r\nThis entry of ")
+                                              + recentIni() + QStringLiteral(" cannot be opened: it holds ") + reason
+                                              + QStringLiteral(". The file keeps it as it is."));
+    QCOMPARE(fileBytes(recentIni()), withNul(file));
+    if (saved.isEmpty())
+        return;
+
+    const QString job = saveJob(w);
+    QVERIFY(QFile::exists(job));
+    const QByteArray after = withNul(saved).replace("File1=N\r\n", "File1=" + job.toUtf8() + "\r\n");
+    QCOMPARE(fileBytes(recentIni()), after);
+    startFreshRun();
+    w = start();
+    QCOMPARE(listed(w), (QStringList{job, path, jobs + QStringLiteral("/Kent.bid")}));
 }
 
 void tst_DamagedRecentIni::folderOutsideTheCodePageIsListed_data()
