@@ -143,13 +143,11 @@ void frmNewPricePerSq::fillFromFile(const QStringList &texts)
     QList<GridClipFile::List> lists;
     for (int i = 0; i < 6; ++i)
         lists.append(GridClipFile::List::of(texts[i], GridDataSegment::RowCount(texts[i]), grids[i]->Cols()));
-    mCellsPastColumns.clear();
     for (int i = 0; i < 6; ++i)
         grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         fillWhole(grids[i], lists[i].shown);
-        mCellsPastColumns.append(lists[i].extraCells);
-    }
+    mFileRows = lists;
 }
 
 void frmNewPricePerSq::restoreDefaultsInMemory()
@@ -243,15 +241,15 @@ void frmNewPricePerSq::SaveGridData()
     int line = 0;
     try {
         line = 10;
-        QStringList texts;
+        QStringList texts, clips;
         for (FlexGrid *grid : fileGrids()) {
             grid->setRow(0);
             grid->setCol(0);
             grid->setRowSel(grid->Rows() - 1);
             grid->setColSel(grid->Cols() - 1);
-            GridClipFile::List kept;
-            kept.extraCells = mCellsPastColumns.value(texts.size());
-            texts.append(kept.merged(grid->Clip()));
+            clips.append(grid->Clip());
+            const qsizetype i = texts.size();
+            texts.append(i < mFileRows.size() ? mFileRows[i].merged(clips.last()) : clips.last());
         }
         line = 20;
         const QString block = GridDataSegment::Join(texts);
@@ -264,6 +262,9 @@ void frmNewPricePerSq::SaveGridData()
                                     TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding));
         mFileNotRead.clear();
         mDataClean = true;
+        const QList<FlexGrid *> grids = fileGrids();
+        for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
+            mFileRows[i].saved(texts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));
