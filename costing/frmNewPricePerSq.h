@@ -271,6 +271,7 @@ private:
     // cells past the grid's columns and its row end included.
     QList<GridClipFile::List> mFileRows;
     void fillFromFile(const QStringList &texts);
+    bool fitsTheRead(qint64 size);
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,
                     const QString &description, const QString &heading = QStringLiteral("Error"));

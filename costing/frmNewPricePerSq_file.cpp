@@ -223,6 +223,26 @@ bool frmNewPricePerSq::shippedMayReplaceFile()
            == MsgBoxResult::Yes;
 }
 
+// The worksheet is written only as large as its next read takes: past it
+// the next start would refuse the file and show the shipped prices. The
+// user is told by how much, and the changes stay to be shortened.
+bool frmNewPricePerSq::fitsTheRead(qint64 size)
+{
+    if (size <= kMaxFileBytes)
+        return true;
+    const qint64 over = size - kMaxFileBytes;
+    MsgBox(QStringLiteral("The worksheet file \"%1\" was not saved: saved, it would be %L2 bytes, %3 more than the "
+                          "%L4 bytes (1 MiB) the worksheet is read from, and the next start would not read it.\r\n\r\n"
+                          "Shorten a long cell, or clear the cells you do not need, and save again. The worksheet "
+                          "keeps your changes.")
+               .arg(QDir::toNativeSeparators(mDataFilePath))
+               .arg(size)
+               .arg(over == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(over))
+               .arg(kMaxFileBytes),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
+    return false;
+}
+
 // Bytes that stood for no character are written as the sign they show as
 // only on the user's word.
 bool frmNewPricePerSq::replacementSignsMayBeWritten()
@@ -256,10 +276,12 @@ void frmNewPricePerSq::SaveGridData()
         line = 30;
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
+        const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
+        if (!fitsTheRead(bytes.size()))
+            return;
         if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten())
             return;
-        savefile::writeWholeOrRaise(mDataFilePath,
-                                    TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding));
+        savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;
         const QList<FlexGrid *> grids = fileGrids();

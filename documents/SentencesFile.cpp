@@ -5,6 +5,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/controls/listcollation.h"
 
 #include <QDir>
@@ -26,16 +27,6 @@ void splitLines(const QString &text, Contents &contents)
     }
     contents.lines = split.rows;
     contents.ends = split.ends;
-}
-
-QString trimmedBlanks(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a) == u' ')
-        ++a;
-    while (b > a && s.at(b - 1) == u' ')
-        --b;
-    return s.mid(a, b - a);
 }
 
 } // namespace
@@ -91,7 +82,7 @@ QString merged(const Contents &file, const QStringList &entries)
     QList<Line> out;
     for (qsizetype i = 0; i < file.lines.size(); ++i) {
         const QString &line = file.lines[i];
-        const QString entry = trimmedBlanks(line);
+        const QString entry = vbstring::Trim(line);
         if (!line.isEmpty()) {
             auto it = left.find(entry);
             if (it == left.end() || *it == 0)
@@ -115,7 +106,7 @@ QString merged(const Contents &file, const QStringList &entries)
                 continue;
             if (first < 0)
                 first = k;
-            if (listcollation::compare(listcollation::key(trimmedBlanks(out[k].text)), key) <= 0)
+            if (listcollation::compare(listcollation::key(vbstring::Trim(out[k].text)), key) <= 0)
                 at = k + 1;
         }
         out.insert(at >= 0 ? at : first >= 0 ? first : out.size(), {entry, ownEnd, true});

@@ -18,6 +18,7 @@
 #include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
 #include "ui/frmMessButtons.h"
 
@@ -55,16 +56,6 @@ void dropDownLater(ComboBox *list)
         if (list->isVisible())
             list->showPopup();
     });
-}
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a) == u' ')
-        ++a;
-    while (b > a && s.at(b - 1) == u' ')
-        --b;
-    return s.mid(a, b - a);
 }
 
 // The entry that is picked for a rename or a delete: the remembered place
@@ -426,7 +417,7 @@ bool frmRichText::WriteRecord()
 {
     QStringList lines;
     for (int i = 0; i < Combo1->ListCount(); ++i)
-        lines << trimBlanks(Combo1->List(i));
+        lines << vbstring::Trim(Combo1->List(i));
     try {
         // The list shown is not the file's: written, it would replace it.
         if (m_sentencesUnreadable)

@@ -179,9 +179,13 @@ void TextBox::typeOver(const QString &was, const QString &now)
 // whole text after each key: both grow with the text, and a long paste took
 // a minute. What a key puts in is still checked by the key rules.
 TextBox::QuietFeed::QuietFeed(TextBox *box)
-    : m_box(box), m_echo(box->echoMode()), m_hints(box->inputMethodHints()), m_validator(box->validator())
+    : m_box(box), m_echo(box->echoMode()), m_hints(box->inputMethodHints()),
+      // The code page is checked key by key (Control::keyPressed); any
+      // other check stays on.
+      m_validator(qobject_cast<const CodePageGuard *>(box->validator()))
 {
-    m_box->QLineEdit::setValidator(nullptr);
+    if (m_validator)
+        m_box->QLineEdit::setValidator(nullptr);
     m_box->setEchoMode(QLineEdit::NoEcho);
 }
 
@@ -189,7 +193,8 @@ TextBox::QuietFeed::~QuietFeed()
 {
     m_box->setEchoMode(m_echo);
     m_box->setInputMethodHints(m_hints);
-    m_box->QLineEdit::setValidator(m_validator);
+    if (m_validator)
+        m_box->QLineEdit::setValidator(m_validator);
 }
 
 // One character typed through the key handlers: false when it was refused.

@@ -196,6 +196,13 @@ const QString kMisc = QStringLiteral("MiscOther.dat");
 
 } // namespace
 
+// The labour and Misc/Other lists as shipped.
+void writeShippedLists(const DeskFixture &f)
+{
+    for (const QString &name : {kLabour, kMisc})
+        f.write(name, shippedFile(name));
+}
+
 // One of the lists opened in its window: its grid, the editor of its cells
 // and where its description and price stand.
 struct OpenList {
@@ -327,8 +334,7 @@ void tst_ListFileEdges::rowEndsAndBlanksKept()
     DeskFixture f;
     UnloadFirst unload;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-    for (const QString &name : {kLabour, kMisc})
-        f.write(name, shippedFile(name));
+    writeShippedLists(f);
     f.write(file, codepage::fromUnicode(text));
     ScriptedMessageBoxes boxes;
     OpenList list;
@@ -373,8 +379,7 @@ void tst_ListFileEdges::longerPriceAtTheReadLimit()
     DeskFixture f;
     UnloadFirst unload;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-    for (const QString &name : {kLabour, kMisc})
-        f.write(name, shippedFile(name));
+    writeShippedLists(f);
     // Row 1 long enough that the file is exactly as large as a list's read.
     QStringList rows = codepage::toUnicode(shippedFile(file)).split(u'\r');
     rows[0] = QStringLiteral("Tear-off \t5.00");
@@ -485,8 +490,7 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     DeskFixture f;
     UnloadFirst unload;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    for (const QString &name : {kLabour, kMisc})
-        f.write(name, shippedFile(name));
+    writeShippedLists(f);
     const QByteArray input = encoded(listText(e), e.encoding);
     f.write(e.file, input);
     const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;

@@ -51,6 +51,7 @@ private slots:
     void shorterSaveLeavesNoTail();
     void rowEndsKept_data();
     void rowEndsKept();
+    void saveItsReadWouldRefuseIsRefused();
     void pitchRow_data();
     void pitchRow();
     void layersAndProfitRows_data();
@@ -334,6 +335,36 @@ void tst_frmNewPricePerSq::rowEndsKept()
     // Saved again: the same bytes.
     w->cmdToolBar[1]->click();
     QCOMPARE(f.bytes("PPSNumbers.dat"), expected);
+}
+
+// A worksheet file that just fits its read, its cells past the grids'
+// columns kept: squares typed make it longer, and the save is refused with
+// a box that says by how much; the file stays, and reads again as it was.
+void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
+{
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    // Twenty TABs put the long cell past any grid's columns.
+    const qsizetype room = 1024 * 1024 - segments(texts).size() - 40;
+    for (int i = 0; i < 2; ++i) {
+        QStringList rows = texts[i].split(u'\r');
+        rows[1] += QString(20, u'\t') + QString(room / 2 + (i == 0 ? room % 2 : 0), u'k');
+        texts[i] = joinRows(rows);
+    }
+    const QByteArray input = segments(texts);
+    QCOMPARE(input.size(), 1024 * 1024);
+    WorksheetFixture f;
+    f.write("PPSNumbers.dat", input);
+    frmNewPricePerSq *w = f.loadShown();
+    QCOMPARE(f.boxes.asked().size(), 0);
+    setSquares(w, 2, "18");
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.boxes.asked().size(), 1);
+    const QString told = f.boxes.asked()[0].prompt;
+    for (const QString &part : {QStringLiteral("was not saved"), QStringLiteral("more than the 1,048,576 bytes"),
+                                QDir::toNativeSeparators(f.path("PPSNumbers.dat")), QStringLiteral("Shorten")})
+        QVERIFY2(told.contains(part), qPrintable(told));
+    QCOMPARE(f.bytes("PPSNumbers.dat"), input);
+    QVERIFY(w->GridTotalPrice->TextMatrix(9, 2).startsWith(QLatin1String("18")));
 }
 
 void tst_frmNewPricePerSq::pitchRow_data()
