@@ -28,8 +28,6 @@ using CostingSteps::step;
 
 namespace {
 
-// The standing lists are read up to this size, whole rows only.
-constexpr qint64 kListBytes = 1024 * 1024;
 // What a cell's editor holds: a longer cell shows its first part, and the
 // file keeps the whole row until the row is changed.
 constexpr int kListCellChars = 32767;
@@ -254,7 +252,7 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
     GridClipFile::List list;
     try {
         // Spaces only: a tab or line end at either end is an empty cell or row.
-        list = GridClipFile::readList(path, kListBytes, last, 2, kListCellChars);
+        list = GridClipFile::readList(path, GridClipFile::kListBytes, last, 2, kListCellChars);
     } catch (const AppError &e) {
         mListFiles.remove(fileName);
         GridClipFile::tellDamaged(path, QStringLiteral("list"), e.description(),

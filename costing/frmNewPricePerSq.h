@@ -2,6 +2,7 @@
 
 #include "calculators/CalculatorReceiver.h"
 #include "costing/GridDataSegment.h"
+#include "estimate/GridClipFile.h"
 #include "platform/controls/controls.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/runtime/Currency.h"
@@ -265,10 +266,12 @@ private:
     void recomputeFromParts();
     void copyHeadings(int &line);
     QList<FlexGrid *> fileGrids() const;
-    // Per grid of the file, per row: the cells past the grid's columns, with
-    // their TABs, as read; the next save writes them back.
-    QList<QStringList> mCellsPastColumns;
+    // Per grid of the file, its rows as read or last saved: the next save
+    // writes each row the grid still shows so as the file held it, its
+    // cells past the grid's columns and its row end included.
+    QList<GridClipFile::List> mFileRows;
     void fillFromFile(const QStringList &texts);
+    bool fitsTheRead(qint64 size);
     void restoreDefaultsInMemory();
     void reportLoad(const QString &procedure, const QString &logText, int line, int number,
                     const QString &description, const QString &heading = QStringLiteral("Error"));

@@ -143,13 +143,11 @@ void frmNewPricePerSq::fillFromFile(const QStringList &texts)
     QList<GridClipFile::List> lists;
     for (int i = 0; i < 6; ++i)
         lists.append(GridClipFile::List::of(texts[i], GridDataSegment::RowCount(texts[i]), grids[i]->Cols()));
-    mCellsPastColumns.clear();
     for (int i = 0; i < 6; ++i)
         grids[i]->setRows(GridDataSegment::RowCount(texts[i]));
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 6; ++i)
         fillWhole(grids[i], lists[i].shown);
-        mCellsPastColumns.append(lists[i].extraCells);
-    }
+    mFileRows = lists;
 }
 
 void frmNewPricePerSq::restoreDefaultsInMemory()
@@ -228,6 +226,26 @@ bool frmNewPricePerSq::shippedMayReplaceFile()
            == MsgBoxResult::Yes;
 }
 
+// The worksheet is written only as large as its next read takes: past it
+// the next start would refuse the file and show the shipped prices. The
+// user is told by how much, and the changes stay to be shortened.
+bool frmNewPricePerSq::fitsTheRead(qint64 size)
+{
+    if (size <= kMaxFileBytes)
+        return true;
+    const qint64 over = size - kMaxFileBytes;
+    MsgBox(QStringLiteral("The worksheet file \"%1\" was not saved: saved, it would be %L2 bytes, %3 more than the "
+                          "%L4 bytes (1 MiB) the worksheet is read from, and the next start would not read it.\r\n\r\n"
+                          "Shorten a long cell, or clear the cells you do not need, and save again. The worksheet "
+                          "keeps your changes.")
+               .arg(QDir::toNativeSeparators(mDataFilePath))
+               .arg(size)
+               .arg(over == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(over))
+               .arg(kMaxFileBytes),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
+    return false;
+}
+
 // Bytes that stood for no character are written as the sign they show as
 // only on the user's word.
 bool frmNewPricePerSq::replacementSignsMayBeWritten()
@@ -246,27 +264,32 @@ void frmNewPricePerSq::SaveGridData()
     int line = 0;
     try {
         line = 10;
-        QStringList texts;
+        QStringList texts, clips;
         for (FlexGrid *grid : fileGrids()) {
             grid->setRow(0);
             grid->setCol(0);
             grid->setRowSel(grid->Rows() - 1);
             grid->setColSel(grid->Cols() - 1);
-            GridClipFile::List kept;
-            kept.extraCells = mCellsPastColumns.value(texts.size());
-            texts.append(kept.merged(grid->Clip()));
+            clips.append(grid->Clip());
+            const qsizetype i = texts.size();
+            texts.append(i < mFileRows.size() ? mFileRows[i].merged(clips.last()) : clips.last());
         }
         line = 20;
         const QString block = GridDataSegment::Join(texts);
         line = 30;
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
+        const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
+        if (!fitsTheRead(bytes.size()))
+            return;
         if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten())
             return;
-        savefile::writeWholeOrRaise(mDataFilePath,
-                                    TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding));
+        savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;
+        const QList<FlexGrid *> grids = fileGrids();
+        for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
+            mFileRows[i].saved(texts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());
         line = 40;
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())
             SaveDataFileToFlash(QStringLiteral("PPSNumbers.dat"));

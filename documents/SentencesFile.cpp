@@ -5,11 +5,31 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
+#include "platform/runtime/vbstring.h"
+#include "platform/controls/listcollation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 namespace SentencesFile {
+
+namespace {
+
+// The lines as codepage::splitLines gives them, and the end after each.
+void splitLines(const QString &text, Contents &contents)
+{
+    codepage::EndedRows split = codepage::splitKeepingEnds(text);
+    // A text ending in a line end has no line after it.
+    if (split.rows.last().isEmpty()) {
+        split.rows.removeLast();
+        split.ends.removeLast();
+    }
+    contents.lines = split.rows;
+    contents.ends = split.ends;
+}
+
+} // namespace
 
 Contents read(const QString &path)
 {
@@ -30,7 +50,7 @@ Contents read(const QString &path)
     // The whole file: a broken last letter is a byte that is no text too.
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(
         bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding);
-    contents.lines = codepage::splitLines(decoded.text);
+    splitLines(decoded.text, contents);
     contents.clean = decoded.clean;
     return contents;
 }
@@ -48,6 +68,65 @@ QByteArray encode(const QStringList &lines, Encoding encoding)
 void write(const QString &path, const QStringList &lines, Encoding encoding)
 {
     savefile::writeWholeOrRaise(path, encode(lines, encoding));
+}
+
+QString merged(const Contents &file, const QStringList &entries)
+{
+    QHash<QString, int> left;
+    for (const QString &entry : entries)
+        ++left[entry];
+    struct Line {
+        QString text, end;
+        bool entry;
+    };
+    QList<Line> out;
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString &line = file.lines[i];
+        const QString entry = vbstring::Trim(line);
+        if (!line.isEmpty()) {
+            auto it = left.find(entry);
+            if (it == left.end() || *it == 0)
+                continue;
+            --*it;
+        }
+        out.append({line, file.ends.value(i), !line.isEmpty()});
+    }
+    const QString ownEnd = file.ends.value(0).isEmpty() ? QStringLiteral("\r\n") : file.ends.value(0);
+    for (const QString &entry : entries) {
+        auto it = left.find(entry);
+        if (*it == 0)
+            continue;
+        --*it;
+        // After the last entry that sorts with it or before it; before the
+        // first entry when none does. A sorted file stays sorted.
+        const listcollation::Key key = listcollation::key(entry);
+        qsizetype at = -1, first = -1;
+        for (qsizetype k = 0; k < out.size(); ++k) {
+            if (!out[k].entry)
+                continue;
+            if (first < 0)
+                first = k;
+            if (listcollation::compare(listcollation::key(vbstring::Trim(out[k].text)), key) <= 0)
+                at = k + 1;
+        }
+        out.insert(at >= 0 ? at : first >= 0 ? first : out.size(), {entry, ownEnd, true});
+    }
+    QString text;
+    for (qsizetype k = 0; k < out.size(); ++k) {
+        const bool last = k + 1 == out.size();
+        text += out[k].text + (out[k].end.isEmpty() && !last ? ownEnd : out[k].end);
+    }
+    return text;
+}
+
+QByteArray encodeText(const QString &text, Encoding encoding)
+{
+    return TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding);
+}
+
+void writeText(const QString &path, const QString &text, Encoding encoding)
+{
+    savefile::writeWholeOrRaise(path, encodeText(text, encoding));
 }
 
 } // namespace SentencesFile

@@ -21,6 +21,7 @@ inline constexpr qint64 kMaxBytes = 10 * 1024 * 1024;
 
 struct Contents {
     QStringList lines;
+    QStringList ends; // per line: the line end after it (CR LF, CR or LF), none after a last line without one
     Encoding encoding = Encoding::CodePage;
     bool clean = true; // every byte stood for a character; else each shows as U+FFFD
 };
@@ -35,5 +36,21 @@ QByteArray encode(const QStringList &lines, Encoding encoding);
 
 // Writes lines to path in encoding (atomic); raises as the save does.
 void write(const QString &path, const QStringList &lines, Encoding encoding);
+
+// The text of the list file read as `file` once it holds `entries` (the
+// list's entries, blanks at both ends removed) and nothing else. Each line
+// of the file that is still an entry, and each empty line, stays as the file
+// holds it, its blanks and line end included; a line no longer an entry
+// goes. An entry new to the file goes after the last line kept that sorts
+// with it or before it in the list's order (before the first when none
+// does), so that a sorted file stays sorted, and ends with the
+// file's own line end: the one its first line ends with, CR LF for a file
+// without one. A last line without an end gets that end once a line
+// follows it.
+QString merged(const Contents &file, const QStringList &entries);
+
+// Writes a text made by merged() to path in encoding, byte-order mark first.
+void writeText(const QString &path, const QString &text, Encoding encoding);
+QByteArray encodeText(const QString &text, Encoding encoding);
 
 } // namespace SentencesFile

@@ -15,8 +15,10 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/listcollation.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
 #include "ui/frmMessButtons.h"
 
@@ -56,16 +58,6 @@ void dropDownLater(ComboBox *list)
     });
 }
 
-QString trimBlanks(const QString &s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s.at(a) == u' ')
-        ++a;
-    while (b > a && s.at(b - 1) == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 // The entry that is picked for a rename or a delete: the remembered place
 // when it still holds the remembered text, else the entry with that text.
 int pickedEntry(const ComboBox *list, int index, const QString &text)
@@ -87,6 +79,7 @@ QStringList frmRichText::sentenceLines()
         m_sentencesUnreadable = false;
         m_sentencesEncoding = SentencesFile::Encoding::CodePage;
         m_sentencesClean = true;
+        m_sentencesRead = {};
         return {};
     }
     m_sentencesUnreadable = true;
@@ -94,6 +87,7 @@ QStringList frmRichText::sentenceLines()
     m_sentencesUnreadable = false;
     m_sentencesEncoding = contents.encoding;
     m_sentencesClean = contents.clean;
+    m_sentencesRead = contents;
     if (!contents.clean)
         GridClipFile::tellDamaged(
             mSentencesPath, QStringLiteral("sentence list"),
@@ -401,11 +395,29 @@ bool frmRichText::signsAgreed()
     return MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2, App::Title()) == MsgBoxResult::Yes;
 }
 
+// The list is written only as large as its next read takes; past that the
+// user is told by how much, and the entry is not added.
+bool frmRichText::sentencesFitTheRead(const QByteArray &bytes)
+{
+    if (bytes.size() <= SentencesFile::kMaxBytes)
+        return true;
+    MsgBox(QStringLiteral("The sentence list \"%1\" was not saved: saved, it would be %L2 bytes, %L3 bytes more than "
+                          "the %L4 bytes (%L5 MB) a sentence list is read from, and the list would not open again."
+                          "\r\n\r\nDelete sentences you do not need, or shorten this one, and save again.")
+               .arg(QDir::toNativeSeparators(mSentencesPath))
+               .arg(bytes.size())
+               .arg(bytes.size() - SentencesFile::kMaxBytes)
+               .arg(SentencesFile::kMaxBytes)
+               .arg(SentencesFile::kMaxBytes / (1024 * 1024)),
+           vbOKOnly + vbExclamation, App::Title());
+    return false;
+}
+
 bool frmRichText::WriteRecord()
 {
     QStringList lines;
     for (int i = 0; i < Combo1->ListCount(); ++i)
-        lines << trimBlanks(Combo1->List(i));
+        lines << vbstring::Trim(Combo1->List(i));
     try {
         // The list shown is not the file's: written, it would replace it.
         if (m_sentencesUnreadable)
@@ -418,7 +430,13 @@ bool frmRichText::WriteRecord()
             mLastSavedSentence.clear();
             return false;
         }
-        SentencesFile::write(mSentencesPath, lines, m_sentencesEncoding);
+        const QByteArray bytes =
+            SentencesFile::encodeText(SentencesFile::merged(m_sentencesRead, lines), m_sentencesEncoding);
+        if (!sentencesFitTheRead(bytes)) {
+            mLastSavedSentence.clear();
+            return false;
+        }
+        savefile::writeWholeOrRaise(mSentencesPath, bytes);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());

@@ -170,6 +170,8 @@ private:
     bool m_sentencesUnreadable = false;
     SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::CodePage;
     bool m_sentencesClean = true; // else a save writes signs for bytes that are no text: it asks first
+    SentencesFile::Contents m_sentencesRead; // the file as last read: a save keeps its lines untouched
+    bool sentencesFitTheRead(const QByteArray &bytes);
     void reportDamagedTemplates(const QString &path, const QString &marker);
 public:
 

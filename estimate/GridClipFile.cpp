@@ -6,6 +6,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbstring.h"
 #include "platform/system/msgbox.h"
 #include "platform/runtime/ToldOnce.h"
@@ -25,15 +26,24 @@ constexpr int kInvalidFileFormat = 321;
 // What tells one state of a file from another without reading it whole.
 constexpr qint64 kKeyBytes = 4096;
 
-// The row end the text's first row ends with; CR for a single row.
-QString rowEndOf(const QString &text)
+using Rows = codepage::EndedRows;
+
+Rows splitRows(const QString &text)
 {
-    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    if (at >= 0 && text[at] == QLatin1Char('\n'))
-        return QStringLiteral("\n");
-    if (at >= 0 && text.mid(at, 2) == QLatin1String("\r\n"))
-        return QStringLiteral("\r\n");
-    return QStringLiteral("\r");
+    return codepage::splitKeepingEnds(text);
+}
+
+// The file's own row end, which a row new to it takes: the one its first
+// row ends with; CR, the grid's own, for a file of one row.
+QString rowEndOf(const Rows &rows)
+{
+    return rows.ends.first().isEmpty() ? QStringLiteral("\r") : rows.ends.first();
+}
+
+// Bytes of one code unit: the room a row end needs to begin in.
+qint64 unitBytes(TextEncoding::Kind kind)
+{
+    return kind == TextEncoding::Kind::CodePage || kind == TextEncoding::Kind::Utf8 ? 1 : 2;
 }
 
 // The file's size, time and first bytes: a file told about once is not
@@ -126,6 +136,28 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     return head;
 }
 
+// The blanks the list does not show before its first row and after its
+// last stay with those rows as the file holds them: a row written as read
+// keeps them, and so does a cell of it left as it was.
+void keepBlanks(List &list, const QString &read, const QString &shown)
+{
+    const qsizetype lead = read.size() - vbstring::LTrim(read).size();
+    const qsizetype trail = read.size() - lead - shown.size();
+    const auto rowAt = [&list](qsizetype i) -> QString & {
+        return i < list.asRead.size() ? list.asRead[i] : list.extraRows[i - list.asRead.size()];
+    };
+    const qsizetype last = list.asRead.size() + list.extraRows.size() - 1;
+    if (last < 0)
+        return;
+    if (lead > 0)
+        rowAt(0).prepend(read.left(lead));
+    if (trail > 0) {
+        rowAt(last) += read.right(trail);
+        if (last < list.extraCells.size() && !list.extraCells[last].isEmpty())
+            list.extraCells[last] += read.right(trail);
+    }
+}
+
 // A list of no rows: a cut file whose row 1 was not read.
 void dropRows(List &list)
 {
@@ -171,8 +203,10 @@ void write(const QString &path, const QString &text, TextEncoding::Kind encoding
 List List::of(const QString &text, int rows, int cols, int cellChars)
 {
     List list;
-    list.rowEnd = rowEndOf(text);
-    QStringList lines = FlexGridModel::ClipRows(text);
+    const Rows split = splitRows(text);
+    list.rowEnd = rowEndOf(split);
+    list.ends = split.ends;
+    QStringList lines = split.rows;
     if (rows < 0)
         rows = 0;
     if (lines.size() > rows) {
@@ -215,11 +249,22 @@ List List::of(const QString &text, int rows, int cols, int cellChars)
 QString List::merged(const QString &blockText) const
 {
     QStringList lines = FlexGridModel::ClipRows(blockText);
+    const qsizetype rowsRead = asRead.size() + extraRows.size();
     if (!extraRows.isEmpty() || cut)
         lines = lines.mid(0, extraCells.size()) + extraRows;
     for (int i = 0; i < extraCells.size() && i < lines.size(); ++i)
         lines[i] = keptRow(i, lines[i]);
-    return lines.join(rowEnd);
+    // The block's empty rows past the file's own are no rows of the file.
+    while (lines.size() > rowsRead && emptyRow(lines.last()))
+        lines.removeLast();
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        // A row of the file keeps its own row end, changed or not.
+        if (i + 1 < lines.size())
+            text += i < ends.size() && !ends[i].isEmpty() ? ends[i] : rowEnd;
+    }
+    return text;
 }
 
 QString List::keptRow(int i, const QString &blockRow) const
@@ -310,6 +355,7 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
     // Spaces only: a row end at the end of the part read ends a row read.
     const QString text = head.source.cut ? vbstring::LTrim(head.text) : vbstring::Trim(head.text);
     List list = List::of(text, rows, cols, cellChars);
+    keepBlanks(list, head.text, text);
     if (!head.anyRow)
         dropRows(list);
     list.cut = head.source.cut;
@@ -322,9 +368,68 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
     return list;
 }
 
+namespace {
+
+// The longest row of text: its number and its bytes in the encoding.
+std::pair<qsizetype, qsizetype> longestRow(const QString &text, TextEncoding::Kind encoding)
+{
+    const QStringList rows = splitRows(text).rows;
+    std::pair<qsizetype, qsizetype> longest{1, 0};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const qsizetype bytes = TextEncoding::encode(rows[i], encoding).size();
+        if (bytes > longest.second)
+            longest = {i + 1, bytes};
+    }
+    return longest;
+}
+
+// A list writes only what its next read takes back: the whole file within
+// the read's limit, or, of a cut file, the rows read with the row end after
+// them. Past it the list is refused here, where the user can still shorten
+// it, and not cut unseen at the next start.
+bool fitsTheRead(const QString &path, const List &list, const QString &text, const QByteArray &head,
+                 const QString &kind)
+{
+    const qint64 limit = list.limit > 0 ? list.limit : kListBytes;
+    const qint64 room = limit - (list.cut ? unitBytes(list.encoding) : 0);
+    if (head.size() <= room)
+        return true;
+    const auto [row, rowBytes] = longestRow(text, list.encoding);
+    const QString prompt =
+        QStringLiteral("The %1 \"%2\" was not saved: saved, %3 would be %L4 bytes, %5 more than the %L6 "
+                       "bytes (%L7 KB) a list is read from, and the rows past that would not show when the list is "
+                       "read again. The longest row is row %8 (%L9 bytes).\r\n\r\nShorten a long description or "
+                       "rate, or clear a row you do not need, and save again. The list keeps what you typed.")
+            .arg(kind, QDir::toNativeSeparators(path), list.cut ? QStringLiteral("the rows read") : QStringLiteral("it"))
+            .arg(head.size())
+            .arg(head.size() - room == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(head.size() - room))
+            .arg(room)
+            .arg(limit / 1024)
+            .arg(row)
+            .arg(rowBytes);
+    MsgBox(prompt, MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
+    return false;
+}
+
+} // namespace
+
 std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind)
 {
     const QString lost = list.loss(path, blockText);
+    // What Yes to the question would write: the signs, and the rest of the
+    // file only where it was not said lost.
+    List next = list;
+    if (!lost.isEmpty()) {
+        if (next.dropsUnread(path, blockText))
+            next.cut = false;
+        next.clean = true;
+    }
+    // The rows read are written as the list shows them; a cut file's rest
+    // follows them as it is.
+    const QString text = next.merged(blockText);
+    const QByteArray head = TextEncoding::mark(next.encoding) + TextEncoding::encode(text, next.encoding);
+    if (!fitsTheRead(path, next, text, head, kind))
+        return std::nullopt;
     if (!lost.isEmpty()) {
         const QString prompt = QStringLiteral("The %1 \"%2\" cannot be saved whole. %3\r\n\r\nSave the list anyway?")
                                    .arg(kind, QDir::toNativeSeparators(path), lost);
@@ -332,20 +437,12 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
                    App::Title())
             != MsgBoxResult::Yes)
             return std::nullopt;
-        // Yes writes what the question said: the signs, and the rest of
-        // the file only where it was not said lost.
-        if (list.dropsUnread(path, blockText))
-            list.cut = false;
-        list.clean = true;
     }
-    // The rows read are written as the list shows them; a cut file's rest
-    // follows them as it is.
-    const QString text = list.merged(blockText);
-    const QByteArray head = TextEncoding::mark(list.encoding) + TextEncoding::encode(text, list.encoding);
-    if (list.cut)
-        savefile::replaceRangeOrRaise(path, 0, list.tailFrom, head);
+    if (next.cut)
+        savefile::replaceRangeOrRaise(path, 0, next.tailFrom, head);
     else
         savefile::writeWholeOrRaise(path, head);
+    list = next;
     list.tailFrom = list.cut ? head.size() : -1;
     list.fileSize = QFileInfo(path).size();
     list.modified = QFileInfo(path).lastModified();

@@ -25,13 +25,18 @@ QString read(const QString &path, qint64 maxBytes);
 void write(const QString &path, const QString &text,
            TextEncoding::Kind encoding = TextEncoding::Kind::CodePage);
 
+// The most bytes a list file is read from: the window shows what lies
+// within it, and a save writes no more than that back (see save()).
+inline constexpr qint64 kListBytes = 1024 * 1024;
+
 // A list file shown in a block of a grid that has room for `rows` rows of
 // `cols` cells. What the block cannot show (cells past its columns, rows past
 // its rows, rows past what was read) is kept and written back with the
 // block's text, so a save changes only what the user changed.
 struct List {
     QString shown;                        // the block's rows, ended by CR
-    QString rowEnd = QStringLiteral("\r"); // as the file ends its rows
+    QString rowEnd = QStringLiteral("\r"); // the file's own: as its first row ends, CR for one row
+    QStringList ends;                     // per row of the file read (shown, then extra): its row end, none last
     QStringList extraCells;               // per shown row: its cells past the block, with their TABs
     QStringList extraRows;                // rows past the block, as read
     QStringList asRead;                   // per shown row: the row as the file holds it, every cell whole
@@ -46,7 +51,7 @@ struct List {
     // is written back after the rows read.
     TextEncoding::Kind encoding = TextEncoding::Kind::CodePage;
     bool clean = true;       // every byte read stood for a character
-    qint64 limit = 0;        // the most bytes a read takes
+    qint64 limit = kListBytes; // the most bytes a read takes
     qint64 tailFrom = -1;    // cut: the byte where the part not read begins
     qint64 fileSize = -1;    // the file's size and time when read or saved
     QDateTime modified;
@@ -58,6 +63,9 @@ struct List {
     // show; the block's rows past those shown give way to the kept rows.
     // A row the block still shows as it was read is written as read. Of a
     // cut file, only the rows read: the rest follows them from the file.
+    // Every row of the file keeps its row end; a row new to the file takes
+    // the file's own (rowEnd), and the block's empty rows past the file's
+    // last are not written.
     QString merged(const QString &blockText) const;
     // After save() wrote written, the block shows blockText.
     void saved(const QString &written, const QString &blockText, int rows, int cols, int cellChars = 0);
@@ -85,7 +93,10 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
 // encoding, the part of a cut file that was not read written back after it
 // as it was. When the save cannot keep all the file holds, the user is told
 // what would be lost and asked first; No leaves the file as it is and gives
-// nothing. Gives the text written; a failed write raises AppError 75.
+// nothing. A list that its next read would not take back whole (past the
+// list's limit) is not written: the user is told by how much and what to
+// do, and nothing is given. Gives the text written; a failed write raises
+// AppError 75.
 std::optional<QString> save(const QString &path, List &list, const QString &blockText, const QString &kind);
 
 // Tells the user, once for each state of the file, that the file at path

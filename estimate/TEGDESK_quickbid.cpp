@@ -35,8 +35,6 @@ namespace {
 const QString kModule = QStringLiteral("TEGDESK");
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
-// The list is a few short rows; a bigger file is cut at this size.
-constexpr qint64 kQuickGridLimit = 1024 * 1024;
 // What the cell editor holds: a longer cell shows its first part, and the
 // file keeps the whole row until the row is changed.
 constexpr int kQuickCellChars = 32767;
@@ -344,7 +342,7 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
         if (!QFile::exists(path))
             GridClipFile::write(path, QString());
         mQuickGridFile =
-            GridClipFile::readList(path, kQuickGridLimit, g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
+            GridClipFile::readList(path, GridClipFile::kListBytes, g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
         selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
         g->setClip(mQuickGridFile.shown);
         tellQuickGridDamage(path);

@@ -34,7 +34,12 @@ TextBox::TextBox(QWidget *parent) : QLineEdit(parent), Control(this)
     Q_ASSERT(QLineEdit::maxLength() == 32767);
     // The text shown, not the one told: a paste put back in its textEdited
     // is still told as pasted when textChanged follows.
-    connect(this, &QLineEdit::textChanged, this, [this] { m_current = QLineEdit::text(); });
+    // While a paste is fed key by key the copy would make every next key
+    // copy the whole text; the feed takes the text once it ends.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_feeding)
+            m_current = QLineEdit::text();
+    });
     // Where the caret or the selection was when an edit came: Qt tells of
     // the new one after the edit.
     const auto place = [this] {
@@ -120,6 +125,7 @@ void TextBox::typeOver(const QString &was, const QString &now)
     };
     // A tip the filter shows names what it refused; one from before is old.
     QToolTip::hideText();
+    std::optional<QuietFeed> quiet(std::in_place, this);
     m_feeding = true;
     bool taken = true;
     QChar refusedChar;
@@ -140,6 +146,8 @@ void TextBox::typeOver(const QString &was, const QString &now)
             refusedChar = typed[i];
     }
     m_feeding = false;
+    quiet.reset();
+    m_current = QLineEdit::text();
     std::function<void()> tell;
     if (!taken) {
         const bool full = QLineEdit::maxLength() > 0 && text().size() >= QLineEdit::maxLength();
@@ -167,17 +175,43 @@ void TextBox::typeOver(const QString &was, const QString &now)
         tell();
 }
 
+// While a paste is typed key by key the box neither lays out nor checks its
+// whole text after each key: both grow with the text, and a long paste took
+// a minute. What a key puts in is still checked by the key rules.
+TextBox::QuietFeed::QuietFeed(TextBox *box)
+    : m_box(box), m_echo(box->echoMode()), m_hints(box->inputMethodHints()),
+      // The code page is checked key by key (Control::keyPressed); any
+      // other check stays on.
+      m_validator(qobject_cast<const CodePageGuard *>(box->validator()))
+{
+    if (m_validator)
+        m_box->QLineEdit::setValidator(nullptr);
+    m_box->setEchoMode(QLineEdit::NoEcho);
+}
+
+TextBox::QuietFeed::~QuietFeed()
+{
+    m_box->setEchoMode(m_echo);
+    m_box->setInputMethodHints(m_hints);
+    if (m_validator)
+        m_box->QLineEdit::setValidator(m_validator);
+}
+
 // One character typed through the key handlers: false when it was refused.
 bool TextBox::feed(QChar c)
 {
     const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
         : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                                             : Qt::Key_unknown;
-    const QString before = text();
+    // The text is held only while a selection may be typed over: held
+    // across a key, it is copied whole when the key changes it.
+    const qsizetype size = text().size();
+    const QString before = hasSelectedText() ? text() : QString();
     const bool refused = bool(m_refusal);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     keyPressEvent(&press);
-    return text() != before && bool(m_refusal) == refused;
+    const bool changed = text().size() != size || (!before.isNull() && text() != before);
+    return changed && bool(m_refusal) == refused;
 }
 
 QString TextBox::limitTip(int length)

@@ -118,6 +118,18 @@ private:
     bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
     bool feed(QChar c);
+    class QuietFeed {
+    public:
+        explicit QuietFeed(TextBox *box);
+        ~QuietFeed();
+        QuietFeed(const QuietFeed &) = delete;
+        QuietFeed &operator=(const QuietFeed &) = delete;
+    private:
+        TextBox *m_box;
+        QLineEdit::EchoMode m_echo;
+        Qt::InputMethodHints m_hints;
+        const QValidator *m_validator;
+    };
     void setLinesText(const QString &text);
     void restoreKeptLines();
     void settle();

@@ -102,6 +102,25 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+EndedRows splitKeepingEnds(const QString &text)
+{
+    EndedRows out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype width = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+        out.rows << text.mid(start, i - start);
+        out.ends << text.mid(i, width);
+        i += width - 1;
+        start = i + 1;
+    }
+    out.rows << text.mid(start);
+    out.ends << QString();
+    return out;
+}
+
 QByteArray joinLines(const QStringList &lines)
 {
     QByteArray out;

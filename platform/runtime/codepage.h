@@ -28,4 +28,13 @@ QStringList splitLines(const QString &text);
 // Lines joined with CR LF after each line.
 QByteArray joinLines(const QStringList &lines);
 
+// The rows of a text and the end after each (CR LF, lone CR or lone LF), so
+// that a row written back keeps its own end. There is always a last row,
+// empty when the text ends in a row end, and no end after it.
+struct EndedRows {
+    QStringList rows;
+    QStringList ends;
+};
+EndedRows splitKeepingEnds(const QString &text);
+
 } // namespace codepage

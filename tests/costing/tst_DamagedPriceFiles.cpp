@@ -904,10 +904,11 @@ void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst()
         QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
         QCOMPARE(boxes.prompts().size(), 1);
     }
+    // The rows read and the one typed; the grid's empty rows after it are
+    // no rows of the file.
     const QByteArray written = how == QLatin1String("typed") ? QByteArray("dormer vent\t26.00\r\t\rDrip edge\t")
-                                                             : QByteArray("Drip edge\t26.00\r\t\r\t");
-    QVERIFY2(fileBytes(path).startsWith(written), fileBytes(path).left(80).constData());
-    QVERIFY(fileBytes(path).size() < 1024);
+                                                             : QByteArray("Drip edge\t26.00");
+    QCOMPARE(fileBytes(path), written);
 }
 
 // A labour list past its limit, detail pricing remembered from the last

@@ -9,6 +9,7 @@
 
 #include "costing/frmDetailCost.h"
 #include "estimate/TEGDESK.h"
+#include "estimate/GridClipFile.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/PictureBox.h"
@@ -166,9 +167,10 @@ QByteArray expectedBytes(const Edge &e)
     const int r = e.editRow() - 1;
     const QString typedRow = QStringLiteral("ridge vent\t5");
     if (e.dropsUnread()) {
-        // The rows read, then the block as shown (the quick-bid list saves 16).
+        // The rows read, then the block's rows up to the one typed: its
+        // empty rows past that are no rows of the file.
         rows = rows.mid(0, e.longRow - 1);
-        while (rows.size() < 16)
+        while (rows.size() <= r)
             rows << QStringLiteral("\t");
         rows[r] = typedRow;
     } else if (e.typed()) {
@@ -194,12 +196,231 @@ const QString kMisc = QStringLiteral("MiscOther.dat");
 
 } // namespace
 
+// The labour and Misc/Other lists as shipped.
+void writeShippedLists(const DeskFixture &f)
+{
+    for (const QString &name : {kLabour, kMisc})
+        f.write(name, shippedFile(name));
+}
+
+// One of the lists opened in its window: its grid, the editor of its cells
+// and where its description and price stand.
+struct OpenList {
+    TEGDESK *desk = nullptr;
+    frmDetailCost *costing = nullptr;
+    FlexGrid *g = nullptr;
+    TextBox *editor = nullptr;
+    int descCol = 1;
+
+    bool open(const QString &file)
+    {
+        if (file == kQuick) {
+            desk = Forms::get<TEGDESK>();
+            if (!showActive(desk))
+                return false;
+            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+            g = desk->GridQuick;
+            editor = desk->txtQuickBid;
+            return desk->PicQuickBid->isVisible();
+        }
+        const bool labour = file == kLabour;
+        costing = Forms::get<frmDetailCost>();
+        if (!showActive(costing))
+            return false;
+        g = labour ? costing->LaborGrid : costing->GridSubContract;
+        editor = labour ? costing->txtLabor : costing->txtSubcontract;
+        descCol = 2;
+        return true;
+    }
+    // The price of a row typed over as the user types it.
+    void typePrice(int row, const QString &price)
+    {
+        scrollAndClickCell(g, row, descCol + 1, false);
+        editor->selectAll();
+        QTest::keyClicks(editor, price);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    void save()
+    {
+        if (desk) {
+            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+            return;
+        }
+        const bool labour = g == costing->LaborGrid;
+        QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
+        QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
+    }
+};
+
+QString diffAt(const QByteArray &saved, const QByteArray &expected)
+{
+    qsizetype at = 0;
+    while (at < saved.size() && at < expected.size() && saved[at] == expected[at])
+        ++at;
+    return QStringLiteral("%1 bytes saved, %2 expected; first difference at %3: \"%4\" / \"%5\"")
+        .arg(saved.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(QString::fromLatin1(saved.mid(qMax<qsizetype>(0, at - 20), 40).toPercentEncoding()),
+             QString::fromLatin1(expected.mid(qMax<qsizetype>(0, at - 20), 40).toPercentEncoding()));
+}
+
 class tst_ListFileEdges : public QObject {
     Q_OBJECT
 private slots:
     void savedAsTheQuestionSaid_data();
     void savedAsTheQuestionSaid();
+    void rowEndsAndBlanksKept_data();
+    void rowEndsAndBlanksKept();
+    void longerPriceAtTheReadLimit_data();
+    void longerPriceAtTheReadLimit();
 };
+
+// Rows the user did not touch are written as the file held them, row end
+// and blanks included; a changed row keeps its own row end, a row new to
+// the file takes the file's own (its first), and the block's empty rows
+// past the file's last are not written.
+void tst_ListFileEdges::rowEndsAndBlanksKept_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("priceRow"); // 0: saved as it is
+    QTest::addColumn<QString>("expected");
+    const QString r1 = QStringLiteral("roof removal\t12.00");
+    const QString r2 = QStringLiteral("Permit\t185.00");
+    const QString r3 = QStringLiteral("gutters\t4.00");
+    const QString p1 = QStringLiteral("roof removal\t27.50");
+    const QString p2 = QStringLiteral("Permit\t27.50");
+    const QString p3 = QStringLiteral("gutters\t27.50");
+    struct Shape {
+        const char *name;
+        QString text;
+        int priceRow;
+        QString expected;
+    };
+    const QString crlf = r1 + "\r\n" + r2 + "\r\n" + r3 + "\r\n";
+    const QString mixed = r1 + "\r\n" + r2 + "\n" + r3 + "\r";
+    const QString blanks = "   " + r1 + "\r\n" + r2 + "\r\n" + r3;
+    const QList<Shape> shapes{
+        {"CR LF, saved as it is", crlf, 0, crlf},
+        {"CR LF, row 2 changed", crlf, 2, r1 + "\r\n" + p2 + "\r\n" + r3 + "\r\n"},
+        {"LF, row 1 changed", r1 + "\n" + r2 + "\n" + r3 + "\n", 1, p1 + "\n" + r2 + "\n" + r3 + "\n"},
+        {"LF, a row past the end typed", r1 + "\n" + r2 + "\n" + r3 + "\n", 5,
+         r1 + "\n" + r2 + "\n" + r3 + "\n\n\t27.50"},
+        {"CR, last row changed", r1 + "\r" + r2 + "\r" + r3, 3, r1 + "\r" + r2 + "\r" + p3},
+        {"mixed, saved as it is", mixed, 0, mixed},
+        {"mixed, another row changed", mixed, 1, p1 + "\r\n" + r2 + "\n" + r3 + "\r"},
+        {"mixed, the LF row changed", mixed, 2, r1 + "\r\n" + p2 + "\n" + r3 + "\r"},
+        {"leading blanks, saved as it is", blanks, 0, blanks},
+        {"leading blanks, another row changed", blanks, 3, "   " + r1 + "\r\n" + r2 + "\r\n" + p3},
+        {"leading blanks, that row changed", blanks, 1, "   " + p1 + "\r\n" + r2 + "\r\n" + r3},
+        {"one row, saved as it is", r1, 0, r1},
+        {"one row, changed", r1, 1, p1},
+        {"one row, row 2 typed", r1, 2, r1 + "\r\t27.50"},
+        {"one row with its CR LF, row 2 typed", r1 + "\r\n", 2, r1 + "\r\n\t27.50"},
+    };
+    for (const QString &file : {kQuick, kMisc})
+        for (const Shape &shape : shapes)
+            QTest::newRow(qPrintable((file == kQuick ? QStringLiteral("quick, ") : QStringLiteral("Misc/Other, ")) + QLatin1String(shape.name)))
+                << file << shape.text << shape.priceRow << shape.expected;
+}
+
+void tst_ListFileEdges::rowEndsAndBlanksKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(int, priceRow);
+    QFETCH(QString, expected);
+    DeskFixture f;
+    UnloadFirst unload;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    writeShippedLists(f);
+    f.write(file, codepage::fromUnicode(text));
+    ScriptedMessageBoxes boxes;
+    OpenList list;
+    QVERIFY(list.open(file));
+    QCOMPARE(list.g->TextMatrix(1, list.descCol), QStringLiteral("roof removal"));
+    if (priceRow > 0)
+        list.typePrice(priceRow, QStringLiteral("27.50"));
+    list.save();
+    QCOMPARE(prompts(boxes), QStringList());
+    const QByteArray saved = f.bytes(file);
+    const QByteArray want = codepage::fromUnicode(expected);
+    QVERIFY2(saved == want, qPrintable(diffAt(saved, want)));
+    // Saved again as it now shows: the same bytes.
+    list.save();
+    QVERIFY2(f.bytes(file) == want, qPrintable(diffAt(f.bytes(file), want)));
+    // Read afresh, the list shows what was typed.
+    if (list.desk && priceRow > 0) {
+        QTest::mouseClick(list.desk->cmdRefreshQuickGrid, Qt::LeftButton);
+        QCOMPARE(list.g->TextMatrix(priceRow, 2), QStringLiteral("27.50"));
+        QCOMPARE(list.g->TextMatrix(1, 1), QStringLiteral("roof removal"));
+    }
+}
+
+// A list that just fits its read: a longer price typed into its row 1 is
+// refused at Save with a box that says by how much and what to do, and
+// the file stays as it was; a shorter one saves, and a fresh read shows
+// every row.
+void tst_ListFileEdges::longerPriceAtTheReadLimit_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("quick") << kQuick << QString();
+    QTest::newRow("labour") << kLabour << QString();
+    QTest::newRow("Misc/Other") << kMisc << QString();
+    QTest::newRow("Misc/Other, UTF-16LE") << kMisc << QStringLiteral("UTF-16LE");
+}
+
+void tst_ListFileEdges::longerPriceAtTheReadLimit()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, encoding);
+    DeskFixture f;
+    UnloadFirst unload;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    writeShippedLists(f);
+    // Row 1 long enough that the file is exactly as large as a list's read.
+    QStringList rows = codepage::toUnicode(shippedFile(file)).split(u'\r');
+    rows[0] = QStringLiteral("Tear-off \t5.00");
+    const qsizetype unit = encoding.isEmpty() ? 1 : 2;
+    const qsizetype room = GridClipFile::kListBytes - encoded(rows.join(u'\r'), encoding).size();
+    QCOMPARE(room % unit, 0);
+    rows[0].insert(9, QString(room / unit, u'w'));
+    const QByteArray input = encoded(rows.join(u'\r'), encoding);
+    QCOMPARE(input.size(), GridClipFile::kListBytes);
+    f.write(file, input);
+
+    OpenList list;
+    {
+        ScriptedMessageBoxes boxes; // row 1 longer than a cell, told once
+        QVERIFY(list.open(file));
+    }
+    ScriptedMessageBoxes boxes;
+    list.typePrice(1, QStringLiteral("27.50"));
+    list.save();
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString fault = missing(boxes.asked()[0].prompt,
+                                  {QDir::toNativeSeparators(f.path(file)), QStringLiteral("was not saved"),
+                                   QStringLiteral("%L1 bytes").arg(GridClipFile::kListBytes + unit),
+                                   unit == 1 ? QStringLiteral("1 byte more") : QStringLiteral("2 bytes more"),
+                                   QStringLiteral("The longest row is row 1"), QStringLiteral("Shorten")});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(f.bytes(file), input);
+    QCOMPARE(list.g->TextMatrix(1, list.descCol + 1), QStringLiteral("27.50"));
+
+    // A shorter price fits; read afresh, every row is there.
+    list.typePrice(1, QStringLiteral("9.50"));
+    list.save();
+    QCOMPARE(boxes.asked().size(), 1);
+    QStringList savedRows = rows;
+    savedRows[0].replace(QStringLiteral("\t5.00"), QStringLiteral("\t9.50"));
+    QCOMPARE(f.bytes(file), encoded(savedRows.join(u'\r'), encoding));
+    const GridClipFile::List again = GridClipFile::readList(f.path(file), GridClipFile::kListBytes, 15, 2);
+    QVERIFY(!again.cut);
+    QCOMPARE(again.asRead.size() + again.extraRows.size(), rows.size());
+    QVERIFY(again.asRead[0].endsWith(QLatin1String("\t9.50")));
+}
 
 void tst_ListFileEdges::savedAsTheQuestionSaid_data()
 {
@@ -269,8 +490,7 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     DeskFixture f;
     UnloadFirst unload;
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    for (const QString &name : {kLabour, kMisc})
-        f.write(name, shippedFile(name));
+    writeShippedLists(f);
     const QByteArray input = encoded(listText(e), e.encoding);
     f.write(e.file, input);
     const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;

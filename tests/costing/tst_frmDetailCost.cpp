@@ -503,8 +503,10 @@ void tst_frmDetailCost::laborListSaves_data()
     // show are kept as the file has them.
     QTest::newRow("shipped list, payroll on")
         << true << QByteArray("Install roofing\t18\rInstall OSB per sheet\t6\rCleanup\t10\r\t\r\t\r\t\r\t");
+    // The file's third row, emptied, stays an empty row; the grid's empty
+    // rows past the file's are not written.
     QTest::newRow("two lines, payroll off")
-        << false << QByteArray("Tear off\t45\rInstall\t60\r\t\r\t\r\t\r\t\r\t");
+        << false << QByteArray("Tear off\t45\rInstall\t60\r\t");
 }
 
 void tst_frmDetailCost::laborListSaves()
@@ -536,7 +538,7 @@ void tst_frmDetailCost::standingListComesBackAsSaved_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<bool>("emptyRate"); // the first line's rate emptied too
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray rest("Install roofing\t18\r  Cleanup  \t10\r\t\r\t\r\t\r\t");
+    const QByteArray rest("Install roofing\t18\r  Cleanup  \t10");
     QTest::newRow("labour, no description") << "LaborGrid" << false << "\t25\r" + rest;
     QTest::newRow("labour, first line empty") << "LaborGrid" << true << "\t\r" + rest;
     QTest::newRow("Misc/Other, no description") << "GridSubContract" << false << "\t25.00\r" + rest;

@@ -49,6 +49,9 @@ private slots:
     void unreadableFileIsReportedOnceAndShippedPricesShow();
     void failedSaveKeepsTheFlagsAndShowsNoNotice();
     void shorterSaveLeavesNoTail();
+    void rowEndsKept_data();
+    void rowEndsKept();
+    void saveItsReadWouldRefuseIsRefused();
     void pitchRow_data();
     void pitchRow();
     void layersAndProfitRows_data();
@@ -266,6 +269,102 @@ void tst_frmNewPricePerSq::shorterSaveLeavesNoTail()
     w->SaveGridData();
     QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
     QVERIFY(!w->mProfitDirty);
+}
+
+namespace {
+
+// The worksheet file with each grid's rows ended as the pattern says: row
+// k of a grid takes the pattern's end k (round), the last row none.
+QByteArray withRowEnds(const QByteArray &file, const QStringList &pattern)
+{
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(file), 6);
+    for (QString &text : texts) {
+        const QStringList rows = text.split(u'\r');
+        text.clear();
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            text += rows[k] + (k + 1 < rows.size() ? pattern[k % pattern.size()] : QString());
+    }
+    return segments(texts);
+}
+
+} // namespace
+
+// A row saved as the file held it keeps its row end, and so does a row
+// that changed: the bytes are those of the same edit of a file of CR ends,
+// each row ended as in the file read.
+void tst_frmNewPricePerSq::rowEndsKept_data()
+{
+    QTest::addColumn<QStringList>("pattern");
+    QTest::addColumn<QString>("squares"); // empty: saved as it is
+    for (const auto &[name, pattern] : {std::pair{"LF", QStringList{"\n"}}, std::pair{"CR LF", QStringList{"\r\n"}},
+                                        std::pair{"mixed", QStringList{"\r\n", "\n", "\r"}}}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, saved as it is").arg(name))) << pattern << QString();
+        QTest::newRow(qPrintable(QStringLiteral("%1, squares typed").arg(name))) << pattern << QStringLiteral("18");
+    }
+}
+
+void tst_frmNewPricePerSq::rowEndsKept()
+{
+    QFETCH(QStringList, pattern);
+    QFETCH(QString, squares);
+    // The same edit of the shipped file, whose rows end in CR.
+    QByteArray baseline;
+    {
+        WorksheetFixture f;
+        frmNewPricePerSq *w = f.loadShown();
+        if (!squares.isEmpty())
+            setSquares(w, 2, squares);
+        w->cmdToolBar[1]->click();
+        baseline = f.bytes("PPSNumbers.dat");
+    }
+    WorksheetFixture f;
+    const QByteArray input = withRowEnds(WorksheetFixture::shipped(), pattern);
+    f.write("PPSNumbers.dat", input);
+    frmNewPricePerSq *w = f.loadShown();
+    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+    if (!squares.isEmpty())
+        setSquares(w, 2, squares);
+    w->cmdToolBar[1]->click();
+    const QByteArray expected = withRowEnds(baseline, pattern);
+    QCOMPARE(f.bytes("PPSNumbers.dat"), expected);
+    if (squares.isEmpty())
+        QCOMPARE(expected, input);
+    else
+        QVERIFY(expected != input);
+    // Saved again: the same bytes.
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), expected);
+}
+
+// A worksheet file that just fits its read, its cells past the grids'
+// columns kept: squares typed make it longer, and the save is refused with
+// a box that says by how much; the file stays, and reads again as it was.
+void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
+{
+    QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    // Twenty TABs put the long cell past any grid's columns.
+    const qsizetype room = 1024 * 1024 - segments(texts).size() - 40;
+    for (int i = 0; i < 2; ++i) {
+        QStringList rows = texts[i].split(u'\r');
+        rows[1] += QString(20, u'\t') + QString(room / 2 + (i == 0 ? room % 2 : 0), u'k');
+        texts[i] = joinRows(rows);
+    }
+    const QByteArray input = segments(texts);
+    QCOMPARE(input.size(), 1024 * 1024);
+    WorksheetFixture f;
+    f.write("PPSNumbers.dat", input);
+    frmNewPricePerSq *w = f.loadShown();
+    QCOMPARE(f.boxes.asked().size(), 0);
+    setSquares(w, 2, "18");
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.boxes.asked().size(), 1);
+    const QString told = f.boxes.asked()[0].prompt;
+    for (const QString &part : {QStringLiteral("was not saved"), QStringLiteral("more than the 1,048,576 bytes"),
+                                QDir::toNativeSeparators(f.path("PPSNumbers.dat")), QStringLiteral("Shorten")})
+        QVERIFY2(told.contains(part), qPrintable(told));
+    QCOMPARE(f.bytes("PPSNumbers.dat"), input);
+    QVERIFY(w->GridTotalPrice->TextMatrix(9, 2).startsWith(QLatin1String("18")));
 }
 
 void tst_frmNewPricePerSq::pitchRow_data()

@@ -1,6 +1,7 @@
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
+#include "documents/SentencesFile.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -8,6 +9,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/forms.h"
+#include "platform/controls/listcollation.h"
 #include "platform/files/savefile.h"
 #include "platform/files/volumes.h"
 #include "platform/runtime/codepage.h"
@@ -23,6 +25,8 @@
 #include <QStringEncoder>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace MsgBoxStyle;
 
@@ -49,6 +53,9 @@ private slots:
     void oneLongSentenceLoadsQuickly();
     void listWithAByteOrderMarkKeepsIt_data();
     void listWithAByteOrderMarkKeepsIt();
+    void lineEndsAndBlanksKept_data();
+    void lineEndsAndBlanksKept();
+    void listPastItsReadIsRefused();
     void byteThatIsNoTextIsNamedAndAsked_data();
     void byteThatIsNoTextIsNamedAndAsked();
 
@@ -209,11 +216,13 @@ void tst_frmRichText_sentences::fileIsReadSortedAndWrittenTrimmed()
     editMode();
     typeSentence("  Gamma  ");
     w->cmdSaveWords_Click();
-    // Written in list order: the blanks that sort first are gone in the file.
-    QCOMPARE(fileBytes(sentencesPath()), QByteArray("\r\nGamma\r\nAlpha\r\nbeta\r\nzinc strips\r\n"));
+    // The lines not touched stay as the file holds them, blanks, empty line
+    // and line ends included; the new one is trimmed and goes after the last
+    // line that sorts before it, with the file's own line end.
+    QCOMPARE(fileBytes(sentencesPath()), QByteArray("zinc strips\r\n\r\n   \r\nAlpha\nbeta\r\nGamma\r\n"));
     // Stored trimmed, so the reload does not find it to choose it.
     QCOMPARE(w->Combo1->ListIndex(), -1);
-    QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
+    QCOMPARE(entries(), QStringList({"   ", "Alpha", "beta", "Gamma", "zinc strips"}));
     // A file that cannot be written leaves the list as the file has it.
     const QByteArray written = fileBytes(sentencesPath());
     w->mSentencesPath = m_dir.filePath("gone/Sentences.dat");
@@ -223,7 +232,7 @@ void tst_frmRichText_sentences::fileIsReadSortedAndWrittenTrimmed()
     ScriptedMessageBoxes boxes;
     w->cmdSaveWords_Click();
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(entries(), QStringList({"Alpha", "beta", "Gamma", "zinc strips"}));
+    QCOMPARE(entries(), QStringList({"   ", "Alpha", "beta", "Gamma", "zinc strips"}));
     QCOMPARE(w->Combo1->Text(), QString("Delta"));
     QCOMPARE(fileBytes(sentencesPath()), written);
 }
@@ -507,6 +516,111 @@ void tst_frmRichText_sentences::oneLongSentenceLoadsQuickly()
     QVERIFY2(figures.ratio() < 20, qPrintable(figures.text()));
 }
 
+// A line the user did not touch is written as the file held it, its line
+// end and blanks included; a line added or renamed takes the file's own line
+// end (its first; CR LF where it has none).
+void tst_frmRichText_sentences::lineEndsAndBlanksKept_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("edit"); // "add X", "rename X to Y", "delete X"
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("CR LF, added") << QByteArray("Alpha\r\nbeta\r\nzinc\r\n") << "add Gamma"
+                                  << QByteArray("Alpha\r\nbeta\r\nGamma\r\nzinc\r\n");
+    QTest::newRow("LF, added") << QByteArray("Alpha\nbeta\nzinc\n") << "add Gamma"
+                               << QByteArray("Alpha\nbeta\nGamma\nzinc\n");
+    QTest::newRow("CR, added last") << QByteArray("Alpha\rbeta\rGamma") << "add zinc"
+                                    << QByteArray("Alpha\rbeta\rGamma\rzinc\r");
+    QTest::newRow("mixed, added") << QByteArray("Alpha\r\nbeta\nzinc\r") << "add Gamma"
+                                  << QByteArray("Alpha\r\nbeta\nGamma\r\nzinc\r");
+    QTest::newRow("mixed, the LF line renamed") << QByteArray("Alpha\r\nbeta\nzinc\r") << "rename beta to Beta two"
+                                                << QByteArray("Alpha\r\nBeta two\r\nzinc\r");
+    QTest::newRow("mixed, another line deleted") << QByteArray("Alpha\r\nbeta\nzinc\r") << "delete zinc"
+                                                 << QByteArray("Alpha\r\nbeta\n");
+    QTest::newRow("leading blanks, added") << QByteArray("  Alpha\r\nbeta\r\n") << "add Gamma"
+                                           << QByteArray("  Alpha\r\nbeta\r\nGamma\r\n");
+    QTest::newRow("leading blanks, that line renamed") << QByteArray("  Alpha\r\nbeta\r\n") << "rename   Alpha to Aleph"
+                                                       << QByteArray("Aleph\r\nbeta\r\n");
+    QTest::newRow("one line without its end, added") << QByteArray("Alpha") << "add beta"
+                                                     << QByteArray("Alpha\r\nbeta\r\n");
+    QTest::newRow("one line, deleted") << QByteArray("Alpha\n") << "delete Alpha" << QByteArray();
+}
+
+void tst_frmRichText_sentences::lineEndsAndBlanksKept()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, expected);
+    putFile(sentencesPath(), file);
+    editMode();
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    ScriptedPrompts prompts({2});
+    if (edit.startsWith(QLatin1String("add "))) {
+        typeSentence(edit.mid(4));
+    } else if (edit.startsWith(QLatin1String("rename "))) {
+        const QStringList names = edit.mid(7).split(QStringLiteral(" to "));
+        pickSentence(names[0]);
+        typeSentence(names[1]);
+    } else {
+        pickSentence(edit.mid(7));
+        typeSentence(QString());
+    }
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(fileBytes(sentencesPath()), expected);
+    // Read afresh, the list holds what the file now holds.
+    w->ReloadCombo1();
+    QStringList lines = codepage::splitLines(codepage::toUnicode(expected));
+    lines.removeAll(QString());
+    std::stable_sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) {
+        return listcollation::compare(a, b) < 0;
+    });
+    QCOMPARE(entries(), lines);
+}
+
+// The list is never saved larger than its read takes: a sentence that
+// would pass it is refused with a box that says by how much, the file and
+// the list stay as they were, and a delete that makes room saves.
+void tst_frmRichText_sentences::listPastItsReadIsRefused()
+{
+    // Five bytes short of the read's limit.
+    QByteArray file;
+    for (int i = 0; i < 10; ++i)
+        file += "Sentence " + QByteArray::number(i) + ' ' + QByteArray(SentencesFile::kMaxBytes / 10 - 100, 'w') + "\r\n";
+    file += "Alpha\r\nzinc strips\r\n";
+    file.insert(9, QByteArray(SentencesFile::kMaxBytes - 5 - file.size(), 'w'));
+    QCOMPARE(file.size(), SentencesFile::kMaxBytes - 5);
+    putFile(sentencesPath(), file);
+    editMode();
+    QCOMPARE(entries().size(), 12);
+    // A line of 17 bytes: 12 too many.
+    const QString sentence = QStringLiteral("Install gutters");
+    typeSentence(sentence);
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK});
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    for (const QString &part : {QStringLiteral("was not saved"), QStringLiteral("10,485,772 bytes, 12 bytes more than the 10,485,760 bytes"),
+                                QDir::toNativeSeparators(sentencesPath()), QStringLiteral("Delete sentences")})
+        QVERIFY2(prompt.contains(part), qPrintable(prompt.left(400)));
+    QCOMPARE(fileBytes(sentencesPath()), file);
+    QCOMPARE(entries().size(), 12);
+    QVERIFY(!entries().contains(sentence));
+    // A line deleted, the sentence fits.
+    pickSentence(QStringLiteral("zinc strips"));
+    typeSentence(QString());
+    w->cmdSaveWords_Click();
+    QCOMPARE(boxes.asked().size(), 2);
+    w->Combo1->setListIndex(-1);
+    w->mEditSentence.clear();
+    typeSentence(sentence);
+    w->cmdSaveWords_Click();
+    QCOMPARE(boxes.asked().size(), 2);
+    QByteArray expected = file;
+    expected.replace("zinc strips\r\n", "");
+    expected += sentence.toLatin1() + "\r\n";
+    QCOMPARE(fileBytes(sentencesPath()).size(), expected.size());
+    QVERIFY(fileBytes(sentencesPath()) == expected);
+}
+
 void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt_data()
 {
     QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
@@ -545,7 +659,10 @@ void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt()
     QVERIFY(boxes.asked().isEmpty());
     const QStringList saved = {accents, QStringLiteral("Install new gutters"),
                                QStringLiteral("Replace the chimney flashing"), beyond};
-    QCOMPARE(fileBytes(sentencesPath()), inEncoding(saved));
+    // The file's lines stay in their order; the new one follows the last
+    // that sorts before it.
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Replace the chimney flashing"), beyond, accents,
+                                                     QStringLiteral("Install new gutters")}));
 
     // A fresh run: the writer opened again reads the same list.
     gDocWindowMayClose = true;
@@ -563,7 +680,7 @@ void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt()
     boxes.push(MsgBoxResult::OK);
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(fileBytes(sentencesPath()), inEncoding({accents, QStringLiteral("Install new gutters"), beyond}));
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({beyond, accents, QStringLiteral("Install new gutters")}));
 }
 
 void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked_data()
@@ -641,14 +758,18 @@ void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked()
     boxes.push(MsgBoxResult::Yes);
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 3);
-    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters"), chimney, shown}));
+    // The damaged line keeps its place and its line end: none, when the
+    // file ended inside it.
+    const QByteArray shownLine =
+        atEnd ? QByteArray(QStringEncoder{QStringConverter::Encoding(encoding)}.encode(shown)) : inEncoding({shown}).mid(mark.size());
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters"), chimney}) + shownLine);
     // Written so, the list holds nothing more to ask about.
     pickSentence(chimney);
     typeSentence(QString());
     boxes.push(MsgBoxResult::OK);
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 4);
-    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters"), shown}));
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({QStringLiteral("Install new gutters")}) + shownLine);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_sentences)

@@ -28,6 +28,9 @@
 #include "ui/frmMessTemplate.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -119,6 +122,7 @@ private slots:
     void materialRowExplained();
     void detailWindowThatStaysKeepsDetailPricing();
     void quickBidClearAndEmptyCopy();
+    void quickBidTakesTheLongestPasteAtOnce();
     void tinyDivisorReportsTheStep();
 
 private:
@@ -1158,6 +1162,38 @@ void tst_TEGDESK_jobcost::quickBidClearAndEmptyCopy()
     QVERIFY(desk->mQuickGridDirty);
     QTest::mouseClick(desk->cmdQuickBidExtras, Qt::LeftButton); // empty total: nothing
     QCOMPARE(desk->Grid->TextMatrix(12, 2), QStringLiteral("50.00"));
+}
+
+// The longest description the cell holds, pasted by Ctrl+V: every key of it
+// still passes the editor's rules, and it takes no longer than a blink
+// (typed key by key it once took a minute).
+void tst_TEGDESK_jobcost::quickBidTakesTheLongestPasteAtOnce()
+{
+    TEGDESK *desk = open();
+    desk->PicQuickBid->setVisible(true);
+    FlexGrid *g = desk->GridQuick;
+    TextBox *editor = desk->txtQuickBid;
+    QString text;
+    while (text.size() < 32767)
+        text += QStringLiteral("Tear off one layer, haul away. ");
+    text.truncate(32767);
+    clickCell(g, 2, 1);
+    QGuiApplication::clipboard()->setText(text);
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    const qint64 ms = took.elapsed();
+    QCOMPARE(g->TextMatrix(2, 1).size(), text.size());
+    QCOMPARE(g->TextMatrix(2, 1), text);
+    QVERIFY(desk->mQuickGridDirty);
+    // Linear: a tenth of a second here; key by key it was a minute.
+    QVERIFY2(ms < 8000, qPrintable(QStringLiteral("the paste took %1 ms").arg(ms)));
+    // A character the list's file cannot hold still refuses the paste whole.
+    clickCell(g, 3, 1);
+    QGuiApplication::clipboard()->setText(text.left(20000) + QStringLiteral("\u0141"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->Text(), g->TextMatrix(3, 1));
 }
 
 // A divisor so small that the recap's squares leave the Currency range.
