@@ -278,8 +278,10 @@ bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row,
         return false;
     if (!NumberLimit::accept(Val(text)))
         return true;
-    g->setTextMatrix(row, col, text);
-    txtRightGrid->setText(QString());
+    // Written as the editor's Enter writes it; the editor, when still open
+    // over the cell, shows the figure so that nothing writes its old text back.
+    txtRightGrid->setText(mRightEditRow == row && mRightEditCol == col ? text : QString());
+    basGridToGrid::SetLineCell(*g, row, col, cleanCell(text));
     mGridsAreDirty = true;
     return true;
 }
