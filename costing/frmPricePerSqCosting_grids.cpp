@@ -174,7 +174,8 @@ void frmPricePerSqCosting::ProcessRightGrid(const QString &action)
         } else if (action == QLatin1String("LostFocus")) {
             if (!txtRightGrid->Text().isEmpty())
                 writeOpened(txtRightGrid->Text());
-            txtRightGrid->hide();
+            if (!CostingControls::focusTakenByBox())
+                txtRightGrid->hide();
         } else if (action == QLatin1String("Enter")) {
             writeOpened(txtRightGrid->Text());
             mRightEditRow = mRightEditCol = -1;

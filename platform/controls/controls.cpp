@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -248,10 +247,6 @@ private:
         Control *a = current();
         Control *b = controlOf(now);
         if (a == b)
-            return;
-        // A message box takes the focus for its answer only: the control
-        // keeps it, its editor stays open, and the next key is its own.
-        if (a && qobject_cast<QMessageBox *>(now->window()))
             return;
         const bool sameWindow = a && a->widget()->window() == now->window();
         // Taken before the handler runs: a box it shows moves the focus too.

@@ -1,7 +1,7 @@
 // One figure put into a costing grid's units or price cell by typing, by a
 // paste or by the desk calculator's Transfer: the cell, its row's total, the
-// grid's and the job's totals, and the job saved and opened again read the
-// same whichever way it came.
+// grid's and the job's totals, the printed estimate and the job saved and
+// opened again read the same whichever way it came.
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
@@ -14,6 +14,9 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
+#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
@@ -21,6 +24,7 @@
 #include "support/CostingByKey.h"
 #include "support/GridClicks.h"
 #include "support/KeyedBoxes.h"
+#include "support/PdfText.h"
 #include "support/TempFiles.h"
 
 #include <QClipboard>
@@ -141,6 +145,7 @@ void tst_CostingFigureRoutes::cleanup()
     if (auto *w = qobject_cast<frmPricePerSqCosting *>(Forms::find("frmPricePerSqCosting")))
         w->mGridsAreDirty = false;
     PerSqCostingState::instance() = {};
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});
         Forms::unloadAll();
@@ -234,6 +239,20 @@ void tst_CostingFigureRoutes::figureReadsTheSameByEveryRoute()
     QWidget *back = costingByItsKey(detail);
     QVERIFY(back);
     QCOMPARE(seen(back), expected);
+    if (!detail)
+        return;
+
+    // The estimate printed to a PDF file: its recap holds the job's figures.
+    const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    {
+        ScriptedMessageBoxes boxes;
+        desk->cmdToolBar_Click(4);
+        QVERIFY(boxes.asked().isEmpty());
+    }
+    const PdfReadBack printed = pdfText(pdf);
+    QVERIFY2(printed.ran && printed.errors.isEmpty(), qPrintable(printed.errors));
+    QVERIFY2(printed.text.contains(QStringLiteral("$1,295.00")), qPrintable(printed.text));
 }
 
 // Per-square list: a number too long for a units cell pasted over its 7; the

@@ -591,10 +591,11 @@ void tst_TEGDESK_numberPaste::tooLongNumberIsToldSo()
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, QStringLiteral("per square"));
     QVERIFY(b && b->isVisible());
+    const QString before = b->text();
     ScriptedMessageBoxes boxes;
     QToolTip::hideText();
     paste(b, QStringLiteral("Ctrl+V"));
-    QCOMPARE(b->text(), QString());
+    QCOMPARE(b->text(), before);
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), TextBox::tooLongTip());
     QVERIFY(boxes.asked().isEmpty());

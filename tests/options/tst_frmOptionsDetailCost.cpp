@@ -946,7 +946,7 @@ void tst_frmOptionsDetailCost::commaInARateIsTold_data()
             QTest::addRow("%s, %s", box, pasted ? "pasted" : "typed") << QString::fromLatin1(box) << pasted;
 }
 
-// "12,5" typed or pasted into a rate: the comma is refused with the tip
+// A comma typed or "12,5" pasted into a rate: it is refused with the tip
 // every number box gives, and the rate stays as it was.
 void tst_frmOptionsDetailCost::commaInARateIsTold()
 {
@@ -970,8 +970,8 @@ void tst_frmOptionsDetailCost::commaInARateIsTold()
         QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(t->Text(), before);
     } else {
-        QTest::keyClicks(t, QStringLiteral("12,"));
-        QCOMPARE(t->Text(), QStringLiteral("12"));
+        QTest::keyClicks(t, QStringLiteral(".1,"));
+        QCOMPARE(t->Text(), QStringLiteral(".1"));
     }
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), CommaTip::text());
