@@ -970,12 +970,12 @@ void tst_frmOptionsDetailCost::commaInARateIsTold()
         QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(t->Text(), before);
     } else {
-        QTest::keyClicks(t, QStringLiteral(".1,"));
-        QCOMPARE(t->Text(), QStringLiteral(".1"));
+        QTest::keyClicks(t, QStringLiteral(".05,"));
+        QCOMPARE(t->Text(), QStringLiteral(".05"));
     }
     QVERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), CommaTip::text());
-    QVERIFY(boxes.asked().isEmpty());
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsDetailCost)
