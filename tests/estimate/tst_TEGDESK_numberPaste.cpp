@@ -542,7 +542,7 @@ void tst_TEGDESK_numberPaste::pasteOfNothingKeepsTheFigure_data()
     QTest::addColumn<QString>("clipboard");
     for (const char *box : {"per square", "job-cost cell", "quick bid"})
         for (const char *route : {"Ctrl+V", "Shift+Insert", "menu Paste"})
-            for (const char *clipboard : {"empty text", "owner gone"})
+            for (const char *clipboard : kNothingCopied)
                 QTest::addRow("%s, %s, %s", box, route, clipboard)
                     << QString::fromLatin1(box) << QString::fromLatin1(route) << QString::fromLatin1(clipboard);
 }
@@ -555,14 +555,7 @@ void tst_TEGDESK_numberPaste::pasteOfNothingKeepsTheFigure()
     QFETCH(QString, box);
     QFETCH(QString, route);
     QFETCH(QString, clipboard);
-    if (clipboard == "empty text") {
-        QGuiApplication::clipboard()->setText(QString(), QClipboard::Clipboard);
-        QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
-    } else {
-        Peer peer;
-        QVERIFY(peer.own(QStringLiteral("7")));
-        QVERIFY(peer.end());
-    }
+    QVERIFY(holdNothing(clipboard));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, box);
     QVERIFY(b && b->isVisible());

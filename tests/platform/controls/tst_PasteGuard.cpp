@@ -409,7 +409,7 @@ void tst_PasteGuard::pasteOfNothingKeepsTheSelection_data()
     QTest::addColumn<QString>("clipboard");
     for (const char *where : {"one-line text box", "number box", "combo box", "multi-line text box", "e-mail body"})
         for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste"})
-            for (const char *clipboard : {"empty text", "owner gone"})
+            for (const char *clipboard : kNothingCopied)
                 QTest::addRow("%s, %s, %s", where, path, clipboard)
                     << QString::fromLatin1(where) << QString::fromLatin1(path) << QString::fromLatin1(clipboard);
 }
@@ -421,14 +421,7 @@ void tst_PasteGuard::pasteOfNothingKeepsTheSelection()
     QFETCH(QString, where);
     QFETCH(QString, path);
     QFETCH(QString, clipboard);
-    if (clipboard == "empty text") {
-        QGuiApplication::clipboard()->setText(QString(), QClipboard::Clipboard);
-        QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
-    } else {
-        Peer peer;
-        QVERIFY(peer.own(kCopied));
-        QVERIFY(peer.end());
-    }
+    QVERIFY(holdNothing(clipboard));
     inBox(where, [&](QWidget *box) {
         QVERIFY(QMetaObject::invokeMethod(box, "selectAll"));
         paste(box, path, nullptr);
