@@ -9,7 +9,9 @@
 #include "app/globals.h"
 #include "platform/system/msgbox.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -195,6 +197,11 @@ bool isCalculatorCell(FlexGrid *g, const QString &columnRefusal)
     if (!gAddSalesTax && row >= g->Rows() - 1)
         return notACalculatorRow();
     return col == 1 || col == 3;
+}
+
+bool focusTakenByBox()
+{
+    return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
 }
 
 } // namespace CostingControls

@@ -68,6 +68,11 @@ int entryIndex(const QAction *entry);
 // Divisor column.
 bool isCalculatorCell(FlexGrid *g, const QString &columnRefusal);
 
+// Whether the focus went to a message box (a refused number told, a
+// question): a cell editor stays open under it, so that the focus comes
+// back to it and the next key is the editor's, as without the box.
+bool focusTakenByBox();
+
 // Right-button presses in a cell editor, for the quantity menu; the editor's
 // own context menu stays closed meanwhile.
 class RightPress : public QObject {

@@ -405,4 +405,9 @@ void SetLineCell(FlexGridModel &grid, int row, int col, const QString &text)
     grid.setTextMatrix(row, col, text);
 }
 
+QString priceText(const QString &held, const QString &entered)
+{
+    return entered == held ? held : MoneyText(entered);
+}
+
 } // namespace basGridToGrid

@@ -103,10 +103,15 @@ int RowOfLine(const FlexGridModel &grid, quint64 key, const QString &line, int f
 // changes ends the row's line, and the row becomes a new one (a new key),
 // also when the same description is typed back later.
 void SetLineCell(FlexGridModel &grid, int row, int col, const QString &text);
+// A price cell's text from its editor: an entered price reads with its
+// cents; the text the cell already held (an editor only passed through)
+// stays as it is.
+QString priceText(const QString &held, const QString &entered);
 
 } // namespace basGridToGrid
 
 using basGridToGrid::CellValue;
+using basGridToGrid::priceText;
 using basGridToGrid::FindInGridColumn;
 using basGridToGrid::FindRowAfterLastEntry;
 using basGridToGrid::IsTextInGridColumn;

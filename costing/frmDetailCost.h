@@ -112,7 +112,6 @@ public:
     void OrderRightGrid();
     Q_INVOKABLE void DisplayRightGridTotalRows();
     void CalcRightGridTotal();
-    Q_INVOKABLE void TotalRowInRightGrid();
     int FirstTotalRow() const;
     void cmdClearRightGrid_Click();
     Q_INVOKABLE void ProcessRightGrid(const QString &action);
@@ -332,6 +331,11 @@ private:
     void txtRightGrid_Change();
     void txtRightGrid_DblClick();
     bool receiveCalculatorResult(const QString &grid, int row, int col, const QString &text) override;
+    // What an editor's Enter writes into a cell, the row's total with it; a
+    // calculator's figure is written by the same.
+    void putRightGridCell(int row, int col, const QString &text);
+    void putLaborCell(int row, int col, const QString &text);
+    void putMiscCell(int row, int col, const QString &text);
     int rowOfLine(const QString &grid, int row, quint64 key, const QString &line) const override;
     void txtRightGrid_MouseDown(int Button);
     void txtLabor_KeyDown(int &KeyCode, int Shift);

@@ -43,6 +43,9 @@ int frmDetailCost::rowOfLine(const QString &grid, int, quint64 key, const QStrin
     return g ? basGridToGrid::RowOfLine(*g, key, line, g->FixedRows(), lastItemRow(g)) : -1;
 }
 
+// The figure is written as typing it and pressing Enter writes it; then the
+// grid moves on as its Transfer always has. An editor still open over the
+// cell shows the figure, so that leaving it does not write its old text back.
 bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int col, const QString &text)
 {
     FlexGrid *g = calculatorGrid(grid);
@@ -52,20 +55,21 @@ bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int co
     const int last = lastItemRow(g);
     if (!basGridToGrid::unitsOrPriceFits(text, *g, row, col, 1, last))
         return true;
-    g->setTextMatrix(row, col, text);
-    mGridsAreDirty = true;
-    // The follow-ups work on the current cell: make it the one written.
     if (g == RightGrid) {
-        mLastEditedGrid = QStringLiteral("Material Detail Cost");
-        txtRightGrid->setText(QString());
-        g->setRow(row);
-        g->setCol(col);
-        TotalRowInRightGrid();
+        // An editor over another cell is emptied: what it held is not written
+        // over anything while the calculator's flag stands.
+        txtRightGrid->setText(mRightEditRow == row && mRightEditCol == col ? text : QString());
+        putRightGridCell(row, col, text);
+        markDirty(QStringLiteral("Material Detail Cost"));
+        CalcRightGridTotal();
     } else if (g == LaborGrid) {
-        mLastEditedGrid = QStringLiteral("Labor");
+        if (mLaborEditRow == row && mLaborEditCol == col)
+            txtLabor->setText(text);
+        putLaborCell(row, col, text);
+        markDirty(QStringLiteral("Labor"));
+        CalcLaborGridTotal();
         g->setRow(row);
         g->setCol(col);
-        CalcLaborRow();
         if (col == 1) {
             g->setCol(2);
         } else if (col == 3 && row + 1 < g->Rows()) {
@@ -75,7 +79,11 @@ bool frmDetailCost::receiveCalculatorResult(const QString &grid, int row, int co
             ProcessLaborGrid(QStringLiteral("Enter"));
         }
     } else {
-        mLastEditedGrid = QStringLiteral("Misc/Other");
+        if (mMiscEditRow == row && mMiscEditCol == col)
+            txtSubcontract->setText(text);
+        putMiscCell(row, col, text);
+        markDirty(QStringLiteral("Misc/Other"));
+        CalcSubContractTotal();
         if (row + 1 < g->Rows()) {
             g->setCol(1);
             g->setRow(row + 1);

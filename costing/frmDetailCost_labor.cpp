@@ -18,7 +18,6 @@
 #include "ui/basFadeMessagePic.h"
 
 using basGridToGrid::ProductFixed;
-using basGridToGrid::ProductPlain;
 using basGridToGrid::RoundCents;
 using basGridToGrid::SetLineCell;
 using basGridToGrid::TimesToCents;
@@ -85,7 +84,7 @@ void frmDetailCost::CalcLaborRow()
     const Currency rate = CellValue(g->TextMatrix(r, 3));
     if (units == Currency() || rate == Currency() || (g->Col() != 1 && g->Col() != 3))
         return;
-    g->setTextMatrix(r, 4, ProductPlain(units, rate));
+    g->setTextMatrix(r, 4, ProductFixed(units, rate));
 }
 
 void frmDetailCost::LaborGrid_Click()
@@ -127,21 +126,19 @@ void frmDetailCost::ProcessLaborGrid(const QString &action)
     } else if (action == QLatin1String("LeaveCell")) {
         if (!editValid() || mLaborEditRow >= FirstLaborTotalRow())
             return;
-        step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
-        if (mLaborEditCol == 1 || mLaborEditCol == 3)
-            step([&] { lineTotal(mLaborEditRow); });
+        step([&] { putLaborCell(mLaborEditRow, mLaborEditCol, t->Text()); });
         mLaborEditRow = -1; // the editor holds no cell until it opens again
         step([&] { CalcLaborGridTotal(); });
         t->setText(QString());
     } else if (action == QLatin1String("LostFocus")) {
         if (editValid() && !t->Text().isEmpty())
-            step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
+            step([&] { putLaborCell(mLaborEditRow, mLaborEditCol, t->Text()); });
         t->setVisible(false);
         mLaborEditRow = -1;
         step([&] { CalcLaborGridTotal(); });
     } else if (action == QLatin1String("Enter")) {
         if (editValid()) {
-            step([&] { SetLineCell(*g, mLaborEditRow, mLaborEditCol, t->Text()); });
+            step([&] { putLaborCell(mLaborEditRow, mLaborEditCol, t->Text()); });
             step([&] { lineTotal(mLaborEditRow); });
         }
         step([&] { CalcLaborGridTotal(); });
@@ -156,6 +153,14 @@ void frmDetailCost::ProcessLaborGrid(const QString &action)
             ProcessLaborGrid(QStringLiteral("ClickKey"));
         }
     }
+}
+
+void frmDetailCost::putLaborCell(int row, int col, const QString &text)
+{
+    FlexGrid *g = LaborGrid;
+    SetLineCell(*g, row, col, col == 3 ? priceText(g->TextMatrix(row, col), text) : text);
+    if (col == 1 || col == 3)
+        g->setTextMatrix(row, 4, ProductFixed(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
 }
 
 void frmDetailCost::txtLabor_KeyDown(int &KeyCode, int Shift)

@@ -116,18 +116,6 @@ void frmDetailCost::CalcRightGridTotal()
     CalcJobCostTotal();
 }
 
-void frmDetailCost::TotalRowInRightGrid()
-{
-    FlexGrid *g = RightGrid;
-    const int r = g->Row();
-    if (g->TextMatrix(r, 3).isEmpty() || g->TextMatrix(r, 1).isEmpty())
-        return;
-    if (g->Col() == 1 || g->Col() == 3)
-        g->setTextMatrix(r, 4, ProductFixed(CellValue(g->TextMatrix(r, 1)), CellValue(g->TextMatrix(r, 3))));
-    markDirty(QStringLiteral("Material Detail Cost"));
-    CalcRightGridTotal();
-}
-
 void frmDetailCost::cmdClearRightGrid_Click()
 {
     FlexGrid *g = RightGrid;
@@ -165,20 +153,10 @@ void frmDetailCost::ProcessRightGrid(const QString &action)
 {
     FlexGrid *g = RightGrid;
     TextBox *t = txtRightGrid;
-    // The row's total from its units and price; empty for none.
-    auto rowTotal = [&](int r) {
-        if (r < 1 || r >= FirstTotalRow())
-            return;
-        const Currency units = CellValue(g->TextMatrix(r, 1));
-        const Currency price = CellValue(g->TextMatrix(r, 3));
-        const QString total = ProductFixed(units, price);
-        g->setTextMatrix(r, 4, CellValue(total) == Currency() ? QString() : total);
-    };
     auto commit = [&] {
         if (mRightEditRow < 0 || mRightEditRow >= g->Rows() || mRightEditCol < 1 || mRightEditCol > 3)
             return;
-        SetLineCell(*g, mRightEditRow, mRightEditCol, t->Text());
-        rowTotal(mRightEditRow);
+        putRightGridCell(mRightEditRow, mRightEditCol, t->Text());
     };
     if (action == QLatin1String("ClickKey")) {
         if (g->Col() == 4 || g->Col() == 0)
@@ -216,6 +194,17 @@ void frmDetailCost::ProcessRightGrid(const QString &action)
             AdjustRightGridHeight(true);
         }
     }
+}
+
+void frmDetailCost::putRightGridCell(int row, int col, const QString &text)
+{
+    FlexGrid *g = RightGrid;
+    SetLineCell(*g, row, col, col == 3 ? priceText(g->TextMatrix(row, col), text) : text);
+    if (row < 1 || row >= FirstTotalRow())
+        return;
+    // The row's total from its units and price; empty for none.
+    const QString total = ProductFixed(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3)));
+    g->setTextMatrix(row, 4, CellValue(total) == Currency() ? QString() : total);
 }
 
 void frmDetailCost::txtRightGrid_KeyDown(int &KeyCode, int Shift)

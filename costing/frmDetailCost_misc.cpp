@@ -109,8 +109,7 @@ void frmDetailCost::ProcessSubContractGrid(const QString &action, const QString 
             return;
         if (!evenEmpty && t->Text().isEmpty())
             return;
-        basGridToGrid::SetLineCell(*g, mMiscEditRow, mMiscEditCol, Format(t->Text(), kFixed));
-        mSubContractRow = mMiscEditRow;
+        putMiscCell(mMiscEditRow, mMiscEditCol, t->Text());
     };
     if (action == QLatin1String("ClickKey")) {
         if (g->Col() == 0)
@@ -144,6 +143,13 @@ void frmDetailCost::ProcessSubContractGrid(const QString &action, const QString 
         }
         GridSubContract_Click();
     }
+}
+
+// The row's total follows with CalcSubContractTotal.
+void frmDetailCost::putMiscCell(int row, int col, const QString &text)
+{
+    basGridToGrid::SetLineCell(*GridSubContract, row, col, Format(text, kFixed));
+    mSubContractRow = row;
 }
 
 void frmDetailCost::txtSubcontract_KeyDown(int &KeyCode, int Shift)

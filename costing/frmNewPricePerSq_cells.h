@@ -4,6 +4,7 @@
 #include "costing/CostingSteps.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/vbformat.h"
 
 #include <QString>
 
@@ -17,6 +18,15 @@ inline QString cellText(const TextBox *box)
         if (ch == u'\t' || ch == u'\r' || ch == u'\n')
             ch = u' ';
     return text;
+}
+
+// An entered material price reads with its cents, as every money figure;
+// what the cell held stays as it was when the editor only passed through.
+// The labels of row 1 and column 1 are text.
+inline QString materialCellText(const TextBox *box, const QString &held, int row, int col)
+{
+    const QString text = cellText(box);
+    return row >= 2 && col >= 2 && text != held ? MoneyText(text) : text;
 }
 
 using CostingSteps::step;

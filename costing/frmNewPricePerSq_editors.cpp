@@ -7,6 +7,7 @@
 #include "costing/frmNewPricePerSq_cells.h"
 
 #include "app/basErrorHandler.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -59,8 +60,11 @@ void frmNewPricePerSq::numbersOnly(int &KeyAscii, TextBox *box)
             return;
         }
         if (KeyAscii < '0' || KeyAscii > '9') {
+            const bool comma = KeyAscii == ',';
             KeyAscii = 0;
             keys::Beep();
+            if (comma)
+                CommaTip::show(box);
         }
         NumberLimit::keyFits(KeyAscii, box, {}, WorksheetCells::kWorksheetMost);
     } catch (const AppError &e) {

@@ -19,6 +19,7 @@
 #include <cmath>
 
 using WorksheetCells::cellText;
+using WorksheetCells::materialCellText;
 using WorksheetCells::step;
 
 namespace {
@@ -264,7 +265,7 @@ void frmNewPricePerSq::ProcessGridMaterial(const QString &action)
             return;
         step([&] {
             if (tiedHere())
-                g->setTextMatrix(r, c, cellText(txtMaterialPrice));
+                g->setTextMatrix(r, c, materialCellText(txtMaterialPrice, g->TextMatrix(r, c), r, c));
         });
         step([&] {
             mMaterialTie = {};
@@ -273,13 +274,15 @@ void frmNewPricePerSq::ProcessGridMaterial(const QString &action)
     } else if (action == QLatin1String("LostFocus")) {
         step([&] {
             if (mMaterialTie.set() && !txtMaterialPrice->Text().isEmpty())
-                g->setTextMatrix(mMaterialTie.row, mMaterialTie.col, cellText(txtMaterialPrice));
+                g->setTextMatrix(mMaterialTie.row, mMaterialTie.col,
+                                 materialCellText(txtMaterialPrice, g->TextMatrix(mMaterialTie.row, mMaterialTie.col),
+                                                  mMaterialTie.row, mMaterialTie.col));
         });
         step([&] { txtMaterialPrice->hide(); });
     } else if (action == QLatin1String("Enter")) {
         step([&] {
             const Tie tie = mMaterialTie.set() ? mMaterialTie : Tie{r, c};
-            g->setTextMatrix(tie.row, tie.col, cellText(txtMaterialPrice));
+            g->setTextMatrix(tie.row, tie.col, materialCellText(txtMaterialPrice, g->TextMatrix(tie.row, tie.col), tie.row, tie.col));
             mMaterialTie = {};
             // The next cell's editor opens quietly: the column totals here.
             UpdateOneMaterialColumn(c);
@@ -305,7 +308,7 @@ void frmNewPricePerSq::GridMaterial_LeaveCell()
     const int c = GridMaterial->Col();
     step([&] {
         if (r == 2 && mMaterialTie.row == r && mMaterialTie.col == c)
-            GridMaterial->setTextMatrix(r, c, cellText(txtMaterialPrice));
+            GridMaterial->setTextMatrix(r, c, materialCellText(txtMaterialPrice, GridMaterial->TextMatrix(r, c), r, c));
         if (r == 6 && !mAddTax)
             GridMaterial->setTextMatrix(r, c, QStringLiteral("None"));
     });

@@ -174,7 +174,8 @@ void frmPricePerSqCosting::ProcessRightGrid(const QString &action)
         } else if (action == QLatin1String("LostFocus")) {
             if (!txtRightGrid->Text().isEmpty())
                 writeOpened(txtRightGrid->Text());
-            txtRightGrid->hide();
+            if (!CostingControls::focusTakenByBox())
+                txtRightGrid->hide();
         } else if (action == QLatin1String("Enter")) {
             writeOpened(txtRightGrid->Text());
             mRightEditRow = mRightEditCol = -1;
@@ -278,8 +279,10 @@ bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row,
         return false;
     if (!NumberLimit::accept(Val(text)))
         return true;
-    g->setTextMatrix(row, col, text);
-    txtRightGrid->setText(QString());
+    // Written as the editor's Enter writes it; the editor, when still open
+    // over the cell, shows the figure so that nothing writes its old text back.
+    txtRightGrid->setText(mRightEditRow == row && mRightEditCol == col ? text : QString());
+    basGridToGrid::SetLineCell(*g, row, col, cleanCell(text));
     mGridsAreDirty = true;
     return true;
 }

@@ -7,16 +7,26 @@
 #include "platform/system/msgbox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace DialogKeys {
 
-void NumbersOnly(int &KeyAscii)
+void NumbersOnly(int &KeyAscii, const QLineEdit *box)
 {
     // Ctrl with a letter (select all, copy, paste) is no typed character.
     if (keys::isShortcut(KeyAscii))
         return;
-    if (KeyAscii == '.' || KeyAscii == '-' || KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'))
+    if (KeyAscii == '.') {
+        // A typed key replaces the selection: only what stays outside it counts.
+        QString kept = box->text();
+        if (box->hasSelectedText())
+            kept.remove(box->selectionStart(), box->selectedText().size());
+        if (kept.contains(u'.'))
+            KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == '-' || KeyAscii == 8 || (KeyAscii >= '0' && KeyAscii <= '9'))
         return;
     KeyAscii = 0;
     MsgBox(QStringLiteral("Numbers only!"), MsgBoxStyle::vbInformation, QStringLiteral("Enter a number"));

@@ -1,6 +1,7 @@
 #pragma once
 
 class ClikpadButton;
+class QLineEdit;
 class QString;
 class QWidget;
 
@@ -17,8 +18,9 @@ constexpr int Escape = 27;
 
 // A numeric box takes digits, the point, the minus sign and Backspace; any
 // other typed key is swallowed with the box "Numbers only!". Ctrl with a
-// letter passes: it types nothing.
-void NumbersOnly(int &KeyAscii);
+// letter passes: it types nothing. A second point is swallowed: the number
+// would end at it.
+void NumbersOnly(int &KeyAscii, const QLineEdit *box);
 
 // Whether the focus is leaving a box for another control of the same
 // window: only then is the box's value checked. Closing the window or a

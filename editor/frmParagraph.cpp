@@ -180,7 +180,7 @@ void frmParagraph::box_KeyPress(TextBox *box, int &KeyAscii)
         }
         return;
     default:
-        DialogKeys::NumbersOnly(KeyAscii);
+        DialogKeys::NumbersOnly(KeyAscii, box);
     }
 }
 

@@ -140,7 +140,7 @@ void frmTables::box_KeyPress(TextBox *box, int &KeyAscii)
             cmdOkay->setFocus();
         return;
     default:
-        DialogKeys::NumbersOnly(KeyAscii);
+        DialogKeys::NumbersOnly(KeyAscii, box);
     }
 }
 

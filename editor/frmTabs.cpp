@@ -186,7 +186,7 @@ void frmTabs::Text1_KeyPress(int &KeyAscii)
     case DialogKeys::CtrlS: KeyAscii = 0; cmdSet_Click(); return;
     case DialogKeys::CtrlO: KeyAscii = 0; cmdOk_Click(); return;
     case DialogKeys::Escape: KeyAscii = 0; reject(); return;
-    default: DialogKeys::NumbersOnly(KeyAscii);
+    default: DialogKeys::NumbersOnly(KeyAscii, Text1);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/basNewFileName.h"
 #include "app/cInifile.h"
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "options/Backuper.h"
 #include "options/basAutoBackUp.h"
 #include "options/basFontFixed.h"
@@ -432,8 +433,7 @@ void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
         return;
     if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
         && (KeyAscii < '0' || KeyAscii > '9')) {
-        KeyAscii = 0;
-        keys::Beep();
+        refuseKey(KeyAscii, box);
         return;
     }
     if (KeyAscii == 46)
@@ -443,6 +443,16 @@ void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
     NumberLimit::keyFits(KeyAscii, box);
 }
 
+// A comma is told of at the box, as every number box tells it.
+void frmOptions::refuseKey(int &KeyAscii, TextBox *box)
+{
+    const bool comma = KeyAscii == ',';
+    KeyAscii = 0;
+    keys::Beep();
+    if (comma)
+        CommaTip::show(box);
+}
+
 void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
 {
     // Ctrl with a letter is no typed character.
@@ -450,8 +460,7 @@ void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
         return;
     if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
         && (KeyAscii < '0' || KeyAscii > '9')) {
-        KeyAscii = 0;
-        keys::Beep();
+        refuseKey(KeyAscii, box);
         return;
     }
     // A typed key replaces the selection: only a point kept outside it counts.

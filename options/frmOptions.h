@@ -83,6 +83,7 @@ public:
     void numbersOnly(int &KeyAscii, TextBox *box);
     // The box's text without its selection: what stays when a key is typed.
     static QString keptText(const TextBox *box);
+    static void refuseKey(int &KeyAscii, TextBox *box);
     void CheckKeys(int &KeyAscii, TextBox *box);
     static bool DirExists(const QString &path);
     static bool FolderExists(const QString &path) { return DirExists(path); }

@@ -18,6 +18,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kBoundByBox = "tegwellPasteBoundByBox";
@@ -147,11 +149,22 @@ QClipboard::Mode modeOf(const QKeyEvent *key)
     return selection ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
-// A line edit reads only text, and takes nothing from a clipboard without
-// it as Qt's text control cannot.
+// A paste of nothing changes nothing: a line edit reads only text, and
+// would put an empty one over its selection; an editor takes nothing from
+// data whose every format is empty, and Qt's crashes on data with none.
+bool bringsNothing(const QWidget *box, const QMimeData *data)
+{
+    if (PasteGuard::holdsNothing(data))
+        return true;
+    if (qobject_cast<const QLineEdit *>(box))
+        return data->text().isEmpty();
+    const QStringList formats = data->formats();
+    return std::all_of(formats.cbegin(), formats.cend(), [data](const QString &f) { return data->data(f).isEmpty(); });
+}
+
 bool refusedEmpty(QWidget *box, QClipboard::Mode mode)
 {
-    return !qobject_cast<QLineEdit *>(box) && PasteGuard::clipboardHoldsNothing(mode);
+    return bringsNothing(box, QGuiApplication::clipboard()->mimeData(mode));
 }
 
 bool refusedKey(QObject *watched, const QKeyEvent *key)
@@ -222,7 +235,9 @@ void recheckMenuPaste(QObject *watched)
     if (!menu)
         return;
     auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"), Qt::FindDirectChildrenOnly);
-    if (paste && paste->isEnabled() && PasteGuard::clipboardHoldsNothing())
+    QWidget *box = boxOf(menu->parentWidget());
+    if (paste && paste->isEnabled() && (box ? bringsNothing(box, QGuiApplication::clipboard()->mimeData())
+                                            : PasteGuard::clipboardHoldsNothing()))
         paste->setEnabled(false);
 }
 
@@ -241,7 +256,7 @@ QObject *pasteReceiverOf(QWidget *box)
 void pasteInto(QWidget *box)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (PasteGuard::holdsNothing(data) || !fits(box, data, true, QStringLiteral("pasted")))
+    if (bringsNothing(box, data) || !fits(box, data, true, QStringLiteral("pasted")))
         return;
     if (auto *line = qobject_cast<QLineEdit *>(box))
         line->paste();

@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -141,9 +142,14 @@ void TextBox::typeOver(const QString &was, const QString &now)
         }
     }
     putBack();
+    bool tooLong = false;
     for (qsizetype i = 0; taken && i < typed.size(); ++i) {
-        if (!(taken = feed(typed[i])))
+        const QString sofar = text();
+        const bool afterDigit = std::any_of(sofar.cbegin(), sofar.cend(), [](QChar d) { return d.isDigit(); });
+        if (!(taken = feed(typed[i]))) {
             refusedChar = typed[i];
+            tooLong = afterDigit && refusedChar.isDigit();
+        }
     }
     m_feeding = false;
     quiet.reset();
@@ -157,6 +163,8 @@ void TextBox::typeOver(const QString &was, const QString &now)
         if (!tell && !pending && !QToolTip::isVisible()) {
             if (full)
                 showLimitTip(QLineEdit::maxLength());
+            else if (tooLong)
+                BoxTip::show(this, tooLongTip());
             else
                 showRefusedTip(refusedChar);
         }
@@ -236,6 +244,11 @@ QString TextBox::refusedTip(QChar c)
     else
         name = u'"' + QString(c) + u'"';
     return QStringLiteral("Nothing was pasted: this box does not take the %1 in the copied text.").arg(name);
+}
+
+QString TextBox::tooLongTip()
+{
+    return QStringLiteral("Nothing was pasted: the copied number is too long for this box.");
 }
 
 void TextBox::showRefusedTip(QChar c)

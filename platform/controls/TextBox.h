@@ -64,6 +64,9 @@ public:
     // refuses character c of it, and the filter said nothing itself.
     static QString refusedTip(QChar c);
     void showRefusedTip(QChar c);
+    // A digit refused after digits the box took: the number is too long
+    // for the box, not a character it does not take.
+    static QString tooLongTip();
 
     void setCodePageOnly(bool on) override;
 

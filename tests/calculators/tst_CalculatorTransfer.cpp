@@ -18,6 +18,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
+#include "support/CostingByKey.h"
 #include "support/GridClicks.h"
 #include "support/KeyedBoxes.h"
 #include "support/TempFiles.h"
@@ -48,31 +49,6 @@ int rowReading(const FlexGrid *g, const QString &line)
         if (g->TextMatrix(r, 2) == line)
             return r;
     return -1;
-}
-
-frmCalculator *openCalculator()
-{
-    return qobject_cast<frmCalculator *>(Forms::find(QStringLiteral("frmCalculator")));
-}
-
-// The estimate brought to the front, as a click on it brings it.
-TEGDESK *estimateInFront()
-{
-    auto *desk = Forms::get<TEGDESK>();
-    return showActive(desk) ? desk : nullptr;
-}
-
-// The costing window of the estimate's pricing mode, chosen by its option
-// and opened by its key.
-QWidget *costingByItsKey(bool detail)
-{
-    TEGDESK *desk = estimateInFront();
-    if (!desk)
-        return nullptr;
-    QTest::mouseClick(detail ? desk->OptDetailCost : desk->OptPerSqPricing, Qt::LeftButton);
-    QTest::keyClick(desk, Qt::Key_F6);
-    QWidget *w = Forms::find(detail ? QStringLiteral("frmDetailCost") : QStringLiteral("frmPricePerSqCosting"));
-    return w && showActive(w) ? w : nullptr;
 }
 
 } // namespace
@@ -510,8 +486,9 @@ void tst_CalculatorTransfer::laborFollowUpsActOnTheCellWritten()
     g->setRow(6);
     g->setCol(1);
     calc->cmdTransfer_Click();
-    QCOMPARE(g->TextMatrix(4, 3), QStringLiteral("25."));
-    QCOMPARE(g->TextMatrix(4, 4), QStringLiteral("50"));
+    // As typing 25 and Enter writes them.
+    QCOMPARE(g->TextMatrix(4, 3), QStringLiteral("25.00"));
+    QCOMPARE(g->TextMatrix(4, 4), QStringLiteral("50.00"));
     QCOMPARE(g->TextMatrix(6, 4), QString());
     // The editor ran on (5, 1) and moved on from there.
     QCOMPARE(g->Row(), 5);
@@ -559,7 +536,8 @@ void tst_CalculatorTransfer::perSquareMaterialListByDoubleClick()
     QTest::mouseClick(calc->cmdTransfer, Qt::LeftButton);
     QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("25.00"));
     QCOMPARE(g->TextMatrix(3, 4), QString()); // nothing is recomputed here
-    QCOMPARE(w->txtRightGrid->Text(), QString());
+    // The editor still over the cell shows the figure: Enter there keeps it.
+    QCOMPARE(w->txtRightGrid->Text(), QStringLiteral("25.00"));
     QVERIFY(w->mGridsAreDirty);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     // Moving on copies nothing of the editor over the result.
@@ -681,7 +659,8 @@ void tst_CalculatorTransfer::quickSquaresLeavesAnOpenCalculatorsCell()
     ctrl(calc->focusHolder, Qt::Key_T);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculator")));
     QVERIFY(!gCalculatorQuickSquares);
-    QCOMPARE(g->TextMatrix(row, col), QStringLiteral("37."));
+    // A labour rate reads with its cents; the list's units as sent.
+    QCOMPARE(g->TextMatrix(row, col), detail ? QStringLiteral("37.00") : QStringLiteral("37."));
 }
 
 // With no calculator open, Quick Squares opens one on its own panel, whose

@@ -977,11 +977,11 @@ void tst_frmDetailCost::typingReplacesTheCell_data()
     QTest::addColumn<QString>("jobMaterial"); // Material, Labor, Misc/Other
     QTest::newRow("material units") << "RightGrid" << 1 << 1 << "20" << "20" << "650.00"
                                     << "959.49|971.50|615.00";
-    QTest::newRow("material price") << "RightGrid" << 1 << 3 << "30" << "30" << "780.00"
+    QTest::newRow("material price") << "RightGrid" << 1 << 3 << "30" << "30.00" << "780.00"
                                     << "1098.92|971.50|615.00";
     QTest::newRow("labour units") << "LaborGrid" << 1 << 1 << "12" << "12" << "216.00"
                                   << "1168.63|606.10|615.00";
-    QTest::newRow("labour rate") << "LaborGrid" << 1 << 3 << "20" << "20" << "520.00"
+    QTest::newRow("labour rate") << "LaborGrid" << 1 << 3 << "20" << "20.00" << "520.00"
                                  << "1168.63|1046.90|615.00";
     QTest::newRow("misc units") << "GridSubContract" << 2 << 1 << "20" << "20.00" << "80.00"
                                 << "1168.63|971.50|215.00";

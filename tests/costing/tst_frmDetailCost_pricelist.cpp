@@ -590,7 +590,8 @@ void tst_frmDetailCost_pricelist::importKeepsEveryLineTheUserTyped()
     };
     typeLine(2, {"6", "Drip edge", "2"});
     typeLine(4, {"1", "Roof vent", "30"});
-    const QList<QStringList> own{{"6", "Drip edge", "2", "12.00"}, {"1", "Roof vent", "30", "30.00"}};
+    // The prices typed read with their cents.
+    const QList<QStringList> own{{"6", "Drip edge", "2.00", "12.00"}, {"1", "Roof vent", "30.00", "30.00"}};
     QCOMPARE(line(g, 2, 1, 4), own[0]);
     QCOMPARE(line(g, 4, 1, 4), own[1]);
     clickListCell(g, 1, 1);

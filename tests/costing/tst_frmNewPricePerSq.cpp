@@ -7,6 +7,7 @@
 #include "calculators/frmCalculator.h"
 #include "calculators/frmCalculatorPricePerSq.h"
 #include "costing/GridDataSegment.h"
+#include "estimate/CommaTip.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -680,6 +681,7 @@ void tst_frmNewPricePerSq::numbersOnly_data()
     QTest::newRow("minus later") << "12" << 1 << 0 << int('-') << false << 0;
     QTest::newRow("second minus") << "-12" << 0 << 0 << int('-') << false << 0;
     QTest::newRow("minus over the selected minus") << "-12" << 0 << 1 << int('-') << true << 0;
+    QTest::newRow("comma beeps") << "12" << 2 << 0 << int(',') << false << 1;
     QTest::newRow("backspace") << "12" << 2 << 0 << 8 << true << 0;
     QTest::newRow("enter") << "12" << 2 << 0 << 13 << true << 0;
 }
@@ -1377,7 +1379,7 @@ void tst_frmNewPricePerSq::materialPriceShowsTheNewColumnTotal()
         QTest::keyClicks(w->txtMaterialPrice, "120");
         QTest::keyClick(w->txtMaterialPrice, Qt::Key_Return);
     }
-    QCOMPARE(Val(m->TextMatrix(row, col)), 120.0);
+    QCOMPARE(m->TextMatrix(row, col), QStringLiteral("120.00"));
     const QString total = QString::number(before + 120, 'f', 2);
     QCOMPARE(m->TextMatrix(8, col), total);
     QCOMPARE(Val(w->GridTotalPrice->TextMatrix(2, col)), before + 120);
@@ -1399,7 +1401,7 @@ void tst_frmNewPricePerSq::pastedMaterialPriceIsTheOneTotalled_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("copied");
     for (const char *key : {"Ctrl+V", "Shift+Insert"})
-        for (const char *copied : {"120", "$12.50", "1e3", "12.5.3"})
+        for (const char *copied : {"120", "$12.50", "1e3", "12.5.3", "12,5"})
             QTest::addRow("%s, %s", key, copied) << key << copied;
 }
 
@@ -1429,9 +1431,11 @@ void tst_frmNewPricePerSq::pastedMaterialPriceIsTheOneTotalled()
     const bool taken = copied == "120";
     QCOMPARE(w->txtMaterialPrice->text(), taken ? copied : was);
     QCOMPARE(QToolTip::isVisible(), !taken);
+    if (copied.contains(u','))
+        QCOMPARE(QToolTip::text(), CommaTip::text());
     QTest::keyClick(w->txtMaterialPrice, Qt::Key_Return);
     const double price = taken ? 120 : Val(was);
-    QCOMPARE(Val(m->TextMatrix(2, col)), price);
+    QCOMPARE(m->TextMatrix(2, col), taken ? QStringLiteral("120.00") : was);
     QCOMPARE(m->TextMatrix(8, col), QString::number(others + price, 'f', 2));
 }
 

@@ -38,6 +38,7 @@ private slots:
     void okKeyRunsTheLeaveChecksFirst();
     void enterWalksTheBoxesThenActsAsOk();
     void shortcutsTypeNothingAndPastesTypeThrough();
+    void secondPointIsRefused();
     void mixedSelectionShowsZeroAndLeft();
     void cancelAndEscapeWriteNothing();
     void writerBoxWhenTheWriterOpensIt();
@@ -295,6 +296,29 @@ void tst_frmParagraph::shortcutsTypeNothingAndPastesTypeThrough()
     // The one word is the box's own, for the "$" it was given.
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Numbers only!"));
+}
+
+// "1.5.3": typed, the second point is swallowed; pasted, the whole text is
+// refused with a tip naming the point. OK applies what the box shows.
+void tst_frmParagraph::secondPointIsRefused()
+{
+    gMetricUnits = 0;
+    setParagraph(0, 0, 0);
+    open();
+    ScriptedMessageBoxes boxes;
+    TextBox *left = w->txtLeft;
+    typeInto(left, QStringLiteral("1.5.3"));
+    QCOMPARE(left->Text(), QStringLiteral("1.53"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.5.3"));
+    left->selectAll();
+    QToolTip::hideText();
+    QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(left->Text(), QStringLiteral("1.53"));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), TextBox::refusedTip(u'.'));
+    QTest::mouseClick(w->cmdOkay, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(box()->SelIndent(), 2203); // 1.53 inches
 }
 
 void tst_frmParagraph::mixedSelectionShowsZeroAndLeft()

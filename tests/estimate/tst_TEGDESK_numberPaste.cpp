@@ -28,6 +28,7 @@
 #include "support/TempFiles.h"
 #include "support/WindowManagerSync.h"
 
+#include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -147,6 +148,9 @@ private slots:
     void pasteGivesWhatTypingGives();
     void pastedBidReopensAsShown_data();
     void pastedBidReopensAsShown();
+    void pasteOfNothingKeepsTheFigure_data();
+    void pasteOfNothingKeepsTheFigure();
+    void tooLongNumberIsToldSo();
     // Last: the window manager it starts stays for the run's end.
     void menuTipOutlivesTheMenu();
 
@@ -529,6 +533,65 @@ void tst_TEGDESK_numberPaste::pastedBidReopensAsShown()
     QVERIFY(w->FileOpen(path));
     QCOMPARE(w->Grid->TextMatrix(10, 2), shown);
     QCOMPARE(w->Grid->TextMatrix(11, 2), bid);
+}
+
+void tst_TEGDESK_numberPaste::pasteOfNothingKeepsTheFigure_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("clipboard");
+    for (const char *box : {"per square", "job-cost cell", "quick bid"})
+        for (const char *route : {"Ctrl+V", "Shift+Insert", "menu Paste"})
+            for (const char *clipboard : kNothingCopied)
+                QTest::addRow("%s, %s, %s", box, route, clipboard)
+                    << QString::fromLatin1(box) << QString::fromLatin1(route) << QString::fromLatin1(clipboard);
+}
+
+// A figure selected whole, then a paste of nothing over it: the clipboard
+// holds an empty text, or the program that copied has ended. The figure
+// stays, and stays the one priced.
+void tst_TEGDESK_numberPaste::pasteOfNothingKeepsTheFigure()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, route);
+    QFETCH(QString, clipboard);
+    QVERIFY(holdNothing(clipboard));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, box);
+    QVERIFY(b && b->isVisible());
+    b->setFocus();
+    b->selectAll();
+    QTest::keyClicks(b, QStringLiteral("12"));
+    ScriptedMessageBoxes boxes;
+    paste(b, route);
+    QCOMPARE(b->text(), QStringLiteral("12"));
+    QVERIFY(boxes.asked().isEmpty());
+    QTest::keyClick(b, Qt::Key_Return);
+    if (box == "per square")
+        QCOMPARE(Val(w->txtRidgePerSq->Text()), 12.0);
+    else if (box == "job-cost cell")
+        QCOMPARE(Val(w->Grid->TextMatrix(10, 2)), 12.0);
+    else
+        QCOMPARE(Val(w->GridQuick->TextMatrix(1, 2)), 12.0);
+}
+
+// More digits than a bid per square takes: the tip says the number is too
+// long, not that the box does not take a digit it takes.
+void tst_TEGDESK_numberPaste::tooLongNumberIsToldSo()
+{
+    Peer peer;
+    QVERIFY(peer.own(QStringLiteral("22222")));
+    TEGDESK *w = desk();
+    TextBox *b = boxOf(w, QStringLiteral("per square"));
+    QVERIFY(b && b->isVisible());
+    const QString before = b->text();
+    ScriptedMessageBoxes boxes;
+    QToolTip::hideText();
+    paste(b, QStringLiteral("Ctrl+V"));
+    QCOMPARE(b->text(), before);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), TextBox::tooLongTip());
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 // With a window manager the menu's closing gives the focus back to the

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "costing/frmDetailCost.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "options/Backuper.h"
 #include "options/frmOptions.h"
@@ -30,7 +31,9 @@
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
 
+#include <QClipboard>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <QtTest>
 
@@ -104,6 +107,8 @@ private slots:
     void everyWayOutLeavesTheSavedSwitchAndTheCosting();
     void restoredSettingsLeaveTheOpenJob_data();
     void restoredSettingsLeaveTheOpenJob();
+    void commaInARateIsTold_data();
+    void commaInARateIsTold();
 
 private:
     TempFolder m_dir;
@@ -930,6 +935,47 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting()
     QVERIFY(d->isVisible());
     QVERIFY(!w->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(d));
+}
+
+void tst_frmOptionsDetailCost::commaInARateIsTold_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("pasted");
+    for (const char *box : {"txtProfit", "txtTaxRate"})
+        for (bool pasted : {false, true})
+            QTest::addRow("%s, %s", box, pasted ? "pasted" : "typed") << QString::fromLatin1(box) << pasted;
+}
+
+// A comma typed or "12,5" pasted into a rate: it is refused with the tip
+// every number box gives, and the rate stays as it was.
+void tst_frmOptionsDetailCost::commaInARateIsTold()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, pasted);
+    frmDetailCost *d = go(desk());
+    QVERIFY(d);
+    d->cmdToolBar[2]->click();
+    auto *options = qobject_cast<frmOptions *>(Forms::find("frmOptions"));
+    QVERIFY(options && showActive(options));
+    click(child<ClikpadButton>(options, "cmdTab4"));
+    auto *t = child<TextBox>(options, box);
+    QVERIFY(t && t->isVisible());
+    const QString before = t->Text();
+    t->setFocus();
+    t->selectAll();
+    QToolTip::hideText();
+    ScriptedMessageBoxes boxes;
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("12,5"));
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t->Text(), before);
+    } else {
+        QTest::keyClicks(t, QStringLiteral(".05,"));
+        QCOMPARE(t->Text(), QStringLiteral(".05"));
+    }
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), CommaTip::text());
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsDetailCost)

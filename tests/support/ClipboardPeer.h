@@ -113,6 +113,22 @@ private:
     QProcess m_process;
 };
 
+// A clipboard and selection that bring nothing to paste: "empty text"
+// copied here, or "owner gone", the program that copied having ended.
+inline bool holdNothing(const QString &how)
+{
+    if (how == QLatin1String("empty text")) {
+        QGuiApplication::clipboard()->setText(QString(), QClipboard::Clipboard);
+        QGuiApplication::clipboard()->setText(QString(), QClipboard::Selection);
+        return true;
+    }
+    Peer peer;
+    return peer.own(QStringLiteral("copied")) && peer.end();
+}
+
+// The ways a clipboard holds nothing, for a test's table.
+inline const char *const kNothingCopied[] = {"empty text", "owner gone"};
+
 // Where the mouse acts on a box: a text editor's viewport, or the line itself.
 inline QWidget *surfaceOf(QWidget *box)
 {

@@ -165,6 +165,8 @@ private slots:
     void everyEmptyClipboardIsRefused_data();
     void everyEmptyClipboardIsRefused();
     void menuPasteAfterTheOwnerEnded();
+    void pasteOfNothingKeepsTheSelection_data();
+    void pasteOfNothingKeepsTheSelection();
     void newContactIsSavedAfterAnEmptyPaste();
     void tooLongIsRefusedWhole_data();
     void tooLongIsRefusedWhole();
@@ -396,6 +398,33 @@ void tst_PasteGuard::menuPasteAfterTheOwnerEnded()
             QVERIFY(peer.end());
         });
         QVERIFY(enabledWhenOpened);
+        QCOMPARE(textOf(box), kTyped);
+    });
+}
+
+void tst_PasteGuard::pasteOfNothingKeepsTheSelection_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("clipboard");
+    for (const char *where : {"one-line text box", "number box", "combo box", "multi-line text box", "e-mail body"})
+        for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste"})
+            for (const char *clipboard : kNothingCopied)
+                QTest::addRow("%s, %s, %s", where, path, clipboard)
+                    << QString::fromLatin1(where) << QString::fromLatin1(path) << QString::fromLatin1(clipboard);
+}
+
+// The text selected whole, then a paste of nothing: an empty text copied,
+// or the program that copied ended. Nothing is put over the selection.
+void tst_PasteGuard::pasteOfNothingKeepsTheSelection()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, path);
+    QFETCH(QString, clipboard);
+    QVERIFY(holdNothing(clipboard));
+    inBox(where, [&](QWidget *box) {
+        QVERIFY(QMetaObject::invokeMethod(box, "selectAll"));
+        paste(box, path, nullptr);
         QCOMPARE(textOf(box), kTyped);
     });
 }
