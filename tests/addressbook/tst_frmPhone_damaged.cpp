@@ -303,13 +303,13 @@ void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed_data()
                                   "contacts.";
     QTest::newRow("reads on past its stated size")
         << "reads on past its stated size"
-        << " is too large: it reads on past the 173,800,000 bytes of 200,000 contacts.";
+        << " cannot be read: it states a length of 0 bytes, yet reads on past them";
 }
 
 // The address book on a Customer.dat a byte past the most it holds, or one
-// that reads on past its stated size of 0: one box names the file, the book
-// does not open, and the file is left as it was. Before, the second was read
-// without end.
+// that reads on past its stated size of 0: one box names the file by the
+// figures seen of it, the book does not open, and the file is left as it
+// was. Before, the second was read without end.
 void tst_frmPhone_damaged::fileReadPastItsLimitIsNamed()
 {
     QFETCH(QString, kind);

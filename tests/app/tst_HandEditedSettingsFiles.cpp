@@ -422,11 +422,17 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason_data()
     QTest::newRow("Appsettings.ini, UTF-16BE without a mark, half a pair") << "Appsettings.ini" << half;
     QTest::newRow("JCGrid.ini, UTF-16LE without a mark, an odd byte at its end")
         << "JCGrid.ini" << inEncoding(shippedRoofTypes(), "UTF-16LE without a mark") + '\n';
+    // The NULs change sides half way: UTF-16 still, never written in 8 bits.
+    const QByteArray slipped = inEncoding(kSettings + "[Options]\r\nAutoCheckForUpdates=False\r\n",
+                                          "UTF-16LE without a mark");
+    QTest::newRow("Appsettings.ini, UTF-16LE without a mark, a NUL lost half way")
+        << "Appsettings.ini" << QByteArray(slipped).remove(slipped.indexOf(QByteArray("O\0", 2)) + 1, 1);
 }
 
 // A UTF-16 settings file that cannot be written back byte for byte: the
-// close (for the settings) or a roof type's Save names it once with that
-// reason, not a refused permission, and the file keeps every byte.
+// start names it once, with what comes of it; the close (for the settings)
+// or a roof type's Save names it with that reason, not a refused
+// permission, and the file keeps every byte.
 void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
 {
     QFETCH(QString, name);
@@ -436,7 +442,10 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = start();
     QVERIFY(desk);
-    QCOMPARE(naming(boxes, path), QStringList());
+    QCOMPARE(naming(boxes, path).size(), 1);
+    QVERIFY2(naming(boxes, path)[0].contains(" cannot be changed: it holds bytes that are no UTF-16 text")
+                 && naming(boxes, path)[0].contains("nothing is written to it"),
+             qPrintable(naming(boxes, path)[0]));
     if (name == QLatin1String("JCGrid.ini")) {
         QCOMPARE(desk->CboTemplates->ListCount(), 7);
         desk->txtRidgePerSq->selectAll();
@@ -447,14 +456,14 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
         close(desk, boxes);
     }
     const QStringList named = naming(boxes, path);
-    QCOMPARE(named.size(), 1);
-    QVERIFY2(named[0].contains(path + " could not be written: ") && named[0].contains("no UTF-16 text")
-                 && !named[0].contains("Permission denied"),
-             qPrintable(named[0]));
+    QCOMPARE(named.size(), 2);
+    QVERIFY2(named[1].contains(path + " could not be written: ") && named[1].contains("no UTF-16 text")
+                 && !named[1].contains("Permission denied"),
+             qPrintable(named[1]));
     QCOMPARE(fileBytes(path), file);
     if (name == QLatin1String("JCGrid.ini"))
         close(desk, boxes);
-    QCOMPARE(naming(boxes, path).size(), 1);
+    QCOMPARE(naming(boxes, path).size(), 2);
     QCOMPARE(fileBytes(path), file);
 }
 

@@ -176,6 +176,8 @@ private slots:
     void priceListRows();
     void priceListWithoutRows_data();
     void priceListWithoutRows();
+    void priceListNotWrittenBackGivesItsReason_data();
+    void priceListNotWrittenBackGivesItsReason();
     void worksheetFile_data();
     void worksheetFile();
     void worksheetPastItsLimit();
@@ -183,6 +185,8 @@ private slots:
     void worksheetWithBytesThatAreNoText();
     void worksheetWithHalfAPair_data();
     void worksheetWithHalfAPair();
+    void worksheetStrayByteSavedAsAsked_data();
+    void worksheetStrayByteSavedAsAsked();
     void costList_data();
     void costList();
     void rowTypedPastTheCutAsksFirst_data();
@@ -398,6 +402,17 @@ void tst_DamagedPriceFiles::priceListRows_data()
         << QStringList{"\"Pipe flashings-vents]\" before the first list", "the 9 lines after it are not read"}
         << "Felts" << QStringList{"#30lb Felt", "17.25", "2-square roll"} << QByteArray("Felt~%17.27~%")
         << QByteArray("Felt~%4.50~%");
+    // UTF-8 with its mark and a byte no UTF-8 character has: named once, and
+    // kept as the file holds it through the save, in that row or another.
+    const QByteArray utf8 = "\xEF\xBB\xBF" + shipped;
+    QTest::newRow("UTF-8 with its mark, a bad byte in row 1, its price")
+        << replacedOnce(utf8, "1-1/2 Pipe vent~%3.87", "1-1/2 Pipe v\xE9nt~%3.87")
+        << QStringList{"holds bytes that are no UTF-8 text: \"Row1=1-1/2 Pipe v\uFFFDnt~%3.87~%comp base\""}
+        << "Pipe flashings-vents" << two << QByteArray("v\xE9nt~%3.87~%") << QByteArray("v\xE9nt~%4.50~%");
+    QTest::newRow("UTF-8 with its mark, a bad byte in row 2, row 1's price")
+        << replacedOnce(utf8, "2-1/2 Pipe vent~%4.67", "2-1/2 Pipe v\xE9nt~%4.67")
+        << QStringList{"no UTF-8 text", "the file keeps them as they are"} << "Pipe flashings-vents"
+        << QStringList{"2-1/2 Pipe v" + QString(QChar(0xDCE9)) + "nt", "4.67", "comp base"} << pipe << pipeChanged;
     // Saved by an editor in another encoding, with a description the code
     // page lacks: read as it is, and saved with its mark in its encoding.
     const QString marked = QString::fromLatin1(replacedOnce(shipped, "vent~%4.67~%comp base", "vent~%4.67~%comp XX"))
@@ -449,6 +464,51 @@ void tst_DamagedPriceFiles::priceListRows()
     QVERIFY(w);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("4.50"));
     QCOMPARE(fileBytes(path), saved);
+}
+
+void tst_DamagedPriceFiles::priceListNotWrittenBackGivesItsReason_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QString shipped = QString::fromLatin1(shippedFile(QStringLiteral("PriceList.ini")));
+    QTest::newRow("UTF-16LE, an odd byte at its end") << inEncoding(shipped, "UTF-16LE") + 'x';
+    QTest::newRow("UTF-16BE without a mark, half a pair")
+        << encoded(QString(shipped).replace(QStringLiteral("comp base"), QStringLiteral("comp base") + QChar(0xD800)),
+                   "UTF-16BE without a mark");
+    const QByteArray whole = inEncoding(shipped, "UTF-16LE without a mark");
+    QTest::newRow("UTF-16LE without a mark, a NUL lost half way")
+        << QByteArray(whole).remove(whole.size() / 2 + 1 - (whole.size() / 2) % 2, 1);
+}
+
+// A price list in UTF-16 that cannot be written back byte for byte: named
+// once as it is read; row 1's price typed over and saved gives the true
+// reason in the words of every settings file, and the file keeps its bytes.
+void tst_DamagedPriceFiles::priceListNotWrittenBackGivesItsReason()
+{
+    QFETCH(QByteArray, input);
+    const QString path = file(QStringLiteral("PriceList.ini"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmDetailCost *w = openDetailCost(desk);
+    QVERIFY(w);
+    const QString fault = checkTold(prompts(boxes), path, {"cannot be changed: it holds bytes that are no UTF-16 text"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
+    scrollAndClickCell(w->LeftGrid, 1, 2, true);
+    QVERIFY(w->txtLeftGrid->isVisible());
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "4.50");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Price List not saved"));
+    const QString said = boxes.asked()[1].prompt;
+    QVERIFY2(said.startsWith(QDir::toNativeSeparators(path) + " could not be written: it holds bytes that are no "
+                                                               "UTF-16 text (an odd byte, or half a surrogate pair)")
+                 && !said.contains("Check that"),
+             qPrintable(said));
+    QCOMPARE(fileBytes(path), input);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("4.50"));
 }
 
 void tst_DamagedPriceFiles::priceListWithoutRows_data()
@@ -766,6 +826,60 @@ void tst_DamagedPriceFiles::worksheetWithHalfAPair()
     for (const QString &prompt : prompts(boxes))
         QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)) && !prompt.contains(QLatin1String("Sub Add")),
                  qPrintable(prompt));
+}
+
+void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("atEnd"); // an odd last byte; else a byte gained before the "s" of "Over 3 Layers"
+    QTest::newRow("UTF-16LE, an odd last byte") << "UTF-16LE" << true;
+    QTest::newRow("UTF-16BE without a mark, an odd last byte") << "UTF-16BE without a mark" << true;
+    QTest::newRow("UTF-16LE without a mark, a byte gained in a heading") << "UTF-16LE without a mark" << false;
+    QTest::newRow("UTF-16BE, a byte gained in a heading") << "UTF-16BE" << false;
+}
+
+// A UTF-16 worksheet file with a byte that has no partner: named once, and
+// Yes to Save's question writes what the question said: the sign where a
+// grid shows it, and an odd byte after the last grid's text left out, as
+// the question says.
+void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, atEnd);
+    const QString text = codepage::toUnicode(shippedFile(QStringLiteral("PPSNumbers.dat")));
+    QString saved = codepage::toUnicode(worksheetSaved(shippedFile(QStringLiteral("PPSNumbers.dat"))));
+    QByteArray input = encoded(text, encoding);
+    if (atEnd) {
+        input += 'x';
+    } else {
+        const qsizetype mark = encoding.endsWith(kNoMark) ? 0 : 2;
+        input.insert(mark + 2 * (text.indexOf(QStringLiteral("Over 3 Layers")) + 12), 'x');
+        saved.replace(QStringLiteral("Over 3 Layers"), QStringLiteral("Over 3 Layer\uFFFDs"));
+    }
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmNewPricePerSq *w = openWorksheet(desk);
+    QVERIFY(w);
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5),
+             atEnd ? QStringLiteral("Over 3 Layers") : QStringLiteral("Over 3 Layer\uFFFDs"));
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, "18");
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    boxes.push(MsgBoxResult::Yes);
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 2);
+    const QString said = boxes.asked()[1].prompt;
+    QVERIFY2(said.contains(atEnd ? QStringLiteral("no UTF-16 text; saving leaves out the one no grid shows.")
+                                 : QStringLiteral("no UTF-16 text; saving writes each the worksheet shows as the "
+                                                  "sign \uFFFD.")),
+             qPrintable(said));
+    QCOMPARE(fileBytes(path), encoded(saved, encoding));
 }
 
 void tst_DamagedPriceFiles::costList_data()

@@ -199,6 +199,8 @@ class tst_ListFileEdges : public QObject {
 private slots:
     void savedAsTheQuestionSaid_data();
     void savedAsTheQuestionSaid();
+    void slippedUtf16SavedAsAsked_data();
+    void slippedUtf16SavedAsAsked();
 };
 
 void tst_ListFileEdges::savedAsTheQuestionSaid_data()
@@ -382,6 +384,109 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
         QCOMPARE(prompts(boxes).size(), asked.size());
         QCOMPARE(f.bytes(e.file), expected);
     }
+}
+
+void tst_ListFileEdges::slippedUtf16SavedAsAsked_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<bool>("gained"); // a byte gained before the letter; else the letter's NUL lost
+    QTest::addColumn<int>("edit");    // the row whose price is typed over; 0: Save clicked unchanged; -1: no Save
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("quick, LE, a NUL lost in row 2, no Save") << kQuick << true << false << -1 << "";
+    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, No") << kQuick << true << false << 0 << "No";
+    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, Yes") << kQuick << true << false << 0 << "Yes";
+    QTest::newRow("quick, LE, a NUL lost in row 2, row 1, No") << kQuick << true << false << 1 << "No";
+    QTest::newRow("quick, LE, a NUL lost in row 2, row 1, Yes") << kQuick << true << false << 1 << "Yes";
+    QTest::newRow("quick, BE, a byte gained in row 2, row 2, Yes") << kQuick << false << true << 2 << "Yes";
+    QTest::newRow("quick, BE, a NUL lost in row 2, row 2, No") << kQuick << false << false << 2 << "No";
+    QTest::newRow("labour, LE, a byte gained in row 2, row 2, Yes") << kLabour << true << true << 2 << "Yes";
+    QTest::newRow("labour, LE, a byte gained in row 2, row 1, No") << kLabour << true << true << 1 << "No";
+    QTest::newRow("labour, BE, a byte gained in row 2, unchanged, Yes") << kLabour << false << true << 0 << "Yes";
+    QTest::newRow("labour, BE, a NUL lost in row 2, row 1, Yes") << kLabour << false << false << 1 << "Yes";
+}
+
+// A list an editor saved as UTF-16 without a mark, that lost the NUL of a
+// letter or gained a byte half way in row 2, so that its NULs change sides
+// there: read as UTF-16 through its windows with the stray byte shown as
+// the sign, named once; Save asks, No keeps every byte, Yes writes the list
+// as shown, all of it UTF-16, the sign where the stray byte was.
+void tst_ListFileEdges::slippedUtf16SavedAsAsked()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, le);
+    QFETCH(bool, gained);
+    QFETCH(int, edit);
+    QFETCH(QString, answer);
+    const QString encoding = le ? QStringLiteral("UTF-16LE no mark") : QStringLiteral("UTF-16BE no mark");
+    QStringList rows = codepage::toUnicode(shippedFile(file)).split(u'\r');
+    const qsizetype letter = rows[0].size() + 1 + 8; // row 2's ninth letter
+    QByteArray input = encoded(rows.join(u'\r'), encoding);
+    if (gained)
+        input.insert(2 * letter, 'x');
+    else
+        input.remove(2 * letter + (le ? 1 : 0), 1);
+    QVERIFY(input.size() % 2 == 1);
+    if (gained)
+        rows[1].insert(8, QChar::ReplacementCharacter);
+    else
+        rows[1][8] = QChar::ReplacementCharacter;
+
+    DeskFixture f;
+    UnloadFirst unload;
+    for (const QString &name : {kLabour, kMisc})
+        f.write(name, shippedFile(name));
+    f.write(file, input);
+    const bool quick = file == kQuick;
+    FlexGrid *g = nullptr;
+    TextBox *editor = nullptr;
+    TEGDESK *desk = nullptr;
+    frmDetailCost *costing = nullptr;
+    {
+        ScriptedMessageBoxes boxes;
+        if (quick) {
+            desk = Forms::get<TEGDESK>();
+            QVERIFY(showActive(desk));
+            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+            g = desk->GridQuick;
+            editor = desk->txtQuickBid;
+        } else {
+            costing = Forms::get<frmDetailCost>();
+            QVERIFY(showActive(costing));
+            g = costing->LaborGrid;
+            editor = costing->txtLabor;
+        }
+        QCOMPARE(prompts(boxes).size(), 1);
+        const QString fault = missing(prompts(boxes)[0], {QDir::toNativeSeparators(f.path(file)),
+                                                          QStringLiteral("bytes that are no UTF-16 text")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    const int descCol = quick ? 1 : 2;
+    QCOMPARE(g->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
+    QCOMPARE(g->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
+    QCOMPARE(f.bytes(file), input);
+    if (edit < 0)
+        return;
+    if (edit > 0) {
+        scrollAndClickCell(g, edit, descCol + 1, false);
+        QVERIFY(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("27.50"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        rows[edit - 1] = rows[edit - 1].section(u'\t', 0, 0) + QStringLiteral("\t27.50");
+    }
+    ScriptedMessageBoxes boxes({answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No});
+    if (quick) {
+        QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(costing->cmdViewLabor, Qt::LeftButton);
+        QTest::mouseClick(costing->cmdaborSave, Qt::LeftButton);
+    }
+    QCOMPARE(prompts(boxes).size(), 1);
+    const QString fault = missing(prompts(boxes)[0], {QStringLiteral("no UTF-16 text; saving writes each as the sign"),
+                                                      QStringLiteral("Save the list anyway?")});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(f.bytes(file), answer == QLatin1String("Yes") ? encoded(rows.join(u'\r'), encoding) : input);
 }
 
 TEGWELL_TEST_MAIN(tst_ListFileEdges)
