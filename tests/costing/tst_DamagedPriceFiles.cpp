@@ -854,7 +854,11 @@ void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
     } else {
         const qsizetype mark = encoding.endsWith(kNoMark) ? 0 : 2;
         input.insert(mark + 2 * (text.indexOf(QStringLiteral("Over 3 Layers")) + 12), 'x');
-        saved.replace(QStringLiteral("Over 3 Layers"), QStringLiteral("Over 3 Layer\uFFFDs"));
+        // The heading's grid grows by the sign: its length field by one.
+        const qsizetype at = saved.indexOf(QStringLiteral("Over 3 Layers"));
+        const qsizetype field = saved.lastIndexOf(QStringLiteral("||DATASTART"), at) - 6;
+        saved.replace(field, 6, QStringLiteral("%1").arg(saved.mid(field, 6).toInt() + 1, 6, 10, QLatin1Char('0')));
+        saved.replace(at, 13, QStringLiteral("Over 3 Layer\uFFFDs"));
     }
     const QString path = file(QStringLiteral("PPSNumbers.dat"));
     putFile(path, input);

@@ -394,8 +394,8 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked_data()
     QTest::addColumn<int>("edit");    // the row whose price is typed over; 0: Save clicked unchanged; -1: no Save
     QTest::addColumn<QString>("answer");
     QTest::newRow("quick, LE, a NUL lost in row 2, no Save") << kQuick << true << false << -1 << "";
-    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, No") << kQuick << true << false << 0 << "No";
-    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, Yes") << kQuick << true << false << 0 << "Yes";
+    // The quick list saves nothing unchanged; the labour list asks.
+    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, no question") << kQuick << true << false << 0 << "";
     QTest::newRow("quick, LE, a NUL lost in row 2, row 1, No") << kQuick << true << false << 1 << "No";
     QTest::newRow("quick, LE, a NUL lost in row 2, row 1, Yes") << kQuick << true << false << 1 << "Yes";
     QTest::newRow("quick, BE, a byte gained in row 2, row 2, Yes") << kQuick << false << true << 2 << "Yes";
@@ -475,17 +475,22 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked()
         QTest::keyClick(editor, Qt::Key_Return);
         rows[edit - 1] = rows[edit - 1].section(u'\t', 0, 0) + QStringLiteral("\t27.50");
     }
-    ScriptedMessageBoxes boxes({answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No});
+    ScriptedMessageBoxes boxes;
+    if (!answer.isEmpty())
+        boxes.push(answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
     if (quick) {
         QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
     } else {
         QTest::mouseClick(costing->cmdViewLabor, Qt::LeftButton);
         QTest::mouseClick(costing->cmdaborSave, Qt::LeftButton);
     }
-    QCOMPARE(prompts(boxes).size(), 1);
-    const QString fault = missing(prompts(boxes)[0], {QStringLiteral("no UTF-16 text; saving writes each as the sign"),
-                                                      QStringLiteral("Save the list anyway?")});
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(prompts(boxes).size(), answer.isEmpty() ? 0 : 1);
+    if (!answer.isEmpty()) {
+        const QString fault = missing(prompts(boxes)[0], {QStringLiteral("no UTF-16 text; saving writes each as the "
+                                                                         "sign"),
+                                                          QStringLiteral("Save the list anyway?")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
     QCOMPARE(f.bytes(file), answer == QLatin1String("Yes") ? encoded(rows.join(u'\r'), encoding) : input);
 }
 
