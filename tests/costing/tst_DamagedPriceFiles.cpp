@@ -203,6 +203,7 @@ private:
     QString file(const QString &name) const { return data() + QLatin1Char('/') + name; }
     TEGDESK *startRun();
     frmDetailCost *openDetailCost(TEGDESK *desk);
+    frmDetailCost *startWithPriceList(const QByteArray &input);
     frmNewPricePerSq *openWorksheet(TEGDESK *desk);
     QByteArray worksheetSaved(const QByteArray &input);
 };
@@ -252,6 +253,29 @@ frmDetailCost *tst_DamagedPriceFiles::openDetailCost(TEGDESK *desk)
     auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
     return w && showActive(w) ? w : nullptr;
 }
+
+// A fresh run on PriceList.ini holding input, the detail costing opened
+// from the estimate.
+frmDetailCost *tst_DamagedPriceFiles::startWithPriceList(const QByteArray &input)
+{
+    putFile(file(QStringLiteral("PriceList.ini")), input);
+    TEGDESK *desk = startRun();
+    return desk ? openDetailCost(desk) : nullptr;
+}
+
+namespace {
+
+// Row 1's price typed over, the list saved by its button.
+void typeRowOnePriceAndSave(frmDetailCost *w)
+{
+    scrollAndClickCell(w->LeftGrid, 1, 2, true);
+    QVERIFY(w->txtLeftGrid->isVisible());
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "4.50");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+}
+
+} // namespace
 
 frmNewPricePerSq *tst_DamagedPriceFiles::openWorksheet(TEGDESK *desk)
 {
@@ -437,11 +461,8 @@ void tst_DamagedPriceFiles::priceListRows()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     const QString path = file(QStringLiteral("PriceList.ini"));
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmDetailCost *w = openDetailCost(desk);
+    frmDetailCost *w = startWithPriceList(input);
     QVERIFY(w);
     QCOMPARE(fileBytes(path), input);
     const QString fault = checkTold(prompts(boxes), path, told);
@@ -449,16 +470,12 @@ void tst_DamagedPriceFiles::priceListRows()
     QCOMPARE(w->CboTemplates->Text(), list);
     QCOMPARE(column(w->LeftGrid, 1, 2, 2) + column(w->LeftGrid, 2, 2, 2) + column(w->LeftGrid, 3, 2, 2), rowTwo);
 
-    scrollAndClickCell(w->LeftGrid, 1, 2, true);
-    QVERIFY(w->txtLeftGrid->isVisible());
-    w->txtLeftGrid->selectAll();
-    QTest::keyClicks(w->txtLeftGrid, "4.50");
-    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    typeRowOnePriceAndSave(w);
     const QByteArray saved = replacedOnce(input, from, to);
     QCOMPARE(fileBytes(path), saved);
     QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
 
-    desk = startRun();
+    TEGDESK *desk = startRun();
     QVERIFY(desk);
     w = openDetailCost(desk);
     QVERIFY(w);
@@ -486,20 +503,13 @@ void tst_DamagedPriceFiles::priceListNotWrittenBackGivesItsReason()
 {
     QFETCH(QByteArray, input);
     const QString path = file(QStringLiteral("PriceList.ini"));
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmDetailCost *w = openDetailCost(desk);
+    frmDetailCost *w = startWithPriceList(input);
     QVERIFY(w);
     const QString fault = checkTold(prompts(boxes), path, {"cannot be changed: it holds bytes that are no UTF-16 text"});
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
-    scrollAndClickCell(w->LeftGrid, 1, 2, true);
-    QVERIFY(w->txtLeftGrid->isVisible());
-    w->txtLeftGrid->selectAll();
-    QTest::keyClicks(w->txtLeftGrid, "4.50");
-    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    typeRowOnePriceAndSave(w);
     QCOMPARE(boxes.asked().size(), 2);
     QCOMPARE(boxes.asked()[1].title, QStringLiteral("Price List not saved"));
     const QString said = boxes.asked()[1].prompt;

@@ -192,6 +192,44 @@ const QString kQuick = QStringLiteral("QuickGrid.dat");
 const QString kLabour = QStringLiteral("LaborData.dat");
 const QString kMisc = QStringLiteral("MiscOther.dat");
 
+// A list's window, shown as a user opens it: the quick-bid list from the
+// estimate (Ctrl+Q), the labour and Misc/Other lists in the detail costing.
+struct ListWindow {
+    FlexGrid *grid = nullptr;
+    TextBox *editor = nullptr;
+    TEGDESK *desk = nullptr;
+    frmDetailCost *costing = nullptr;
+    bool labour = false;
+
+    bool open(const QString &file)
+    {
+        labour = file == kLabour;
+        if (file == kQuick) {
+            desk = Forms::get<TEGDESK>();
+            if (!showActive(desk))
+                return false;
+            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+            grid = desk->GridQuick;
+            editor = desk->txtQuickBid;
+            return desk->PicQuickBid->isVisible();
+        }
+        costing = Forms::get<frmDetailCost>();
+        grid = labour ? costing->LaborGrid : costing->GridSubContract;
+        editor = labour ? costing->txtLabor : costing->txtSubcontract;
+        return showActive(costing);
+    }
+    // The list's Save, as its button is clicked.
+    void save() const
+    {
+        if (desk) {
+            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
+            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
+        }
+    }
+};
+
 } // namespace
 
 class tst_ListFileEdges : public QObject {
@@ -278,26 +316,10 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;
 
     const bool quick = e.file == kQuick;
-    const bool labour = e.file == kLabour;
-    FlexGrid *g = nullptr;
-    TextBox *editor = nullptr;
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
+    ListWindow list;
     {
         ScriptedMessageBoxes boxes;
-        if (quick) {
-            desk = Forms::get<TEGDESK>();
-            QVERIFY(showActive(desk));
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            QVERIFY(desk->PicQuickBid->isVisible());
-            g = desk->GridQuick;
-            editor = desk->txtQuickBid;
-        } else {
-            costing = Forms::get<frmDetailCost>();
-            QVERIFY(showActive(costing));
-            g = labour ? costing->LaborGrid : costing->GridSubContract;
-            editor = labour ? costing->txtLabor : costing->txtSubcontract;
-        }
+        QVERIFY(list.open(e.file));
         // Told once as the list is read: what is not read, what is no text.
         const QStringList asked = prompts(boxes);
         QCOMPARE(asked.size(), 1);
@@ -316,41 +338,33 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     QCOMPARE(f.bytes(e.file), input);
     if (e.cut())
         for (int r = e.longRow; r <= 3; ++r)
-            QCOMPARE(g->TextMatrix(r, quick ? 1 : 2), QString());
+            QCOMPARE(list.grid->TextMatrix(r, quick ? 1 : 2), QString());
 
     // The change, typed as the user types it.
     const int descCol = quick ? 1 : 2;
     const int row = e.editRow();
     if (e.typed()) {
-        scrollAndClickCell(g, row, descCol, false);
-        QVERIFY(editor->isVisible());
-        QTest::keyClicks(editor, QStringLiteral("ridge vent"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        scrollAndClickCell(list.grid, row, descCol, false);
+        QVERIFY(list.editor->isVisible());
+        QTest::keyClicks(list.editor, QStringLiteral("ridge vent"));
+        QTest::keyClick(list.editor, Qt::Key_Return);
         if (!quick)
-            scrollAndClickCell(g, row, descCol + 1, false);
-        QVERIFY(editor->isVisible());
-        QTest::keyClicks(editor, QStringLiteral("5"));
+            scrollAndClickCell(list.grid, row, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        QTest::keyClicks(list.editor, QStringLiteral("5"));
     } else {
-        scrollAndClickCell(g, row, descCol + 1, false);
-        QVERIFY(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("27.50"));
+        scrollAndClickCell(list.grid, row, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        list.editor->selectAll();
+        QTest::keyClicks(list.editor, QStringLiteral("27.50"));
     }
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(list.editor, Qt::Key_Return);
 
     // Saved, the question answered as the case says.
     ScriptedMessageBoxes boxes;
     if (!e.answer.isEmpty())
         boxes.push(e.answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
-    const auto save = [&] {
-        if (quick) {
-            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
-            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
-        }
-    };
-    save();
+    list.save();
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), e.answer.isEmpty() ? 0 : 1);
     if (!asked.isEmpty()) {
@@ -380,7 +394,7 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     }
     // Saved again as it now shows: nothing changes, nothing is asked.
     if (e.answer != QLatin1String("No")) {
-        save();
+        list.save();
         QCOMPARE(prompts(boxes).size(), asked.size());
         QCOMPARE(f.bytes(e.file), expected);
     }
@@ -438,52 +452,33 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked()
         f.write(name, shippedFile(name));
     f.write(file, input);
     const bool quick = file == kQuick;
-    FlexGrid *g = nullptr;
-    TextBox *editor = nullptr;
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
+    ListWindow list;
     {
         ScriptedMessageBoxes boxes;
-        if (quick) {
-            desk = Forms::get<TEGDESK>();
-            QVERIFY(showActive(desk));
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            g = desk->GridQuick;
-            editor = desk->txtQuickBid;
-        } else {
-            costing = Forms::get<frmDetailCost>();
-            QVERIFY(showActive(costing));
-            g = costing->LaborGrid;
-            editor = costing->txtLabor;
-        }
+        QVERIFY(list.open(file));
         QCOMPARE(prompts(boxes).size(), 1);
         const QString fault = missing(prompts(boxes)[0], {QDir::toNativeSeparators(f.path(file)),
                                                           QStringLiteral("bytes that are no UTF-16 text")});
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     const int descCol = quick ? 1 : 2;
-    QCOMPARE(g->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
-    QCOMPARE(g->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
+    QCOMPARE(list.grid->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
+    QCOMPARE(list.grid->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
     QCOMPARE(f.bytes(file), input);
     if (edit < 0)
         return;
     if (edit > 0) {
-        scrollAndClickCell(g, edit, descCol + 1, false);
-        QVERIFY(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("27.50"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        scrollAndClickCell(list.grid, edit, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        list.editor->selectAll();
+        QTest::keyClicks(list.editor, QStringLiteral("27.50"));
+        QTest::keyClick(list.editor, Qt::Key_Return);
         rows[edit - 1] = rows[edit - 1].section(u'\t', 0, 0) + QStringLiteral("\t27.50");
     }
     ScriptedMessageBoxes boxes;
     if (!answer.isEmpty())
         boxes.push(answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
-    if (quick) {
-        QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-    } else {
-        QTest::mouseClick(costing->cmdViewLabor, Qt::LeftButton);
-        QTest::mouseClick(costing->cmdaborSave, Qt::LeftButton);
-    }
+    list.save();
     QCOMPARE(prompts(boxes).size(), answer.isEmpty() ? 0 : 1);
     if (!answer.isEmpty()) {
         const QString fault = missing(prompts(boxes)[0], {QStringLiteral("no UTF-16 text; saving writes each as the "
