@@ -205,6 +205,7 @@ private:
     frmDetailCost *openDetailCost(TEGDESK *desk);
     frmDetailCost *startWithPriceList(const QByteArray &input);
     frmNewPricePerSq *openWorksheet(TEGDESK *desk);
+    frmNewPricePerSq *openWorksheetNamingNoText(const QByteArray &input, const ScriptedMessageBoxes &boxes);
     QByteArray worksheetSaved(const QByteArray &input);
 };
 
@@ -592,6 +593,33 @@ void tst_DamagedPriceFiles::priceListWithoutRows()
 
 // The worksheet opened from the toolbar, one price typed and saved with
 // Ctrl+S: the file it saves.
+// A fresh run on a UTF-16 PPSNumbers.dat holding input, bytes that are no
+// text among them, the worksheet opened: the file named once as it is read.
+frmNewPricePerSq *tst_DamagedPriceFiles::openWorksheetNamingNoText(const QByteArray &input,
+                                                                   const ScriptedMessageBoxes &boxes)
+{
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    putFile(path, input);
+    TEGDESK *desk = startRun();
+    frmNewPricePerSq *w = desk ? openWorksheet(desk) : nullptr;
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
+    if (!fault.isEmpty())
+        qWarning("%s", qPrintable(fault));
+    return fault.isEmpty() ? w : nullptr;
+}
+
+namespace {
+
+// A figure typed into the total-price grid's row 9, as a user types it.
+void typeTotalPrice(frmNewPricePerSq *w, const char *figure)
+{
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, figure);
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+}
+
+} // namespace
+
 QByteArray tst_DamagedPriceFiles::worksheetSaved(const QByteArray &input)
 {
     const QString path = file(QStringLiteral("PPSNumbers.dat"));
@@ -810,19 +838,12 @@ void tst_DamagedPriceFiles::worksheetWithHalfAPair()
     const QByteArray input = encoded(QString(own).replace(QStringLiteral("Over 3 Layers"),
                                                           QStringLiteral("Over 3 Layer") + QChar(half)),
                                      encoding);
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmNewPricePerSq *w = openWorksheet(desk);
+    frmNewPricePerSq *w = openWorksheetNamingNoText(input, boxes);
     QVERIFY(w);
-    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), QStringLiteral("Over 3 Layer\uFFFD"));
     QCOMPARE(figures(w), whole);
-    clickCell(w->GridTotalPrice, 9, 2);
-    QTest::keyClicks(w->txtTotPrice, "11");
-    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    typeTotalPrice(w, "11");
     QCOMPARE(w->GridTotalPrice->TextMatrix(9, 2), QStringLiteral("11"));
     QCOMPARE(boxes.asked().size(), 1);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
@@ -870,20 +891,12 @@ void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
         saved.replace(field, 6, QStringLiteral("%1").arg(saved.mid(field, 6).toInt() + 1, 6, 10, QLatin1Char('0')));
         saved.replace(at, 13, QStringLiteral("Over 3 Layer\uFFFDs"));
     }
-    const QString path = file(QStringLiteral("PPSNumbers.dat"));
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmNewPricePerSq *w = openWorksheet(desk);
+    frmNewPricePerSq *w = openWorksheetNamingNoText(input, boxes);
     QVERIFY(w);
-    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5),
              atEnd ? QStringLiteral("Over 3 Layers") : QStringLiteral("Over 3 Layer\uFFFDs"));
-    clickCell(w->GridTotalPrice, 9, 2);
-    QTest::keyClicks(w->txtTotPrice, "18");
-    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    typeTotalPrice(w, "18");
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
     boxes.push(MsgBoxResult::Yes);
     QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
@@ -893,7 +906,7 @@ void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
                                  : QStringLiteral("no UTF-16 text; saving writes each the worksheet shows as the "
                                                   "sign \uFFFD.")),
              qPrintable(said));
-    QCOMPARE(fileBytes(path), encoded(saved, encoding));
+    QCOMPARE(fileBytes(file(QStringLiteral("PPSNumbers.dat"))), encoded(saved, encoding));
 }
 
 void tst_DamagedPriceFiles::costList_data()
