@@ -253,7 +253,7 @@ void cInifile::TellBytesNoText(const QString &path, const QString &procedure)
         if (lines.isEmpty())
             return;
         text = QStringLiteral("holds bytes that are no UTF-8 text: %1. Each is shown here as the sign \uFFFD; the "
-                              "file keeps them as they are, also in a line the program writes back.")
+                              "file is kept as it is, those bytes also in a line the program writes back.")
                    .arg(FewNamed(lines));
     }
     if (!ToldOnce::first(QStringLiteral("settings file bytes"), path))

@@ -96,6 +96,7 @@ private slots:
     void readOnlyRoofTypeFileIsNamed();
     void fileNotRewrittenGivesItsReason_data();
     void fileNotRewrittenGivesItsReason();
+    void recentFilesKeepABadUtf8Byte();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -465,6 +466,32 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
         close(desk, boxes);
     QCOMPARE(naming(boxes, path).size(), 2);
     QCOMPARE(fileBytes(path), file);
+}
+
+// Recent.ini saved as UTF-8 with its mark, an entry holding a byte no
+// UTF-8 character has: the start names that line once; a job saved moves
+// the entry down, and it is written as the file held it, never as the sign.
+void tst_HandEditedSettingsFiles::recentFilesKeepABadUtf8Byte()
+{
+    const QString recent = data() + QStringLiteral("/Recent.ini");
+    const QByteArray entry = "/home/roofer/Jobs/M\xFCller.bid";
+    putFile(recent, "\xEF\xBB\xBF[Recent]\r\nFile1=" + entry + "\r\nFile2=/home/roofer/Jobs/Two.bid\r\n");
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    const QStringList named = naming(boxes, recent);
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(named[0].contains("holds bytes that are no UTF-8 text: \"File1=/home/roofer/Jobs/M\uFFFDller.bid\""),
+             qPrintable(named[0]));
+    desk->AddToRecentFileList(QStringLiteral("/home/roofer/Jobs/New.bid"));
+    const QByteArray saved = fileBytes(recent);
+    QVERIFY2(saved.startsWith("\xEF\xBB\xBF[Recent]\r\nFile1=/home/roofer/Jobs/New.bid\r\nFile2=" + entry
+                              + "\r\nFile3=/home/roofer/Jobs/Two.bid\r\n")
+                 && !saved.contains("\xEF\xBF\xBD"),
+             qPrintable(shownBytes(saved)));
+    close(desk, boxes);
+    QCOMPARE(fileBytes(recent), saved);
+    QCOMPARE(naming(boxes, recent).size(), 1);
 }
 
 int main(int argc, char **argv)

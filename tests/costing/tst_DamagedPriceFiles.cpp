@@ -436,7 +436,7 @@ void tst_DamagedPriceFiles::priceListRows_data()
         << "Pipe flashings-vents" << two << QByteArray("v\xE9nt~%3.87~%") << QByteArray("v\xE9nt~%4.50~%");
     QTest::newRow("UTF-8 with its mark, a bad byte in row 2, row 1's price")
         << replacedOnce(utf8, "2-1/2 Pipe vent~%4.67", "2-1/2 Pipe v\xE9nt~%4.67")
-        << QStringList{"no UTF-8 text", "the file keeps them as they are"} << "Pipe flashings-vents"
+        << QStringList{"no UTF-8 text", "the file is kept as it is, those bytes also in a line"} << "Pipe flashings-vents"
         << QStringList{"2-1/2 Pipe v" + QString(QChar(0xDCE9)) + "nt", "4.67", "comp base"} << pipe << pipeChanged;
     // Saved by an editor in another encoding, with a description the code
     // page lacks: read as it is, and saved with its mark in its encoding.
