@@ -53,14 +53,26 @@ void checkTaken(const QFile &f, qint64 taken)
 }
 
 // Whether the file gives bytes past its stated length without growing: a
-// file of the kernel's, which would read on without end.
-bool readsOnPastItsLength(const QString &path)
+// file of the kernel's, which would read on without end. size is the
+// length it states.
+bool readsOnPastItsLength(const QString &path, qint64 &size)
 {
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         return false;
-    const qint64 size = f.size();
+    size = f.size();
     return f.seek(size) && !f.read(1).isEmpty() && QFileInfo(path).size() <= size;
+}
+
+// Such a file, told by what was seen of it: its stated length and a byte
+// past it, not the most an address book holds, which no read reached.
+QString readsOnPastText(const QString &path, qint64 size)
+{
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("The address book file ") + QDir::toNativeSeparators(path)
+           + QStringLiteral(" cannot be read: it states a length of %1 bytes, yet reads on past them, as a file "
+                            "of the system's that never ends does.\r\nIt has not been read or changed.")
+                 .arg(locale.toString(size));
 }
 
 QByteArray readWhole(const QString &path)
@@ -512,8 +524,9 @@ bool CustomerFile::ConvertUdtifNeeded(const QString &path)
 {
     // Its length is looked at first: no record of a file too large is read.
     QString tooLarge = TooLarge(path, QFileInfo(path).size());
-    if (tooLarge.isEmpty() && readsOnPastItsLength(path))
-        tooLarge = readsOnText(path);
+    qint64 stated = 0;
+    if (tooLarge.isEmpty() && readsOnPastItsLength(path, stated))
+        tooLarge = readsOnPastText(path, stated);
     if (!tooLarge.isEmpty()) {
         tellUser(tooLarge);
         return false;

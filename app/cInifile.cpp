@@ -223,7 +223,7 @@ QString cInifile::QuotedLine(const privateprofile::SectionLine &line)
     for (QChar &c : text)
         if (c == u'\t')
             c = u' ';
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
             c = QChar::ReplacementCharacter;
     return QStringLiteral("\"%1\"").arg(text);
 }
@@ -238,6 +238,31 @@ void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines
                     procedure);
 }
 
+void cInifile::TellBytesNoText(const QString &path, const QString &procedure)
+{
+    QString text;
+    const QString refusal = privateprofile::WriteRefusal(path);
+    if (!refusal.isEmpty()) {
+        text = QStringLiteral("cannot be changed: %1. It is read as it is, and nothing is written to it: a setting "
+                              "changed is not kept in it.")
+                   .arg(refusal);
+    } else {
+        QStringList lines;
+        for (const QString &line : privateprofile::LinesWithBytesNoText(path))
+            lines << QuotedLine({privateprofile::SectionLine::Kind::Other, line, QString()});
+        if (lines.isEmpty())
+            return;
+        text = QStringLiteral("holds bytes that are no UTF-8 text: %1. Each is shown here as the sign \uFFFD; the "
+                              "file is kept as it is, those bytes also in a line the program writes back.")
+                   .arg(FewNamed(lines));
+    }
+    if (!ToldOnce::first(QStringLiteral("settings file bytes"), path))
+        return;
+    basErrorHandler::LogError(kInvalidFileFormat,
+                              QStringLiteral("The file \"%1\" %2").arg(QDir::toNativeSeparators(path), text),
+                              procedure, 0);
+}
+
 void cInifile::TellDamagedFile(const QString &path, const QString &text, const QString &procedure)
 {
     if (!firstTelling(path))
@@ -249,6 +274,7 @@ void cInifile::TellDamagedFile(const QString &path, const QString &text, const Q
 
 void cInifile::TellStrayLines(const QString &path, const QString &procedure)
 {
+    TellBytesNoText(path, procedure);
     using privateprofile::SectionLine;
     QStringList lines;
     for (const SectionLine &line : privateprofile::GetPrivateProfileLinesBeforeSections(path))

@@ -63,9 +63,14 @@ public:
     // cannot be read, why, and that it is kept as it is. Nothing when it is
     // missing or can be read.
     static void TellUnreadableFile(const QString &path, const QString &procedure);
+    // Says, once in a run for each file, that the settings file at path
+    // holds bytes that are no text of its encoding, where, and what comes of
+    // them: a UTF-16 file that cannot be written back byte for byte is read
+    // and never written; a UTF-8 file keeps such bytes through every change.
+    static void TellBytesNoText(const QString &path, const QString &procedure);
     // A line of a file, in quotes, as a message can show it: a tab as a
-    // blank, another control byte (which would end or garble the message) as
-    // a replacement mark.
+    // blank, another control byte (which would end or garble the message)
+    // and a byte that is no text as a replacement mark.
     static QString QuotedLine(const privateprofile::SectionLine &line);
     // The first few of lines joined for a message, the rest counted.
     static QString FewNamed(const QStringList &lines);

@@ -11,6 +11,7 @@
 #include "platform/controls/FlexGridModel.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/privateprofile.h"
+#include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
 #include "platform/runtime/ToldOnce.h"
@@ -420,6 +421,7 @@ void TellListNames(const QString &path, const QStringList &names)
     if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !privateprofile::UnreadableReason(path).isEmpty())
         return; // a missing file is made by the next save; an unreadable one is told where it is read
     const QString procedure = QStringLiteral("Sub LoadPriceListNames");
+    cInifile::TellBytesNoText(path, procedure);
     QStringList unread;
     const QList<SectionLine> stray = privateprofile::GetPrivateProfileLinesBeforeSections(path);
     for (qsizetype i = 0; i < stray.size(); ++i) {
@@ -517,10 +519,14 @@ bool TemplateKeyPress(const ComboBox &box, int &KeyAscii)
     return false;
 }
 
-void ReportListNotSaved()
+void ReportListNotSaved(const QString &path)
 {
-    MsgBox(QStringLiteral("Your price list could not be saved to PriceList.ini.\r\n")
-               + QStringLiteral("Check that the file can be written and try again."),
+    savefile::Failure failure = privateprofile::LastWriteFailure();
+    if (failure.reason.isEmpty())
+        failure.reason = privateprofile::UnreadableReason(path);
+    if (failure.reason.isEmpty())
+        failure.reason = QStringLiteral("it cannot be changed");
+    MsgBox(savefile::failureText(path, failure) + QStringLiteral(".\r\n\r\nYour price list was not saved."),
            MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
 }
 
@@ -557,20 +563,20 @@ void SaveUnderNewName(ListNames &names, const QString &oldName, const QString &n
     if (rename) {
         if (existing >= 0) {
             if (!names.remove(oldName)) {
-                ReportListNotSaved();
+                ReportListNotSaved(names.store.Path());
                 return;
             }
         } else if (!privateprofile::RenamePrivateProfileSection(oldName, newName, names.store.Path())) {
             // a list that was never saved has no section to rename
             names.store.setSection(oldName);
             if (!names.store.IniSection().isEmpty()) {
-                ReportListNotSaved();
+                ReportListNotSaved(names.store.Path());
                 return;
             }
         }
     }
     if (!names.save(newName)) {
-        ReportListNotSaved();
+        ReportListNotSaved(names.store.Path());
         return;
     }
     names.namesChanged = false;
@@ -602,7 +608,7 @@ void RemoveList(ListNames &names, const QString &oldName)
     if (a != MsgBoxResult::Yes)
         return;
     if (!names.remove(oldName)) {
-        ReportListNotSaved();
+        ReportListNotSaved(names.store.Path());
         return;
     }
     ComboBox &box = names.box;
@@ -650,7 +656,7 @@ void SaveLeftGrid(ListNames &names)
         return;
     if (newName == oldName) {
         if (!names.save(newName))
-            ReportListNotSaved();
+            ReportListNotSaved(names.store.Path());
         return;
     }
     if (names.box.ListCount() == 0 || oldName.isEmpty()) {

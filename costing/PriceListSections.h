@@ -102,7 +102,9 @@ struct ListNames {
 // refused with a box; false then, true when the character is taken.
 bool TemplateKeyPress(const ComboBox &box, int &KeyAscii);
 
-void ReportListNotSaved();
+// Tells why the last change of the file at path was not written, in the
+// words every settings file's refusal uses.
+void ReportListNotSaved(const QString &path);
 // Names that would break the file's sections, or write into "All Materials",
 // are refused with a box.
 bool RefusedListName(const QString &name);

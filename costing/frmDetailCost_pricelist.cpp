@@ -89,7 +89,7 @@ void frmDetailCost::ClickLeftGrid()
             if (txtLeftGrid->isVisible())
                 ProcessLeftGrid(QStringLiteral("LostFocus"));
             if (!WritePriceListSection(CboTemplates->List(mLastTemplateIndex).trimmed())) {
-                PriceListSections::ReportListNotSaved();
+                PriceListSections::ReportListNotSaved(mPriceListIni->Path());
                 selectListQuietly(mLastTemplateIndex);
                 return;
             }
@@ -206,7 +206,7 @@ void frmDetailCost::SaveLeftGrid()
         if (!PriceListSections::ConfirmReplace(*CboTemplates, mLastTemplateIndex, newName, existing))
             return;
         if (!WritePriceListSection(newName)) {
-            PriceListSections::ReportListNotSaved();
+            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
             return;
         }
         mSectionNamesChanged = false; // the typed name is saved with its list
@@ -234,7 +234,7 @@ void frmDetailCost::SaveLeftGrid2()
         return;
     if (newName == oldName || oldName.isEmpty()) {
         if (!WritePriceListSection(newName))
-            PriceListSections::ReportListNotSaved();
+            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
         return;
     }
     const MsgBoxResult a =

@@ -85,6 +85,7 @@ public:
     TextEncoding::Kind mDataEncoding = TextEncoding::Kind::CodePage;
     QString mFileNotRead;
     bool mDataClean = true;
+    qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -112,7 +113,7 @@ public:
     void ProcessGrids();
     void SaveGridData();
     bool shippedMayReplaceFile();
-    bool replacementSignsMayBeWritten();
+    bool replacementSignsMayBeWritten(const QString &block);
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
     // The same with what was wrong with each grid text; a text that is

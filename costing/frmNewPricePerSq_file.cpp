@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
@@ -55,11 +57,17 @@ QString normalised(const QString &text)
     return block;
 }
 
-// The file's text, read in the encoding its first bytes name.
-QString decoded(const QByteArray &bytes)
+// The file's text, read whole in the encoding its first bytes name: a byte
+// that stands for no character, an odd last one too, shows as the sign.
+TextEncoding::Decoded decodedWhole(const QByteArray &bytes)
 {
     const TextEncoding::Kind kind = TextEncoding::detect(bytes);
-    return TextEncoding::decode(bytes.mid(TextEncoding::mark(kind).size()), kind).text;
+    return TextEncoding::decodeWhole(bytes.mid(TextEncoding::mark(kind).size()), kind);
+}
+
+QString decoded(const QByteArray &bytes)
+{
+    return decodedWhole(bytes).text;
 }
 
 // Whether the file's text, written in its encoding, gives its bytes again:
@@ -68,9 +76,8 @@ bool writtenBackWhole(const QByteArray &bytes, TextEncoding::Kind kind)
 {
     if (kind == TextEncoding::Kind::CodePage)
         return true;
-    const QByteArray mark = TextEncoding::mark(kind);
-    const TextEncoding::Decoded text = TextEncoding::decode(bytes.mid(mark.size()), kind);
-    return text.clean && mark + TextEncoding::encode(text.text, kind) == bytes;
+    const TextEncoding::Decoded text = decodedWhole(bytes);
+    return text.clean && TextEncoding::mark(kind) + TextEncoding::encode(text.text, kind) == bytes;
 }
 
 // The cells of text over those of base: what text lacks, rows or the cells
@@ -174,6 +181,7 @@ void frmNewPricePerSq::ProcessGrids()
         mFileNotRead.clear();
         mDataEncoding = TextEncoding::Kind::CodePage;
         mDataClean = true;
+        mDataSigns = 0;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
             throw AppError(75, QStringLiteral("it cannot be opened"));
@@ -187,6 +195,7 @@ void frmNewPricePerSq::ProcessGrids()
         fillFromFile(reading.texts);
         mLoaded = true;
         mDataClean = writtenBackWhole(bytes, mDataEncoding);
+        mDataSigns = mDataClean ? 0 : decoded(bytes).count(QChar::ReplacementCharacter);
         QStringList what, kept;
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
@@ -247,13 +256,21 @@ bool frmNewPricePerSq::fitsTheRead(qint64 size)
 }
 
 // Bytes that stood for no character are written as the sign they show as
-// only on the user's word.
-bool frmNewPricePerSq::replacementSignsMayBeWritten()
+// only on the user's word; those no grid shows (an odd byte after the last
+// grid's text) are said to be left out, as they are.
+bool frmNewPricePerSq::replacementSignsMayBeWritten(const QString &block)
 {
+    const qsizetype shown = std::min(block.count(QChar::ReplacementCharacter), mDataSigns);
+    QString what = shown > 0 ? QStringLiteral("saving writes each the worksheet shows as the sign \uFFFD") : QString();
+    if (mDataSigns > shown)
+        what += (what.isEmpty() ? QStringLiteral("saving leaves out ") : QStringLiteral(", and leaves out "))
+                + (mDataSigns - shown == 1 ? QStringLiteral("the one no grid shows")
+                                           : QStringLiteral("the %1 no grid shows").arg(mDataSigns - shown));
+    if (what.isEmpty())
+        what = QStringLiteral("saving writes each as the sign \uFFFD");
     const QString prompt = QStringLiteral("The worksheet file \"%1\" cannot be saved whole. It holds bytes that are "
-                                          "no %2 text; saving writes each as the sign \uFFFD.\r\n\r\nSave the "
-                                          "worksheet anyway?")
-                               .arg(QDir::toNativeSeparators(mDataFilePath), TextEncoding::name(mDataEncoding));
+                                          "no %2 text; %3.\r\n\r\nSave the worksheet anyway?")
+                               .arg(QDir::toNativeSeparators(mDataFilePath), TextEncoding::name(mDataEncoding), what);
     return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
                   App::Title())
            == MsgBoxResult::Yes;
@@ -282,7 +299,7 @@ void frmNewPricePerSq::SaveGridData()
         const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
             return;
-        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten())
+        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten(block))
             return;
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();

@@ -112,7 +112,7 @@ bool frmPricePerSqCosting::askToKeepListEdits()
         if (txtLeftGrid->isVisible())
             ProcessLeftGrid(QStringLiteral("LostFocus"));
         if (!SaveTemplate(CboTemplates->List(mTemplateIndex).trimmed())) {
-            PriceListSections::ReportListNotSaved();
+            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
             selectListQuietly(mTemplateIndex);
             return false;
         }
@@ -262,7 +262,7 @@ void frmPricePerSqCosting::SaveLeftGrid2()
         return;
     if (newName == oldName) {
         if (!SaveTemplate(newName))
-            PriceListSections::ReportListNotSaved();
+            PriceListSections::ReportListNotSaved(mPriceListIni->Path());
         return;
     }
     const MsgBoxResult a = MsgBox(QStringLiteral("Do you want to \r\n\t1) Rename the section from ") + oldName

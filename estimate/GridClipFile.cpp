@@ -80,17 +80,25 @@ char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 
 // Where the last row end in bytes (from `from` on) begins, a CR LF at its
 // CR; -1 when there is none. Found among the bytes, not the decoded text:
-// a byte that is no text does not move it.
+// a byte that is no text does not move it, and UTF-16 units are counted
+// from the byte after one that slipped them.
 qsizetype lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
 {
     const bool wide = kind != TextEncoding::Kind::CodePage && kind != TextEncoding::Kind::Utf8;
     const qsizetype step = wide ? 2 : 1;
-    for (qsizetype i = from + ((bytes.size() - from) / step - 1) * step; i >= from; i -= step) {
-        const char16_t unit = unitAt(bytes, i, kind);
-        if (unit == u'\n' && i - step >= from && unitAt(bytes, i - step, kind) == u'\r')
-            return i - step;
-        if (unit == u'\r' || unit == u'\n')
-            return i;
+    QList<qsizetype> starts{from};
+    for (qsizetype stray : TextEncoding::strayBytes(QByteArrayView(bytes).sliced(from), kind))
+        starts << from + stray + 1;
+    qsizetype end = bytes.size();
+    for (qsizetype k = starts.size() - 1; k >= 0; end = starts[k--] - 1) {
+        const qsizetype first = starts[k];
+        for (qsizetype i = first + ((end - first) / step - 1) * step; i >= first; i -= step) {
+            const char16_t unit = unitAt(bytes, i, kind);
+            if (unit == u'\n' && i - step >= first && unitAt(bytes, i - step, kind) == u'\r')
+                return i - step;
+            if (unit == u'\r' || unit == u'\n')
+                return i;
+        }
     }
     return -1;
 }

@@ -167,6 +167,7 @@ void TEGDESK::GetRecent()
             mRecentWritten << QString();
         mRecentList = QStringList{QString()} + mRecentWritten;
         ShowRecent();
+        cInifile::TellBytesNoText(path, QStringLiteral("Sub GetRecent"));
         cInifile::TellUnreadableLines(path, RecentIniFile::strayLines(path, kEntries), QStringLiteral("Sub GetRecent"));
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Sub GetRecent "), QStringLiteral("TEGDESK"), QStringLiteral("Sub GetRecent "), 0,

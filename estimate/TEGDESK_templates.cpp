@@ -75,6 +75,7 @@ void TEGDESK::FillTemplateCombo()
 void TEGDESK::tellDamagedTemplateFile()
 {
     const QString procedure = QStringLiteral("Sub FillTemplateCombo");
+    cInifile::TellBytesNoText(mJobCostIniPath, procedure);
     const QStringList stray = JobCostTemplateFile::strayLines(mJobCostIniPath);
     if (!stray.isEmpty()) {
         cInifile::TellUnreadableLines(mJobCostIniPath, stray, procedure);

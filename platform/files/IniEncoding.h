@@ -29,8 +29,17 @@ QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact);
 QByteArray toFile(Kind kind, const QByteArray &working);
 
 // Text of the engine as characters, and characters as text of the engine.
-// In the code page a character it lacks becomes "?".
+// In the code page a character it lacks becomes "?". In Unicode a byte
+// that is no UTF-8 (a UTF-8 file an editor damaged) stands as the lone
+// character U+DC80 + its value less 0x80 and is encoded back to that byte,
+// so a value read and written back keeps the file's bytes.
 QString decode(Kind kind, QByteArrayView working);
 QByteArray encode(Kind kind, const QString &text);
+
+// Whether the engine's text holds bytes that are no text of its kind.
+bool holdsNoText(Kind kind, QByteArrayView working);
+// Why a file read with exact false is never written, in the words every
+// settings file's refusal uses.
+QString notExactReason(Kind kind);
 
 } // namespace IniEncoding

@@ -1,7 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 
 #include "platform/files/ProfileCache.h"
-#include "platform/files/TextEncoding.h"
 #include "platform/files/savefile.h"
 
 #include <QDir>
@@ -36,9 +35,7 @@ bool refused(const ProfileTransaction::Text &text, savefile::Failure &failure)
         failure.reason = qt_error_string(EACCES);
     } else {
         failure.code = EILSEQ;
-        failure.reason = QStringLiteral("it holds bytes that are no %1 text (an odd byte, or half a surrogate "
-                                        "pair), which writing it would lose")
-                             .arg(TextEncoding::name(text.encoding));
+        failure.reason = IniEncoding::notExactReason(text.encoding);
     }
     return false;
 }

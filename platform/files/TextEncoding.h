@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 // How a text file's bytes stand for its characters: the program's 8-bit
@@ -19,7 +20,8 @@ enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark
 constexpr qsizetype kHeadBytes = 4096;
 
 // The encoding the first bytes of a file name: the code page when they are
-// neither marked nor shaped like UTF-16.
+// neither marked nor shaped like UTF-16. UTF-16 that lost or gained a byte
+// part way is UTF-16 still, in the order it starts in.
 Kind detect(QByteArrayView head);
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
@@ -31,6 +33,11 @@ struct Decoded {
     QString text;
     bool clean = true; // every byte stood for a character
 };
+
+// Where in UTF-16 bytes (the mark left off) a byte was lost or gained: the
+// byte without a partner, after which the units are read from the next
+// byte. Each reads as the sign U+FFFD and makes the text unclean.
+QList<qsizetype> strayBytes(QByteArrayView bytes, Kind kind);
 
 // The characters of bytes (the mark left off). A character cut by the end
 // of bytes (a read that stopped inside it) is left out, not replaced; half

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <optional>
 
 namespace privateprofile {
@@ -357,6 +358,30 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
     return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=' + value));
 }
 
+savefile::Failure &lastFailure()
+{
+    thread_local savefile::Failure failure;
+    return failure;
+}
+
+// Every change asked starts with no reason to fail.
+void changeAsked()
+{
+    lastFailure() = {};
+}
+
+bool failed(int code, const QString &reason)
+{
+    lastFailure() = {code, reason};
+    return false;
+}
+
+// A file that cannot be read is never changed.
+bool unreadable(const QString &path)
+{
+    return failed(EIO, UnreadableReason(path));
+}
+
 // A file whose bytes would not change is not rewritten; in a transaction
 // the change waits for its end.
 bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
@@ -371,13 +396,13 @@ bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
         return true;
     }
     if (f.exists && !QFileInfo(path).isWritable())
-        return false;
+        return failed(EACCES, qt_error_string(EACCES));
     if (f.holds(bytes))
         return true;
-    if (!f.exact)
-        return false; // no change may mix encodings or lose a byte of the file
+    if (!f.exact) // no change may mix encodings or lose a byte of the file
+        return failed(EILSEQ, IniEncoding::notExactReason(f.encoding));
     ProfileCache::forget();
-    const bool written = savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes));
+    const bool written = savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes), lastFailure());
     ProfileCache::forget(); // a read during the write holds nothing either
     return written;
 }
@@ -473,9 +498,10 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
         ProfileCache::forget(); // also the flush: the next read looks again
         return false;
     }
+    changeAsked();
     const Bytes f(path);
     if (!f.readable)
-        return false;
+        return unreadable(path);
     if (k.isEmpty() || !value) {
         if (!f.exists)
             return save(path, f, QByteArray()); // the platform leaves an empty file
@@ -578,9 +604,10 @@ bool RemovePrivateProfileKeys(const QList<std::pair<QString, QStringList>> &keys
         return true;
     if (path.isEmpty())
         return false;
+    changeAsked();
     const Bytes f(path);
     if (!f.readable)
-        return false;
+        return unreadable(path);
     if (!f.exists)
         return true;
     QByteArray out;
@@ -619,9 +646,10 @@ bool RenamePrivateProfileSection(const QString &oldName, const QString &newName,
     const QString to = trimBlanks(argument(newName));
     if (from.isEmpty() || to.isEmpty() || path.isEmpty())
         return false;
+    changeAsked();
     const Bytes f(path);
     if (!f.exists || !f.readable)
-        return false;
+        return unreadable(path);
     const std::optional<Line> header = findSection(f, from);
     if (!header)
         return false;
@@ -634,9 +662,10 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     const QString s = trimBlanks(argument(section));
     if (s.isEmpty() || path.isEmpty())
         return false;
+    changeAsked();
     const Bytes f(path);
     if (!f.readable)
-        return false;
+        return unreadable(path);
     QByteArray lines;
     for (const auto &[key, value] : keys)
         lines += f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
@@ -672,6 +701,32 @@ QString UnreadableReason(const QString &path)
     if (file.size() > kMaxFileSize)
         return QStringLiteral("it is larger than %1 MB, more than a settings file holds").arg(kMaxFileSize >> 20);
     return QString();
+}
+
+savefile::Failure LastWriteFailure()
+{
+    return lastFailure();
+}
+
+QString WriteRefusal(const QString &path)
+{
+    const Bytes f(path);
+    return f.exists && f.readable && !f.exact ? IniEncoding::notExactReason(f.encoding) : QString();
+}
+
+QStringList LinesWithBytesNoText(const QString &path)
+{
+    QStringList out;
+    const Bytes f(path);
+    if (!f.readable || !IniEncoding::holdsNoText(f.encoding, QByteArrayView(f.data, f.size)))
+        return out;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (IniEncoding::holdsNoText(f.encoding, QByteArrayView(f.data + l.start, l.end - l.start)))
+            out << f.text(l.start, l.end);
+    }
+    return out;
 }
 
 QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const QString &path)
@@ -742,9 +797,10 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
     const QString s = trimBlanks(argument(section));
     if (s.isEmpty() || path.isEmpty())
         return false;
+    changeAsked();
     const Bytes f(path);
     if (!f.readable)
-        return false;
+        return unreadable(path);
     QList<QByteArray> lines;
     for (const auto &[key, value] : keys)
         lines.append(f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)));

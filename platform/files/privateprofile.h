@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/savefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +91,21 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
 // opened, or it is larger than any settings file); empty when it is missing
 // or can be read. Reads of such a file find nothing and writes are refused.
 QString UnreadableReason(const QString &path);
+
+// Why the last change asked of this thread was not written: the system's
+// reason, the file's own (it cannot be read, or not written back byte for
+// byte) or none (nothing to change). Each change asked sets it afresh.
+savefile::Failure LastWriteFailure();
+
+// Why no change is ever written to the file at path although it reads (a
+// UTF-16 file with an odd byte or half a surrogate pair), in the words its
+// refused changes give; empty for a file that may be changed.
+QString WriteRefusal(const QString &path);
+
+// The lines of the file at path that hold bytes that are no text of its
+// encoding (a UTF-8 file with a byte no UTF-8 character has), as a read
+// gives them: each such byte stays as it is through every change.
+QStringList LinesWithBytesNoText(const QString &path);
 
 // One line of a section as it stands: a key with its name and value (one
 // pair of quotes removed), a line without "=" (name is its text), or a

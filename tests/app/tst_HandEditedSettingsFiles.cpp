@@ -96,6 +96,7 @@ private slots:
     void readOnlyRoofTypeFileIsNamed();
     void fileNotRewrittenGivesItsReason_data();
     void fileNotRewrittenGivesItsReason();
+    void recentFilesKeepABadUtf8Byte();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -422,11 +423,17 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason_data()
     QTest::newRow("Appsettings.ini, UTF-16BE without a mark, half a pair") << "Appsettings.ini" << half;
     QTest::newRow("JCGrid.ini, UTF-16LE without a mark, an odd byte at its end")
         << "JCGrid.ini" << inEncoding(shippedRoofTypes(), "UTF-16LE without a mark") + '\n';
+    // The NULs change sides half way: UTF-16 still, never written in 8 bits.
+    const QByteArray slipped = inEncoding(kSettings + "[Options]\r\nAutoCheckForUpdates=False\r\n",
+                                          "UTF-16LE without a mark");
+    QTest::newRow("Appsettings.ini, UTF-16LE without a mark, a NUL lost half way")
+        << "Appsettings.ini" << QByteArray(slipped).remove(slipped.indexOf(QByteArray("O\0", 2)) + 1, 1);
 }
 
 // A UTF-16 settings file that cannot be written back byte for byte: the
-// close (for the settings) or a roof type's Save names it once with that
-// reason, not a refused permission, and the file keeps every byte.
+// start names it once, with what comes of it; the close (for the settings)
+// or a roof type's Save names it with that reason, not a refused
+// permission, and the file keeps every byte.
 void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
 {
     QFETCH(QString, name);
@@ -436,7 +443,10 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
     ScriptedMessageBoxes boxes;
     TEGDESK *desk = start();
     QVERIFY(desk);
-    QCOMPARE(naming(boxes, path), QStringList());
+    QCOMPARE(naming(boxes, path).size(), 1);
+    QVERIFY2(naming(boxes, path)[0].contains(" cannot be changed: it holds bytes that are no UTF-16 text")
+                 && naming(boxes, path)[0].contains("nothing is written to it"),
+             qPrintable(naming(boxes, path)[0]));
     if (name == QLatin1String("JCGrid.ini")) {
         QCOMPARE(desk->CboTemplates->ListCount(), 7);
         desk->txtRidgePerSq->selectAll();
@@ -447,15 +457,41 @@ void tst_HandEditedSettingsFiles::fileNotRewrittenGivesItsReason()
         close(desk, boxes);
     }
     const QStringList named = naming(boxes, path);
-    QCOMPARE(named.size(), 1);
-    QVERIFY2(named[0].contains(path + " could not be written: ") && named[0].contains("no UTF-16 text")
-                 && !named[0].contains("Permission denied"),
-             qPrintable(named[0]));
+    QCOMPARE(named.size(), 2);
+    QVERIFY2(named[1].contains(path + " could not be written: ") && named[1].contains("no UTF-16 text")
+                 && !named[1].contains("Permission denied"),
+             qPrintable(named[1]));
     QCOMPARE(fileBytes(path), file);
     if (name == QLatin1String("JCGrid.ini"))
         close(desk, boxes);
-    QCOMPARE(naming(boxes, path).size(), 1);
+    QCOMPARE(naming(boxes, path).size(), 2);
     QCOMPARE(fileBytes(path), file);
+}
+
+// Recent.ini saved as UTF-8 with its mark, an entry holding a byte no
+// UTF-8 character has: the start names that line once; a job saved moves
+// the entry down, and it is written as the file held it, never as the sign.
+void tst_HandEditedSettingsFiles::recentFilesKeepABadUtf8Byte()
+{
+    const QString recent = data() + QStringLiteral("/Recent.ini");
+    const QByteArray entry = "/home/roofer/Jobs/M\xFCller.bid";
+    putFile(recent, "\xEF\xBB\xBF[Recent]\r\nFile1=" + entry + "\r\nFile2=/home/roofer/Jobs/Two.bid\r\n");
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    const QStringList named = naming(boxes, recent);
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(named[0].contains("holds bytes that are no UTF-8 text: \"File1=/home/roofer/Jobs/M\uFFFDller.bid\""),
+             qPrintable(named[0]));
+    desk->AddToRecentFileList(QStringLiteral("/home/roofer/Jobs/New.bid"));
+    const QByteArray saved = fileBytes(recent);
+    QVERIFY2(saved.startsWith("\xEF\xBB\xBF[Recent]\r\nFile1=/home/roofer/Jobs/New.bid\r\nFile2=" + entry
+                              + "\r\nFile3=/home/roofer/Jobs/Two.bid\r\n")
+                 && !saved.contains("\xEF\xBF\xBD"),
+             qPrintable(shownBytes(saved)));
+    close(desk, boxes);
+    QCOMPARE(fileBytes(recent), saved);
+    QCOMPARE(naming(boxes, recent).size(), 1);
 }
 
 int main(int argc, char **argv)

@@ -176,6 +176,8 @@ private slots:
     void priceListRows();
     void priceListWithoutRows_data();
     void priceListWithoutRows();
+    void priceListNotWrittenBackGivesItsReason_data();
+    void priceListNotWrittenBackGivesItsReason();
     void worksheetFile_data();
     void worksheetFile();
     void worksheetPastItsLimit();
@@ -183,6 +185,8 @@ private slots:
     void worksheetWithBytesThatAreNoText();
     void worksheetWithHalfAPair_data();
     void worksheetWithHalfAPair();
+    void worksheetStrayByteSavedAsAsked_data();
+    void worksheetStrayByteSavedAsAsked();
     void costList_data();
     void costList();
     void rowTypedPastTheCutAsksFirst_data();
@@ -199,7 +203,9 @@ private:
     QString file(const QString &name) const { return data() + QLatin1Char('/') + name; }
     TEGDESK *startRun();
     frmDetailCost *openDetailCost(TEGDESK *desk);
+    frmDetailCost *startWithPriceList(const QByteArray &input);
     frmNewPricePerSq *openWorksheet(TEGDESK *desk);
+    frmNewPricePerSq *openWorksheetNamingNoText(const QByteArray &input, const ScriptedMessageBoxes &boxes);
     QByteArray worksheetSaved(const QByteArray &input);
 };
 
@@ -248,6 +254,29 @@ frmDetailCost *tst_DamagedPriceFiles::openDetailCost(TEGDESK *desk)
     auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
     return w && showActive(w) ? w : nullptr;
 }
+
+// A fresh run on PriceList.ini holding input, the detail costing opened
+// from the estimate.
+frmDetailCost *tst_DamagedPriceFiles::startWithPriceList(const QByteArray &input)
+{
+    putFile(file(QStringLiteral("PriceList.ini")), input);
+    TEGDESK *desk = startRun();
+    return desk ? openDetailCost(desk) : nullptr;
+}
+
+namespace {
+
+// Row 1's price typed over, the list saved by its button.
+void typeRowOnePriceAndSave(frmDetailCost *w)
+{
+    scrollAndClickCell(w->LeftGrid, 1, 2, true);
+    QVERIFY(w->txtLeftGrid->isVisible());
+    w->txtLeftGrid->selectAll();
+    QTest::keyClicks(w->txtLeftGrid, "4.50");
+    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+}
+
+} // namespace
 
 frmNewPricePerSq *tst_DamagedPriceFiles::openWorksheet(TEGDESK *desk)
 {
@@ -398,6 +427,17 @@ void tst_DamagedPriceFiles::priceListRows_data()
         << QStringList{"\"Pipe flashings-vents]\" before the first list", "the 9 lines after it are not read"}
         << "Felts" << QStringList{"#30lb Felt", "17.25", "2-square roll"} << QByteArray("Felt~%17.27~%")
         << QByteArray("Felt~%4.50~%");
+    // UTF-8 with its mark and a byte no UTF-8 character has: named once, and
+    // kept as the file holds it through the save, in that row or another.
+    const QByteArray utf8 = "\xEF\xBB\xBF" + shipped;
+    QTest::newRow("UTF-8 with its mark, a bad byte in row 1, its price")
+        << replacedOnce(utf8, "1-1/2 Pipe vent~%3.87", "1-1/2 Pipe v\xE9nt~%3.87")
+        << QStringList{"holds bytes that are no UTF-8 text: \"Row1=1-1/2 Pipe v\uFFFDnt~%3.87~%comp base\""}
+        << "Pipe flashings-vents" << two << QByteArray("v\xE9nt~%3.87~%") << QByteArray("v\xE9nt~%4.50~%");
+    QTest::newRow("UTF-8 with its mark, a bad byte in row 2, row 1's price")
+        << replacedOnce(utf8, "2-1/2 Pipe vent~%4.67", "2-1/2 Pipe v\xE9nt~%4.67")
+        << QStringList{"no UTF-8 text", "the file is kept as it is, those bytes also in a line"} << "Pipe flashings-vents"
+        << QStringList{"2-1/2 Pipe v" + QString(QChar(0xDCE9)) + "nt", "4.67", "comp base"} << pipe << pipeChanged;
     // Saved by an editor in another encoding, with a description the code
     // page lacks: read as it is, and saved with its mark in its encoding.
     const QString marked = QString::fromLatin1(replacedOnce(shipped, "vent~%4.67~%comp base", "vent~%4.67~%comp XX"))
@@ -422,11 +462,8 @@ void tst_DamagedPriceFiles::priceListRows()
     QFETCH(QByteArray, from);
     QFETCH(QByteArray, to);
     const QString path = file(QStringLiteral("PriceList.ini"));
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmDetailCost *w = openDetailCost(desk);
+    frmDetailCost *w = startWithPriceList(input);
     QVERIFY(w);
     QCOMPARE(fileBytes(path), input);
     const QString fault = checkTold(prompts(boxes), path, told);
@@ -434,21 +471,55 @@ void tst_DamagedPriceFiles::priceListRows()
     QCOMPARE(w->CboTemplates->Text(), list);
     QCOMPARE(column(w->LeftGrid, 1, 2, 2) + column(w->LeftGrid, 2, 2, 2) + column(w->LeftGrid, 3, 2, 2), rowTwo);
 
-    scrollAndClickCell(w->LeftGrid, 1, 2, true);
-    QVERIFY(w->txtLeftGrid->isVisible());
-    w->txtLeftGrid->selectAll();
-    QTest::keyClicks(w->txtLeftGrid, "4.50");
-    QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    typeRowOnePriceAndSave(w);
     const QByteArray saved = replacedOnce(input, from, to);
     QCOMPARE(fileBytes(path), saved);
     QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
 
-    desk = startRun();
+    TEGDESK *desk = startRun();
     QVERIFY(desk);
     w = openDetailCost(desk);
     QVERIFY(w);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("4.50"));
     QCOMPARE(fileBytes(path), saved);
+}
+
+void tst_DamagedPriceFiles::priceListNotWrittenBackGivesItsReason_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    const QString shipped = QString::fromLatin1(shippedFile(QStringLiteral("PriceList.ini")));
+    QTest::newRow("UTF-16LE, an odd byte at its end") << inEncoding(shipped, "UTF-16LE") + 'x';
+    QTest::newRow("UTF-16BE without a mark, half a pair")
+        << encoded(QString(shipped).replace(QStringLiteral("comp base"), QStringLiteral("comp base") + QChar(0xD800)),
+                   "UTF-16BE without a mark");
+    const QByteArray whole = inEncoding(shipped, "UTF-16LE without a mark");
+    QTest::newRow("UTF-16LE without a mark, a NUL lost half way")
+        << QByteArray(whole).remove(whole.size() / 2 + 1 - (whole.size() / 2) % 2, 1);
+}
+
+// A price list in UTF-16 that cannot be written back byte for byte: named
+// once as it is read; row 1's price typed over and saved gives the true
+// reason in the words of every settings file, and the file keeps its bytes.
+void tst_DamagedPriceFiles::priceListNotWrittenBackGivesItsReason()
+{
+    QFETCH(QByteArray, input);
+    const QString path = file(QStringLiteral("PriceList.ini"));
+    ScriptedMessageBoxes boxes;
+    frmDetailCost *w = startWithPriceList(input);
+    QVERIFY(w);
+    const QString fault = checkTold(prompts(boxes), path, {"cannot be changed: it holds bytes that are no UTF-16 text"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
+    typeRowOnePriceAndSave(w);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Price List not saved"));
+    const QString said = boxes.asked()[1].prompt;
+    QVERIFY2(said.startsWith(QDir::toNativeSeparators(path) + " could not be written: it holds bytes that are no "
+                                                               "UTF-16 text (an odd byte, or half a surrogate pair)")
+                 && !said.contains("Check that"),
+             qPrintable(said));
+    QCOMPARE(fileBytes(path), input);
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("4.50"));
 }
 
 void tst_DamagedPriceFiles::priceListWithoutRows_data()
@@ -522,6 +593,33 @@ void tst_DamagedPriceFiles::priceListWithoutRows()
 
 // The worksheet opened from the toolbar, one price typed and saved with
 // Ctrl+S: the file it saves.
+// A fresh run on a UTF-16 PPSNumbers.dat holding input, bytes that are no
+// text among them, the worksheet opened: the file named once as it is read.
+frmNewPricePerSq *tst_DamagedPriceFiles::openWorksheetNamingNoText(const QByteArray &input,
+                                                                   const ScriptedMessageBoxes &boxes)
+{
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    putFile(path, input);
+    TEGDESK *desk = startRun();
+    frmNewPricePerSq *w = desk ? openWorksheet(desk) : nullptr;
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
+    if (!fault.isEmpty())
+        qWarning("%s", qPrintable(fault));
+    return fault.isEmpty() ? w : nullptr;
+}
+
+namespace {
+
+// A figure typed into the total-price grid's row 9, as a user types it.
+void typeTotalPrice(frmNewPricePerSq *w, const char *figure)
+{
+    clickCell(w->GridTotalPrice, 9, 2);
+    QTest::keyClicks(w->txtTotPrice, figure);
+    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+}
+
+} // namespace
+
 QByteArray tst_DamagedPriceFiles::worksheetSaved(const QByteArray &input)
 {
     const QString path = file(QStringLiteral("PPSNumbers.dat"));
@@ -740,19 +838,12 @@ void tst_DamagedPriceFiles::worksheetWithHalfAPair()
     const QByteArray input = encoded(QString(own).replace(QStringLiteral("Over 3 Layers"),
                                                           QStringLiteral("Over 3 Layer") + QChar(half)),
                                      encoding);
-    putFile(path, input);
     ScriptedMessageBoxes boxes;
-    TEGDESK *desk = startRun();
-    QVERIFY(desk);
-    frmNewPricePerSq *w = openWorksheet(desk);
+    frmNewPricePerSq *w = openWorksheetNamingNoText(input, boxes);
     QVERIFY(w);
-    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text", "saving the worksheet asks first"});
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), QStringLiteral("Over 3 Layer\uFFFD"));
     QCOMPARE(figures(w), whole);
-    clickCell(w->GridTotalPrice, 9, 2);
-    QTest::keyClicks(w->txtTotPrice, "11");
-    QTest::keyClick(w->txtTotPrice, Qt::Key_Return);
+    typeTotalPrice(w, "11");
     QCOMPARE(w->GridTotalPrice->TextMatrix(9, 2), QStringLiteral("11"));
     QCOMPARE(boxes.asked().size(), 1);
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
@@ -766,6 +857,56 @@ void tst_DamagedPriceFiles::worksheetWithHalfAPair()
     for (const QString &prompt : prompts(boxes))
         QVERIFY2(prompt.contains(QDir::toNativeSeparators(path)) && !prompt.contains(QLatin1String("Sub Add")),
                  qPrintable(prompt));
+}
+
+void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("atEnd"); // an odd last byte; else a byte gained before the "s" of "Over 3 Layers"
+    QTest::newRow("UTF-16LE, an odd last byte") << "UTF-16LE" << true;
+    QTest::newRow("UTF-16BE without a mark, an odd last byte") << "UTF-16BE without a mark" << true;
+    QTest::newRow("UTF-16LE without a mark, a byte gained in a heading") << "UTF-16LE without a mark" << false;
+    QTest::newRow("UTF-16BE, a byte gained in a heading") << "UTF-16BE" << false;
+}
+
+// A UTF-16 worksheet file with a byte that has no partner: named once, and
+// Yes to Save's question writes what the question said: the sign where a
+// grid shows it, and an odd byte after the last grid's text left out, as
+// the question says.
+void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
+{
+    QFETCH(QString, encoding);
+    QFETCH(bool, atEnd);
+    const QString text = codepage::toUnicode(shippedFile(QStringLiteral("PPSNumbers.dat")));
+    QString saved = codepage::toUnicode(worksheetSaved(shippedFile(QStringLiteral("PPSNumbers.dat"))));
+    QByteArray input = encoded(text, encoding);
+    if (atEnd) {
+        input += 'x';
+    } else {
+        const qsizetype mark = encoding.endsWith(kNoMark) ? 0 : 2;
+        input.insert(mark + 2 * (text.indexOf(QStringLiteral("Over 3 Layers")) + 12), 'x');
+        // The heading's grid grows by the sign: its length field by one.
+        const qsizetype at = saved.indexOf(QStringLiteral("Over 3 Layers"));
+        const qsizetype field = saved.lastIndexOf(QStringLiteral("||DATASTART"), at) - 6;
+        saved.replace(field, 6, QStringLiteral("%1").arg(saved.mid(field, 6).toInt() + 1, 6, 10, QLatin1Char('0')));
+        saved.replace(at, 13, QStringLiteral("Over 3 Layer\uFFFDs"));
+    }
+    ScriptedMessageBoxes boxes;
+    frmNewPricePerSq *w = openWorksheetNamingNoText(input, boxes);
+    QVERIFY(w);
+    QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5),
+             atEnd ? QStringLiteral("Over 3 Layers") : QStringLiteral("Over 3 Layer\uFFFDs"));
+    typeTotalPrice(w, "18");
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    boxes.push(MsgBoxResult::Yes);
+    QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(boxes.asked().size(), 2);
+    const QString said = boxes.asked()[1].prompt;
+    QVERIFY2(said.contains(atEnd ? QStringLiteral("no UTF-16 text; saving leaves out the one no grid shows.")
+                                 : QStringLiteral("no UTF-16 text; saving writes each the worksheet shows as the "
+                                                  "sign \uFFFD.")),
+             qPrintable(said));
+    QCOMPARE(fileBytes(file(QStringLiteral("PPSNumbers.dat"))), encoded(saved, encoding));
 }
 
 void tst_DamagedPriceFiles::costList_data()

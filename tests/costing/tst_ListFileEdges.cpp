@@ -194,6 +194,44 @@ const QString kQuick = QStringLiteral("QuickGrid.dat");
 const QString kLabour = QStringLiteral("LaborData.dat");
 const QString kMisc = QStringLiteral("MiscOther.dat");
 
+// A list's window, shown as a user opens it: the quick-bid list from the
+// estimate (Ctrl+Q), the labour and Misc/Other lists in the detail costing.
+struct ListWindow {
+    FlexGrid *grid = nullptr;
+    TextBox *editor = nullptr;
+    TEGDESK *desk = nullptr;
+    frmDetailCost *costing = nullptr;
+    bool labour = false;
+
+    bool open(const QString &file)
+    {
+        labour = file == kLabour;
+        if (file == kQuick) {
+            desk = Forms::get<TEGDESK>();
+            if (!showActive(desk))
+                return false;
+            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+            grid = desk->GridQuick;
+            editor = desk->txtQuickBid;
+            return desk->PicQuickBid->isVisible();
+        }
+        costing = Forms::get<frmDetailCost>();
+        grid = labour ? costing->LaborGrid : costing->GridSubContract;
+        editor = labour ? costing->txtLabor : costing->txtSubcontract;
+        return showActive(costing);
+    }
+    // The list's Save, as its button is clicked.
+    void save() const
+    {
+        if (desk) {
+            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
+            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
+        }
+    }
+};
+
 } // namespace
 
 // The labour and Misc/Other lists as shipped.
@@ -274,6 +312,8 @@ private slots:
     void rowEndsAndBlanksKept();
     void longerPriceAtTheReadLimit_data();
     void longerPriceAtTheReadLimit();
+    void slippedUtf16SavedAsAsked_data();
+    void slippedUtf16SavedAsAsked();
 };
 
 // Rows the user did not touch are written as the file held them, row end
@@ -496,26 +536,10 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;
 
     const bool quick = e.file == kQuick;
-    const bool labour = e.file == kLabour;
-    FlexGrid *g = nullptr;
-    TextBox *editor = nullptr;
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
+    ListWindow list;
     {
         ScriptedMessageBoxes boxes;
-        if (quick) {
-            desk = Forms::get<TEGDESK>();
-            QVERIFY(showActive(desk));
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            QVERIFY(desk->PicQuickBid->isVisible());
-            g = desk->GridQuick;
-            editor = desk->txtQuickBid;
-        } else {
-            costing = Forms::get<frmDetailCost>();
-            QVERIFY(showActive(costing));
-            g = labour ? costing->LaborGrid : costing->GridSubContract;
-            editor = labour ? costing->txtLabor : costing->txtSubcontract;
-        }
+        QVERIFY(list.open(e.file));
         // Told once as the list is read: what is not read, what is no text.
         const QStringList asked = prompts(boxes);
         QCOMPARE(asked.size(), 1);
@@ -534,41 +558,33 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     QCOMPARE(f.bytes(e.file), input);
     if (e.cut())
         for (int r = e.longRow; r <= 3; ++r)
-            QCOMPARE(g->TextMatrix(r, quick ? 1 : 2), QString());
+            QCOMPARE(list.grid->TextMatrix(r, quick ? 1 : 2), QString());
 
     // The change, typed as the user types it.
     const int descCol = quick ? 1 : 2;
     const int row = e.editRow();
     if (e.typed()) {
-        scrollAndClickCell(g, row, descCol, false);
-        QVERIFY(editor->isVisible());
-        QTest::keyClicks(editor, QStringLiteral("ridge vent"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        scrollAndClickCell(list.grid, row, descCol, false);
+        QVERIFY(list.editor->isVisible());
+        QTest::keyClicks(list.editor, QStringLiteral("ridge vent"));
+        QTest::keyClick(list.editor, Qt::Key_Return);
         if (!quick)
-            scrollAndClickCell(g, row, descCol + 1, false);
-        QVERIFY(editor->isVisible());
-        QTest::keyClicks(editor, QStringLiteral("5"));
+            scrollAndClickCell(list.grid, row, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        QTest::keyClicks(list.editor, QStringLiteral("5"));
     } else {
-        scrollAndClickCell(g, row, descCol + 1, false);
-        QVERIFY(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("27.50"));
+        scrollAndClickCell(list.grid, row, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        list.editor->selectAll();
+        QTest::keyClicks(list.editor, QStringLiteral("27.50"));
     }
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(list.editor, Qt::Key_Return);
 
     // Saved, the question answered as the case says.
     ScriptedMessageBoxes boxes;
     if (!e.answer.isEmpty())
         boxes.push(e.answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
-    const auto save = [&] {
-        if (quick) {
-            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
-            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
-        }
-    };
-    save();
+    list.save();
     const QStringList asked = prompts(boxes);
     QCOMPARE(asked.size(), e.answer.isEmpty() ? 0 : 1);
     if (!asked.isEmpty()) {
@@ -598,10 +614,99 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     }
     // Saved again as it now shows: nothing changes, nothing is asked.
     if (e.answer != QLatin1String("No")) {
-        save();
+        list.save();
         QCOMPARE(prompts(boxes).size(), asked.size());
         QCOMPARE(f.bytes(e.file), expected);
     }
+}
+
+void tst_ListFileEdges::slippedUtf16SavedAsAsked_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<bool>("gained"); // a byte gained before the letter; else the letter's NUL lost
+    QTest::addColumn<int>("edit");    // the row whose price is typed over; 0: Save clicked unchanged; -1: no Save
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("quick, LE, a NUL lost in row 2, no Save") << kQuick << true << false << -1 << "";
+    // The quick list saves nothing unchanged; the labour list asks.
+    QTest::newRow("quick, LE, a NUL lost in row 2, unchanged, no question") << kQuick << true << false << 0 << "";
+    QTest::newRow("quick, LE, a NUL lost in row 2, row 1, No") << kQuick << true << false << 1 << "No";
+    QTest::newRow("quick, LE, a NUL lost in row 2, row 1, Yes") << kQuick << true << false << 1 << "Yes";
+    QTest::newRow("quick, BE, a byte gained in row 2, row 2, Yes") << kQuick << false << true << 2 << "Yes";
+    QTest::newRow("quick, BE, a NUL lost in row 2, row 2, No") << kQuick << false << false << 2 << "No";
+    QTest::newRow("labour, LE, a byte gained in row 2, row 2, Yes") << kLabour << true << true << 2 << "Yes";
+    QTest::newRow("labour, LE, a byte gained in row 2, row 1, No") << kLabour << true << true << 1 << "No";
+    QTest::newRow("labour, BE, a byte gained in row 2, unchanged, Yes") << kLabour << false << true << 0 << "Yes";
+    QTest::newRow("labour, BE, a NUL lost in row 2, row 1, Yes") << kLabour << false << false << 1 << "Yes";
+}
+
+// A list an editor saved as UTF-16 without a mark, that lost the NUL of a
+// letter or gained a byte half way in row 2, so that its NULs change sides
+// there: read as UTF-16 through its windows with the stray byte shown as
+// the sign, named once; Save asks, No keeps every byte, Yes writes the list
+// as shown, all of it UTF-16, the sign where the stray byte was.
+void tst_ListFileEdges::slippedUtf16SavedAsAsked()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, le);
+    QFETCH(bool, gained);
+    QFETCH(int, edit);
+    QFETCH(QString, answer);
+    const QString encoding = le ? QStringLiteral("UTF-16LE no mark") : QStringLiteral("UTF-16BE no mark");
+    QStringList rows = codepage::toUnicode(shippedFile(file)).split(u'\r');
+    const qsizetype letter = rows[0].size() + 1 + 8; // row 2's ninth letter
+    QByteArray input = encoded(rows.join(u'\r'), encoding);
+    if (gained)
+        input.insert(2 * letter, 'x');
+    else
+        input.remove(2 * letter + (le ? 1 : 0), 1);
+    QVERIFY(input.size() % 2 == 1);
+    if (gained)
+        rows[1].insert(8, QChar::ReplacementCharacter);
+    else
+        rows[1][8] = QChar::ReplacementCharacter;
+
+    DeskFixture f;
+    UnloadFirst unload;
+    for (const QString &name : {kLabour, kMisc})
+        f.write(name, shippedFile(name));
+    f.write(file, input);
+    const bool quick = file == kQuick;
+    ListWindow list;
+    {
+        ScriptedMessageBoxes boxes;
+        QVERIFY(list.open(file));
+        QCOMPARE(prompts(boxes).size(), 1);
+        const QString fault = missing(prompts(boxes)[0], {QDir::toNativeSeparators(f.path(file)),
+                                                          QStringLiteral("bytes that are no UTF-16 text")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    const int descCol = quick ? 1 : 2;
+    QCOMPARE(list.grid->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
+    QCOMPARE(list.grid->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
+    QCOMPARE(f.bytes(file), input);
+    if (edit < 0)
+        return;
+    if (edit > 0) {
+        scrollAndClickCell(list.grid, edit, descCol + 1, false);
+        QVERIFY(list.editor->isVisible());
+        list.editor->selectAll();
+        QTest::keyClicks(list.editor, QStringLiteral("27.50"));
+        QTest::keyClick(list.editor, Qt::Key_Return);
+        rows[edit - 1] = rows[edit - 1].section(u'\t', 0, 0) + QStringLiteral("\t27.50");
+    }
+    ScriptedMessageBoxes boxes;
+    if (!answer.isEmpty())
+        boxes.push(answer == QLatin1String("Yes") ? MsgBoxResult::Yes : MsgBoxResult::No);
+    list.save();
+    QCOMPARE(prompts(boxes).size(), answer.isEmpty() ? 0 : 1);
+    if (!answer.isEmpty()) {
+        const QString fault = missing(prompts(boxes)[0], {QStringLiteral("no UTF-16 text; saving writes each as the "
+                                                                         "sign"),
+                                                          QStringLiteral("Save the list anyway?")});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(f.bytes(file), answer == QLatin1String("Yes") ? encoded(rows.join(u'\r'), encoding) : input);
 }
 
 TEGWELL_TEST_MAIN(tst_ListFileEdges)

@@ -6,6 +6,16 @@
 
 using TextEncoding::Kind;
 
+namespace {
+
+QByteArray unmarked(const QString &text, bool le)
+{
+    QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return encoder.encode(text);
+}
+
+} // namespace
+
 class tst_TextEncoding : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +27,8 @@ private slots:
     void halfAPairIsTold();
     void wholeTextNamesEveryFragment_data();
     void wholeTextNamesEveryFragment();
+    void slippedUtf16ReadsOnPastTheStrayByte_data();
+    void slippedUtf16ReadsOnPastTheStrayByte();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -139,6 +151,54 @@ void tst_TextEncoding::wholeTextNamesEveryFragment()
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes, Kind(kind));
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.clean, clean);
+}
+
+void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    const QString list = QStringLiteral("dormer vent\t26.00\rchimney flashing\t85\rOSB Sheet 5/16\t9.78\r\t\r");
+    const qsizetype at = list.indexOf(u'f'); // half way: neither side holds three NULs in four
+    const QString lost = QString(list).replace(at, 1, QChar::ReplacementCharacter);
+    const QString gained = QString(list).insert(at, QChar::ReplacementCharacter);
+    for (const bool le : {true, false}) {
+        const QByteArray whole = unmarked(list, le);
+        const qsizetype nul = 2 * at + (le ? 1 : 0), letter = 2 * at + (le ? 0 : 1);
+        const int kind = int(le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark);
+        const char *order = le ? "LE" : "BE";
+        QTest::addRow("%s, a NUL lost", order) << QByteArray(whole).remove(nul, 1) << kind << lost;
+        QTest::addRow("%s, a letter lost", order) << QByteArray(whole).remove(letter, 1) << kind << lost;
+        QTest::addRow("%s, a byte gained", order) << QByteArray(whole).insert(2 * at, 'x') << kind << gained;
+        QTest::addRow("%s, a NUL gained", order) << QByteArray(whole).insert(2 * at, '\0') << kind << gained;
+        // The order is the one the file starts in, though most of it slipped.
+        QTest::addRow("%s, a byte gained near the start", order)
+            << QByteArray(whole).insert(4, 'x') << kind << QString(list).insert(2, QChar::ReplacementCharacter);
+        QTest::addRow("%s, a NUL lost and an odd byte at the end", order)
+            << QByteArray(whole).remove(nul, 1) + 'x' << kind << lost + QChar::ReplacementCharacter;
+    }
+    QTest::newRow("LE with its mark, a byte gained")
+        << QByteArray("\xFF\xFE") + unmarked(list, true).insert(2 * at, 'x') << int(Kind::Utf16LE) << gained;
+    // A letter whose low byte is a NUL is no slip.
+    QTest::newRow("LE, U+4E00 among Latin letters")
+        << unmarked(QStringLiteral("Ridge \u4E00 cap\t12.00\r"), true) << int(Kind::Utf16LENoMark)
+        << QStringLiteral("Ridge \u4E00 cap\t12.00\r");
+}
+
+// UTF-16 that lost or gained a byte part way is UTF-16 still: the byte
+// without a partner reads as the sign, and every letter after it as it was
+// written; a file read whole names it as no text.
+void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QCOMPARE(int(TextEncoding::detect(bytes)), kind);
+    const QByteArray body = bytes.mid(TextEncoding::mark(Kind(kind)).size());
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(body, Kind(kind));
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(TextEncoding::strayBytes(body, Kind(kind)).isEmpty(), decoded.clean);
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

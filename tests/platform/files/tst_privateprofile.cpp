@@ -115,6 +115,8 @@ private slots:
     void transactionKeepsAReadOnlyFile();
     void transactionNamesWhyItWroteNothing_data();
     void transactionNamesWhyItWroteNothing();
+    void badUtf8BytesWrittenBackAsHeld_data();
+    void badUtf8BytesWrittenBackAsHeld();
     void linkToNothingIsNamed();
     void failedCommitKeepsTheOldFile();
 
@@ -802,24 +804,90 @@ void tst_privateprofile::transactionNamesWhyItWroteNothing_data()
     QTest::newRow("UTF-16LE, an odd byte")
         << utf16(u"[A]\r\nk=1\r\n"_s, true) + 'x' << "it holds bytes that are no UTF-16 text";
     QTest::newRow("UTF-16BE without a mark, half a pair")
-        << utf16(u"[A]\r\nk=1\r\n"_s.replace(u'k', QChar(0xDC00)), false).mid(2)
+        << utf16(u"; x\r\n[A]\r\nk=1\r\n"_s.replace(u'x', QChar(0xDC00)), false).mid(2)
+        << "it holds bytes that are no UTF-16 text";
+    // The NULs change sides half way: neither side holds three in four.
+    const QByteArray slipped = utf16(u"; a note here\r\n[A]\r\nk=1\r\n"_s, true).mid(2);
+    QTest::newRow("UTF-16LE without a mark, a NUL lost half way")
+        << QByteArray(slipped).remove(slipped.indexOf(QByteArray("h\0", 2)) + 1, 1)
+        << "it holds bytes that are no UTF-16 text";
+    QTest::newRow("UTF-16BE without a mark, a byte gained half way")
+        << QByteArray(utf16(u"; a note here\r\n[A]\r\nk=1\r\n"_s, false).mid(2)).insert(16, 'x')
         << "it holds bytes that are no UTF-16 text";
 }
 
 // A change the transaction could not write gives the true reason with its
-// failure, for the message that names the file; the file keeps its bytes.
+// failure, for the message that names the file; a change outside one gives
+// the same words, and so does the file asked before any change. The file
+// keeps its bytes, and what it holds past the damage reads whole.
 void tst_privateprofile::transactionNamesWhyItWroteNothing()
 {
     QFETCH(QByteArray, before);
     QFETCH(QString, reason);
     putFile(m_path, before);
+    QCOMPARE(GetPrivateProfileString("A", "k", "", 255, m_path), QString("1"));
     savefile::Failure failure;
-    ProfileTransaction transaction(m_path);
-    WritePrivateProfileString("B", "j", QString("2"), m_path);
-    QVERIFY(!transaction.commit(failure));
+    {
+        ProfileTransaction transaction(m_path);
+        WritePrivateProfileString("B", "j", QString("2"), m_path);
+        QVERIFY(!transaction.commit(failure));
+    }
     QVERIFY2(failure.reason.startsWith(reason), qPrintable(failure.reason));
     QCOMPARE(savefile::errorNumber(failure), 75);
+    QVERIFY(!WritePrivateProfileString("B", "j", QString("2"), m_path));
+    QCOMPARE(privateprofile::LastWriteFailure().reason, failure.reason);
+    QCOMPARE(privateprofile::WriteRefusal(m_path), failure.reason);
     QCOMPARE(fileBytes(m_path), before);
+}
+
+void tst_privateprofile::badUtf8BytesWrittenBackAsHeld_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QList<Call>>("calls"); // a value "<Section/Key>" is the value read from there first
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray recent = mark + "[Recent]\r\nFile1=/home/a/j\xF6" "b.bid\r\nFile2=/home/a/two.bid\r\n";
+    QTest::newRow("no change") << recent << QList<Call>{} << recent;
+    QTest::newRow("another line changed")
+        << recent << QList<Call>{{'w', "Recent", "File2", "/home/a/three.bid"}}
+        << mark + "[Recent]\r\nFile1=/home/a/j\xF6" "b.bid\r\nFile2=/home/a/three.bid\r\n";
+    QTest::newRow("that line moved down, a new one above it")
+        << recent
+        << QList<Call>{{'w', "Recent", "File2", "<Recent/File1>"}, {'w', "Recent", "File1", "/home/a/new.bid"}}
+        << mark + "[Recent]\r\nFile1=/home/a/new.bid\r\nFile2=/home/a/j\xF6" "b.bid\r\n";
+    const QByteArray prices = mark + "[Metal]\r\nRow1=Gutter \x96 5\"~%3.10~%each\r\nRow2=Nails~%9~%box\r\n";
+    QTest::newRow("that line's price changed")
+        << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1>"}}
+        << prices; // the value as read writes nothing
+    QTest::newRow("a half letter at the end of a line")
+        << mark + "[A]\r\nk=ab\xC3\r\nj=1\r\n" << QList<Call>{{'w', "A", "j", "<A/k>"}}
+        << mark + "[A]\r\nk=ab\xC3\r\nj=ab\xC3\r\n";
+}
+
+// A UTF-8 file with its mark and a byte no UTF-8 character has: each line
+// holding one is named, and a value read from it and written back, to its
+// own key or another, keeps that byte; no line gains the sign U+FFFD.
+void tst_privateprofile::badUtf8BytesWrittenBackAsHeld()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QList<Call>, calls);
+    QFETCH(QByteArray, after);
+    putFile(m_path, before);
+    QCOMPARE(privateprofile::LinesWithBytesNoText(m_path).size(), 1);
+    for (Call c : calls) {
+        if (c.value.startsWith(u'<'))
+            c.value = GetPrivateProfileString(c.value.mid(1).section(u'/', 0, 0),
+                                              c.value.section(u'/', 1).chopped(1), "", 255, m_path);
+        QVERIFY(run(c, m_path));
+    }
+    QCOMPARE(fileBytes(m_path), after);
+    QVERIFY(!fileBytes(m_path).contains("\xEF\xBF\xBD"));
+    // A price typed over keeps the rest of the line's bytes.
+    if (before.contains("Gutter")) {
+        QString row = GetPrivateProfileString("Metal", "Row1", "", 255, m_path);
+        QVERIFY(WritePrivateProfileString("Metal", "Row1", row.replace("3.10", "3.25"), m_path));
+        QCOMPARE(fileBytes(m_path), QByteArray(before).replace("3.10", "3.25"));
+    }
 }
 
 // A settings file that is a link to a file in a missing folder is named as
