@@ -194,46 +194,6 @@ const QString kQuick = QStringLiteral("QuickGrid.dat");
 const QString kLabour = QStringLiteral("LaborData.dat");
 const QString kMisc = QStringLiteral("MiscOther.dat");
 
-// A list's window, shown as a user opens it: the quick-bid list from the
-// estimate (Ctrl+Q), the labour and Misc/Other lists in the detail costing.
-struct ListWindow {
-    FlexGrid *grid = nullptr;
-    TextBox *editor = nullptr;
-    TEGDESK *desk = nullptr;
-    frmDetailCost *costing = nullptr;
-    bool labour = false;
-
-    bool open(const QString &file)
-    {
-        labour = file == kLabour;
-        if (file == kQuick) {
-            desk = Forms::get<TEGDESK>();
-            if (!showActive(desk))
-                return false;
-            QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
-            grid = desk->GridQuick;
-            editor = desk->txtQuickBid;
-            return desk->PicQuickBid->isVisible();
-        }
-        costing = Forms::get<frmDetailCost>();
-        grid = labour ? costing->LaborGrid : costing->GridSubContract;
-        editor = labour ? costing->txtLabor : costing->txtSubcontract;
-        return showActive(costing);
-    }
-    // The list's Save, as its button is clicked.
-    void save() const
-    {
-        if (desk) {
-            QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
-        } else {
-            QTest::mouseClick(labour ? costing->cmdViewLabor : costing->cmdMisc, Qt::LeftButton);
-            QTest::mouseClick(labour ? costing->cmdaborSave : costing->cmdMiscSave, Qt::LeftButton);
-        }
-    }
-};
-
-} // namespace
-
 // The labour and Misc/Other lists as shipped.
 void writeShippedLists(const DeskFixture &f)
 {
@@ -536,7 +496,7 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     const QString unicode = e.encoding.startsWith(QLatin1String("UTF-16")) ? QStringLiteral("UTF-16") : e.encoding;
 
     const bool quick = e.file == kQuick;
-    ListWindow list;
+    OpenList list;
     {
         ScriptedMessageBoxes boxes;
         QVERIFY(list.open(e.file));
@@ -558,22 +518,22 @@ void tst_ListFileEdges::savedAsTheQuestionSaid()
     QCOMPARE(f.bytes(e.file), input);
     if (e.cut())
         for (int r = e.longRow; r <= 3; ++r)
-            QCOMPARE(list.grid->TextMatrix(r, quick ? 1 : 2), QString());
+            QCOMPARE(list.g->TextMatrix(r, quick ? 1 : 2), QString());
 
     // The change, typed as the user types it.
     const int descCol = quick ? 1 : 2;
     const int row = e.editRow();
     if (e.typed()) {
-        scrollAndClickCell(list.grid, row, descCol, false);
+        scrollAndClickCell(list.g, row, descCol, false);
         QVERIFY(list.editor->isVisible());
         QTest::keyClicks(list.editor, QStringLiteral("ridge vent"));
         QTest::keyClick(list.editor, Qt::Key_Return);
         if (!quick)
-            scrollAndClickCell(list.grid, row, descCol + 1, false);
+            scrollAndClickCell(list.g, row, descCol + 1, false);
         QVERIFY(list.editor->isVisible());
         QTest::keyClicks(list.editor, QStringLiteral("5"));
     } else {
-        scrollAndClickCell(list.grid, row, descCol + 1, false);
+        scrollAndClickCell(list.g, row, descCol + 1, false);
         QVERIFY(list.editor->isVisible());
         list.editor->selectAll();
         QTest::keyClicks(list.editor, QStringLiteral("27.50"));
@@ -672,7 +632,7 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked()
         f.write(name, shippedFile(name));
     f.write(file, input);
     const bool quick = file == kQuick;
-    ListWindow list;
+    OpenList list;
     {
         ScriptedMessageBoxes boxes;
         QVERIFY(list.open(file));
@@ -682,13 +642,13 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     const int descCol = quick ? 1 : 2;
-    QCOMPARE(list.grid->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
-    QCOMPARE(list.grid->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
+    QCOMPARE(list.g->TextMatrix(2, descCol), rows[1].section(u'\t', 0, 0));
+    QCOMPARE(list.g->TextMatrix(3, descCol), rows[2].section(u'\t', 0, 0));
     QCOMPARE(f.bytes(file), input);
     if (edit < 0)
         return;
     if (edit > 0) {
-        scrollAndClickCell(list.grid, edit, descCol + 1, false);
+        scrollAndClickCell(list.g, edit, descCol + 1, false);
         QVERIFY(list.editor->isVisible());
         list.editor->selectAll();
         QTest::keyClicks(list.editor, QStringLiteral("27.50"));
