@@ -84,6 +84,8 @@ public:
     TextEncoding::Kind mDataEncoding = TextEncoding::Kind::CodePage;
     QString mFileNotRead;
     bool mDataClean = true;
+    // The figures read from a damaged number, named for the save's question.
+    QStringList mDamagedNumbers;
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -112,6 +114,7 @@ public:
     void SaveGridData();
     bool shippedMayReplaceFile();
     bool replacementSignsMayBeWritten();
+    bool damagedNumbersMayBeWritten();
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
     // The same with what was wrong with each grid text; a text that is
