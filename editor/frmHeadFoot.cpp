@@ -100,8 +100,7 @@ void frmHeadFoot::Form_Load()
 
 bool frmHeadFoot::TypingAllowed()
 {
-    // A section chosen but not loaded has nowhere to be saved either.
-    if (cboHeader->ListIndex() >= 0 && mLoadedSection >= 0)
+    if (cboHeader->ListIndex() >= 0)
         return true;
     MsgBox(QStringLiteral("You must select a document from the drop down list"), MsgBoxStyle::vbOKOnly,
            App::Title());
@@ -110,7 +109,7 @@ bool frmHeadFoot::TypingAllowed()
 
 bool frmHeadFoot::CommandAllowed()
 {
-    if (cboHeader->ListIndex() >= 0 && mLoadedSection >= 0)
+    if (cboHeader->ListIndex() >= 0)
         return true;
     MsgBox(QStringLiteral("You must select a document from the drop down list"),
            MsgBoxStyle::vbExclamation + MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), gHelpFile, 110);
@@ -119,7 +118,7 @@ bool frmHeadFoot::CommandAllowed()
 
 bool frmHeadFoot::editWithoutDocument(QObject *watched, QEvent *event) const
 {
-    if (mLoadedSection >= 0 || mFormLoading
+    if (cboHeader->ListIndex() >= 0 || mFormLoading
         || (watched != rftHeaderFooter && watched != rftHeaderFooter->viewport()))
         return false;
     switch (event->type()) {
