@@ -108,9 +108,9 @@ bool readsAsFigure(const QString &text)
     return plainNumber(QString(text).remove(u'$').remove(u','));
 }
 
-// A cell that holds a figure as shipped must hold one as read. Where a
-// stray character stands among its digits, the figure they make is put in
-// its place; each such cell is named by its row and column headings.
+// A cell that holds a figure as shipped holds one as read: where a stray
+// character stands among its digits, the figure they make is put in its
+// place, and the cell is named by its row and column headings.
 QStringList repairNumbers(QStringList &texts, const QStringList &shipped)
 {
     QStringList named;
@@ -130,18 +130,16 @@ QStringList repairNumbers(QStringList &texts, const QStringList &shipped)
                 for (QChar ch : cell)
                     if (ch.isDigit() || ch == u'.' || ch == u'-')
                         digits += ch;
-                const bool readable = plainNumber(digits);
+                // Text with no figure in it is shown as the file holds it.
+                if (!plainNumber(digits))
+                    continue;
                 const QString column = headings.value(c).trimmed();
                 const QString where = r >= 2 ? QStringLiteral("the \"%1\" row's \"%2\" figure")
                                                    .arg(cells.value(1).trimmed(), column)
                                              : QStringLiteral("the figure in row %1 under \"%2\"").arg(r).arg(column);
-                named << QStringLiteral("%1 reads \"%2\" (%3)")
-                             .arg(where, cell,
-                                  readable ? QStringLiteral("shown as %1").arg(digits) : QStringLiteral("shown as it is"));
-                if (readable) {
-                    cells[c] = digits;
-                    changed = true;
-                }
+                named << QStringLiteral("%1 reads \"%2\" (shown as %3)").arg(where, cell, digits);
+                cells[c] = digits;
+                changed = true;
             }
             rows[r] = cells.join(QLatin1Char('\t'));
         }
