@@ -288,11 +288,15 @@ QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridM
         if (name.isEmpty() || CellValue(jobCost.TextMatrix(i, 2)) <= Currency())
             continue;
         const QString upper = name.toUpper();
+        const qsizetype before = matches.size();
         for (int j = 1; j < priceList.Rows(); ++j) {
             const QString item = trimmed ? priceList.TextMatrix(j, 1).trimmed() : priceList.TextMatrix(j, 1);
             if (item.toUpper() == upper)
                 matches.append({i, j, name});
         }
+        // Counted but priced nowhere: listed for the user to price.
+        if (matches.size() == before)
+            matches.append({i, -1, name});
     }
     return matches;
 }
@@ -314,8 +318,9 @@ int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, Fl
     for (const auto &[i, j, name] : JobCostMatches(jobCost, priceList, trimmed)) {
         if (b >= materials.Rows())
             throw AppError(381, QStringLiteral("Subscript out of range"));
+        const QString price = j < 0 ? QString() : priceList.TextMatrix(j, 2);
         materials.setTextMatrix(b, 2, name);
-        materials.setTextMatrix(b, 3, priceList.TextMatrix(j, 2));
+        materials.setTextMatrix(b, 3, price);
         QString units = jobCost.TextMatrix(i, 2);
         if (roundUp && CellValue(units) != Currency()) {
             const std::optional<Currency> up = RoundNumberUp(CellValue(units));
@@ -323,7 +328,7 @@ int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, Fl
         }
         materials.setTextMatrix(b, 1, units);
         if (totals)
-            materials.setTextMatrix(b, 4, ProductFixed(CellValue(units), CellValue(priceList.TextMatrix(j, 2))));
+            materials.setTextMatrix(b, 4, j < 0 ? QString() : ProductFixed(CellValue(units), CellValue(price)));
         if (afterRow)
             afterRow();
         ++b;

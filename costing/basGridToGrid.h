@@ -50,6 +50,8 @@ bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text);
 // line of the same name, case ignored, and blanks around both names ignored
 // when trimmed; in job-cost order, then price-list order. name is the
 // job-cost name as an import writes it (trimmed when trimmed).
+// A counted material that no price-list line names is a match too, with
+// priceRow -1: it is listed unpriced rather than left out.
 struct JobCostMatch {
     int jobRow = 0;
     int priceRow = 0;
@@ -61,8 +63,9 @@ QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridM
 // row moves up with its key. imported is emptied. Returns the rows removed.
 int RemoveImportedLines(FlexGridModel &list, int first, QSet<quint64> &imported);
 
-// The estimate's materials that match a price-list line, written from row 1
-// of the material grid: units (rounded up when roundUp), name, price, total.
+// The estimate's counted materials, written from row 1 of the material grid:
+// units (rounded up when roundUp), name, price, total; one that no price-list
+// line names without price and total.
 // afterRow runs after each row. Returns the rows written.
 int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
                          bool roundUp, const std::function<void()> &afterRow = {});

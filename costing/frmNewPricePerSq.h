@@ -86,6 +86,8 @@ public:
     QString mFileNotRead;
     bool mDataClean = true;
     qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
+    // The figures read from a damaged number, named for the save's question.
+    QStringList mDamagedNumbers;
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -114,6 +116,7 @@ public:
     void SaveGridData();
     bool shippedMayReplaceFile();
     bool replacementSignsMayBeWritten(const QString &block);
+    bool damagedNumbersMayBeWritten();
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
     // The same with what was wrong with each grid text; a text that is

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -99,6 +100,60 @@ QString filledFrom(const QString &text, const QString &base)
             rows << cells.join(QLatin1Char('\t'));
     }
     return rows.join(QLatin1Char('\r'));
+}
+
+bool plainNumber(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return plain.match(text).hasMatch();
+}
+
+// A figure as the worksheet writes it, dollar sign and thousands commas
+// allowed.
+bool readsAsFigure(const QString &text)
+{
+    return plainNumber(QString(text).remove(u'$').remove(u','));
+}
+
+// A cell that holds a figure as shipped holds one as read: where a stray
+// character stands among its digits, the figure they make is put in its
+// place, and the cell is named by its row and column headings.
+QStringList repairNumbers(QStringList &texts, const QStringList &shipped)
+{
+    QStringList named;
+    for (qsizetype g = 0; g < texts.size() && g < shipped.size(); ++g) {
+        QStringList rows = FlexGridModel::ClipRows(texts[g]);
+        const QStringList shippedRows = FlexGridModel::ClipRows(shipped[g]);
+        const QStringList headings = rows.value(1).split(QLatin1Char('\t'));
+        bool changed = false;
+        for (qsizetype r = 0; r < rows.size() && r < shippedRows.size(); ++r) {
+            QStringList cells = rows[r].split(QLatin1Char('\t'));
+            const QStringList shippedCells = shippedRows[r].split(QLatin1Char('\t'));
+            for (qsizetype c = 0; c < cells.size() && c < shippedCells.size(); ++c) {
+                const QString cell = cells[c];
+                if (cell.trimmed().isEmpty() || readsAsFigure(cell.trimmed()) || !plainNumber(shippedCells[c]))
+                    continue;
+                QString digits;
+                for (QChar ch : cell)
+                    if (ch.isDigit() || ch == u'.' || ch == u'-')
+                        digits += ch;
+                // Text with no figure in it is shown as the file holds it.
+                if (!plainNumber(digits))
+                    continue;
+                const QString column = headings.value(c).trimmed();
+                const QString where = r >= 2 ? QStringLiteral("the \"%1\" row's \"%2\" figure")
+                                                   .arg(cells.value(1).trimmed(), column)
+                                             : QStringLiteral("the figure in row %1 under \"%2\"").arg(r).arg(column);
+                named << QStringLiteral("%1 reads \"%2\" (shown as %3)").arg(where, cell, digits);
+                cells[c] = digits;
+                changed = true;
+            }
+            rows[r] = cells.join(QLatin1Char('\t'));
+        }
+        if (changed)
+            texts[g] = rows.join(QLatin1Char('\r'));
+    }
+    return named;
 }
 
 // Puts a grid text into the whole grid and leaves the current cell at the top.
@@ -179,6 +234,7 @@ void frmNewPricePerSq::ProcessGrids()
             GridClipFile::tellDamaged(mDataFilePath, kind, QStringLiteral("it was empty"),
                                       QStringLiteral("The shipped prices are written to it and shown."), procedure);
         mFileNotRead.clear();
+        mDamagedNumbers.clear();
         mDataEncoding = TextEncoding::Kind::CodePage;
         mDataClean = true;
         mDataSigns = 0;
@@ -190,8 +246,9 @@ void frmNewPricePerSq::ProcessGrids()
             throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
-        const GridDataSegment::Reading reading = ReadFile(bytes);
+        GridDataSegment::Reading reading = ReadFile(bytes);
         mDataEncoding = TextEncoding::detect(bytes);
+        mDamagedNumbers = repairNumbers(reading.texts, ReadSegments(basNewFileName::ResourceBytes(122)));
         fillFromFile(reading.texts);
         mLoaded = true;
         mDataClean = writtenBackWhole(bytes, mDataEncoding);
@@ -205,6 +262,10 @@ void frmNewPricePerSq::ProcessGrids()
             what << reading.faultList();
             kept << QStringLiteral("What could be read is shown, anything missing as shipped; the file is left as it "
                                    "is until you save the worksheet.");
+        }
+        if (!mDamagedNumbers.isEmpty()) {
+            what << mDamagedNumbers;
+            kept << QStringLiteral("Check those figures; saving the worksheet asks first.");
         }
         if (!what.isEmpty())
             GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")), kept.join(u' '),
@@ -276,6 +337,19 @@ bool frmNewPricePerSq::replacementSignsMayBeWritten(const QString &block)
            == MsgBoxResult::Yes;
 }
 
+// Figures read from damaged numbers are written over the file's only on the
+// user's word.
+bool frmNewPricePerSq::damagedNumbersMayBeWritten()
+{
+    const QString prompt = QStringLiteral("The worksheet file \"%1\" held damaged figures: %2. Saving writes the "
+                                          "figures the worksheet shows in their place.\r\n\r\nSave the worksheet "
+                                          "anyway?")
+                               .arg(QDir::toNativeSeparators(mDataFilePath), mDamagedNumbers.join(QStringLiteral("; ")));
+    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                  App::Title())
+           == MsgBoxResult::Yes;
+}
+
 void frmNewPricePerSq::SaveGridData()
 {
     int line = 0;
@@ -301,9 +375,12 @@ void frmNewPricePerSq::SaveGridData()
             return;
         if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten(block))
             return;
+        if (mFileNotRead.isEmpty() && mDataClean && !mDamagedNumbers.isEmpty() && !damagedNumbersMayBeWritten())
+            return;
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;
+        mDamagedNumbers.clear();
         const QList<FlexGrid *> grids = fileGrids();
         for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
             mFileRows[i].saved(texts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());

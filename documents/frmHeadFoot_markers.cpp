@@ -148,7 +148,7 @@ void frmHeadFoot::OrderGridMarkers()
 
 void frmHeadFoot::GridMarkers_Click()
 {
-    if (GridMarkers->Row() < 1)
+    if (GridMarkers->Row() < 1 || !TypingAllowed())
         return;
     // Plain text at the caret: a marker is a word like any other.
     try {

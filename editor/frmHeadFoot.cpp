@@ -22,6 +22,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QTextEdit>
@@ -37,6 +40,7 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     rftHeaderFooter = new RichTextBox(centralWidget());
     rftHeaderFooter->setObjectName(QStringLiteral("rftHeaderFooter"));
     setBox(rftHeaderFooter);
+    rftHeaderFooter->viewport()->installEventFilter(this);
     connect(rftHeaderFooter, &RichTextBox::DblClick, this, &frmHeadFoot::rftHeaderFooter_DblClick);
     cboHeader = new ComboBox(picFormatbar, false);
     cboHeader->setObjectName(QStringLiteral("cboHeader"));
@@ -110,6 +114,41 @@ bool frmHeadFoot::CommandAllowed()
     MsgBox(QStringLiteral("You must select a document from the drop down list"),
            MsgBoxStyle::vbExclamation + MsgBoxStyle::vbMsgBoxHelpButton, App::Title(), gHelpFile, 110);
     return false;
+}
+
+bool frmHeadFoot::editWithoutDocument(QObject *watched, QEvent *event) const
+{
+    if (cboHeader->ListIndex() >= 0 || mFormLoading
+        || (watched != rftHeaderFooter && watched != rftHeaderFooter->viewport()))
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut)
+               || (key->key() == Qt::Key_Insert && key->modifiers() == Qt::ShiftModifier)
+               || key->key() == Qt::Key_Delete || key->key() == Qt::Key_F5;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmHeadFoot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (editWithoutDocument(watched, event)) {
+        // Told once per action: on the press, not on the middle button's release.
+        if (event->type() != QEvent::MouseButtonRelease)
+            TypingAllowed();
+        event->accept();
+        return true;
+    }
+    return EditorFrame::eventFilter(watched, event);
 }
 
 void frmHeadFoot::runOwnCommand(int Index)

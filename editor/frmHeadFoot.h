@@ -71,12 +71,16 @@ public:
 protected:
     bool TypingAllowed() override;
     bool CommandAllowed() override;
+    // Without a document every way of putting text in is refused as typing
+    // is: paste keys, the middle button, a drop, Delete, the date key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void runOwnCommand(int Index) override;
     void Form_QueryUnload(bool &cancel) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     bool mSaving = false;
+    bool editWithoutDocument(QObject *watched, QEvent *event) const;
     // Set while the list is put back on the section being edited.
     bool mShowingLoaded = false;
     void showLoadedSection();

@@ -669,6 +669,13 @@ void TEGDESK::txtColThree_Click()
 
 void TEGDESK::txtColThree_KeyPress(int &KeyAscii)
 {
+    // A divisor is how much one unit covers: none is below 0, and a minus
+    // would price a negative job.
+    if (KeyAscii == '-') {
+        KeyAscii = 0;
+        keys::Beep();
+        return;
+    }
     numbersOnly(KeyAscii, txtColThree);
     if (KeyAscii == 0)
         return;

@@ -9,6 +9,7 @@
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Frame.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/Line.h"
 #include "platform/controls/OptionButton.h"
@@ -333,6 +334,10 @@ void TEGDESK::wireMeasurementTips()
     simple(ckSheathing, wideInfo, QStringLiteral("Select to add for sheathing   "));
     simple(ckTearoff, wideInfo, QStringLiteral("Select to add for roof removal   "));
     on(ckPitch, [this] { ckPitch_MouseMove(); });
+    // The window's own background and the measurements' frame, between the
+    // panels, let the next tip show as the panels do.
+    for (QWidget *background : {clientArea, static_cast<QWidget *>(Frame1)})
+        on(background, [this] { mTipShown = false; });
     auto tipOff = [this] {
         if (mTipShown && mTooltip) {
             mTipShown = false;

@@ -33,6 +33,12 @@ QString shown(Currency value)
     return number(text) == 0 ? QString() : text;
 }
 
+// A figure as the recap shows it, to the cent.
+Currency asShown(Currency value)
+{
+    return CCur(number(Format(value, QStringLiteral("Fixed"))));
+}
+
 void setBoldCentred(FlexGrid *g, int row, int col, bool bold)
 {
     const int r = g->Row();
@@ -136,20 +142,18 @@ void TEGDESK::UpDateFloatGrid()
     const Currency hundred = Currency::fromInt(100);
     if (d != Currency())
         gRecapSquares = CCur(B.toDouble() / d.toDouble());
-    // The roof waste is what this divisor adds to this area, worked from the
-    // unrounded squares: none without a divisor (the squares of an earlier
-    // update belong to another area) and never below zero.
-    gRoofWaste = Currency();
-    if (d > Currency()) {
-        const Currency waste = CCur(B.toDouble() * (hundred - d).toDouble() / d.toDouble());
-        if (waste > Currency())
-            gRoofWaste = waste;
-    }
-    const Currency R = gRoofWaste;
     // The roof's share of the total is the square feet the job is priced on:
     // the area over the divisor, as the squares are counted, so a divisor
-    // above 100 shows fewer and none shows none.
+    // above 100 shows fewer and none shows none. The roof waste is what the
+    // divisor adds to the area (taken off above 100), worked from the figures
+    // as shown so that Sub Total and Total Waste add up to Total; none
+    // without a divisor (the squares of an earlier update belong to another
+    // area).
     const Currency priced = d == Currency() ? Currency() : CCur(B.toDouble() * 100.0 / d.toDouble());
+    gRoofWaste = Currency();
+    if (d > Currency() && d != hundred)
+        gRoofWaste = asShown(priced) - asShown(B);
+    const Currency R = gRoofWaste;
 
     g->setTextMatrix(1, 1, shown(A));
     g->setTextMatrix(1, 2, pitchMode ? shown(P - Currency::fromInt(1)) : QString());

@@ -60,7 +60,11 @@ bool frmOptions::saveSteps()
         SaveWasteRounding();
     if (st.mSalesTaxChanged || st.mSalesTaxRateChanged || st.mPayrollTaxChanged || st.mPayrollTaxRateChanged
         || st.mProfitChanged || st.mOverheadChanged) {
+        st.mPayrollRateRefused = false;
         SaveTaxOverheadProfit();
+        // No to going on without a payroll rate: the window stays, at the rate.
+        if (st.mPayrollRateRefused)
+            return false;
     }
     if (!waste && (st.mMaterialRoundingChanged || st.mBidPriceRoundingChanged))
         SaveWasteRounding();

@@ -576,6 +576,7 @@ void frmOptions::SavePayRollTax()
         st.mPayrollSaved = true;
         sendBackTo(QStringLiteral("picTab4"), txtPayRollTaxRate);
     };
+    st.mPayrollRateRefused = false;
     if (ticked(ckPayrollTax) && value == 0) {
         const MsgBoxResult answer = MsgBox(
             QStringLiteral("You have not entered a Payroll Tax Rate\r\nContinue without a payroll tax rate ?"),
@@ -697,9 +698,8 @@ void frmOptions::SaveTaxOverheadProfit()
         SaveSalesTax();
     if (st.mSalesTaxRateChanged)
         SaveSalesTax();
-    if (st.mPayrollTaxRateChanged)
-        SavePayRollTax();
-    if (st.mPayrollTaxChanged)
+    // The tick and the rate are saved together: one question, one answer.
+    if (st.mPayrollTaxRateChanged || st.mPayrollTaxChanged)
         SavePayRollTax();
     if (st.mProfitChanged)
         SaveProfit();

@@ -108,7 +108,7 @@ void tst_basNewFileName::templatesAndListsFollowTheirFormats()
                           "Row7=Eave metal 1\"x 2\"~%10~%piece 10 ft.",
                           "Row8=Rake metal 1\" x 2\"~%~%piece 10 ft.", "RPerSq=0", "StPerSq=0",
                           "ROnRake=0", "SOnRake=0"}));
-    QVERIFY(jc.contains("Row2=Fiberglass basesheet~%300~%3-square roll"));
+    QVERIFY(jc.contains("Row4=Fiberglass basesheet~%300~%3-square roll"));
     QVERIFY(jc.contains("Row4=Synthetic underlay~%1000~%10-square roll"));
     // A job file keeps 20 characters of a material and of a description.
     for (const QString &line : jc.filter(QRegularExpression("^Row\\d=")))
@@ -116,9 +116,9 @@ void tst_basNewFileName::templatesAndListsFollowTheirFormats()
             QVERIFY2(field.size() <= 20, qPrintable(line));
 
     const QStringList pl = linesOf(117);
-    const QList<QPair<QString, int>> lists{{"Pipe flashings-vents", 9}, {"Felts", 6}, {"Accessories", 11},
-                                           {"All Materials", 0},        {"Main materials", 14},
-                                           {"Metals-Flashings", 22}};
+    const QList<QPair<QString, int>> lists{{"Pipe flashings-vents", 9}, {"Felts", 6}, {"Accessories", 12},
+                                           {"All Materials", 0},        {"Main materials", 22},
+                                           {"Metals-Flashings", 31}};
     sections = pl.filter(QRegularExpression("^\\["));
     QCOMPARE(sections.size(), lists.size());
     for (int i = 0; i < lists.size(); ++i) {

@@ -168,12 +168,13 @@ struct WorksheetRun {
 
 // The worksheet opened from the estimate's toolbar on the file, one price
 // typed and saved with Ctrl+S, or by Yes to the question Escape asks.
-WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false)
+WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false,
+                                  const QList<MsgBoxResult> &answers = {})
 {
     WorksheetRun run;
     DeskFixture f;
     UnloadFirst unload;
-    ScriptedMessageBoxes boxes;
+    ScriptedMessageBoxes boxes(answers);
     Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     f.write(QStringLiteral("PPSNumbers.dat"), file);
     auto *desk = Forms::get<TEGDESK>();
@@ -215,6 +216,8 @@ private slots:
     void worksheetReadsEachBlockByItsMarkers_data();
     void worksheetReadsEachBlockByItsMarkers();
     void cutWorksheetOpensWithOneMessage();
+    void damagedNumberIsNamedAndShownAsRead_data();
+    void damagedNumberIsNamedAndShownAsRead();
     void worksheetKeepsWhatItHasNoRoomFor_data();
     void worksheetKeepsWhatItHasNoRoomFor();
     void jobCostingRowsOfOtherEndsAreKept_data();
@@ -420,6 +423,41 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
              qPrintable(asked[0]));
     QVERIFY2(!asked[0].contains(QLatin1String("381")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
+}
+
+void tst_DamagedGridFiles::damagedNumberIsNamedAndShownAsRead_data()
+{
+    QTest::addColumn<bool>("saveAnyway");
+    QTest::newRow("No to the save") << false;
+    QTest::newRow("Yes to the save") << true;
+}
+
+// One byte put before the figure of the felt row under Metal: its block's
+// count is one short and the figure is read past the byte. The one message
+// names the block and the figure by its row and column; the worksheet shows
+// and prices what the whole file held, and Save asks before writing over
+// the file: No leaves it as it is, Yes writes the figures shown.
+void tst_DamagedGridFiles::damagedNumberIsNamedAndShownAsRead()
+{
+    QFETCH(bool, saveAnyway);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const QByteArray before = "Felt \t7.53\t";
+    QByteArray file = shipped;
+    const qsizetype at = file.indexOf(before + "8.63\t");
+    QVERIFY(at > 0);
+    file.insert(at + before.size(), 'x');
+    const WorksheetRun reference = priceChangedAndSaved(shipped);
+    QCOMPARE(reference.asked, QStringList());
+    const WorksheetRun run =
+        priceChangedAndSaved(file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QCOMPARE(run.shown, reference.shown);
+    QCOMPARE(run.asked.size(), 2);
+    QVERIFY2(run.asked[0].contains(QLatin1String("part 3 of 6")), qPrintable(run.asked[0]));
+    const QString named = QStringLiteral("the \"Felt\" row's \"Metal\" figure reads \"x8.63\" (shown as 8.63)");
+    QVERIFY2(run.asked[0].contains(named), qPrintable(run.asked[0]));
+    QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+             qPrintable(run.asked[1]));
+    QCOMPARE(run.saved, saveAnyway ? reference.saved : file);
 }
 
 void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()

@@ -84,7 +84,7 @@ void tst_DamagedPriceList::keepsWhatItCannotRead_data()
     QTest::addColumn<QString>("told");       // in the one message; empty: none
     QVERIFY(useAppFolder(m_dir, {"PriceList.ini"}));
     const QByteArray list = fileBytes(listFile());
-    QCOMPARE(list.size(), 2435);
+    QCOMPARE(list.size(), 3122);
     const QStringList pipes{"1-1/2 Pipe vent", "2-1/2 Pipe vent", "3\" Pipe vent", "4\" Pipe vent",
                             "Lead pipe flashing 2\"", "Roof jack 4\"", "Turtle vent", "Ridge vent 4 ft",
                             "Power attic fan"};

@@ -226,8 +226,14 @@ private slots:
         QCOMPARE(K, QSet<quint64>({list.RowKey(1), list.RowKey(2), list.RowKey(3)}));
         QCOMPARE(row(list, 7), QStringList({"", "", "", ""}));
 
-        // Nothing matches: the import's rows go and the user's rows move up.
+        // A counted material no line prices is listed without price or total.
         QVERIFY(ImportJobCost(list, jobCost({{"Tile", "3"}}), more, true, K));
+        QCOMPARE(K.size(), 1);
+        QCOMPARE(row(list, 1), QStringList({"3", "Tile", "", ""}));
+        QCOMPARE(row(list, 2), first[2]);
+
+        // Nothing counted: the import's rows go and the user's rows move up.
+        QVERIFY(ImportJobCost(list, jobCost({{"Tile", "0"}}), more, true, K));
         QCOMPARE(K.size(), 0);
         QCOMPARE(row(list, 1), first[2]);
         QCOMPARE(row(list, 3), first[4]);

@@ -21,6 +21,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
+#include "support/ComboPick.h"
 #include "support/TempFiles.h"
 #include "support/UnloadDetailCost.h"
 
@@ -67,6 +68,32 @@ void type(TextBox *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// A plain gable roof of 24 squares: 60 x 40 ft, 40 ft of top ridge, 120 ft
+// of eave, 80 ft of rake, 20 ft of valley, no pitch.
+void typePlainRoof(TEGDESK *desk)
+{
+    QTest::mouseClick(desk->OptField, Qt::LeftButton);
+    type(desk->Txtimes1, QStringLiteral("60"));
+    type(desk->Txtimes2, QStringLiteral("40"));
+    const std::pair<OptionButton *, const char *> lengths[] = {
+        {desk->OptRidge, "40"}, {desk->OptEave, "120"}, {desk->OptRake, "80"}, {desk->OptValley, "20"}};
+    for (const auto &[kind, feet] : lengths) {
+        QTest::mouseClick(kind, Qt::LeftButton);
+        type(desk->TextboxAdd, QString::fromLatin1(feet));
+    }
+}
+
+// The detail costing's material lines as units|material|price|total.
+QStringList materialLines(frmDetailCost *w)
+{
+    FlexGrid *g = w->RightGrid;
+    QStringList lines;
+    for (int r = 1; r < w->FirstTotalRow() && !g->TextMatrix(r, 2).isEmpty(); ++r)
+        lines << QStringList{g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3), g->TextMatrix(r, 4)}
+                     .join(QLatin1Char('|'));
+    return lines;
+}
+
 } // namespace
 
 class tst_ShippedPrices : public QObject {
@@ -79,6 +106,8 @@ private slots:
     void shippedListsAreWindowsTextFiles_data();
     void shippedListsAreWindowsTextFiles();
     void firstStartPricesTheJobRight();
+    void everyRoofTypePricesAPlainRoof_data();
+    void everyRoofTypePricesAPlainRoof();
 
 private:
     TempFolder m_dir;
@@ -130,7 +159,7 @@ void tst_ShippedPrices::everyCarriedMaterialHasTheRoofTypesUnit_data()
         QTest::addRow("%s: %s", qPrintable(row.list), qPrintable(row.name)) << row.name << row.unit;
 }
 
-// Every material of every roof type: a price-list line of the same name
+// Every material of every roof type: one price-list line of the same name
 // (as the detail costing's Add matches it, letter case aside) prices the
 // unit the roof type counts; none is listed under a name that differs only
 // in blanks, letter case or a plural.
@@ -150,7 +179,7 @@ void tst_ShippedPrices::everyCarriedMaterialHasTheRoofTypesUnit()
                      qPrintable(price.list + QStringLiteral(" lists \"") + price.name + QStringLiteral("\"")));
         }
     }
-    QVERIFY(matches <= 1);
+    QCOMPARE(matches, 1);
 }
 
 void tst_ShippedPrices::shippedListsAreWindowsTextFiles_data()
@@ -183,15 +212,7 @@ void tst_ShippedPrices::firstStartPricesTheJobRight()
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
     QCOMPARE(desk->CboTemplates->Text(), QStringLiteral("35yr Certainteed with OSB"));
-    QTest::mouseClick(desk->OptField, Qt::LeftButton);
-    type(desk->Txtimes1, QStringLiteral("60"));
-    type(desk->Txtimes2, QStringLiteral("40"));
-    const std::pair<OptionButton *, const char *> lengths[] = {
-        {desk->OptRidge, "40"}, {desk->OptEave, "120"}, {desk->OptRake, "80"}, {desk->OptValley, "20"}};
-    for (const auto &[kind, feet] : lengths) {
-        QTest::mouseClick(kind, Qt::LeftButton);
-        type(desk->TextboxAdd, QString::fromLatin1(feet));
-    }
+    typePlainRoof(desk);
     QCOMPARE(desk->Grid->TextMatrix(1, 2), QStringLiteral("24"));
     QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
     QTest::keyClick(desk, Qt::Key_F6);
@@ -199,10 +220,7 @@ void tst_ShippedPrices::firstStartPricesTheJobRight()
     QVERIFY(w && w->isVisible());
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
     FlexGrid *g = w->RightGrid;
-    QStringList lines;
-    for (int r = 1; r < w->FirstTotalRow() && !g->TextMatrix(r, 2).isEmpty(); ++r)
-        lines << QStringList{g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3), g->TextMatrix(r, 4)}
-                     .join(QLatin1Char('|'));
+    const QStringList lines = materialLines(w);
     // 2,400 sq ft: 24 squares, 6 felt rolls, 75 sheets; 40 ft of ridge in
     // bundles of 33 ft, 120 ft of eave in rolls of 36 ft, 20 ft of valley,
     // 120 ft of eave and 80 ft of rake in 10 ft pieces.
@@ -212,6 +230,76 @@ void tst_ShippedPrices::firstStartPricesTheJobRight()
                                "12|Eave metal 1\"x 2\"|6.25|75.00"};
     QCOMPARE(lines, expected);
     QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("4203.37"));
+}
+
+void tst_ShippedPrices::everyRoofTypePricesAPlainRoof_data()
+{
+    QTest::addColumn<QString>("roofType");
+    QTest::addColumn<QStringList>("lines"); // units|material|price|total, as Add lists them
+    QTest::addColumn<QString>("total");
+    // Counted by hand on the plain roof, each material from the measure its
+    // row counts (area, ridge, eave, valley, rake), rounded up: 2,400 sq ft
+    // is 24 squares; 40 ft of ridge, 120 ft of eave, 20 ft of valley. A row
+    // without a divisor counts nothing and is not listed.
+    QTest::newRow("Tile roof") << "Tile roof"
+                               << QStringList{"24|Concrete field tile|121.50|2916.00",
+                                              "34|Hip and ridge tile|4.25|144.50", // 40 / 1.2 = 33.3
+                                              "10|Bird stop|9.50|95.00",           // 120 / 12
+                                              "12|#30lb Felt|17.25|207.00",        // 2400 / 200
+                                              "2|Valley metal 26ga|18.75|37.50",
+                                              "2000|Battens 1x2|0.45|900.00"}      // 2400 / 1.2
+                               << "4300.00";
+    QTest::newRow("Metal standing seam") << "Metal standing seam"
+                                         << QStringList{"24|Standing seam|510.00|12240.00",
+                                                        "4|Ridge cap|24.00|96.00",
+                                                        "40|Eave closure|3.60|144.00",      // 120 / 3
+                                                        "3|Synthetic underlay|95.00|285.00", // 2.4 rolls
+                                                        "2|Valley pan|28.00|56.00",
+                                                        "24|Clips|45.00|1080.00", // a box a square
+                                                        "12|Eave trim|14.50|174.00"}
+                                         << "14075.00";
+    QTest::newRow("Heavy shake") << "Heavy shake"
+                                 << QStringList{"24|Heavy shakes|192.50|4620.00",
+                                                "2|Hip and ridge shakes|62.00|124.00",
+                                                "14|18\" shake felt|17.24|241.36", // 2400 / 180 = 13.3
+                                                "2|Valley metal|16.50|33.00", "12|Eave metal|6.25|75.00"}
+                                 << "5093.36";
+    const QStringList osbRoof{"2|Ridge|58.00|116.00",        "4|Roll Starter|29.00|116.00",
+                              "6|#15lb Felt|17.27|103.62",   "2|valley metal|16.50|33.00",
+                              "75|7/16 osb|14.85|1113.75",   "12|Eave metal 1\"x 2\"|6.25|75.00"};
+    QTest::newRow("Gaf") << "35 yr Gaf  with OSB" << QStringList{"24|35 Yr Gaf|107.70|2584.80"} + osbRoof
+                         << "4142.17";
+    QTest::newRow("Certainteed") << "35yr Certainteed with OSB"
+                                 << QStringList{"24|35yr Certainteed|110.25|2646.00"} + osbRoof << "4203.37";
+    QTest::newRow("Elk") << "35 yr Elk shingles  with OSB" << QStringList{"24|35 Yr Elk|106.20|2548.80"} + osbRoof
+                         << "4106.17";
+    // The base and cap sheets from the area, the edge metal from the eaves;
+    // the asphalt row counts 30 sq ft a unit, as its roof type says.
+    QTest::newRow("Hot Mop") << "Hot Mop with cap sheet"
+                             << QStringList{"80|Asphalt|18.50|1480.00", "8|Fiberglass basesheet|24.45|195.60",
+                                            "24|Mineral cap sheet|11.29|270.96", "12|Edge metal|8.75|105.00"}
+                             << "2051.56";
+}
+
+// Each shipped roof type on one plain roof, priced by Detail Pricing's Add
+// from the shipped price lists alone: every counted material is listed,
+// counted from its own measure and priced in its unit.
+void tst_ShippedPrices::everyRoofTypePricesAPlainRoof()
+{
+    QFETCH(QString, roofType);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, total);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    pick(desk->CboTemplates, roofType);
+    typePlainRoof(desk);
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(materialLines(w), lines);
+    QCOMPARE(w->RightGrid->TextMatrix(w->FirstTotalRow(), 4), total);
 }
 
 TEGWELL_TEST_MAIN(tst_ShippedPrices)

@@ -195,7 +195,8 @@ void tst_basGridToGrid::searchesAndTests()
 }
 
 // The import's matches: units above 0, names equal ignoring case; a name in
-// two lists is taken twice; the per-square form trims names.
+// two lists is taken twice, one in none once, unpriced; the per-square form
+// trims names.
 void tst_basGridToGrid::importsFromTheEstimate_data()
 {
     QTest::addColumn<bool>("perSquare");
@@ -203,15 +204,17 @@ void tst_basGridToGrid::importsFromTheEstimate_data()
     QTest::addColumn<QStringList>("units");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("totals");
-    QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34"}
-                                     << QStringList{"Shingles", " Vent ", " Vent "}
-                                     << QStringList{"780.00", "85.00", "102.00"};
-    QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1"}
-                                        << QStringList{"Shingles", " Vent ", " Vent "}
-                                        << QStringList{"759.90", "82.75", "99.30"};
-    QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2"}
-                                      << QStringList{"Shingles", "Vent", "Vent", "Felt"}
-                                      << QStringList{"", "", "", ""};
+    // A counted material no line prices ("Felt " untrimmed, "Unpriced") is
+    // listed without price or total.
+    QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34", "2", "3"}
+                                     << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced"}
+                                     << QStringList{"780.00", "85.00", "102.00", "", ""};
+    QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1", "2", "3"}
+                                        << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced"}
+                                        << QStringList{"759.90", "82.75", "99.30", "", ""};
+    QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2", "3"}
+                                      << QStringList{"Shingles", "Vent", "Vent", "Felt", "Unpriced"}
+                                      << QStringList{"", "", "", "", ""};
 }
 
 void tst_basGridToGrid::importsFromTheEstimate()

@@ -186,10 +186,11 @@ void tst_frmDetailCost_pricelist::allMaterialsIsReadOnly()
     frmDetailCost *w = open();
     ScriptedMessageBoxes boxes;
     pick(w, "All Materials");
-    QCOMPARE(w->LeftGrid->Rows(), 63);
-    QCOMPARE(w->ExistingRows, 62);
+    QCOMPARE(w->LeftGrid->Rows(), 81);
+    QCOMPARE(w->ExistingRows, 80);
     for (auto [row, text] : {std::pair{1, "1-1/2 Pipe vent"}, {10, "#15lb Felt"}, {16, "Coil nails 1-1/4\""},
-                             {27, "30yr Comp"}, {41, "Eave metal 1\"x 2\""}, {62, "Headwall flashing"}})
+                             {28, "30yr Comp"}, {50, "Eave metal 1\"x 2\""}, {71, "Headwall flashing"},
+                             {80, "Rake trim"}})
         QCOMPARE(w->LeftGrid->TextMatrix(row, 1), QString::fromUtf8(text));
     QVERIFY(!w->cmdSaveGrid->isEnabled());
     QVERIFY(w->PicPriceListUpDown->isVisible());
@@ -258,7 +259,7 @@ void tst_frmDetailCost_pricelist::rememberedIndex_data()
     QTest::addColumn<int>("rows");
     QTest::newRow("missing") << QByteArray() << 0 << 10;
     QTest::newRow("second") << QByteArray("1") << 1 << 7;
-    QTest::newRow("half to even") << QByteArray("2.5") << 2 << 12;
+    QTest::newRow("half to even") << QByteArray("2.5") << 2 << 13;
     QTest::newRow("nothing") << QByteArray("-1") << -1 << 18;
     QTest::newRow("past the end") << QByteArray("6") << 0 << 10;
     QTest::newRow("far past the end") << QByteArray("40000") << 0 << 10;
@@ -460,7 +461,7 @@ void tst_frmDetailCost_pricelist::transferOpensARowAboveTheTail()
     QCOMPARE(line(g, 15, 1, 4), (QStringList{"1", "Ridge", "58.00", "58.00"}));
     QCOMPARE(g->TextMatrix(16, 3), QStringLiteral("Sub Total"));
     QCOMPARE(g->TextMatrix(16, 4), QStringLiteral("72.00"));
-    QCOMPARE(w->LeftGrid->Rows(), 14);
+    QCOMPARE(w->LeftGrid->Rows(), 22);
     QVERIFY(!w->cmdSaveGrid->isEnabled());
 }
 
@@ -491,11 +492,12 @@ void tst_frmDetailCost_pricelist::importFromTheEstimate_data()
     QTest::addColumn<QStringList>("units");
     QTest::addColumn<QStringList>("totals");
     QTest::addColumn<QStringList>("tail");
-    QTest::newRow("rounding on") << true << QStringList{"26", "4", "3", "18", "32"}
-                                 << QStringList{"845.00", "232.00", "87.00", "127.80", "475.20"}
+    // The nails no list prices are listed, without price or total.
+    QTest::newRow("rounding on") << true << QStringList{"26", "4", "3", "18", "4", "32"}
+                                 << QStringList{"845.00", "232.00", "87.00", "127.80", "", "475.20"}
                                  << QStringList{"1767.00", "128.11", "1895.11"};
-    QTest::newRow("rounding off") << false << QStringList{"25.33", "3.20", "2.10", "17.50", "32.00"}
-                                  << QStringList{"823.23", "185.60", "60.90", "124.25", "475.20"}
+    QTest::newRow("rounding off") << false << QStringList{"25.33", "3.20", "2.10", "17.50", "4.00", "32.00"}
+                                  << QStringList{"823.23", "185.60", "60.90", "124.25", "", "475.20"}
                                   << QStringList{"1669.18", "121.02", "1790.20"};
 }
 
@@ -512,16 +514,17 @@ void tst_frmDetailCost_pricelist::importFromTheEstimate()
     for (int pass = 0; pass < 2; ++pass) { // twice gives the same grid
         QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
         FlexGrid *g = w->RightGrid;
-        QCOMPARE(line(g, 1, 2, 2) + line(g, 2, 2, 2) + line(g, 3, 2, 2) + line(g, 4, 2, 2) + line(g, 5, 2, 2),
-                 (QStringList{"30yr Comp", "Ridge", "Roll Starter", "Drip Edge 2\"x 2\"", "7/16 OSB"}));
-        QStringList gotUnits, gotTotals;
-        for (int r = 1; r <= 5; ++r) {
+        QStringList gotNames, gotUnits, gotTotals;
+        for (int r = 1; r <= 6; ++r) {
+            gotNames << g->TextMatrix(r, 2);
             gotUnits << g->TextMatrix(r, 1);
             gotTotals << g->TextMatrix(r, 4);
         }
+        QCOMPARE(gotNames, (QStringList{"30yr Comp", "Ridge", "Roll Starter", "Drip Edge 2\"x 2\"", "Nails", "7/16 OSB"}));
+        QCOMPARE(g->TextMatrix(5, 3), QString());
         QCOMPARE(gotUnits, units);
         QCOMPARE(gotTotals, totals);
-        QCOMPARE(g->TextMatrix(6, 2), QString());
+        QCOMPARE(g->TextMatrix(7, 2), QString());
         const int t = w->FirstTotalRow();
         QCOMPARE((QStringList{g->TextMatrix(t, 4), g->TextMatrix(t + 1, 4), g->TextMatrix(t + 2, 4)}), tail);
         QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
@@ -545,7 +548,12 @@ void tst_frmDetailCost_pricelist::importKeepsUserRowsAndTheView()
     QCOMPARE(line(g, 1, 2, 2), QStringList{"Ridge"});
     QCOMPARE(line(g, 2, 2, 3), (QStringList{"ROLL STARTER", "29.00"}));
     QCOMPARE(line(g, 3, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
+    // A material no list prices is listed for the user to price.
     fillEstimate({{"Nothing", "3"}});
+    w->cmdAddToMaterialList_Click();
+    QCOMPARE(line(g, 1, 1, 4), (QStringList{"3", "Nothing", "", ""}));
+    QCOMPARE(line(g, 2, 1, 4), (QStringList{"1", "Mine", "5", "5.00"}));
+    fillEstimate({{"Nothing", "0"}});
     w->mGridsAreDirty = false;
     w->cmdAddToMaterialList_Click();
     QVERIFY(w->mGridsAreDirty); // the lines that went are a change to save

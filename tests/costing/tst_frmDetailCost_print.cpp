@@ -293,9 +293,10 @@ void tst_frmDetailCost_print::priceListHoldsEveryLineAndComesBack()
     QVERIFY(!clearShown);
     QVERIFY(w->cmdClearRightGrid->isVisible());
     const Picture p = printed(*m_device);
-    // 62 lines: 46 in the first column, 16 in the second
-    QCOMPARE(w->PrintGrid->Rows(), 17);
-    QCOMPARE(w->PrintGrid->TextMatrix(16, 1), QStringLiteral("Headwall flashing"));
+    // 80 lines: 46 in the first column, 34 in the second
+    QCOMPARE(w->PrintGrid->Rows(), 35);
+    QCOMPARE(w->PrintGrid->TextMatrix(25, 1), QStringLiteral("Headwall flashing"));
+    QCOMPARE(w->PrintGrid->TextMatrix(34, 1), QStringLiteral("Rake trim"));
     QVERIFY(p.height * 15 >= Top(w->LeftGrid) + w->LeftGrid->RowHeight(1) * 47);
     QCOMPARE(places(w), before);
     QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Felts"));
@@ -358,11 +359,11 @@ void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList_data()
 {
     QTest::addColumn<int>("moved");
     QTest::newRow("six moved") << 6;
-    QTest::newRow("every line moved") << 62;
+    QTest::newRow("every line moved") << 80;
 }
 
 // "All Materials" with lines moved to the job by ">": Print Price List
-// prints the 62 lines of the price list, the same page as when it is
+// prints the 80 lines of the price list, the same page as when it is
 // started from another list, and the window keeps its moves.
 void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList()
 {
@@ -393,7 +394,7 @@ void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList()
     // for the lines, once to PDF for the page.
     QVERIFY(clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList"));
     const QStringList whole = lines;
-    QCOMPARE(whole.size(), 62);
+    QCOMPARE(whole.size(), 80);
     const QImage fromFelts = printToPdf(QStringLiteral("felts.pdf"));
     QVERIFY(!fromFelts.isNull());
 
@@ -403,7 +404,7 @@ void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList()
     clickCell(w->LeftGrid, 1, 0);
     for (int k = 2; k <= moved; ++k)
         QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
-    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 62 ? 0 : 62 - moved);
+    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 80 ? 0 : 80 - moved);
     lines.clear();
     QVERIFY(clickMenuItem(w, "xxmnuPrint", "xxmnuPrintPriceList"));
     QCOMPARE(lines, whole);
@@ -412,7 +413,7 @@ void tst_frmDetailCost_print::priceListAfterMovesPrintsTheWholeList()
     QVERIFY(fromAll == fromFelts);
     // The moves stay: the list shows what is left, the job what was moved.
     QCOMPARE(w->CboTemplates->Text(), PriceListSections::kAllMaterials);
-    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 62 ? 0 : 62 - moved);
+    QCOMPARE(w->LeftGrid->Rows() - 1, moved == 80 ? 0 : 80 - moved);
     QCOMPARE(w->RightGrid->TextMatrix(moved, 2).isEmpty(), false);
 }
 

@@ -99,7 +99,7 @@ void tst_frmDetailCost_printed_framed::longPriceListPrintsEveryMaterial()
     QStringList names;
     for (int r = 1; r < w->LeftGrid->Rows(); ++r)
         names << w->LeftGrid->TextMatrix(r, 1);
-    QCOMPARE(names.size(), 62);
+    QCOMPARE(names.size(), 80);
     const QRect area = Screen::toPixels(Screen::workAreaTwips());
     // Its first column alone is longer than the screen.
     QVERIFY(twipsToPixels(Top(w->LeftGrid) + 47 * w->LeftGrid->RowHeight(1)) > area.height());

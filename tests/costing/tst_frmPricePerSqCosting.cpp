@@ -441,7 +441,7 @@ void tst_frmPricePerSqCosting::materialListEditorAndAltDelete()
     QCOMPARE(w->RightGrid->Row(), rows);
 }
 
-// An import that finds nothing to add still empties its own rows and moves
+// An import that counts nothing to add still empties its own rows and moves
 // the user's rows up: the list has changed, and New then asks about it.
 void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
 {
@@ -456,7 +456,7 @@ void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Shingles"));
     QCOMPARE(w->RightGrid->TextMatrix(2, 2), QStringLiteral("Drip edge"));
     w->mGridsAreDirty = false; // as a save leaves it
-    desk->Grid->setTextMatrix(1, 1, "Tile");
+    desk->Grid->setTextMatrix(1, 2, QString()); // no longer counted
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
     QCOMPARE(w->RightGrid->TextMatrix(1, 2), QStringLiteral("Drip edge"));
     QCOMPARE(w->RightGrid->TextMatrix(2, 2), QString());

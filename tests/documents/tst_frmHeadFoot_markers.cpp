@@ -174,13 +174,14 @@ void tst_frmHeadFoot_markers::markerBeforeAnySectionIsNeverSaved()
     const QByteArray before = fileBytes(m_dir.filePath(QStringLiteral("Headings.rtf")));
     QCOMPARE(w->cboHeader->ListIndex(), -1);
     w->PicMarkers->show();
+    // Refused as typing is: nothing to save, and closing asks nothing.
+    ScriptedMessageBoxes boxes;
     clickRow(10);
-    QCOMPARE(box()->Text(), QStringLiteral("#price"));
-    // Yes to the closing question: the save finds no section and writes nothing.
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK});
-    QVERIFY(!w->close());
-    QCOMPARE(boxes.asked().size(), 2);
-    QVERIFY(boxes.asked()[1].prompt.startsWith(QStringLiteral("Error: 381")));
+    QCOMPARE(box()->Text(), QString());
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
+    QVERIFY(w->close());
+    QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(m_dir.filePath(QStringLiteral("Headings.rtf"))), before);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system/msgbox.h"
 #include "support/LocalEmailKey.h"
 #include "support/TempFiles.h"
+#include "support/GridClicks.h"
 #include "support/UnloadAll.h"
 #include "capture/FakeScreen.h"
 #include "capture/frmCaptureManual.h"
@@ -46,6 +47,8 @@ private slots:
     void layoutFollowsTheBars();
     void barsShowPictures();
     void typingNeedsASection();
+    void everyEditNeedsASection_data();
+    void everyEditNeedsASection();
     void formatBarFollowsTheSelection();
     void fontBoxAndTypedCharacters();
     void attributesAndHighlight();
@@ -184,6 +187,58 @@ void tst_frmHeadFoot::typingNeedsASection()
     QTest::keyClicks(box(), "Roof");
     QCOMPARE(box()->Text(), QStringLiteral("Roof"));
     QVERIFY(w->mTextChanged);
+}
+
+void tst_frmHeadFoot::everyEditNeedsASection_data()
+{
+    QTest::addColumn<QString>("route");
+    for (const char *route : {"Ctrl+V", "Shift+Insert", "middle click", "drop", "F5", "Delete", "marker row"})
+        QTest::newRow(route) << QString::fromLatin1(route);
+}
+
+// Without a document chosen, text put in by any route is refused with the
+// message typing gets, once; nothing is left to save, and closing asks
+// nothing.
+void tst_frmHeadFoot::everyEditNeedsASection()
+{
+    QFETCH(QString, route);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Roof"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Roof"), QClipboard::Selection);
+    ScriptedMessageBoxes boxes;
+    box()->setFocus();
+    if (route == "Ctrl+V") {
+        QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+    } else if (route == "Shift+Insert") {
+        QTest::keyClick(box(), Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (route == "middle click") {
+        QTest::mouseClick(box()->viewport(), Qt::MiddleButton, {}, QPoint(20, 20));
+    } else if (route == "drop") {
+        QMimeData data;
+        data.setText(QStringLiteral("Roof"));
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box()->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box()->viewport(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box()->viewport(), &drop);
+    } else if (route == "F5") {
+        QTest::keyClick(box(), Qt::Key_F5);
+    } else if (route == "Delete") {
+        QTest::keyClick(box(), Qt::Key_Delete);
+    } else {
+        w->PicMarkers->show();
+        w->PicMarkers->raise();
+        clickCell(w->GridMarkers, 2, 0);
+    }
+    QCOMPARE(box()->Text(), QString());
+    QVERIFY(!w->mTextChanged);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("You must select a document from the drop down list"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(!QFile::exists(gMyPath + QStringLiteral("/error.log")));
 }
 
 void tst_frmHeadFoot::formatBarFollowsTheSelection()

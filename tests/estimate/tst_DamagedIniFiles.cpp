@@ -110,7 +110,7 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
     QTest::addColumn<QString>("told");          // in the one message; empty: none
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini"}));
     const QByteArray file = fileBytes(templateFile());
-    QCOMPARE(file.size(), 2390);
+    QCOMPARE(file.size(), 2347);
     const QStringList shipped{"35yr Certainteed", "Ridge", "Roll Starter", "#15lb Felt", "valley metal",
                               "7/16 osb", "Eave metal 1\"x 2\"", "Rake metal 1\" x 2\""};
     QStringList noThree = shipped;

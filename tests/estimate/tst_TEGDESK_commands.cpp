@@ -4,6 +4,7 @@
 #include "app/modText.h"
 
 #include "estimate/basEveryProject.h"
+#include "platform/controls/BalloonTip.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -48,6 +49,7 @@ private slots:
     void gradientsShowAsPaintedOnTheSpot_data();
     void gradientsShowAsPaintedOnTheSpot();
     void tipShownOnceUntilTheMouseLeaves();
+    void tipsComeBackFromTheWindowsBackground();
     void f1OpensTheFocusedBoxTopic();
     void smallButtonsAndDateShortcut();
     void writerAndDesignerTakeThePlaceOfTheWindow();
@@ -507,6 +509,53 @@ void tst_TEGDESK_commands::tipShownOnceUntilTheMouseLeaves()
     QVERIFY(!desk->mTipShown);
     desk->cmdToolBar_MouseMove(1, 0, 0, 0, 0);
     QVERIFY(desk->mTipShown);
+    gToolTipsOn = false;
+}
+
+// The pointer moved as the user moves it: onto "Add Pitch ?", Roof Area and
+// Hip straight from the window's own background, each shows its tip.
+void tst_TEGDESK_commands::tipsComeBackFromTheWindowsBackground()
+{
+    DeskFixture fixture;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    gToolTipsOn = true;
+    QWidget *area = desk->clientArea;
+    // A point of the window's background beside the control.
+    auto beside = [area](QWidget *control) {
+        const QRect r(control->mapTo(area, QPoint(0, 0)), control->size());
+        for (int d = 2; d < 60; ++d)
+            for (QPoint p : {QPoint(r.left() - d, r.center().y()), QPoint(r.center().x(), r.bottom() + d),
+                             QPoint(r.right() + d, r.center().y()), QPoint(r.center().x(), r.top() - d)})
+                if (area->rect().contains(p) && !area->childAt(p))
+                    return p;
+        return QPoint(-1, -1);
+    };
+    auto tipOn = [](QWidget *control) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *tip = qobject_cast<BalloonTip *>(top); tip && tip->tool() == control)
+                return tip->text();
+        return QString();
+    };
+    auto moveTo = [](QWidget *w, QPoint at) {
+        QTest::mouseMove(w, at);
+        QCoreApplication::processEvents();
+    };
+    const QPoint background = beside(desk->ckPitch);
+    QVERIFY(background.x() >= 0);
+    moveTo(area, background);
+    moveTo(desk->ckPitch, desk->ckPitch->rect().center());
+    QCOMPARE(tipOn(desk->ckPitch), QStringLiteral("Click to add the increased amount of footage for pitch "));
+    const std::pair<QWidget *, const char *> tips[] = {
+        {desk->OptField, "Select and enter your Roof Area measurments"},
+        {desk->OptHip, "Select and enter your Hip measurements"},
+        {desk->ckPitch, "Click to add the increased amount of footage for pitch "}};
+    for (const auto &[control, text] : tips) {
+        moveTo(area, background);
+        moveTo(control, control->rect().center());
+        QCOMPARE(tipOn(control), QString::fromLatin1(text));
+    }
+    desk->ToolTipOff();
     gToolTipsOn = false;
 }
 

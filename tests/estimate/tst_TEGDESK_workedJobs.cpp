@@ -35,6 +35,7 @@
 #include "ui/frmMessTemplate.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QRegularExpression>
 #include <QToolTip>
 #include <QtTest>
@@ -78,8 +79,8 @@ struct Job {
 };
 
 // Hot Mop: 48.75 x 32.4 at 2/12 is 1,595.295 sq ft, 53.1765 squares by the
-// divisor 30; 97.5 ft of eave is 0.195 of a starter unit, shown as 1, and
-// 5 per square makes it 0.2 of a square: 53.3765, at $310 $16,547.72.
+// divisor 30, shown 53.18, at $310 $16,485.80; 97.5 ft of eave is 9.75
+// pieces of edge metal, shown as 10.
 // Tile roof: 40 x 36 is 14.40 squares; 40 ft of ridge by 1.2 is 33.33
 // pieces, shown as 34, one a square: 48.40, at $250 $12,100.
 const Job kHotMop{"Hot Mop with cap sheet", "48.75", "32.4", {}, {"32.4", "32.4"}, {"48.75", "48.75"}, true, "310"};
@@ -146,8 +147,10 @@ private slots:
     void materialNamesFitTheJobFile();
     void detailsHoldTheLastMeasurement_data();
     void detailsHoldTheLastMeasurement();
-    void areaBetweenCentsHasNoNegativeWaste_data();
-    void areaBetweenCentsHasNoNegativeWaste();
+    void roofRowAddsUpToItsTotal_data();
+    void roofRowAddsUpToItsTotal();
+    void negativeDivisorIsRefused_data();
+    void negativeDivisorIsRefused();
     void unusableDivisorIsToldHoweverConfirmed_data();
     void unusableDivisorIsToldHoweverConfirmed();
 
@@ -264,7 +267,7 @@ void tst_TEGDESK_workedJobs::oneTotalByEveryRoute_data()
     const QStringList routes{"roof type picked",       "roof type first",   "per square retyped",
                              "roof type renamed",      "saved",             "saved and opened"};
     for (const QString &route : routes) {
-        QTest::addRow("hot mop, %s", qPrintable(route)) << kHotMop << route << "3:1" << "53.38" << "$16,548.00";
+        QTest::addRow("hot mop, %s", qPrintable(route)) << kHotMop << route << "7:10" << "53.18" << "$16,486.00";
         QTest::addRow("tile gable, %s", qPrintable(route)) << kTileGable << route << "2:34" << "48.40" << "$12,100.00";
     }
 }
@@ -325,11 +328,11 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits_data()
     QTest::addColumn<QString>("divisor");
     QTest::addColumn<QString>("unitsAfter");
     QTest::addColumn<QString>("confirm");
-    // Edge metal over the pitched roof: 1,595.295 / 20 = 79.76, shown 80.
-    // Roof drain over the eaves, no divisor yet: 97.5 / 50 = 1.95, shown 2.
+    // Cap sheet over the pitched roof: 1,595.295 / 20 = 79.76, shown 80.
+    // Edge metal over the eaves: 97.5 / 50 = 1.95, shown 2.
     for (const char *confirm : {"Enter", "Tab", "Down", "Up", "click another cell", "click a box"}) {
-        QTest::addRow("edge metal, %s", confirm) << 6 << "20" << "80" << confirm;
-        QTest::addRow("roof drain, %s", confirm) << 7 << "50" << "2" << confirm;
+        QTest::addRow("cap sheet, %s", confirm) << 6 << "20" << "80" << confirm;
+        QTest::addRow("edge metal, %s", confirm) << 7 << "50" << "2" << confirm;
     }
 }
 
@@ -341,8 +344,8 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QFETCH(QString, confirm);
     TEGDESK *w = desk();
     typeJob(w, kHotMop, false);
-    QCOMPARE(units(w, 6), QStringLiteral("160"));
-    QCOMPARE(units(w, 7), QString());
+    QCOMPARE(units(w, 6), QStringLiteral("16"));
+    QCOMPARE(units(w, 7), QStringLiteral("10"));
     const QString material = w->Grid->TextMatrix(row, 1);
     typeDivisor(w, row, divisor, confirm);
     if (QTest::currentTestFailed())
@@ -350,8 +353,8 @@ void tst_TEGDESK_workedJobs::confirmedDivisorGivesItsUnits()
     QCOMPARE(w->Grid->TextMatrix(row, 3), divisor);
     QCOMPARE(units(w, row), unitsAfter);
     // Neither row counts in the squares: the total and the bid stand.
-    QCOMPARE(units(w, 9), QStringLiteral("53.38"));
-    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
+    QCOMPARE(units(w, 9), QStringLiteral("53.18"));
+    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,486.00"));
     const QString printed = printToPdf(w);
     QVERIFY2(printedRow(printed, material, unitsAfter, divisor), qPrintable(printed));
 }
@@ -399,8 +402,8 @@ void tst_TEGDESK_workedJobs::typedCellReachesTheCommand_data()
 
 // A divisor or a price per square typed and not yet confirmed is what every
 // command that reads the grid sees, chosen by its key or by a click on its
-// menu; the screen keeps it afterwards. Edge metal by 20 is 80 pieces; 53.38
-// squares at 320 are $17,081.60, bid $17,082.
+// menu; the screen keeps it afterwards. Cap sheet by 20 is 80 rolls; 53.18
+// squares at 320 are $17,017.60, bid $17,018.
 void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
 {
     QFETCH(QString, cell);
@@ -411,8 +414,8 @@ void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
     const bool price = cell == QLatin1String("price");
     TEGDESK *w = desk();
     typeJob(w, kHotMop, false);
-    QCOMPARE(units(w, 6), QStringLiteral("160"));
-    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,548.00"));
+    QCOMPARE(units(w, 6), QStringLiteral("16"));
+    QCOMPARE(w->Grid->TextMatrix(13, 2), QStringLiteral("$16,486.00"));
     const QString material = w->Grid->TextMatrix(6, 1);
     clickCell(w->Grid, price ? 10 : 6, price ? 2 : 3);
     TextBox *editor = price ? w->txtColTwo : w->txtColThree;
@@ -439,7 +442,7 @@ void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
             return QStringList{d->Grid->TextMatrix(13, 2)};
         return QStringList{d->Grid->TextMatrix(6, 3), units(d, 6)};
     };
-    const QStringList expected = price ? QStringList{"$17,082.00"} : QStringList{"20", "80"};
+    const QStringList expected = price ? QStringList{"$17,018.00"} : QStringList{"20", "80"};
     QCOMPARE(shown(w), expected);
     if (command == QLatin1String("print")) {
         const QString printed = readPdf(pdf);
@@ -456,7 +459,7 @@ void tst_TEGDESK_workedJobs::typedCellReachesTheCommand()
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
         QCOMPARE(shown(w), expected);
     } else if (command == QLatin1String("template save")) {
-        QVERIFY(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")).contains("\r\nRow6=Edge metal~%20~%piece 10 ft\r\n"));
+        QVERIFY(fileBytes(gMyPath + QStringLiteral("/JCGrid.ini")).contains("\r\nRow6=Mineral cap sheet~%20~%1-square roll\r\n"));
     }
 }
 
@@ -627,7 +630,7 @@ void tst_TEGDESK_workedJobs::detailsHoldTheLastMeasurement()
     QVERIFY2(printedRow.match(printed).hasMatch(), qPrintable(printed));
 }
 
-void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
+void tst_TEGDESK_workedJobs::roofRowAddsUpToItsTotal_data()
 {
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("width");
@@ -643,10 +646,10 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
     QTest::newRow("divisor 99") << "30.63" << "37.5" << "99" << "typed"
                                 << QStringList{"1148.63", "1148.63", "11.60", "11.60", "1160.23"} << "11.60" << "";
     QTest::newRow("divisor 1") << "30.63" << "37.5" << "1" << "typed"
-                               << QStringList{"1148.63", "1148.63", "113713.88", "113713.88", "114862.50"}
+                               << QStringList{"1148.63", "1148.63", "113713.87", "113713.87", "114862.50"}
                                << "1148.63" << "";
     QTest::newRow("divisor 101") << "30.63" << "37.5" << "101" << "typed"
-                                 << QStringList{"1148.63", "1148.63", "", "", "1137.25"} << "11.37"
+                                 << QStringList{"1148.63", "1148.63", "-11.38", "-11.38", "1137.25"} << "11.37"
                                  << "With a divisor of 101 the roof's 11.49 squares are priced as 11.37." + tipTail;
     QTest::newRow("45.945 x 25, divisor 100") << "45.945" << "25" << "100" << "typed" << none << "11.49" << "";
     QTest::newRow("divisor emptied") << "45.945" << "25" << "" << "typed" << noSquares << ""
@@ -655,7 +658,7 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
         << "45.945" << "25" << "" << "reopened" << noSquares << ""
         << "Without a divisor the roof's 11.49 squares are priced as none." + tipTail;
     QTest::newRow("divisor 120, saved, opened in a fresh run")
-        << "45.945" << "25" << "120" << "reopened" << QStringList{"1148.63", "1148.63", "", "", "957.19"} << "9.57"
+        << "45.945" << "25" << "120" << "reopened" << QStringList{"1148.63", "1148.63", "-191.44", "-191.44", "957.19"} << "9.57"
         << "With a divisor of 120 the roof's 11.49 squares are priced as 9.57." + tipTail;
 }
 
@@ -664,8 +667,9 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste_data()
 // screen and paper, and no divisor makes none, also in a run that never had
 // one. The total is the square feet the job is priced on, as Total Squares
 // tells it: fewer than the roof above 100, none without a divisor, which the
-// divisor's cell tells as it is typed.
-void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
+// divisor's cell tells as it is typed. Sub Total and Total Waste add up to
+// the Total to the cent, a divisor above 100 taking its waste off.
+void tst_TEGDESK_workedJobs::roofRowAddsUpToItsTotal()
 {
     QFETCH(QString, length);
     QFETCH(QString, width);
@@ -739,6 +743,55 @@ void tst_TEGDESK_workedJobs::areaBetweenCentsHasNoNegativeWaste()
              qPrintable(printed));
 }
 
+void tst_TEGDESK_workedJobs::negativeDivisorIsRefused_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("minus typed") << "typed";
+    QTest::newRow("pasted by Ctrl+V") << "Ctrl+V";
+    QTest::newRow("pasted by Shift+Insert") << "Shift+Insert";
+}
+
+// 40 x 30 at the shipped divisor 100 is 12 squares: a minus, typed or in a
+// pasted "-5", is refused as a letter is, with the tip naming it, and the
+// job keeps its squares on screen and on paper.
+void tst_TEGDESK_workedJobs::negativeDivisorIsRefused()
+{
+    QFETCH(QString, route);
+    TEGDESK *w = desk();
+    typeCustomer(w);
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, QStringLiteral("40"));
+    type(w->Txtimes2, QStringLiteral("30"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Grid->TextMatrix(1, 3), QStringLiteral("100"));
+    clickCell(w->Grid, 1, 3);
+    TextBox *editor = w->txtColThree;
+    QVERIFY(editor->isVisible());
+    editor->selectAll();
+    QToolTip::hideText();
+    if (route == QLatin1String("typed")) {
+        QTest::keyClick(editor, Qt::Key_Minus);
+        QCOMPARE(editor->text(), QStringLiteral("100"));
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
+        if (route == QLatin1String("Ctrl+V"))
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(editor->text(), QStringLiteral("100"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), TextBox::refusedTip(u'-'));
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->Grid->TextMatrix(1, 3), QStringLiteral("100"));
+    QCOMPARE(units(w, 1), QStringLiteral("12"));
+    QCOMPARE(units(w, 9), QStringLiteral("12.00"));
+    const QString printed = printToPdf(w);
+    QVERIFY2(printedRow(printed, QStringLiteral("Total Squares"), QStringLiteral("12.00")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("-5")), qPrintable(printed));
+}
+
 void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed_data()
 {
     QTest::addColumn<QString>("divisor");
@@ -750,8 +803,8 @@ void tst_TEGDESK_workedJobs::unusableDivisorIsToldHoweverConfirmed_data()
                                           << "With a divisor of 101 the roof's 12.00 squares are priced as 11.88.";
         QTest::addRow("0, %s", confirm) << "0" << confirm << ""
                                         << "Without a divisor the roof's 12.00 squares are priced as none.";
-        QTest::addRow("-100, %s", confirm) << "-100" << confirm << "-100"
-                                           << "With a divisor of -100 the roof's 12.00 squares are priced as -12.00.";
+        // The minus is refused as a letter is: the digits after it stand.
+        QTest::addRow("-100, %s", confirm) << "-100" << confirm << "100" << "";
         QTest::addRow("90, %s", confirm) << "90" << confirm << "90" << "";
     }
 }

@@ -674,6 +674,15 @@ void tst_frmOptions::aRefusedClickLeavesNothingInForce()
     for (const AskedBox &b : boxes.asked())
         asked << b.title;
     QVERIFY2(asked == titles, qPrintable(asked.join('|')));
+    // One No to going on without a payroll rate keeps the window; Cancel
+    // then leaves.
+    const bool stopped = titles == QStringList{"Payroll Tax Rate Missing"};
+    QCOMPARE(IsFormLoaded("frmOptions"), stopped);
+    if (stopped) {
+        QTest::mouseClick(child<ClikpadButton>(w, "cmdCancel"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(fileBytes(ini()), QByteArray());
     QVERIFY(OptionValues::take() == before);

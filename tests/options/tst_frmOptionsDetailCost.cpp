@@ -856,7 +856,7 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting_data
     QTest::newRow("close box, Yes") << false << ".1" << "close box" << "Y" << QStringList{asked} << true;
     QTest::newRow("close box, No") << false << ".1" << "close box" << "N" << QStringList{asked} << false;
     QTest::newRow("Esc") << false << "" << "Esc" << "" << QStringList{} << false;
-    // No rate: Save asks, and a No saves no switch.
+    // No rate: Save asks once, and a No saves no switch and keeps Options.
     QTest::newRow("rate missing declined, Save") << false << "" << "Save" << "N" << QStringList{missing} << false;
     QTest::newRow("rate missing declined, close box")
         << false << "" << "close box" << "YN" << QStringList{asked, missing} << false;
@@ -918,9 +918,10 @@ void tst_frmOptionsDetailCost::everyWayOutLeavesTheSavedSwitchAndTheCosting()
     else
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Esc closes nothing, nor does a close whose save stopped for the
-    // missing rate; the switch is still only a choice.
-    QCOMPARE(IsFormLoaded("frmOptions"), close == QLatin1String("Esc") || keys == QLatin1String("YN"));
+    // Esc closes nothing, nor does a Save or a close whose save stopped
+    // for the missing rate at one No; the switch is still only a choice.
+    QCOMPARE(IsFormLoaded("frmOptions"), close == QLatin1String("Esc")
+                                             || asked.contains(QStringLiteral("Payroll Tax Rate Missing")));
     if (IsFormLoaded("frmOptions")) {
         QCOMPARE(gAddPayRollTax, false);
         QTest::mouseClick(child<ClikpadButton>(options, "cmdCancel"), Qt::LeftButton);
