@@ -90,8 +90,8 @@ QWidget *shownChooser()
 }
 
 // The child's part: the start, a name typed into the job, then File >
-// Choose Printer... with the module beside the core damaged in each way in
-// turn, and once more with it put back. It prints the boxes each choice
+// Print and File > Choose Printer... with the module beside the core
+// damaged in each way in turn, and the chooser once more with it put back. It prints the boxes each choice
 // gave, what the chooser listed at last, and what became of the job.
 int startThenChooseWithDamagedModule(const QString &module, const QString &whole)
 {
@@ -103,27 +103,34 @@ int startThenChooseWithDamagedModule(const QString &module, const QString &whole
     QWidget *desk = start.run();
     auto *name = desk ? desk->findChild<QLineEdit *>(QStringLiteral("txtLname")) : nullptr;
     auto *choose = desk ? desk->findChild<QAction *>(QStringLiteral("xxmnuChoosePrinter")) : nullptr;
-    if (!name || !choose)
+    auto *print = desk ? desk->findChild<QAction *>(QStringLiteral("xxmnurint")) : nullptr;
+    if (!name || !choose || !print)
         return 4;
     QTest::keyClicks(name, QStringLiteral("Whitfield"));
     QTextStream out(stdout);
     qsizetype seen = 0;
+    auto told = [&] {
+        QStringList prompts;
+        for (; seen < start.boxes().asked().size(); ++seen)
+            prompts << start.boxes().asked().at(seen).prompt.simplified();
+        return QString::number(prompts.size()) + QLatin1String(" box ") + prompts.join(QLatin1String(" | "));
+    };
     auto chooseOnce = [&](const QString &what) {
         choose->trigger();
-        QStringList told;
-        for (; seen < start.boxes().asked().size(); ++seen)
-            told << start.boxes().asked().at(seen).prompt.simplified();
         QString listed = QStringLiteral("nothing listed");
         if (QWidget *chooser = shownChooser()) {
             if (auto *list = chooser->findChild<QListWidget *>(); list && list->count() > 0)
                 listed = QStringLiteral("listed ") + list->item(list->count() - 1)->text();
             chooser->close();
         }
-        out << what << ": " << listed << "; " << told.size() << " box " << told.join(QLatin1String(" | ")) << Qt::endl;
+        out << what << ": " << listed << "; " << told() << Qt::endl;
     };
     for (const LibraryDamage &damage : libraryDamages()) {
         if (!placeDamaged(module, damage, bytes))
             return 5;
+        // File > Print (Ctrl+P).
+        print->trigger();
+        out << damage.name << ", print: " << told() << Qt::endl;
         chooseOnce(damage.name);
     }
     if (!placeWhole(module, bytes))
@@ -177,11 +184,12 @@ void tst_PrintModule::damagedModuleIsToldWherePrintingWasAskedThenPutBackWorks()
     const auto started = childOnCoreIn(beside.path(), builtCore, QString::fromLatin1(kDamagedRole), {module, whole});
     QVERIFY(started);
     ChildProgram &start = *started;
+    const QString told = QLatin1String("Printing could not be started: Cannot load library ") + module + QLatin1String(": ");
     for (const LibraryDamage &damage : libraryDamages()) {
-        const QString line = QString::fromLocal8Bit(start.readLine());
-        const QString expected = damage.name + QLatin1String(": nothing listed; 1 box 482 Printing could not be started: ")
-                                 + QLatin1String("Cannot load library ") + module + QLatin1String(": ");
-        QVERIFY2(line.startsWith(expected), qPrintable(line));
+        const QString printed = QString::fromLocal8Bit(start.readLine());
+        QVERIFY2(printed.startsWith(damage.name + QLatin1String(", print: 1 box Error: 482 ") + told), qPrintable(printed));
+        const QString chosen = QString::fromLocal8Bit(start.readLine());
+        QVERIFY2(chosen.startsWith(damage.name + QLatin1String(": nothing listed; 1 box 482 ") + told), qPrintable(chosen));
     }
     QCOMPARE(start.readLine(), QByteArray("put back: listed Print to PDF; 0 box"));
     QCOMPARE(start.readLine(), QByteArray("job Whitfield still shown"));
