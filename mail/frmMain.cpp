@@ -30,6 +30,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 #include "ui/CTooltip.h"
 #include "ui/basCenterForm.h"
 #include "ui/basGradientNew.h"
@@ -409,8 +410,11 @@ void frmMain::Form_Load()
         mIni = std::make_unique<cInifile>();
         line = 100;
         const bool online = IsConnectedToInternet();
-        if (!online)
-            setWindowTitle(QStringLiteral("Not connected to the internet"));
+        if (!online) {
+            // No network support at all is not a lost connection.
+            const QString missing = Net::supportMissingText();
+            setWindowTitle(missing.isEmpty() ? QStringLiteral("Not connected to the internet") : missing);
+        }
         imgWebConnection->setPicture(connectionPicture(online));
         line = 110;
         htmlEditor->clear();

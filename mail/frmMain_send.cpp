@@ -15,6 +15,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "platform/system/net.h"
 #include "ui/basWebConnection.h"
 #include "ui/frmMessageBox2.h"
 
@@ -140,8 +141,10 @@ void frmMain::cmdSend_Click()
     // A server the user named is tried whatever the check says: the office's
     // own server needs no way out, and a failure names it.
     if (textServer->Text().trimmed().isEmpty() && !IsConnectedToInternet()) {
-        MsgBox(QStringLiteral("You must be connected to the internet to send email") + crlf
-                   + QStringLiteral("Connect and try again"),
+        const QString missing = Net::supportMissingText();
+        MsgBox(missing.isEmpty() ? QStringLiteral("You must be connected to the internet to send email") + crlf
+                                       + QStringLiteral("Connect and try again")
+                                 : missing,
                warn, App::Title());
         return;
     }
@@ -191,8 +194,10 @@ bool frmMain::prepareMessage()
         if (chkSSL->Value() == 1) {
             s.security = SmtpClient::Security::Ssl;
             if (!SmtpClient::sslAvailable()) {
-                MsgBox(QStringLiteral("Failed to load SSL library!"), MsgBoxStyle::vbOKOnly,
-                       App::Title());
+                // TLS is not to blame when the network support itself is missing.
+                const QString missing = Net::supportMissingText();
+                MsgBox(missing.isEmpty() ? QStringLiteral("Failed to load SSL library!") : missing,
+                       MsgBoxStyle::vbOKOnly, App::Title());
                 return false;
             }
         }

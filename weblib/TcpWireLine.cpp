@@ -56,6 +56,8 @@ QString TcpWireLine::localAddress() const
 
 } // namespace Wirebox
 
+// Defined against its one declaration (WireLine.h): a change of either
+// type does not compile.
 extern "C" Q_DECL_EXPORT Wirebox::WireLine *wirebox_net_open_line(const Wirebox::WireLine::Events *events)
 {
     return new Wirebox::TcpWireLine(*events);

@@ -1,23 +1,28 @@
 #include "weblib/WireLine.h"
 
-#include <dlfcn.h>
+#include "platform/system/ModuleFile.h"
 
 namespace Wirebox {
 
 namespace {
 
-// Loaded once and kept; a failed load is tried again next time. The plugin
-// finds its network part beside itself (its run path is its own folder).
+// The network part beside the plugin, by its full path: nothing else of the
+// same name, wherever the system looks for libraries, stands in for it.
+QString networkPartPath()
+{
+    static const QString folder = ModuleFile::folderOf(reinterpret_cast<const void *>(&networkPartPath));
+    return folder + QLatin1Char('/') + QLatin1String(kNetworkPart);
+}
+
+// Loaded once and kept; a part missing or damaged is tried again next time.
 OpenLineFunction openLineFunction(QString *error)
 {
     static OpenLineFunction function = nullptr;
     if (function)
         return function;
-    void *part = ::dlopen(kNetworkPart, RTLD_NOW | RTLD_LOCAL);
-    if (part)
-        function = reinterpret_cast<OpenLineFunction>(::dlsym(part, kOpenLineSymbol));
-    if (!function && error)
-        *error = QString::fromLocal8Bit(::dlerror());
+    const QString path = networkPartPath();
+    if (void *part = ModuleFile::open(path, error))
+        function = reinterpret_cast<OpenLineFunction>(ModuleFile::function(part, kOpenLineSymbol, path, error));
     return function;
 }
 

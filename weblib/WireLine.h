@@ -38,9 +38,16 @@ public:
     static std::unique_ptr<WireLine> open(const Events &events, QString *error);
 };
 
-// The network part's entry, found by name.
+// The network part's file, beside the plugin, and its entry, found by name.
 inline constexpr char kNetworkPart[] = "libwirebox_net.so";
 inline constexpr char kOpenLineSymbol[] = "wirebox_net_open_line";
-using OpenLineFunction = WireLine *(*)(const WireLine::Events *events);
 
+} // namespace Wirebox
+
+// The entry, declared once: the network part defines it against this
+// declaration and the plugin calls it through a pointer of its type.
+extern "C" Wirebox::WireLine *wirebox_net_open_line(const Wirebox::WireLine::Events *events);
+
+namespace Wirebox {
+using OpenLineFunction = decltype(&wirebox_net_open_line);
 } // namespace Wirebox

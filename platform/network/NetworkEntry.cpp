@@ -1,7 +1,10 @@
-// The entry points the core finds by name when it loads this library.
+// The entry points the core finds by name when it loads this library,
+// defined against their one declaration (a change of a type does not
+// compile).
 #include "platform/network/NetworkState.h"
 #include "platform/network/NetworkTransfer.h"
 #include "platform/network/SslMailSocket.h"
+#include "platform/system/NetworkModule.h"
 
 #include <QSslSocket>
 #include <QtGlobal>

@@ -1,30 +1,26 @@
 #include "platform/system/LazyModule.h"
 
-#include <QFileInfo>
+#include "platform/system/ModuleFile.h"
+
 #include <QHash>
-#include <QLibrary>
-
-#include <dlfcn.h>
-
-#include <memory>
 
 namespace LazyModule {
 namespace {
 
-// The folder of the library this code is in: the program and the tests run
-// from different folders and share the core library.
-QString coreFolder()
+// The modules loaded by this run; a module that failed is not kept, so the
+// next use reads its file again (a module put back works without a restart).
+QHash<QString, void *> &modules()
 {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&coreFolder), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return QString();
+    static QHash<QString, void *> loaded;
+    return loaded;
 }
 
-QHash<QString, std::shared_ptr<QLibrary>> &modules()
+// Where the module is looked for: beside the library this code is in, as
+// the program and the tests run from different folders and share it.
+QString pathOf(const QString &name)
 {
-    static QHash<QString, std::shared_ptr<QLibrary>> loaded;
-    return loaded;
+    static const QString folder = ModuleFile::folderOf(reinterpret_cast<const void *>(&pathOf));
+    return folder + QStringLiteral("/lib") + name + QStringLiteral(".so");
 }
 
 } // namespace
@@ -32,20 +28,20 @@ QHash<QString, std::shared_ptr<QLibrary>> &modules()
 QFunctionPointer resolve(const char *name, const char *symbol, QString *error)
 {
     const QString key = QString::fromLatin1(name);
-    std::shared_ptr<QLibrary> &library = modules()[key];
+    const QString path = pathOf(key);
+    void *library = modules().value(key);
     if (!library) {
-        library = std::make_shared<QLibrary>(coreFolder() + QStringLiteral("/lib") + key + QStringLiteral(".so"));
+        library = ModuleFile::open(path, error);
+        if (!library)
+            return nullptr;
+        modules().insert(key, library);
     }
-    QFunctionPointer function = library->resolve(symbol);
-    if (!function && error)
-        *error = library->errorString();
-    return function;
+    return reinterpret_cast<QFunctionPointer>(ModuleFile::function(library, symbol, path, error));
 }
 
 bool isLoaded(const char *name)
 {
-    const auto it = modules().constFind(QString::fromLatin1(name));
-    return it != modules().constEnd() && it.value()->isLoaded();
+    return modules().contains(QString::fromLatin1(name));
 }
 
 } // namespace LazyModule

@@ -12,8 +12,9 @@
 namespace LazyModule {
 
 // The C function `symbol` of module `name` (lib<name>.so in the core
-// library's folder); nullptr, with the loader's words in *error, when the
-// module or the function is missing. A loaded module stays loaded.
+// library's folder); nullptr, with words that name the file in *error, when
+// the module is missing or damaged or lacks the function. A loaded module
+// stays loaded; one that failed is looked for again at the next call.
 QFunctionPointer resolve(const char *name, const char *symbol, QString *error = nullptr);
 
 // True when the module has been loaded by this run.

@@ -21,15 +21,25 @@ inline QString unloadedText(const QString &loaderWords)
 }
 
 inline constexpr const char *MailSocketSymbol = "tegwell_net_mail_socket";
-using MailSocketFunction = MailSocket *(*)();
-
 inline constexpr const char *SslAvailableSymbol = "tegwell_net_ssl_available";
-using SslAvailableFunction = bool (*)();
-
 inline constexpr const char *TransferSymbol = "tegwell_net_transfer";
-using TransferFunction = HttpTransfer *(*)(QObject *parent);
-
 inline constexpr const char *ConnectedSymbol = "tegwell_net_connected";
-using ConnectedFunction = bool (*)();
 
+} // namespace NetworkModule
+
+// The library's entry points, declared once: the library defines them
+// against these declarations, the core calls them through pointers of
+// their types and finds them by the names above.
+extern "C" {
+MailSocket *tegwell_net_mail_socket();
+bool tegwell_net_ssl_available();
+HttpTransfer *tegwell_net_transfer(QObject *parent);
+bool tegwell_net_connected();
+}
+
+namespace NetworkModule {
+using MailSocketFunction = decltype(&tegwell_net_mail_socket);
+using SslAvailableFunction = decltype(&tegwell_net_ssl_available);
+using TransferFunction = decltype(&tegwell_net_transfer);
+using ConnectedFunction = decltype(&tegwell_net_connected);
 } // namespace NetworkModule

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/AppError.h"
 #include "platform/system/ComponentFactory.h"
+#include "platform/system/ModuleFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +85,10 @@ QObject *CreateObject(const QString &progId)
     if (progId.isEmpty() || !dir.exists())
         cannotCreate();
     for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
+        // A plugin cut short would end the program when it is loaded: it is
+        // a missing one.
+        if (!ModuleFile::damage(dir.filePath(file)).isEmpty())
+            continue;
         QPluginLoader loader(dir.filePath(file));
         if (!offersClass(loader, progId))
             continue;

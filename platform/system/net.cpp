@@ -24,6 +24,16 @@ bool probeConnection()
     return connected && connected();
 }
 
+QString supportMissingText()
+{
+    if (g_fake)
+        return QString();
+    QString why;
+    if (LazyModule::resolve(NetworkModule::Name, NetworkModule::ConnectedSymbol, &why))
+        return QString();
+    return NetworkModule::unloadedText(why);
+}
+
 FakeConnectionProbe::FakeConnectionProbe(bool online) : m_online(online), m_previous(g_fake)
 {
     g_fake = this;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The connection check: is there a network connection? It is answered from
 // the desktop's own network state (see NetworkState in the network library)
 // and never by reaching a host outside. An action with a server of its own
@@ -11,6 +13,11 @@ namespace Net {
 // beyond the local network: the office's own mail server may be all a user
 // needs. False when the network library cannot be loaded.
 bool probeConnection();
+
+// Why no network can be used in this run: the network library did not load,
+// in the words a mail or a fetch gives then. Empty when it loaded (and
+// while a fake answers the check).
+QString supportMissingText();
 
 // Answers every check for as long as it lives and counts the calls.
 class FakeConnectionProbe {

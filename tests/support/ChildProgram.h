@@ -35,14 +35,16 @@ public:
         return played;
     }
 
-    ChildProgram(const QString &role, const QStringList &arguments)
+    // program: a copy of the test program elsewhere, for a child that must
+    // run from another folder; the test program itself when empty.
+    ChildProgram(const QString &role, const QStringList &arguments, const QString &program = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRole), role);
         env.insert(QString::fromLatin1(kParent), QString::number(::getpid()));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), arguments);
+        m_process.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, arguments);
     }
     ~ChildProgram() { kill(); }
     ChildProgram(const ChildProgram &) = delete;

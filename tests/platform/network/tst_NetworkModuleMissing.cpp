@@ -4,7 +4,7 @@
 #include "platform/system/httprequest.h"
 #include "platform/system/net.h"
 #include "platform/system/smtp.h"
-#include "support/ChildProgram.h"
+#include "support/ChildOnCore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,11 +79,9 @@ int withoutTheLibrary()
 void tst_NetworkModuleMissing::missingLibraryIsToldEachTime()
 {
     QTemporaryDir folder;
-    QVERIFY(QFile::copy(QStringLiteral(TEGWELL_CORE_LIBRARY), folder.filePath(QStringLiteral("libtegwell_core.so"))));
-    const QByteArray before = qgetenv("LD_LIBRARY_PATH");
-    qputenv("LD_LIBRARY_PATH", folder.path().toLocal8Bit());
-    ChildProgram child(QString::fromLatin1(kRole), {});
-    qputenv("LD_LIBRARY_PATH", before);
+    const auto started = childOnCoreIn(folder.path(), QStringLiteral(TEGWELL_CORE_LIBRARY), QString::fromLatin1(kRole), {});
+    QVERIFY(started);
+    ChildProgram &child = *started;
 
     const QByteArray told = "The network support could not be loaded (Cannot load library "
                             + folder.filePath(QStringLiteral("libtegwell_net.so")).toLocal8Bit();

@@ -1,7 +1,8 @@
 // Qt's print support is in a module beside the core: the start to the
 // estimate window does not map it, the first choice of a printer loads it
 // and lists the printers as before, and a module missing or damaged gives
-// a box where the printer was asked for while the estimate window stays.
+// a box where the printer was asked for while the estimate window and the
+// job typed into it stay; put back, the next choice of a printer works.
 #include "app/TegwellApplication.h"
 #include "app/modText.h"
 #include "platform/controls/forms.h"
@@ -9,11 +10,15 @@
 #include "platform/system/components.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
-#include "support/ChildProgram.h"
+#include "support/ChildOnCore.h"
+#include "support/DamagedLibrary.h"
 #include "support/StartInScratch.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,8 +28,7 @@ class tst_PrintModule : public QObject {
     Q_OBJECT
 private slots:
     void startMapsNoPrintSupportAndFirstChoiceOfPrinterLoadsIt();
-    void missingOrDamagedModuleIsToldWherePrintingWasAsked_data();
-    void missingOrDamagedModuleIsToldWherePrintingWasAsked();
+    void damagedModuleIsToldWherePrintingWasAskedThenPutBackWorks();
     void printDialogComesFromTheModuleOverItsOwner_data();
     void printDialogComesFromTheModuleOverItsOwner();
 };
@@ -32,6 +36,7 @@ private slots:
 namespace {
 
 constexpr char kStartRole[] = "start, then choose a printer";
+constexpr char kDamagedRole[] = "start, then choose a printer with the module damaged, then put back";
 
 void tell(QTextStream &out, const QString &what, const QStringList &lines)
 {
@@ -75,6 +80,66 @@ int startThenChoosePrinter()
     return 0;
 }
 
+// The printer chooser shown now, if any.
+QWidget *shownChooser()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPrnSet") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The child's part: the start, a name typed into the job, then File >
+// Print and File > Choose Printer... with the module beside the core
+// damaged in each way in turn, and the chooser once more with it put back. It prints the boxes each choice
+// gave, what the chooser listed at last, and what became of the job.
+int startThenChooseWithDamagedModule(const QString &module, const QString &whole)
+{
+    QFile source(whole);
+    if (!source.open(QIODevice::ReadOnly))
+        return 3;
+    const QByteArray bytes = source.readAll();
+    StartInScratch start(QStringLiteral(TEGWELL_COMPONENTS_DIR));
+    QWidget *desk = start.run();
+    auto *name = desk ? desk->findChild<QLineEdit *>(QStringLiteral("txtLname")) : nullptr;
+    auto *choose = desk ? desk->findChild<QAction *>(QStringLiteral("xxmnuChoosePrinter")) : nullptr;
+    auto *print = desk ? desk->findChild<QAction *>(QStringLiteral("xxmnurint")) : nullptr;
+    if (!name || !choose || !print)
+        return 4;
+    QTest::keyClicks(name, QStringLiteral("Whitfield"));
+    QTextStream out(stdout);
+    qsizetype seen = 0;
+    auto told = [&] {
+        QStringList prompts;
+        for (; seen < start.boxes().asked().size(); ++seen)
+            prompts << start.boxes().asked().at(seen).prompt.simplified();
+        return QString::number(prompts.size()) + QLatin1String(" box ") + prompts.join(QLatin1String(" | "));
+    };
+    auto chooseOnce = [&](const QString &what) {
+        choose->trigger();
+        QString listed = QStringLiteral("nothing listed");
+        if (QWidget *chooser = shownChooser()) {
+            if (auto *list = chooser->findChild<QListWidget *>(); list && list->count() > 0)
+                listed = QStringLiteral("listed ") + list->item(list->count() - 1)->text();
+            chooser->close();
+        }
+        out << what << ": " << listed << "; " << told() << Qt::endl;
+    };
+    for (const LibraryDamage &damage : libraryDamages()) {
+        if (!placeDamaged(module, damage, bytes))
+            return 5;
+        // File > Print (Ctrl+P).
+        print->trigger();
+        out << damage.name << ", print: " << told() << Qt::endl;
+        chooseOnce(damage.name);
+    }
+    if (!placeWhole(module, bytes))
+        return 6;
+    chooseOnce(QStringLiteral("put back"));
+    out << "job " << name->text() << (desk->isVisible() ? " still shown" : " gone") << Qt::endl;
+    return 0;
+}
+
 // The lines the child prints from what up to its "end".
 QStringList section(ChildProgram &child, const QByteArray &what)
 {
@@ -103,40 +168,31 @@ void tst_PrintModule::startMapsNoPrintSupportAndFirstChoiceOfPrinterLoadsIt()
     QVERIFY(start.finished());
 }
 
-void tst_PrintModule::missingOrDamagedModuleIsToldWherePrintingWasAsked_data()
-{
-    QTest::addColumn<QByteArray>("module");   // what lies where the module should be
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("damaged") << QByteArray("\x7f" "ELF\x02\x01\x01 cut short");
-}
-
 // The core is run from a folder of its own, beside which the module is
-// missing or damaged; the program's own loader looks for it there.
-void tst_PrintModule::missingOrDamagedModuleIsToldWherePrintingWasAsked()
+// missing or damaged; the program's own loader looks for it there. On the
+// old code a module cut at 1,000, 4,096 or 20,000 bytes ended the program
+// with a bus error, and the module put back still failed until a restart.
+void tst_PrintModule::damagedModuleIsToldWherePrintingWasAskedThenPutBackWorks()
 {
-    QFETCH(QByteArray, module);
     QTemporaryDir beside;
-    const QString core = QCoreApplication::applicationDirPath();
     QString builtCore;
-    for (QDir dir(core); builtCore.isEmpty() && !dir.isRoot(); dir.cdUp())
+    for (QDir dir(QCoreApplication::applicationDirPath()); builtCore.isEmpty() && !dir.isRoot(); dir.cdUp())
         if (dir.exists(QStringLiteral("libtegwell_core.so")))
             builtCore = dir.filePath(QStringLiteral("libtegwell_core.so"));
-    QVERIFY(QFile::copy(builtCore, beside.filePath(QStringLiteral("libtegwell_core.so"))));
-    if (!module.isEmpty()) {
-        QFile damaged(beside.filePath(QStringLiteral("libtegwell_print.so")));
-        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(module) == module.size());
+    const QString module = beside.filePath(QStringLiteral("libtegwell_print.so"));
+    const QString whole = QFileInfo(builtCore).dir().filePath(QStringLiteral("libtegwell_print.so"));
+    const auto started = childOnCoreIn(beside.path(), builtCore, QString::fromLatin1(kDamagedRole), {module, whole});
+    QVERIFY(started);
+    ChildProgram &start = *started;
+    const QString told = QLatin1String("Printing could not be started: Cannot load library ") + module + QLatin1String(": ");
+    for (const LibraryDamage &damage : libraryDamages()) {
+        const QString printed = QString::fromLocal8Bit(start.readLine());
+        QVERIFY2(printed.startsWith(damage.name + QLatin1String(", print: 1 box Error: 482 ") + told), qPrintable(printed));
+        const QString chosen = QString::fromLocal8Bit(start.readLine());
+        QVERIFY2(chosen.startsWith(damage.name + QLatin1String(": nothing listed; 1 box 482 ") + told), qPrintable(chosen));
     }
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(beside.path()));
-    ChildProgram start(QString::fromLatin1(kStartRole), {});
-    qunsetenv("LD_LIBRARY_PATH");
-    QCOMPARE(section(start, "shown"), QStringList());
-    QCOMPARE(section(start, "chosen"), QStringList());
-    QCOMPARE(section(start, "listed"), QStringList());
-    const QStringList boxes = section(start, "boxes");
-    QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().startsWith(QLatin1String("Error!: 482 Printing could not be started: ")), qPrintable(boxes.first()));
-    QVERIFY2(boxes.first().contains(beside.filePath(QStringLiteral("libtegwell_print.so"))), qPrintable(boxes.first()));
-    QCOMPARE(start.readLine(), QByteArray("still shown"));
+    QCOMPARE(start.readLine(), QByteArray("put back: listed Print to PDF; 0 box"));
+    QCOMPARE(start.readLine(), QByteArray("job Whitfield still shown"));
     QVERIFY(start.finished());
 }
 
@@ -181,6 +237,10 @@ int main(int argc, char **argv)
     if (ChildProgram::role() == QLatin1String(kStartRole)) {
         TegwellApplication app(argc, argv);
         return startThenChoosePrinter();
+    }
+    if (ChildProgram::role() == QLatin1String(kDamagedRole)) {
+        TegwellApplication app(argc, argv);
+        return startThenChooseWithDamagedModule(app.arguments().value(1), app.arguments().value(2));
     }
     TegwellApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,9 +1,20 @@
 #include "options/SignatureModule.h"
+#include "options/UpdateManifest.h"
+#include "platform/printer/PrintModule.h"
+#include "platform/runtime/AppError.h"
 #include "platform/system/KeyringModule.h"
 #include "platform/system/LazyModule.h"
 #include "platform/system/NetworkModule.h"
+#include "platform/system/SecretStore.h"
+#include "platform/system/smtp.h"
+#include "support/ChildOnCore.h"
+#include "support/DamagedLibrary.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Modules beside the core library, loaded on first use.
@@ -13,6 +24,8 @@ private slots:
     void modulesLoadOnFirstUse_data();
     void modulesLoadOnFirstUse();
     void missingModuleOrFunctionIsToldNotFatal();
+    void damagedModuleIsToldThenPutBackWorks_data();
+    void damagedModuleIsToldThenPutBackWorks();
 };
 
 namespace {
@@ -64,5 +77,129 @@ void tst_LazyModule::missingModuleOrFunctionIsToldNotFatal()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_LazyModule)
+namespace {
+
+constexpr char kDamageRole[] = "use a damaged module, then the one put back";
+
+// What one use of the feature a module serves told: "works", or "told "
+// and the words the user would read.
+QString useOnce(const QString &feature)
+{
+    if (feature == QLatin1String("print")) {
+        try {
+            return PrintModule::systemPrinters() ? QStringLiteral("works") : QStringLiteral("no printers");
+        } catch (const AppError &e) {
+            return QStringLiteral("told ") + e.description();
+        }
+    }
+    if (feature == QLatin1String("mail")) {
+        // Port 9 refuses: a mail that gets as far as that reached the network.
+        SmtpClient client;
+        SmtpClient::Settings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = 9;
+        client.setSettings(settings);
+        MailMessage message;
+        message.from = QStringLiteral("office@example.test");
+        message.to = {QStringLiteral("client@example.test")};
+        message.subject = QStringLiteral("Estimate 1042");
+        message.setText(QStringLiteral("Attached."));
+        client.sendAndWait(message, 60000);
+        return client.lastErrorText().contains(QLatin1String("network support"))
+                   ? QStringLiteral("told ") + client.lastErrorText()
+                   : QStringLiteral("works");
+    }
+    if (feature == QLatin1String("keyring")) {
+        // Without a keyring on the test's bus the module answers for itself.
+        SecretStore::Keyring keyring(5000);
+        QString secret;
+        keyring.read(QStringLiteral("probe"), &secret);
+        return SecretStore::lastErrorText().contains(QLatin1String("could not be reached"))
+                   ? QStringLiteral("told ") + SecretStore::lastErrorText()
+                   : QStringLiteral("works");
+    }
+    // A manifest signed once by a throwaway key; the test links no libcrypto
+    // of its own, so that the module is seen to bring it.
+    const QByteArray manifest("version=9.1\n");
+    const QByteArray signature("WRTHZSPdroi44oAjv8hhVvcY2Z+aRs3XDLGindsTl4Is3LgEhMm7v5vLa1TkOyPXHZZLxWrsA7TFWVlKO4HxAg==");
+    const QString key = QStringLiteral("WAYhj19ZMpQ3tit3l2SwbfJry77nAqiwRJ2znRtiwi8=");
+    QString reason;
+    return UpdateManifest::VerifySignature(manifest, signature, key, &reason)
+               ? QStringLiteral("works")
+               : QStringLiteral("told ") + reason;
+}
+
+// The child's part: its core library stands alone in a folder; the module
+// is put there damaged in each way in turn and used, then put back whole
+// and used again, all in one run.
+int useDamagedThenPutBack(const QString &feature, const QString &module, const QString &whole)
+{
+    QTextStream out(stdout);
+    QFile source(whole);
+    if (!source.open(QIODevice::ReadOnly))
+        return 3;
+    const QByteArray bytes = source.readAll();
+    for (const LibraryDamage &damage : libraryDamages()) {
+        if (!placeDamaged(module, damage, bytes))
+            return 4;
+        out << damage.name << ": " << useOnce(feature).simplified() << Qt::endl;
+    }
+    if (!placeWhole(module, bytes))
+        return 5;
+    out << "put back: " << useOnce(feature) << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+void tst_LazyModule::damagedModuleIsToldThenPutBackWorks_data()
+{
+    QTest::addColumn<QString>("feature");
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("told");     // how the feature's words begin
+    QTest::newRow("print") << "print" << "tegwell_print" << "Printing could not be started: ";
+    QTest::newRow("mail") << "mail" << "tegwell_net" << "The network support could not be loaded (";
+    QTest::newRow("keyring") << "keyring" << "tegwell_keyring" << "The system keyring could not be reached: ";
+    QTest::newRow("signature") << "signature" << "tegwell_signature" << "The signature check could not be loaded: ";
+}
+
+// On the old code a module cut at 1,000, 4,096 or 20,000 bytes ended the
+// program with a bus error in the loader, and a module put back stayed
+// failed until a restart; the words named Qt's last guess at the file.
+void tst_LazyModule::damagedModuleIsToldThenPutBackWorks()
+{
+    QFETCH(QString, feature);
+    QFETCH(QString, module);
+    QFETCH(QString, told);
+    QTemporaryDir beside;
+    const QString core = QStringLiteral(TEGWELL_CORE_LIBRARY);
+    const QString file = QStringLiteral("lib%1.so").arg(module);
+    const QString at = beside.filePath(file);
+    const auto started = childOnCoreIn(beside.path(), core, QString::fromLatin1(kDamageRole),
+                                       {feature, at, QFileInfo(core).dir().filePath(file)});
+    QVERIFY(started);
+    ChildProgram &child = *started;
+
+    for (const LibraryDamage &damage : libraryDamages()) {
+        const QString line = QString::fromLocal8Bit(child.readLine());
+        const QString expected = damage.name + QLatin1String(": told ") + told + QLatin1String("Cannot load library ") + at;
+        QVERIFY2(line.startsWith(expected), qPrintable(line));
+    }
+    QCOMPARE(child.readLine(), QByteArray("put back: works"));
+    QVERIFY(child.finished());
+}
+
+int main(int argc, char **argv)
+{
+    if (ChildProgram::role() == QLatin1String(kDamageRole)) {
+        QApplication app(argc, argv);
+        const QStringList args = app.arguments();
+        return useDamagedThenPutBack(args.value(1), args.value(2), args.value(3));
+    }
+    QCoreApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_LazyModule t;
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "tst_LazyModule.moc"

@@ -1,8 +1,10 @@
 #include "support/ErrorOf.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
+#include "support/DamagedLibrary.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +26,7 @@ private slots:
     void createsBothClassesFromThePlugin();
     void missingComponentIsError429_data();
     void missingComponentIsError429();
+    void damagedPluginIsAMissingOneThenPutBackWorks();
     void callsMembersByName();
     void unknownMemberIsError438();
     void convertsArguments();
@@ -76,6 +79,24 @@ void tst_components::missingComponentIsError429()
         QCOMPARE(e.number(), 429);
         QCOMPARE(e.description(), QString("ActiveX component can't create object"));
     }
+}
+
+// On the old code a plugin cut short ended the program when it was loaded.
+void tst_components::damagedPluginIsAMissingOneThenPutBackWorks()
+{
+    QFile source(QDir(QStringLiteral(TEGWELL_COMPONENTS_DIR)).filePath(QStringLiteral("libwirebox.so")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QTemporaryDir folder;
+    const QString plugin = folder.filePath(QStringLiteral("libwirebox.so"));
+    components::setFolder(folder.path());
+    for (const LibraryDamage &damage : libraryDamages()) {
+        QVERIFY(placeDamaged(plugin, damage, whole));
+        QCOMPARE(errorOf([] { delete CreateObject(QStringLiteral("Wirebox.ErrorMail")); }), 429);
+    }
+    QVERIFY(placeWhole(plugin, whole));
+    std::unique_ptr<QObject> object(CreateObject(QStringLiteral("Wirebox.ErrorMail")));
+    QVERIFY(object);
 }
 
 void tst_components::callsMembersByName()
