@@ -194,6 +194,8 @@ const QString kQuick = QStringLiteral("QuickGrid.dat");
 const QString kLabour = QStringLiteral("LaborData.dat");
 const QString kMisc = QStringLiteral("MiscOther.dat");
 
+} // namespace
+
 // The labour and Misc/Other lists as shipped.
 void writeShippedLists(const DeskFixture &f)
 {
