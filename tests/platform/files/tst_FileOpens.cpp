@@ -175,8 +175,8 @@ bool mayNameAFile(const QString &argument)
 bool qtOpensByName(const QString &line)
 {
     static const QRegularExpression made(QStringLiteral(
-        "\\b(QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QImageReader|QImageWriter|QMovie|QPdfWriter|"
-        "QTextDocumentWriter|QSaveFile|QSvgRenderer|QLibrary|QPluginLoader)\\b(\\s+\\w+)?\\s*[({]"));
+        "(?<!cast<)\\b(QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QImageReader|QImageWriter|QMovie|QPdfWriter|"
+        "QTextDocumentWriter|QSaveFile|QSvgRenderer|QLibrary|QPluginLoader)\\b(\\s+\\w+|\\s*>)?\\s*[({]"));
     // Loaded or saved by an object, named for a reader or writer, or handed
     // to Qt to open when it likes.
     static const QRegularExpression loaded(QStringLiteral(
@@ -409,6 +409,9 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("PDF writer on a device") << "QPdfWriter pdf(&buffer);" << false;
     QTest::newRow("movie") << "QMovie spinner(where);" << true;
     QTest::newRow("library by name") << "QLibrary lib(where);" << true;
+    QTest::newRow("library made shared") << "lib = std::make_shared<QLibrary>(folder + name);" << true;
+    QTest::newRow("picture made unique") << "auto shot = std::make_unique<QImage>(where);" << true;
+    QTest::newRow("picture cast from a value") << "insertImage(qvariant_cast<QImage>(d->imageData()));" << false;
     QTest::newRow("plugin by name") << "QPluginLoader loader(entry);" << true;
     QTest::newRow("member copy") << "if (!source.copy(backup))" << true;
     QTest::newRow("member copy through a pointer") << "m_file->copy(to);" << true;
