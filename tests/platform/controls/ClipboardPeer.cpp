@@ -24,6 +24,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -56,8 +57,24 @@ QMimeData *fileData(const QString &path)
     return data;
 }
 
+// The clipboard is taken at the time this program last heard from the
+// server: a program that took it since, at a later time, would keep it. A
+// property of a window of this one is changed and its notice read first.
+void catchUpWithTheServer()
+{
+    static QWidget *clock = [] {
+        auto *w = new QWidget;
+        w->setGeometry(0, 0, 1, 1);
+        w->show();
+        return w;
+    }();
+    clock->setWindowTitle(QString::number(clock->windowTitle().toInt() + 1));
+    QGuiApplication::sync();
+}
+
 bool own(const std::function<QMimeData *()> &make)
 {
+    catchUpWithTheServer();
     QClipboard *board = QGuiApplication::clipboard();
     QMimeData *data = make();
     if (!data)
