@@ -501,12 +501,18 @@ QString convertedIfNeeded(const QString &path)
     const QString backup = backupPathFor(path);
     try {
         CustomerFile::ConvertOldUDTToNewUDTDataFile(path, newFile);
-        if (!QFile::rename(path, backup))
-            Raise(ErrNo::PathFileAccess, QStringLiteral("The original could not be kept as ") + backup + ".");
-        if (!QFile::rename(newFile, path)) {
-            QFile::rename(backup, path);
-            Raise(ErrNo::PathFileAccess, QStringLiteral("The converted file could not take its place."));
+        // Kept and replaced as every save is: a link at the name stays a
+        // link, and the file it ends at is the one converted.
+        savefile::Failure failure;
+        if (!savefile::copyWhole(backup, path, failure))
+            Raise(ErrNo::PathFileAccess,
+                  QStringLiteral("The original could not be kept as ") + backup + QStringLiteral(": ") + failure.reason);
+        if (!savefile::copyWhole(path, newFile, failure)) {
+            QFile::remove(backup);
+            Raise(ErrNo::PathFileAccess,
+                  QStringLiteral("The converted file could not take its place: ") + failure.reason);
         }
+        QFile::remove(newFile);
         return {};
     } catch (const AppError &e) {
         QFile::remove(newFile);

@@ -631,15 +631,7 @@ bool frmPhone::eventFilter(QObject *watched, QEvent *event)
 
 void frmPhone::GetHelp(int contextId)
 {
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    if (contextId > 0) {
-        mHelp->setHHTopicID(contextId);
-        mHelp->HHDisplayTopicID(this);
-    } else {
-        mHelp->HHDisplayContents(this);
-    }
+    ShowHelpTopic(mHelp, gHelpFile, contextId, this);
 }
 
 void frmPhone::cmdMap_Click()

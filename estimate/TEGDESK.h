@@ -655,8 +655,9 @@ public:
     void start();
     void startimes();
     void NxtOption();
-    void OptHipLikeClick();
     void OptEaveLikeClick();
+    void switchLineal(int code, int column, const QString &caption, bool focus);
+    void linealOptionClick(int code, int column, const QString &caption, const QString &failureName);
     void UpdateIfPitchAdded();
     void ToArray(const QString &YeNa);
     void RoofAreaToArray();

@@ -627,39 +627,38 @@ void TEGDESK::lineal(int code, int column, const QString &caption)
 
 void TEGDESK::OptHip_Click()
 {
-    try {
-        if (!isVisible() && !mFormLoading && !mStartingUp && !gMainFormInitializing)
-            setVisible(true);
-        OptHipLikeClick();
-        ColorOptionCells();
-    } catch (const AppError &e) {
-        plainBox(QStringLiteral("opthip "), e);
-    }
+    if (!isVisible() && !mFormLoading && !mStartingUp && !gMainFormInitializing)
+        setVisible(true);
+    linealOptionClick(15, 0, QStringLiteral(" Hip"), QStringLiteral("opthip "));
 }
 
-void TEGDESK::OptHipLikeClick()
+// The switch of a lineal option (Hip, Top Ridge, Valley, Eave): the entry
+// box takes the focus when focus is set, the recap follows the new kind and
+// the units are rounded.
+void TEGDESK::switchLineal(int code, int column, const QString &caption, bool focus)
 {
-    lineal(15, 0, QStringLiteral(" Hip"));
-    if (TextboxAdd->isVisible())
+    lineal(code, column, caption);
+    if (focus && TextboxAdd->isVisible())
         TextboxAdd->setFocus();
     UpDateFloatGrid();
     if (gRoundUpMaterials)
         RoundUnitsUp();
 }
 
-void TEGDESK::OptRidge_Click()
+// Hip, Top Ridge and Valley, which differ only in their kind, column and caption.
+void TEGDESK::linealOptionClick(int code, int column, const QString &caption, const QString &failureName)
 {
     try {
-        lineal(16, 1, QStringLiteral("Top Ridge"));
-        if (TextboxAdd->isVisible())
-            TextboxAdd->setFocus();
-        UpDateFloatGrid();
+        switchLineal(code, column, caption, true);
         ColorOptionCells();
-        if (gRoundUpMaterials)
-            RoundUnitsUp();
     } catch (const AppError &e) {
-        plainBox(QStringLiteral("optridge "), e);
+        plainBox(failureName, e);
     }
+}
+
+void TEGDESK::OptRidge_Click()
+{
+    linealOptionClick(16, 1, QStringLiteral("Top Ridge"), QStringLiteral("optridge "));
 }
 
 void TEGDESK::OptRake_Click()
@@ -705,25 +704,12 @@ void TEGDESK::OptEave_Click()
 
 void TEGDESK::OptEaveLikeClick()
 {
-    lineal(18, 3, QStringLiteral(" Eave"));
-    UpDateFloatGrid();
-    if (gRoundUpMaterials)
-        RoundUnitsUp();
+    switchLineal(18, 3, QStringLiteral(" Eave"), false);
 }
 
 void TEGDESK::OptValley_Click()
 {
-    try {
-        lineal(19, 4, QStringLiteral(" Valley"));
-        if (TextboxAdd->isVisible())
-            TextboxAdd->setFocus();
-        UpDateFloatGrid();
-        ColorOptionCells();
-        if (gRoundUpMaterials)
-            RoundUnitsUp();
-    } catch (const AppError &e) {
-        plainBox(QStringLiteral("Optvalley "), e);
-    }
+    linealOptionClick(19, 4, QStringLiteral(" Valley"), QStringLiteral("Optvalley "));
 }
 
 void TEGDESK::UpdateIfPitchAdded()

@@ -22,6 +22,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/forms.h"
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -274,8 +275,12 @@ void TEGDESK::mnuSave()
         const QString path = RootFile(name);
         if (!name.isEmpty() && QFileInfo(path).isFile() && !isJobFile(path)) {
             line = 30;
+            // A link there is named by the file it ends at: that file is the one replaced.
+            const RegularFile::WriteTarget where = RegularFile::writeTarget(path);
+            const QString shown =
+                where.linked ? QDir::toNativeSeparators(QFileInfo(where.path).absoluteFilePath()) : name;
             const MsgBoxResult answer = MsgBox(
-                QStringLiteral("A job file named \"%1\" already exists.\r\nDo you want to replace it?").arg(name),
+                QStringLiteral("A job file named \"%1\" already exists.\r\nDo you want to replace it?").arg(shown),
                 MsgBoxStyle::vbYesNo + MsgBoxStyle::vbExclamation + MsgBoxStyle::vbDefaultButton2,
                 QStringLiteral("Save"));
             if (answer != MsgBoxResult::Yes) {

@@ -287,15 +287,7 @@ bool frmWishList::SendWishList(const QString &body)
 
 void frmWishList::GetHelp(int contextId)
 {
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    if (contextId > 0) {
-        mHelp->setHHTopicID(contextId);
-        mHelp->HHDisplayTopicID(this);
-    } else {
-        mHelp->HHDisplayContents(this);
-    }
+    ShowHelpTopic(mHelp, gHelpFile, contextId, this);
 }
 
 void frmWishList::AppendErrorLog()

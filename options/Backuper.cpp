@@ -385,7 +385,7 @@ void Backuper::CopyFile(const QString &FileName)
         if (m_ignoreCase && !QFileInfo(m_out + rel).exists() && !QFileInfo(m_out + rel).isSymLink())
             rel = QDir(m_out).relativeFilePath(existingIgnoringCase(m_out + rel));
         // A target reached through a link, or that is no file, is no copy of
-        // ours: it is never compared or kept, and the copy replaces or refuses it.
+        // ours: it is never compared or kept, and the copy refuses it.
         const QFileInfo target(m_out + rel);
         if (target.isFile() && reachedWithoutLinks(m_out, rel) && unchangedCopy(modified, target.filePath())) {
             ++m_ignored;

@@ -332,15 +332,7 @@ void frmDownLoad::DownloadProgress(qint64 received, qint64 total)
 
 void frmDownLoad::GetHelp(int contextId)
 {
-    if (!mHelp)
-        mHelp = std::make_unique<HTMLHelp>();
-    mHelp->setCHMFile(gHelpFile);
-    if (contextId > 0) {
-        mHelp->setHHTopicID(contextId);
-        mHelp->HHDisplayTopicID(this);
-    } else {
-        mHelp->HHDisplayContents(this);
-    }
+    ShowHelpTopic(mHelp, gHelpFile, contextId, this);
 }
 
 void frmDownLoad::cmdHelp_Click()

@@ -426,7 +426,7 @@ void frmOptions::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, 1, quint32(0));
 }
 
-void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
+void frmOptions::numberKey(int &KeyAscii, TextBox *box, NumberBox kind)
 {
     // Ctrl with a letter is no typed character.
     if (keys::isShortcut(KeyAscii))
@@ -436,10 +436,14 @@ void frmOptions::numbersOnly(int &KeyAscii, TextBox *box)
         refuseKey(KeyAscii, box);
         return;
     }
-    if (KeyAscii == 46)
+    if (kind == NumberBox::Waste) {
+        // A waste box's own key handler has taken a point it allows.
+        if (KeyAscii == 46 || (KeyAscii == 45 && box->Text().size() < 5))
+            KeyAscii = 0;
+    } else if (KeyAscii == 46 && frmOptions::keptText(box).contains(QLatin1Char('.'))) {
+        // A typed key replaces the selection: only a point kept outside it counts.
         KeyAscii = 0;
-    else if (KeyAscii == 45 && box->Text().size() < 5)
-        KeyAscii = 0;
+    }
     NumberLimit::keyFits(KeyAscii, box);
 }
 
@@ -451,22 +455,6 @@ void frmOptions::refuseKey(int &KeyAscii, TextBox *box)
     keys::Beep();
     if (comma)
         CommaTip::show(box);
-}
-
-void frmOptions::CheckKeys(int &KeyAscii, TextBox *box)
-{
-    // Ctrl with a letter is no typed character.
-    if (keys::isShortcut(KeyAscii))
-        return;
-    if (KeyAscii != 8 && KeyAscii != 45 && KeyAscii != 46 && KeyAscii != 13
-        && (KeyAscii < '0' || KeyAscii > '9')) {
-        refuseKey(KeyAscii, box);
-        return;
-    }
-    // A typed key replaces the selection: only a point kept outside it counts.
-    if (KeyAscii == 46 && frmOptions::keptText(box).contains(QLatin1Char('.')))
-        KeyAscii = 0;
-    NumberLimit::keyFits(KeyAscii, box);
 }
 
 QString frmOptions::keptText(const TextBox *box)

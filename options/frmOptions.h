@@ -80,11 +80,14 @@ public:
     void ManagePics(const QString &name);
     void GetHelp(int context);
     static int CenterLabel(const QWidget *label, const QWidget *panel);
-    void numbersOnly(int &KeyAscii, TextBox *box);
+    // The key filter of the number boxes: digits, Backspace, Enter, "-" and
+    // "." pass, any other key is dropped with a beep. A waste box then drops
+    // "." and a "-" into fewer than 5 characters; a rate box a second ".".
+    enum class NumberBox { Waste, Rate };
+    void numberKey(int &KeyAscii, TextBox *box, NumberBox kind);
     // The box's text without its selection: what stays when a key is typed.
     static QString keptText(const TextBox *box);
     static void refuseKey(int &KeyAscii, TextBox *box);
-    void CheckKeys(int &KeyAscii, TextBox *box);
     static bool DirExists(const QString &path);
     static bool FolderExists(const QString &path) { return DirExists(path); }
     void FormatProgressBar();

@@ -235,7 +235,7 @@ void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
     if (KeyAscii == '.' && !keptText(box).startsWith(QLatin1Char('.')))
         return;
-    numbersOnly(KeyAscii, box);
+    numberKey(KeyAscii, box, NumberBox::Waste);
     if (KeyAscii != 0)
         mark = true;
 }
@@ -443,7 +443,7 @@ void frmOptions::ckPayrollTax_Click()
 
 void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
 {
-    CheckKeys(KeyAscii, box);
+    numberKey(KeyAscii, box, NumberBox::Rate);
     // The rate is shown as a percentage beside the box.
     NumberLimit::keyFits(KeyAscii, box, {}, NumberLimit::kMost / 100);
     if (KeyAscii != 0)

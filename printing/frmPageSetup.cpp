@@ -297,26 +297,12 @@ void frmPageSetup::Form_KeyUp(int &KeyCode, int Shift)
 // Keys that reach the window itself: a button or nothing had the focus.
 void frmPageSetup::keyPressEvent(QKeyEvent *event)
 {
-    // A control of ours has shown the key to the window already.
-    if (dynamic_cast<Control *>(QApplication::focusWidget())) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    int ascii = keys::keyAscii(event);
-    Form_KeyPress(ascii);
-    if (ascii)
+    if (keys::toFormKeyPress(event, [this](int &KeyAscii) { Form_KeyPress(KeyAscii); }))
         QDialog::keyPressEvent(event);
 }
 
 void frmPageSetup::keyReleaseEvent(QKeyEvent *event)
 {
-    if (dynamic_cast<Control *>(QApplication::focusWidget())) {
-        QDialog::keyReleaseEvent(event);
-        return;
-    }
-    int code = keys::keyCode(event);
-    if (!event->isAutoRepeat())
-        Form_KeyUp(code, keys::shiftMask(event->modifiers()));
-    if (code)
+    if (keys::toFormKeyUp(event, [this](int &KeyCode, int Shift) { Form_KeyUp(KeyCode, Shift); }))
         QDialog::keyReleaseEvent(event);
 }

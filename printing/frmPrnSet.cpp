@@ -156,26 +156,16 @@ void frmPrnSet::Form_KeyUp(int &KeyCode, int Shift)
 
 void frmPrnSet::keyPressEvent(QKeyEvent *event)
 {
-    // A control of ours has shown the key to the window already.
-    if (dynamic_cast<Control *>(QApplication::focusWidget())) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
-    int ascii = keys::keyAscii(event);
-    Form_KeyPress(ascii);
-    if (ascii)
+    if (keys::toFormKeyPress(event, [this](int &KeyAscii) { Form_KeyPress(KeyAscii); }))
         QDialog::keyPressEvent(event);
 }
 
 void frmPrnSet::keyReleaseEvent(QKeyEvent *event)
 {
-    if (dynamic_cast<Control *>(QApplication::focusWidget())) {
-        QDialog::keyReleaseEvent(event);
-        return;
-    }
-    int code = keys::keyCode(event);
-    if (!event->isAutoRepeat() && isVisible())
-        Form_KeyUp(code, keys::shiftMask(event->modifiers()));
-    if (code)
+    const auto keyUp = [this](int &KeyCode, int Shift) {
+        if (isVisible())
+            Form_KeyUp(KeyCode, Shift);
+    };
+    if (keys::toFormKeyUp(event, keyUp))
         QDialog::keyReleaseEvent(event);
 }

@@ -536,3 +536,16 @@ void ShowHelpIndexOrSearch(std::unique_ptr<HTMLHelp> &help, const QString &helpF
     else
         help->HHDisplayIndex(nullptr);
 }
+
+void ShowHelpTopic(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, int contextId, QWidget *window)
+{
+    if (!help)
+        help = std::make_unique<HTMLHelp>();
+    help->setCHMFile(helpFile);
+    if (contextId > 0) {
+        help->setHHTopicID(contextId);
+        help->HHDisplayTopicID(window);
+    } else {
+        help->HHDisplayContents(window);
+    }
+}

@@ -138,3 +138,7 @@ private:
 // A window's Help > Index and Help > Search: the help object is made on first
 // use and kept by the window.
 void ShowHelpIndexOrSearch(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, bool search);
+
+// A window's GetHelp: the topic contextId, or the contents when it is 0, over
+// the window; the help object is made on first use and kept by the window.
+void ShowHelpTopic(std::unique_ptr<HTMLHelp> &help, const QString &helpFile, int contextId, QWidget *window);

@@ -1,5 +1,7 @@
 #include "platform/controls/keys.h"
 
+#include "platform/controls/controls.h"
+
 #include "platform/runtime/codepage.h"
 
 #include <QApplication>
@@ -155,6 +157,25 @@ void Beep()
 BeepHandler setBeepHandler(BeepHandler handler)
 {
     return std::exchange(beepHandler(), std::move(handler));
+}
+
+bool toFormKeyPress(QKeyEvent *event, const std::function<void(int &KeyAscii)> &keyPress)
+{
+    if (dynamic_cast<Control *>(QApplication::focusWidget()))
+        return true;
+    int ascii = keyAscii(event);
+    keyPress(ascii);
+    return ascii != 0;
+}
+
+bool toFormKeyUp(QKeyEvent *event, const std::function<void(int &KeyCode, int Shift)> &keyUp)
+{
+    if (dynamic_cast<Control *>(QApplication::focusWidget()))
+        return true;
+    int code = keyCode(event);
+    if (!event->isAutoRepeat())
+        keyUp(code, shiftMask(event->modifiers()));
+    return code != 0;
 }
 
 } // namespace keys

@@ -38,6 +38,14 @@ std::unique_ptr<QKeyEvent> typedKey(int ascii, const QKeyEvent *original);
 // (the key state of Tab while the focus moved).
 bool isTabReason(Qt::FocusReason reason);
 
+// A key that reached a window itself (a button or nothing had the focus),
+// shown to its Form_KeyPress, or when let go to its Form_KeyUp (never for a
+// key held down). A key pressed in a control of the program's reached the
+// window through the control already. True when the key goes on to the
+// window's base class: the handler left it, or did not see it.
+bool toFormKeyPress(QKeyEvent *event, const std::function<void(int &KeyAscii)> &keyPress);
+bool toFormKeyUp(QKeyEvent *event, const std::function<void(int &KeyCode, int Shift)> &keyUp);
+
 // The platform's default beep; tests replace it to count the beeps.
 void Beep();
 using BeepHandler = std::function<void()>;

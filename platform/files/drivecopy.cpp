@@ -209,6 +209,11 @@ int createTemporary(int dir, const QString &name, QByteArray *tempName, mode_t m
     return -1;
 }
 
+QString linkOnADrive()
+{
+    return QStringLiteral("a link, which a copy onto a drive never follows or replaces");
+}
+
 } // namespace
 
 Outcome copyInto(const QString &folder, const QString &relative, const QString &source, Sync sync)
@@ -258,12 +263,14 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
             return out;
     }
     const int dir = m_dir;
-    // rename would replace a pipe, a device or a link to nothing, or a link
-    // another user left in a shared folder, as silently as a file: each is
-    // refused as a folder is.
+    // rename would replace a pipe, a device or any link as silently as a
+    // file: each is refused as a folder is. A link to a file too, though
+    // the rename would not write through it: the user made it for a reason.
     const RegularFile::WriteTarget there = RegularFile::writeTargetAt(dir, name);
     if (!there.reason.isEmpty())
         return failed(ErrNo::PathFileAccess, target + QStringLiteral(": ") + there.reason);
+    if (there.linked)
+        return failed(ErrNo::PathFileAccess, target + QStringLiteral(": ") + linkOnADrive());
     // The copies of this file that crashed runs left behind.
     leftovers::removeAbandoned(dir, copiesPrefix(name), copyPart);
     QByteArray temp;
@@ -284,7 +291,6 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
         ::unlinkat(dir, temp.constData(), 0);
         return fromErrno(err, target);
     }
-    // rename replaces a link of that name; it never writes through one.
     if (::renameat(dir, temp.constData(), dir, encoded(name).constData()) != 0) {
         const int err = errno;
         ::unlinkat(dir, temp.constData(), 0);

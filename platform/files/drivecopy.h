@@ -10,11 +10,9 @@
 // found there is never followed. Each folder below the target folder, and the target
 // folder itself, is opened without following a link (a linked folder refuses
 // the copy) and made when missing; the file is written whole beside its name
-// and renamed over it, which replaces a link of that name to a file instead
-// of writing through it. Anything else at the name (a folder, a pipe, a
-// device, a link to one of those or to nothing) is refused and named. The
-// hidden copies that killed copies of that name left beside it are removed
-// first.
+// and renamed over it. Anything but a file at the name (a link, a folder, a
+// pipe, a device) is refused and named, and stays. The hidden copies that
+// killed copies of that name left beside it are removed first.
 namespace drivecopy {
 
 // When the written bytes are made durable: each file before its rename, or

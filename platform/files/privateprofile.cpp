@@ -247,6 +247,69 @@ std::optional<Line> findKey(const Bytes &f, const Line &header, const QString &k
     return found;
 }
 
+// Calls open(name) at the first header of each name, then visit(line) for
+// each line of that section. A section without a name, or one after another
+// of its name, is one that no read reaches: its lines are passed over.
+template <typename Open, typename Visit>
+void forEachReadSection(const Bytes &f, Open open, Visit visit)
+{
+    QSet<QString> seen;
+    bool reached = false;
+    for (qsizetype pos = 0; pos < f.size;) {
+        const Line l = f.lineAt(pos);
+        pos = l.next;
+        if (l.kind != Kind::Header) {
+            if (reached)
+                visit(l);
+            continue;
+        }
+        const QString name = f.text(l.nameFrom, l.nameTo);
+        const QString folded = name.toCaseFolded();
+        reached = !name.isEmpty() && !seen.contains(folded);
+        if (reached) {
+            seen.insert(folded);
+            open(name);
+        }
+    }
+}
+
+// Gathers a section's keys as a read gives them: AsRead gives a name that
+// stands twice the value of its first line, as a read of it finds.
+class KeyGatherer {
+public:
+    KeyGatherer(const Bytes &f, Values values) : m_f(f), m_values(values) {}
+
+    void startSection(KeyValues *keys)
+    {
+        m_keys = keys;
+        m_first.clear();
+    }
+    void add(const Line &l)
+    {
+        if (l.kind != Kind::Key)
+            return;
+        const QString name = m_f.text(l.nameFrom, l.nameTo);
+        const QString value = unquotedValue(l);
+        if (m_values == Values::OfEachLine) {
+            m_keys->append({name, value});
+            return;
+        }
+        const QString folded = name.toCaseFolded();
+        auto it = m_first.constFind(folded);
+        if (it == m_first.constEnd())
+            it = m_first.insert(folded, value);
+        m_keys->append({name, *it});
+    }
+
+private:
+    QString unquotedValue(const Line &l) const;
+
+    const Bytes &m_f;
+    const Values m_values;
+    KeyValues *m_keys = nullptr;
+    QHash<QString, QString> m_first; // folded name -> the value a read finds
+};
+
 // The section's last key line, or its header when it has none.
 Line lastKeyLine(const Bytes &f, const Line &header)
 {
@@ -274,6 +337,11 @@ QString unquoted(const QString &value)
         && value.back() == value.front())
         return value.mid(1, value.size() - 2);
     return value;
+}
+
+QString KeyGatherer::unquotedValue(const Line &l) const
+{
+    return unquoted(m_f.text(l.valueFrom, l.valueTo));
 }
 
 QString cutValue(const QString &text, int bufferSize)
@@ -524,27 +592,17 @@ bool WritePrivateProfileString(const QString &section, const QString &key,
 QList<std::pair<QString, QString>> GetPrivateProfileKeyValues(const QString &section, const QString &path,
                                                               Values values)
 {
-    QList<std::pair<QString, QString>> out;
+    KeyValues out;
     const Bytes f(path);
     if (!f.readable)
         return out;
     const std::optional<Line> header = findSection(f, trimBlanks(argument(section)));
     if (!header)
         return out;
-    QHash<QString, QString> first; // folded name -> the value a read finds
+    KeyGatherer keys(f, values);
+    keys.startSection(&out);
     forEachInSection(f, *header, [&](const Line &l) {
-        if (l.kind != Kind::Key)
-            return true;
-        const QString name = f.text(l.nameFrom, l.nameTo);
-        if (values == Values::OfEachLine) {
-            out.append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
-            return true;
-        }
-        const QString folded = name.toCaseFolded();
-        auto it = first.constFind(folded);
-        if (it == first.constEnd())
-            it = first.insert(folded, unquoted(f.text(l.valueFrom, l.valueTo)));
-        out.append({name, *it});
+        keys.add(l);
         return true;
     });
     return out;
@@ -556,36 +614,14 @@ QList<std::pair<QString, KeyValues>> GetPrivateProfileAllKeyValues(const QString
     const Bytes f(path);
     if (!f.readable)
         return out;
-    QHash<QString, QString> first; // of the section being read: folded name -> value
-    QSet<QString> seen;
-    KeyValues *keys = nullptr;
-    for (qsizetype pos = 0; pos < f.size;) {
-        const Line l = f.lineAt(pos);
-        pos = l.next;
-        if (l.kind == Kind::Header) {
-            const QString name = f.text(l.nameFrom, l.nameTo);
-            keys = nullptr;
-            if (name.isEmpty() || seen.contains(name.toCaseFolded()))
-                continue;
-            seen.insert(name.toCaseFolded());
+    KeyGatherer keys(f, values);
+    forEachReadSection(
+        f,
+        [&](const QString &name) {
             out.append({name, {}});
-            keys = &out.last().second;
-            first.clear();
-            continue;
-        }
-        if (!keys || l.kind != Kind::Key)
-            continue;
-        const QString name = f.text(l.nameFrom, l.nameTo);
-        if (values == Values::OfEachLine) {
-            keys->append({name, unquoted(f.text(l.valueFrom, l.valueTo))});
-            continue;
-        }
-        const QString folded = name.toCaseFolded();
-        auto it = first.constFind(folded);
-        if (it == first.constEnd())
-            it = first.insert(folded, unquoted(f.text(l.valueFrom, l.valueTo)));
-        keys->append({name, *it});
-    }
+            keys.startSection(&out.last().second);
+        },
+        [&](const Line &l) { keys.add(l); });
     return out;
 }
 
@@ -752,23 +788,12 @@ QList<std::pair<QString, QList<SectionLine>>> GetPrivateProfileAllSectionLines(c
     const Bytes f(path);
     if (!f.readable)
         return out;
-    QSet<QString> seen;
-    QList<SectionLine> *lines = nullptr;
-    for (qsizetype pos = 0; pos < f.size;) {
-        const Line l = f.lineAt(pos);
-        pos = l.next;
-        if (l.kind == Kind::Header) {
-            const QString name = f.text(l.nameFrom, l.nameTo);
-            lines = nullptr;
-            if (name.isEmpty() || seen.contains(name.toCaseFolded()))
-                continue;
-            seen.insert(name.toCaseFolded());
-            out.append({name, {}});
-            lines = &out.last().second;
-        } else if (lines && l.kind != Kind::Blank) {
-            lines->append(sectionLine(f, l));
-        }
-    }
+    forEachReadSection(
+        f, [&](const QString &name) { out.append({name, {}}); },
+        [&](const Line &l) {
+            if (l.kind != Kind::Blank)
+                out.last().second.append(sectionLine(f, l));
+        });
     return out;
 }
 

@@ -90,6 +90,19 @@ bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure)
     return (file.open() && file.write(bytes) && file.commit()) || failed(failure, file.error());
 }
 
+bool copyWhole(const QString &path, const QString &source, Failure &failure)
+{
+    if (special(path, failure))
+        return false;
+    QFile from(source);
+    errno = 0;
+    if (!RegularFile::open(from, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(failure, errno ? errno : EACCES, from.errorString());
+    ReplacementFile file(path, roomFor(path));
+    return (file.open() && file.copyFrom(int(from.handle()), 0, from.size()) && file.commit())
+           || failed(failure, file.error());
+}
+
 bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes, Failure &failure)
 {
     if (special(path, failure))

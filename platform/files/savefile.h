@@ -28,6 +28,10 @@ bool writeWhole(const QString &path, const QByteArray &bytes, Failure &failure);
 bool replaceRange(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes, Failure &failure);
 void replaceRangeOrRaise(const QString &path, qint64 offset, qint64 length, const QByteArray &bytes);
 
+// writeWhole with the bytes of the file source: a file another writer made
+// takes its place as a save would, and so does a copy of a file.
+bool copyWhole(const QString &path, const QString &source, Failure &failure);
+
 // writeWhole, raising AppError 61 (disk full) or 75 (path/file access) on
 // failure, with a description that names the file.
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes);

@@ -1,6 +1,7 @@
 #include "platform/printer/PdfPrinterDevice.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/files/savefile.h"
 #include "platform/printer/PrintModule.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
@@ -13,7 +14,6 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,11 +68,6 @@ PdfPrinterDevice::PdfPrinterDevice(QString filePath, PageSetup defaults, QMargin
 {
 }
 
-void PdfPrinterDevice::setStartFolder(std::function<QString()> folder)
-{
-    PrintModule::setPdfStartFolder(std::move(folder));
-}
-
 QString PdfPrinterDevice::suggestedFileName(const QString &jobName)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9 ._()&,'+-]"));
@@ -125,12 +120,14 @@ QString PdfPrinterDevice::askForFile() const
 void PdfPrinterDevice::beginJob(int printer, int copies, const PageSetup &firstPage)
 {
     m_target = m_filePath.isEmpty() ? askForFile() : m_filePath;
-    const QFileInfo target(m_target);
-    // A pipe, socket or device of that name is refused, not renamed over
-    // (a folder refuses the rename at the end).
-    const RegularFile::Kind kind = RegularFile::kindOf(m_target);
-    if (kind != RegularFile::Kind::Regular && kind != RegularFile::Kind::Missing && kind != RegularFile::Kind::Folder)
-        cannotWrite(m_target, RegularFile::why(kind));
+    // A pipe, socket or device of that name, or a link that may not be
+    // followed, is refused before a page is made (a folder refuses the write
+    // at the end).
+    const RegularFile::WriteTarget where = RegularFile::writeTarget(m_target);
+    if (!where.reason.isEmpty() && where.kind != RegularFile::Kind::Folder)
+        cannotWrite(m_target, where.reason);
+    // Made in the folder of the file it replaces, where a link leads.
+    const QFileInfo target(where.reason.isEmpty() ? where.path : m_target);
     m_partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
     // Qt's PDF writer only says that it could not start; the system says why.
@@ -159,12 +156,13 @@ void PdfPrinterDevice::endJob()
         QFile::remove(m_partial);
         cannotWrite(m_target, reason);
     }
-    // rename() replaces the old file in one step; a failed one keeps it.
-    if (std::rename(QFile::encodeName(m_partial).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        reason = qt_error_string(errno);
-        QFile::remove(m_partial);
-        cannotWrite(m_target, reason);
-    }
+    // Put in place as every save is: beside the file it replaces, which is
+    // where a link at the name ends (the link stays), renamed over it.
+    savefile::Failure failure;
+    const bool written = savefile::copyWhole(m_target, m_partial, failure);
+    QFile::remove(m_partial);
+    if (!written)
+        cannotWrite(m_target, failure.reason);
     m_lastFile = m_target;
     if (m_filePath.isEmpty())
         lastFolder() = QFileInfo(m_target).absolutePath();

@@ -3,7 +3,6 @@
 #include "platform/printer/QtPrinterDevice.h"
 
 #include <QMarginsF>
-#include <functional>
 
 // Printing into a PDF file through the same QPrinter path as the system's
 // printers. Its list holds one printer, "Print to PDF". A job is written
@@ -21,8 +20,6 @@ public:
     // The file the last job was written to.
     QString lastFile() const { return m_lastFile; }
 
-    // Where the save dialog opens until a PDF has been written in this run.
-    static void setStartFolder(std::function<QString()> folder);
     // A job name as a file name: only characters safe in one, ".pdf" added.
     static QString suggestedFileName(const QString &jobName);
 

@@ -5,6 +5,7 @@
 #include "platform/controls/PasteGuard.h"
 
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/richtext/RichTextBoxOp.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RichTextPositions.h"
@@ -92,9 +93,9 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
         return true;
     // Rich text too large to read is refused for its size, not its characters.
     if (size < 0)
-        MsgBox(QStringLiteral("The copied rich text is too large to paste: it holds more than %1 MB.\r\n"
+        MsgBox(QStringLiteral("The copied rich text is too large to paste: it holds %1.\r\n"
                               "Nothing was changed.")
-                   .arg(kMaxPasteBytes / (1024 * 1024)),
+                   .arg(FileSize::pastLimit(kMaxPasteBytes)),
                MsgBoxStyle::vbExclamation, QStringLiteral("Paste"));
     else
         PasteGuard::tellTooLong(PasteGuard::kMaxChars);

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace FileSize {
 
 namespace {
@@ -29,7 +31,12 @@ QString inBytes(qint64 bytes)
 
 QString megabytes(qint64 bytes)
 {
-    return inMegabytes(bytes, 1);
+    // A size that is no whole number of megabytes never reads as one: 8 MiB
+    // and a byte is not "8.0 MB".
+    for (int decimals = 1; decimals <= 3; ++decimals)
+        if (bytes % kMegabyte == 0 || shown(bytes, decimals) != std::trunc(shown(bytes, decimals)))
+            return inMegabytes(bytes, decimals);
+    return inBytes(bytes);
 }
 
 QString againstLimit(qint64 size, qint64 limit)

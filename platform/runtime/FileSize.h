@@ -5,7 +5,9 @@
 // A file's size as the user is told it.
 namespace FileSize {
 
-// "8 MB" for a whole number of megabytes, else one decimal: "8.5 MB".
+// "8 MB" for a whole number of megabytes, else one decimal: "8.5 MB"; more
+// where one would make it read as a whole number ("8.04 MB"), and bytes
+// where three would ("8,388,609 bytes").
 QString megabytes(qint64 bytes);
 
 // A size against the most a reader takes: "8.5 MB; at most 8 MB". Figures

@@ -1,11 +1,14 @@
 // Every write whose name is a symbolic link, done as the user does it: a
 // job's Save As in the real dialog, the paragraph library's Save, the
-// camera's Tmp.bmp, the writer's replace, the back-up copy to a drive and
-// an entry in error.log. A link to nothing, and a link another account
-// made in a shared folder, are refused and named, and the folders are as
-// they were; a link to a file has that file written and stays a link
-// (the drive's copy never follows one: it replaces the link). Before, a
-// link to nothing had its file made wherever it pointed, without a word.
+// camera's Tmp.bmp, the writer's replace, a Print to PDF named in the real
+// dialog, the back-up copy to a drive and an entry in error.log. A link to
+// nothing, and a link another account made in a shared folder, are refused
+// and named, and the folders are as they were; a link to a file has that
+// file written and stays a link, and a question whether to replace names
+// that file. The drive is outside input: its copy follows no link and
+// replaces none, but names it. Before, a link to nothing had its file made
+// wherever it pointed, without a word, and a PDF or a drive's copy replaced
+// the link itself.
 #include "app/basErrorHandler.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -26,6 +29,10 @@
 #include "platform/files/folders.h"
 #include "platform/files/savefile.h"
 #include "platform/files/volumes.h"
+#include "platform/printer/JoinedPrinterDevice.h"
+#include "platform/printer/PdfPrinterDevice.h"
+#include "platform/printer/Printers.h"
+#include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/msgbox.h"
@@ -47,11 +54,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QByteArray kOld("the other file's bytes");
+
+// Why the drive's copy refuses a link to a file.
+const QString kDriveLink = QStringLiteral("a link, which a copy onto a drive never follows or replaces");
 
 QStringList prompts(const ScriptedMessageBoxes &boxes)
 {
@@ -72,6 +83,7 @@ private slots:
     void writeThroughALink();
     void backupCopyRefusesWhatIsNoFile_data();
     void backupCopyRefusesWhatIsNoFile();
+    void saveAsksAboutTheFileALinkEndsAt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -83,6 +95,9 @@ private:
     QString linkFor(const QString &target) const;
     QStringList write(const QString &target, const QString &link, const QString &kind);
     QStringList saveAs(const QString &link, const QString &kind);
+    QStringList printToPdf(const QString &link, const QString &kind);
+    QStringList answeredInTheDialog(const QString &link, const QString &kind, const std::function<void()> &ask,
+                                    const QList<MsgBoxResult> &answers);
     QStringList libraryFileSave(const QString &link);
     QStringList cameraTmpBmp();
     QStringList backupCopy();
@@ -106,6 +121,7 @@ void tst_LinkedWrites::cleanup()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     m_screen.reset();
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
     gDocChanged = gDocNeedsSaving = gParagraphsChanged = false;
     m_root.reset();
 }
@@ -123,6 +139,8 @@ QString tst_LinkedWrites::linkFor(const QString &target) const
         return path("Saved/Settings.ini");
     if (target == "backup copy")
         return path("E/BidFileBackups/Jobs/Kent.bid");
+    if (target == "print to PDF")
+        return path("Printed/Invoice.pdf");
     return path("Tegwell/error.log");
 }
 
@@ -131,7 +149,7 @@ void tst_LinkedWrites::writeThroughALink_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("kind");
     for (const char *target : {"job Save As", "paragraph library Save", "camera Tmp.bmp", "writer's replace",
-                               "backup copy", "error.log"})
+                               "print to PDF", "backup copy", "error.log"})
         for (const QString &kind : LinkedTargets::kinds())
             QTest::addRow("%s, %s", target, qPrintable(kind)) << QString(target) << kind;
 }
@@ -155,7 +173,8 @@ void tst_LinkedWrites::writeThroughALink()
     if (QTest::currentTestFailed())
         return;
 
-    const QString reason = LinkedTargets::reason(kind);
+    const QString reason =
+        target == "backup copy" && kind == "link to a file" ? kDriveLink : LinkedTargets::reason(kind);
     auto afterLink = LinkedTargets::tree(linkFolder);
     auto afterEnd = LinkedTargets::tree(endFolder);
     if (!reason.isEmpty()) {
@@ -168,16 +187,8 @@ void tst_LinkedWrites::writeThroughALink()
     QVERIFY2(told.filter(QRegularExpression("could not|not a regular|link")).isEmpty(),
              qPrintable(told.join("\n----\n")));
     QCOMPARE(fileBytes(end).isEmpty(), false);
-    if (target == "backup copy") {
-        // The drive's copy replaces the link itself; where it pointed stays.
-        QCOMPARE(afterEnd, endTree);
-        QCOMPARE(afterLink.value(name), "file: " + QString::fromLatin1(QByteArray("Kent's job").toHex()));
-        afterLink.remove(name);
-        auto before = linkTree;
-        before.remove(name);
-        QCOMPARE(afterLink, before);
-        return;
-    }
+    if (target == "print to PDF")
+        QVERIFY(fileBytes(end).startsWith("%PDF-"));
     // Written at the link's end; the link stays a link, pointing there.
     QCOMPARE(afterLink, linkTree);
     QVERIFY(afterEnd.value(name) != endTree.value(name));
@@ -196,6 +207,8 @@ QStringList tst_LinkedWrites::write(const QString &target, const QString &link, 
 {
     if (target == "job Save As")
         return saveAs(link, kind);
+    if (target == "print to PDF")
+        return printToPdf(link, kind);
     if (target == "paragraph library Save")
         return libraryFileSave(link);
     if (target == "camera Tmp.bmp")
@@ -216,8 +229,7 @@ QStringList tst_LinkedWrites::write(const QString &target, const QString &link, 
 }
 
 // File > Save As, the link's name typed into the real dialog and Return
-// pressed; a question whether to replace a file is answered Yes, and must
-// name the file replaced.
+// pressed.
 QStringList tst_LinkedWrites::saveAs(const QString &link, const QString &kind)
 {
     m_desk = std::make_unique<DeskFixture>();
@@ -229,7 +241,50 @@ QStringList tst_LinkedWrites::saveAs(const QString &link, const QString &kind)
     w->txtFname->setText(QStringLiteral("Ann"));
     w->txtLname->setText(QStringLiteral("Kept"));
     w->txtAddress->setText(QStringLiteral("1 Elm St"));
-    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    return answeredInTheDialog(link, kind, [&] { QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSaveAs")); },
+                               {MsgBoxResult::Yes});
+}
+
+// The writer's Print with "Print to PDF" the only printer: an invoice
+// printed to the link's name, typed into the real dialog. The printed
+// copy is not counted (No).
+QStringList tst_LinkedWrites::printToPdf(const QString &link, const QString &kind)
+{
+    m_desk = std::make_unique<DeskFixture>();
+    gDataRoot = gMyPath;
+    gAutoFlashBidUpdates = false;
+    Printers::setDevice(std::make_shared<JoinedPrinterDevice>(QList<std::shared_ptr<PrinterDevice>>{
+        std::make_shared<RecordingPrinterDevice>(), std::make_shared<PdfPrinterDevice>()}));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk->txtFname->setText(QStringLiteral("Dana"));
+    desk->txtLname->setText(QStringLiteral("Whitfield"));
+    desk->txtAddress->setText(QStringLiteral("418 Alder Lane"));
+    frmRichText *w = Forms::get<frmRichText>();
+    gDocumentType = QStringLiteral("Invoice");
+    gDocumentOpen = gDocNeedsSaving = true;
+    w->myrtf1->setText(QStringLiteral("INVOICE\r\nAmount due: $12,480.00\r\n"));
+    w->show();
+    const QStringList told = answeredInTheDialog(
+        link, kind,
+        [&] {
+            StepDeadline deadline("printing to PDF over a link");
+            QTest::mouseClick(w->cmdToolButton[8], Qt::LeftButton);
+        },
+        {MsgBoxResult::Yes, MsgBoxResult::No});
+    gDocumentOpen = gDocNeedsSaving = false;
+    return told;
+}
+
+// Does ask, which opens the real save dialog: the link's name is typed into
+// it and Return pressed. A question whether to replace a file is answered
+// Yes, then the other answers are given; the question must name the file
+// replaced, where the link ends. A refused name keeps the dialog open, and
+// it is cancelled. What the user was told past that question.
+QStringList tst_LinkedWrites::answeredInTheDialog(const QString &link, const QString &kind,
+                                                  const std::function<void()> &ask,
+                                                  const QList<MsgBoxResult> &answers)
+{
+    ScriptedMessageBoxes boxes(answers);
     bool stayedOpen = false;
     QStringList qtBoxes; // asked by the dialog itself, past the program's boxes
     whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
@@ -245,7 +300,7 @@ QStringList tst_LinkedWrites::saveAs(const QString &link, const QString &kind)
         if (stayedOpen)
             dialog->reject();
     });
-    [&] { QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSaveAs")); }();
+    ask();
     [&] { QCOMPARE(qtBoxes, QStringList()); }();
     const QStringList told = prompts(boxes);
     if (kind == "link to a file") {
@@ -384,6 +439,32 @@ void tst_LinkedWrites::backupCopyRefusesWhatIsNoFile()
     QCOMPARE(LinkedTargets::tree(jobs), before);
     QVERIFY2(told.filter(at).filter("not a regular file, but " + named).size() == 1,
              qPrintable(told.join("\n----\n")));
+}
+
+// File > Save where another job's file of the name the save builds is a link:
+// the question names the file the link ends at, and Yes writes that file.
+void tst_LinkedWrites::saveAsksAboutTheFileALinkEndsAt()
+{
+    m_desk = std::make_unique<DeskFixture>();
+    gDataRoot = m_desk->path(QStringLiteral("jobs"));
+    QDir().mkpath(gDataRoot);
+    TEGDESK *w = Forms::get<TEGDESK>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->txtFname->setText(QStringLiteral("Ann"));
+    w->txtLname->setText(QStringLiteral("Kept"));
+    w->txtAddress->setText(QStringLiteral("1 Elm St"));
+    const QString link = gDataRoot + '/' + w->BuildJobFileName(false);
+    const QString end = path("Elsewhere/Other job.bid");
+    QVERIFY(LinkedTargets::make("link to a file", link, end, kOld));
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuSave"));
+    const QStringList told = prompts(boxes);
+    QVERIFY2(!told.isEmpty(), "nothing asked");
+    QCOMPARE(told.first(), "A job file named \"" + QDir::toNativeSeparators(end)
+                               + "\" already exists.\r\nDo you want to replace it?");
+    QCOMPARE(QFile::symLinkTarget(link), end);
+    QVERIFY(fileBytes(end) != kOld);
 }
 
 TEGWELL_TEST_MAIN(tst_LinkedWrites)

@@ -134,7 +134,11 @@ class tst_TEGDESK_numberPaste : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { serverClock().reset(); }
+    void cleanupTestCase()
+    {
+        QVERIFY(m_peer.end());
+        serverClock().reset();
+    }
     void init();
     void cleanup();
     void pastedNumberIsTheOnePriced_data();
@@ -157,6 +161,8 @@ private slots:
 private:
     TempFolder m_dir;
     std::unique_ptr<Clock::FixedClock> m_clock;
+    // The other program, which copies each row's text.
+    Peer m_peer;
     TEGDESK *desk();
     // The box the user pastes into, made ready as the user would.
     TextBox *boxOf(TEGDESK *w, const QString &which);
@@ -235,8 +241,7 @@ void tst_TEGDESK_numberPaste::pastedNumberIsTheOnePriced()
     QFETCH(QString, box);
     QFETCH(QString, path);
     QFETCH(QString, copied);
-    Peer peer;
-    QVERIFY(peer.own(copied));
+    QVERIFY(m_peer.own(copied));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, box);
     QVERIFY(b && b->isVisible());
@@ -278,8 +283,7 @@ void tst_TEGDESK_numberPaste::pastedPriceIsPrinted()
     for (const QString &copied : {QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("$12.50"),
                                  QStringLiteral("1e3")}) {
         const QString pdf = m_dir.filePath(QStringLiteral("Estimate.pdf"));
-        Peer peer;
-        QVERIFY(peer.own(copied));
+        QVERIFY(m_peer.own(copied));
         TEGDESK *w = desk();
         TextBox *b = boxOf(w, QStringLiteral("job-cost cell"));
         QVERIFY(b);
@@ -355,8 +359,7 @@ void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround()
     QFETCH(QString, path);
     QFETCH(QString, copied);
     QFETCH(QString, expected);
-    Peer peer;
-    QVERIFY(peer.own(copied));
+    QVERIFY(m_peer.own(copied));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, box);
     QVERIFY(b && b->isVisible());
@@ -394,8 +397,7 @@ void tst_TEGDESK_numberPaste::refusedPasteLeavesNoTrace()
 {
     QFETCH(bool, committed);
     QFETCH(bool, clicked);
-    Peer peer;
-    QVERIFY(peer.own(QStringLiteral("12,5")));
+    QVERIFY(m_peer.own(QStringLiteral("12,5")));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, QStringLiteral("per square"));
     QVERIFY(b && b->isVisible());
@@ -452,8 +454,7 @@ void tst_TEGDESK_numberPaste::pasteGivesWhatTypingGives()
     QFETCH(QString, box);
     QFETCH(QString, route);
     QFETCH(QString, copied);
-    Peer peer;
-    QVERIFY(peer.own(copied));
+    QVERIFY(m_peer.own(copied));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, box);
     QVERIFY(b && b->isVisible());
@@ -508,8 +509,7 @@ void tst_TEGDESK_numberPaste::pastedBidReopensAsShown()
 {
     QFETCH(QString, copied);
     QFETCH(QString, shown);
-    Peer peer;
-    QVERIFY(peer.own(copied));
+    QVERIFY(m_peer.own(copied));
     gSaveByMode = 1;
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
@@ -600,8 +600,7 @@ void tst_TEGDESK_numberPaste::menuTipOutlivesTheMenu()
 {
     WindowManagerSync::Openbox openbox;
     QVERIFY(openbox.start());
-    Peer peer;
-    QVERIFY(peer.own(QStringLiteral("12,5")));
+    QVERIFY(m_peer.own(QStringLiteral("12,5")));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, QStringLiteral("per square"));
     QVERIFY(b && b->isVisible());

@@ -341,19 +341,17 @@ void tst_Backuper::symbolicLinksAreNotFollowed()
     QCOMPARE(tree(backups()), QStringList{"real.ini"});
 }
 
-// The drive is outside input: a link there, to a file or a folder, is never
-// written through. A file link is replaced by the copy; a link to nothing
-// and a linked folder refuse the copies meant for them, each counted and
-// announced as an error.
+// The drive is outside input: a link there, to a file, to nothing or to a
+// folder, is never written through nor replaced: it refuses the copies meant
+// for it, each counted and announced as an error.
 void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough_data()
 {
     QTest::addColumn<QString>("link");      // made on the drive, pointing outside
     QTest::addColumn<bool>("overwrite");
     QTest::addColumn<QString>("finished");
     QTest::addColumn<QStringList>("onDrive"); // regular files on the drive afterwards
-    const QStringList both{"Jobs/b.bid", "a.bid"};
-    QTest::newRow("file link, overwrite on") << "a.bid>file" << true << "finished 2 0 0" << both;
-    QTest::newRow("file link, overwrite off") << "a.bid>file" << false << "finished 2 0 0" << both;
+    QTest::newRow("file link, overwrite on") << "a.bid>file" << true << "finished 1 1 0" << QStringList{"Jobs/b.bid"};
+    QTest::newRow("file link, overwrite off") << "a.bid>file" << false << "finished 1 1 0" << QStringList{"Jobs/b.bid"};
     QTest::newRow("dangling file link") << "a.bid>nowhere" << false << "finished 1 1 0" << QStringList{"Jobs/b.bid"};
     QTest::newRow("linked folder below") << "Jobs>folder" << true << "finished 1 1 0" << QStringList{"a.bid"};
     QTest::newRow("the backup folder itself") << ">folder" << true << "finished 0 2 0" << QStringList{};
@@ -397,15 +395,14 @@ void tst_Backuper::linksOnTheDriveAreNeverWrittenThrough()
         if (!QFileInfo(backups() + '/' + f).isSymLink())
             regular << f;
     QCOMPARE(regular, onDrive);
-    if (onDrive.contains("a.bid"))
-        QCOMPARE(fileBytes(backups() + "/a.bid"), QByteArray("job a"));
+    QCOMPARE(QFile::symLinkTarget(at), to);
 }
 
 void tst_Backuper::oneFileCopyNeverWritesThroughALink_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("the job file's copy is a link") << "Jobs/Job.bid" << true;
+    QTest::newRow("the job file's copy is a link") << "Jobs/Job.bid" << false;
     QTest::newRow("its folder is a link") << "Jobs" << false;
     QTest::newRow("the backup folder is a link") << "" << false;
 }
@@ -436,6 +433,7 @@ void tst_Backuper::oneFileCopyNeverWritesThroughALink()
     } else {
         QVERIFY(boxes.asked()[0].prompt.contains("Public Sub BackupOneFile(ByVal fname As String)"));
     }
+    QVERIFY(QFileInfo(at).isSymLink());
 }
 
 void tst_Backuper::copyKeepsTheSourceTime()

@@ -198,8 +198,8 @@ void tst_basAutoBackUp::missingDataFileIsReportedAndNothingCopied()
     QVERIFY(QDir(drive("E") + "FileBackups").isEmpty());
 }
 
-// A link on the drive leads outside it: the copy replaces a linked file and
-// refuses a linked folder, and the file outside is never written.
+// A link on the drive leads outside it: the copy refuses a linked file and
+// a linked folder, each named, and the file outside is never written.
 void tst_basAutoBackUp::automaticCopyNeverWritesThroughALink_data()
 {
     QTest::addColumn<bool>("folderIsLink");
@@ -234,15 +234,12 @@ void tst_basAutoBackUp::automaticCopyNeverWritesThroughALink()
     QVERIFY(secret.open(QIODevice::ReadOnly));
     QCOMPARE(secret.readAll(), QByteArray("outside"));
     QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden), QStringList{"Customer.dat"});
-    if (folderIsLink) {
-        QCOMPARE(boxes.asked().size(), 1); // the error reporter's box
-        QVERIFY(boxes.asked()[0].prompt.contains("SaveDataFileToFlash"));
-    } else {
-        QCOMPARE(boxes.asked().size(), 0);
-        QVERIFY(!QFileInfo(drive("E") + "FileBackups/Customer.dat").isSymLink());
-        QFile copy(drive("E") + "FileBackups/Customer.dat");
-        QVERIFY(copy.open(QIODevice::ReadOnly));
-        QCOMPARE(copy.readAll(), QByteArray("saved"));
+    QCOMPARE(boxes.asked().size(), 1); // the error reporter's box
+    QVERIFY(boxes.asked()[0].prompt.contains("SaveDataFileToFlash"));
+    if (!folderIsLink) {
+        QVERIFY2(boxes.asked()[0].prompt.contains("a link, which a copy onto a drive never follows"),
+                 qPrintable(boxes.asked()[0].prompt));
+        QCOMPARE(QFile::symLinkTarget(drive("E") + "FileBackups/Customer.dat"), outside + "/Customer.dat");
     }
 }
 

@@ -270,16 +270,16 @@ void tst_frmOptions::numberFilters_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("after");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("digit") << "numbersOnly" << "" << int('7') << int('7') << 0;
-    QTest::newRow("letter") << "numbersOnly" << "" << int('a') << 0 << 1;
-    QTest::newRow("point") << "numbersOnly" << "1" << int('.') << 0 << 0;
-    QTest::newRow("minus in a short text") << "numbersOnly" << "123" << int('-') << 0 << 0;
-    QTest::newRow("minus in a long text") << "numbersOnly" << "12345" << int('-') << int('-') << 0;
-    QTest::newRow("backspace") << "numbersOnly" << "1" << 8 << 8 << 0;
-    QTest::newRow("first point") << "CheckKeys" << "5" << int('.') << int('.') << 0;
-    QTest::newRow("second point") << "CheckKeys" << "0.5" << int('.') << 0 << 0;
-    QTest::newRow("minus passes") << "CheckKeys" << "" << int('-') << int('-') << 0;
-    QTest::newRow("letter beeps") << "CheckKeys" << "" << int('x') << 0 << 1;
+    QTest::newRow("digit") << "waste" << "" << int('7') << int('7') << 0;
+    QTest::newRow("letter") << "waste" << "" << int('a') << 0 << 1;
+    QTest::newRow("point") << "waste" << "1" << int('.') << 0 << 0;
+    QTest::newRow("minus in a short text") << "waste" << "123" << int('-') << 0 << 0;
+    QTest::newRow("minus in a long text") << "waste" << "12345" << int('-') << int('-') << 0;
+    QTest::newRow("backspace") << "waste" << "1" << 8 << 8 << 0;
+    QTest::newRow("first point") << "rate" << "5" << int('.') << int('.') << 0;
+    QTest::newRow("second point") << "rate" << "0.5" << int('.') << 0 << 0;
+    QTest::newRow("minus passes") << "rate" << "" << int('-') << int('-') << 0;
+    QTest::newRow("letter beeps") << "rate" << "" << int('x') << 0 << 1;
 }
 
 void tst_frmOptions::numberFilters()
@@ -294,10 +294,7 @@ void tst_frmOptions::numberFilters()
     frmOptions *w = open();
     auto *box = child<TextBox>(w, "txtProfit");
     box->setText(text);
-    if (filter == "numbersOnly")
-        w->numbersOnly(key, box);
-    else
-        w->CheckKeys(key, box);
+    w->numberKey(key, box, filter == "waste" ? frmOptions::NumberBox::Waste : frmOptions::NumberBox::Rate);
     keys::setBeepHandler({});
     QCOMPARE(key, after);
     QCOMPARE(beeped, beeps);

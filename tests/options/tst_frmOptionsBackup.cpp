@@ -382,16 +382,15 @@ void tst_frmOptionsBackup::dataBackupCopiesAndLogs()
              qPrintable(QStringLiteral("%1 %2 %3").arg(ends[0]).arg(ends[1]).arg(ends[2])));
 }
 
-// The drive is outside input: its links are replaced or refused, never
-// written through, and the log tells which files were refused. A link to a
-// file is replaced; a link to nothing is refused and named.
+// The drive is outside input: its links are refused, never written
+// through nor replaced, and the log names each file refused and why.
 void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks_data()
 {
     QTest::addColumn<bool>("folderIsLink");
     QTest::addColumn<QStringList>("summary");
     QTest::newRow("linked files") << false
-                                  << QStringList{" =====Process finished=====", "Data Files Copied    :1",
-                                                 "Copy Errors             : 1", "Not overwritten       : 0"};
+                                  << QStringList{" =====Process finished=====", "Data Files Copied    :0",
+                                                 "Copy Errors             : 2", "Not overwritten       : 0"};
     QTest::newRow("FileBackups a linked folder")
         << true << QStringList{" =====Process finished=====", "Data Files Copied    :0",
                                "Copy Errors             : 2", "Not overwritten       : 0"};
@@ -419,12 +418,13 @@ void tst_frmOptionsBackup::dataBackupOntoADriveFullOfLinks()
     ScriptedMessageBoxes boxes;
     click(w, "cmdBackUpDataFiles");
     QCOMPARE(log(w).mid(log(w).size() - 4), summary);
-    QCOMPARE(log(w).count("====PROBLEM FOUND===="), folderIsLink ? 2 : 1);
+    QCOMPARE(log(w).count("====PROBLEM FOUND===="), 2);
     QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"Customer.dat"});
     QCOMPARE(fileBytes(outside + "/Customer.dat"), QByteArray("outside"));
     if (!folderIsLink) {
-        QVERIFY(!QFileInfo(drive("E") + "FileBackups/Customer.dat").isSymLink());
-        QCOMPARE(fileBytes(drive("E") + "FileBackups/Customer.dat"), QByteArray("customers"));
+        const QString linked = drive("E") + "FileBackups/Customer.dat";
+        QCOMPARE(QFile::symLinkTarget(linked), outside + "/Customer.dat");
+        QCOMPARE(log(w).filter(linked + ": a link, which a copy onto a drive never follows").size(), 1);
         const QString dangling = drive("E") + "FileBackups/Appsettings.ini";
         QCOMPARE(QFile::symLinkTarget(dangling), outside + "/gone.ini");
         QVERIFY(!QFileInfo::exists(outside + "/gone.ini"));

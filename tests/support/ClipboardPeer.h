@@ -59,17 +59,14 @@ inline bool waitForText(QClipboard::Mode mode, const QString &text)
     return true;
 }
 
-// The other program on the display (ClipboardPeer): it copies, and ends.
+// The other program on the display (ClipboardPeer): it copies, as often as
+// asked, and ends. Started with the first copy and kept for the next.
 class Peer {
 public:
     bool own(const QString &text)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tieToTest(m_process);
-        m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own"), text});
-        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
+        if (!request("text", text))
             return false;
-        catchUpWithTheServer();
         // This program learns of the new owner from the server's notices: on
         // a busy machine they may come after the paste would have asked.
         return waitForText(QClipboard::Clipboard, text)
@@ -80,12 +77,8 @@ public:
     // take longer than the paste.
     bool ownFile(const QString &path)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        tieToTest(m_process);
-        m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("own-file"), path});
-        if (!m_process.waitForReadyRead(120000) || m_process.readLine().trimmed() != "owned")
+        if (!request("file", path))
             return false;
-        catchUpWithTheServer();
         const auto named = [&](QClipboard::Mode mode) {
             const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
             return data && data->data(QStringLiteral("application/x-clipboard-peer")) == path.toUtf8();
@@ -110,6 +103,25 @@ public:
     }
 
 private:
+    bool request(const char *kind, const QString &argument)
+    {
+        if (m_process.state() == QProcess::NotRunning) {
+            m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            tieToTest(m_process);
+            m_process.start(QStringLiteral(CLIPBOARD_PEER), {QStringLiteral("serve")});
+            if (!m_process.waitForStarted(120000))
+                return false;
+        }
+        m_process.write(QByteArray(kind) + ' ' + argument.toUtf8().toPercentEncoding() + '\n');
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(120000))
+                return false;
+        if (m_process.readLine().trimmed() != "owned")
+            return false;
+        catchUpWithTheServer();
+        return true;
+    }
+
     QProcess m_process;
 };
 

@@ -1,12 +1,20 @@
 // Another program on the same X display, for the paste tests:
-//   ClipboardPeer own TEXT   copies TEXT (clipboard and selection), says
-//                            "owned" and serves it until its input ends;
-//                            then it ends, and the clipboard has no owner.
-//   ClipboardPeer own-file PATH  the same with what the file holds: rich
-//                            text (with a plain twin) when it is RTF, else
-//                            text; a small "application/x-clipboard-peer"
-//                            names PATH, so that a test sees the copy
-//                            without reading it all.
+//   ClipboardPeer serve      reads requests from its input, one a line, and
+//                            answers each with "owned" once it holds the copy
+//                            (clipboard and selection), serving it until the
+//                            next; when its input ends, so does it, and the
+//                            clipboard has no owner:
+//                              text TEXT   copies TEXT (percent-encoded);
+//                              file PATH   what the file holds (PATH
+//                                          percent-encoded): rich text (with a
+//                                          plain twin) when it is RTF, else
+//                                          text; a small
+//                                          "application/x-clipboard-peer"
+//                                          names PATH, so that a test sees the
+//                                          copy without reading it all.
+//                            One program serves a test's many copies: each
+//                            start of a program costs the test seconds on a
+//                            busy machine.
 //   ClipboardPeer bare       pastes into a plain QTextEdit, unguarded, and
 //                            says "survived" if it lives.
 #include <QApplication>
@@ -16,6 +24,7 @@
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
@@ -48,22 +57,62 @@ QMimeData *fileData(const QString &path)
     return data;
 }
 
-int own(const std::function<QMimeData *()> &make)
+// The clipboard is taken at the time this program last heard from the
+// server: a program that took it since, at a later time, would keep it. A
+// property of a window of this one is changed and its notice read first.
+void catchUpWithTheServer()
 {
+    static QWidget *clock = [] {
+        auto *w = new QWidget;
+        w->setGeometry(0, 0, 1, 1);
+        w->show();
+        return w;
+    }();
+    clock->setWindowTitle(QString::number(clock->windowTitle().toInt() + 1));
+    QGuiApplication::sync();
+}
+
+bool own(const std::function<QMimeData *()> &make)
+{
+    catchUpWithTheServer();
     QClipboard *board = QGuiApplication::clipboard();
     QMimeData *data = make();
     if (!data)
-        return 2;
+        return false;
     board->setMimeData(data, QClipboard::Clipboard);
     if (board->supportsSelection())
         board->setMimeData(make(), QClipboard::Selection);
-    std::puts("owned");
+    return true;
+}
+
+void answer(const QByteArray &request)
+{
+    const QString argument = QString::fromUtf8(QByteArray::fromPercentEncoding(request.mid(5)));
+    bool owned = false;
+    if (request.startsWith("text "))
+        owned = own([&] { return textData(argument); });
+    else if (request.startsWith("file "))
+        owned = own([&] { return fileData(argument); });
+    std::puts(owned ? "owned" : "refused");
     std::fflush(stdout);
+}
+
+int serve()
+{
+    QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, qApp, [] {
-        char c;
-        if (::read(STDIN_FILENO, &c, 1) <= 0)
+    QObject::connect(&input, &QSocketNotifier::activated, qApp, [&] {
+        char block[4096];
+        const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+        if (n <= 0) {
             QCoreApplication::quit();
+            return;
+        }
+        pending.append(block, n);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            answer(pending.left(end));
+            pending.remove(0, end + 1);
+        }
     });
     return QCoreApplication::exec();
 }
@@ -82,10 +131,8 @@ int bare()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "own") == 0)
-        return own([text = QString::fromUtf8(argv[2])] { return textData(text); });
-    if (argc == 3 && std::strcmp(argv[1], "own-file") == 0)
-        return own([path = QString::fromUtf8(argv[2])] { return fileData(path); });
+    if (argc == 2 && std::strcmp(argv[1], "serve") == 0)
+        return serve();
     if (argc == 2 && std::strcmp(argv[1], "bare") == 0)
         return bare();
     return 2;

@@ -153,7 +153,11 @@ class tst_PasteGuard : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase() { serverClock().reset(); }
+    void cleanupTestCase()
+    {
+        QVERIFY(m_peer.end());
+        serverClock().reset();
+    }
     void init();
     void cleanup();
 
@@ -186,6 +190,8 @@ private:
     static void addRows();
 
     TempFolder m_dir;
+    // The other program, which copies each row's text or file.
+    Peer m_peer;
     std::unique_ptr<Net::FakeConnectionProbe> m_online;
     std::unique_ptr<SecretStore::Fake> m_keyring;
     std::unique_ptr<QWidget> m_host;
@@ -342,8 +348,7 @@ void tst_PasteGuard::copiedTextLands()
 {
     QFETCH(QString, where);
     QFETCH(QString, path);
-    Peer peer;
-    QVERIFY(peer.own(kCopied));
+    QVERIFY(m_peer.own(kCopied));
     QMimeData dragged;
     dragged.setText(kCopied);
     inBox(where, [&](QWidget *box) {
@@ -469,8 +474,7 @@ void tst_PasteGuard::tooLongIsRefusedWhole()
     const QString text = filler(room.holds - kTyped.size() + 1, room.lines);
     const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
     putFile(copied, text.toUtf8());
-    Peer peer;
-    QVERIFY(peer.ownFile(copied));
+    QVERIFY(m_peer.ownFile(copied));
     const auto dragged = std::make_unique<QMimeData>();
     dragged->setText(text);
     inBox(where, [&](QWidget *box) {
@@ -516,8 +520,7 @@ void tst_PasteGuard::whatFitsLandsWhole()
         text.insert(10, QLatin1Char('\n'));
     const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
     putFile(copied, text.toUtf8());
-    Peer peer;
-    QVERIFY(peer.ownFile(copied));
+    QVERIFY(m_peer.ownFile(copied));
     inBox(where, [&](QWidget *box) {
         KeyedBoxes boxes({});
         {
@@ -546,8 +549,7 @@ void tst_PasteGuard::unbrokenRunLandsWithinSeconds()
     const QString text(roomOf(where).holds - kTyped.size(), QLatin1Char('x'));
     const QString copied = m_dir.filePath(QStringLiteral("copied.txt"));
     putFile(copied, text.toUtf8());
-    Peer peer;
-    QVERIFY(peer.ownFile(copied));
+    QVERIFY(m_peer.ownFile(copied));
     inBox(where, [&](QWidget *box) {
         KeyedBoxes boxes({});
         QElapsedTimer took;
@@ -589,8 +591,7 @@ void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged()
     const bool rich = copied == "rich text too large";
     const QString file = m_dir.filePath(rich ? QStringLiteral("copied.rtf") : QStringLiteral("copied.txt"));
     putFile(file, rich ? rtfOfSize(RichTextBox::kMaxPasteBytes + 1) : filler(PasteGuard::kMaxChars).toUtf8());
-    Peer peer;
-    QVERIFY(peer.ownFile(file));
+    QVERIFY(m_peer.ownFile(file));
     useWriterFolder(m_dir.path());
     auto *w = Forms::get<frmRichText>();
     w->myrtf1->setText(QStringLiteral("All valleys get ice shield."));
@@ -625,8 +626,7 @@ void tst_PasteGuard::writerRefusesADocumentTooLarge()
     const QByteArray rtf = rtfOfSize(6'700'000);
     const QString copied = m_dir.filePath(QStringLiteral("copied.rtf"));
     putFile(copied, rtf);
-    Peer peer;
-    QVERIFY(peer.ownFile(copied));
+    QVERIFY(m_peer.ownFile(copied));
     useWriterFolder(m_dir.path());
     auto *w = Forms::get<frmRichText>();
     RichTextBox *box = w->myrtf1;
@@ -666,8 +666,7 @@ void tst_PasteGuard::writerTakesAPasteThatFits()
     const QByteArray rtf = rtfOfSize(PasteGuard::kMaxChars / 2);
     const QString copied = m_dir.filePath(QStringLiteral("copied.rtf"));
     putFile(copied, rtf);
-    Peer peer;
-    QVERIFY(peer.ownFile(copied));
+    QVERIFY(m_peer.ownFile(copied));
     useWriterFolder(m_dir.path());
     auto *w = Forms::get<frmRichText>();
     RichTextBox *box = w->myrtf1;

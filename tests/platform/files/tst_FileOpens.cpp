@@ -1,11 +1,14 @@
 // Every file the program opens is opened by RegularFile's opener, which
-// never waits on a pipe and names a special file to the user once. A plain
-// open anywhere else in the program's sources or the capture library's (a
-// QFile opened by itself, a system open, openat or creat that may block,
-// however its flags are written, fopen, a stream, a picture, icon, font or
-// settings file that Qt opens by its name, however the name is written) is
-// listed here with its file and line. The few that open no named file, or only a
-// new one, are listed below with the reason.
+// never waits on a pipe and names a special file to the user once, and every
+// file it replaces goes through its one writer. A plain open anywhere else
+// in the program's sources, the capture library's or Wirebox's is listed
+// here with its file and line: a QFile opened by itself, a system open,
+// openat or creat that may block, however its flags are written, fopen,
+// popen, a stream, a copy or a rename, a picture, icon, movie, font,
+// document, library or settings file that Qt opens or writes by its name,
+// a process's output sent to a file, a module loaded by name. A call is
+// found by what it is, whatever its argument is called. The few that open
+// no named file, or only a new one, are listed below with the reason.
 #include "support/AppMain.h"
 
 #include <QDirIterator>
@@ -49,29 +52,59 @@ const Allowed kAllowed[] = {
      "a font the system's packages installed, at a fixed path under /usr/share"},
     {"platform/controls/DeferredIconEngine.cpp", "icon().addFile(fileName, size, mode, state)",
      "passes on an icon's addFile: the call that names the file is checked where it is written"},
+    {"platform/files/ReplacementFile.cpp", "::rename(m_temp.constData()",
+     "the program's one writer: its own new copy over the file, after the check of every write"},
+    {"platform/files/drivecopy.cpp", "::renameat(dir, temp.constData()",
+     "the drive's one writer: its own new copy over a name checked to hold a file or nothing"},
+    {"options/UpdateManifest.cpp", "::rename(from.constData(), to.constData())",
+     "the checked download over the program file, which it replaces whole"},
+    {"platform/system/LazyModule.cpp", "QLibrary",
+     "the program's own modules, by their full path in the program's folder"},
+    {"platform/system/LazyModule.cpp", "dlopen(",
+     "the program's own modules, by their full path in the program's folder"},
+    {"weblib/WireLine.cpp", "dlopen(", "Wirebox's own network part, installed beside it"},
+    {"platform/system/components.cpp", "QPluginLoader loader(",
+     "the program's own components, listed in its components folder"},
+    {"documents/LibraryFile.cpp", "box->setFileName(path)",
+     "names the file a rich-text box saves to, through the program's one writer; it opens nothing"},
+    {"app/frmSplash.cpp", "QPixmap pm(size)", "a picture of a size"},
+    {"costing/frmNewPricePerSq_layout.cpp", "QPixmap banner(size.", "a picture of a size"},
+    {"costing/frmNewPricePerSq_layout.cpp", "QPixmap picture(size)", "a picture of a size"},
+    {"platform/controls/ClikpadButton.cpp", "QIcon(picture)", "an icon of a picture in memory"},
+    {"editor/ThemeIcons.cpp", "return QIcon(own)", "a picture in the program's resources (\":/editor/\")"},
 };
 
-// The opener itself, and what is not the program's: the Wirebox library,
-// which links nothing of it and opens no file (it loads its network part by
-// name), and the tests. The capture library
-// is scanned: it writes the pictures the program mails.
-const QStringList kNotScanned{"platform/files/RegularFile.cpp", "weblib/", "tests/", "fuzz/",
-                               "resources/picturepack/"};   // run by the build, on the build's own files
+// The opener itself, and what is not the program: its tests, the fuzzing
+// harness and the picture packer the build runs on its own files.
+const QStringList kNotScanned{"platform/files/RegularFile.cpp", "tests/", "fuzz/", "resources/picturepack/"};
 
-// The first argument of the call whose "(" is at open, as written.
-QString firstArgument(const QString &text, qsizetype open)
+// The arguments of the call whose "(" is at open, as written.
+QStringList arguments(const QString &text, qsizetype open)
 {
+    QStringList out;
     int depth = 0;
+    qsizetype from = open + 1;
     for (qsizetype i = open + 1; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('['))
+        if (c == QLatin1Char('(') || c == QLatin1Char('{') || c == QLatin1Char('[')) {
             ++depth;
-        else if ((c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) && depth-- == 0)
-            return text.mid(open + 1, i - open - 1).trimmed();
-        else if (c == QLatin1Char(',') && depth == 0)
-            return text.mid(open + 1, i - open - 1).trimmed();
+        } else if ((c == QLatin1Char(')') || c == QLatin1Char('}') || c == QLatin1Char(']')) && depth-- == 0) {
+            out << text.mid(from, i - from).trimmed();
+            break;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            out << text.mid(from, i - from).trimmed();
+            from = i + 1;
+        }
     }
-    return text.mid(open + 1).trimmed();
+    if (out.size() == 1 && out.first().isEmpty())
+        out.clear();
+    return out;
+}
+
+QString firstArgument(const QString &text, qsizetype open)
+{
+    const QStringList all = arguments(text, open);
+    return all.isEmpty() ? QString() : all.first();
 }
 
 // Whether the argument of a load or a save is a file's name: anything but
@@ -80,7 +113,7 @@ QString firstArgument(const QString &text, qsizetype open)
 bool loadsByName(const QString &argument)
 {
     static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
-    static const QRegularExpression notAName(QStringLiteral("^(&|std::memory_order)"));
+    static const QRegularExpression notAName(QStringLiteral("^(&|std::memory_order|QString\\(\\)$|\\{\\}$|\"\"$)"));
     return !argument.isEmpty() && !argument.contains(resource) && !argument.contains(notAName);
 }
 
@@ -100,10 +133,9 @@ bool joined(const QString &text)
 }
 
 // Whether the argument an object is made from is a file's name: a text
-// that is no resource of the program (":/..."), a text built by an
+// that is no resource of the program (":/..."), or a text built by an
 // expression (joined with "+", formatted with arg(), or given by a call
-// that makes a path or a name), or a name that says it holds a path or a
-// file name.
+// that makes a path or a name).
 bool namesAFile(const QString &argument)
 {
     static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
@@ -113,37 +145,101 @@ bool namesAFile(const QString &argument)
     // Joined of a text or a path: a sum of sizes is none.
     static const QRegularExpression part(QStringLiteral("\"|path|file|name|folder|dir"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression pathName(QStringLiteral("^[\\w.:>-]*(path|file|name)\\w*(\\(\\))?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
     if (argument.contains(resource))
         return false;
-    return argument.contains(text) || argument.contains(built) || argument.contains(pathName)
-           || (joined(argument) && argument.contains(part));
+    return argument.contains(text) || argument.contains(built) || (joined(argument) && argument.contains(part));
 }
 
-// A picture or settings file that Qt opens by its name: made from it,
-// loaded from it or saved to it.
+// Whether the one argument an object is made from may be a file's name,
+// whatever it is called: anything but a resource, a device given by its
+// address, a number, a size, an engine made for it, or a parameter where the
+// line declares a function.
+bool mayNameAFile(const QString &argument)
+{
+    static const QRegularExpression resource(QStringLiteral("^(QStringLiteral\\(|QLatin1String\\(|QString\\()?\":/"));
+    // One resource or another, chosen.
+    static const QRegularExpression choice(QStringLiteral("^[\\w.>!-]+\\s*\\?\\s*(.+?)\\s+:\\s+(.+)$"));
+    if (const QRegularExpressionMatch m = choice.match(argument); m.hasMatch())
+        return !m.captured(1).contains(resource) || !m.captured(2).contains(resource);
+    static const QRegularExpression builtIn(QStringLiteral(
+        "^(const\\s+)?(bool|char|short|int|long|unsigned|float|double|qreal|q?u?int\\d+)\\b"));
+    static const QRegularExpression notAName(QStringLiteral(
+        "^(&|\\d|-|new\\s|QSize\\(|Qt::|std::(max|min|clamp)\\()"));
+    static const QRegularExpression parameter(QStringLiteral("^(const\\s+)?[\\w:<>()]+\\s*[&*]*\\s+[&*]*\\w+(\\s*=.*)?$"));
+    return !argument.contains(notAName) && !argument.contains(parameter) && !argument.contains(builtIn)
+           && loadsByName(argument);
+}
+
+// A picture, movie, document or settings file that Qt opens or writes by
+// its name: made from it, loaded from it, saved to it or named for it.
 bool qtOpensByName(const QString &line)
 {
     static const QRegularExpression made(QStringLiteral(
-        "\\b(QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QImageReader|QImageWriter|QMovie|QPdfWriter|"
-        "QTextDocumentWriter|QSaveFile|QSvgRenderer)\\b(\\s+\\w+)?\\s*[({]"));
-    // Loaded or saved by an object, or handed to Qt to open when it likes.
+        "(?<!cast<)\\b(QImage|QPixmap|QBitmap|QIcon|QPicture|QSettings|QImageReader|QImageWriter|QMovie|QPdfWriter|"
+        "QTextDocumentWriter|QSaveFile|QSvgRenderer|QLibrary|QPluginLoader)\\b(\\s+\\w+|\\s*>)?\\s*[({]"));
+    // Loaded or saved by an object, named for a reader or writer, or handed
+    // to Qt to open when it likes.
     static const QRegularExpression loaded(QStringLiteral(
-        "(\\.|->)\\s*(load|save|addFile|setOutputFileName)\\s*\\(|\\baddApplicationFont\\s*\\("));
-    for (const QRegularExpression *call : {&made, &loaded}) {
-        for (auto it = call->globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString argument = firstArgument(line, m.capturedEnd() - 1);
-            if (argument.isEmpty())
-                continue;
-            // Any settings file given a name or a path is one Qt opens.
-            if (m.captured(1) == QLatin1String("QSettings")
-                || (call == &made ? namesAFile(argument) : loadsByName(argument)))
-                return true;
-        }
+        "(\\.|->)\\s*(load|save|addFile|setOutputFileName|setFileName)\\s*\\(|\\baddApplicationFont\\s*\\("));
+    // The second argument of a picture read by name is its format.
+    static const QRegularExpression format(QStringLiteral("^(\"|nullptr$|QByteArray)"));
+    for (auto it = made.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringList args = arguments(line, m.capturedEnd() - 1);
+        if (args.isEmpty())
+            continue;
+        // Any settings file given a name or a path is one Qt opens.
+        if (m.captured(1) == QLatin1String("QSettings") || namesAFile(args.first()))
+            return true;
+        if (args.size() == 1 ? mayNameAFile(args.first()) : args[1].contains(format) && mayNameAFile(args.first()))
+            return true;
+    }
+    for (auto it = loaded.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (loadsByName(firstArgument(line, m.capturedEnd() - 1)))
+            return true;
     }
     return false;
+}
+
+// A file copied or renamed by its name, whoever does it: the copy opens its
+// source plainly, the rename replaces whatever stands at the new name.
+QString copiedOrRenamed(const QString &line)
+{
+    static const QRegularExpression copy(QStringLiteral(
+        "\\bQFile::copy\\s*\\(|\\bcopy_file\\s*\\(|\\b(std::)?filesystem::copy\\s*\\("));
+    static const QRegularExpression memberCopy(QStringLiteral("(\\.|->)\\s*copy\\s*\\("));
+    static const QRegularExpression rename(QStringLiteral("(?<!\\w)(rename|renameat2?)\\s*\\("));
+    static const QRegularExpression declared(QStringLiteral("\\b(?!return\\b)\\w+[*&>]*\\s+[*&]*(rename|renameat2?)\\s*\\("));
+    if (line.contains(copy))
+        return QStringLiteral("a copy that opens its source");
+    // A file's copy to a new name; a picture's copy of a part is none.
+    for (auto it = memberCopy.globalMatch(line); it.hasNext();) {
+        const QStringList args = arguments(line, it.next().capturedEnd() - 1);
+        if (args.size() == 1 && !args.first().startsWith(QLatin1String("QRect")))
+            return QStringLiteral("a copy that opens its source");
+    }
+    if (line.contains(rename) && !line.contains(declared))
+        return QStringLiteral("a rename over whatever stands at the name");
+    return QString();
+}
+
+// A process, library or resource file opened by its name.
+QString openedByName(const QString &line)
+{
+    static const QRegularExpression pipe(QStringLiteral("(?<![\\w.>])(::)?popen\\s*\\("));
+    static const QRegularExpression output(QStringLiteral("(\\.|->)\\s*setStandard(Output|Input|Error)File\\s*\\("));
+    static const QRegularExpression resource(QStringLiteral("\\bregisterResource\\s*\\("));
+    static const QRegularExpression library(QStringLiteral("(?<![\\w.>])(::)?dl(m)?open\\s*\\("));
+    if (line.contains(pipe))
+        return QStringLiteral("a command run through a pipe");
+    if (line.contains(output))
+        return QStringLiteral("a process's stream sent to a file");
+    if (line.contains(resource))
+        return QStringLiteral("a resource file opened by its name");
+    if (line.contains(library))
+        return QStringLiteral("a library loaded by its name");
+    return QString();
 }
 
 // Whether the call whose "(" is at open has a second argument.
@@ -198,7 +294,6 @@ QString plainOpen(QString line)
     static const QRegularExpression neverWaits(QStringLiteral("O_DIRECTORY|O_TMPFILE|O_EXCL|O_NONBLOCK|O_PATH"));
     static const QRegularExpression cOpen(QStringLiteral("\\b(fopen|freopen|fdopen)\\s*\\("));
     static const QRegularExpression stream(QStringLiteral("\\b(std::)?[io]?fstream\\b"));
-    static const QRegularExpression copy(QStringLiteral("\\bQFile::copy\\s*\\("));
     static const QRegularExpression reader(QStringLiteral("\\bQImageReader\\s*\\w*\\s*\\(\\s*[^&)\\s]"));
     static const QRegularExpression load(QStringLiteral("\\.load\\(\\s*[A-Za-z_]\\w*\\s*\\)"));
     if (line.contains(member))
@@ -209,8 +304,10 @@ QString plainOpen(QString line)
         return QStringLiteral("a C open");
     if (line.contains(stream))
         return QStringLiteral("a file stream");
-    if (line.contains(copy))
-        return QStringLiteral("a copy that opens its source");
+    if (const QString why = copiedOrRenamed(line); !why.isEmpty())
+        return why;
+    if (const QString why = openedByName(line); !why.isEmpty())
+        return why;
     if (line.contains(reader))
         return QStringLiteral("a picture reader given a name");
     if (line.contains(load))
@@ -272,7 +369,9 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("settings made anew") << "auto *s = new QSettings(QStringLiteral(\"Tegwell\"));" << true;
     QTest::newRow("picture from the resources") << "b->setPicture(QPixmap(QStringLiteral(\":/toolbar/%1.png\").arg(n)));" << false;
     QTest::newRow("picture of a size") << "QImage picture(std::max(width, 1), height, QImage::Format_RGB32);" << false;
-    QTest::newRow("picture of another") << "QPixmap copy(shown);" << false;
+    // Whatever a variable is called, a picture made from it may be read from a file.
+    QTest::newRow("picture made from a variable") << "QPixmap copy(shown);" << true;
+    QTest::newRow("picture of another, copied") << "QPixmap copy = shown;" << false;
     QTest::newRow("picture from memory") << "QImageWriter writer(&picture, \"BMP\");" << false;
     QTest::newRow("painter saved") << "painter.save();" << false;
     QTest::newRow("saved to a name in a variable") << "if (!names.save(newName)) {" << true;
@@ -289,7 +388,53 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("system, unqualified, returned") << "return openat(dir, name, flags | extra);" << true;
     QTest::newRow("system create") << "fd = ::creat(name, 0644);" << true;
     QTest::newRow("a declaration of an open") << "bool open(QFile &file, QIODevice::OpenMode mode);" << false;
-    QTest::newRow("icon of a picture") << "setIcon(QIcon(picture));" << false;
+    QTest::newRow("icon made from a variable") << "setIcon(QIcon(picture));" << true;
+    QTest::newRow("picture of a size made there") << "QPixmap pin(QSize(20, 20));" << false;
+    QTest::newRow("picture of numbers") << "QPixmap pin(20, 20);" << false;
+    QTest::newRow("picture read with its format") << "QPixmap shot(where, \"BMP\");" << true;
+    QTest::newRow("picture of a size and format") << "QImage image(window, QImage::Format_RGB32);" << false;
+    QTest::newRow("picture returned by a function declared")
+        << "QImage guarded(const std::function<QImage()> &capture);" << false;
+    QTest::newRow("picture returned by a function declared, its parameter unnamed") << "QImage GetData(int)" << false;
+    QTest::newRow("picture of one resource or another")
+        << "return QPixmap(up ? QStringLiteral(\":/bitmap/111\") : QStringLiteral(\":/bitmap/112\"));" << false;
+    QTest::newRow("picture of a resource or a file")
+        << "return QPixmap(up ? QStringLiteral(\":/bitmap/111\") : where);" << true;
+    QTest::newRow("icon made by an engine") << "return QIcon(new DeferredIconEngine(base));" << false;
+    QTest::newRow("reader named") << "reader.setFileName(where);" << true;
+    QTest::newRow("writer named through a pointer") << "m_writer->setFileName(target);" << true;
+    QTest::newRow("name cleared") << "dialog.setFileName(QString());" << false;
+    QTest::newRow("document writer") << "QTextDocumentWriter out(where, \"odf\");" << true;
+    QTest::newRow("PDF writer") << "auto *pdf = new QPdfWriter(target);" << true;
+    QTest::newRow("PDF writer on a device") << "QPdfWriter pdf(&buffer);" << false;
+    QTest::newRow("movie") << "QMovie spinner(where);" << true;
+    QTest::newRow("library by name") << "QLibrary lib(where);" << true;
+    QTest::newRow("library made shared") << "lib = std::make_shared<QLibrary>(folder + name);" << true;
+    QTest::newRow("picture made unique") << "auto shot = std::make_unique<QImage>(where);" << true;
+    QTest::newRow("picture cast from a value") << "insertImage(qvariant_cast<QImage>(d->imageData()));" << false;
+    QTest::newRow("plugin by name") << "QPluginLoader loader(entry);" << true;
+    QTest::newRow("member copy") << "if (!source.copy(backup))" << true;
+    QTest::newRow("member copy through a pointer") << "m_file->copy(to);" << true;
+    QTest::newRow("picture's copy") << "const QImage beneath = image.copy();" << false;
+    QTest::newRow("picture's copy of a part") << "return out.copy(QRect(QPoint(0, 0), end));" << false;
+    QTest::newRow("picture's copy of a square") << "keyed.copy(size * (n - 1), 0, size, size)" << false;
+    QTest::newRow("standard library copy") << "std::filesystem::copy_file(from, to, options);" << true;
+    QTest::newRow("standard library copy, short") << "fs::copy_file(from, to);" << true;
+    QTest::newRow("standard library rename") << "std::filesystem::rename(from, to);" << true;
+    QTest::newRow("C rename") << "if (std::rename(from, to) != 0)" << true;
+    QTest::newRow("system rename") << "::rename(temp.constData(), to.constData());" << true;
+    QTest::newRow("system rename in a folder") << "renameat(dir, temp, dir, name)" << true;
+    QTest::newRow("file renamed") << "QFile::rename(path, backup);" << true;
+    QTest::newRow("file renamed by itself") << "f.rename(newName);" << true;
+    QTest::newRow("a rename declared") << "bool rename(const QString &from, const QString &to);" << false;
+    QTest::newRow("the disk copy's range") << "::copy_file_range(fd, &at, m_fd, nullptr, n, 0);" << false;
+    QTest::newRow("pipe") << "FILE *out = popen(command, \"r\");" << true;
+    QTest::newRow("pipe, qualified") << "FILE *out = ::popen(command, \"r\");" << true;
+    QTest::newRow("process output to a file") << "process.setStandardOutputFile(log);" << true;
+    QTest::newRow("process input from a file") << "p->setStandardInputFile(where);" << true;
+    QTest::newRow("resource file") << "QResource::registerResource(packed);" << true;
+    QTest::newRow("library loaded") << "void *part = ::dlopen(kPart, RTLD_NOW);" << true;
+    QTest::newRow("library loaded, unqualified") << "handle = dlopen(name, RTLD_LAZY);" << true;
     QTest::newRow("picture of a sum of sizes")
         << "QImage out(size.width() + yearWidth * kStoredYears, size.height(), QImage::Format_ARGB32);" << false;
     QTest::newRow("icon declared") << "QIcon icon(const QStringList &names);" << false;
@@ -321,7 +466,8 @@ void tst_FileOpens::noPlainOpenInTheProgram()
     const QString root = QStringLiteral(TEGWELL_SOURCE_DIR);
     QStringList found;
     int scanned = 0;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.h.in")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString file = path.mid(root.size() + 1);

@@ -70,6 +70,7 @@ void tst_drivecopy::refusalsLeaveNothingBehind_data()
     QTest::newRow("an empty part") << "Jobs//job.bid" << ErrNo::BadFileNameOrNumber;
     QTest::newRow("a folder holds the name") << "Taken/job.bid" << ErrNo::PathFileAccess;
     QTest::newRow("a file stands for a folder") << "Plain.txt/job.bid" << ErrNo::PathFileAccess;
+    QTest::newRow("a link to a file holds the name") << "Linked.bid" << ErrNo::PathFileAccess;
 }
 
 void tst_drivecopy::refusalsLeaveNothingBehind()
@@ -80,6 +81,8 @@ void tst_drivecopy::refusalsLeaveNothingBehind()
     QDir().mkpath(drive + "/Taken/job.bid");
     putFile(drive + "/Plain.txt", "plain");
     putFile(m_tmp.filePath("job.bid"), "job");
+    putFile(m_tmp.filePath("outside.bid"), "outside");
+    QVERIFY(QFile::link(m_tmp.filePath("outside.bid"), drive + "/Linked.bid"));
     const QStringList before = entries(drive) + entries(drive + "/Taken");
     const drivecopy::Outcome out = drivecopy::copyInto(drive, relative, m_tmp.filePath("job.bid"));
     QVERIFY(!out.ok);
@@ -87,6 +90,8 @@ void tst_drivecopy::refusalsLeaveNothingBehind()
     QVERIFY(!out.description.isEmpty());
     QCOMPARE(entries(drive) + entries(drive + "/Taken"), before);
     QCOMPARE(entries(drive + "/Taken/job.bid"), QStringList{});
+    QCOMPARE(QFile::symLinkTarget(drive + "/Linked.bid"), m_tmp.filePath("outside.bid"));
+    QCOMPARE(fileBytes(m_tmp.filePath("outside.bid")), QByteArray("outside"));
 }
 
 void tst_drivecopy::syncOfTheFileSystem()

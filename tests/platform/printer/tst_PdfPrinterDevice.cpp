@@ -1,5 +1,6 @@
 #include "platform/printer/PdfPrinterDevice.h"
 #include "support/AppMain.h"
+#include "platform/printer/PrintModule.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/TwipsMetrics.h"
 #include "platform/runtime/AppError.h"
@@ -262,7 +263,7 @@ void tst_PdfPrinterDevice::askedFileIsWrittenWholeAtTheEnd()
 {
     QDir(m_dir.path()).mkpath("root");
     QDir(m_dir.path()).mkpath("jobs");
-    PdfPrinterDevice::setStartFolder([this] { return file("root"); });
+    PrintModule::setPdfStartFolder([this] { return file("root"); });
     const QString target = file("jobs/Invoice.pdf");
     {
         QFile old(target);
@@ -298,7 +299,7 @@ void tst_PdfPrinterDevice::askedFileIsWrittenWholeAtTheEnd()
     p.EndDoc();
     QCOMPARE(pageObjects(file("jobs/second.pdf")), 1);
     QCOMPARE(device->lastFile(), file("jobs/second.pdf"));
-    PdfPrinterDevice::setStartFolder({});
+    PrintModule::setPdfStartFolder({});
 }
 
 void tst_PdfPrinterDevice::cancelledFileStartsNoJob()
@@ -328,7 +329,7 @@ void tst_PdfPrinterDevice::fileNotPutInPlaceIsNamed()
         QFAIL("no failure");
     } catch (const AppError &e) {
         QCOMPARE(e.number(), 482);
-        QCOMPARE(e.description(), target + QStringLiteral(" could not be written: Is a directory"));
+        QCOMPARE(e.description(), target + QStringLiteral(" could not be written: not a regular file, but a folder"));
     }
     QVERIFY(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -7,6 +7,8 @@ class tst_FileSize : public QObject {
 private slots:
     void sizeAgainstItsLimit_data();
     void sizeAgainstItsLimit();
+    void sizeAlone_data();
+    void sizeAlone();
 };
 
 void tst_FileSize::sizeAgainstItsLimit_data()
@@ -32,6 +34,27 @@ void tst_FileSize::sizeAgainstItsLimit()
     QCOMPARE(FileSize::againstLimit(size, limit), said);
     QCOMPARE(FileSize::overLimit(size, limit), said);
     QCOMPARE(FileSize::overLimit(0, limit), QStringLiteral("more than ") + FileSize::megabytes(limit));
+}
+
+void tst_FileSize::sizeAlone_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("said");
+    constexpr qint64 MB = 1024 * 1024;
+    QTest::newRow("whole") << 8 * MB << "8 MB";
+    QTest::newRow("one decimal") << 8 * MB + MB / 2 << "8.5 MB";
+    QTest::newRow("just over a whole number") << 8 * MB + MB / 25 << "8.04 MB";
+    QTest::newRow("just under a whole number") << 8 * MB - MB / 25 << "7.96 MB";
+    QTest::newRow("a byte over") << 8 * MB + 1 << "8,388,609 bytes";
+    QTest::newRow("a byte under") << 8 * MB - 1 << "8,388,607 bytes";
+}
+
+// A size that is no whole number of megabytes never reads as one.
+void tst_FileSize::sizeAlone()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, said);
+    QCOMPARE(FileSize::megabytes(size), said);
 }
 
 QTEST_GUILESS_MAIN(tst_FileSize)
