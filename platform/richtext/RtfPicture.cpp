@@ -162,8 +162,7 @@ std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer); // opens the buffer itself
     const QByteArray format = reader.format();
     if (format != "jpeg" && format != "png") {
         const QImage image = reader.read();

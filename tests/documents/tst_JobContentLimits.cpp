@@ -5,17 +5,14 @@
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
-#include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/richtext/RichTextLimits.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
-#include "support/DocumentFlags.h"
 #include "support/JobPhotos.h"
 #include "support/OversizedFiles.h"
-#include "support/TempFiles.h"
 
 #include <QtTest>
 
@@ -33,31 +30,18 @@ private slots:
     void quickListAtItsLimitMakesAJobThatSaves();
 
 private:
-    std::unique_ptr<DeskFixture> m_desk;
-    TempFolder m_files;
-    frmRichText *writer() const { return Forms::get<frmRichText>(); }
-    // Names the customer, so that a save goes through without a question.
-    static void nameTheCustomer(TEGDESK *desk)
-    {
-        desk->txtFname->setText(QStringLiteral("Rosa"));
-        desk->txtLname->setText(QStringLiteral("Delgado"));
-        desk->txtAddress->setText(QStringLiteral("41 Quarry Rd"));
-    }
-    static QString jobPath() { return gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
+    std::unique_ptr<JobFixture> m_job;
 };
 
 void tst_JobContentLimits::init()
 {
-    QVERIFY(m_files.reset());
-    m_desk = std::make_unique<DeskFixture>();
-    gDataRoot = gMyPath;
-    gAutoFlashBidUpdates = false;
-    clearDocumentFlags();
+    m_job = std::make_unique<JobFixture>();
+    QVERIFY(m_job->ready());
 }
 
 void tst_JobContentLimits::cleanup()
 {
-    m_desk.reset();
+    m_job.reset();
 }
 
 void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread_data()
@@ -72,7 +56,7 @@ void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread_data()
 void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread()
 {
     QFETCH(QString, kind);
-    const QString path = m_files.filePath(QStringLiteral("drone survey.jpg"));
+    const QString path = m_job->file(QStringLiteral("drone survey.jpg"));
     QVERIFY(OversizedFiles::make(kind, path, RichTextLimits::kMaxPictureBytes, photo(1, 7)));
     frmRichText *w = writer();
     gDocumentType = QStringLiteral("Letter");
@@ -114,21 +98,21 @@ void tst_JobContentLimits::picturesPastTheJobsRoomAreRefusedAtInsert()
     const QByteArray small = photo(12, 3);
     QByteArray large = small;
     large.resize(30 * 1024 * 1024, '\0'); // a JPEG with 26 MB of trailing bytes
-    writeFile(m_files.filePath(QStringLiteral("small.jpg")), small);
-    writeFile(m_files.filePath(QStringLiteral("large.jpg")), large);
+    writeFile(m_job->file(QStringLiteral("small.jpg")), small);
+    writeFile(m_job->file(QStringLiteral("large.jpg")), large);
     gDocumentType = QStringLiteral("Letter");
     w->show();
     w->myrtf1->setText(QStringLiteral("Photos:"));
     w->myrtf1->setSelStart(7);
     ScriptedMessageBoxes boxes;
-    insertPicture(m_files.filePath(QStringLiteral("small.jpg")));
+    insertPicture(m_job->file(QStringLiteral("small.jpg")));
     QCOMPARE(boxes.asked().size(), 0);
-    insertPicture(m_files.filePath(QStringLiteral("large.jpg")));
+    insertPicture(m_job->file(QStringLiteral("large.jpg")));
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
     QVERIFY2(prompt.startsWith(QStringLiteral("The picture \"%1\" (30 MB) does not fit: the pictures of the "
                                               "documents would come to ")
-                                   .arg(m_files.filePath(QStringLiteral("large.jpg")))),
+                                   .arg(m_job->file(QStringLiteral("large.jpg")))),
              qPrintable(prompt));
     QVERIFY2(prompt.contains(QLatin1String("where at most 256 MB fit")), qPrintable(prompt));
     QVERIFY2(prompt.contains(QLatin1String("Remove pictures that are no longer needed")), qPrintable(prompt));

@@ -4,13 +4,10 @@
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
-#include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
-#include "support/DocumentFlags.h"
 #include "support/JobPhotos.h"
-#include "support/TempFiles.h"
 
 #include <QtTest>
 
@@ -41,31 +38,18 @@ private slots:
     void photosComeBackByteForByte();
 
 private:
-    std::unique_ptr<DeskFixture> m_desk;
-    TempFolder m_files;
-    frmRichText *writer() const { return Forms::get<frmRichText>(); }
-    // Names the customer, so that a save goes through without a question.
-    static void nameTheCustomer(TEGDESK *desk)
-    {
-        desk->txtFname->setText(QStringLiteral("Rosa"));
-        desk->txtLname->setText(QStringLiteral("Delgado"));
-        desk->txtAddress->setText(QStringLiteral("41 Quarry Rd"));
-    }
-    static QString jobPath() { return gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid"); }
+    std::unique_ptr<JobFixture> m_job;
 };
 
 void tst_JobPictures::init()
 {
-    QVERIFY(m_files.reset());
-    m_desk = std::make_unique<DeskFixture>();
-    gDataRoot = gMyPath;
-    gAutoFlashBidUpdates = false;
-    clearDocumentFlags();
+    m_job = std::make_unique<JobFixture>();
+    QVERIFY(m_job->ready());
 }
 
 void tst_JobPictures::cleanup()
 {
-    m_desk.reset();
+    m_job.reset();
 }
 
 void tst_JobPictures::photosComeBackByteForByte_data()
@@ -98,7 +82,7 @@ void tst_JobPictures::photosComeBackByteForByte()
             bytes << made.value(key);
         else
             bytes << bytes[i % 2] + QByteArray::number(i);
-        const QString path = m_files.filePath(QStringLiteral("IMG_%1.jpg").arg(1000 + i));
+        const QString path = m_job->file(QStringLiteral("IMG_%1.jpg").arg(1000 + i));
         writeFile(path, bytes.last());
         photoBytes += bytes.last().size();
     }
@@ -118,7 +102,7 @@ void tst_JobPictures::photosComeBackByteForByte()
         for (int i = 0; i < photos; ++i) {
             // Each photo after its page's first line.
             w->myrtf1->setSelStart(int(text.indexOf(QStringLiteral("Page %1, line 2:").arg(i + 1))) + i);
-            const qint64 ms = insertPicture(m_files.filePath(QStringLiteral("IMG_%1.jpg").arg(1000 + i)));
+            const qint64 ms = insertPicture(m_job->file(QStringLiteral("IMG_%1.jpg").arg(1000 + i)));
             // Under a second on a quiet machine; this one is shared.
             QVERIFY2(ms < 4000, qPrintable(QStringLiteral("inserting photo %1 took %2 ms").arg(i + 1).arg(ms)));
         }

@@ -3,6 +3,7 @@
 // What a contractor keeps with a job: phone photos made to size, inserted
 // by Insert a picture, and the job opened again in a fresh run.
 #include "editor/frmRichText.h"
+#include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
@@ -11,8 +12,10 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/DocumentFlags.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
+#include "support/TempFiles.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -94,5 +97,44 @@ inline bool reopenInAFreshRun(const QString &job, const QString &lastName)
         qWarning() << none.asked()[0].prompt;
     return none.asked().isEmpty() && desk->txtLname->Text() == lastName;
 }
+
+inline frmRichText *writer()
+{
+    return Forms::get<frmRichText>();
+}
+
+// Names the customer, so that a save goes through without a question.
+inline void nameTheCustomer(TEGDESK *desk)
+{
+    desk->txtFname->setText(QStringLiteral("Rosa"));
+    desk->txtLname->setText(QStringLiteral("Delgado"));
+    desk->txtAddress->setText(QStringLiteral("41 Quarry Rd"));
+}
+
+// The customer's job, where a save puts it.
+inline QString jobPath()
+{
+    return gDataRoot + QStringLiteral("/Delgado 41 Quarry Rd.bid");
+}
+
+// A data folder for the estimate and the writer, jobs saved in it, no
+// document made yet, and a folder of the user's own files beside it.
+class JobFixture {
+public:
+    JobFixture()
+    {
+        gDataRoot = gMyPath;
+        gAutoFlashBidUpdates = false;
+        clearDocumentFlags();
+        m_ready = m_files.reset();
+    }
+    bool ready() const { return m_ready; }
+    QString file(const QString &name) const { return m_files.filePath(name); }
+
+private:
+    DeskFixture m_desk;
+    TempFolder m_files;
+    bool m_ready = false;
+};
 
 } // namespace JobPhotos
