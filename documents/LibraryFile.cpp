@@ -182,8 +182,11 @@ void save(RichTextBox *box, const QString &path)
 {
     const QByteArray bytes = box->TextRTFBytes();
     if (bytes.size() > kMaxBytes)
-        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again (%2).")
-                                      .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(bytes.size(), kMaxBytes)));
+        Raise(ErrNo::OutOfMemory,
+              QStringLiteral("%1 would be too large to open again (%2). Nothing was saved.\r\nTake a picture or "
+                             "some text out of what you save, or use a smaller copy of a picture (fewer pixels, or "
+                             "saved as JPEG), then save again.")
+                  .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(bytes.size(), kMaxBytes)));
     savefile::saveDocumentOrRaise(path, bytes);
 }
 

@@ -131,7 +131,7 @@ bool frmRichText::storeMyrtf1()
     myrtf1->setSelLength(int(myrtf1->Text().size()));
     if (s) {
         selectSection(rtbRoof, *s);
-        rtbRoof->setSelRTFParagraphs(myrtf1->SelRTF());
+        rtbRoof->setSelRTFParagraphs(myrtf1->SelRTFBinary());
         *s->saved = true;
     }
     myrtf1->setSelStart(0);
@@ -140,7 +140,7 @@ bool frmRichText::storeMyrtf1()
 
 bool frmRichText::storeAndSaveJob(bool printed)
 {
-    const QByteArray before = rtbRoof->TextRTFBytes();
+    const QByteArray before = rtbRoof->TextRTFBinaryBytes();
     const StoreSection *s = storeSection(gDocumentType);
     const bool wasSaved = s && *s->saved;
     if (!storeMyrtf1()) {
@@ -189,7 +189,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         if (const StoreSection *s = storeSection(document)) {
             selectSection(rtbRoof, *s);
             line = 30;
-            myrtf1->setSelRTFParagraphs(rtbRoof->SelRTF());
+            myrtf1->setSelRTFParagraphs(rtbRoof->SelRTFBinary());
         }
         line = 40;
         myrtf1->setSelStart(0);

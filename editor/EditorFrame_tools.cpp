@@ -14,7 +14,9 @@
 #include "platform/files/RegularFile.h"
 #include "platform/help/helpviewer.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/runtime/AppError.h"
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
@@ -25,8 +27,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QDir>
 #include <QFile>
-#include <QImageReader>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -313,6 +316,37 @@ void EditorFrame::GetHelp(int context)
         HelpViewer::HtmlHelp(this, gHelpFile, HelpCommand::DisplayToc, std::monostate());
 }
 
+namespace {
+
+// The bytes of a picture file, no more than a picture holds: a larger file
+// is named, with what to do, before it is read. Empty bytes when it cannot
+// be read (said as a picture error).
+std::optional<QByteArray> pictureFileBytes(const QString &path)
+{
+    const qint64 most = RichTextLimits::kMaxPictureBytes;
+    const qint64 size = QFileInfo(path).size();
+    if (size <= most) {
+        QFile file(path);
+        if (!RegularFile::open(file, QIODevice::ReadOnly))
+            return QByteArray();
+        QByteArray bytes;
+        try {
+            bytes = RegularFile::readAtMost(file, most);
+        } catch (const AppError &) {
+            return QByteArray();
+        }
+        if (bytes.size() <= most)
+            return bytes;
+    }
+    MsgBox(QStringLiteral("The picture \"%1\" is too large to insert (%2).\r\nSave a smaller copy of it (fewer "
+                          "pixels, or as JPEG) and insert that. Nothing was inserted.")
+               .arg(QDir::toNativeSeparators(path), FileSize::overLimit(size, most)),
+           MsgBoxStyle::vbExclamation, App::Title());
+    return std::nullopt;
+}
+
+} // namespace
+
 QString EditorFrame::InsertPicture()
 {
     gEditorFormName = objectName();
@@ -335,17 +369,19 @@ QString EditorFrame::InsertPicture()
     const QString path = dialog.FileName();
     if (path.isEmpty())
         return QString();
-    // The chosen file's own picture, read by Qt's readers: never whatever
+    // The chosen file's own picture, read up to its limit: never whatever
     // an earlier preview left on the clipboard.
-    QFile file(path);
-    QImageReader reader(&file);
-    const QImage picture = RegularFile::open(file, QIODevice::ReadOnly) ? reader.read() : QImage();
-    if (picture.isNull()) {
+    const std::optional<QByteArray> bytes = pictureFileBytes(path);
+    if (!bytes)
+        return QString();
+    const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(*bytes);
+    if (!picture) {
         MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
         return QString();
     }
-    Clipboard::SetData(picture);
-    documentBox->Paste();
+    const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (!documentBox->insertPicture(*picture, what))
+        return QString();
     return path;
 }
 

@@ -90,6 +90,9 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     rtbRoof = new RichTextBox(this);
     rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
     rtbRoof->hide();
+    // The job file keeps the stored documents with the one in the writer:
+    // a picture must fit with theirs.
+    myrtf1->setPicturesKeptElsewhere([this] { return rtbRoof->pictureBytes(); });
     buildLibraryPanel();
     buildWriterBars();
     buildWriterMenus();

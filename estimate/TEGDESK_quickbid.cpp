@@ -7,6 +7,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "estimate/GridClipFile.h"
+#include "estimate/basRtfRandom.h"
 #include "estimate/JobCostCells.h"
 #include "options/basAutoBackUp.h"
 #include "platform/controls/ClikpadButton.h"
@@ -38,6 +39,8 @@ constexpr int kEscape = 27;
 // What the cell editor holds: a longer cell shows its first part, and the
 // file keeps the whole row until the row is changed.
 constexpr int kQuickCellChars = 32767;
+// The job file's quick-bid block holds every cell this full.
+static_assert(kQuickCellChars <= basRtfRandom::kQuickBidCellChars);
 
 QString quickGridPath()
 {

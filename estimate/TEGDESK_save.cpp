@@ -385,7 +385,8 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))
             Forms::unload(book);
         line = 40;
-        const QString documents = Forms::get<frmRichText>()->rtbRoof->TextRTF();
+        // Pictures go as their own bytes: half the size of hex, and quick.
+        const QString documents = QString::fromLatin1(Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes());
         line = 50;
         LoadStringsFromArray();
         line = 60;

@@ -1,13 +1,11 @@
 #include "estimate/basRtfRandom.h"
 
-#include "platform/controls/PasteGuard.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/folders.h"
 #include "platform/files/recordfile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
-#include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/vbnum.h"
 
 #include <QFile>
@@ -17,8 +15,8 @@
 
 namespace basRtfRandom {
 
-static_assert(kMaxDocumentsChars == RichTextBox::kMaxPasteBytes);
-static_assert(kMaxQuickBidChars == PasteGuard::kMaxChars);
+// One byte of rich text is one character of the block.
+static_assert(kMaxDocumentsChars >= RichTextLimits::kMaxRtfBytes);
 
 namespace {
 
@@ -346,15 +344,25 @@ void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QStri
                          const QString &documentsText, const QString &costingText)
 {
     // A job is written only as it opens again: the old file keeps the job.
-    const std::pair<const QString *, qint64> blocks[] = {
-        {&documentsText, kMaxDocumentsChars}, {&quickBidText, kMaxQuickBidChars}, {&costingText, kMaxCostingChars}};
-    for (const auto &[text, most] : blocks)
-        if (text->size() > most)
-            Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again: a text of %2 characters "
-                                                     "where at most %3 fit.")
-                                          .arg(fileName)
-                                          .arg(text->size())
-                                          .arg(most));
+    // The windows refuse more than these as it is added; this is the last
+    // guard, never reached by what they took.
+    struct Block {
+        const QString *text;
+        qint64 most;
+        const char *name;
+    };
+    const Block blocks[] = {{&documentsText, kMaxDocumentsChars, "documents"},
+                            {&quickBidText, kMaxQuickBidChars, "quick-bid list"},
+                            {&costingText, kMaxCostingChars, "costing"}};
+    for (const Block &b : blocks)
+        if (b.text->size() > b.most)
+            Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again: the %2 part holds "
+                                                     "%3 characters where at most %4 fit (%5 too many). Remove some "
+                                                     "of the %2, then save again.")
+                                          .arg(fileName, QString::fromLatin1(b.name))
+                                          .arg(b.text->size())
+                                          .arg(b.most)
+                                          .arg(b.text->size() - b.most));
     record.DocumentsLength = qint32(documentsText.size());
     record.QuickBidLength = qint32(quickBidText.size());
     record.CostingLength = qint32(costingText.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/RichTextLimits.h"
 #include "platform/runtime/Currency.h"
 
 #include <QByteArray>
@@ -98,15 +99,20 @@ struct OldBidRecord : SharedBidFields {
     qint32 QuickBidLength = 0;
 };
 
-// The most characters each text block is read with, whatever the file's
-// size: a block that says it is longer is damage, found before anything is
-// allocated. The documents are the writer's rich text, as much as the writer
-// takes from a file (RichTextBox::kMaxPasteBytes); the quick bid is the clip
-// text of a grid of 17 rows of 5 short cells, no more than a box holds
-// (PasteGuard::kMaxChars); the costing is the clip text of the costing
-// window's grids, as much as the documents.
-inline constexpr qint64 kMaxDocumentsChars = 8 * 1024 * 1024;
-inline constexpr qint64 kMaxQuickBidChars = 500'000;
+// The most characters each text block is read and written with, whatever
+// the file's size: a block that says it is longer is damage, found before
+// anything is allocated. Each is what the window that fills it lets a user
+// put in, so that a save never refuses work a window took and every job an
+// earlier version wrote opens whole. The documents are the writer's rich
+// text (RichTextLimits: their pictures as hex digits or as their bytes);
+// the quick bid is the clip text of the quick grid's 16 rows of 4 cells,
+// each cell no more than its editor holds, with a TAB or CR after it; the
+// costing is the clip text of the costing window's grids.
+inline constexpr int kQuickBidRows = 16;
+inline constexpr int kQuickBidCells = 4;
+inline constexpr int kQuickBidCellChars = 32767;
+inline constexpr qint64 kMaxDocumentsChars = RichTextLimits::kMaxRtfBytes;
+inline constexpr qint64 kMaxQuickBidChars = qint64(kQuickBidRows) * kQuickBidCells * (kQuickBidCellChars + 1);
 inline constexpr qint64 kMaxCostingChars = 8 * 1024 * 1024;
 
 // A record whose text fields hold bytes no writer of its layout produces.

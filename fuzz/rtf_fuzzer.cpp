@@ -36,13 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     rtf::CharFormat box;
     box.font = QStringLiteral("Arial");
     box.halfPoints = 20;
-    const QByteArray out = rtf::RtfWriter::write(
-        rtf::RtfTextDocument::extract(&doc, 0, doc.characterCount() - 1, box), box);
-    // what we write must read back to the same text
-    RichTextDocument again;
-    QTextCursor c2(&again);
-    rtf::RtfTextDocument::insert(c2, rtf::RtfReader::read(out), true);
-    if (RichTextPositions(&again).text() != text)
-        std::abort();
+    const rtf::Document extracted = rtf::RtfTextDocument::extract(&doc, 0, doc.characterCount() - 1, box);
+    // what we write must read back to the same text, pictures as hex or as bytes
+    for (const auto data : {rtf::RtfWriter::PictureData::Hex, rtf::RtfWriter::PictureData::Binary}) {
+        const QByteArray out = rtf::RtfWriter::write(extracted, box, data);
+        RichTextDocument again;
+        QTextCursor c2(&again);
+        rtf::RtfTextDocument::insert(c2, rtf::RtfReader::read(out), true);
+        if (RichTextPositions(&again).text() != text)
+            std::abort();
+    }
     return 0;
 }

@@ -290,6 +290,12 @@ QByteArray RichTextBox::TextRTFBytes() const
     return rtf::RtfWriter::write(model, defaultFormat());
 }
 
+QByteArray RichTextBox::TextRTFBinaryBytes() const
+{
+    const auto model = rtf::RtfTextDocument::extract(m_doc, 0, m_doc->characterCount() - 1, defaultFormat());
+    return rtf::RtfWriter::write(model, defaultFormat(), rtf::RtfWriter::PictureData::Binary);
+}
+
 QString RichTextBox::TextRTF() const
 {
     return QString::fromLatin1(TextRTFBytes());
@@ -301,9 +307,12 @@ void RichTextBox::setTextRTFBytes(const QByteArray &rtf)
         setText(codepage::toUnicode(rtf));
         return;
     }
+    const rtf::Document model = rtf::RtfReader::read(rtf);
+    if (model.cut)
+        Raise(ErrNo::OutOfMemory, QStringLiteral("The rich text is too large to read whole (%1). Nothing was changed.")
+                                      .arg(FileSize::againstLimit(rtf.size(), RichTextLimits::kMaxRtfBytes)));
     RichTextBoxOp op(this);
     clearUndo();
-    const rtf::Document model = rtf::RtfReader::read(rtf);
     replaceAll([&](QTextCursor &c) { rtf::RtfTextDocument::insert(c, model, true); });
     selectDoc(0, 0);
 }
@@ -314,8 +323,7 @@ void RichTextBox::setTextRTF(const QString &rtf)
         setText(rtf);
         return;
     }
-    // RTF is ASCII; anything else in the string is taken as code page text
-    setTextRTFBytes(codepage::fromUnicode(rtf));
+    setTextRTFBytes(rtfBytes(rtf));
 }
 
 void RichTextBox::LoadFile(const QString &path, int type)
@@ -477,6 +485,28 @@ QString RichTextBox::SelRTF() const
     return QString::fromLatin1(rtf::RtfWriter::write(model, defaultFormat()));
 }
 
+QString RichTextBox::SelRTFBinary() const
+{
+    const auto [a, b] = selectionDoc();
+    const auto model = rtf::RtfTextDocument::extract(m_doc, a, b, defaultFormat());
+    return QString::fromLatin1(rtf::RtfWriter::write(model, defaultFormat(), rtf::RtfWriter::PictureData::Binary));
+}
+
+QByteArray RichTextBox::rtfBytes(const QString &rtf)
+{
+    // RTF is ASCII but for the bytes of pictures after \bin, kept as the
+    // characters U+0000 to U+00FF (TextRTF, SelRTFBinary); anything else in
+    // the string is taken as code page text.
+    QByteArray bytes(rtf.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : rtf) {
+        const char16_t u = c.unicode();
+        const int b = u <= 0xFF ? int(u) : codepage::charToByte(u);
+        *out++ = b < 0 ? '?' : char(b);
+    }
+    return bytes;
+}
+
 void RichTextBox::insertRtf(const QByteArray &rtf, bool wholeParagraphs)
 {
     const auto [a, b] = selectionDoc();
@@ -499,7 +529,7 @@ void RichTextBox::setSelRTF(const QString &rtf)
         setSelText(rtf);
         return;
     }
-    insertRtf(codepage::fromUnicode(rtf));
+    insertRtf(rtfBytes(rtf));
 }
 
 void RichTextBox::setSelRTFParagraphs(const QString &rtf)
@@ -508,7 +538,7 @@ void RichTextBox::setSelRTFParagraphs(const QString &rtf)
         setSelText(rtf);
         return;
     }
-    insertRtf(codepage::fromUnicode(rtf), true);
+    insertRtf(rtfBytes(rtf), true);
 }
 
 void RichTextBox::deleteSelection(bool copyFirst)

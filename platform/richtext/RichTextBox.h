@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/richtext/RichTextLimits.h"
 #include "platform/richtext/RtfModel.h"
 #include "platform/controls/controls.h"
 
@@ -49,6 +50,11 @@ public:
     QString TextRTF() const;
     void setTextRTF(const QString &rtf);
     QByteArray TextRTFBytes() const;
+    // The rich text with its pictures' bytes as themselves (\bin), as the
+    // job file keeps it; setTextRTF and setTextRTFBytes read it back.
+    QByteArray TextRTFBinaryBytes() const;
+    // Rich text read past the reader's limits raises 7 and leaves the box
+    // as it was: a document is never shown cut.
     void setTextRTFBytes(const QByteArray &rtf);
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &path);
@@ -65,6 +71,9 @@ public:
     QString SelText() const;
     void setSelText(const QString &text);
     QString SelRTF() const;
+    // The same with its pictures' bytes as themselves (\bin): half the size
+    // and quick, for moving a document between the program's own boxes.
+    QString SelRTFBinary() const;
     void setSelRTF(const QString &rtf);
     // A stored section or document put in place of the selection: its last
     // paragraph keeps its own format, not the one of the line it lands in.
@@ -161,6 +170,20 @@ public:
     bool pasteFits(const QMimeData *source) const;
     // Whether that many characters more fit in the box, without a word.
     bool hasRoomFor(qsizetype characters) const;
+
+    // Pictures: what the box's pictures hold, their bytes as kept.
+    qint64 pictureBytes() const;
+    // What pictures kept elsewhere with the box's own (a job's stored
+    // documents, where the box's document goes) hold; by default nothing.
+    void setPicturesKeptElsewhere(std::function<qint64()> bytes) { m_picturesElsewhere = std::move(bytes); }
+    // Whether a picture of that many bytes more (what, as the user knows
+    // it) fits with the box's pictures and those kept elsewhere, together
+    // no more than RichTextLimits::kMaxPicturesBytes; when not, the user is
+    // told by how much and what to do, and false is returned.
+    bool pictureFits(qint64 bytes, const QString &what) const;
+    // Puts the picture in place of the selection, as a paste would: false,
+    // with the user told, when the box has no room for it.
+    bool insertPicture(const rtf::Picture &picture, const QString &what);
     void Undo();                 // EM_UNDO
     int LineCount() const;       // EM_GETLINECOUNT
     int FirstVisibleLine() const;// EM_GETFIRSTVISIBLELINE
@@ -226,6 +249,7 @@ private:
     RichTextDocument *m_doc;
     mutable std::unique_ptr<RichTextPositions> m_positions;
     QString m_fileName;
+    std::function<qint64()> m_picturesElsewhere;
     bool m_dataChanged = false;
     int m_rightMargin = 0;
     QFont m_font;
@@ -263,8 +287,10 @@ private:
     void requireUnprotected(int from, int to) const;
     void insertPlain(QTextCursor &c, const QString &text, const QTextCharFormat &f);
     static QString plainParagraph(const QString &text);
+    static QByteArray rtfBytes(const QString &rtf);
     void insertRtf(const QByteArray &rtf, bool wholeParagraphs = false);
     void insertImage(const QImage &image);
+    void insertPictureRun(const rtf::Picture &picture);
     void deleteSelection(bool copyFirst);
     void applyLayoutWidth();
     // Layout while nothing shows the text: a hidden box only stores and

@@ -13,6 +13,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/system/msgbox.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -44,34 +45,55 @@ qsizetype charactersOf(const rtf::Paragraph &p)
     return n;
 }
 
-qsizetype charactersOf(const rtf::Document &d)
+qint64 pictureBytesOf(const rtf::Paragraph &p)
 {
-    qsizetype n = 0;
+    qint64 n = 0;
+    for (const rtf::Run &r : p.runs)
+        if (r.isPicture)
+            n += r.picture.data.size();
+    return n;
+}
+
+// The sum over every paragraph of the document, in tables too.
+template <class PerParagraph> qint64 sumOf(const rtf::Document &d, PerParagraph per)
+{
+    qint64 n = 0;
     for (const rtf::Block &b : d.blocks) {
         if (!b.isTable) {
-            n += charactersOf(b.paragraph);
+            n += per(b.paragraph);
             continue;
         }
         for (const rtf::Row &row : b.table.rows)
             for (const QList<rtf::Paragraph> &cell : row.cells)
                 for (const rtf::Paragraph &p : cell)
-                    n += charactersOf(p);
+                    n += per(p);
     }
     return n;
 }
 
 // What a paste would lay out: a picture is one character however large.
-// Rich text is read to count it (quickly, next to laying it out); -1 when
-// there is more of it than a paste reads.
-qsizetype pasteSize(const QMimeData *source)
+// Rich text is read to count it (quickly, next to laying it out); -1
+// characters when there is more of it than a paste reads. An image is
+// counted at its pixels' size, more than the PNG it is kept as.
+struct PasteSize {
+    qsizetype characters = 0;
+    qint64 pictureBytes = 0;
+};
+
+PasteSize pasteSize(const QMimeData *source)
 {
-    if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
-        return rtf.size() > RichTextBox::kMaxPasteBytes ? -1 : charactersOf(rtf::RtfReader::read(rtf));
+    if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty()) {
+        if (rtf.size() > RichTextBox::kMaxPasteBytes)
+            return {-1, 0};
+        const rtf::Document d = rtf::RtfReader::read(rtf);
+        return {qsizetype(sumOf(d, [](const rtf::Paragraph &p) { return qint64(charactersOf(p)); })),
+                sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); })};
+    }
     if (source->hasImage())
-        return 1;
+        return {1, qvariant_cast<QImage>(source->imageData()).sizeInBytes()};
     if (source->hasText())
-        return source->text().size();
-    return 0;
+        return {source->text().size(), 0};
+    return {};
 }
 
 // A paste this large takes long enough to be seen.
@@ -87,10 +109,10 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
 {
     if (!source)
         return false;
-    const qsizetype size = pasteSize(source);
+    const auto [size, pictures] = pasteSize(source);
     const auto [a, b] = selectionDoc();
     if (size >= 0 && hasRoomFor(size - (b - a)))
-        return true;
+        return pictures == 0 || pictureFits(pictures, QStringLiteral("The copied picture"));
     // Rich text too large to read is refused for its size, not its characters.
     if (size < 0)
         MsgBox(QStringLiteral("The copied rich text is too large to paste: it holds %1.\r\n"
@@ -127,15 +149,19 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
 
 void RichTextBox::insertImage(const QImage &image)
 {
-    if (image.isNull())
-        return;
+    if (!image.isNull())
+        insertPictureRun(rtf::RtfPicture::fromImage(image));
+}
+
+void RichTextBox::insertPictureRun(const rtf::Picture &picture)
+{
     rtf::Document d;
     rtf::Block b;
     rtf::Run r;
     r.format = rtf::RtfTextDocument::fromQt(insertionFormat(), defaultFormat());
     r.isPicture = true;
     r.text = QString(QChar(rtf::kPictureChar));
-    r.picture = rtf::RtfPicture::fromImage(image);
+    r.picture = picture;
     b.paragraph.runs.append(r);
     d.blocks.append(b);
     const auto [a, e] = selectionDoc();
@@ -146,6 +172,44 @@ void RichTextBox::insertImage(const QImage &image)
     c.removeSelectedText();
     rtf::RtfTextDocument::insert(c, d, false);
     setTextCursor(c);
+}
+
+qint64 RichTextBox::pictureBytes() const
+{
+    qint64 n = 0;
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                n += f.property(rtf::PictData).toByteArray().size() * qint64(it.fragment().length());
+    return n;
+}
+
+bool RichTextBox::pictureFits(qint64 bytes, const QString &what) const
+{
+    const qint64 kept = pictureBytes() + (m_picturesElsewhere ? m_picturesElsewhere() : 0);
+    const qint64 most = RichTextLimits::kMaxPicturesBytes;
+    if (kept + bytes <= most)
+        return true;
+    MsgBox(QStringLiteral("%1 (%2) does not fit: the pictures of the documents would come to %3, where at most "
+                          "%4 fit (%5 too many).\r\nRemove pictures that are no longer needed, or use a smaller "
+                          "copy of this one (fewer pixels, or saved as JPEG). Nothing was inserted.")
+               .arg(what, FileSize::megabytes(bytes), FileSize::megabytes(kept + bytes), FileSize::megabytes(most),
+                    FileSize::megabytes(kept + bytes - most)),
+           MsgBoxStyle::vbExclamation, QStringLiteral("Picture too large"));
+    return false;
+}
+
+bool RichTextBox::insertPicture(const rtf::Picture &picture, const QString &what)
+{
+    const auto [a, b] = selectionDoc();
+    if (!hasRoomFor(1 - (b - a))) {
+        PasteGuard::tellTooLong(PasteGuard::kMaxChars);
+        return false;
+    }
+    if (!pictureFits(picture.data.size(), what))
+        return false;
+    insertPictureRun(picture);
+    return true;
 }
 
 void RichTextBox::Copy()

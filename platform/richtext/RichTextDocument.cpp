@@ -1,5 +1,8 @@
 #include "platform/richtext/RichTextDocument.h"
 
+#include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfTextDocument.h"
+
 #include <QCryptographicHash>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,25 +15,53 @@ RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
     setDocumentMargin(0);
 }
 
-QString RichTextDocument::addImage(QTextDocument *doc, const QByteArray &key, const QImage &image)
+QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &picture)
 {
     const QString name = QStringLiteral("tegpict:")
-        + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
-    doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        + QString::fromLatin1(
+            QCryptographicHash::hash(picture.kind.toLatin1() + picture.data, QCryptographicHash::Sha1).toHex());
+    // A box's document decodes the picture from its own format when it is
+    // first drawn; any other document is given the image now.
+    if (!qobject_cast<RichTextDocument *>(doc))
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), rtf::RtfPicture::decode(picture));
     return name;
+}
+
+QVariant RichTextDocument::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource) {
+        const QString wanted = name.toString();
+        for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.isImageFormat() && f.toImageFormat().name() == wanted) {
+                    m_decoded.insert(wanted);
+                    return rtf::RtfPicture::decode(rtf::RtfTextDocument::pictureFromQt(f));
+                }
+            }
+        }
+    }
+    return QTextDocument::loadResource(type, name);
 }
 
 void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)
 {
+    const auto *source = qobject_cast<const RichTextDocument *>(from);
+    auto *target = qobject_cast<RichTextDocument *>(to);
     for (QTextBlock b = to->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             if (!f.isImageFormat())
                 continue;
-            const QUrl name(f.toImageFormat().name());
-            const QVariant image = from->resource(QTextDocument::ImageResource, name);
+            const QString name = f.toImageFormat().name();
+            // A picture not drawn yet is decoded by the copy when it is.
+            if (target && source && !source->m_decoded.contains(name))
+                continue;
+            const QVariant image = from->resource(QTextDocument::ImageResource, QUrl(name));
             if (image.isValid())
-                to->addResource(QTextDocument::ImageResource, name, image);
+                to->addResource(QTextDocument::ImageResource, QUrl(name), image);
+            if (target)
+                target->m_decoded.insert(name);
         }
     }
 }

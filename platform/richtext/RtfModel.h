@@ -108,6 +108,8 @@ struct Block {
 struct Document {
     QString defaultFont;    // \deff's name, empty when the font table is missing
     QList<Block> blocks;
+    // Read past a limit: input or pictures were left out.
+    bool cut = false;
     bool operator==(const Document &) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/richtext/RtfPicture.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
 
@@ -154,6 +155,32 @@ Picture RtfPicture::fromImage(const QImage &image)
     p.pich = image.height();
     p.goalw = image.width() * 15;
     p.goalh = image.height() * 15;
+    return p;
+}
+
+std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer); // opens the buffer itself
+    const QByteArray format = reader.format();
+    if (format != "jpeg" && format != "png") {
+        const QImage image = reader.read();
+        if (image.isNull())
+            return std::nullopt;
+        return fromImage(image);
+    }
+    // The header tells the size; the picture is decoded once, to be shown.
+    const QSize size = reader.size();
+    if (!reader.canRead() || size.isEmpty())
+        return std::nullopt;
+    Picture p;
+    p.kind = format == "jpeg" ? QStringLiteral("jpegblip") : QStringLiteral("pngblip");
+    p.data = bytes;
+    p.picw = size.width();
+    p.pich = size.height();
+    p.goalw = size.width() * 15;
+    p.goalh = size.height() * 15;
     return p;
 }
 

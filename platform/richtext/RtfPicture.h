@@ -3,6 +3,7 @@
 #include "platform/richtext/RtfModel.h"
 
 #include <QImage>
+#include <optional>
 
 namespace rtf {
 
@@ -15,6 +16,11 @@ public:
     static QImage placeholder(int widthPx, int heightPx);
     // A picture of a clipboard image, shown at its own size at 96 dpi.
     static Picture fromImage(const QImage &image);
+    // A picture of a file's bytes: a JPEG or PNG is kept as its own bytes
+    // (a photo as PNG is four times its JPEG, and slow to make), any other
+    // picture as PNG; shown at its own size at 96 dpi. Null when the bytes
+    // are no picture Qt reads.
+    static std::optional<Picture> fromFileBytes(const QByteArray &bytes);
     // A packed DIB (header, colours, bits) as an image; null when malformed.
     static QImage fromPackedDib(const QByteArray &dib);
     static QImage fromWmf(const QByteArray &wmf);

@@ -69,6 +69,7 @@ class Parser {
 public:
     Parser(const QByteArray &in, const ReadLimits &lim) : m_in(in), m_lim(lim) {}
     Document run();
+    Document finished();
 
 private:
     const QByteArray &m_in;
@@ -140,6 +141,7 @@ private:
     void plainRun(qsizetype from, qsizetype n);
     void hexByte(unsigned char b);
     void pictByte(char c);
+    void pictRun(qsizetype from, qsizetype n);
     void readBin(qsizetype n);
     void endParagraph();
     void endCell();
@@ -341,6 +343,7 @@ void Parser::pictByte(char c)
         || m_totalPict + m_pict.data.size() >= m_lim.maxTotalPictureBytes) {
         m_pictBad = true;
         m_pictEnded = true;
+        m_doc.cut = true;
         return;
     }
     if (m_nibble < 0) {
@@ -349,6 +352,20 @@ void Parser::pictByte(char c)
         m_pict.data.append(char(m_nibble << 4 | v));
         m_nibble = -1;
     }
+}
+
+void Parser::pictRun(qsizetype from, qsizetype n)
+{
+    const char *d = m_in.constData();
+    qsizetype end = from;
+    while (end < n && d[end] != '\\' && d[end] != '{' && d[end] != '}')
+        ++end;
+    if (!m_pictEnded)
+        m_pict.data.reserve(m_pict.data.size() + (end - from) / 2 + 1);
+    for (qsizetype i = from; i < end && !m_pictEnded; ++i)
+        if (d[i] != '\r' && d[i] != '\n')
+            pictByte(d[i]);
+    m_pos = end;
 }
 
 void Parser::readBin(qsizetype n)
@@ -361,9 +378,11 @@ void Parser::readBin(qsizetype n)
         return;
     }
     if (m_st.dest == Dest::Pict && !m_pictBad && !m_pictEnded) {
-        if (m_pict.data.size() + n > m_lim.maxPictureBytes)
+        if (m_pict.data.size() + n > m_lim.maxPictureBytes
+            || m_totalPict + m_pict.data.size() + n > m_lim.maxTotalPictureBytes) {
             m_pictBad = true;
-        else
+            m_doc.cut = true;
+        } else
             m_pict.data.append(m_in.constData() + m_pos, n);
     }
     m_pos += n;
@@ -840,7 +859,7 @@ Document Parser::run()
             pushGroup();
         } else if (c == '}') {
             if (m_stack.size() == 1 && m_overDepth == 0)
-                break; // the document's final brace: trailing bytes are ignored
+                return finished(); // the document's final brace: trailing bytes are ignored
             popGroup();
         } else if (c == '\\') {
             if (m_pos >= n)
@@ -888,10 +907,19 @@ Document Parser::run()
             continue;
         } else if (m_skipChars == 0 && m_st.dest == Dest::Text) {
             plainRun(m_pos - 1, n); // a run of plain text in one piece
+        } else if (m_skipChars == 0 && m_st.dest == Dest::Pict) {
+            pictRun(m_pos - 1, n); // a picture's digits in one piece
         } else {
             textByte(uchar(c));
         }
     }
+    if (n < m_in.size())
+        m_doc.cut = true;
+    return finished();
+}
+
+Document Parser::finished()
+{
     // an unbalanced document is closed at the end; the document's own state
     // stays for its last paragraph
     while (m_stack.size() > 1 || m_overDepth > 0)

@@ -312,7 +312,7 @@ QTextImageFormat RtfTextDocument::pictureFormat(QTextDocument *doc, const Pictur
     QTextImageFormat img;
     img.merge(toQt(f));
     img.setVerticalAlignment(QTextCharFormat::AlignBottom); // a line is as high as its picture
-    img.setName(RichTextDocument::addImage(doc, p.kind.toLatin1() + p.data, RtfPicture::decode(p)));
+    img.setName(RichTextDocument::addPicture(doc, p));
     img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
     img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
     img.setProperty(PictKind, p.kind);

@@ -27,6 +27,14 @@ public:
         out += s;
         m_wordOpen = false;
     }
+    // Room for n bytes more at the end, to be written in place.
+    char *grow(qsizetype n)
+    {
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        m_wordOpen = false;
+        return out.data() + at;
+    }
     void text(const QString &s);
 
 private:
@@ -72,13 +80,19 @@ void Emitter::text(const QString &s)
 
 class Writer {
 public:
-    Writer(const Document &doc, const CharFormat &box) : m_doc(doc), m_box(box), m_default(box.font) {}
+    Writer(const Document &doc, const CharFormat &box, RtfWriter::PictureData data)
+        : m_doc(doc), m_box(box), m_default(box.font), m_pictureData(data)
+    {
+    }
     QByteArray run();
 
 private:
     const Document &m_doc;
     CharFormat m_box;
     QString m_default;
+    RtfWriter::PictureData m_pictureData;
+    qint64 m_pictureBytes = 0; // of all the pictures, and the characters of all the text
+    qint64 m_textChars = 0;
     QStringList m_fonts;
     QList<bool> m_fontSymbol;
     QList<QColor> m_colors;
@@ -135,8 +149,12 @@ void Writer::collect(const CharFormat &f)
 
 void Writer::collect(const Paragraph &p)
 {
-    for (const Run &r : p.runs)
+    for (const Run &r : p.runs) {
         collect(r.format);
+        m_textChars += r.text.size();
+        if (r.isPicture)
+            m_pictureBytes += r.picture.data.size();
+    }
     if (p.runs.isEmpty())
         collect(p.markFormat);
     if (p.format.bullet) // after the text's fonts, so that \deff0 stays a text font
@@ -226,14 +244,28 @@ void Writer::picture(const Picture &p)
         m_e.raw("\\picw" + QByteArray::number(p.picw) + "\\pich" + QByteArray::number(p.pich)
                 + "\\picwgoal" + QByteArray::number(p.goalw) + "\\pichgoal" + QByteArray::number(p.goalh));
     }
-    const QByteArray hex = p.data.toHex();
-    QByteArray body = " ";
-    for (qsizetype i = 0; i < hex.size(); i += 64) {
-        if (i > 0)
-            body += kCrLf;
-        body += hex.mid(i, 64);
+    if (m_pictureData == RtfWriter::PictureData::Binary) {
+        m_e.raw("\\bin" + QByteArray::number(p.data.size()) + ' ');
+        m_e.raw(p.data);
+        m_e.raw("}");
+        return;
     }
-    m_e.raw(body + "}");
+    // Hex digits, 64 to a line, written in place: a photo is millions.
+    static const char digits[] = "0123456789abcdef";
+    const qsizetype n = p.data.size();
+    const qsizetype lineEnds = n > 0 ? (n - 1) / 32 : 0;
+    char *o = m_e.grow(1 + 2 * n + 2 * lineEnds + 1);
+    *o++ = ' ';
+    const auto *src = reinterpret_cast<const uchar *>(p.data.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && i % 32 == 0) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
+        *o++ = digits[src[i] >> 4];
+        *o++ = digits[src[i] & 15];
+    }
+    *o = '}';
 }
 
 void Writer::paragraph(const Paragraph &p, bool inTable, const char *end)
@@ -315,6 +347,10 @@ QByteArray Writer::run()
     }
     if (m_fonts.isEmpty())
         fontIndex(m_default);
+    // Made in one buffer of about its size: a document of photos is tens of
+    // megabytes, and every new stretch of memory costs.
+    m_e.out.reserve(4096 + m_pictureBytes * (m_pictureData == RtfWriter::PictureData::Hex ? 2 : 1) * 33 / 32
+                    + m_textChars * 8);
     m_e.word("viewkind", 4);
     m_e.word("uc", 1);
     if (m_doc.blocks.isEmpty()) {
@@ -331,14 +367,17 @@ QByteArray Writer::run()
         paragraph(b.paragraph, false, "par");
         m_e.raw(kCrLf);
     }
-    return header() + m_e.out + "}" + kCrLf;
+    m_e.out.prepend(header());
+    m_e.out += '}';
+    m_e.out += kCrLf;
+    return std::move(m_e.out);
 }
 
 } // namespace
 
-QByteArray RtfWriter::write(const Document &doc, const CharFormat &box)
+QByteArray RtfWriter::write(const Document &doc, const CharFormat &box, PictureData data)
 {
-    Writer w(doc, box);
+    Writer w(doc, box, data);
     return w.run();
 }
 

@@ -362,6 +362,11 @@ void tst_basRtfRandom::blocksFollowOneAnother_data()
                                           mask & 4 ? "yes" : "no")))
             << (mask & 1 ? d20 : QString()) << (mask & 2 ? q : QString())
             << (mask & 4 ? c35 : QString());
+    // Pictures kept as their bytes: every byte one character below U+0100.
+    QTest::newRow("docs with picture bytes")
+        << QStringLiteral("{\\rtf1{\\pict\\bin4 ") + QChar(0) + QChar(0x80) + QChar(0x9F) + QChar(0xFF)
+            + QStringLiteral("}}")
+        << q << QString();
 }
 
 void tst_basRtfRandom::blocksFollowOneAnother()
@@ -381,6 +386,8 @@ void tst_basRtfRandom::blocksFollowOneAnother()
     m.i32(3044, qint32(quick.size()));
     m.i32(3048, qint32(costing.size()));
     QCOMPARE(got, m.b + utf16le(docs) + utf16le(quick) + utf16le(costing));
+    if (docs.contains(QLatin1String("\\bin4 ")))
+        QCOMPARE(got.mid(3052 + 2 * 18, 12), QByteArray("\0\0\x80\0\x9F\0\xFF\0}\0}\0", 12));
     if (docs.size() == 20 && quick.isEmpty() && costing.size() == 35) {
         QCOMPARE(got.size(), 3162); // the costing block starts at 3092
         QCOMPARE(got.mid(3092, 2), QByteArray("c\0", 2));

@@ -32,6 +32,9 @@ private slots:
     void malformedInputStaysBounded_data();
     void malformedInputStaysBounded();
     void limitsAreApplied();
+    void whatALimitLeavesOutMarksTheDocumentCut_data();
+    void whatALimitLeavesOutMarksTheDocumentCut();
+    void defaultLimitsHoldWhatTheBoxesTake();
     void groupsScopeParagraphState_data();
     void groupsScopeParagraphState();
     void tableRowsInGroupsEndWithTheTable();
@@ -217,6 +220,48 @@ void tst_RtfReader::limitsAreApplied()
     lim.maxDepth = 4;
     const rtf::Document deep = rtf::RtfReader::read("{\\rtf1{{{{{{\\b x}}}}}}y}", lim);
     QCOMPARE(deep.blocks.at(0).paragraph.plainText(), QString("xy"));
+}
+
+void tst_RtfReader::whatALimitLeavesOutMarksTheDocumentCut_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("maxInput");
+    QTest::addColumn<bool>("cut");
+    // Pictures: at most 4 bytes each, 6 in all.
+    QTest::newRow("within every limit") << QByteArray("{\\rtf1 abc}") << 16 << false;
+    QTest::newRow("trailing bytes past the input limit") << QByteArray("{\\rtf1 abc}") + QByteArray(40, ' ') << 16
+                                                         << false;
+    QTest::newRow("text past the input limit") << QByteArray("{\\rtf1 abcdefghijklmnopq}") << 16 << true;
+    QTest::newRow("hex picture past its limit") << QByteArray("{\\rtf1{\\pict 0011223344}}") << 1024 << true;
+    QTest::newRow("bin picture past its limit") << QByteArray("{\\rtf1{\\pict\\bin5 abcde}}") << 1024 << true;
+    QTest::newRow("bin pictures past the total") << QByteArray("{\\rtf1{\\pict\\bin4 abcd}{\\pict\\bin4 efgh}}")
+                                                 << 1024 << true;
+    QTest::newRow("bin pictures at the total") << QByteArray("{\\rtf1{\\pict\\bin3 abc}{\\pict\\bin3 def}}")
+                                               << 1024 << false;
+}
+
+// The box reads a document that is cut only to refuse it: nothing a limit
+// leaves out is left out without a word.
+void tst_RtfReader::whatALimitLeavesOutMarksTheDocumentCut()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, maxInput);
+    QFETCH(bool, cut);
+    rtf::ReadLimits lim;
+    lim.maxInput = maxInput;
+    lim.maxPictureBytes = 4;
+    lim.maxTotalPictureBytes = 6;
+    QCOMPARE(rtf::RtfReader::read(rtf, lim).cut, cut);
+}
+
+// The default limits take whole the most rich text the boxes let a user
+// make: no document a box wrote is cut when it is read again.
+void tst_RtfReader::defaultLimitsHoldWhatTheBoxesTake()
+{
+    const rtf::ReadLimits lim;
+    QVERIFY(lim.maxInput >= RichTextLimits::kMaxRtfBytes);
+    QVERIFY(lim.maxTotalPictureBytes >= RichTextLimits::kMaxRtfBytes / 2);
+    QVERIFY(lim.maxPictureBytes >= RichTextLimits::kMaxRtfBytes / 2);
 }
 
 void tst_RtfReader::groupsScopeParagraphState_data()

@@ -1,7 +1,9 @@
 #include "RtfTestUtil.h"
 #include "support/AppMain.h"
 
+#include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextPositions.h"
+#include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/RtfPicture.h"
 
 #include <QTextBlock>
@@ -18,6 +20,7 @@ private slots:
     void finalParagraphMarkIsStable();
     void picturesKeepTheirBytes();
     void undecodablePictureShowsPlaceholder();
+    void binaryPicturesReadBackAsTheHexOnes();
     void charactersAreEscaped();
     void foreignRtfSettlesAfterOneWrite_data();
     void foreignRtfSettlesAfterOneWrite();
@@ -116,6 +119,33 @@ void tst_RtfWriter::undecodablePictureShowsPlaceholder()
     QCOMPARE(rtf::RtfPicture::decode(p).size(), QSize(20, 10));
     const QByteArray out = rtftest::roundTrip(in);
     QVERIFY(out.contains("{\\pict\\wmetafile8\\picwgoal300\\pichgoal150 0102030405}"));
+}
+
+// Pictures written as their bytes (\\bin, as the job file keeps them), every
+// byte value among them, read back as the same document as the hex ones,
+// and the box's rich text given back as a string (as the job file holds it)
+// loads them byte for byte.
+void tst_RtfWriter::binaryPicturesReadBackAsTheHexOnes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    bytes += "}{\\par\\bin9 ";
+    const QByteArray in = "{\\rtf1 a{\\pict\\jpegblip\\picw2\\pich1\\picwgoal30\\pichgoal15 " + bytes.toHex()
+        + "}b{\\pict\\wmetafile8\\picwgoal300\\pichgoal150 0102}\\par}";
+    const rtf::Document d = rtf::RtfReader::read(in);
+    const QByteArray binary = rtf::RtfWriter::write(d, {}, rtf::RtfWriter::PictureData::Binary);
+    QVERIFY(binary.contains("\\bin" + QByteArray::number(bytes.size()) + ' ' + bytes + '}'));
+    QCOMPARE(rtf::RtfReader::read(binary), d);
+    QCOMPARE(rtf::RtfWriter::write(rtf::RtfReader::read(binary), {}), rtf::RtfWriter::write(d, {}));
+
+    RichTextBox box;
+    box.setTextRTFBytes(in);
+    const QString kept = QString::fromLatin1(box.TextRTFBinaryBytes());
+    RichTextBox again;
+    again.setTextRTF(kept);
+    QCOMPARE(again.TextRTFBytes(), box.TextRTFBytes());
+    QCOMPARE(rtf::RtfReader::read(again.TextRTFBytes()).blocks.at(0).paragraph.runs.at(1).picture.data, bytes);
 }
 
 void tst_RtfWriter::charactersAreEscaped()
