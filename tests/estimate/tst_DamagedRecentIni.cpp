@@ -285,7 +285,7 @@ void tst_DamagedRecentIni::entryThatNamesNoFileIsKeptAndNamed_data()
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/Lee|Ann.bid\r\nFile3=~/Kent.bid\r\nFile4=\r\nFile5=\r\nFile6=\r\n"
                       "File7=\r\nFile8=\r\n");
     QTest::newRow("UTF-8 with a bad byte")
-        << QByteArray("\xEF\xBB\xBF[Recent]\r\nFile1=~/Caf\xE9.bid\r\nFile2=~/Kent.bid\r\n") << "~/Caf\uDCE9.bid"
+        << QByteArray("\xEF\xBB\xBF[Recent]\r\nFile1=~/Caf\xE9.bid\r\nFile2=~/Kent.bid\r\n") << QStringLiteral("~/Caf") + QChar(0xDCE9) + QStringLiteral(".bid")
         << "a byte that is no character of the file's encoding (shown as \uFFFD)" << QByteArray();
 }
 
