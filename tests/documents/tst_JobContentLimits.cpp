@@ -67,6 +67,13 @@ void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread()
     QVERIFY2(ms < 5000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Before and after."));
+    if (kind == QLatin1String("reads on past its stated size")) {
+        // A link into /proc: named as what it is, as a pipe is, never read.
+        QVERIFY2(prompt.startsWith(path) && prompt.contains(QLatin1String("a file the system makes as it is read")),
+                 qPrintable(prompt));
+        return;
+    }
     QVERIFY2(prompt.startsWith(QStringLiteral("The picture \"%1\" is too large to insert (").arg(path)),
              qPrintable(prompt));
     QVERIFY2(prompt.contains(QRegularExpression(QStringLiteral("\\((4096 MB; at most 32 MB|33,554,433 bytes; at most "
