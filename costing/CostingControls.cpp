@@ -7,6 +7,8 @@
 #include "platform/controls/TextBox.h"
 
 #include "app/globals.h"
+#include "costing/GridDataSegment.h"
+#include "estimate/basRtfRandom.h"
 #include "platform/system/msgbox.h"
 
 #include <QApplication>
@@ -16,6 +18,33 @@
 #include <QMouseEvent>
 
 namespace CostingControls {
+
+namespace {
+// What a cell editor holds: QLineEdit's own limit, left as it is.
+constexpr int kEditorChars = 32767;
+// The job file keeps every list this long with every cell this full, and
+// opens every list a job keeps.
+static_assert(kEditorChars <= basRtfRandom::kCostingCellChars);
+static_assert(basRtfRandom::kCostingGridRows <= GridDataSegment::kMaxRows);
+// A segment's length field grows from six digits to ten.
+static_assert(GridDataSegment::kOverhead + 4 <= basRtfRandom::kCostingSegmentOverhead);
+} // namespace
+
+bool roomForLine(const FlexGrid *g, const QString &listName)
+{
+    if (g->Rows() < basRtfRandom::kCostingGridRows)
+        return true;
+    const int over = g->Rows() + 1 - basRtfRandom::kCostingGridRows;
+    MsgBox(QStringLiteral("The %1 cannot take another line: it holds %L2 lines where a job's costing keeps at "
+                          "most %L3 (%L4 too many). Remove lines that are no longer needed, or put the rest of "
+                          "the work in a second job.")
+               .arg(listName)
+               .arg(g->Rows())
+               .arg(basRtfRandom::kCostingGridRows)
+               .arg(over),
+           MsgBoxStyle::vbExclamation);
+    return false;
+}
 
 FlexGrid *grid(QWidget *parent, const char *name)
 {

@@ -68,6 +68,11 @@ int entryIndex(const QAction *entry);
 // Divisor column.
 bool isCalculatorCell(FlexGrid *g, const QString &columnRefusal);
 
+// Whether a line may be added to a list of the costing (its grid, all rows
+// counted): a list already as long as a job's costing keeps is refused with a
+// box naming it (listName, e.g. "material list"), by how much and what to do.
+bool roomForLine(const FlexGrid *g, const QString &listName);
+
 // Whether the focus went to a message box (a refused number told, a
 // question): a cell editor stays open under it, so that the focus comes
 // back to it and the next key is the editor's, as without the box.

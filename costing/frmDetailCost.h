@@ -221,7 +221,8 @@ public:
     // Adding materials.
     void cmdTransfer_Click();
     void TransferSelectedMaterial();
-    void AddMaterialRow(int units, const QString &material, float price);
+    // False when the list is as long as the costing keeps (the box told).
+    bool AddMaterialRow(int units, const QString &material, float price);
     void cmdAddToMaterialList_Click();
     void loadFromJobCost();
     // Printouts.

@@ -100,6 +100,8 @@ void frmDetailCost::LaborGrid_Click()
     if (g->Rows() > 9)
         g->setColAlignment(4, FlexGridModel::LeftCenter);
     if (g->Row() == FirstLaborTotalRow()) {
+        if (!CostingControls::roomForLine(g, QStringLiteral("labor list")))
+            return;
         txtLabor->setText(QString());
         InsertGridRow(*g, g->Row());
         ProcessLaborGrid(QStringLiteral("ClickKey"));

@@ -140,6 +140,8 @@ void frmDetailCost::RightGrid_Click()
     mRightGridRow = g->Row();
     mRightGridCol = g->Col();
     if (g->Row() == FirstTotalRow() && g->Col() != 4) {
+        if (!CostingControls::roomForLine(g, QStringLiteral("material list")))
+            return;
         txtRightGrid->setText(QString());
         InsertGridRow(*g, g->Row());
         if (g->Col() == 3)

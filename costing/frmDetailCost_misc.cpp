@@ -81,6 +81,8 @@ void frmDetailCost::GridSubContract_Click()
     ResetGrids();
     ProcessSubContractGrid(QStringLiteral("ClickKey"));
     if (g->Row() == g->Rows() - 1) {
+        if (!CostingControls::roomForLine(g, QStringLiteral("subcontract list")))
+            return;
         txtSubcontract->setText(QString());
         InsertGridRow(*g, g->Row());
         g->setTextMatrix(g->Rows() - 1, 1, QString(17, u' ') + QStringLiteral("Total"));

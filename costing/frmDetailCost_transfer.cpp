@@ -3,6 +3,7 @@
 #include "costing/frmDetailCost.h"
 
 #include "app/globals.h"
+#include "costing/CostingControls.h"
 #include "costing/PriceListSections.h"
 #include "costing/additional_function.h"
 #include "costing/basGridToGrid.h"
@@ -52,7 +53,8 @@ void frmDetailCost::TransferSelectedMaterial()
     } catch (const AppError &) {
         price = 0; // a price beyond a Single's range is no price
     }
-    AddMaterialRow(1, material, price);
+    if (!AddMaterialRow(1, material, price))
+        return;
     RightGrid->raise();
     cmdSaveGrid->setEnabled(false);
     // Out of the view only: the list keeps the line for its next save.
@@ -67,12 +69,14 @@ void frmDetailCost::TransferSelectedMaterial()
         PicPriceListUpDown->hide();
 }
 
-void frmDetailCost::AddMaterialRow(int units, const QString &material, float price)
+bool frmDetailCost::AddMaterialRow(int units, const QString &material, float price)
 {
     FlexGrid *g = RightGrid;
     const int limit = (Screen::screenTwips().height() - 500) - Top(g) - 500;
     int r = FindRowAfterLastEntry(*g, 2, gAddSalesTax);
     if (r >= FirstTotalRow()) {
+        if (!CostingControls::roomForLine(g, QStringLiteral("material list")))
+            return false;
         r = FirstTotalRow();
         InsertGridRow(*g, r);
         if (Height(g) <= limit && g->Rows() > 18) {
@@ -91,6 +95,7 @@ void frmDetailCost::AddMaterialRow(int units, const QString &material, float pri
     g->setTextMatrix(r, 3, priceText);
     g->setTextMatrix(r, 4, Format(priceText, QStringLiteral("Fixed")));
     CalcRightGridTotal();
+    return true;
 }
 
 frmDetailCost::ListViewCopy frmDetailCost::copyListView() const

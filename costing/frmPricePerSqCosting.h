@@ -152,7 +152,8 @@ public:
     // Transfer.
     void cmdTransfer_Click();
     void MoveItemToMaterialList();
-    void AddMaterialListRow(const QString &units, const QString &material);
+    // False when the list is as long as the costing keeps (the box told).
+    bool AddMaterialListRow(const QString &units, const QString &material);
     int RowAfterMaterialList();
     // Work order.
     void PrintRightGridWorkOrder();

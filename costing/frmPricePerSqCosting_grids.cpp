@@ -180,6 +180,9 @@ void frmPricePerSqCosting::ProcessRightGrid(const QString &action)
             writeOpened(txtRightGrid->Text());
             mRightEditRow = mRightEditCol = -1;
             if (g->Col() == 2) {
+                // What was typed is in; only the new line is refused.
+                if (g->Row() == g->Rows() - 1 && !CostingControls::roomForLine(g, QStringLiteral("material list")))
+                    return;
                 if (g->Row() == g->Rows() - 1)
                     g->setRows(g->Rows() + 1);
                 g->setCol(1);
@@ -201,6 +204,8 @@ void frmPricePerSqCosting::RightGrid_Click()
     ResetGrids();
     ProcessRightGrid(QStringLiteral("ClickKey"));
     if (g->Col() == 2 && g->Row() == g->Rows() - 1) {
+        if (!CostingControls::roomForLine(g, QStringLiteral("material list")))
+            return;
         const int col = g->Col();
         mRightEditRow = mRightEditCol = -1;
         InsertRowInGrid2(*g, RowAfterMaterialList());

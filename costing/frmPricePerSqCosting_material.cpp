@@ -59,7 +59,8 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
                   MsgBoxStyle::vbYesNo | MsgBoxStyle::vbInformation, QStringLiteral("Add duplicate item to material list?"))
             == MsgBoxResult::No)
         return;
-    AddMaterialListRow(QStringLiteral("1"), g->TextMatrix(r, 1));
+    if (!AddMaterialListRow(QStringLiteral("1"), g->TextMatrix(r, 1)))
+        return;
     RightGrid->raise();
     AdjustRightGridHeight(false);
     // The line leaves the view only; a save writes it back in its place.
@@ -78,13 +79,16 @@ void frmPricePerSqCosting::MoveItemToMaterialList()
         mMaterialListFormHeight = Top(RightGrid) + Height(RightGrid) + Height(lblMaterialDetailCost) + 350;
 }
 
-void frmPricePerSqCosting::AddMaterialListRow(const QString &units, const QString &material)
+bool frmPricePerSqCosting::AddMaterialListRow(const QString &units, const QString &material)
 {
+    if (!CostingControls::roomForLine(RightGrid, QStringLiteral("material list")))
+        return false;
     const int row = FindEmptyRowInGrid2(*RightGrid, 1, 2, QString(), -1);
     // A new line, though a line of the same name held the row before.
     RightGrid->renewRowKey(row);
     RightGrid->setTextMatrix(row, 1, units);
     RightGrid->setTextMatrix(row, 2, material);
+    return true;
 }
 
 void frmPricePerSqCosting::SaveGridData()

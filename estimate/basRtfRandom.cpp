@@ -353,7 +353,7 @@ void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QStri
     };
     const Block blocks[] = {{&documentsText, kMaxDocumentsChars, "documents"},
                             {&quickBidText, kMaxQuickBidChars, "quick-bid list"},
-                            {&costingText, kMaxCostingChars, "costing"}};
+                            {&costingText, kMaxCostingBlockChars, "costing"}};
     for (const Block &b : blocks)
         if (b.text->size() > b.most)
             Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again: the %2 part holds "
@@ -385,7 +385,7 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     if (rec.QuickBidLength != 0)
         quick = file.block(rec.QuickBidLength, kMaxQuickBidChars);
     if (rec.CostingLength != 0)
-        costing = file.block(rec.CostingLength, kMaxCostingChars);
+        costing = file.block(rec.CostingLength, kMaxCostingBlockChars);
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);

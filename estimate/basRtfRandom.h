@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <limits>
 #include <optional>
 
 // The job file (".bid"): a fixed record followed by up to three UTF-16
@@ -107,13 +108,33 @@ struct OldBidRecord : SharedBidFields {
 // text (RichTextLimits: their pictures as hex digits or as their bytes);
 // the quick bid is the clip text of the quick grid's 16 rows of 4 cells,
 // each cell no more than its editor holds, with a TAB or CR after it; the
-// costing is the clip text of the costing window's grids.
+// costing is the clip text of a costing window's grids: at most four of them
+// (the detail window's), each framed as a segment with a length field of up
+// to ten digits, none wider than five cells, none with more rows than the
+// windows let a list grow to, each cell no more than its editor holds, with
+// a TAB or CR after it. That many rows is as many as fit the record's 32-bit
+// length with every cell full.
 inline constexpr int kQuickBidRows = 16;
 inline constexpr int kQuickBidCells = 4;
 inline constexpr int kQuickBidCellChars = 32767;
 inline constexpr qint64 kMaxDocumentsChars = RichTextLimits::kMaxRtfBytes;
 inline constexpr qint64 kMaxQuickBidChars = qint64(kQuickBidRows) * kQuickBidCells * (kQuickBidCellChars + 1);
-inline constexpr qint64 kMaxCostingChars = 8 * 1024 * 1024;
+inline constexpr int kCostingGrids = 4;
+inline constexpr int kCostingGridCols = 5;
+inline constexpr int kCostingCellChars = 32767;
+inline constexpr int kCostingSegmentOverhead = 32;
+inline constexpr int kCostingGridRows = 3276;
+inline constexpr qint64 kMaxCostingChars =
+    qint64(kCostingGrids)
+    * (kCostingSegmentOverhead + qint64(kCostingGridRows) * kCostingGridCols * (kCostingCellChars + 1));
+// The costing block is written and read up to what the record's length
+// states: the windows stay within it, and a costing an earlier version saved
+// (those let lines be added without end) opens whole and saves again, as
+// long as the file holds it.
+inline constexpr qint64 kMaxCostingBlockChars = std::numeric_limits<qint32>::max();
+static_assert(kMaxCostingChars <= kMaxCostingBlockChars);
+static_assert(kMaxCostingChars + qint64(kCostingGrids) * kCostingGridCols * (kCostingCellChars + 1)
+              > kMaxCostingBlockChars);
 
 // A record whose text fields hold bytes no writer of its layout produces.
 constexpr int InvalidFileFormat = 321;

@@ -2,9 +2,11 @@
 #include "support/AppMain.h"
 #include "app/globals.h"
 #include "costing/GridDataSegment.h"
+#include "costing/basGridToGrid.h"
 #include "costing/frmDetailCost.h"
 #include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
 #include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -107,6 +109,8 @@ private slots:
     void numberTooLargeIsRefusedOnce();
     void pasteIntoUnitsTypesThrough_data();
     void pasteIntoUnitsTypesThrough();
+    void listAtTheCostingsMostTakesNoLine_data();
+    void listAtTheCostingsMostTakesNoLine();
 
 private:
     TempFolder m_dir;
@@ -1223,6 +1227,51 @@ void tst_frmDetailCost::frameHasOnlyItsCloseButton()
     QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!f.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+void tst_frmDetailCost::listAtTheCostingsMostTakesNoLine_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("material") << QStringLiteral("material list");
+    QTest::newRow("labor") << QStringLiteral("labor list");
+    QTest::newRow("subcontract") << QStringLiteral("subcontract list");
+}
+
+// A list as long as the job's costing keeps: the click that would add a
+// line tells so, by how much and what to do, and the list stays as it was.
+void tst_frmDetailCost::listAtTheCostingsMostTakesNoLine()
+{
+    QFETCH(QString, list);
+    frmDetailCost *w = openFromDesk();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    FlexGrid *g = list == "material list" ? w->RightGrid : list == "labor list" ? w->LaborGrid : w->GridSubContract;
+    // Thousands of lines clicked in one by one would take minutes: the grid
+    // grows as the click grows it.
+    while (g->Rows() < basRtfRandom::kCostingGridRows)
+        InsertGridRow(*g, 1);
+    const int adding = list == "material list" ? w->FirstTotalRow()
+        : list == "labor list"                 ? w->FirstLaborTotalRow()
+                                               : g->Rows() - 1;
+    auto lines = [](FlexGrid *grid, int to) {
+        QStringList out;
+        for (int r = 0; r < to; ++r)
+            out << column(grid, 0, r, r) + column(grid, 1, r, r) + column(grid, 2, r, r) + column(grid, 3, r, r)
+                    + column(grid, 4, r, r);
+        return out;
+    };
+    g->setTextMatrix(adding - 1, 2, QStringLiteral("Drip edge"));
+    const QStringList before = lines(g, adding);
+    ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+    scrollAndClickCell(g, adding, 1, false);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("The %1 cannot take another line: it holds 3,276 lines where a job's costing keeps at "
+                            "most 3,276 (1 too many). Remove lines that are no longer needed, or put the rest of "
+                            "the work in a second job.")
+                 .arg(list));
+    QCOMPARE(g->Rows(), basRtfRandom::kCostingGridRows);
+    // The click still works the totals out; the lines above them stay.
+    QCOMPARE(lines(g, adding), before);
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost)

@@ -1,8 +1,12 @@
 // What a job takes, it saves and opens again: a picture file or pictures
 // the job cannot hold refused when they are chosen, with the box; a job
 // file written the way the previous version wrote it opens whole; a quick
-// list at its read limit makes a job that saves.
+// list at its read limit makes a job that saves; a costing as long as its
+// window lets a list grow saves and opens again, and one line more is
+// refused with the box.
 #include "app/globals.h"
+#include "costing/GridDataSegment.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -11,6 +15,7 @@
 #include "platform/richtext/RichTextLimits.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
+#include "support/GridClicks.h"
 #include "support/JobPhotos.h"
 #include "support/OversizedFiles.h"
 
@@ -28,6 +33,7 @@ private slots:
     void picturesPastTheJobsRoomAreRefusedAtInsert();
     void jobOfThePreviousVersionOpensWhole();
     void quickListAtItsLimitMakesAJobThatSaves();
+    void longCostingOfAnEarlierVersionOpensSavesAndOpens();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -212,6 +218,86 @@ void tst_JobContentLimits::quickListAtItsLimitMakesAJobThatSaves()
     QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
     QCOMPARE(Forms::get<TEGDESK>()->GridQuick->TextMatrix(15, 1), QString(32767, QChar(u'o')));
     QCOMPARE(Forms::get<TEGDESK>()->GridQuick->TextMatrix(1, 2), price);
+}
+
+// A job the previous version saved, priced by the square: a material list
+// of as many lines as a costing keeps, its materials past the 8 MiB
+// characters that version read, some as long as a cell's editor holds. It
+// opens whole in a fresh run; a line more is refused with the box, by a
+// click and by Enter after typing; it saves without a question and opens
+// again with every cell.
+void tst_JobContentLimits::longCostingOfAnEarlierVersionOpensSavesAndOpens()
+{
+    const int rows = basRtfRandom::kCostingGridRows;
+    auto material = [](int r) {
+        return r % 500 == 1 ? QString(basRtfRandom::kCostingCellChars, QChar(u'a' + r % 26))
+                            : QStringLiteral("Ridge vent %1 ").arg(r) + QString(2600, QChar(u'a' + r % 26));
+    };
+    QStringList lines{QStringLiteral("\tUnits\tMaterial\t\t")};
+    for (int r = 1; r < rows; ++r)
+        lines << QStringLiteral("\t%1\t%2\t\t").arg(r).arg(material(r));
+    const QString list = lines.join(u'\r');
+    const QString costing =
+        QStringLiteral("%1||DATASTART:").arg(list.size(), 6, 10, QChar(u'0')) + list + QStringLiteral(":DATAEND||");
+    QVERIFY(costing.size() > 8 * 1024 * 1024);
+
+    basRtfRandom::BidRecord record;
+    record.LayoutMark = QStringLiteral("10");
+    record.LastName = QStringLiteral("Delgado");
+    record.FirstName = QStringLiteral("Rosa");
+    record.Address = QStringLiteral("41 Quarry Rd");
+    record.SaveByMode = 1; // by last name
+    record.CostingLength = qint32(costing.size());
+    QByteArray file = basRtfRandom::EncodeBidRecord(record);
+    file.append(reinterpret_cast<const char *>(costing.utf16()), costing.size() * 2);
+    writeFile(jobPath(), file);
+
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    auto *w = Forms::get<frmPricePerSqCosting>();
+    FlexGrid *g = w->RightGrid;
+    QCOMPARE(g->Rows(), rows);
+    for (int r = 1; r < rows; ++r) {
+        QCOMPARE(g->TextMatrix(r, 1), QString::number(r));
+        QCOMPARE(g->TextMatrix(r, 2), material(r));
+    }
+    const QString opened = GridDataSegment::GridText(*g);
+
+    // A click on the last line's Material would add a line.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+        scrollAndClickCell(g, rows - 1, 2, false);
+        QCOMPARE(boxes.asked().size(), 1);
+        QCOMPARE(boxes.asked()[0].prompt,
+                 QStringLiteral("The material list cannot take another line: it holds 3,276 lines where a job's "
+                                "costing keeps at most 3,276 (1 too many). Remove lines that are no longer needed, "
+                                "or put the rest of the work in a second job."));
+    }
+    QCOMPARE(g->Rows(), rows);
+    QVERIFY(GridDataSegment::GridText(*g) == opened);
+    // The material typed there goes in; the line Enter would add is refused.
+    QVERIFY(w->txtRightGrid->isVisible());
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+        w->txtRightGrid->selectAll();
+        QTest::keyClicks(w->txtRightGrid, QStringLiteral("Ridge cap"));
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY(boxes.asked()[0].prompt.startsWith(QLatin1String("The material list cannot take another line")));
+    }
+    QCOMPARE(g->Rows(), rows);
+    QCOMPARE(g->TextMatrix(rows - 1, 2), QStringLiteral("Ridge cap"));
+    const QString typed = GridDataSegment::GridText(*g);
+
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    {
+        ScriptedMessageBoxes none;
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QVERIFY2(none.asked().isEmpty(), qPrintable(none.asked().value(0).prompt));
+    }
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    QVERIFY(GridDataSegment::GridText(*Forms::get<frmPricePerSqCosting>()->RightGrid) == typed);
 }
 
 TEGWELL_TEST_MAIN(tst_JobContentLimits)

@@ -560,6 +560,11 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
     QTest::newRow("a length past the documents' limit")
         << false << current(0x40000000, 0, 0, 10) << 59;
     QTest::newRow("negative length") << false << current(2, -1, 0, 4) << 59;
+    // A costing is read however long an earlier version made it, as long as
+    // the file holds it: a longer one is damage, named before it is read.
+    QTest::newRow("a costing past the end") << false << current(0, 0, 9'000'000, 10) << int(ErrNo::InputPastEnd);
+    QTest::newRow("a costing of the most the record states")
+        << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << int(ErrNo::InputPastEnd);
     QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455)
                                                   << int(ErrNo::InputPastEnd);
     QTest::newRow("older, cut inside a block") << true << older(3, 0, 5) << int(ErrNo::InputPastEnd);
