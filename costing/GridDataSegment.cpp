@@ -16,12 +16,29 @@ const QString kEnd = QStringLiteral(":DATAEND||");
 // The reader looks for the start marker without its colon.
 const QString kFind = QStringLiteral("||DATASTART");
 constexpr int kLengthField = 6;
+constexpr int kMaxLengthField = 10;
 
-qsizetype lengthAt(const QString &block, qsizetype marker)
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A text of a million characters or more has a longer length field: its
+// digits from where the segment starts are all read.
+qsizetype lengthFieldAt(const QString &block, qsizetype marker, qsizetype from)
+{
+    qsizetype digits = 0;
+    while (marker - digits > from && digits < kMaxLengthField && isAsciiDigit(block.at(marker - digits - 1)))
+        ++digits;
+    return std::max<qsizetype>(digits, kLengthField);
+}
+
+qsizetype lengthAt(const QString &block, qsizetype marker, qsizetype from)
 {
     if (marker < kLengthField)
         throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
-    const double value = Val(block.mid(marker - kLengthField, kLengthField));
+    const qsizetype field = lengthFieldAt(block, marker, from);
+    const double value = Val(block.mid(marker - field, field));
     const double whole = std::nearbyint(value); // halves to even
     if (whole < 0)
         throw AppError(5, QStringLiteral("Invalid procedure call or argument"));
@@ -115,7 +132,7 @@ Reading Read(const QString &block, int count, int maxRows)
         if (marker < 0)
             break;
         const qsizetype start = marker + kMarkerLength;
-        const Piece piece = pieceAt(block, start, lengthAt(block, marker));
+        const Piece piece = pieceAt(block, start, lengthAt(block, marker, from));
         if (RowCount(piece.text) > maxRows)
             throw AppError(6, QStringLiteral("Grid %1 holds more than %2 rows")
                                   .arg(out.texts.size() + 1)

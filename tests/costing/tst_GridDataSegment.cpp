@@ -18,6 +18,11 @@ private slots:
         const QString s = GridDataSegment::Segment(QString(1000000, QLatin1Char('x')));
         QVERIFY(s.startsWith(QStringLiteral("1000000||DATASTART:x")));
         QCOMPARE(s.size(), 1000000 + 29);
+        // Read back by all its digits, whole, the next segment after it.
+        const QString text = QString(999999, QLatin1Char('x')) + QStringLiteral(":DATAEND||y");
+        const GridDataSegment::Reading back = GridDataSegment::Read(GridDataSegment::Join({text, "A\t1"}), 2);
+        QCOMPARE(back.texts, (QStringList{text, "A\t1"}));
+        QVERIFY(back.whole());
     }
     void joinMatchesGolden()
     {
