@@ -19,16 +19,22 @@
 //                            says "survived" if it lives.
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QFile>
 #include <QMimeData>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -59,7 +65,8 @@ QMimeData *fileData(const QString &path)
 
 // The clipboard is taken at the time this program last heard from the
 // server: a program that took it since, at a later time, would keep it. A
-// property of a window of this one is changed and its notice read first.
+// property of a window of this one is changed, and its notice handled (it
+// is what moves this program's time on) before the clipboard is taken.
 void catchUpWithTheServer()
 {
     static QWidget *clock = [] {
@@ -70,19 +77,49 @@ void catchUpWithTheServer()
     }();
     clock->setWindowTitle(QString::number(clock->windowTitle().toInt() + 1));
     QGuiApplication::sync();
+    QEventLoop settle;
+    QTimer::singleShot(20, &settle, &QEventLoop::quit);
+    settle.exec();
 }
 
+// Whether a window of this program owns the selection: the server tells its
+// owner, and every window of one client shares the client's id base.
+bool ownedHere(const char *selection)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return true;
+    const xcb_intern_atom_cookie_t atomCookie = xcb_intern_atom(c, 0, uint16_t(std::strlen(selection)), selection);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(xcb_intern_atom_reply(c, atomCookie, nullptr),
+                                                                        &std::free);
+    if (!atom)
+        return false;
+    std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr), &std::free);
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    return owner && owner->owner != XCB_NONE
+           && (owner->owner & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// On a busy machine the other program's taking of the clipboard can reach
+// the server after this one's time was read: then the server keeps it
+// there, and the copy is tried again at a later time.
 bool own(const std::function<QMimeData *()> &make)
 {
-    catchUpWithTheServer();
     QClipboard *board = QGuiApplication::clipboard();
-    QMimeData *data = make();
-    if (!data)
-        return false;
-    board->setMimeData(data, QClipboard::Clipboard);
-    if (board->supportsSelection())
-        board->setMimeData(make(), QClipboard::Selection);
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        catchUpWithTheServer();
+        QMimeData *data = make();
+        if (!data)
+            return false;
+        board->setMimeData(data, QClipboard::Clipboard);
+        if (board->supportsSelection())
+            board->setMimeData(make(), QClipboard::Selection);
+        if (ownedHere("CLIPBOARD") && (!board->supportsSelection() || ownedHere("PRIMARY")))
+            return true;
+    }
+    return false;
 }
 
 void answer(const QByteArray &request)
