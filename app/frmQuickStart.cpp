@@ -74,7 +74,8 @@ void frmQuickStart::Form_Load()
         const QString guide = DataFile(QStringLiteral("rtfTemp.rtf"));
         // Not a file, or larger than a box takes: named, and the guide shown empty.
         if (!RegularFile::refused(guide) && !loadGuide(guide))
-            LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"));
+            LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"),
+                                        RichTextBox::kMaxPasteBytes);
         line = 80;
         // Placed again once the window manager's frame is known: the whole
         // window, frame included, has to fit the work area.
@@ -102,7 +103,7 @@ void frmQuickStart::Form_Load()
 
 bool frmQuickStart::loadGuide(const QString &path)
 {
-    if (!LibraryFile::fits(path))
+    if (!LibraryFile::fits(path, RichTextBox::kMaxPasteBytes))
         return false;
     try {
         QuickRTF->LoadFile(path);

@@ -51,14 +51,14 @@ bool onlyEndingAfter(const QByteArray &bytes, qsizetype from)
     return true;
 }
 
-// What the file at path holds within the bound, read again to say why it
-// could not be opened; more than kMaxBytes bytes when it holds more.
-QByteArray readAgain(const QString &path)
+// What the file at path holds within most bytes, read again to say why it
+// could not be opened; more than most when it holds more.
+QByteArray readAgain(const QString &path, qint64 most)
 {
     QFile file(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         return {};
-    return RegularFile::readAtMost(file, kMaxBytes);
+    return RegularFile::readAtMost(file, most);
 }
 
 // Whether the file at path has changed since the user was last told of it:
@@ -107,17 +107,17 @@ bool isWhole(const QByteArray &bytes)
     return false;
 }
 
-void tellUnreadable(const QString &path, const QString &kind, const QString &procedure)
+void tellUnreadable(const QString &path, const QString &kind, const QString &procedure, qint64 most)
 {
     const qint64 size = QFileInfo(path).size();
     QString why = QStringLiteral("the file is damaged or incomplete");
     int number = basRtfRandom::InvalidFileFormat;
-    bool tooLarge = size > kMaxBytes;
+    bool tooLarge = size > most;
     bool whole = false;
     try {
         if (!tooLarge) {
-            const QByteArray bytes = readAgain(path);
-            tooLarge = bytes.size() > kMaxBytes;
+            const QByteArray bytes = readAgain(path, most);
+            tooLarge = bytes.size() > most;
             whole = isWhole(bytes);
         }
     } catch (const std::bad_alloc &) {
@@ -126,7 +126,7 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
         // Not read again: said as damaged.
     }
     if (tooLarge) {
-        why = QStringLiteral("it is too large to open (%1)").arg(FileSize::overLimit(size, kMaxBytes));
+        why = QStringLiteral("it is too large to open (%1)").arg(FileSize::overLimit(size, most));
         number = ErrNo::OutOfMemory;
     } else if (whole) {
         why = QStringLiteral("there was not enough memory to open it (%1)").arg(FileSize::megabytes(size));
@@ -138,9 +138,9 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
                               procedure, 0);
 }
 
-bool fits(const QString &path)
+bool fits(const QString &path, qint64 most)
 {
-    return QFileInfo(path).size() <= kMaxBytes;
+    return QFileInfo(path).size() <= most;
 }
 
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure)

@@ -12,21 +12,27 @@ class RichTextBox;
 // stays as it is to be restored. So is a file larger than a box takes.
 namespace LibraryFile {
 
-// The most a library or a document box takes from a file, and the most a
-// library is written with (so that it opens again). A box lays out every
-// paragraph it is given: at this size that takes seconds and some hundred
-// megabytes, where fifty megabytes take minutes and more memory than the
-// machine may give.
-inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+// The most the pictures of a library hold together, as their files' bytes:
+// three phone photos of 5 MB. The windows that edit a library refuse a
+// picture past it when it is put in.
+inline constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+
+// The most a library takes from a file, and the most a library is written
+// with (so that it opens again): its text, as much as a box lays out in
+// seconds (fifty megabytes of paragraphs take minutes and more memory than
+// the machine may give), and its pictures as hex digits, two for each byte
+// with a line end after every 64.
+inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024 + 2 * kMaxPictureBytes + kMaxPictureBytes / 16;
 
 // Whether bytes are one whole RTF document: they begin "{\rtf", and the
 // group they open closes at their end (blanks, line ends and NULs may
 // follow it).
 bool isWhole(const QByteArray &bytes);
 
-// Whether the file at path (missing, or not larger than kMaxBytes) is one a
-// box takes.
-bool fits(const QString &path);
+// Whether the file at path (missing, or not larger than most) is one a box
+// takes: most is kMaxBytes for a library, less for a document a box loads
+// itself.
+bool fits(const QString &path, qint64 most = kMaxBytes);
 
 // Loads path into box when it is whole and no larger than kMaxBytes; an
 // empty file is an empty library.
@@ -36,9 +42,9 @@ bool fits(const QString &path);
 // again (as a job save does) says nothing more until the file changes.
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure);
 
-// Says that the file at path cannot be read (too large, or damaged) and was
-// left unchanged.
-void tellUnreadable(const QString &path, const QString &kind, const QString &procedure);
+// Says that the file at path cannot be read (larger than most, or damaged)
+// and was left unchanged.
+void tellUnreadable(const QString &path, const QString &kind, const QString &procedure, qint64 most = kMaxBytes);
 
 // Writes box to path as a library. A library that would be larger than
 // kMaxBytes is not written: it raises, and the file keeps what it held.

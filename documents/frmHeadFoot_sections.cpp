@@ -223,6 +223,7 @@ void frmHeadFoot::LoadSection(int index)
         TextHidden->setSelStart(start);
         TextHidden->setSelLength(std::max(0, end - start));
         rftHeaderFooter->setSelRTFParagraphs(TextHidden->SelRTF());
+        mOtherSectionsPictureBytes = TextHidden->pictureBytes() - rftHeaderFooter->pictureBytes();
         cmdSave->setEnabled(true);
         rftHeaderFooter->setSelStart(0);
         TextHidden->setSelStart(0);

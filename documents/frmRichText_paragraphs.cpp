@@ -582,6 +582,7 @@ void frmRichText::pickForParagraphWork()
     ignoringFailures([&] { myrtf1->setText(QString()); });
     ignoringFailures([&] { dropTrailingBreaks(rtfHide); });
     ignoringFailures([&] { myrtf1->setTextRTF(rtfHide->SelRTF()); });
+    m_otherParagraphsPictureBytes = rtfHide->pictureBytes() - myrtf1->pictureBytes();
     ignoringFailures([&] { SelectLastLine(); });
     cmdSave->setEnabled(true);
     setScreenMousePointer(0);

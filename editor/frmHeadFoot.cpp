@@ -5,6 +5,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "app/modText.h"
+#include "documents/LibraryFile.h"
 #include "editor/clsRTFtable.h"
 #include "editor/clsSpell.h"
 #include "editor/ThemeIcons.h"
@@ -40,6 +41,10 @@ frmHeadFoot::frmHeadFoot(QWidget *parent) : EditorFrame(parent)
     rftHeaderFooter = new RichTextBox(centralWidget());
     rftHeaderFooter->setObjectName(QStringLiteral("rftHeaderFooter"));
     setBox(rftHeaderFooter);
+    rftHeaderFooter->setPictureRoom([this] {
+        return RichTextBox::PictureRoom{LibraryFile::kMaxPictureBytes, mOtherSectionsPictureBytes,
+                                        QStringLiteral("the templates file")};
+    });
     rftHeaderFooter->viewport()->installEventFilter(this);
     connect(rftHeaderFooter, &RichTextBox::DblClick, this, &frmHeadFoot::rftHeaderFooter_DblClick);
     cboHeader = new ComboBox(picFormatbar, false);

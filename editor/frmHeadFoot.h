@@ -32,6 +32,9 @@ public:
     QString mHeadingsPath;
     // Where the loaded section stands in the list; -1 before one is loaded.
     int mLoadedSection = -1;
+    // What the pictures of the other sections hold: the loaded one's share
+    // the templates file's room with them.
+    qint64 mOtherSectionsPictureBytes = 0;
     void cboHeader_Click();
     void cboHeader_KeyPress(int &KeyAscii);
     void LoadToolTips();

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "documents/LibraryFile.h"
 #include "calculators/frmCalculator.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -91,8 +92,15 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
     rtbRoof->hide();
     // The job file keeps the stored documents with the one in the writer:
-    // a picture must fit with theirs.
-    myrtf1->setPicturesKeptElsewhere([this] { return rtbRoof->pictureBytes(); });
+    // a picture must fit with theirs. Without a document the writer edits
+    // a paragraph of the library, which holds less.
+    myrtf1->setPictureRoom([this] {
+        if (gDocumentOpen)
+            return RichTextBox::PictureRoom{.elsewhere = rtbRoof->pictureBytes()};
+        return RichTextBox::PictureRoom{LibraryFile::kMaxPictureBytes,
+                                        mParagraphIndex >= 0 ? m_otherParagraphsPictureBytes : rtfHide->pictureBytes(),
+                                        QStringLiteral("the paragraph library")};
+    });
     buildLibraryPanel();
     buildWriterBars();
     buildWriterMenus();

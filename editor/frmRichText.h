@@ -152,6 +152,9 @@ private:
     bool m_librariesConnected = false;
     // The paragraph library on disk could not be read: nothing is written over it.
     bool m_libraryUnreadable = false;
+    // What the pictures of the paragraphs other than the one picked for
+    // work hold: it shares the library's room with them.
+    qint64 m_otherParagraphsPictureBytes = 0;
     // Set while a notice is up: the panel ignores the user until it goes.
     bool m_libraryNoticeUp = false;
     void PlaceSentenceAtPos();

@@ -174,7 +174,7 @@ bool frmRichText::loadDroppedFile(const QString &path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     // Only documents, and no larger than a document box takes.
     if ((suffix != QLatin1String("rtf") && suffix != QLatin1String("txt"))
-        || !LibraryFile::fits(path)) {
+        || !LibraryFile::fits(path, RichTextBox::kMaxPasteBytes)) {
         MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,
                QStringLiteral("WordPad Drag/Drop Error"));
         return false;

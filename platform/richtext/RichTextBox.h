@@ -160,8 +160,8 @@ public:
     void Cut();                  // WM_CUT
     void Clear();                // WM_CLEAR
     bool Paste();                // WM_PASTE; false when nothing was pasted
-    // The most rich text a paste reads: as much as a box takes from a library
-    // file. What the box then holds is bounded by PasteGuard::kMaxChars.
+    // The most rich text a paste or LoadFile reads. What the box then holds
+    // is bounded by PasteGuard::kMaxChars.
     static constexpr qint64 kMaxPasteBytes = 8 * 1024 * 1024;
     // Whether the box, with what source holds in place of its selection,
     // holds no more than PasteGuard::kMaxChars characters (a picture is one),
@@ -173,13 +173,22 @@ public:
 
     // Pictures: what the box's pictures hold, their bytes as kept.
     qint64 pictureBytes() const;
+    // Where the box's pictures go: the most they hold there together, what
+    // pictures kept there besides the box's own hold, and what the place
+    // is called in a refusal. By default a job's documents.
+    struct PictureRoom {
+        qint64 most = RichTextLimits::kMaxPicturesBytes;
+        qint64 elsewhere = 0;
+        QString place = QStringLiteral("the documents");
+    };
+    void setPictureRoom(std::function<PictureRoom()> room) { m_pictureRoom = std::move(room); }
     // What pictures kept elsewhere with the box's own (a job's stored
     // documents, where the box's document goes) hold; by default nothing.
-    void setPicturesKeptElsewhere(std::function<qint64()> bytes) { m_picturesElsewhere = std::move(bytes); }
+    void setPicturesKeptElsewhere(std::function<qint64()> bytes);
     // Whether a picture of that many bytes more (what, as the user knows
     // it) fits with the box's pictures and those kept elsewhere, together
-    // no more than RichTextLimits::kMaxPicturesBytes; when not, the user is
-    // told by how much and what to do, and false is returned.
+    // no more than the room's most; when not, the user is told by how much
+    // and what to do, and false is returned.
     bool pictureFits(qint64 bytes, const QString &what) const;
     // Puts the picture in place of the selection, as a paste would: false,
     // with the user told, when the box has no room for it.
@@ -249,7 +258,7 @@ private:
     RichTextDocument *m_doc;
     mutable std::unique_ptr<RichTextPositions> m_positions;
     QString m_fileName;
-    std::function<qint64()> m_picturesElsewhere;
+    std::function<PictureRoom()> m_pictureRoom;
     bool m_dataChanged = false;
     int m_rightMargin = 0;
     QFont m_font;

@@ -184,17 +184,23 @@ qint64 RichTextBox::pictureBytes() const
     return n;
 }
 
+void RichTextBox::setPicturesKeptElsewhere(std::function<qint64()> bytes)
+{
+    m_pictureRoom = [bytes = std::move(bytes)] { return PictureRoom{.elsewhere = bytes()}; };
+}
+
 bool RichTextBox::pictureFits(qint64 bytes, const QString &what) const
 {
-    const qint64 kept = pictureBytes() + (m_picturesElsewhere ? m_picturesElsewhere() : 0);
-    const qint64 most = RichTextLimits::kMaxPicturesBytes;
+    const PictureRoom room = m_pictureRoom ? m_pictureRoom() : PictureRoom{};
+    const qint64 kept = pictureBytes() + room.elsewhere;
+    const qint64 most = room.most;
     if (kept + bytes <= most)
         return true;
-    MsgBox(QStringLiteral("%1 (%2) does not fit: the pictures of the documents would come to %3, where at most "
-                          "%4 fit (%5 too many).\r\nRemove pictures that are no longer needed, or use a smaller "
+    MsgBox(QStringLiteral("%1 (%2) does not fit: the pictures of %3 would come to %4, where at most "
+                          "%5 fit (%6 too many).\r\nRemove pictures that are no longer needed, or use a smaller "
                           "copy of this one (fewer pixels, or saved as JPEG). Nothing was inserted.")
-               .arg(what, FileSize::megabytes(bytes), FileSize::megabytes(kept + bytes), FileSize::megabytes(most),
-                    FileSize::megabytes(kept + bytes - most)),
+               .arg(what, FileSize::megabytes(bytes), room.place, FileSize::megabytes(kept + bytes),
+                    FileSize::megabytes(most), FileSize::megabytes(kept + bytes - most)),
            MsgBoxStyle::vbExclamation, QStringLiteral("Picture too large"));
     return false;
 }

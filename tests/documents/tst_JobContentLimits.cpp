@@ -66,6 +66,7 @@ void tst_JobContentLimits::pictureFileTooLargeIsNamedUnread()
     QVERIFY(OversizedFiles::make(kind, path, RichTextLimits::kMaxPictureBytes, photo(1, 7)));
     frmRichText *w = writer();
     gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true; // as making the letter leaves it
     w->show();
     w->myrtf1->setText(QStringLiteral("Before and after."));
     ScriptedMessageBoxes boxes;
@@ -114,6 +115,7 @@ void tst_JobContentLimits::picturesPastTheJobsRoomAreRefusedAtInsert()
     writeFile(m_job->file(QStringLiteral("small.jpg")), small);
     writeFile(m_job->file(QStringLiteral("large.jpg")), large);
     gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true; // as making the letter leaves it
     w->show();
     w->myrtf1->setText(QStringLiteral("Photos:"));
     w->myrtf1->setSelStart(7);

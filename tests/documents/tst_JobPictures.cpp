@@ -93,6 +93,7 @@ void tst_JobPictures::photosComeBackByteForByte()
     nameTheCustomer(desk);
     frmRichText *w = writer();
     gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true; // as making the letter leaves it
     w->show();
     const QString text = thirtyPages();
     w->myrtf1->setText(text);

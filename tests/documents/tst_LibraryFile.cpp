@@ -20,6 +20,7 @@
 #include "platform/system/net.h"
 #include "support/ActiveWindow.h"
 #include "support/FullDisk.h"
+#include "support/JobPhotos.h"
 #include "support/MemoryUse.h"
 #include "support/Sanitized.h"
 #include "support/TempFiles.h"
@@ -51,8 +52,10 @@ private slots:
     void emptyParagraphLibraryIsAnEmptyLibrary();
     void oversizedLibraryIsNotRead_data();
     void oversizedLibraryIsNotRead();
-    void libraryIsNotWrittenPastTheBound_data();
-    void libraryIsNotWrittenPastTheBound();
+    void phonePhotoSavesAndOpensAgain_data();
+    void phonePhotoSavesAndOpensAgain();
+    void photoPastTheLibrarysRoomIsRefusedWhenPutIn_data();
+    void photoPastTheLibrarysRoomIsRefusedWhenPutIn();
     void libraryWithoutMemoryEnoughIsNotRead_data();
     void libraryWithoutMemoryEnoughIsNotRead();
     void fullDiskBoxHasTheErrorLine_data();
@@ -121,6 +124,21 @@ QByteArray grown(const QByteArray &shipped, qint64 size, bool breaks)
         fill = "{\\*\\tegwellpad " + QByteArray(room - 16, 'x') + '}';
     }
     return shipped.left(last) + fill + shipped.mid(last);
+}
+
+// Insert a picture clicked in the window, the file chosen.
+void insertPictureFile(EditorFrame *editor, const QString &path)
+{
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
+    QTest::mouseClick(editor->cmdToolButton[12], Qt::LeftButton);
+}
+
+// The box the library's window edits an entry in.
+RichTextBox *documentBox(ComboBox *list)
+{
+    if (auto *designer = qobject_cast<frmHeadFoot *>(list->window()))
+        return designer->rftHeaderFooter;
+    return qobject_cast<frmRichText *>(list->window())->myrtf1;
 }
 
 void typeName(frmRichText *w, const QString &name)
@@ -410,9 +428,9 @@ void tst_LibraryFile::oversizedLibraryIsNotRead_data()
     constexpr qint64 most = LibraryFile::kMaxBytes;
     for (const char *file : {"Headings.rtf", "Paragraphs.rtf"}) {
         QTest::addRow("%s of 50 MB of paragraph breaks", file)
-            << QString(file) << qint64(50) * 1024 * 1024 << true << QStringLiteral("50 MB; at most 8 MB");
+            << QString(file) << qint64(50) * 1024 * 1024 << true << QStringLiteral("50 MB; at most 41 MB");
         QTest::addRow("%s one byte over the bound", file)
-            << QString(file) << most + 1 << false << QStringLiteral("8,388,609 bytes; at most 8,388,608 bytes");
+            << QString(file) << most + 1 << false << QStringLiteral("42,991,617 bytes; at most 42,991,616 bytes");
         QTest::addRow("%s at the bound", file) << QString(file) << most << false << QString();
     }
 }
@@ -472,48 +490,123 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Whitfield"));
 }
 
-void tst_LibraryFile::libraryIsNotWrittenPastTheBound_data()
+void tst_LibraryFile::phonePhotoSavesAndOpensAgain_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("Headings.rtf") << "Headings.rtf";
     QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf";
 }
 
-// A photograph pasted into a paragraph or a template and saved would make
-// a library that no box opens again: it is refused, and the file stays.
-void tst_LibraryFile::libraryIsNotWrittenPastTheBound()
+// A template or a paragraph holding a 12-megapixel phone photo, put in by
+// Insert a picture and saved, opens again in a fresh load with the photo's
+// own bytes, and its file reads the same to any reader.
+void tst_LibraryFile::phonePhotoSavesAndOpensAgain()
 {
     QFETCH(QString, file);
     const QString path = m_dir.filePath(file);
-    const QByteArray shipped = basNewFileName::ResourceBytes(resourceOf(file));
-    putFile(path, shipped);
+    putFile(path, basNewFileName::ResourceBytes(resourceOf(file)));
+    const QByteArray jpeg = JobPhotos::photo(12, 21);
+    QVERIFY(jpeg.size() > 3 * 1024 * 1024);
+    const QString picture = m_dir.filePath("roof.jpg");
+    putFile(picture, jpeg);
+    const int entry = file == QLatin1String("Paragraphs.rtf") ? 1 : 3;
     ScriptedMessageBoxes boxes;
     ScriptedPrompts prompts;
     TEGDESK *desk = openDesk();
     QVERIFY(desk);
     ComboBox *list = openByKey(desk, file);
     QVERIFY(list);
-    // Noise does not compress: its PNG takes some 5 MB, twice that as RTF.
-    QImage photo(1300, 1300, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, noise.generate() | 0xff000000u);
-    QApplication::clipboard()->setImage(photo);
-    // A paragraph or a template picked, the photograph pasted, Save clicked.
-    list->setListIndex(file == QLatin1String("Paragraphs.rtf") ? 1 : 3);
+    list->setListIndex(entry);
     auto *editor = qobject_cast<EditorFrame *>(list->window());
     QVERIFY(editor);
-    editor->findChild<QAction *>(QStringLiteral("xxxmnuPaste"))->trigger();
+    insertPictureFile(editor, picture);
+    const QList<QByteArray> inBox = JobPhotos::picturesOf(documentBox(list)->TextRTFBytes());
+    QCOMPARE(inBox.count(jpeg), 1);
     QTest::mouseClick(editor->findChild<ClikpadButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
-    QApplication::clipboard()->clear();
+    QCOMPARE(boxes.asked().size(), 0);
+    // Plain RTF, as any editor reads it: the photo as hex digits.
+    QVERIFY(!fileBytes(path).contains("\\bin"));
+    QCOMPARE(JobPhotos::picturesOf(fileBytes(path)).count(jpeg), 1);
+
+    list->window()->close();
+    unloadAllAnsweringNo();
+    desk = openDesk();
+    QVERIFY(desk);
+    list = openByKey(desk, file);
+    QVERIFY(list);
+    QCOMPARE(list->ListCount(), 5);
+    list->setListIndex(entry);
+    QCOMPARE(JobPhotos::picturesOf(documentBox(list)->TextRTFBytes()), inBox);
+    QCOMPARE(boxes.asked().size(), 0);
+}
+
+void tst_LibraryFile::photoPastTheLibrarysRoomIsRefusedWhenPutIn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("Headings.rtf") << "Headings.rtf" << "the templates file";
+    QTest::newRow("Paragraphs.rtf") << "Paragraphs.rtf" << "the paragraph library";
+}
+
+// The pictures of a library share its room: with a photo saved in one
+// entry, a picture that would take the whole past the room is refused in
+// another when it is inserted or pasted, with how much and what to do, and
+// nothing changes; the same picture alone would have fitted.
+void tst_LibraryFile::photoPastTheLibrarysRoomIsRefusedWhenPutIn()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, place);
+    const QString path = m_dir.filePath(file);
+    putFile(path, basNewFileName::ResourceBytes(resourceOf(file)));
+    const QByteArray saved = JobPhotos::photo(12, 22);
+    QByteArray padded = JobPhotos::photo(2, 23); // a JPEG with trailing bytes
+    padded.resize(LibraryFile::kMaxPictureBytes - saved.size() + 1024 * 1024, '\0');
+    QVERIFY(padded.size() < LibraryFile::kMaxPictureBytes);
+    putFile(m_dir.filePath("saved.jpg"), saved);
+    const QString large = m_dir.filePath("large.jpg");
+    putFile(large, padded);
+    // Noise does not compress: as copied it holds 4 bytes a pixel.
+    QImage copied(2000, 1700, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < copied.height(); ++y)
+        for (int x = 0; x < copied.width(); ++x)
+            copied.setPixel(x, y, noise.generate() | 0xff000000u);
+    QVERIFY(copied.sizeInBytes() + saved.size() > LibraryFile::kMaxPictureBytes);
+    ScriptedMessageBoxes boxes;
+    ScriptedPrompts prompts;
+    TEGDESK *desk = openDesk();
+    QVERIFY(desk);
+    ComboBox *list = openByKey(desk, file);
+    QVERIFY(list);
+    auto *editor = qobject_cast<EditorFrame *>(list->window());
+    QVERIFY(editor);
+    list->setListIndex(1);
+    insertPictureFile(editor, m_dir.filePath("saved.jpg"));
+    QTest::mouseClick(editor->findChild<ClikpadButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 0);
+    const QByteArray written = fileBytes(path);
+
+    list->setListIndex(2);
+    RichTextBox *box = documentBox(list);
+    const QByteArray before = box->TextRTFBytes();
+    insertPictureFile(editor, large);
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
-    QVERIFY2(prompt.startsWith("Error: 7\r\n" + QDir::toNativeSeparators(path) + " would be too large to open again ("),
+    QVERIFY2(prompt.startsWith(QStringLiteral("The picture \"%1\" (").arg(QDir::toNativeSeparators(large))),
              qPrintable(prompt));
-    QVERIFY2(prompt.contains(" MB; at most 8 MB)."), qPrintable(prompt));
-    QCOMPARE(fileBytes(path), shipped);
-    QCOMPARE(list->ListCount(), 5);
+    QVERIFY2(prompt.contains(QStringLiteral(") does not fit: the pictures of %1 would come to ").arg(place)),
+             qPrintable(prompt));
+    QVERIFY2(prompt.contains(QLatin1String(", where at most 16 MB fit (")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QLatin1String("Remove pictures that are no longer needed")), qPrintable(prompt));
+    QCOMPARE(box->TextRTFBytes(), before);
+
+    QApplication::clipboard()->setImage(copied);
+    editor->findChild<QAction *>(QStringLiteral("xxxmnuPaste"))->trigger();
+    QApplication::clipboard()->clear();
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.startsWith(QStringLiteral("The copied picture (")), qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(box->TextRTFBytes(), before);
+    QCOMPARE(fileBytes(path), written);
 }
 
 void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead_data()
@@ -552,7 +645,7 @@ void tst_LibraryFile::libraryWithoutMemoryEnoughIsNotRead()
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
     QVERIFY2(prompt.startsWith("Error: 7\r\n"), qPrintable(prompt));
-    QVERIFY2(prompt.contains("cannot be read: there was not enough memory to open it (8 MB). It was left unchanged."),
+    QVERIFY2(prompt.contains("cannot be read: there was not enough memory to open it (41 MB). It was left unchanged."),
              qPrintable(prompt));
     QCOMPARE(list->ListCount(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());

@@ -382,7 +382,7 @@ void tst_TEGDESK_make::damagedTemplatesMakeNothing_data()
         << 5 << QByteArray() << QByteArray("xxEnd of Letter") << " is damaged: the marker \"xxEnd of Letter\" is missing";
     // Neither: the file grows past what a box takes, with paragraph breaks.
     QTest::newRow("Proposal, file too large") << 1 << QByteArray() << QByteArray()
-                                              << "\" cannot be read: it is too large to open (8.01 MB; at most 8 MB).";
+                                              << "\" cannot be read: it is too large to open (41.01 MB; at most 41 MB).";
 }
 
 void tst_TEGDESK_make::damagedTemplatesMakeNothing()

@@ -631,7 +631,7 @@ void tst_frmRichText::dropLoadsDocuments_data()
     QTest::newRow("picture refused") << "shot.png" << QByteArray("\x89PNG\r\n") << "" << false;
     // More than a document box takes: refused before it is read.
     QTest::newRow("rtf too large") << "huge.rtf"
-                                   << "{\\rtf1 " + QByteArray("\\par\r\n").repeated(LibraryFile::kMaxBytes / 6) + "}"
+                                   << "{\\rtf1 " + QByteArray("\\par\r\n").repeated(RichTextBox::kMaxPasteBytes / 6) + "}"
                                    << "" << false;
 }
 
