@@ -346,9 +346,7 @@ void TEGDESK::wireMeasurementTips()
     };
     on(GridTotalPrice->viewport(), tipOff);
     on(Labeltotal, tipOff);
-    // The copy buttons are loaded later, over the price grid's last row.
-    auto *copyButtons = new PointerWatch(this, {});
-    copyButtons->setChildHook([this](QObject *child) {
+    auto copyButton = [this](QObject *child) {
         auto *w = qobject_cast<QWidget *>(child);
         if (!w)
             return;
@@ -358,7 +356,13 @@ void TEGDESK::wireMeasurementTips()
             if (i >= 0)
                 cmdBottomRow_MouseMove(i);
         }));
-    });
+    };
+    // The first copy button stands already; the others are loaded later,
+    // over the price grid's last row.
+    for (ClikpadButton *b : std::as_const(cmdBottomRow))
+        copyButton(b);
+    auto *copyButtons = new PointerWatch(this, {});
+    copyButtons->setChildHook(copyButton);
     PicDisplayPPs->installEventFilter(copyButtons);
 }
 

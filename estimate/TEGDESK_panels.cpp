@@ -178,17 +178,15 @@ void TEGDESK::cmdHideQuickBid_Click()
 
 void TEGDESK::showTip(QWidget *control, const QString &title, const QString &text)
 {
-    if (!gToolTipsOn || mTipShown || !mTooltip)
-        return;
-    mTipShown = true;
-    mTooltip->setTitle(title);
-    mTooltip->setTipText(text);
-    mTooltip->Create(control);
+    if (gToolTipsOn)
+        ShowToolTip(text, control, title);
 }
 
+// The tip moves to each control the pointer comes onto, from wherever it
+// came; on its own control it shows again at every entry.
 void TEGDESK::ShowToolTip(const QString &ToolTip, QWidget *lhwnd, const QString &Title)
 {
-    if (lhwnd != mTipServed) {
+    if (lhwnd != mTipServed || (mTooltip && ToolTip != mTooltip->TipText())) {
         mTipServed = lhwnd;
         ToolTipOff();
     }

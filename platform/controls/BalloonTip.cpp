@@ -35,8 +35,13 @@ BalloonTip::BalloonTip(QWidget *tool, bool balloon, bool centered)
     m_autoPop.setInterval(5000);
     connect(&m_delay, &QTimer::timeout, this, [this] { popup(QCursor::pos()); });
     connect(&m_autoPop, &QTimer::timeout, this, &QWidget::hide);
-    if (tool)
+    if (tool) {
         tool->installEventFilter(this);
+        // A tip is mostly made by the pointer's own move onto its control:
+        // the Enter it waits for has passed by then.
+        if (tool->underMouse())
+            m_delay.start();
+    }
 }
 
 BalloonTip::~BalloonTip()
