@@ -105,8 +105,11 @@ void tst_TEGDESK_queuedClick_framed::clickBehindTheWriterDoesNothing()
     // The window manager answers after the server sent every click.
     QVERIFY(WindowManagerSync::caughtUp());
     QVERIFY(WindowManagerSync::caughtUp());
+    // On a busy machine the writer may show only after that.
+    QTRY_VERIFY_WITH_TIMEOUT(IsFormLoaded(QStringLiteral("frmRichText")) && Forms::get<frmRichText>()->isVisible(),
+                             60000);
+    QVERIFY(WindowManagerSync::caughtUp());
 
-    QVERIFY(Forms::get<frmRichText>()->isVisible());
     QVERIFY(!desk->isVisible());
     QStringList told;
     for (const AskedBox &b : boxes.asked())

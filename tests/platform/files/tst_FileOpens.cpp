@@ -240,6 +240,30 @@ QString openedByName(const QString &line)
     return QString();
 }
 
+bool takesTwo(const QString &text, qsizetype open);
+
+// A file read, cut or locked by its name through a call that takes the name:
+// a picture's kind asked of its file, a length set by name, a lock file.
+QString touchedByName(const QString &line)
+{
+    static const QRegularExpression format(QStringLiteral("\\bQImageReader::imageFormat\\s*\\("));
+    static const QRegularExpression truncate(QStringLiteral("(?<![\\w.>])(::)?truncate(64)?\\s*\\("));
+    static const QRegularExpression resize(QStringLiteral("\\bQFile::resize\\s*\\("));
+    static const QRegularExpression lock(QStringLiteral("\\bQLockFile\\b(\\s+\\w+|\\s*>)?\\s*[({]"));
+    for (auto it = format.globalMatch(line); it.hasNext();)
+        if (loadsByName(firstArgument(line, it.next().capturedEnd() - 1)))
+            return QStringLiteral("a picture's kind read from a file by its name");
+    for (auto it = truncate.globalMatch(line); it.hasNext();)
+        if (takesTwo(line, it.next().capturedEnd() - 1))
+            return QStringLiteral("a file cut by its name");
+    if (line.contains(resize))
+        return QStringLiteral("a file cut by its name");
+    for (auto it = lock.globalMatch(line); it.hasNext();)
+        if (!arguments(line, it.next().capturedEnd() - 1).isEmpty())
+            return QStringLiteral("a lock file opened by its name");
+    return QString();
+}
+
 // Whether the call whose "(" is at open has a second argument.
 bool takesTwo(const QString &text, qsizetype open)
 {
@@ -305,6 +329,8 @@ QString plainOpen(QString line)
     if (const QString why = copiedOrRenamed(line); !why.isEmpty())
         return why;
     if (const QString why = openedByName(line); !why.isEmpty())
+        return why;
+    if (const QString why = touchedByName(line); !why.isEmpty())
         return why;
     if (line.contains(reader))
         return QStringLiteral("a picture reader given a name");
@@ -448,6 +474,15 @@ void tst_FileOpens::plainOpenIsFound_data()
     QTest::newRow("a comment") << "    // file.open(mode) for its name" << false;
     QTest::newRow("a definition") << "bool Receiver::open(QString *reason)" << false;
     QTest::newRow("a function of that name") << "if (open().contains(key))" << false;
+    QTest::newRow("picture's kind by name") << "const QByteArray kind = QImageReader::imageFormat(path);" << true;
+    QTest::newRow("picture's kind of a device") << "QImageReader::imageFormat(&buffer)" << false;
+    QTest::newRow("file cut by name") << "if (::truncate(name.constData(), size) != 0)" << true;
+    QTest::newRow("file cut by name, unqualified") << "truncate(path, 0);" << true;
+    QTest::newRow("a text cut") << "line.truncate(comment);" << false;
+    QTest::newRow("file resized by name") << "QFile::resize(path, size);" << true;
+    QTest::newRow("an open file resized") << "file.resize(size);" << false;
+    QTest::newRow("lock file") << "QLockFile lock(path + \".lock\");" << true;
+    QTest::newRow("lock file made anew") << "auto lock = std::make_unique<QLockFile>(where);" << true;
 }
 
 // The check finds what it is for, and passes the opener's own calls.
@@ -485,8 +520,13 @@ void tst_FileOpens::noPlainOpenInTheProgram()
         }
     }
     QVERIFY2(scanned > 100, qPrintable(root));
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("open through RegularFile::open or openDescriptor:\n")
-                                         + found.join(QLatin1Char('\n'))));
+    // Each on a line of its own: a failure message is cut after about a
+    // thousand characters.
+    for (const QString &f : std::as_const(found))
+        qWarning().noquote() << f;
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 plain opens, each named above: open through "
+                                                        "RegularFile::open or openDescriptor")
+                                             .arg(found.size())));
 }
 
 TEGWELL_TEST_MAIN(tst_FileOpens)
