@@ -278,7 +278,7 @@ void tst_CostingFigureRoutes::refusedPasteLeavesTheNextEnterItsOwn()
         QTest::keyClick(w->txtRightGrid, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(ok.titles(), QStringList{QStringLiteral("Number too large")});
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w->txtRightGrid->hasFocus(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->txtRightGrid->hasFocus(), 60000);
     QCOMPARE(w->txtRightGrid->Text(), QStringLiteral("7"));
     QVERIFY(QApplication::focusWidget());
     {

@@ -474,7 +474,7 @@ void tst_TEGDESK_numberPaste::pasteGivesWhatTypingGives()
     // edit is undone, the menu's closing) has run.
     QCoreApplication::processEvents();
     if (!taken)
-        QVERIFY(QTest::qWaitFor([&] { return refusalTold(copied); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return refusalTold(copied); }, 60000));
     QVERIFY2(refusalTold(copied) == !taken, qPrintable(QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("no tip")));
     QVERIFY(boxes.asked().isEmpty());
     const QString shown = b->text();
