@@ -29,6 +29,7 @@ private slots:
     void damagedModuleIsToldThenPutBackWorks();
     void builtModulesCarryTheirDigest_data();
     void builtModulesCarryTheirDigest();
+    void moduleWithoutItsWholeDigestIsRefused();
 };
 
 namespace {
@@ -216,6 +217,27 @@ void tst_LazyModule::builtModulesCarryTheirDigest()
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     QCOMPARE(recorded.readAll(), recordedDigest(path, whole));
     QVERIFY(ModuleFile::damage(path).isEmpty());
+}
+
+// A module copied without its digest, or beside a digest cut short, cannot
+// be told whole and is not loaded.
+void tst_LazyModule::moduleWithoutItsWholeDigestIsRefused()
+{
+    QTemporaryDir folder;
+    const QString built = QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir().filePath(QStringLiteral("libtegwell_keyring.so"));
+    const QString path = folder.filePath(QStringLiteral("libtegwell_keyring.so"));
+    QVERIFY(QFile::copy(built, path));
+    QCOMPARE(ModuleFile::damage(path),
+             QStringLiteral("the file cannot be told whole: its digest libtegwell_keyring.so.sha256 is missing"));
+    QFile digest(path + QStringLiteral(".sha256"));
+    QVERIFY(digest.open(QIODevice::WriteOnly));
+    QVERIFY(digest.write("4a5b") == 4);
+    digest.close();
+    QCOMPARE(ModuleFile::damage(path),
+             QStringLiteral("the file cannot be told whole: its digest libtegwell_keyring.so.sha256 is damaged"));
+    QString error;
+    QVERIFY(!ModuleFile::open(path, &error));
+    QVERIFY(error.startsWith(QStringLiteral("Cannot load library ") + path + QStringLiteral(": the file cannot be told whole")));
 }
 
 int main(int argc, char **argv)
