@@ -637,6 +637,8 @@ void frmPhone::GetHelp(int contextId)
 void frmPhone::cmdMap_Click()
 {
     if (!IsConnectedToInternet()) {
+        if (TellNetworkSupportMissing())
+            return;
         MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + gMapProvider
                    + QStringLiteral(" online maps, you must be connected    \r\nConnect to the internet and try again"),
                MsgBoxStyle::vbCritical | MsgBoxStyle::vbOKOnly, QStringLiteral("No Internet connection"));

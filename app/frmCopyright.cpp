@@ -193,7 +193,7 @@ void frmCopyright::Label4_Click()
 {
     if (IsConnectedToInternet())
         Shell::openUrl(QUrl::fromUserInput(DeploySettings::current().homePage));
-    else
+    else if (!TellNetworkSupportMissing())
         MsgBox(QStringLiteral("No internet connection detected") + crlf + QStringLiteral("Connect and try again"),
                MsgBoxStyle::vbExclamation, App::Title());
     close();

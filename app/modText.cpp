@@ -139,7 +139,9 @@ void StartThingsUp()
     } catch (const AppError &e) {
         if (e.number() > 0)
             MsgBox(QStringLiteral("Error Number StartThingsUp :") + QString::number(e.number())
-                       + QStringLiteral("Missing components after deploying."),
+                       + QStringLiteral("Missing components after deploying.\r\n")
+                       + components::MissingPlugin(line < 60 ? QStringLiteral("Wirebox.ErrorMail")
+                                                             : QStringLiteral("Wirebox.SimpleHTTP")),
                    MsgBoxStyle::vbOKOnly, App::Title());
         else
             LogError(e.number(), e.description(), procedure, line);

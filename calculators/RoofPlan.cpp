@@ -173,7 +173,7 @@ void RoofPlan::start()
     bool added = false;
     bool tooLarge = false;
     if (number.match(text).hasMatch()) {
-        const double value = Val(text);
+        const double value = NumberLimit::valueOf(text);
         tooLarge = !NumberLimit::holds(value) || !NumberLimit::holds(runningTotal().toDouble() + value);
         if (!tooLarge) {
             const Currency entry = CCur(text);
@@ -187,8 +187,9 @@ void RoofPlan::start()
     // money cannot hold is refused in words.
     if (tooLarge) {
         TextboxAdd->setText(QString());
-        NumberLimit::tell(QStringLiteral("The entry %1 was not added.\r\n").arg(text)
-                          + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage() : NumberLimit::message()));
+        NumberLimit::tell(NumberLimit::entryNotAdded(text)
+                          + (NumberLimit::holds(NumberLimit::valueOf(text)) ? NumberLimit::totalMessage()
+                                                                             : NumberLimit::message()));
     } else if (!added && text != QLatin1String(".")) {
         keys::Beep();
     }

@@ -192,8 +192,8 @@ void frmCalculator::cmdCalc_Click()
 void frmCalculator::startimes()
 {
     if (!Txtimes1->Text().isEmpty() || !Txtimes2->Text().isEmpty()) {
-        const double length = Val(Txtimes1->Text());
-        const double width = Val(Txtimes2->Text());
+        const double length = NumberLimit::valueOf(Txtimes1->Text());
+        const double width = NumberLimit::valueOf(Txtimes2->Text());
         // An area, or a total, that money cannot hold adds nothing.
         if (!NumberLimit::holds(length * width) || !NumberLimit::holds(mSquareFeetTotal.toDouble() + length * width)) {
             Txtimes1->setText(QString());

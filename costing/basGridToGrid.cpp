@@ -245,7 +245,7 @@ void unitsOrPriceKey(int &KeyAscii, const QLineEdit *box, const FlexGridModel &g
 
 bool unitsOrPriceFits(const QString &text, const FlexGridModel &grid, int row, int col, int first, int last)
 {
-    const double value = Val(text);
+    const double value = NumberLimit::valueOf(text);
     if (!NumberLimit::holds(value)) {
         NumberLimit::tell(NumberLimit::message());
         return false;

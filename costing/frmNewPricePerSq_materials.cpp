@@ -355,7 +355,7 @@ bool frmNewPricePerSq::receiveCalculatorResult(const QString &grid, int row, int
     if (grid != QLatin1String("txtMaterialPrice") || row < 2 || row >= g->Rows() || noEditorRow(row) || col < 2
         || col >= g->Cols())
         return false;
-    if (!NumberLimit::accept(Val(text), WorksheetCells::kWorksheetMost))
+    if (!NumberLimit::accept(NumberLimit::valueOf(text), WorksheetCells::kWorksheetMost))
         return true;
     // The figure goes to the cell the calculator names. A cell the user went
     // to since is left as a click elsewhere leaves it, its typing kept.

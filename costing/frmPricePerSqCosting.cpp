@@ -43,6 +43,8 @@ frmPricePerSqCosting::Metrics &metrics()
 
 void noConnection(const QString &provider, const QString &what)
 {
+    if (TellNetworkSupportMissing())
+        return;
     MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + provider
                + QStringLiteral(" online ") + what + QStringLiteral(", you must be connected    \r\n")
                + QStringLiteral("Connect to the internet and try again"),

@@ -282,7 +282,7 @@ bool frmPricePerSqCosting::receiveCalculatorResult(const QString &grid, int row,
     // The list may have shrunk while the calculator was open.
     if (grid != QLatin1String("RightGrid") || row < g->FixedRows() || row >= g->Rows() || col < 1 || col >= g->Cols())
         return false;
-    if (!NumberLimit::accept(Val(text)))
+    if (!NumberLimit::accept(NumberLimit::valueOf(text)))
         return true;
     // Written as the editor's Enter writes it; the editor, when still open
     // over the cell, shows the figure so that nothing writes its old text back.

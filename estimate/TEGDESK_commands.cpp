@@ -55,6 +55,8 @@ const QString kNoConnectionTitle = QStringLiteral("No Internet connection");
 
 void noConnectionBox(const QString &provider, const QString &what)
 {
+    if (TellNetworkSupportMissing())
+        return;
     MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + provider + QStringLiteral(" online ")
                + what + QStringLiteral(", you must be connected    \r\nConnect to the internet and try again"),
            272, kNoConnectionTitle);
@@ -118,7 +120,7 @@ void TEGDESK::cmdToolBar_Click(int Index)
                 setScreenMousePointer(11);
                 basEmailAttacments::OpenEmailWindow(QStringLiteral("Tegdesk"), QString());
                 setScreenMousePointer(0);
-            } else {
+            } else if (!TellNetworkSupportMissing()) {
                 MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo send e-mail, you must be "
                                       "connected\r\nConnect to the internet and try again"),
                        272, kNoConnectionTitle);

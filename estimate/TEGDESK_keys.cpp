@@ -126,6 +126,8 @@ void TEGDESK::xxmnuCheckForUpdates_Click()
         Forms::get<frmDownLoad>();
         return;
     }
+    if (TellNetworkSupportMissing())
+        return;
     MsgBox(QStringLiteral("You must be connected to the internet to check for updates"), 16400, App::Title(), gHelpFile,
            93);
 }
@@ -140,6 +142,8 @@ void TEGDESK::xxmnuWeather_Click()
 
 void TEGDESK::noConnectionForWeather()
 {
+    if (TellNetworkSupportMissing())
+        return;
     MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open ") + gWeatherProvider
                + QStringLiteral(" online weather, you must be connected    \r\nConnect to the internet and try again"),
            272, QStringLiteral("No Internet connection"));

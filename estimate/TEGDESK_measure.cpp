@@ -398,10 +398,11 @@ void TEGDESK::start()
         }
         // A length whose sum money cannot hold is refused, and the box is
         // emptied as after any entry it does not take.
-        if (!NumberLimit::holds(Val(text)) || !NumberLimit::holds(mRunningSum.toDouble() + Val(text))) {
-            NumberLimit::refuseEntry(TextboxAdd, QStringLiteral("The entry %1 was not added.\r\n").arg(text)
-                                                     + (NumberLimit::holds(Val(text)) ? NumberLimit::totalMessage()
-                                                                                      : NumberLimit::message()));
+        const double value = NumberLimit::valueOf(text);
+        if (!NumberLimit::holds(value) || !NumberLimit::holds(mRunningSum.toDouble() + value)) {
+            NumberLimit::refuseEntry(TextboxAdd, NumberLimit::entryNotAdded(text)
+                                                     + (NumberLimit::holds(value) ? NumberLimit::totalMessage()
+                                                                                  : NumberLimit::message()));
             return;
         }
         const Currency v = MeasurementTable::valueOf(text);
@@ -441,8 +442,8 @@ void TEGDESK::startimes()
         if (Txtimes1->Text().isEmpty() && Txtimes2->Text().isEmpty()) {
             CmdXRecall();
         } else {
-            const double length = Val(Txtimes1->Text());
-            const double width = Val(Txtimes2->Text());
+            const double length = NumberLimit::valueOf(Txtimes1->Text());
+            const double width = NumberLimit::valueOf(Txtimes2->Text());
             if (length == 0 || width == 0) {
                 for (TextBox *box : {Txtimes1, Txtimes2})
                     refuseTyping(box, QString());

@@ -497,9 +497,11 @@ void frmMain::LoadSettingValues()
         } else {
             ownerOnly(ini.Path());
             mPasswordLeftInFile = true;
+            tellKeyringMissing();
         }
     } else if (hasPasswordKey()) {
         SecretStore::read(passwordKey(), &password);
+        tellKeyringMissing();
     }
     textPassword->setText(password);
     m_keptPassword = passwordKey() + QLatin1Char('\n') + password;
@@ -561,6 +563,8 @@ void frmMain::keepPassword(cInifile &ini)
         r = SecretStore::write(passwordKey(), password);
     else if (hasPasswordKey())
         r = SecretStore::remove(passwordKey());
+    if (r != SecretStore::Result::Ok)
+        tellKeyringMissing();
     const bool wasInFile = mPasswordLeftInFile;
     mPasswordLeftInFile = r != SecretStore::Result::Ok && !password.isEmpty();
     ini.setKey(QStringLiteral("TextPassWord"));
@@ -579,6 +583,18 @@ void frmMain::keepPassword(cInifile &ini)
         lblStatus->setCaption(kPasswordLeftInFile);
     else if (wasInFile && lblStatus->Caption() == kPasswordLeftInFile)
         lblStatus->setCaption(QString());
+}
+
+// A keyring module missing is told once a window, in a box that names its
+// file; the password typed still serves this send (a keyring that does not
+// answer is the status line's).
+void frmMain::tellKeyringMissing()
+{
+    const QString missing = SecretStore::moduleMissingText();
+    if (missing.isEmpty() || mKeyringMissingTold)
+        return;
+    mKeyringMissingTold = true;
+    MsgBox(missing, MsgBoxStyle::vbExclamation, App::Title());
 }
 
 void frmMain::keepChangedPassword()

@@ -136,6 +136,7 @@ public:
     void keepPassword(cInifile &ini);
     // The same at once, when the password was changed since it was last kept.
     void keepChangedPassword();
+    void tellKeyringMissing();
     // A subject or text typed and not sent.
     bool messageTyped() const;
     // True when nothing typed would be lost, or the user chose to lose it (No).
@@ -270,6 +271,7 @@ private:
     bool m_firstUserClick = true;
     // The password is in the settings file: no keyring took it.
     bool mPasswordLeftInFile = false;
+    bool mKeyringMissingTold = false;
     QString m_keptPassword;   // server, user and password last kept
     // The subject and text as loaded or last sent: anything else was typed.
     QString m_keptSubject;

@@ -205,6 +205,8 @@ bool frmWishList::cmdSend_Click()
     if (mSending)
         return false;
     if (!IsConnectedToInternet()) {
+        if (TellNetworkSupportMissing())
+            return false;
         MsgBox(QStringLiteral("No enternet connection available") + crlf
                    + QStringLiteral("Connect to the internet and try again"),
                MsgBoxStyle::vbExclamation, QStringLiteral("No Internet Connection"));

@@ -319,7 +319,10 @@ void Backuper::CopyFiles(const QStringList &files)
     // The copy lets events run between files: a window closed meanwhile
     // goes once the code that copies has returned.
     const NestedWait wait;
-    drivecopy::Writer writer(m_out);
+    // A restore writes into the program's own folders, through a link there
+    // as a save does; a copy onto a drive follows none.
+    drivecopy::Writer writer(m_out, m_sourceDrive.isEmpty() ? drivecopy::TargetLinks::Refuse
+                                                            : drivecopy::TargetLinks::WriteThrough);
     m_writer = &writer;
     std::optional<drivecopy::Source> source;
     if (!m_sourceDrive.isEmpty())

@@ -502,6 +502,8 @@ void frmOptions::cmdView_Click()
             OpenCityMap();
         return;
     }
+    if (TellNetworkSupportMissing())
+        return;
     MsgBox(QStringLiteral("You don\u2019t have an active Internet connection!\r\nTo open online weather or maps, you must "
                           "be connected    \r\nConnect to the internet and try again"),
            MsgBoxStyle::vbExclamation, QStringLiteral("No Internet connection"));

@@ -1,6 +1,7 @@
 #include "ui/NumberLimit.h"
 
 #include "platform/controls/TextBox.h"
+#include "platform/runtime/AppError.h"
 #include "platform/runtime/vbformat.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
@@ -13,6 +14,25 @@ namespace NumberLimit {
 bool holds(double value, double most)
 {
     return std::isfinite(value) && std::fabs(value) <= std::fmin(most, kMost);
+}
+
+double valueOf(const QString &text)
+{
+    try {
+        return Val(text);
+    } catch (const AppError &e) {
+        if (e.number() != ErrNo::Overflow)
+            throw;
+        return text.trimmed().startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    }
+}
+
+QString entryNotAdded(const QString &text)
+{
+    // As long as the widest line of the message; the largest number held has 15 digits.
+    constexpr qsizetype kShown = 40;
+    const QString shown = text.size() <= kShown ? text : text.left(kShown - 1) + QChar(0x2026);
+    return QStringLiteral("The entry %1 was not added.\r\n").arg(shown);
 }
 
 namespace {
@@ -81,7 +101,7 @@ bool keyFits(int &KeyAscii, const QLineEdit *box, const std::function<double(dou
 {
     if (!box || KeyAscii < '0' || KeyAscii > '9')
         return true;
-    const double value = Val(textWithKey(box, KeyAscii));
+    const double value = valueOf(textWithKey(box, KeyAscii));
     QString prompt;
     if (!holds(value, most))
         prompt = message(most);

@@ -18,6 +18,13 @@ constexpr double kMost = 922337203685477.0;
 
 // Whether the money type holds value (and value is within most).
 bool holds(double value, double most = kMost);
+// The number text begins with, read as Val reads it; one past what a figure
+// can hold (309 digits and more) is infinite, so that it is refused as too
+// large like any other number rather than failing as an overflow.
+double valueOf(const QString &text);
+// "The entry <text> was not added." and a line break, a long entry cut
+// short with an ellipsis so that the box stays as wide as its words.
+QString entryNotAdded(const QString &text);
 // The message for a number over most.
 QString message(double most = kMost);
 // The message for a number whose total the money type cannot hold.

@@ -242,7 +242,7 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
     QStringList parts = relative.split(QLatin1Char('/'));
     if (!validParts(parts))
         return failed(ErrNo::BadFileNameOrNumber, QStringLiteral("The file would be copied outside its folder: ") + relative);
-    const QString name = parts.takeLast();
+    const QString asked = parts.takeLast();
     const QString target = m_folder + (m_folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + relative;
 
     struct stat st {};
@@ -262,15 +262,26 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
         if (m_dir < 0)
             return out;
     }
-    const int dir = m_dir;
+    int dir = m_dir;
     // rename would replace a pipe, a device or any link as silently as a
-    // file: each is refused as a folder is. A link to a file too, though
-    // the rename would not write through it: the user made it for a reason.
-    const RegularFile::WriteTarget there = RegularFile::writeTargetAt(dir, name);
+    // file: each is refused as a folder is. On a drive a link to a file
+    // too, though the rename would not write through it: the user made it
+    // for a reason. In the data folder the file it names is replaced.
+    const RegularFile::WriteTarget there = RegularFile::writeTargetAt(dir, asked);
     if (!there.reason.isEmpty())
         return failed(ErrNo::PathFileAccess, target + QStringLiteral(": ") + there.reason);
-    if (there.linked)
+    if (there.linked && m_links == TargetLinks::Refuse)
         return failed(ErrNo::PathFileAccess, target + QStringLiteral(": ") + linkOnADrive());
+    QString name = there.path.section(QLatin1Char('/'), -1);
+    Fd endFolder;
+    if (there.linked) {
+        const qsizetype slash = there.path.lastIndexOf(QLatin1Char('/'));
+        const QString folderOfEnd = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : there.path.left(slash);
+        endFolder.reset(::openat(dir, encoded(folderOfEnd).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (endFolder.get() < 0)
+            return fromErrno(errno, target);
+        dir = endFolder.get();
+    }
     // The copies of this file that crashed runs left behind.
     leftovers::removeAbandoned(dir, copiesPrefix(name), copyPart);
     QByteArray temp;
@@ -281,7 +292,7 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
         return fromErrno(errno, target);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     const bool written = copyBytes(source, file.get(), st.st_size) && ::futimens(file.get(), times) == 0
-                         && (sync == Sync::Later || ::fsync(file.get()) == 0);
+                         && ((sync == Sync::Later && !there.linked) || ::fsync(file.get()) == 0);
     const int writeErr = errno;
     // The lock stays on until the rename: it belongs to the open file, which
     // this second descriptor keeps open once the first is closed.
@@ -296,7 +307,8 @@ Outcome Writer::copy(const QString &relative, int source, const QString &shown, 
         ::unlinkat(dir, temp.constData(), 0);
         return fromErrno(err, target);
     }
-    if (sync == Sync::EachFile && ::fsync(dir) != 0)
+    // The run's one sync covers its own file system, which a link may leave.
+    if ((sync == Sync::EachFile || there.linked) && ::fsync(dir) != 0)
         return fromErrno(errno, target);
     return out;
 }

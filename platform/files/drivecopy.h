@@ -15,6 +15,12 @@
 // killed copies of that name left beside it are removed first.
 namespace drivecopy {
 
+// What a link at a target name is: refused when the target folder is on a
+// drive; written through when it is the program's own data folder (a
+// restore), as a save writes through it: the file the link names is
+// replaced and the link stays.
+enum class TargetLinks { Refuse, WriteThrough };
+
 // When the written bytes are made durable: each file before its rename, or
 // all at once by the caller through syncFileSystem once the run is over.
 enum class Sync { EachFile, Later };
@@ -34,7 +40,8 @@ Outcome copyInto(const QString &folder, const QString &relative, const QString &
 // open for the next copy into it, so a run opens each folder once.
 class Writer {
 public:
-    explicit Writer(const QString &folder) : m_folder(folder) {}
+    explicit Writer(const QString &folder, TargetLinks links = TargetLinks::Refuse)
+        : m_folder(folder), m_links(links) {}
     ~Writer();
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -44,6 +51,7 @@ public:
 
 private:
     QString m_folder;
+    TargetLinks m_links;
     QString m_openPart;   // the relative folder m_dir holds
     int m_dir = -1;
 };

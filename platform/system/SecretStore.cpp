@@ -9,6 +9,7 @@
 namespace {
 
 QString g_lastError;
+QString g_moduleMissing;
 
 // The keyring's code is loaded with the first secret asked for.
 SecretStore::Result runInModule(KeyringModule::Op op, const QString &key, QString *secret, int waitMs)
@@ -18,8 +19,10 @@ SecretStore::Result runInModule(KeyringModule::Op op, const QString &key, QStrin
         LazyModule::resolve(KeyringModule::Name, KeyringModule::RunSymbol, &loadError));
     if (!run) {
         g_lastError = QObject::tr("The system keyring could not be reached: %1").arg(loadError);
+        g_moduleMissing = g_lastError;
         return SecretStore::Result::Unavailable;
     }
+    g_moduleMissing.clear();
     // The module waits for the keyring in an event loop of its own.
     const NestedWait wait;
     return run(op, key, secret, waitMs, &g_lastError);
@@ -29,9 +32,14 @@ SecretStore::Result runInModule(KeyringModule::Op op, const QString &key, QStrin
 
 SecretStore::Backend *&SecretStore::current()
 {
-    static Keyring keyring;
-    static Backend *backend = &keyring;
+    static Backend *backend = &keyringBackend();
     return backend;
+}
+
+SecretStore::Keyring &SecretStore::keyringBackend()
+{
+    static Keyring keyring;
+    return keyring;
 }
 
 SecretStore::Result SecretStore::read(const QString &key, QString *secret)
@@ -53,6 +61,11 @@ SecretStore::Result SecretStore::remove(const QString &key)
 QString SecretStore::lastErrorText()
 {
     return g_lastError;
+}
+
+QString SecretStore::moduleMissingText()
+{
+    return current() == &keyringBackend() ? g_moduleMissing : QString();
 }
 
 SecretStore::Result SecretStore::Keyring::read(const QString &key, QString *secret)

@@ -15,6 +15,10 @@ public:
     static Result remove(const QString &key);
     // The keyring's own words for the last failure.
     static QString lastErrorText();
+    // When the last call found the keyring's module missing or damaged,
+    // the words that name its file; empty when it loaded (and while a fake
+    // stands in). A keyring that does not answer is not this.
+    static QString moduleMissingText();
 
     class Backend {
     public:
@@ -54,4 +58,5 @@ public:
 
 private:
     static Backend *&current();
+    static Keyring &keyringBackend();
 };

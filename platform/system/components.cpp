@@ -98,6 +98,16 @@ QObject *CreateObject(const QString &progId)
     cannotCreate();
 }
 
+QString MissingPlugin(const QString &progId)
+{
+    const QString library = progId.section(QLatin1Char('.'), 0, 0).toLower();
+    const QString path = QDir(folder()).filePath(QStringLiteral("lib%1.so").arg(library));
+    QString why = ModuleFile::damage(path);
+    if (why.isEmpty())
+        why = QObject::tr("it offers no class %1").arg(progId);
+    return path + QStringLiteral(": ") + why;
+}
+
 QVariant CallByName(QObject *object, const QString &member, const QVariantList &args)
 {
     if (!object)

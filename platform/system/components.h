@@ -17,6 +17,12 @@ QString folder();
 // class or the plugin cannot be loaded.
 QObject *CreateObject(const QString &progId);
 
+// For a user told that a class could not be created: the plugin file it
+// belongs in (lib<library>.so for "Library.Class", in folder()) and why
+// that file gave none, e.g. "/opt/tegwell/components/libwirebox.so: No
+// such file or directory".
+QString MissingPlugin(const QString &progId);
+
 // Calls the invokable member of that name (any case) taking args.size()
 // arguments, converting each argument to the parameter's type. Raises 438
 // for an unknown member, 450 for a wrong argument count, 13 when an argument

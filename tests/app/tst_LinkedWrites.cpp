@@ -1,14 +1,15 @@
 // Every write whose name is a symbolic link, done as the user does it: a
 // job's Save As in the real dialog, the paragraph library's Save, the
 // camera's Tmp.bmp, the writer's replace, a Print to PDF named in the real
-// dialog, the back-up copy to a drive and an entry in error.log. A link to
+// dialog, the back-up copy to a drive, the restore of the data files from
+// one and an entry in error.log. A link to
 // nothing, and a link another account made in a shared folder, are refused
 // and named, and the folders are as they were; a link to a file has that
 // file written and stays a link, and a question whether to replace names
 // that file. The drive is outside input: its copy follows no link and
 // replaces none, but names it. Before, a link to nothing had its file made
 // wherever it pointed, without a word, and a PDF or a drive's copy replaced
-// the link itself.
+// the link itself, and a restore refused a data file that was a link.
 #include "app/basErrorHandler.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
@@ -101,6 +102,7 @@ private:
     QStringList libraryFileSave(const QString &link);
     QStringList cameraTmpBmp();
     QStringList backupCopy();
+    QStringList restoreDataFiles();
 };
 
 void tst_LinkedWrites::init()
@@ -139,6 +141,8 @@ QString tst_LinkedWrites::linkFor(const QString &target) const
         return path("Saved/Settings.ini");
     if (target == "backup copy")
         return path("E/BidFileBackups/Jobs/Kent.bid");
+    if (target == "restore data files")
+        return path("Tegwell/Data/Customer.dat");
     if (target == "print to PDF")
         return path("Printed/Invoice.pdf");
     return path("Tegwell/error.log");
@@ -149,7 +153,7 @@ void tst_LinkedWrites::writeThroughALink_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("kind");
     for (const char *target : {"job Save As", "paragraph library Save", "camera Tmp.bmp", "writer's replace",
-                               "print to PDF", "backup copy", "error.log"})
+                               "print to PDF", "backup copy", "restore data files", "error.log"})
         for (const QString &kind : LinkedTargets::kinds())
             QTest::addRow("%s, %s", target, qPrintable(kind)) << QString(target) << kind;
 }
@@ -215,6 +219,8 @@ QStringList tst_LinkedWrites::write(const QString &target, const QString &link, 
         return cameraTmpBmp();
     if (target == "backup copy")
         return backupCopy();
+    if (target == "restore data files")
+        return restoreDataFiles();
     if (target == "writer's replace") {
         savefile::Failure failure;
         if (!savefile::writeWhole(link, "[Settings]\r\nNew=1\r\n", failure))
@@ -402,6 +408,37 @@ QStringList tst_LinkedWrites::backupCopy()
     {
         StepDeadline deadline("a back-up onto a drive");
         QTest::mouseClick(w->findChild<ClikpadButton *>("cmdBackUpBidFiles"), Qt::LeftButton);
+    }
+    auto *list = w->findChild<ListBox *>("Log");
+    QStringList shown;
+    for (int k = 0; list && k < list->ListCount(); ++k)
+        shown << list->List(k);
+    return shown + prompts(boxes);
+}
+
+// Tools > Options > Backup Restore, Restore data files from the drive's
+// FileBackups into the data folder, where the name is the link.
+QStringList tst_LinkedWrites::restoreDataFiles()
+{
+    useBackupFolders(m_root->path());
+    Volume v;
+    v.root = path("E");
+    v.fileSystemType = "vfat";
+    v.removable = true;
+    v.ready = true;
+    v.freeBytes = 9000000;
+    v.totalBytes = 16000000000LL;
+    QDir().mkpath(v.root + "/FileBackups");
+    putFile(v.root + "/FileBackups/Customer.dat", "the drive's copy");
+    const Volumes::FakeVolumes fake({v});
+    const Net::FakeConnectionProbe offline(false);
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    w->ManagePics("picTab5");
+    ScriptedMessageBoxes boxes;
+    {
+        StepDeadline deadline("a restore from a drive");
+        QTest::mouseClick(w->findChild<ClikpadButton *>("cmdRestoreDataFiles"), Qt::LeftButton);
     }
     auto *list = w->findChild<ListBox *>("Log");
     QStringList shown;

@@ -271,8 +271,11 @@ void tst_modText::missingComponentsAreToldAndTheStartGoesOn()
     QVERIFY(!gErrorMail);
     QVERIFY(!gSimpleHTTP);
     QVERIFY(!boxes.asked().isEmpty());
+    // The file looked for is named; before, nothing said where to put it back.
     QCOMPARE(boxes.asked().first().prompt,
-             QStringLiteral("Error Number StartThingsUp :429Missing components after deploying."));
+             QStringLiteral("Error Number StartThingsUp :429Missing components after deploying.\r\n%1/libwirebox.so: "
+                            "No such file or directory")
+                 .arg(empty.path()));
     QCOMPARE(boxes.asked().first().title, QStringLiteral("Tegwell"));
     QVERIFY(Forms::find(QStringLiteral("TEGDESK"))->isVisible());
 }

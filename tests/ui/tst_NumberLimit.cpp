@@ -18,6 +18,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/vbnum.h"
@@ -27,9 +28,12 @@
 #include "support/AppFolder.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
+#include "support/TextRoom.h"
 #include "ui/NumberLimit.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QWindow>
 #include <QToolTip>
 #include <QtTest>
@@ -118,6 +122,9 @@ private slots:
     void worksheet();
     void estimate_data();
     void estimate();
+    void entryPastAnyFigure_data();
+    void entryPastAnyFigure();
+    void refusalBoxShowsALongEntryWhole();
     void costing_data();
     void costing();
     void quickSquares_data();
@@ -485,6 +492,102 @@ void tst_NumberLimit::estimate()
     QCOMPARE(everything(), shown);
     QCOMPARE(files(), saved);
     QCOMPARE(boxes.asked().size(), 1);
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+}
+
+void tst_NumberLimit::entryPastAnyFigure_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("lineal, 308 digits") << "lineal" << 308;
+    QTest::newRow("lineal, 309 digits") << "lineal" << 309;
+    QTest::newRow("lineal, 1000 digits") << "lineal" << 1000;
+    QTest::newRow("addition calculator, 309 digits") << "addition" << 309;
+    QTest::newRow("addition calculator, 40 digits") << "addition" << 40;
+}
+
+// An entry with more digits than a figure holds (309 and more) failed as an
+// overflow ("Error: 6 ... Overflow / Sub start", and a line in error.log);
+// the refusal of a long one put the whole entry in its box, which grew
+// past the screen's width (886 px for 200 digits) and cut it.
+void tst_NumberLimit::entryPastAnyFigure()
+{
+    QFETCH(QString, place);
+    QFETCH(int, digits);
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
+    gFirstRun = false;
+    gSaveByMode = 1;
+    gDetailPricingMode = false;
+    gToolTipsOn = false;
+    Net::FakeConnectionProbe offline(false);
+    TEGDESK::setModalRunner([](QDialog *) {});
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    const QString entry(digits, QLatin1Char('9'));
+    TextBox *box = desk->TextboxAdd;
+    ListBox *list = desk->ListBoxdetail;
+    if (place == "addition") {
+        RoofPlan *plan = RoofPlan::Open();
+        box = plan->TextboxAdd;
+        list = plan->ListBoxdetail;
+    } else {
+        desk->OptRidge->setValue(true);
+    }
+    box->setFocus();
+    QTest::keyClicks(box, entry);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Number too large"));
+    const QString shown = digits <= 40 ? entry : QString(39, QLatin1Char('9')) + QChar(0x2026);
+    QCOMPARE(boxes.asked()[0].prompt,
+             QStringLiteral("The entry %1 was not added.\r\n").arg(shown) + NumberLimit::message());
+    QCOMPARE(box->Text(), QString());
+    QCOMPARE(list->ListCount(), 0);
+    QVERIFY(!QFile::exists(gDataRoot + QStringLiteral("/error.log")));
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TEGDESK::setModalRunner({});
+}
+
+// The real box for a 200-digit entry, answered by Return: it fits the
+// screen and every text in it has the room it needs.
+void tst_NumberLimit::refusalBoxShowsALongEntryWhole()
+{
+    TempFolder dir;
+    QVERIFY(useAppFolder(dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
+    gFirstRun = false;
+    gToolTipsOn = false;
+    Net::FakeConnectionProbe offline(false);
+    TEGDESK::setModalRunner([](QDialog *) {});
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->OptRidge->setValue(true);
+    desk->TextboxAdd->setFocus();
+    QTest::keyClicks(desk->TextboxAdd, QString(200, QLatin1Char('9')));
+    QString prompt;
+    int width = 0;
+    QStringList cut;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        answer.stop();
+        prompt = box->text();
+        width = box->frameGeometry().width();
+        cut = TextRoom::cutTexts(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(10);
+    QTest::keyClick(desk->TextboxAdd, Qt::Key_Return);
+    QVERIFY2(width <= desk->screen()->availableGeometry().width(), qPrintable(QString::number(width)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    QVERIFY(prompt.startsWith(QStringLiteral("The entry %1%2 was not added.").arg(QString(39, QLatin1Char('9'))).arg(QChar(0x2026))));
+    QCOMPARE(desk->ListBoxdetail->ListCount(), 0);
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     TEGDESK::setModalRunner({});

@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/system/KeyringModule.h"
 #include "platform/system/LazyModule.h"
+#include "platform/system/ModuleFile.h"
 #include "platform/system/NetworkModule.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/smtp.h"
@@ -26,6 +27,9 @@ private slots:
     void missingModuleOrFunctionIsToldNotFatal();
     void damagedModuleIsToldThenPutBackWorks_data();
     void damagedModuleIsToldThenPutBackWorks();
+    void builtModulesCarryTheirDigest_data();
+    void builtModulesCarryTheirDigest();
+    void moduleWithoutItsWholeDigestIsRefused();
 };
 
 namespace {
@@ -165,7 +169,10 @@ void tst_LazyModule::damagedModuleIsToldThenPutBackWorks_data()
 
 // On the old code a module cut at 1,000, 4,096 or 20,000 bytes ended the
 // program with a bus error in the loader, and a module put back stayed
-// failed until a restart; the words named Qt's last guess at the file.
+// failed until a restart; the words named Qt's last guess at the file. A
+// module of the right size with zeros inside its code passed the check and
+// ended the program at its first use; one for another machine was told as
+// "No such file or directory".
 void tst_LazyModule::damagedModuleIsToldThenPutBackWorks()
 {
     QFETCH(QString, feature);
@@ -183,10 +190,54 @@ void tst_LazyModule::damagedModuleIsToldThenPutBackWorks()
     for (const LibraryDamage &damage : libraryDamages()) {
         const QString line = QString::fromLocal8Bit(child.readLine());
         const QString expected = damage.name + QLatin1String(": told ") + told + QLatin1String("Cannot load library ") + at;
-        QVERIFY2(line.startsWith(expected), qPrintable(line));
+        QVERIFY2(line.startsWith(expected) && line.contains(damage.reason), qPrintable(line));
     }
     QCOMPARE(child.readLine(), QByteArray("put back: works"));
     QVERIFY(child.finished());
+}
+
+void tst_LazyModule::builtModulesCarryTheirDigest_data()
+{
+    QTest::addColumn<QString>("module");
+    for (const char *module : {"libtegwell_print.so", "libtegwell_net.so", "libtegwell_keyring.so",
+                               "libtegwell_signature.so", "components/libwirebox.so", "components/libwirebox_net.so"})
+        QTest::newRow(module) << QString::fromLatin1(module);
+}
+
+// The build's record in the form the loader reads, the tests' copies
+// write and sha256sum -c checks.
+void tst_LazyModule::builtModulesCarryTheirDigest()
+{
+    QFETCH(QString, module);
+    const QString path = QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir().filePath(module);
+    QFile library(path);
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QByteArray whole = library.readAll();
+    QFile recorded(path + QStringLiteral(".sha256"));
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(recorded.readAll(), recordedDigest(path, whole));
+    QVERIFY(ModuleFile::damage(path).isEmpty());
+}
+
+// A module copied without its digest, or beside a digest cut short, cannot
+// be told whole and is not loaded.
+void tst_LazyModule::moduleWithoutItsWholeDigestIsRefused()
+{
+    QTemporaryDir folder;
+    const QString built = QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir().filePath(QStringLiteral("libtegwell_keyring.so"));
+    const QString path = folder.filePath(QStringLiteral("libtegwell_keyring.so"));
+    QVERIFY(QFile::copy(built, path));
+    QCOMPARE(ModuleFile::damage(path),
+             QStringLiteral("the file cannot be told whole: its digest libtegwell_keyring.so.sha256 is missing"));
+    QFile digest(path + QStringLiteral(".sha256"));
+    QVERIFY(digest.open(QIODevice::WriteOnly));
+    QVERIFY(digest.write("4a5b") == 4);
+    digest.close();
+    QCOMPARE(ModuleFile::damage(path),
+             QStringLiteral("the file cannot be told whole: its digest libtegwell_keyring.so.sha256 is damaged"));
+    QString error;
+    QVERIFY(!ModuleFile::open(path, &error));
+    QVERIFY(error.startsWith(QStringLiteral("Cannot load library ") + path + QStringLiteral(": the file cannot be told whole")));
 }
 
 int main(int argc, char **argv)
