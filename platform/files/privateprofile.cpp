@@ -115,6 +115,11 @@ public:
         return IniEncoding::decode(encoding, QByteArrayView(data + from, to - from));
     }
     QByteArray encoded(const QString &text) const { return IniEncoding::encode(encoding, text); }
+    // text in place of [from, to): bytes no text of the part kept stay.
+    QByteArray encodedOver(const QString &text, qsizetype from, qsizetype to) const
+    {
+        return IniEncoding::encodeOver(encoding, text, QByteArrayView(data + from, to - from));
+    }
 
     // Does [from, to) spell name, ignoring case?
     bool spells(qsizetype from, qsizetype to, const QString &name) const
@@ -421,7 +426,7 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
                                        + f.encoded(key + u'=' + value));
     if (const std::optional<Line> at = findKey(f, *header, key)) {
         const QByteArray name(f.data + at->nameFrom, at->nameTo - at->nameFrom);
-        return spliced(f, at->start, at->end, name + '=' + f.encoded(value));
+        return spliced(f, at->start, at->end, name + '=' + f.encodedOver(value, at->valueFrom, at->valueTo));
     }
     return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=' + value));
 }
@@ -702,10 +707,13 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
-    QByteArray lines;
-    for (const auto &[key, value] : keys)
-        lines += f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
     const std::optional<Line> header = findSection(f, s);
+    QByteArray lines;
+    for (const auto &[key, value] : keys) {
+        const QString line = trimBlanks(argument(key)) + u'=' + argument(value);
+        const std::optional<Line> was = header ? findKey(f, *header, trimBlanks(argument(key))) : std::nullopt;
+        lines += (was ? f.encodedOver(line, was->start, was->end) : f.encoded(line)) + kCrLf;
+    }
     if (!header) {
         QByteArray added = f.encoded(u'[' + s + u']');
         if (!lines.isEmpty())
@@ -857,7 +865,7 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
                 && unquoted(f.text(l.valueFrom, l.valueTo)) == value)
                 out.append(f.data + l.start, l.end - l.start);
             else
-                out.append(lines[next]);
+                out.append(f.encodedOver(trimBlanks(argument(key)) + u'=' + argument(value), l.start, l.end));
             ++next;
             out.append(f.data + l.end, l.next - l.end);
             open = l.next == l.end;
