@@ -226,7 +226,7 @@ void tst_TextEncoding::everyScriptReadsCleanInUtf16_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     const std::pair<const char *, QString> scripts[] = {
-        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500 total \u2500\u2500\u2500\u2500")},
+        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
         {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
         {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
         {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},

@@ -939,7 +939,7 @@ void tst_privateprofile::everyScriptReadAndChangedInUtf16_data()
     QTest::addColumn<bool>("le");
     QTest::addColumn<bool>("marked");
     const std::pair<const char *, QString> scripts[] = {
-        {"box drawing", u"\u2500\u2500\u2500\u2500 total \u2500\u2500\u2500\u2500"_s},
+        {"box drawing", u"\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"_s},
         {"Cyrillic", u"\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F"_s},
         {"CJK with ideographic spaces", u"\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00"_s},
         {"Greek", u"\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391"_s},
