@@ -21,7 +21,8 @@ constexpr qsizetype kHeadBytes = 4096;
 
 // The encoding the first bytes of a file name: the code page when they are
 // neither marked nor shaped like UTF-16. UTF-16 that lost or gained a byte
-// part way is UTF-16 still, in the order it starts in.
+// part way is UTF-16 still, in the order that reads it with fewer bytes
+// without a partner, else the order it starts in.
 Kind detect(QByteArrayView head);
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
