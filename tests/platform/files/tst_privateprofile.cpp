@@ -869,13 +869,18 @@ void tst_privateprofile::badUtf8BytesKeptWhereTheyStood_data()
     QTest::newRow("the value typed over around its sign")
         << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1|Gutter \uFFFD 5\"|5\" \uFFFD gutter>"}}
         << QByteArray(prices).replace("Gutter \x96 5\"", "5\" " + sign + " gutter");
+    // A value the file holds, written unchanged under another key of it
+    // (the list's entries moving down), is that value's bytes.
     QTest::newRow("the value moved to another key")
         << recent
         << QList<Call>{{'w', "Recent", "File2", "<Recent/File1>"}, {'w', "Recent", "File1", "/home/a/new.bid"}}
-        << mark + "[Recent]\r\nFile1=/home/a/new.bid\r\nFile2=/home/a/j" + sign + "b.bid\r\n";
-    QTest::newRow("a half letter copied to another key")
-        << mark + "[A]\r\nk=ab\xC3\r\nj=1\r\n" << QList<Call>{{'w', "A", "j", "<A/k>"}}
-        << mark + "[A]\r\nk=ab\xC3\r\nj=ab" + sign + "\r\n";
+        << mark + "[Recent]\r\nFile1=/home/a/new.bid\r\nFile2=/home/a/j\xF6" "b.bid\r\n";
+    QTest::newRow("a half letter copied to a new key")
+        << mark + "[A]\r\nk=ab\xC3\r\n" << QList<Call>{{'w', "A", "j", "<A/k>"}}
+        << mark + "[A]\r\nk=ab\xC3\r\nj=ab\xC3\r\n";
+    QTest::newRow("a value changed, copied to another key")
+        << mark + "[A]\r\nk=ab\xC3\r\nj=1\r\n" << QList<Call>{{'w', "A", "j", "<A/k|ab|AB>"}}
+        << mark + "[A]\r\nk=ab\xC3\r\nj=AB" + sign + "\r\n";
     // Two bytes that were no letter apart never become one together.
     QTest::newRow("the letter between two bad bytes deleted")
         << mark + "[A]\r\nk=\xC3x\xA9\r\n" << QList<Call>{{'w', "A", "k", "<A/k|x|>"}}
@@ -885,7 +890,8 @@ void tst_privateprofile::badUtf8BytesKeptWhereTheyStood_data()
 // A UTF-8 file with its mark and a byte no UTF-8 character has: each line
 // holding one is named, the byte reads as the sign U+FFFD, and the file
 // keeps the byte where it stood: in a value written back as read, or
-// changed elsewhere. Anywhere else it is the sign.
+// changed elsewhere, or moved whole to another key. Anywhere else it is the
+// sign.
 void tst_privateprofile::badUtf8BytesKeptWhereTheyStood()
 {
     QFETCH(QByteArray, before);
