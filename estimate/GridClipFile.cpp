@@ -79,28 +79,36 @@ char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 }
 
 // Where the last row end in bytes (from `from` on) begins, a CR LF at its
-// CR; -1 when there is none. Found among the bytes, not the decoded text:
-// a byte that is no text does not move it, and UTF-16 units are counted
-// from the byte after one that slipped them.
-qsizetype lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
+// CR, and where it ends; -1 when there is none. Found among the bytes, not
+// the decoded text: a byte that is no text does not move it, and UTF-16
+// units are counted without the bytes that slipped them.
+std::pair<qsizetype, qsizetype> lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
 {
     const bool wide = kind != TextEncoding::Kind::CodePage && kind != TextEncoding::Kind::Utf8;
     const qsizetype step = wide ? 2 : 1;
-    QList<qsizetype> starts{from};
-    for (qsizetype stray : TextEncoding::strayBytes(QByteArrayView(bytes).sliced(from), kind))
-        starts << from + stray + 1;
-    qsizetype end = bytes.size();
-    for (qsizetype k = starts.size() - 1; k >= 0; end = starts[k--] - 1) {
-        const qsizetype first = starts[k];
-        for (qsizetype i = first + ((end - first) / step - 1) * step; i >= first; i -= step) {
-            const char16_t unit = unitAt(bytes, i, kind);
-            if (unit == u'\n' && i - step >= first && unitAt(bytes, i - step, kind) == u'\r')
-                return i - step;
-            if (unit == u'\r' || unit == u'\n')
-                return i;
-        }
+    // The bytes read as units, and where each stands in bytes.
+    const QList<qsizetype> strays = TextEncoding::strayBytes(QByteArrayView(bytes).sliced(from), kind);
+    QByteArray kept;
+    kept.reserve(bytes.size() - from);
+    for (qsizetype i = from, next = 0; i < bytes.size(); ++i) {
+        if (next < strays.size() && from + strays[next] == i)
+            ++next;
+        else
+            kept += bytes[i];
     }
-    return -1;
+    const auto origin = [&](qsizetype k) {
+        for (qsizetype stray : strays)
+            k += stray <= k ? 1 : 0;
+        return from + k;
+    };
+    for (qsizetype i = (kept.size() / step - 1) * step; i >= 0; i -= step) {
+        const char16_t unit = unitAt(kept, i, kind);
+        if (unit == u'\n' && i - step >= 0 && unitAt(kept, i - step, kind) == u'\r')
+            return {origin(i - step), origin(i + step - 1) + 1};
+        if (unit == u'\r' || unit == u'\n')
+            return {origin(i), origin(i + step - 1) + 1};
+    }
+    return {-1, -1};
 }
 
 // wholeRows: a list's read. Of a cut file only the rows before the last row
@@ -133,10 +141,19 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     if (head.source.cut) {
         // The last row read may be cut: it and what follows stay unread,
         // from the row end before it on; with none, from row 1 on.
-        const qsizetype at = lastRowEnd(bytes, markSize, kind);
+        const auto [at, past] = lastRowEnd(bytes, markSize, kind);
         head.anyRow = at >= 0;
         end = at >= 0 ? at : markSize;
         head.source.tailFrom = end;
+        // Read with its row end, which tells a slip in the last row from
+        // letters whose low byte is a NUL; the row end stays unread.
+        if (at >= 0) {
+            TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, past - markSize), kind);
+            decoded.text.chop(decoded.text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
+            head.source.clean = decoded.clean;
+            head.text = decoded.text;
+            return head;
+        }
     }
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, end - markSize), kind);
     head.source.clean = decoded.clean;

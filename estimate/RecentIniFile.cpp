@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace RecentIniFile {
 
@@ -63,29 +62,20 @@ QString pathOf(const QString &value)
     return url.isValid() && url.isLocalFile() ? url.toLocalFile() : value;
 }
 
-// A byte of a UTF-8 file that is no UTF-8, as the settings reader carries it
-// so that it is written back as it was.
-static bool heldByte(QChar c)
-{
-    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-}
-
 QString whyNoFileName(const QString &path)
 {
     if (path.contains(QChar(u'\0')))
         return QStringLiteral("a NUL, which no file name holds");
     // A byte the reading had no character for; a name on disk that holds the
     // sign itself is found before this is asked.
-    if (path.contains(QChar(QChar::ReplacementCharacter)) || std::any_of(path.begin(), path.end(), heldByte))
+    if (path.contains(QChar(QChar::ReplacementCharacter)))
         return QStringLiteral("a byte that is no character of the file's encoding (shown as \uFFFD)");
     return QString();
 }
 
 QString shown(const QString &path)
 {
-    QString text = QString(path).replace(QChar(u'\0'), QChar(0x2400));
-    std::replace_if(text.begin(), text.end(), heldByte, QChar(QChar::ReplacementCharacter));
-    return text;
+    return QString(path).replace(QChar(u'\0'), QChar(0x2400));
 }
 
 QByteArray wholeText(const QStringList &entries)

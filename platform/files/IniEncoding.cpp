@@ -14,10 +14,6 @@ bool bytesAsTheyAre(Kind kind)
     return kind == Kind::CodePage || kind == Kind::Utf8;
 }
 
-// A byte that is no UTF-8 as a character: U+DC80 to U+DCFF, halves of a
-// pair that no valid text holds alone.
-constexpr char16_t kEscapeBase = 0xDC00;
-
 // The length of the whole UTF-8 character at i, 0 when the byte there
 // starts none.
 qsizetype utf8Length(QByteArrayView bytes, qsizetype i)
@@ -30,11 +26,25 @@ qsizetype utf8Length(QByteArrayView bytes, qsizetype i)
     return bytes.sliced(i, n).isValidUtf8() ? n : 0;
 }
 
-// Whether text[i] stands for a byte that is no UTF-8.
-bool escapedByte(const QString &text, qsizetype i)
+// The engine's text cut into characters, each with its bytes: a byte that
+// is no UTF-8 is one piece, shown as the sign.
+struct Piece {
+    QString shown;
+    QByteArrayView bytes;
+};
+
+QList<Piece> pieces(QByteArrayView working)
 {
-    const char16_t c = text[i].unicode();
-    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF && !(i > 0 && text[i - 1].isHighSurrogate());
+    QList<Piece> out;
+    for (qsizetype i = 0; i < working.size();) {
+        const qsizetype n = utf8Length(working, i);
+        if (n > 0)
+            out.append({QString::fromUtf8(working.sliced(i, n)), working.sliced(i, n)});
+        else
+            out.append({QString(QChar::ReplacementCharacter), working.sliced(i, 1)});
+        i += n > 0 ? n : 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -75,15 +85,8 @@ QString decode(Kind kind, QByteArrayView working)
         return QString::fromUtf8(working);
     QString text;
     text.reserve(working.size());
-    for (qsizetype i = 0; i < working.size();) {
-        const qsizetype n = utf8Length(working, i);
-        if (n > 0) {
-            text += QString::fromUtf8(working.sliced(i, n));
-            i += n;
-        } else {
-            text += QChar(char16_t(kEscapeBase + uchar(working[i++])));
-        }
-    }
+    for (const Piece &piece : pieces(working))
+        text += piece.shown;
     return text;
 }
 
@@ -91,18 +94,39 @@ QByteArray encode(Kind kind, const QString &text)
 {
     if (kind == Kind::CodePage)
         return codepage::fromUnicode(text);
-    QByteArray out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!escapedByte(text, i))
-            continue;
-        out += QStringView(text).sliced(from, i - from).toUtf8();
-        out += char(text[i].unicode() - kEscapeBase);
-        from = i + 1;
+    // Half a pair stands for no character: the sign, never a byte.
+    QString whole = text;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (whole[i].isHighSurrogate() && i + 1 < whole.size() && whole[i + 1].isLowSurrogate())
+            ++i;
+        else if (whole[i].isSurrogate())
+            whole[i] = QChar::ReplacementCharacter;
     }
-    out += QStringView(text).sliced(from).toUtf8();
-    return out;
+    return whole.toUtf8();
+}
+
+QByteArray encodeOver(Kind kind, const QString &text, QByteArrayView old)
+{
+    if (kind == Kind::CodePage || old.isValidUtf8())
+        return encode(kind, text);
+    // The characters text shares with the old bytes at its start and at its
+    // end keep those bytes; what lies between is text the user gave.
+    const QList<Piece> was = pieces(old);
+    qsizetype head = 0, at = 0;
+    QByteArray front;
+    while (head < was.size() && QStringView(text).sliced(at).startsWith(was[head].shown)) {
+        front += was[head].bytes;
+        at += was[head++].shown.size();
+    }
+    qsizetype tail = was.size(), end = text.size();
+    QByteArray back;
+    while (tail > head && QStringView(text).first(end).sliced(at).endsWith(was[tail - 1].shown)) {
+        back.prepend(was[tail - 1].bytes.toByteArray());
+        end -= was[--tail].shown.size();
+    }
+    const QByteArray out = front + encode(kind, text.sliced(at, end - at)) + back;
+    // Bytes of two places never meet as a letter neither held.
+    return decode(kind, out) == text ? out : encode(kind, text);
 }
 
 bool holdsNoText(Kind kind, QByteArrayView working)

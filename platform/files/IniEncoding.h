@@ -30,11 +30,16 @@ QByteArray toFile(Kind kind, const QByteArray &working);
 
 // Text of the engine as characters, and characters as text of the engine.
 // In the code page a character it lacks becomes "?". In Unicode a byte
-// that is no UTF-8 (a UTF-8 file an editor damaged) stands as the lone
-// character U+DC80 + its value less 0x80 and is encoded back to that byte,
-// so a value read and written back keeps the file's bytes.
+// that is no UTF-8 (a UTF-8 file an editor damaged) reads as the sign
+// U+FFFD, the same as anywhere else in the program: only the file holds
+// the byte, and only encodeOver writes it.
 QString decode(Kind kind, QByteArrayView working);
 QByteArray encode(Kind kind, const QString &text);
+// text as the engine's text in place of old (a value or line of the file):
+// what text keeps of old at its start and end keeps old's bytes, so a value
+// written back as it was read, or changed elsewhere, keeps the bytes that
+// are no UTF-8 where they stood. A sign anywhere else is the sign.
+QByteArray encodeOver(Kind kind, const QString &text, QByteArrayView old);
 
 // Whether the engine's text holds bytes that are no text of its kind.
 bool holdsNoText(Kind kind, QByteArrayView working);

@@ -9,7 +9,7 @@
 // code page, or Unicode marked by a byte-order mark at the file's start (as
 // an editor that saves "Unicode" or "UTF-8 with BOM" leaves it), or UTF-16
 // without a mark, told by the NUL in nearly every second byte that Latin
-// text has there. A file is written back in the encoding it came in, its
+// text has there, or by line ends that are UTF-16 units. A file is written back in the encoding it came in, its
 // mark first when it had one.
 namespace TextEncoding {
 
@@ -21,7 +21,8 @@ constexpr qsizetype kHeadBytes = 4096;
 
 // The encoding the first bytes of a file name: the code page when they are
 // neither marked nor shaped like UTF-16. UTF-16 that lost or gained a byte
-// part way is UTF-16 still, in the order it starts in.
+// part way is UTF-16 still, in the order that reads it with fewer bytes
+// without a partner, else the order it starts in.
 Kind detect(QByteArrayView head);
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
@@ -35,8 +36,10 @@ struct Decoded {
 };
 
 // Where in UTF-16 bytes (the mark left off) a byte was lost or gained: the
-// byte without a partner, after which the units are read from the next
-// byte. Each reads as the sign U+FFFD and makes the text unclean.
+// byte without a partner, which the units are read without. A slip is where
+// the NULs move to the other side for good (to the line's end), never a
+// run of characters whose low byte is a NUL. Each reads as the sign U+FFFD
+// and makes the text unclean.
 QList<qsizetype> strayBytes(QByteArrayView bytes, Kind kind);
 
 // The characters of bytes (the mark left off). A character cut by the end

@@ -115,6 +115,8 @@ public:
         return IniEncoding::decode(encoding, QByteArrayView(data + from, to - from));
     }
     QByteArray encoded(const QString &text) const { return IniEncoding::encode(encoding, text); }
+    // A value in place of old (empty for a new key): see valueBytes.
+    QByteArray encodedValue(const QString &value, QByteArrayView old = {}) const;
 
     // Does [from, to) spell name, ignoring case?
     bool spells(qsizetype from, qsizetype to, const QString &name) const
@@ -142,6 +144,51 @@ private:
 
     QByteArray m_copy;
 };
+
+// The bytes of a value of text that reads as value and holds bytes that
+// are no text, if there is one.
+std::optional<QByteArray> heldValue(IniEncoding::Kind kind, QByteArrayView text, const QString &value)
+{
+    if (!IniEncoding::holdsNoText(kind, text))
+        return std::nullopt;
+    for (qsizetype pos = 0; pos < text.size();) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        QByteArrayView line = text.sliced(pos, end - pos);
+        pos = end + 1;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        line = line.sliced(eq + 1);
+        while (!line.isEmpty() && isBlank(line.front()))
+            line = line.sliced(1);
+        while (!line.isEmpty() && isBlank(line.back()))
+            line.chop(1);
+        if (IniEncoding::holdsNoText(kind, line) && IniEncoding::decode(kind, line) == value)
+            return line.toByteArray();
+    }
+    return std::nullopt;
+}
+
+// A byte that is no text stays only where it stood: in the value as read
+// (changed elsewhere or not), or in a value of this file written unchanged
+// under another key (a list's entries moving down). Anywhere else it is the
+// sign.
+QByteArray Bytes::encodedValue(const QString &value, QByteArrayView old) const
+{
+    if (encoding == IniEncoding::Kind::CodePage || !value.contains(QChar::ReplacementCharacter))
+        return encoded(value);
+    const QByteArray over = IniEncoding::encodeOver(encoding, value, old);
+    if (IniEncoding::holdsNoText(encoding, old) && !over.contains("\xEF\xBF\xBD"))
+        return over;
+    if (auto held = heldValue(encoding, QByteArrayView(data, size), value))
+        return *held;
+    if (pending)
+        if (auto held = heldValue(encoding, pending->original, value))
+            return *held;
+    return over;
+}
 
 void Bytes::load(ProfileTransaction::Text &text, const QString &path)
 {
@@ -418,12 +465,14 @@ QByteArray withKey(const Bytes &f, const QString &section, const QString &key, c
     const std::optional<Line> header = findSection(f, section);
     if (!header)
         return withLineAt(f, f.size, f.encoded(u'[' + section + u']') + kCrLf
-                                       + f.encoded(key + u'=' + value));
+                                       + f.encoded(key + u'=') + f.encodedValue(value));
     if (const std::optional<Line> at = findKey(f, *header, key)) {
         const QByteArray name(f.data + at->nameFrom, at->nameTo - at->nameFrom);
-        return spliced(f, at->start, at->end, name + '=' + f.encoded(value));
+        return spliced(f, at->start, at->end,
+                       name + '=' + f.encodedValue(value, QByteArrayView(f.data + at->valueFrom,
+                                                                        at->valueTo - at->valueFrom)));
     }
-    return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=' + value));
+    return withLineAt(f, lastKeyLine(f, *header).next, f.encoded(key + u'=') + f.encodedValue(value));
 }
 
 savefile::Failure &lastFailure()
@@ -702,10 +751,14 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     const Bytes f(path);
     if (!f.readable)
         return unreadable(path);
-    QByteArray lines;
-    for (const auto &[key, value] : keys)
-        lines += f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)) + kCrLf;
     const std::optional<Line> header = findSection(f, s);
+    QByteArray lines;
+    for (const auto &[key, value] : keys) {
+        const std::optional<Line> was = header ? findKey(f, *header, trimBlanks(argument(key))) : std::nullopt;
+        const QByteArrayView old = was ? QByteArrayView(f.data + was->valueFrom, was->valueTo - was->valueFrom)
+                                       : QByteArrayView();
+        lines += f.encoded(trimBlanks(argument(key)) + u'=') + f.encodedValue(argument(value), old) + kCrLf;
+    }
     if (!header) {
         QByteArray added = f.encoded(u'[' + s + u']');
         if (!lines.isEmpty())
@@ -828,7 +881,7 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
         return unreadable(path);
     QList<QByteArray> lines;
     for (const auto &[key, value] : keys)
-        lines.append(f.encoded(trimBlanks(argument(key)) + u'=' + argument(value)));
+        lines.append(f.encoded(trimBlanks(argument(key)) + u'=') + f.encodedValue(argument(value)));
     const std::optional<Line> header = findSection(f, s);
     if (!header) {
         QByteArray added = f.encoded(u'[' + s + u']');
@@ -857,7 +910,9 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
                 && unquoted(f.text(l.valueFrom, l.valueTo)) == value)
                 out.append(f.data + l.start, l.end - l.start);
             else
-                out.append(lines[next]);
+                out.append(f.encoded(trimBlanks(argument(key)) + u'=')
+                           + f.encodedValue(argument(value), QByteArrayView(f.data + l.valueFrom,
+                                                                            l.valueTo - l.valueFrom)));
             ++next;
             out.append(f.data + l.end, l.next - l.end);
             open = l.next == l.end;

@@ -115,10 +115,23 @@ QString letters()
 }
 
 // The code-page file with from replaced by letters, in an encoding.
-QByteArray withLetters(const QByteArray &bytes, const QByteArray &from, const QString &encoding)
+QByteArray withLetters(const QByteArray &bytes, const QByteArray &from, const QString &encoding,
+                       const QString &text = letters())
 {
-    return encoded(codepage::toUnicode(bytes).replace(QString::fromLatin1(from), letters()), encoding);
+    return encoded(codepage::toUnicode(bytes).replace(QString::fromLatin1(from), text), encoding);
 }
+
+// Text of scripts whose characters hold a NUL byte in UTF-16 (U+2500,
+// U+0400, U+3000, U+4E00, a pair's second half) or none at all.
+const std::pair<const char *, QString> kScripts[] = {
+    {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
+    {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
+    {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
+    {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
+    {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
+    {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
+};
+const char *const kUtf16Encodings[] = {"UTF-16LE", "UTF-16BE", "UTF-16LE without a mark", "UTF-16BE without a mark"};
 
 // Stops the run when one step takes longer than a user waits for a window.
 class Watchdog {
@@ -189,6 +202,8 @@ private slots:
     void worksheetStrayByteSavedAsAsked();
     void costList_data();
     void costList();
+    void strayByteBeforeATabKeepsTheCells_data();
+    void strayByteBeforeATabKeepsTheCells();
     void rowTypedPastTheCutAsksFirst_data();
     void rowTypedPastTheCutAsksFirst();
     void costListBoxThenF6OpensTheWindow();
@@ -437,7 +452,7 @@ void tst_DamagedPriceFiles::priceListRows_data()
     QTest::newRow("UTF-8 with its mark, a bad byte in row 2, row 1's price")
         << replacedOnce(utf8, "2-1/2 Pipe vent~%4.67", "2-1/2 Pipe v\xE9nt~%4.67")
         << QStringList{"no UTF-8 text", "the file is kept as it is, those bytes also in a line"} << "Pipe flashings-vents"
-        << QStringList{"2-1/2 Pipe v" + QString(QChar(0xDCE9)) + "nt", "4.67", "comp base"} << pipe << pipeChanged;
+        << QStringList{"2-1/2 Pipe v\uFFFDnt", "4.67", "comp base"} << pipe << pipeChanged;
     // Saved by an editor in another encoding, with a description the code
     // page lacks: read as it is, and saved with its mark in its encoding.
     const QString marked = QString::fromLatin1(replacedOnce(shipped, "vent~%4.67~%comp base", "vent~%4.67~%comp XX"))
@@ -449,6 +464,15 @@ void tst_DamagedPriceFiles::priceListRows_data()
             << QStringList{"2-1/2 Pipe vent", "4.67", "comp \u0141\u20AC"}
             << inEncoding(QString::fromLatin1(pipe), encoding, false)
             << inEncoding(QString::fromLatin1(pipeChanged), encoding, false);
+    // Text of any script read clean from UTF-16: no box, and the save
+    // changes the one price.
+    for (const auto &[script, sample] : kScripts)
+        for (const QString encoding : kUtf16Encodings)
+            QTest::addRow("%s, %s", script, qPrintable(encoding))
+                << inEncoding(QString(marked).replace(QStringLiteral("\u0141\u20AC"), sample), encoding)
+                << QStringList() << "Pipe flashings-vents" << QStringList{"2-1/2 Pipe vent", "4.67", "comp " + sample}
+                << inEncoding(QString::fromLatin1(pipe), encoding, false)
+                << inEncoding(QString::fromLatin1(pipeChanged), encoding, false);
 }
 
 // The detail costing opened from the estimate: the list remembered is shown,
@@ -643,22 +667,33 @@ void tst_DamagedPriceFiles::worksheetFile_data()
     QTest::addColumn<QByteArray>("started"); // the file once the worksheet read it
     QTest::addColumn<QStringList>("told");
     QTest::addColumn<QString>("encoding");   // the save's, as encoded() names it
+    QTest::addColumn<QString>("label");      // in place of "Over 3 Layers", as long
     const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
-    QTest::newRow("as shipped") << shipped << shipped << QStringList() << QString();
+    const QString over3 = QStringLiteral("Over 3 Layers");
+    QTest::newRow("as shipped") << shipped << shipped << QStringList() << QString() << over3;
     QTest::newRow("0 bytes") << QByteArray() << shipped
                              << QStringList{"it was empty", "The shipped prices are written to it and shown"}
-                             << QString();
+                             << QString() << over3;
     QTest::newRow("a byte order mark alone") << QByteArray("\xEF\xBB\xBF") << QByteArray("\xEF\xBB\xBF")
-                                             << QStringList{"anything missing as shipped"} << "UTF-8";
+                                             << QStringList{"anything missing as shipped"} << "UTF-8" << over3;
     for (const char *encoding : {"UTF-16LE", "UTF-16BE", "UTF-8"}) {
         const QByteArray input = encoded(codepage::toUnicode(shipped), QLatin1String(encoding));
         QTest::addRow("%s with its byte-order mark", encoding)
-            << input << input << QStringList() << QString::fromLatin1(encoding);
+            << input << input << QStringList() << QString::fromLatin1(encoding) << over3;
     }
     for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"}) {
         const QByteArray input = encoded(codepage::toUnicode(shipped), QLatin1String(encoding));
-        QTest::addRow("%s", encoding) << input << input << QStringList() << QString::fromLatin1(encoding);
+        QTest::addRow("%s", encoding) << input << input << QStringList() << QString::fromLatin1(encoding) << over3;
     }
+    // A heading of any script, as long as the one it stands for so that the
+    // grid's length field stays.
+    for (const auto &[script, sample] : kScripts)
+        for (const QString encoding : kUtf16Encodings) {
+            const QString label = (sample + QString(over3.size(), u'-')).left(over3.size());
+            const QByteArray input = encoded(codepage::toUnicode(shipped).replace(over3, label), encoding);
+            QTest::addRow("%s, %s", script, qPrintable(encoding))
+                << input << input << QStringList() << encoding << label;
+        }
 }
 
 // The worksheet opened from the estimate's toolbar reads its file.
@@ -668,6 +703,7 @@ void tst_DamagedPriceFiles::worksheetFile()
     QFETCH(QByteArray, started);
     QFETCH(QStringList, told);
     QFETCH(QString, encoding);
+    QFETCH(QString, label);
     const QByteArray reference = worksheetSaved(shippedFile(QStringLiteral("PPSNumbers.dat")));
     QVERIFY(reference.contains("\t18\t"));
     const QString path = file(QStringLiteral("PPSNumbers.dat"));
@@ -682,9 +718,11 @@ void tst_DamagedPriceFiles::worksheetFile()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(w->GridLabor->TextMatrix(1, 1), QStringLiteral("Labor Price Per Square"));
     QCOMPARE(w->GridTotalPrice->Rows(), 11);
+    QCOMPARE(w->GridRoofRemoval->TextMatrix(1, 5), label);
     QCOMPARE(boxes.asked().size(), told.isEmpty() ? 0 : 1);
 
-    const QByteArray saved = encoded(codepage::toUnicode(reference), encoding);
+    const QByteArray saved =
+        encoded(codepage::toUnicode(reference).replace(QStringLiteral("Over 3 Layers"), label), encoding);
     QCOMPARE(worksheetSaved(input), saved);
     desk = startRun();
     QVERIFY(desk);
@@ -946,6 +984,16 @@ void tst_DamagedPriceFiles::costList_data()
             QTest::addRow("%s, %s", name, encoding)
                 << name << withLetters(shipped, second, QLatin1String(encoding)) << QStringList() << letterNames
                 << withLetters(changed(shipped), second, QLatin1String(encoding));
+        if (labour)
+            continue;
+        for (const auto &[script, sample] : kScripts)
+            for (const QString encoding : kUtf16Encodings) {
+                QStringList shown = names;
+                shown[1] = sample;
+                QTest::addRow("%s, %s, %s", name, script, qPrintable(encoding))
+                    << name << withLetters(shipped, second, encoding, sample) << QStringList() << shown
+                    << withLetters(changed(shipped), second, encoding, sample);
+            }
     }
 }
 
@@ -993,6 +1041,58 @@ void tst_DamagedPriceFiles::costList()
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Tear-off"));
     QCOMPARE(column(g, 2, 2, 3), shown.mid(1));
     QCOMPARE(fileBytes(path), saved);
+}
+
+void tst_DamagedPriceFiles::strayByteBeforeATabKeepsTheCells_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<int>("offset"); // of the byte gained, from the TAB's first byte
+    QTest::newRow("UTF-16BE without a mark, between the TAB's bytes") << "UTF-16BE without a mark" << 1;
+    QTest::newRow("UTF-16BE without a mark, before the TAB") << "UTF-16BE without a mark" << 0;
+    QTest::newRow("UTF-16LE without a mark, between the TAB's bytes") << "UTF-16LE without a mark" << 1;
+}
+
+// Misc/Other in UTF-16 with a byte 0x05 gained by row 2's TAB: named, the
+// sign shown at the end of the description and the rate in its own cell;
+// Yes to Save's question writes the sign and keeps the TAB. Before, the
+// byte became U+0005 and the TAB the sign, joining the rate to the
+// description.
+void tst_DamagedPriceFiles::strayByteBeforeATabKeepsTheCells()
+{
+    QFETCH(QString, encoding);
+    QFETCH(int, offset);
+    const QString text = codepage::toUnicode(shippedFile(QStringLiteral("MiscOther.dat")));
+    QByteArray input = encoded(text, encoding);
+    input.insert(2 * (text.indexOf(QStringLiteral("Permit\t")) + 6) + offset, '\x05');
+    const QString path = file(QStringLiteral("MiscOther.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmDetailCost *w = openDetailCost(desk);
+    QVERIFY(w);
+    QCOMPARE(fileBytes(path), input);
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    FlexGrid *g = w->GridSubContract;
+    QCOMPARE(column(g, 2, 1, 3), (QStringList{"roof removal", "Permit\uFFFD", "gutters"}));
+    QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("185.00"));
+
+    scrollAndClickCell(g, 1, 2, false);
+    QVERIFY(w->txtSubcontract->isVisible());
+    w->txtSubcontract->selectAll();
+    QTest::keyClicks(w->txtSubcontract, QStringLiteral("Tear-off"));
+    QTest::keyClick(w->txtSubcontract, Qt::Key_Return);
+    QTest::mouseClick(w->cmdMisc, Qt::LeftButton);
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(w->cmdMiscSave, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains(QStringLiteral("saving writes each as the sign")),
+             qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), encoded(QString(text)
+                                          .replace(QStringLiteral("roof removal\t"), QStringLiteral("Tear-off\t"))
+                                          .replace(QStringLiteral("Permit\t"), QStringLiteral("Permit\uFFFD\t")),
+                                      encoding));
 }
 
 void tst_DamagedPriceFiles::rowTypedPastTheCutAsksFirst_data()

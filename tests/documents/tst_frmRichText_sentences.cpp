@@ -53,6 +53,8 @@ private slots:
     void oneLongSentenceLoadsQuickly();
     void listWithAByteOrderMarkKeepsIt_data();
     void listWithAByteOrderMarkKeepsIt();
+    void everyScriptInUtf16ReadAndSaved_data();
+    void everyScriptInUtf16ReadAndSaved();
     void lineEndsAndBlanksKept_data();
     void lineEndsAndBlanksKept();
     void listPastItsReadIsRefused();
@@ -681,6 +683,59 @@ void tst_frmRichText_sentences::listWithAByteOrderMarkKeepsIt()
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(sentencesPath()), inEncoding({beyond, accents, QStringLiteral("Install new gutters")}));
+}
+
+void tst_frmRichText_sentences::everyScriptInUtf16ReadAndSaved_data()
+{
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::addColumn<bool>("marked");
+    const std::pair<const char *, QString> scripts[] = {
+        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
+        {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
+        {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
+        {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
+        {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
+        {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
+    };
+    for (const auto &[script, sample] : scripts)
+        for (const bool le : {true, false})
+            for (const bool marked : {true, false})
+                QTest::addRow("%s, UTF-16%s%s", script, le ? "LE" : "BE", marked ? "" : " without a mark")
+                    << sample << int(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE) << marked;
+}
+
+// A list in UTF-16 whose sentences are of any script, first in the file
+// too: read as written, with no question, and a delete saved writes the
+// rest back byte for byte.
+void tst_frmRichText_sentences::everyScriptInUtf16ReadAndSaved()
+{
+    QFETCH(QString, sentence);
+    QFETCH(int, encoding);
+    QFETCH(bool, marked);
+    const auto inEncoding = [&](const QStringList &lines) {
+        QStringEncoder encoder{QStringConverter::Encoding(encoding),
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default};
+        QByteArray bytes;
+        for (const QString &line : lines)
+            bytes += QByteArray(encoder.encode(line + QStringLiteral("\r\n")));
+        return bytes;
+    };
+    const QString chimney = QStringLiteral("Replace the chimney flashing");
+    putFile(sentencesPath(), inEncoding({sentence, chimney, sentence + QStringLiteral(" 2")}));
+    ScriptedMessageBoxes boxes;
+    editMode(); // the list is read again
+    QStringList read = entries();
+    read.sort();
+    QCOMPARE(read, (QStringList{chimney, sentence, sentence + QStringLiteral(" 2")}));
+    QVERIFY(boxes.asked().isEmpty());
+
+    pickSentence(chimney);
+    typeSentence(QString());
+    boxes.push(MsgBoxResult::OK);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(fileBytes(sentencesPath()), inEncoding({sentence, sentence + QStringLiteral(" 2")}));
 }
 
 void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked_data()

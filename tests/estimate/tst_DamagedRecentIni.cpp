@@ -285,7 +285,7 @@ void tst_DamagedRecentIni::entryThatNamesNoFileIsKeptAndNamed_data()
         << QByteArray("[Recent]\r\nFile1=N\r\nFile2=~/Lee|Ann.bid\r\nFile3=~/Kent.bid\r\nFile4=\r\nFile5=\r\nFile6=\r\n"
                       "File7=\r\nFile8=\r\n");
     QTest::newRow("UTF-8 with a bad byte")
-        << QByteArray("\xEF\xBB\xBF[Recent]\r\nFile1=~/Caf\xE9.bid\r\nFile2=~/Kent.bid\r\n") << QStringLiteral("~/Caf") + QChar(0xDCE9) + QStringLiteral(".bid")
+        << QByteArray("\xEF\xBB\xBF[Recent]\r\nFile1=~/Caf\xE9.bid\r\nFile2=~/Kent.bid\r\n") << QStringLiteral("~/Caf\uFFFD.bid")
         << "a byte that is no character of the file's encoding (shown as \uFFFD)" << QByteArray();
 }
 
@@ -315,8 +315,8 @@ void tst_DamagedRecentIni::entryThatNamesNoFileIsKeptAndNamed()
         QTRY_COMPARE(cancelled.asked().size(), 1);
     }
     QCOMPARE(boxes.asked().size(), before + 1);
-    // The byte is kept as the reader carries it and shown as the sign.
-    const QString shownPath = QString(path).replace(QChar(u'\0'), QChar(0x2400)).replace(QChar(0xDCE9), QChar(0xFFFD));
+    // The byte reads as the sign; the file keeps it.
+    const QString shownPath = QString(path).replace(QChar(u'\0'), QChar(0x2400));
     QCOMPARE(boxes.asked().last().prompt, shownPath + QStringLiteral("\r\nThis entry of ")
                                               + recentIni() + QStringLiteral(" cannot be opened: it holds ") + reason
                                               + QStringLiteral(". The file keeps it as it is."));

@@ -25,6 +25,8 @@ private slots:
     void cleanup();
     void settingBoxRefusesTheLetter_data();
     void settingBoxRefusesTheLetter();
+    void badByteOfTheSenderKeptWhereItStood_data();
+    void badByteOfTheSenderKeptWhereItStood();
 
 private:
     TempFolder m_dir;
@@ -94,6 +96,43 @@ void tst_frmMain_letters::settingBoxRefusesTheLetter()
     QVERIFY2(saved.contains(line), saved.constData());
     QVERIFY2(!saved.contains('?'), saved.constData());
     QCOMPARE(codepage::substitutions(), lost);
+}
+
+void tst_frmMain_letters::badByteOfTheSenderKeptWhereItStood_data()
+{
+    QTest::addColumn<QString>("typed"); // over the name; empty: left as it is
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("left as it is") << QString() << QByteArray("TxtFromName=J\xFCrgen Roofer\r\n");
+    QTest::newRow("typed over") << QStringLiteral("Jan Roofer") << QByteArray("TxtFromName=Jan Roofer\r\n");
+}
+
+// Appsettings.ini saved by an editor as UTF-8 with a byte that is no UTF-8
+// in the sender's name: the box, and the mail sent with it, show the sign;
+// the close writes the byte back only where it stood, in the name as read.
+void tst_frmMain_letters::badByteOfTheSenderKeptWhereItStood()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    const QString path = m_dir.filePath(QStringLiteral("Appsettings.ini"));
+    putFile(path, "\xEF\xBB\xBF[EmailSettings]\r\nFromEmail=j@a.example\r\nTxtFromName=J\xFCrgen Roofer\r\n");
+    frmMain *w = frmMain::Load();
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->txtFromName->Text(), QStringLiteral("J\uFFFDrgen Roofer"));
+    if (!typed.isEmpty()) {
+        w->cmdSMTP_Click();
+        while (w->Timer2->isActive())
+            w->Timer2_Timer();
+        w->txtFromName->setFocus();
+        w->txtFromName->selectAll();
+        QTest::keyClicks(w->txtFromName, typed);
+    }
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QByteArray saved = fileBytes(path);
+    QVERIFY2(saved.startsWith("\xEF\xBB\xBF[EmailSettings]\r\nFromEmail=j@a.example\r\n" + line), saved.constData());
+    QVERIFY2(!saved.contains("\xEF\xBF\xBD"), saved.constData());
 }
 
 TEGWELL_TEST_MAIN(tst_frmMain_letters)

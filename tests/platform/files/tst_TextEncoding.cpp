@@ -29,6 +29,8 @@ private slots:
     void wholeTextNamesEveryFragment();
     void slippedUtf16ReadsOnPastTheStrayByte_data();
     void slippedUtf16ReadsOnPastTheStrayByte();
+    void everyScriptReadsCleanInUtf16_data();
+    void everyScriptReadsCleanInUtf16();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -183,6 +185,23 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte_data()
     QTest::newRow("LE, U+4E00 among Latin letters")
         << unmarked(QStringLiteral("Ridge \u4E00 cap\t12.00\r"), true) << int(Kind::Utf16LENoMark)
         << QStringLiteral("Ridge \u4E00 cap\t12.00\r");
+    // Box drawing before the slip reads as it is; the slip after it is named.
+    const QString boxed = QStringLiteral("\u2500\u2500\u2500 K-style \u2500\u2500\u2500\r") + list;
+    const qsizetype boxedAt = boxed.indexOf(u'f');
+    QTest::newRow("LE, box drawing, then a NUL lost")
+        << unmarked(boxed, true).remove(2 * boxedAt + 1, 1) << int(Kind::Utf16LENoMark)
+        << QString(boxed).replace(boxedAt, 1, QChar::ReplacementCharacter);
+    // A stray byte between a TAB's two bytes: the sign, and the TAB kept
+    // between the cells, not a control character standing for it.
+    const QString row = QStringLiteral("Dumpster\t350.00\rPermit\t75.00\r");
+    const qsizetype tab = row.indexOf(u'\t');
+    const QString signed_ = QString(row).insert(tab, QChar::ReplacementCharacter);
+    QTest::newRow("BE, a byte 0x05 gained before a TAB")
+        << unmarked(row, false).insert(2 * tab + 1, '\x05') << int(Kind::Utf16BENoMark) << signed_;
+    QTest::newRow("LE, a byte 0x05 gained after a TAB")
+        << unmarked(row, true).insert(2 * tab + 1, '\x05') << int(Kind::Utf16LENoMark) << signed_;
+    QTest::newRow("BE, a byte 0x05 gained before a TAB's first byte")
+        << unmarked(row, false).insert(2 * tab, '\x05') << int(Kind::Utf16BENoMark) << signed_;
 }
 
 // UTF-16 that lost or gained a byte part way is UTF-16 still: the byte
@@ -199,6 +218,56 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte()
     QCOMPARE(decoded.text, text);
     QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter));
     QCOMPARE(TextEncoding::strayBytes(body, Kind(kind)).isEmpty(), decoded.clean);
+}
+
+void tst_TextEncoding::everyScriptReadsCleanInUtf16_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    const std::pair<const char *, QString> scripts[] = {
+        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
+        {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
+        {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
+        {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
+        {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
+        {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
+    };
+    // In a value, at the file's start, and at its end without a line end.
+    const std::pair<const char *, QString> layouts[] = {
+        {"in a value", QStringLiteral("[Notes]\r\nNote=%1\r\nRate=12.50\r\n")},
+        {"at the start", QStringLiteral("%1\r\n%1\r\n")},
+        {"at the end", QStringLiteral("[Notes]\r\nNote=%1")},
+    };
+    for (const auto &[script, sample] : scripts)
+        for (const auto &[layout, shape] : layouts)
+            for (const bool le : {true, false})
+                for (const bool marked : {true, false}) {
+                    const QString text = shape.arg(sample);
+                    const Kind kind = le ? (marked ? Kind::Utf16LE : Kind::Utf16LENoMark)
+                                         : (marked ? Kind::Utf16BE : Kind::Utf16BENoMark);
+                    QTest::addRow("%s %s, UTF-16%s%s", script, layout, le ? "LE" : "BE",
+                                  marked ? "" : " without a mark")
+                        << TextEncoding::mark(kind) + unmarked(text, le) << int(kind) << text;
+                }
+}
+
+// Characters whose low byte is a NUL are text of their script, not a slip:
+// read clean in the order they were written, and written back byte for byte.
+void tst_TextEncoding::everyScriptReadsCleanInUtf16()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QCOMPARE(int(TextEncoding::detect(bytes)), kind);
+    const QByteArray body = bytes.mid(TextEncoding::mark(Kind(kind)).size());
+    QCOMPARE(TextEncoding::strayBytes(body, Kind(kind)), QList<qsizetype>());
+    for (const TextEncoding::Decoded &decoded :
+         {TextEncoding::decode(body, Kind(kind)), TextEncoding::decodeWhole(body, Kind(kind))}) {
+        QCOMPARE(decoded.text, text);
+        QVERIFY(decoded.clean);
+    }
+    QCOMPARE(TextEncoding::mark(Kind(kind)) + TextEncoding::encode(text, Kind(kind)), bytes);
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

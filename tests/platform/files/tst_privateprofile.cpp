@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -115,8 +116,12 @@ private slots:
     void transactionKeepsAReadOnlyFile();
     void transactionNamesWhyItWroteNothing_data();
     void transactionNamesWhyItWroteNothing();
-    void badUtf8BytesWrittenBackAsHeld_data();
-    void badUtf8BytesWrittenBackAsHeld();
+    void badUtf8BytesKeptWhereTheyStood_data();
+    void badUtf8BytesKeptWhereTheyStood();
+    void badUtf8ByteCopiedToAnotherFileIsTheSign_data();
+    void badUtf8ByteCopiedToAnotherFileIsTheSign();
+    void everyScriptReadAndChangedInUtf16_data();
+    void everyScriptReadAndChangedInUtf16();
     void linkToNothingIsNamed();
     void failedCommitKeepsTheOldFile();
 
@@ -840,34 +845,54 @@ void tst_privateprofile::transactionNamesWhyItWroteNothing()
     QCOMPARE(fileBytes(m_path), before);
 }
 
-void tst_privateprofile::badUtf8BytesWrittenBackAsHeld_data()
+void tst_privateprofile::badUtf8BytesKeptWhereTheyStood_data()
 {
     QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QList<Call>>("calls"); // a value "<Section/Key>" is the value read from there first
+    // A value "<Section/Key>" is the value read from there first, and
+    // "<Section/Key|from|to>" that value with from replaced by to.
+    QTest::addColumn<QList<Call>>("calls");
     QTest::addColumn<QByteArray>("after");
     const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray sign = "\xEF\xBF\xBD";
     const QByteArray recent = mark + "[Recent]\r\nFile1=/home/a/j\xF6" "b.bid\r\nFile2=/home/a/two.bid\r\n";
     QTest::newRow("no change") << recent << QList<Call>{} << recent;
     QTest::newRow("another line changed")
         << recent << QList<Call>{{'w', "Recent", "File2", "/home/a/three.bid"}}
         << mark + "[Recent]\r\nFile1=/home/a/j\xF6" "b.bid\r\nFile2=/home/a/three.bid\r\n";
-    QTest::newRow("that line moved down, a new one above it")
+    const QByteArray prices = mark + "[Metal]\r\nRow1=Gutter \x96 5\"~%3.10~%each\r\nRow2=Nails~%9~%box\r\n";
+    QTest::newRow("the value written back as read")
+        << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1>"}} << prices;
+    QTest::newRow("the value's price typed over")
+        << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1|3.10|3.25>"}}
+        << QByteArray(prices).replace("3.10", "3.25");
+    // Where the sign no longer stands as it was read, it is the sign.
+    QTest::newRow("the value typed over around its sign")
+        << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1|Gutter \uFFFD 5\"|5\" \uFFFD gutter>"}}
+        << QByteArray(prices).replace("Gutter \x96 5\"", "5\" " + sign + " gutter");
+    // A value the file holds, written unchanged under another key of it
+    // (the list's entries moving down), is that value's bytes.
+    QTest::newRow("the value moved to another key")
         << recent
         << QList<Call>{{'w', "Recent", "File2", "<Recent/File1>"}, {'w', "Recent", "File1", "/home/a/new.bid"}}
         << mark + "[Recent]\r\nFile1=/home/a/new.bid\r\nFile2=/home/a/j\xF6" "b.bid\r\n";
-    const QByteArray prices = mark + "[Metal]\r\nRow1=Gutter \x96 5\"~%3.10~%each\r\nRow2=Nails~%9~%box\r\n";
-    QTest::newRow("that line's price changed")
-        << prices << QList<Call>{{'w', "Metal", "Row1", "<Metal/Row1>"}}
-        << prices; // the value as read writes nothing
-    QTest::newRow("a half letter at the end of a line")
-        << mark + "[A]\r\nk=ab\xC3\r\nj=1\r\n" << QList<Call>{{'w', "A", "j", "<A/k>"}}
+    QTest::newRow("a half letter copied to a new key")
+        << mark + "[A]\r\nk=ab\xC3\r\n" << QList<Call>{{'w', "A", "j", "<A/k>"}}
         << mark + "[A]\r\nk=ab\xC3\r\nj=ab\xC3\r\n";
+    QTest::newRow("a value changed, copied to another key")
+        << mark + "[A]\r\nk=ab\xC3\r\nj=1\r\n" << QList<Call>{{'w', "A", "j", "<A/k|ab|AB>"}}
+        << mark + "[A]\r\nk=ab\xC3\r\nj=AB" + sign + "\r\n";
+    // Two bytes that were no letter apart never become one together.
+    QTest::newRow("the letter between two bad bytes deleted")
+        << mark + "[A]\r\nk=\xC3x\xA9\r\n" << QList<Call>{{'w', "A", "k", "<A/k|x|>"}}
+        << mark + "[A]\r\nk=" + sign + sign + "\r\n";
 }
 
 // A UTF-8 file with its mark and a byte no UTF-8 character has: each line
-// holding one is named, and a value read from it and written back, to its
-// own key or another, keeps that byte; no line gains the sign U+FFFD.
-void tst_privateprofile::badUtf8BytesWrittenBackAsHeld()
+// holding one is named, the byte reads as the sign U+FFFD, and the file
+// keeps the byte where it stood: in a value written back as read, or
+// changed elsewhere, or moved whole to another key. Anywhere else it is the
+// sign.
+void tst_privateprofile::badUtf8BytesKeptWhereTheyStood()
 {
     QFETCH(QByteArray, before);
     QFETCH(QList<Call>, calls);
@@ -875,19 +900,85 @@ void tst_privateprofile::badUtf8BytesWrittenBackAsHeld()
     putFile(m_path, before);
     QCOMPARE(privateprofile::LinesWithBytesNoText(m_path).size(), 1);
     for (Call c : calls) {
-        if (c.value.startsWith(u'<'))
-            c.value = GetPrivateProfileString(c.value.mid(1).section(u'/', 0, 0),
-                                              c.value.section(u'/', 1).chopped(1), "", 255, m_path);
+        if (c.value.startsWith(u'<')) {
+            const QStringList parts = c.value.mid(1).chopped(1).split(u'|');
+            c.value = GetPrivateProfileString(parts[0].section(u'/', 0, 0), parts[0].section(u'/', 1), "", 255,
+                                              m_path);
+            // What any writer gets (the job, a PDF, mail, the clipboard):
+            // the sign, never half a pair standing for the byte.
+            QVERIFY(c.value.contains(QChar::ReplacementCharacter));
+            QVERIFY(std::none_of(c.value.begin(), c.value.end(), [](QChar ch) { return ch.isSurrogate(); }));
+            if (parts.size() == 3)
+                c.value.replace(parts[1], parts[2]);
+        }
         QVERIFY(run(c, m_path));
     }
     QCOMPARE(fileBytes(m_path), after);
-    QVERIFY(!fileBytes(m_path).contains("\xEF\xBF\xBD"));
-    // A price typed over keeps the rest of the line's bytes.
-    if (before.contains("Gutter")) {
-        QString row = GetPrivateProfileString("Metal", "Row1", "", 255, m_path);
-        QVERIFY(WritePrivateProfileString("Metal", "Row1", row.replace("3.10", "3.25"), m_path));
-        QCOMPARE(fileBytes(m_path), QByteArray(before).replace("3.10", "3.25"));
-    }
+}
+
+void tst_privateprofile::badUtf8ByteCopiedToAnotherFileIsTheSign_data()
+{
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF[A]\r\n")
+                                         << QByteArray("\xEF\xBB\xBF[A]\r\nk=j\xEF\xBF\xBD" "b\r\n");
+    QTest::newRow("the code page") << QByteArray("[A]\r\n") << QByteArray("[A]\r\nk=j?b\r\n");
+    QTest::newRow("UTF-16LE") << utf16(u"[A]\r\n"_s, true) << utf16(u"[A]\r\nk=j\uFFFDb\r\n"_s, true);
+}
+
+// A value holding a byte that is no UTF-8, written into another file: that
+// file gets the sign (or the code page's "?"), never a byte no file held.
+void tst_privateprofile::badUtf8ByteCopiedToAnotherFileIsTheSign()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(QByteArray, after);
+    putFile(m_path, "\xEF\xBB\xBF[A]\r\nk=j\xF6" "b\r\n");
+    const QString otherPath = m_dir.filePath(QStringLiteral("Other.ini"));
+    putFile(otherPath, other);
+    QVERIFY(WritePrivateProfileString("A", "k", GetPrivateProfileString("A", "k", "", 255, m_path), otherPath));
+    QCOMPARE(fileBytes(otherPath), after);
+}
+
+void tst_privateprofile::everyScriptReadAndChangedInUtf16_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<bool>("marked");
+    const std::pair<const char *, QString> scripts[] = {
+        {"box drawing", u"\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"_s},
+        {"Cyrillic", u"\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F"_s},
+        {"CJK with ideographic spaces", u"\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00"_s},
+        {"Greek", u"\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391"_s},
+        {"Arabic", u"\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A"_s},
+        {"emoji", u"\U0001F600 \U0001F3E0\U0001F600"_s},
+    };
+    for (const auto &[script, sample] : scripts)
+        for (const bool le : {true, false})
+            for (const bool marked : {true, false})
+                QTest::addRow("%s, UTF-16%s%s", script, le ? "LE" : "BE", marked ? "" : " without a mark")
+                    << sample << le << marked;
+}
+
+// A settings file an editor saved in UTF-16 with text of any script: read
+// clean, and a change to another key, and the text copied to a new key,
+// give the file plus those changes, byte for byte.
+void tst_privateprofile::everyScriptReadAndChangedInUtf16()
+{
+    QFETCH(QString, sample);
+    QFETCH(bool, le);
+    QFETCH(bool, marked);
+    const auto file = [&](const QString &text) { return utf16(text, le).mid(marked ? 0 : 2); };
+    const QString text = u"[Notes]\r\nNote=%1\r\nRate=12.50\r\n"_s.arg(sample);
+    putFile(m_path, file(text));
+    QCOMPARE(WriteRefusal(m_path), QString());
+    QCOMPARE(LinesWithBytesNoText(m_path), QStringList());
+    const QString read = GetPrivateProfileString("Notes", "Note", "", 255, m_path);
+    QCOMPARE(read, sample);
+    QVERIFY(WritePrivateProfileString("Notes", "Note", read, m_path));
+    QCOMPARE(fileBytes(m_path), file(text));
+    QVERIFY(WritePrivateProfileString("Notes", "Rate", "13.00", m_path));
+    QVERIFY(WritePrivateProfileString("Notes", "Copy", read, m_path));
+    QCOMPARE(fileBytes(m_path), file(u"[Notes]\r\nNote=%1\r\nRate=13.00\r\nCopy=%1\r\n"_s.arg(sample)));
 }
 
 // A settings file that is a link to a file in a missing folder is named as
