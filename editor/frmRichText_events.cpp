@@ -191,9 +191,9 @@ bool frmRichText::loadDroppedFile(const QString &path)
             return false;
         }
         myrtf1->LoadFile(path, 0);
-    }
-    else
+    } else {
         myrtf1->setText(textfile::readTextFile(path));
+    }
     return true;
 }
 

@@ -237,7 +237,7 @@ QString RichTextBox::pictureProblem(const rtf::Document &d)
 
 void RichTextBox::tellPictureProblem(const QString &what, const QString &why)
 {
-    MsgBox(QStringLiteral("Picture Error!\r\n\r\n%1 cannot be shown. %2\r\nNothing was inserted.").arg(what, why),
+    MsgBox(QStringLiteral("Picture Error!\r\n\r\n%1 cannot be shown. %2\r\nNothing was changed.").arg(what, why),
            MsgBoxStyle::vbExclamation);
 }
 

@@ -168,9 +168,12 @@ QString RtfPicture::statedSizeProblem(const QByteArray &bytes)
 QImage RtfPicture::decode(const Picture &p)
 {
     const QImage img = image(p);
-    if (img.isNull())
-        return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
-    return img;
+    if (!img.isNull())
+        return img;
+    // as small as it is laid out, not the size its header claims
+    if ((p.kind == u"pngblip" || p.kind == u"jpegblip") && !statedSizeProblem(p.data).isEmpty())
+        return placeholder(kProblemSide, kProblemSide);
+    return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
 }
 
 QImage RtfPicture::image(const Picture &p)
