@@ -182,7 +182,7 @@ bool frmRichText::loadDroppedFile(const QString &path)
     }
     if (suffix == QLatin1String("rtf")) {
         QFile file(path);
-        const QString why = file.open(QIODevice::ReadOnly)
+        const QString why = RegularFile::open(file, QIODevice::ReadOnly)
                                 ? RichTextBox::pictureProblem(rtf::RtfReader::read(file.readAll()))
                                 : QString();
         if (!why.isEmpty()) {

@@ -77,6 +77,12 @@ void tst_RichTextPictures::decodedOnceWhateverDrawsIt()
     for (int i = 0; i < 10; ++i)
         box.viewport()->repaint();
     QCOMPARE(rtf::RtfPicture::decodeCount() - before, 2);
+    // the shown copy sits where the picture is laid out, whole
+    const QImage shown = box.viewport()->grab().toImage();
+    for (const QPoint at : {QPoint(12, 12), QPoint(176, 128)}) {
+        const QColor c = shown.pixelColor(at);
+        QVERIFY2(std::abs(c.red() - 90) < 12 && std::abs(c.blue() - 160) < 12, qPrintable(c.name()));
+    }
 
     box.setFocus();
     box.setSelStart(int(box.Text().size()));
