@@ -131,7 +131,8 @@ bool frmRichText::storeMyrtf1()
     myrtf1->setSelLength(int(myrtf1->Text().size()));
     if (s) {
         selectSection(rtbRoof, *s);
-        rtbRoof->setSelRTFParagraphs(myrtf1->SelRTFBinary());
+        // handed over as a model: the save converts the job's documents once
+        rtbRoof->setSelParagraphs(myrtf1->selectionModel());
         *s->saved = true;
     }
     myrtf1->setSelStart(0);
@@ -140,7 +141,7 @@ bool frmRichText::storeMyrtf1()
 
 bool frmRichText::storeAndSaveJob(bool printed)
 {
-    const QByteArray before = rtbRoof->TextRTFBinaryBytes();
+    const std::shared_ptr<const QTextDocument> before = rtbRoof->contentSnapshot();
     const StoreSection *s = storeSection(gDocumentType);
     const bool wasSaved = s && *s->saved;
     if (!storeMyrtf1()) {
@@ -167,7 +168,7 @@ bool frmRichText::storeAndSaveJob(bool printed)
     // A document counts as saved only once the job file holding it is on
     // the disk: the job goes back to what its file holds, and the document
     // stays in the writer, unsaved, for the close and New to ask about.
-    rtbRoof->setTextRTFBytes(before);
+    rtbRoof->restoreContent(*before);
     if (s)
         *s->saved = wasSaved;
     // The save showed the estimate; the writer comes back in front with the
@@ -189,7 +190,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         if (const StoreSection *s = storeSection(document)) {
             selectSection(rtbRoof, *s);
             line = 30;
-            myrtf1->setSelRTFParagraphs(rtbRoof->SelRTFBinary());
+            myrtf1->setSelParagraphs(rtbRoof->selectionModel());
         }
         line = 40;
         myrtf1->setSelStart(0);

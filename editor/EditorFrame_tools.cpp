@@ -374,12 +374,16 @@ QString EditorFrame::InsertPicture()
     const std::optional<QByteArray> bytes = pictureFileBytes(path);
     if (!bytes)
         return QString();
+    const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (const QString why = rtf::RtfPicture::statedSizeProblem(*bytes); !why.isEmpty()) {
+        RichTextBox::tellPictureProblem(what, why);
+        return QString();
+    }
     const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(*bytes);
     if (!picture) {
         MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
         return QString();
     }
-    const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
     if (!documentBox->insertPicture(*picture, what))
         return QString();
     return path;

@@ -15,6 +15,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
@@ -179,10 +180,20 @@ bool frmRichText::loadDroppedFile(const QString &path)
                QStringLiteral("WordPad Drag/Drop Error"));
         return false;
     }
-    if (suffix == QLatin1String("rtf"))
+    if (suffix == QLatin1String("rtf")) {
+        QFile file(path);
+        const QString why = RegularFile::open(file, QIODevice::ReadOnly)
+                                ? RichTextBox::pictureProblem(rtf::RtfReader::read(file.readAll()))
+                                : QString();
+        if (!why.isEmpty()) {
+            RichTextBox::tellPictureProblem(QStringLiteral("A picture in \"%1\"").arg(QDir::toNativeSeparators(path)),
+                                            why);
+            return false;
+        }
         myrtf1->LoadFile(path, 0);
-    else
+    } else {
         myrtf1->setText(textfile::readTextFile(path));
+    }
     return true;
 }
 

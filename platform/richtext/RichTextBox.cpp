@@ -511,10 +511,16 @@ void RichTextBox::insertRtf(const QByteArray &rtf, bool wholeParagraphs)
 {
     const auto [a, b] = selectionDoc();
     requireUnprotected(a, b);
-    const BusyPointer busy(rtf.size() > 64 * 1024);
+    insertModel(rtf::RtfReader::read(rtf), wholeParagraphs, rtf.size() > 64 * 1024);
+}
+
+void RichTextBox::insertModel(const rtf::Document &model, bool wholeParagraphs, bool busyPointer)
+{
+    const auto [a, b] = selectionDoc();
+    requireUnprotected(a, b);
+    const BusyPointer busy(busyPointer);
     RichTextBoxOp op(this);
     takeUndoSnapshot();
-    const rtf::Document model = rtf::RtfReader::read(rtf);
     QTextCursor c = textCursor();
     c.beginEditBlock();
     c.removeSelectedText();
@@ -539,6 +545,37 @@ void RichTextBox::setSelRTFParagraphs(const QString &rtf)
         return;
     }
     insertRtf(rtfBytes(rtf), true);
+}
+
+rtf::Document RichTextBox::selectionModel() const
+{
+    const auto [a, b] = selectionDoc();
+    return rtf::RtfTextDocument::extract(m_doc, a, b, defaultFormat());
+}
+
+void RichTextBox::setSelParagraphs(const rtf::Document &model)
+{
+    insertModel(model, true, true);
+}
+
+std::shared_ptr<const QTextDocument> RichTextBox::contentSnapshot() const
+{
+    return std::shared_ptr<const QTextDocument>(RichTextDocument::copyOf(m_doc));
+}
+
+void RichTextBox::restoreContent(const QTextDocument &snapshot)
+{
+    RichTextBoxOp op(this);
+    clearUndo();
+    replaceAll([&](QTextCursor &c) {
+        c.insertFragment(QTextDocumentFragment(&snapshot));
+        c.setPosition(0);
+        c.setBlockFormat(snapshot.begin().blockFormat());
+        c.setBlockCharFormat(snapshot.begin().charFormat());
+    });
+    RichTextDocument::copyImages(&snapshot, m_doc);
+    rtf::RtfTextDocument::syncBullets(m_doc);
+    selectDoc(0, 0);
 }
 
 void RichTextBox::deleteSelection(bool copyFirst)

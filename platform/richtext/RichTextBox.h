@@ -78,6 +78,13 @@ public:
     // A stored section or document put in place of the selection: its last
     // paragraph keeps its own format, not the one of the line it lands in.
     void setSelRTFParagraphs(const QString &rtf);
+    // The same two without writing rich text out and reading it back: the
+    // selection's model, and a model put in as setSelRTFParagraphs puts it.
+    rtf::Document selectionModel() const;
+    void setSelParagraphs(const rtf::Document &model);
+    // The content as it is, cheaply (pictures shared), and put back whole.
+    std::shared_ptr<const QTextDocument> contentSnapshot() const;
+    void restoreContent(const QTextDocument &snapshot);
 
     // Character format of the selection (or of the insertion point)
     std::optional<QString> SelFontName() const;
@@ -193,6 +200,10 @@ public:
     // Puts the picture in place of the selection, as a paste would: false,
     // with the user told, when the box has no room for it.
     bool insertPicture(const rtf::Picture &picture, const QString &what);
+    // Why a picture of the document cannot be shown (its stated size), or
+    // empty; and the picture-error box that says it of `what`.
+    static QString pictureProblem(const rtf::Document &d);
+    static void tellPictureProblem(const QString &what, const QString &why);
     void Undo();                 // EM_UNDO
     int LineCount() const;       // EM_GETLINECOUNT
     int FirstVisibleLine() const;// EM_GETFIRSTVISIBLELINE
@@ -298,6 +309,7 @@ private:
     static QString plainParagraph(const QString &text);
     static QByteArray rtfBytes(const QString &rtf);
     void insertRtf(const QByteArray &rtf, bool wholeParagraphs = false);
+    void insertModel(const rtf::Document &model, bool wholeParagraphs, bool busy);
     void insertImage(const QImage &image);
     void insertPictureRun(const rtf::Picture &picture);
     void deleteSelection(bool copyFirst);

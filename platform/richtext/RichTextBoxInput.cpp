@@ -78,6 +78,7 @@ template <class PerParagraph> qint64 sumOf(const rtf::Document &d, PerParagraph 
 struct PasteSize {
     qsizetype characters = 0;
     qint64 pictureBytes = 0;
+    QString pictureProblem = QString();
 };
 
 PasteSize pasteSize(const QMimeData *source)
@@ -87,7 +88,7 @@ PasteSize pasteSize(const QMimeData *source)
             return {-1, 0};
         const rtf::Document d = rtf::RtfReader::read(rtf);
         return {qsizetype(sumOf(d, [](const rtf::Paragraph &p) { return qint64(charactersOf(p)); })),
-                sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); })};
+                sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); }), RichTextBox::pictureProblem(d)};
     }
     if (source->hasImage())
         return {1, qvariant_cast<QImage>(source->imageData()).sizeInBytes()};
@@ -109,7 +110,11 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
 {
     if (!source)
         return false;
-    const auto [size, pictures] = pasteSize(source);
+    const auto [size, pictures, problem] = pasteSize(source);
+    if (!problem.isEmpty()) {
+        tellPictureProblem(QStringLiteral("The copied picture"), problem);
+        return false;
+    }
     const auto [a, b] = selectionDoc();
     if (size >= 0 && hasRoomFor(size - (b - a)))
         return pictures == 0 || pictureFits(pictures, QStringLiteral("The copied picture"));
@@ -216,6 +221,24 @@ bool RichTextBox::insertPicture(const rtf::Picture &picture, const QString &what
         return false;
     insertPictureRun(picture);
     return true;
+}
+
+QString RichTextBox::pictureProblem(const rtf::Document &d)
+{
+    QString why;
+    sumOf(d, [&](const rtf::Paragraph &p) {
+        for (const rtf::Run &r : p.runs)
+            if (why.isEmpty() && r.isPicture && (r.picture.kind == u"pngblip" || r.picture.kind == u"jpegblip"))
+                why = rtf::RtfPicture::statedSizeProblem(r.picture.data);
+        return qint64(0);
+    });
+    return why;
+}
+
+void RichTextBox::tellPictureProblem(const QString &what, const QString &why)
+{
+    MsgBox(QStringLiteral("Picture Error!\r\n\r\n%1 cannot be shown. %2\r\nNothing was changed.").arg(what, why),
+           MsgBoxStyle::vbExclamation);
 }
 
 void RichTextBox::Copy()

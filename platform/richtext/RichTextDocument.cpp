@@ -3,16 +3,158 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfTextDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
+#include <QMutex>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextObjectInterface>
+#include <QTimer>
 #include <QUrl>
+#include <cstring>
+
+namespace {
+
+// Every document's pictures by name (their content's digest), for as long
+// as a document holds them.
+QMutex gSharedLock;
+QHash<QString, std::weak_ptr<DecodedPicture>> gShared;
+
+std::shared_ptr<DecodedPicture> sharedPicture(const QString &name, const QTextFormat &format)
+{
+    QMutexLocker lock(&gSharedLock);
+    if (std::shared_ptr<DecodedPicture> held = gShared.value(name).lock())
+        return held;
+    for (auto it = gShared.begin(); it != gShared.end();)
+        it = it->expired() ? gShared.erase(it) : std::next(it);
+    auto decoded = std::make_shared<DecodedPicture>(
+        rtf::RtfPicture::image(rtf::RtfTextDocument::pictureFromQt(format.toCharFormat())));
+    gShared.insert(name, decoded);
+    return decoded;
+}
+
+bool printsExactly(const QPainter *painter)
+{
+    const QPaintDevice *device = painter->device();
+    return (device && device->devType() == QInternal::Printer)
+           || (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf);
+}
+
+// Draws the pictures of a box's document from their kept images, in place
+// of Qt's handler, which converts and scales the whole image at each paint.
+class PictureHandler : public QObject, public QTextObjectInterface {
+public:
+    using QObject::QObject;
+
+    // The layout takes a handler through qobject_cast; this build's moc
+    // does not read Qt's headers to learn the interface's name.
+    void *qt_metacast(const char *name) override
+    {
+        if (name && !std::strcmp(name, qobject_interface_iid<QTextObjectInterface *>()))
+            return static_cast<QTextObjectInterface *>(this);
+        return QObject::qt_metacast(name);
+    }
+
+    QSizeF intrinsicSize(QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+        if (hasWidth && hasHeight)
+            return QSizeF(std::max(1.0, f.width()), std::max(1.0, f.height()));
+        // a preview's picture, at its own size or one side given
+        const QSizeF own = resourceImage(doc, f).size();
+        if (own.isEmpty())
+            return QSizeF(std::max(1.0, f.width()), std::max(1.0, f.height()));
+        if (hasWidth)
+            return QSizeF(f.width(), own.height() * f.width() / own.width());
+        if (hasHeight)
+            return QSizeF(own.width() * f.height() / own.height(), f.height());
+        return own;
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int, const QTextFormat &format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        auto *rich = qobject_cast<RichTextDocument *>(doc);
+        if (rich && f.hasProperty(rtf::PictData)) {
+            rich->picture(f)->draw(painter, rect);
+            return;
+        }
+        painter->drawImage(rect, resourceImage(doc, f));
+    }
+
+private:
+    // a picture added as a resource (a file's preview)
+    static QImage resourceImage(QTextDocument *doc, const QTextImageFormat &f)
+    {
+        const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (data.userType() == QMetaType::QImage)
+            return qvariant_cast<QImage>(data);
+        if (data.userType() == QMetaType::QPixmap)
+            return qvariant_cast<QPixmap>(data).toImage();
+        return QImage();
+    }
+};
+
+void useOwnPictureHandler(QTextDocument *doc)
+{
+    doc->documentLayout()->registerHandler(QTextFormat::ImageObject, new PictureHandler(doc->documentLayout()));
+}
+
+} // namespace
+
+void DecodedPicture::draw(QPainter *painter, const QRectF &target)
+{
+    if (m_image.isNull()) {
+        painter->save();
+        painter->setPen(QColor(160, 160, 160));
+        painter->setBrush(QColor(230, 230, 230));
+        painter->drawRect(target.adjusted(0, 0, -painter->pen().widthF(), -painter->pen().widthF()));
+        painter->restore();
+        return;
+    }
+    const QTransform &t = painter->transform();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QSize onDevice = (t.mapRect(target).size() * ratio).toSize();
+    if (printsExactly(painter) || t.isRotating() || onDevice.width() >= m_image.width()
+        || onDevice.height() >= m_image.height() || onDevice.isEmpty()) {
+        painter->drawImage(target, m_image);
+        return;
+    }
+    painter->drawImage(target, shownAt(onDevice));
+}
+
+const QImage &DecodedPicture::shownAt(const QSize &size)
+{
+    for (const QImage &s : m_shown)
+        if (s.size() == size)
+            return s;
+    // A box and a preview show it at two sizes in turn.
+    QImage &slot = m_shown[m_next];
+    m_next = (m_next + 1) % 2;
+    slot = m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return slot;
+}
 
 RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
 {
     setUndoRedoEnabled(false); // the box keeps its own single-level undo
     setDocumentMargin(0);
+    useOwnPictureHandler(this);
+    connect(this, &QTextDocument::documentLayoutChanged, this, [this] { useOwnPictureHandler(this); });
+    // A picture cut or replaced leaves the document: its image goes once
+    // no document (nor the box's undo) holds it any more.
+    connect(this, &QTextDocument::contentsChange, this, [this](int, int removed, int) {
+        if (removed == 0 || m_pictures.isEmpty() || m_prunePending)
+            return;
+        m_prunePending = true;
+        QTimer::singleShot(0, this, [this] { dropPicturesNotHeld(); });
+    });
 }
 
 QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &picture)
@@ -27,21 +169,25 @@ QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &pic
     return name;
 }
 
-QVariant RichTextDocument::loadResource(int type, const QUrl &name)
+std::shared_ptr<DecodedPicture> RichTextDocument::picture(const QTextImageFormat &format)
 {
-    if (type == QTextDocument::ImageResource) {
-        const QString wanted = name.toString();
-        for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextCharFormat f = it.fragment().charFormat();
-                if (f.isImageFormat() && f.toImageFormat().name() == wanted) {
-                    m_decoded.insert(wanted);
-                    return rtf::RtfPicture::decode(rtf::RtfTextDocument::pictureFromQt(f));
-                }
-            }
-        }
-    }
-    return QTextDocument::loadResource(type, name);
+    const QString name = format.name();
+    std::shared_ptr<DecodedPicture> &held = m_pictures[name];
+    if (!held)
+        held = sharedPicture(name, format);
+    return held;
+}
+
+void RichTextDocument::dropPicturesNotHeld()
+{
+    m_prunePending = false;
+    QSet<QString> names;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                names.insert(f.toImageFormat().name());
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = names.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
 }
 
 void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)
@@ -54,14 +200,24 @@ void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)
             if (!f.isImageFormat())
                 continue;
             const QString name = f.toImageFormat().name();
-            // A picture not drawn yet is decoded by the copy when it is.
-            if (target && source && !source->m_decoded.contains(name))
+            if (source && target) {
+                // The copy shares what was decoded; a picture not drawn yet
+                // is decoded by whichever document draws it first.
+                if (const auto held = source->m_pictures.value(name))
+                    target->m_pictures.insert(name, held);
                 continue;
-            const QVariant image = from->resource(QTextDocument::ImageResource, QUrl(name));
+            }
+            QVariant image;
+            if (source && f.hasProperty(rtf::PictData)) {
+                const QImage decoded = const_cast<RichTextDocument *>(source)->picture(f.toImageFormat())->image();
+                image = decoded.isNull() ? rtf::RtfPicture::placeholder(int(f.toImageFormat().width()),
+                                                                      int(f.toImageFormat().height()))
+                                         : decoded;
+            } else {
+                image = from->resource(QTextDocument::ImageResource, QUrl(name));
+            }
             if (image.isValid())
                 to->addResource(QTextDocument::ImageResource, QUrl(name), image);
-            if (target)
-                target->m_decoded.insert(name);
         }
     }
 }

@@ -2,14 +2,35 @@
 
 #include "platform/richtext/RtfModel.h"
 
+#include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QTextDocument>
+#include <memory>
 
-// The document of a rich-text box. Pictures are image resources of the
-// document, named by their content, and decoded when first drawn: a
-// hidden box, or pictures off the screen, cost no decoding (a phone photo
-// takes a fifth of a second and 48 MB).
+class QPainter;
+class QTextImageFormat;
+
+// A picture's decoded image and copies of it at the sizes it was last shown
+// at on a screen. Documents holding the same picture share one.
+class DecodedPicture {
+public:
+    explicit DecodedPicture(QImage image) : m_image(std::move(image)) {}
+    const QImage &image() const { return m_image; }
+    // Draws into `target`: a printer gets the whole image, a screen a copy
+    // at the size the target takes on it, made once.
+    void draw(QPainter *painter, const QRectF &target);
+
+private:
+    QImage m_image; // null: no decoder reads it, drawn as a framed box
+    QImage m_shown[2];
+    int m_next = 0;
+    const QImage &shownAt(const QSize &size);
+};
+
+// The document of a rich-text box. Pictures are decoded when first drawn
+// (a hidden box, or pictures off the screen, cost no decoding: a phone photo
+// takes a fifth of a second and 48 MB) and the image is kept until the
+// picture leaves every document that holds it.
 class RichTextDocument : public QTextDocument {
     Q_OBJECT
 public:
@@ -22,9 +43,13 @@ public:
     // Gives `to` the pictures of `from` that its content names.
     static void copyImages(const QTextDocument *from, QTextDocument *to);
 
-protected:
-    QVariant loadResource(int type, const QUrl &name) override;
+    // The decoded picture of an image format of this document.
+    std::shared_ptr<DecodedPicture> picture(const QTextImageFormat &format);
+    // Pictures decoded and held by this document.
+    int heldPictures() const { return int(m_pictures.size()); }
 
 private:
-    QSet<QString> m_decoded; // names of pictures decoded so far
+    QHash<QString, std::shared_ptr<DecodedPicture>> m_pictures;
+    bool m_prunePending = false;
+    void dropPicturesNotHeld();
 };

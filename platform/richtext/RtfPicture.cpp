@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <atomic>
 
 namespace rtf {
 
@@ -43,6 +44,13 @@ qsizetype dibHeaderBytes(const QByteArray &dib)
     qsizetype masks = (hs == 40 && (compression == 3 || compression == 6)) ? (compression == 3 ? 12 : 16) : 0;
     return hs + masks + qsizetype(used) * 4;
 }
+
+std::atomic<qint64> gDecodes{0};
+
+// Deflate packs at most 1032 bytes into one and a byte holds at most eight
+// pixels; a BMP's run skips and GIF's codes pack less. A file claiming more
+// pixels than this per byte is no picture but a header.
+constexpr qint64 kMostPixelsPerByte = 32768;
 
 } // namespace
 
@@ -128,19 +136,62 @@ QImage RtfPicture::placeholder(int widthPx, int heightPx)
     return img;
 }
 
+qint64 RtfPicture::decodeCount()
+{
+    return gDecodes.load();
+}
+
+QString RtfPicture::statedSizeProblem(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isEmpty())
+        return QString();
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const QImage::Format format = reader.imageFormat();
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 most = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const QString stated = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (most > 0 && (pixels * depth + 7) / 8 > most)
+        return QStringLiteral("It states %1, more than a picture can have to be shown (%2 megapixels at most).")
+            .arg(stated)
+            .arg(most * 8 / depth / 1000000);
+    if (pixels > qint64(bytes.size()) * kMostPixelsPerByte)
+        return QStringLiteral("It states %1, more than its %2 bytes can hold: the picture is damaged.")
+            .arg(stated)
+            .arg(bytes.size());
+    return QString();
+}
+
 QImage RtfPicture::decode(const Picture &p)
 {
+    const QImage img = image(p);
+    if (!img.isNull())
+        return img;
+    // as small as it is laid out, not the size its header claims
+    if ((p.kind == u"pngblip" || p.kind == u"jpegblip") && !statedSizeProblem(p.data).isEmpty())
+        return placeholder(kProblemSide, kProblemSide);
+    return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
+}
+
+QImage RtfPicture::image(const Picture &p)
+{
+    ++gDecodes;
     QImage img;
-    if (p.kind == u"pngblip" || p.kind == u"jpegblip")
-        img.loadFromData(p.data);
-    else if (p.kind.startsWith(u"dibitmap"))
+    if (p.kind == u"pngblip" || p.kind == u"jpegblip") {
+        if (statedSizeProblem(p.data).isEmpty())
+            img.loadFromData(p.data);
+    } else if (p.kind.startsWith(u"dibitmap")) {
         img = fromPackedDib(p.data);
-    else if (p.kind.startsWith(u"wmetafile"))
+    } else if (p.kind.startsWith(u"wmetafile")) {
         img = fromWmf(p.data);
-    else if (p.kind == u"emfblip")
+    } else if (p.kind == u"emfblip") {
         img = fromEmf(p.data);
-    if (img.isNull() || img.width() > 20000 || img.height() > 20000)
-        return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
+    }
+    if (img.width() > 20000 || img.height() > 20000)
+        return QImage();
     return img;
 }
 

@@ -13,7 +13,16 @@ namespace rtf {
 class RtfPicture {
 public:
     static QImage decode(const Picture &p);
+    // The picture's own image, null where decode() gives a placeholder.
+    static QImage image(const Picture &p);
+    // Decodes so far in this process: a picture shown is decoded once.
+    static qint64 decodeCount();
     static QImage placeholder(int widthPx, int heightPx);
+    // Why no decoder will draw a picture of these file bytes at the size
+    // its header states (read without decoding), or empty when it can.
+    static QString statedSizeProblem(const QByteArray &bytes);
+    // The size a picture with a stated-size problem is laid out at.
+    static constexpr int kProblemSide = 96;
     // A picture of a clipboard image, shown at its own size at 96 dpi.
     static Picture fromImage(const QImage &image);
     // A picture of a file's bytes: a JPEG or PNG is kept as its own bytes

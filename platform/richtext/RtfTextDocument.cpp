@@ -313,8 +313,14 @@ QTextImageFormat RtfTextDocument::pictureFormat(QTextDocument *doc, const Pictur
     img.merge(toQt(f));
     img.setVerticalAlignment(QTextCharFormat::AlignBottom); // a line is as high as its picture
     img.setName(RichTextDocument::addPicture(doc, p));
-    img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
-    img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
+    if ((p.kind == u"pngblip" || p.kind == u"jpegblip") && !RtfPicture::statedSizeProblem(p.data).isEmpty()) {
+        // never laid out (or drawn) at the size its header claims
+        img.setWidth(RtfPicture::kProblemSide);
+        img.setHeight(RtfPicture::kProblemSide);
+    } else {
+        img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
+        img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
+    }
     img.setProperty(PictKind, p.kind);
     img.setProperty(PictHeader, p.header);
     img.setProperty(PictData, p.data);
