@@ -897,8 +897,9 @@ void tst_frmDetailCost::rowTotalsReadAlike_data()
     QTest::newRow("misc/other") << "GridSubContract" << "txtSubcontract" << false;
 }
 
-// A row with a price and no units has no total, visited or not, in every
-// list; units typed give the priced figure, also while they are typed.
+// A row with a price and no units, or 0 of them, has no total, visited or
+// not, in every list; units typed give the priced figure, also while they
+// are typed.
 void tst_frmDetailCost::rowTotalsReadAlike()
 {
     QFETCH(QString, grid);
@@ -920,6 +921,8 @@ void tst_frmDetailCost::rowTotalsReadAlike()
     clickListCell(g, 2, 2);
     clickListCell(g, 1, 3);
     clickListCell(g, 2, 2);
+    QCOMPARE(column(g, 4, 1, 2), QStringList({"", ""}));
+    type(g, t, 2, 1, QStringLiteral("0"));
     QCOMPARE(column(g, 4, 1, 2), QStringList({"", ""}));
     clickListCell(g, 1, 1);
     QVERIFY(t->isVisible());
