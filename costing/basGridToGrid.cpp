@@ -150,6 +150,12 @@ QString ProductPlain(Currency a, Currency b)
     return decimalText(Wide(a.raw()) * b.raw(), 8, false);
 }
 
+QString LineTotal(Currency units, Currency price)
+{
+    const QString total = ProductFixed(units, price);
+    return CellValue(total) == Currency() ? QString() : total;
+}
+
 Currency GridColumnCalc(const FlexGridModel &grid, int firstRow, int lastRow, int col, const QString &operation)
 {
     Q_UNUSED(operation);

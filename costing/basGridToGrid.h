@@ -28,6 +28,9 @@ Currency TimesToCents(Currency a, Currency b);
 // plain form has every decimal of the product.
 QString ProductFixed(Currency a, Currency b);
 QString ProductPlain(Currency a, Currency b);
+// A line's total as every costing grid shows it: the "Fixed" product, and
+// nothing while the line prices nothing (no units, no price).
+QString LineTotal(Currency units, Currency price);
 
 // The sum of the cells of a column over rows first to last, to the cent
 // (halves to even). A row or column outside the grid is error 501.

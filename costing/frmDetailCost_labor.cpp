@@ -17,6 +17,7 @@
 #include "platform/system/msgbox.h"
 #include "ui/basFadeMessagePic.h"
 
+using basGridToGrid::LineTotal;
 using basGridToGrid::ProductFixed;
 using basGridToGrid::RoundCents;
 using basGridToGrid::SetLineCell;
@@ -116,7 +117,7 @@ void frmDetailCost::ProcessLaborGrid(const QString &action)
     FlexGrid *g = LaborGrid;
     TextBox *t = txtLabor;
     auto lineTotal = [&](int r) {
-        g->setTextMatrix(r, 4, ProductFixed(CellValue(g->TextMatrix(r, 1)), CellValue(g->TextMatrix(r, 3))));
+        g->setTextMatrix(r, 4, LineTotal(CellValue(g->TextMatrix(r, 1)), CellValue(g->TextMatrix(r, 3))));
     };
     auto editValid = [&] { return mLaborEditRow >= 1 && mLaborEditRow < g->Rows() && mLaborEditCol >= 1; };
     if (action == QLatin1String("ClickKey")) {
@@ -162,7 +163,7 @@ void frmDetailCost::putLaborCell(int row, int col, const QString &text)
     FlexGrid *g = LaborGrid;
     SetLineCell(*g, row, col, col == 3 ? priceText(g->TextMatrix(row, col), text) : text);
     if (col == 1 || col == 3)
-        g->setTextMatrix(row, 4, ProductFixed(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
+        g->setTextMatrix(row, 4, LineTotal(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
 }
 
 void frmDetailCost::txtLabor_KeyDown(int &KeyCode, int Shift)
@@ -294,7 +295,7 @@ void frmDetailCost::GridLabor_Click()
     g->setTextMatrix(row, 3, prices->TextMatrix(prices->Row(), prices->Col()));
     markDirty(kLabor);
     if (CellValue(g->TextMatrix(row, 3)) != Currency())
-        g->setTextMatrix(row, 4, ProductFixed(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
+        g->setTextMatrix(row, 4, LineTotal(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
     CalcLaborGridTotal();
 }
 

@@ -11,8 +11,7 @@
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 
-using basGridToGrid::ProductFixed;
-using basGridToGrid::ProductPlain;
+using basGridToGrid::LineTotal;
 using basGridToGrid::RoundCents;
 using basGridToGrid::SetLineCell;
 using basGridToGrid::TimesToCents;
@@ -205,8 +204,7 @@ void frmDetailCost::putRightGridCell(int row, int col, const QString &text)
     if (row < 1 || row >= FirstTotalRow())
         return;
     // The row's total from its units and price; empty for none.
-    const QString total = ProductFixed(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3)));
-    g->setTextMatrix(row, 4, CellValue(total) == Currency() ? QString() : total);
+    g->setTextMatrix(row, 4, LineTotal(CellValue(g->TextMatrix(row, 1)), CellValue(g->TextMatrix(row, 3))));
 }
 
 void frmDetailCost::txtRightGrid_KeyDown(int &KeyCode, int Shift)
@@ -261,9 +259,9 @@ void frmDetailCost::txtRightGrid_Change()
         return;
     const Currency typed = CellValue(txtRightGrid->Text());
     if (mRightEditCol == 1)
-        g->setTextMatrix(r, 4, ProductPlain(typed, CellValue(g->TextMatrix(r, 3))));
+        g->setTextMatrix(r, 4, LineTotal(typed, CellValue(g->TextMatrix(r, 3))));
     else if (mRightEditCol == 3)
-        g->setTextMatrix(r, 4, ProductPlain(typed, CellValue(g->TextMatrix(r, 1))));
+        g->setTextMatrix(r, 4, LineTotal(typed, CellValue(g->TextMatrix(r, 1))));
     CalcRightGridTotal();
 }
 

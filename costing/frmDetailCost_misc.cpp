@@ -56,11 +56,10 @@ void frmDetailCost::CalcSubContractTotal()
     const int r = mSubContractRow;
     if (r >= 1 && r < g->Rows() - 1) {
         const QString units = g->TextMatrix(r, 1), rate = g->TextMatrix(r, 3);
-        const bool bothZero = CellValue(units) == Currency() && CellValue(rate) == Currency();
-        if (bothZero || !IsNumeric(units) || !IsNumeric(rate))
+        if (!IsNumeric(units) || !IsNumeric(rate))
             g->setTextMatrix(r, 4, QString());
         else
-            step([&] { g->setTextMatrix(r, 4, ProductFixed(CCur(units), CCur(rate))); });
+            step([&] { g->setTextMatrix(r, 4, basGridToGrid::LineTotal(CCur(units), CCur(rate))); });
     }
     const int last = g->Rows() - 1;
     step([&] {

@@ -348,6 +348,10 @@ void frmNewPricePerSq::Form_Load()
         {
             auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
             ckTearoff->setValue(desk && desk->ckTearoff->Value() == 1 ? 1 : 0);
+            // The file's bid part was worked out for options of its own.
+            workOutFromParts();
+            if (desk)
+                ClipGrid();
         }
         line = 25;
         Label3->setCaption(QStringLiteral("The Total Price Per Square reflects your totals you have made for:\r\n"
@@ -535,8 +539,10 @@ void frmNewPricePerSq::ClipGrid()
         if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)
             UnPackFileFromResource(QStringLiteral("PPSNumbers.dat"), 122);
         line = 20;
-        if (GridTotalPrice->Rows() < 9)
+        if (GridTotalPrice->Rows() < 9) {
             ReloadGrids();
+            workOutFromParts();
+        }
         line = 30;
         auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
         if (!desk)

@@ -268,6 +268,9 @@ private:
     void putBackTab(int tab);
     void closeTabEditors(int tab);
     void recomputeFromParts();
+    // The figures the options and the price tabs give, worked out whole:
+    // the figure shown never rests on what a file's bid part held.
+    void workOutFromParts();
     void copyHeadings(int &line);
     QList<FlexGrid *> fileGrids() const;
     // Per grid of the file, its rows as read or last saved: the next save

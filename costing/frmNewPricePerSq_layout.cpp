@@ -340,8 +340,18 @@ void frmNewPricePerSq::hideBalloonsAndShowDesk()
         d->Show();
 }
 
+// Cancel drops what was typed since the last save: the worksheet shows
+// what the file and the estimate's panel hold again.
 void frmNewPricePerSq::cmdCancelGeneral_Click()
 {
+    bool *dirty[] = {&mTotalPriceDirty, &mLaborRemovalDirty, &mFeltMaterialDirty, &mProfitDirty};
+    for (int tab = 0; tab < 4; ++tab) {
+        closeTabEditors(tab);
+        if (!*dirty[tab])
+            continue;
+        *dirty[tab] = false;
+        putBackTab(tab);
+    }
     hideBalloonsAndShowDesk();
 }
 
@@ -474,6 +484,13 @@ void frmNewPricePerSq::putBackTab(int tab)
 // tabs, with the options as they stand.
 void frmNewPricePerSq::recomputeFromParts()
 {
+    workOutFromParts();
+    if (desk())
+        ClipGrid();
+}
+
+void frmNewPricePerSq::workOutFromParts()
+{
     int line = 0;
     copyHeadings(line);
     displaybidinfo();
@@ -491,8 +508,6 @@ void frmNewPricePerSq::recomputeFromParts()
     TotalMaterialColumnsGrid();
     CopyMaterialToBidPrice();
     AddUpTotalPriceColumns();
-    if (desk())
-        ClipGrid();
 }
 
 void frmNewPricePerSq::Form_QueryUnload(bool &Cancel)

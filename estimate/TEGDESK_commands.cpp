@@ -131,7 +131,9 @@ void TEGDESK::cmdToolBar_Click(int Index)
             worksheet->setWindowTitle(windowTitle());
             PicDisplayPPs->hide();
             worksheet->show();
-            MatchPitches();
+            // Matching the pitch may move the worksheet's figures: the
+            // panel takes them with it.
+            worksheet->ClipGrid();
             break;
         }
         case 14:

@@ -496,8 +496,9 @@ void TEGDESK::showPricePerSquarePanel(int row)
         }
     } else {
         cboLayers->setListIndex(sheet->cboLayers->ListIndex());
-        sheet->ClipGrid();
     }
+    // Either way the panel shows what the worksheet works out now.
+    sheet->ClipGrid();
     sheet->setVisible(false);
     PicDisplayPPs->setVisible(true);
     PicDisplayPPs->raise();

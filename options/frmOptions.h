@@ -198,6 +198,9 @@ private:
     };
     QList<LeaveSave> mLeaveSaves;
     int mRecordingLeave = -1;
+    // No to going on without a payroll rate: leaving the box asks no more
+    // until the tick or the rate changes.
+    bool mPayrollMissingDeclined = false;
 
     PictureBox *picLeft, *picBottom, *picBtmMsg;
     Label *lblSelect;

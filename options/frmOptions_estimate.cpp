@@ -23,6 +23,12 @@
 namespace {
 const QString kDetailCost = QStringLiteral("DetailCost");
 
+// Select all and copy change nothing; a cut or a paste shows as a change.
+bool editsText(int KeyAscii)
+{
+    return KeyAscii >= 32 || KeyAscii == 8;
+}
+
 // The settings a step writes together go in one rewrite of the file.
 QString settingsPath()
 {
@@ -236,7 +242,7 @@ void frmOptions::wasteKeyPress(int &KeyAscii, TextBox *box, bool &mark)
     if (KeyAscii == '.' && !keptText(box).startsWith(QLatin1Char('.')))
         return;
     numberKey(KeyAscii, box, NumberBox::Waste);
-    if (KeyAscii != 0)
+    if (editsText(KeyAscii))
         mark = true;
 }
 
@@ -439,6 +445,7 @@ void frmOptions::ckPayrollTax_Click()
 {
     txtPayRollTaxRate->setEnabled(ticked(ckPayrollTax));
     st.mPayrollTaxChanged = true;
+    mPayrollMissingDeclined = false;
 }
 
 void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
@@ -446,7 +453,7 @@ void frmOptions::rateKeyPress(int &KeyAscii, TextBox *box, bool &mark)
     numberKey(KeyAscii, box, NumberBox::Rate);
     // The rate is shown as a percentage beside the box.
     NumberLimit::keyFits(KeyAscii, box, {}, NumberLimit::kMost / 100);
-    if (KeyAscii != 0)
+    if (editsText(KeyAscii))
         mark = true;
 }
 
@@ -545,8 +552,10 @@ void frmOptions::SaveSalesTax()
 void frmOptions::txtPayRollTaxRate_Change()
 {
     showRate(lblPayrollTax, txtPayRollTaxRate, ticked(ckPayrollTax));
-    if (!mLoading)
+    if (!mLoading) {
         st.mPayrollTaxRateChanged = true;
+        mPayrollMissingDeclined = false;
+    }
 }
 
 void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
@@ -562,6 +571,8 @@ void frmOptions::txtPayRollTaxRate_Validate(bool &Cancel)
             return;
         }
     }
+    if (mPayrollMissingDeclined)
+        return;
     // Save, when it took the focus, saves the rate with the rest.
     if (!focusGoesTo(cmdSave))
         saveOnLeaving(LeaveTopic::Payroll, [this] { SavePayRollTax(); });
@@ -582,6 +593,7 @@ void frmOptions::SavePayRollTax()
             QStringLiteral("You have not entered a Payroll Tax Rate\r\nContinue without a payroll tax rate ?"),
             MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation, QStringLiteral("Payroll Tax Rate Missing"));
         if (answer == MsgBoxResult::No) {
+            mPayrollMissingDeclined = true;
             stopForUser();
             return;
         }

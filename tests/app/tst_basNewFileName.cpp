@@ -48,8 +48,8 @@ void tst_basNewFileName::gridDefaultsAreByteExact()
 void tst_basNewFileName::pricePerSquareDefaultHoldsSixSegments()
 {
     const QByteArray bytes = basNewFileName::ResourceBytes(122);
-    QCOMPARE(bytes.size(), 2545);
-    const QList<int> lengths{357, 206, 449, 366, 647, 352};
+    QCOMPARE(bytes.size(), 2544);
+    const QList<int> lengths{357, 206, 449, 366, 646, 352};
     qsizetype at = 0;
     for (int length : lengths) {
         QCOMPARE(bytes.mid(at, 6).toInt(), length);

@@ -99,6 +99,8 @@ private slots:
     void priceClickTargetsTheSameRow();
     void addSquaresFromThePopupMarksAndFills();
     void leaveWritesOnlyWhereTheEditorOpened();
+    void rowTotalsReadAlike_data();
+    void rowTotalsReadAlike();
     void jobCostTips_data();
     void jobCostTips();
     void arrowTipsComeAndGo();
@@ -883,6 +885,52 @@ void tst_frmDetailCost::leaveWritesOnlyWhereTheEditorOpened()
     QTest::keyClick(g, Qt::Key_Down);
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("Shingles"));
     QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("Felt"));
+}
+
+void tst_frmDetailCost::rowTotalsReadAlike_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("live"); // the total follows each key
+    QTest::newRow("material") << "RightGrid" << "txtRightGrid" << true;
+    QTest::newRow("labour") << "LaborGrid" << "txtLabor" << false;
+    QTest::newRow("misc/other") << "GridSubContract" << "txtSubcontract" << false;
+}
+
+// A row with a price and no units, or 0 of them, has no total, visited or
+// not, in every list; units typed give the priced figure, also while they
+// are typed.
+void tst_frmDetailCost::rowTotalsReadAlike()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, editor);
+    QFETCH(bool, live);
+    emptyLaborAndMiscLists();
+    frmDetailCost *w = window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    auto *g = w->findChild<FlexGrid *>(grid);
+    auto *t = w->findChild<TextBox *>(editor);
+    QVERIFY(g && t);
+    for (int r : {1, 2}) {
+        type(g, t, r, 2, QStringLiteral("Line %1").arg(r));
+        type(g, t, r, 3, QStringLiteral("17.27"));
+    }
+    QCOMPARE(column(g, 4, 1, 2), QStringList({"", ""}));
+    clickListCell(g, 1, 1); // visited and left with no units
+    clickListCell(g, 2, 2);
+    clickListCell(g, 1, 3);
+    clickListCell(g, 2, 2);
+    QCOMPARE(column(g, 4, 1, 2), QStringList({"", ""}));
+    type(g, t, 2, 1, QStringLiteral("0"));
+    QCOMPARE(column(g, 4, 1, 2), QStringList({"", ""}));
+    clickListCell(g, 1, 1);
+    QVERIFY(t->isVisible());
+    QTest::keyClicks(t, "6.5");
+    if (live)
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("112.26"));
+    QTest::keyClick(t, Qt::Key_Return);
+    QCOMPARE(column(g, 4, 1, 2), QStringList({"112.26", ""}));
 }
 
 void tst_frmDetailCost::jobCostTips_data()

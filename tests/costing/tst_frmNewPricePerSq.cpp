@@ -42,6 +42,7 @@ private slots:
     void largestTotalsShowWholeAndButtonsFollowTheScroll_data();
     void largestTotalsShowWholeAndButtonsFollowTheScroll();
     void startUpGivesTheShippedPricesAndSavesThemUnchanged();
+    void anEarlierShippedBidPartIsWorkedOutAgain();
     void readerTable_data();
     void readerTable();
     void readerRefusesMoreThanOneMebibyte();
@@ -143,14 +144,18 @@ void setSquares(frmNewPricePerSq *w, int col, const QString &squares)
 
 } // namespace
 
+// The shipped bid part is what the prices give with no pitch chosen: the
+// start shows it and a Save writes the file as it was.
 void tst_frmNewPricePerSq::startUpGivesTheShippedPricesAndSavesThemUnchanged()
 {
     WorksheetFixture f;
     frmNewPricePerSq *w = f.load();
     QVERIFY(!w->isVisible());
     QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(row(w->GridTotalPrice, 3, 2, 9),
+             QStringList({"20.00", "65.00", "21.00", "22.00", "25.00", "25.00", "25.00", "28.00"}));
     QCOMPARE(row(w->GridTotalPrice, 8),
-             QStringList({"164.53", "539.63", "136.32", "195.15", "169.03", "259.24", "281.24", "254.00", "100.00"}));
+             QStringList({"159.53", "504.63", "123.32", "182.15", "158.03", "248.24", "270.24", "244.00", "100.00"}));
     const QList<FlexGrid *> grids = {w->GridLabor, w->GridRoofRemoval, w->GridMaterial, w->gridProfit,
                                      w->GridTotalPrice, w->GridFelts};
     const QList<int> rows = {8, 8, 9, 9, 11, 10};
@@ -165,7 +170,29 @@ void tst_frmNewPricePerSq::startUpGivesTheShippedPricesAndSavesThemUnchanged()
     QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("10"));
     w->cmdToolBar[1]->click();
     QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
-    QCOMPARE(f.bytes("PPSNumbers.dat").size(), 2545);
+    QCOMPARE(f.bytes("PPSNumbers.dat").size(), 2544);
+}
+
+// A file an earlier version shipped holds "Over 8/12" labour in its bid
+// part: the start shows what its prices give, and only a Save writes that.
+void tst_frmNewPricePerSq::anEarlierShippedBidPartIsWorkedOutAgain()
+{
+    WorksheetFixture f;
+    QByteArray earlier = WorksheetFixture::shipped();
+    earlier.replace("\tInstall roofing\t20.00\t65.00\t21.00\t22.00\t25.00\t25.00\t25.00\t28.00\t\r",
+                    "\tInstall roofing\t25.00\t100.00\t34.00\t35.00\t36.00\t36.00\t36.00\t38.00\t\r");
+    earlier.replace("\t159.53\t504.63\t123.32\t182.15\t158.03\t248.24\t270.24\t244.00\t",
+                    "\t164.53\t539.63\t136.32\t195.15\t169.03\t259.24\t281.24\t254.00\t");
+    earlier.replace("000646||", "000647||");
+    QCOMPARE(earlier.size(), 2545);
+    f.write("PPSNumbers.dat", earlier);
+    frmNewPricePerSq *w = f.load();
+    QCOMPARE(row(w->GridTotalPrice, 8, 2, 9),
+             QStringList({"159.53", "504.63", "123.32", "182.15", "158.03", "248.24", "270.24", "244.00"}));
+    QCOMPARE(f.bytes("PPSNumbers.dat"), earlier);
+    w->cmdToolBar[1]->click();
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+    QCOMPARE(f.boxes.asked().size(), 0);
 }
 
 void tst_frmNewPricePerSq::readerTable_data()
@@ -227,7 +254,7 @@ void tst_frmNewPricePerSq::missingOrEmptyFileIsRestoredBeforeItIsRead()
         frmNewPricePerSq *w = f.load();
         QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
         QCOMPARE(w->GridTotalPrice->Rows(), 11);
-        QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+        QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("159.53"));
         // An empty file is named; a missing one is the first start's.
         QCOMPARE(f.boxes.asked().size(), empty ? 1 : 0);
         if (empty)
@@ -244,7 +271,7 @@ void tst_frmNewPricePerSq::unreadableFileIsReportedOnceAndShippedPricesShow()
     frmNewPricePerSq *w = f.load();
     QCOMPARE(f.boxes.asked().size(), 1); // the log's warning, once
     QVERIFY(f.boxes.asked()[0].prompt.contains(QStringLiteral("Sub ProcessGrids")));
-    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("159.53"));
     QCOMPARE(f.bytes("PPSNumbers.dat"), block); // the user's file stays as it was
 }
 
@@ -323,7 +350,7 @@ void tst_frmNewPricePerSq::rowEndsKept()
     f.write("PPSNumbers.dat", input);
     frmNewPricePerSq *w = f.loadShown();
     QCOMPARE(f.boxes.asked().size(), 0);
-    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("164.53"));
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 2), QStringLiteral("159.53"));
     if (!squares.isEmpty())
         setSquares(w, 2, squares);
     w->cmdToolBar[1]->click();

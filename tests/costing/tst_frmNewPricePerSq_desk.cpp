@@ -11,6 +11,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/printer/JoinedPrinterDevice.h"
@@ -50,6 +51,8 @@ private slots:
     void calculatorWritesWhereItsLabelSays();
     void sheathingGoesOnlyWithTearOff_data();
     void sheathingGoesOnlyWithTearOff();
+    void onePricePerSquareEverywhere_data();
+    void onePricePerSquareEverywhere();
 };
 
 namespace {
@@ -94,8 +97,8 @@ void pickPitch(TEGDESK *desk, int index)
 } // namespace
 
 // The start leaves the hidden worksheet unloaded; the bid price cell loads
-// it, and the estimate's panel shows the shipped table as the load hands it
-// over (the pitch that the cell then matches is not handed over again).
+// it, and the estimate's panel shows the shipped table worked out for the
+// estimate's pitch (none: the lowest band).
 void tst_frmNewPricePerSq_desk::firstPriceLoadsTheWorksheetWithTheShippedTable()
 {
     DeskFixture f;
@@ -110,7 +113,7 @@ void tst_frmNewPricePerSq_desk::firstPriceLoadsTheWorksheetWithTheShippedTable()
     QVERIFY(desk->PicDisplayPPs->isVisible());
     QCOMPARE(w->ckTearoff->Value(), 0);
     QCOMPARE(row(desk->GridTotalPrice, 8),
-             QStringList({"164.53", "539.63", "136.32", "195.15", "169.03", "259.24", "281.24", "254.00", "100.00"}));
+             QStringList({"159.53", "504.63", "123.32", "182.15", "158.03", "248.24", "270.24", "244.00", "100.00"}));
     QCOMPARE(row(desk->GridTotalPrice, 1), row(w->GridTotalPrice, 1));
     QCOMPARE(desk->GridTotalPrice->TextMatrix(9, 10), QStringLiteral("$100.00"));
     QCOMPARE(desk->GridTotalPrice->Row(), 8);
@@ -622,7 +625,7 @@ void tst_frmNewPricePerSq_desk::endOfRunNoWritesTheSettingsShownBeforeTheEdit()
     QVERIFY(w);
     QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(5, w->ckTax->height() / 2));
     typeIntoTab(w, "cmdTab1", "GridTotalPrice", 9, 3, "25");
-    w->cmdCancelGeneral->click(); // hidden, the edit still unsaved
+    // Left open with the edit unsaved (Cancel would put it back).
     for (int i = 0; i < 5; ++i) // every question of the run's end
         h.boxes.push(MsgBoxResult::No);
     desk->close();
@@ -939,6 +942,115 @@ void tst_frmNewPricePerSq_desk::sheathingGoesOnlyWithTearOff()
     toggle(desk->ckTearoff, bySpace);
     QCOMPARE(state(), QList<int>({1, 0, 1, 1, 0}));
     QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), QStringLiteral("Price with tearoff"));
+    QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+void tst_frmNewPricePerSq_desk::onePricePerSquareEverywhere_data()
+{
+    QTest::addColumn<int>("pitch"); // the estimate's pitch entry; -1 for none chosen
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("comp30");  // 30yr Comp's price per square
+    QTest::addColumn<QString>("metal");   // the first Metal column's
+    // Worked out by hand from the shipped prices: material, the pitch band's
+    // labour (and OSB labour and 10 x 3.125 of OSB with sheathing), one
+    // layer's removal, clean-up, overhead and the options' profit.
+    const struct {
+        int pitch;
+        const char *band;
+        const char *comp[3];
+        const char *metal[3];
+    } bands[] = {
+        {-1, "no pitch", {"123.32", "155.32", "211.07"}, {"504.63", "546.63", "602.38"}},
+        {0, "2/12", {"123.32", "155.32", "211.07"}, {"504.63", "546.63", "602.38"}},
+        {3, "5/12", {"124.32", "157.32", "214.57"}, {"504.63", "547.63", "604.88"}},
+        {4, "6/12", {"125.32", "160.32", "219.57"}, {"507.63", "552.63", "611.88"}},
+        {5, "7/12", {"128.32", "166.32", "232.57"}, {"514.63", "562.63", "628.88"}},
+        {6, "8/12", {"131.32", "171.32", "247.57"}, {"519.63", "569.63", "645.88"}},
+        {7, "9/12", {"136.32", "181.32", "262.57"}, {"539.63", "594.63", "675.88"}},
+    };
+    const char *options[] = {"none", "tear-off", "tear-off and sheathing"};
+    for (const auto &b : bands)
+        for (int o = 0; o < 3; ++o)
+            QTest::addRow("%s, %s", b.band, options[o]) << b.pitch << QString::fromLatin1(options[o])
+                                                       << QString::fromLatin1(b.comp[o])
+                                                       << QString::fromLatin1(b.metal[o]);
+}
+
+// From a fresh install on, the panel, the worksheet, the copy from each,
+// a Save with nothing typed and a Cancel after a typed price all show and
+// bid one figure per square: the one the worksheet works out for the job's
+// options, whatever the shipped file's bid part holds.
+void tst_frmNewPricePerSq_desk::onePricePerSquareEverywhere()
+{
+    QFETCH(int, pitch);
+    QFETCH(QString, options);
+    QFETCH(QString, comp30);
+    QFETCH(QString, metal);
+    DeskFixture f;
+    Handlers h;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    desk->OptField->setValue(true);
+    QTest::keyClicks(desk->Txtimes1, "30");
+    QTest::keyClick(desk->Txtimes1, Qt::Key_Return);
+    QTest::keyClicks(desk->Txtimes2, "40");
+    QTest::keyClick(desk->Txtimes2, Qt::Key_Return);
+    if (pitch >= 0)
+        pickPitch(desk, pitch);
+    clickCell(desk->Grid, 10, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    if (options != QLatin1String("none"))
+        QTest::mouseClick(desk->ckTearoff, Qt::LeftButton, {}, QPoint(5, desk->ckTearoff->height() / 2));
+    if (options.endsWith(QLatin1String("sheathing")))
+        QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    QCOMPARE(desk->ckSheathing->Value(), options.endsWith(QLatin1String("sheathing")) ? 1 : 0);
+    // The shipped file is written once and never rewritten unasked.
+    QCOMPARE(f.bytes("PPSNumbers.dat"), WorksheetFixture::shipped());
+
+    auto figures = [&](FlexGrid *g) { return QStringList{g->TextMatrix(8, 4), g->TextMatrix(8, 3)}; };
+    const QStringList expected{comp30, metal};
+    QCOMPARE(figures(desk->GridTotalPrice), expected);
+
+    // The panel's copy arrow prices the job.
+    desk->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), comp30);
+    const QString bid = desk->Grid->TextMatrix(11, 2);
+    QVERIFY(!bid.isEmpty());
+
+    // F5 shows the same figure; the worksheet's own arrow bids the same.
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    QApplication::setActiveWindow(w);
+    QCOMPARE(figures(w->GridTotalPrice), expected);
+    QCOMPARE(figures(desk->GridTotalPrice), expected);
+    desk->Grid->setTextMatrix(10, 2, QString());
+    w->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), comp30);
+    QCOMPARE(desk->Grid->TextMatrix(11, 2), bid);
+
+    // A Save with nothing typed changes no figure.
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
+    QCOMPARE(figures(w->GridTotalPrice), expected);
+    QCOMPARE(figures(desk->GridTotalPrice), expected);
+    const QByteArray saved = f.bytes("PPSNumbers.dat");
+
+    // A price typed, then Cancel: the worksheet shows what the file and the
+    // panel hold again, and nothing asks about it later.
+    typeIntoTab(w, "cmdTab3", "GridMaterial", 2, 4, "250");
+    QCOMPARE(w->GridMaterial->TextMatrix(2, 4), QStringLiteral("250.00"));
+    QVERIFY(w->GridTotalPrice->TextMatrix(8, 4) != comp30);
+    QTest::mouseClick(w->cmdCancelGeneral, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->GridMaterial->TextMatrix(2, 4), QStringLiteral("57"));
+    QCOMPARE(figures(w->GridTotalPrice), expected);
+    QCOMPARE(figures(desk->GridTotalPrice), expected);
+    QCOMPARE(f.bytes("PPSNumbers.dat"), saved);
+    QTest::keyClick(desk, Qt::Key_F5);
+    QVERIFY(w->isVisible());
+    QCOMPARE(figures(w->GridTotalPrice), expected);
+    closeBy(w, "close box");
     QCOMPARE(h.boxes.asked().size(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "app/globals.h"
 #include "support/AppMain.h"
+#include "support/KeyedBoxes.h"
+#include "OptionsControls.h"
 #include "estimate/DeskFixture.h"
 #include "options/OptionValues.h"
 #include "options/frmOptions.h"
@@ -63,6 +65,9 @@ private slots:
     void storedHighWasteAsksAtOpening();
     void missingWasteValueOnSave();
     void payrollQuestions();
+    void payrollNoIsAskedOncePerNo();
+    void selectAllAndCopyChangeNothing_data();
+    void selectAllAndCopyChangeNothing();
     void closeQuestions_data();
     void closeQuestions();
     void noAtPersonalInformationIsNotAskedAgain();
@@ -508,6 +513,83 @@ void tst_frmOptions::payrollQuestions()
     w->SavePayRollTax();
     QCOMPARE(boxes.asked()[1].title, QString("Payroll Tax Rate Missing"));
     QCOMPARE(fileBytes(ini()), QByteArray("[DetailCost]\r\nAddPayRollTax=False\r\nPayRollTaxAmount=\r\n"));
+}
+
+// After a No to going on without a payroll rate, leaving the empty box
+// asks no more: another box takes the focus and the tick can be cleared.
+// Ticked again, the rate is missing anew and asked about once more.
+void tst_frmOptions::payrollNoIsAskedOncePerNo()
+{
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    KeyedBoxes boxes(KeyedBoxes::yesNo("NN"));
+    click(child<ClikpadButton>(w, "cmdTab4"));
+    auto *tick = child<CheckBox>(w, "ckPayrollTax");
+    auto *rate = child<TextBox>(w, "txtPayRollTaxRate");
+    auto *profit = child<TextBox>(w, "txtProfit");
+    click(tick);
+    QCOMPARE(tick->Value(), 1);
+    click(rate);
+    QVERIFY(rate->hasFocus());
+    click(profit);
+    QCOMPARE(boxes.titles(), QStringList{"Payroll Tax Rate Missing"});
+    QVERIFY(rate->hasFocus());
+    click(profit);
+    QVERIFY(profit->hasFocus());
+    click(rate);
+    click(tick);
+    QCOMPARE(tick->Value(), 0);
+    QVERIFY(!rate->isEnabled());
+    QCOMPARE(boxes.titles().size(), 1);
+    click(tick);
+    click(rate);
+    click(profit);
+    QCOMPARE(boxes.titles(), QStringList({"Payroll Tax Rate Missing", "Payroll Tax Rate Missing"}));
+    QCOMPARE(fileBytes(ini()), QByteArray());
+}
+
+void tst_frmOptions::selectAllAndCopyChangeNothing_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("asked"); // the titles Cancel asks
+    QTest::newRow("profit") << "4" << "txtProfit" << "" << QStringList{};
+    QTest::newRow("overhead") << "4" << "txtOverHead" << "" << QStringList{};
+    QTest::newRow("rake waste") << "2" << "txtRakeWaste" << "" << QStringList{};
+    QTest::newRow("profit typed") << "4" << "txtProfit" << "5" << QStringList{"Profit amount has changed "};
+}
+
+// Ctrl+A and Ctrl+C in a number box leave nothing for Cancel to ask about.
+void tst_frmOptions::selectAllAndCopyChangeNothing()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
+    gProfitRate = Currency::fromInt(12);
+    gOverheadRate = Currency::fromInt(8);
+    gAddForRakeWaste = true;
+    gRakeWaste = Currency::fromInt(5);
+    frmOptions *w = open();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    KeyedBoxes boxes(KeyedBoxes::yesNo(QString(asked.size(), u'N')));
+    click(child<ClikpadButton>(w, "cmdTab" + tab));
+    auto *number = child<TextBox>(w, box);
+    click(number);
+    QVERIFY(number->hasFocus());
+    const QString before = number->Text();
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(number, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(number->selectedText(), before);
+    QTest::keyClicks(number, typed);
+    click(child<ClikpadButton>(w, "cmdCancel"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.titles(), asked);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), QByteArray());
 }
 
 // Actions: "map:1" chooses a map provider, "profit:.2" types a profit,

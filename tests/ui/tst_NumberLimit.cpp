@@ -1159,6 +1159,10 @@ void tst_NumberLimit::refusedEditMarksNothing()
     for (int i = 0; i < 6; ++i)
         boxes.push(MsgBoxResult::No);
     if (sheet) {
+        // A fitting number marks its tab; Cancel then drops it unasked.
+        QCOMPARE(sheet->mTotalPriceDirty || sheet->mLaborRemovalDirty || sheet->mFeltMaterialDirty
+                     || sheet->mProfitDirty,
+                 fits);
         QTest::mouseClick(sheet->cmdCancelGeneral, Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(QApplication::activeWindow() == desk || showActive(desk));
@@ -1179,7 +1183,7 @@ void tst_NumberLimit::refusedEditMarksNothing()
     QStringList asked;
     for (qsizetype i = told; i < boxes.asked().size(); ++i)
         asked << boxes.asked()[i].title + " / " + boxes.asked()[i].prompt;
-    if (fits)
+    if (fits && !sheet)
         QVERIFY2(!asked.isEmpty(), qPrintable(place));
     else
         QVERIFY2(asked.isEmpty(), qPrintable(asked.join(" | ")));
