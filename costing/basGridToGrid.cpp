@@ -291,8 +291,15 @@ QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridM
         QString name = jobCost.TextMatrix(i, 1);
         if (trimmed)
             name = name.trimmed();
-        if (name.isEmpty() || CellValue(jobCost.TextMatrix(i, 2)) <= Currency())
+        if (name.isEmpty())
             continue;
+        // A row with no divisor counts nothing, though its material is used:
+        // listed for the user to count and price, never left out unseen.
+        if (CellValue(jobCost.TextMatrix(i, 2)) <= Currency()) {
+            if (CellValue(jobCost.TextMatrix(i, 3)) == Currency())
+                matches.append({i, -1, name});
+            continue;
+        }
         const QString upper = name.toUpper();
         const qsizetype before = matches.size();
         for (int j = 1; j < priceList.Rows(); ++j) {
@@ -327,7 +334,7 @@ int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, Fl
         const QString price = j < 0 ? QString() : priceList.TextMatrix(j, 2);
         materials.setTextMatrix(b, 2, name);
         materials.setTextMatrix(b, 3, price);
-        QString units = jobCost.TextMatrix(i, 2);
+        QString units = CellValue(jobCost.TextMatrix(i, 2)) > Currency() ? jobCost.TextMatrix(i, 2) : QString();
         if (roundUp && CellValue(units) != Currency()) {
             const std::optional<Currency> up = RoundNumberUp(CellValue(units));
             units = up ? up->toString() : QString();

@@ -54,7 +54,8 @@ bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text);
 // when trimmed; in job-cost order, then price-list order. name is the
 // job-cost name as an import writes it (trimmed when trimmed).
 // A counted material that no price-list line names is a match too, with
-// priceRow -1: it is listed unpriced rather than left out.
+// priceRow -1: it is listed unpriced rather than left out. So is a material
+// whose row has no divisor, without units.
 struct JobCostMatch {
     int jobRow = 0;
     int priceRow = 0;

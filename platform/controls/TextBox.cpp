@@ -218,7 +218,9 @@ bool TextBox::feed(QChar c)
     const bool refused = bool(m_refusal);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
     keyPressEvent(&press);
-    const bool changed = text().size() != size || (!before.isNull() && text() != before);
+    // A key typed over a selection takes the selection away, also when it
+    // puts back the very character selected ("6.5" pasted over "6").
+    const bool changed = text().size() != size || (!before.isNull() && (text() != before || !hasSelectedText()));
     return changed && bool(m_refusal) == refused;
 }
 

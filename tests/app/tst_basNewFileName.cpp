@@ -106,7 +106,7 @@ void tst_basNewFileName::templatesAndListsFollowTheirFormats()
                           "Row3=Roll Starter~%36~%36ft per roll", "Row4=#15lb Felt~%400~%4-square roll",
                           "Row5=valley metal~%10~%piece 10 ft", "Row6=7/16 osb~%32~%4x8 sheet",
                           "Row7=Eave metal 1\"x 2\"~%10~%piece 10 ft.",
-                          "Row8=Rake metal 1\" x 2\"~%~%piece 10 ft.", "RPerSq=0", "StPerSq=0",
+                          "Row8=Rake metal 1\" x 2\"~%10~%piece 10 ft.", "RPerSq=0", "StPerSq=0",
                           "ROnRake=0", "SOnRake=0"}));
     QVERIFY(jc.contains("Row4=Fiberglass basesheet~%300~%3-square roll"));
     QVERIFY(jc.contains("Row4=Synthetic underlay~%1000~%10-square roll"));

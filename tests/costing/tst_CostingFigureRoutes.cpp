@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "calculators/frmCalculator.h"
 #include "costing/frmDetailCost.h"
+#include "costing/basGridToGrid.h"
 #include "costing/frmPricePerSqCosting.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
@@ -114,6 +115,8 @@ private slots:
     void figureReadsTheSameByEveryRoute_data();
     void figureReadsTheSameByEveryRoute();
     void refusedPasteLeavesTheNextEnterItsOwn();
+    void pasteBeginningWithTheSelectionIsTaken_data();
+    void pasteBeginningWithTheSelectionIsTaken();
 
 private:
     TempFolder m_dir;
@@ -293,6 +296,77 @@ void tst_CostingFigureRoutes::refusedPasteLeavesTheNextEnterItsOwn()
     QCOMPARE(g->Row(), 1);
     QCOMPARE(g->Col(), 2);
     QVERIFY(w->txtRightGrid->isVisible());
+}
+
+void tst_CostingFigureRoutes::pasteBeginningWithTheSelectionIsTaken_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("figure");
+    struct Cell {
+        const char *grid, *name;
+        int row, col;
+    };
+    // Every grid editor that takes a figure: the costing windows' units and
+    // prices, the estimate's price per square and a divisor.
+    const Cell cells[] = {{"material", "units", 1, 1},        {"material", "price", 1, 3},
+                          {"labour", "units", 1, 1},          {"labour", "rate", 1, 3},
+                          {"Misc/Other", "units", 1, 1},      {"Misc/Other", "price", 1, 3},
+                          {"per-square list", "units", 1, 1}, {"estimate", "price per square", 10, 2},
+                          {"estimate", "divisor", 4, 3}};
+    const std::pair<const char *, const char *> figures[] = {{"6", "6.5"}, {"12", "12.50"}};
+    for (const Cell &c : cells)
+        for (const auto &[held, figure] : figures)
+            QTest::addRow("%s %s, %s over %s", c.grid, c.name, figure, held)
+                << QString::fromLatin1(c.grid) << c.row << c.col << QString::fromLatin1(held)
+                << QString::fromLatin1(figure);
+}
+
+// A figure typed into a cell's editor, selected, and a figure that begins
+// with it ("6.5" over "6") pasted over it: the cell reads what typing the
+// figure there gives, with no word of refusal.
+void tst_CostingFigureRoutes::pasteBeginningWithTheSelectionIsTaken()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, held);
+    QFETCH(QString, figure);
+    Target t;
+    if (grid == "estimate") {
+        TEGDESK *desk = estimateInFront();
+        QVERIFY(desk);
+        t = {desk->Grid, col == 3 ? desk->txtColThree : desk->txtColTwo};
+    } else {
+        QWidget *costing = costingByItsKey(grid != "per-square list");
+        QVERIFY(costing);
+        t = targetOf(costing, grid);
+        t.grid->setTextMatrix(row, 2, QStringLiteral("Roof removal"));
+    }
+    const auto cellBy = [&](const QString &route) {
+        clickCell(t.grid, row, col);
+        if (!t.editor->isVisible())
+            return QStringLiteral("no editor");
+        KeyedBoxes none({});
+        t.editor->selectAll();
+        QTest::keyClicks(t.editor, held);
+        t.editor->selectAll();
+        if (route == "typed") {
+            QTest::keyClicks(t.editor, figure);
+        } else {
+            QGuiApplication::clipboard()->setText(figure);
+            QTest::keyClick(t.editor, Qt::Key_V, Qt::ControlModifier);
+        }
+        QTest::keyClick(t.editor, Qt::Key_Return);
+        if (!none.prompts().isEmpty())
+            return QStringLiteral("asked: ") + none.prompts().join(u'|');
+        return t.grid->TextMatrix(row, col);
+    };
+    const QString typed = cellBy(QStringLiteral("typed"));
+    QVERIFY2(typed != held && CellValue(typed) == CellValue(figure), qPrintable(typed));
+    QCOMPARE(cellBy(QStringLiteral("pasted")), typed);
 }
 
 TEGWELL_TEST_MAIN(tst_CostingFigureRoutes)

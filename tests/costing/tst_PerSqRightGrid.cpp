@@ -36,6 +36,7 @@ FlexGridModel jobCost(const QList<QPair<QString, QString>> &lines)
     for (int i = 0; i < lines.size(); ++i) {
         g.setTextMatrix(i + 1, 1, lines[i].first);
         g.setTextMatrix(i + 1, 2, lines[i].second);
+        g.setTextMatrix(i + 1, 3, QStringLiteral("1")); // each row counts by its divisor
     }
     return g;
 }
@@ -48,6 +49,7 @@ FlexGridModel priceLines(const QList<QPair<QString, QString>> &lines)
     for (int i = 0; i < lines.size(); ++i) {
         g.setTextMatrix(i + 1, 1, lines[i].first);
         g.setTextMatrix(i + 1, 2, lines[i].second);
+        g.setTextMatrix(i + 1, 3, QStringLiteral("1")); // each row counts by its divisor
     }
     return g;
 }

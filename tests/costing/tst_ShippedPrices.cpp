@@ -12,6 +12,7 @@
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -83,6 +84,24 @@ void typePlainRoof(TEGDESK *desk)
     }
 }
 
+// Two plain roofs of 24 squares, no pitch: a gable (60 x 40 ft of roof,
+// 40 ft of ridge, 80 ft of eave, 120 ft of rake) and a hip (the same area,
+// 112 ft of hip, 20 ft of ridge, 200 ft of eave).
+void typeRoof(TEGDESK *desk, const QString &roof)
+{
+    QTest::mouseClick(desk->OptField, Qt::LeftButton);
+    type(desk->Txtimes1, QStringLiteral("60"));
+    type(desk->Txtimes2, QStringLiteral("40"));
+    const std::pair<OptionButton *, const char *> gable[] = {
+        {desk->OptRidge, "40"}, {desk->OptEave, "80"}, {desk->OptRake, "120"}};
+    const std::pair<OptionButton *, const char *> hip[] = {
+        {desk->OptHip, "112"}, {desk->OptRidge, "20"}, {desk->OptEave, "200"}};
+    for (const auto &[kind, feet] : roof == "gable" ? gable : hip) {
+        QTest::mouseClick(kind, Qt::LeftButton);
+        type(desk->TextboxAdd, QString::fromLatin1(feet));
+    }
+}
+
 // The detail costing's material lines as units|material|price|total.
 QStringList materialLines(frmDetailCost *w)
 {
@@ -108,6 +127,9 @@ private slots:
     void firstStartPricesTheJobRight();
     void everyRoofTypePricesAPlainRoof_data();
     void everyRoofTypePricesAPlainRoof();
+    void everyRowCountsWhatARooferCounts_data();
+    void everyRowCountsWhatARooferCounts();
+    void rowWithoutDivisorIsListed();
 
 private:
     TempFolder m_dir;
@@ -138,6 +160,9 @@ void tst_ShippedPrices::init()
     gRoundUpMaterials = true;
     gAddSalesTax = false;
     gAddForValleyWaste = gAddForHipWaste = gAddForRakeWaste = false;
+    // The last roof's lengths, kept for its estimate window, go with it.
+    gRoofArea = gRoofAreaPitched = gHipLength = gHipLengthPitched = Currency();
+    gRakeLength = gRakeLengthPitched = gValleyLength = gValleyLengthPitched = Currency();
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
 }
 
@@ -155,8 +180,14 @@ void tst_ShippedPrices::everyCarriedMaterialHasTheRoofTypesUnit_data()
     QTest::addColumn<QString>("material");
     QTest::addColumn<QString>("unit");
     QVERIFY(firstStartFolder());
-    for (const Row &row : rowsOf(gMyPath + QStringLiteral("/JCGrid.ini")))
-        QTest::addRow("%s: %s", qPrintable(row.list), qPrintable(row.name)) << row.name << row.unit;
+    QSet<QString> tags; // a material on two rows of a roof type is one
+    for (const Row &row : rowsOf(gMyPath + QStringLiteral("/JCGrid.ini"))) {
+        const QString tag = row.list + QStringLiteral(": ") + row.name;
+        if (tags.contains(tag))
+            continue;
+        tags.insert(tag);
+        QTest::addRow("%s", qPrintable(tag)) << row.name << row.unit;
+    }
 }
 
 // Every material of every roof type: one price-list line of the same name
@@ -227,9 +258,9 @@ void tst_ShippedPrices::firstStartPricesTheJobRight()
     const QStringList expected{"24|35yr Certainteed|110.25|2646.00", "2|Ridge|58.00|116.00",
                                "4|Roll Starter|29.00|116.00",        "6|#15lb Felt|17.27|103.62",
                                "2|valley metal|16.50|33.00",         "75|7/16 osb|14.85|1113.75",
-                               "12|Eave metal 1\"x 2\"|6.25|75.00"};
+                               "12|Eave metal 1\"x 2\"|6.25|75.00",  "8|Rake metal 1\" x 2\"|6.25|50.00"};
     QCOMPARE(lines, expected);
-    QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("4203.37"));
+    QCOMPARE(g->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("4253.37"));
 }
 
 void tst_ShippedPrices::everyRoofTypePricesAPlainRoof_data()
@@ -239,8 +270,8 @@ void tst_ShippedPrices::everyRoofTypePricesAPlainRoof_data()
     QTest::addColumn<QString>("total");
     // Counted by hand on the plain roof, each material from the measure its
     // row counts (area, ridge, eave, valley, rake), rounded up: 2,400 sq ft
-    // is 24 squares; 40 ft of ridge, 120 ft of eave, 20 ft of valley. A row
-    // without a divisor counts nothing and is not listed.
+    // is 24 squares; 40 ft of ridge, 120 ft of eave, 80 ft of rake, 20 ft of
+    // valley. Every row of every roof type counts.
     QTest::newRow("Tile roof") << "Tile roof"
                                << QStringList{"24|Concrete field tile|121.50|2916.00",
                                               "34|Hip and ridge tile|4.25|144.50", // 40 / 1.2 = 33.3
@@ -256,29 +287,35 @@ void tst_ShippedPrices::everyRoofTypePricesAPlainRoof_data()
                                                         "3|Synthetic underlay|95.00|285.00", // 2.4 rolls
                                                         "2|Valley pan|28.00|56.00",
                                                         "24|Clips|45.00|1080.00", // a box a square
-                                                        "12|Eave trim|14.50|174.00"}
-                                         << "14075.00";
+                                                        "12|Eave trim|14.50|174.00", "8|Rake trim|14.50|116.00"}
+                                         << "14191.00";
     QTest::newRow("Heavy shake") << "Heavy shake"
                                  << QStringList{"24|Heavy shakes|192.50|4620.00",
                                                 "2|Hip and ridge shakes|62.00|124.00",
-                                                "14|18\" shake felt|17.24|241.36", // 2400 / 180 = 13.3
-                                                "2|Valley metal|16.50|33.00", "12|Eave metal|6.25|75.00"}
-                                 << "5093.36";
+                                                "6|Starter shakes|48.00|288.00",     // 120 / 20
+                                                "24|18\" shake felt|17.24|413.76",   // a roll a square
+                                                "2|Valley metal|16.50|33.00",
+                                                "2892|1x4 skip sheathing|0.65|1879.80", // 1.2 ft a sq ft
+                                                "12|Eave metal|6.25|75.00", "8|Rake metal|6.25|50.00"}
+                                 << "7483.56";
     const QStringList osbRoof{"2|Ridge|58.00|116.00",        "4|Roll Starter|29.00|116.00",
                               "6|#15lb Felt|17.27|103.62",   "2|valley metal|16.50|33.00",
-                              "75|7/16 osb|14.85|1113.75",   "12|Eave metal 1\"x 2\"|6.25|75.00"};
+                              "75|7/16 osb|14.85|1113.75",   "12|Eave metal 1\"x 2\"|6.25|75.00",
+                              "8|Rake metal 1\" x 2\"|6.25|50.00"};
     QTest::newRow("Gaf") << "35 yr Gaf  with OSB" << QStringList{"24|35 Yr Gaf|107.70|2584.80"} + osbRoof
-                         << "4142.17";
+                         << "4192.17";
     QTest::newRow("Certainteed") << "35yr Certainteed with OSB"
-                                 << QStringList{"24|35yr Certainteed|110.25|2646.00"} + osbRoof << "4203.37";
+                                 << QStringList{"24|35yr Certainteed|110.25|2646.00"} + osbRoof << "4253.37";
     QTest::newRow("Elk") << "35 yr Elk shingles  with OSB" << QStringList{"24|35 Yr Elk|106.20|2548.80"} + osbRoof
-                         << "4106.17";
-    // The base and cap sheets from the area, the edge metal from the eaves;
-    // the asphalt row counts 30 sq ft a unit, as its roof type says.
+                         << "4156.17";
+    // One mopping of 30 lb a square; the cement strips in the edge metal
+    // (200 ft, a pail a 100 ft), which runs along eaves and rakes.
     QTest::newRow("Hot Mop") << "Hot Mop with cap sheet"
-                             << QStringList{"80|Asphalt|18.50|1480.00", "8|Fiberglass basesheet|24.45|195.60",
-                                            "24|Mineral cap sheet|11.29|270.96", "12|Edge metal|8.75|105.00"}
-                             << "2051.56";
+                             << QStringList{"24|Asphalt|18.50|444.00", "2|Roof cement|24.00|48.00",
+                                            "8|Fiberglass basesheet|24.45|195.60",
+                                            "24|Mineral cap sheet|11.29|270.96", "12|Edge metal|8.75|105.00",
+                                            "8|Edge metal|8.75|70.00"}
+                             << "1133.56";
 }
 
 // Each shipped roof type on one plain roof, priced by Detail Pricing's Add
@@ -300,6 +337,109 @@ void tst_ShippedPrices::everyRoofTypePricesAPlainRoof()
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
     QCOMPARE(materialLines(w), lines);
     QCOMPARE(w->RightGrid->TextMatrix(w->FirstTotalRow(), 4), total);
+}
+
+void tst_ShippedPrices::everyRowCountsWhatARooferCounts_data()
+{
+    QTest::addColumn<QString>("roofType");
+    QTest::addColumn<QString>("roof");
+    QTest::addColumn<QStringList>("counts"); // material=a roofer's count, for every named row
+    // A roofer's count: ridge tile at 14 in. a tile, bird stop in 12 ft,
+    // battens at 14 in. centres; standing seam closures in 3 ft, trims and
+    // caps in 10 ft; shake ridge and starter bundles of 20 ft, shake felt a
+    // roll a square, 1x4 skip sheathing at 10 in. centres; shingle ridge in
+    // 33 ft bundles, starter rolls of 36 ft, a sheet of 32 sq ft; hot mop
+    // asphalt 30 lb a square, a pail of cement a 100 ft of edge; metal in
+    // 10 ft pieces from the edge it runs along, none where the roof has none.
+    const struct {
+        const char *type, *gable, *hip;
+    } roofs[] = {
+        {"Tile roof", "Concrete field tile=24,Hip and ridge tile=35,Bird stop=7,#30lb Felt=12,Valley metal 26ga=0,"
+                      "Battens 1x2=2057",
+         "Concrete field tile=24,Hip and ridge tile=114,Bird stop=17,#30lb Felt=12,Valley metal 26ga=0,"
+         "Battens 1x2=2057"},
+        {"Metal standing seam", "Standing seam=24,Ridge cap=4,Eave closure=27,Synthetic underlay=3,Valley pan=0,"
+                                "Clips=24,Eave trim=8,Rake trim=12",
+         "Standing seam=24,Ridge cap=14,Eave closure=67,Synthetic underlay=3,Valley pan=0,Clips=24,Eave trim=20,"
+         "Rake trim=0"},
+        {"Heavy shake", "Heavy shakes=24,Hip and ridge shakes=2,Starter shakes=4,18\" shake felt=24,Valley metal=0,"
+                        "1x4 skip sheathing=2880,Eave metal=8,Rake metal=12",
+         "Heavy shakes=24,Hip and ridge shakes=7,Starter shakes=10,18\" shake felt=24,Valley metal=0,"
+         "1x4 skip sheathing=2880,Eave metal=20,Rake metal=0"},
+        {"35 yr Gaf  with OSB", "35 Yr Gaf=24,Ridge=2,Roll Starter=3,#15lb Felt=6,valley metal=0,7/16 osb=75,"
+                                "Eave metal 1\"x 2\"=8,Rake metal 1\" x 2\"=12",
+         "35 Yr Gaf=24,Ridge=4,Roll Starter=6,#15lb Felt=6,valley metal=0,7/16 osb=75,Eave metal 1\"x 2\"=20,"
+         "Rake metal 1\" x 2\"=0"},
+        {"35yr Certainteed with OSB", "35yr Certainteed=24,Ridge=2,Roll Starter=3,#15lb Felt=6,valley metal=0,"
+                                      "7/16 osb=75,Eave metal 1\"x 2\"=8,Rake metal 1\" x 2\"=12",
+         "35yr Certainteed=24,Ridge=4,Roll Starter=6,#15lb Felt=6,valley metal=0,7/16 osb=75,"
+         "Eave metal 1\"x 2\"=20,Rake metal 1\" x 2\"=0"},
+        {"35 yr Elk shingles  with OSB", "35 Yr Elk=24,Ridge=2,Roll Starter=3,#15lb Felt=6,valley metal=0,"
+                                         "7/16 osb=75,Eave metal 1\"x 2\"=8,Rake metal 1\" x 2\"=12",
+         "35 Yr Elk=24,Ridge=4,Roll Starter=6,#15lb Felt=6,valley metal=0,7/16 osb=75,Eave metal 1\"x 2\"=20,"
+         "Rake metal 1\" x 2\"=0"},
+        {"Hot Mop with cap sheet", "Asphalt=24,Roof cement=2,Fiberglass basesheet=8,Mineral cap sheet=24,Edge metal=20",
+         "Asphalt=24,Roof cement=2,Fiberglass basesheet=8,Mineral cap sheet=24,Edge metal=20"},
+    };
+    for (const auto &r : roofs)
+        for (const char *roof : {"gable", "hip"})
+            QTest::addRow("%s, %s", r.type, roof)
+                << QString::fromLatin1(r.type) << QString::fromLatin1(roof)
+                << QString::fromLatin1(QLatin1String(roof) == "gable" ? r.gable : r.hip).split(u',');
+}
+
+// Each shipped roof type on each roof: Total Squares and the roof area are
+// the roof's 24 squares, and every row's units (a material on two rows
+// added up) are within a quarter of a roofer's count: none where he counts
+// none, some wherever he counts some.
+void tst_ShippedPrices::everyRowCountsWhatARooferCounts()
+{
+    QFETCH(QString, roofType);
+    QFETCH(QString, roof);
+    QFETCH(QStringList, counts);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    pick(desk->CboTemplates, roofType);
+    typeRoof(desk, roof);
+    QCOMPARE(desk->Grid->TextMatrix(9, 2), QStringLiteral("24.00"));
+    QCOMPARE(desk->LabelField->Caption(), QStringLiteral("24.00"));
+    QMap<QString, double> counted;
+    for (int r = 1; r <= 8; ++r)
+        if (!desk->Grid->TextMatrix(r, 1).isEmpty())
+            counted[desk->Grid->TextMatrix(r, 1)] += Val(desk->Grid->TextMatrix(r, 2));
+    QMap<QString, double> roofer;
+    for (const QString &count : counts)
+        roofer[count.section(u'=', 0, 0)] = count.section(u'=', 1).toDouble();
+    QCOMPARE(counted.keys(), roofer.keys());
+    for (auto it = roofer.cbegin(); it != roofer.cend(); ++it) {
+        const double units = counted.value(it.key());
+        QVERIFY2(it.value() == 0 ? units == 0 : std::fabs(units - it.value()) <= 0.25 * it.value(),
+                 qPrintable(it.key() + QStringLiteral(": ") + QString::number(units) + QStringLiteral(" against ")
+                            + QString::number(it.value())));
+    }
+}
+
+// A user's own roof type whose rake metal has no divisor: Add lists the
+// rake metal, unpriced and uncounted, rather than leaving it out unseen.
+void tst_ShippedPrices::rowWithoutDivisorIsListed()
+{
+    QByteArray file = fileBytes(gMyPath + QStringLiteral("/JCGrid.ini"));
+    file.replace("Row8=Rake metal 1\" x 2\"~%10~%", "Row8=Rake metal 1\" x 2\"~%~%");
+    putFile(gMyPath + QStringLiteral("/JCGrid.ini"), file);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    pick(desk->CboTemplates, QStringLiteral("35 yr Gaf  with OSB"));
+    typePlainRoof(desk);
+    QCOMPARE(desk->Grid->TextMatrix(8, 2), QString());
+    QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
+    QTest::keyClick(desk, Qt::Key_F6);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w && w->isVisible());
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    const QStringList lines = materialLines(w);
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.last(), QStringLiteral("|Rake metal 1\" x 2\"||"));
+    QCOMPARE(w->RightGrid->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("4142.17"));
 }
 
 TEGWELL_TEST_MAIN(tst_ShippedPrices)

@@ -156,12 +156,12 @@ FlexGridModel gridOf(int rows, int cols, const QList<QStringList> &cells)
     return g;
 }
 
-// Rows 1 to 8 of the estimate's job-cost grid: name, units.
-FlexGridModel jobCost(const QList<std::pair<QString, QString>> &rows)
+// Rows 1 to 8 of the estimate's job-cost grid: name, units, divisor.
+FlexGridModel jobCost(const QList<QStringList> &rows)
 {
     QList<QStringList> cells;
-    for (const auto &[name, units] : rows)
-        cells.append({QString(), name, units});
+    for (const QStringList &row : rows)
+        cells.append(QStringList{QString()} + row);
     return gridOf(16, 5, cells);
 }
 
@@ -205,16 +205,17 @@ void tst_basGridToGrid::importsFromTheEstimate_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("totals");
     // A counted material no line prices ("Felt " untrimmed, "Unpriced") is
-    // listed without price or total.
-    QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34", "2", "3"}
-                                     << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced"}
-                                     << QStringList{"780.00", "85.00", "102.00", "", ""};
-    QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1", "2", "3"}
-                                        << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced"}
-                                        << QStringList{"759.90", "82.75", "99.30", "", ""};
-    QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2", "3"}
-                                      << QStringList{"Shingles", "Vent", "Vent", "Felt", "Unpriced"}
-                                      << QStringList{"", "", "", "", ""};
+    // listed without price or total; one whose row has no divisor ("Ridge")
+    // without units too, though a line prices it.
+    QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34", "2", "3", ""}
+                                     << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced", "Ridge"}
+                                     << QStringList{"780.00", "85.00", "102.00", "", "", ""};
+    QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1", "2", "3", ""}
+                                        << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced", "Ridge"}
+                                        << QStringList{"759.90", "82.75", "99.30", "", "", ""};
+    QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2", "3", ""}
+                                      << QStringList{"Shingles", "Vent", "Vent", "Felt", "Unpriced", "Ridge"}
+                                      << QStringList{"", "", "", "", "", ""};
 }
 
 void tst_basGridToGrid::importsFromTheEstimate()
@@ -224,8 +225,9 @@ void tst_basGridToGrid::importsFromTheEstimate()
     QFETCH(QStringList, units);
     QFETCH(QStringList, names);
     QFETCH(QStringList, totals);
-    const FlexGridModel job = jobCost({{"Shingles", "25.33"}, {" Vent ", "33.1"}, {"Nails", "0"}, {"", "4"},
-                                       {"Felt ", "2"}, {"Unpriced", "3"}, {"Ridge", ""}, {"Ridge", "abc"}});
+    const FlexGridModel job =
+        jobCost({{"Shingles", "25.33", "100"}, {" Vent ", "33.1", "1"}, {"Nails", "0", "1"}, {"", "4", "1"},
+                 {"Felt ", "2", "400"}, {"Unpriced", "3", "1"}, {"Ridge", "", ""}, {"Ridge", "abc", "33"}});
     const FlexGridModel list = gridOf(8, 4, {{"", "SHINGLES", "30.00", "bundle"}, {"", " vent ", "2.50", "a"},
                                              {"", "Felt", "17.25", "roll"}, {"", " VENT ", "3", "b"},
                                              {"", "Ridge", "58", "c"}});
@@ -240,6 +242,7 @@ void tst_basGridToGrid::importsFromTheEstimate()
         QCOMPARE(out.TextMatrix(r, 2), names[r - 1]);
         QCOMPARE(out.TextMatrix(r, 4), totals[r - 1]);
     }
+    QCOMPARE(out.TextMatrix(n, 3), QString());
     QCOMPARE(out.TextMatrix(n + 1, 2), QString());
     // more matches than rows is an error, with the rows so far written
     FlexGridModel small = gridOf(2, 5, {});

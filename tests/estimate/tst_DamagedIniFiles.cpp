@@ -110,7 +110,7 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
     QTest::addColumn<QString>("told");          // in the one message; empty: none
     QVERIFY(useAppFolder(m_dir, {"JCGrid.ini"}));
     const QByteArray file = fileBytes(templateFile());
-    QCOMPARE(file.size(), 2347);
+    QCOMPARE(file.size(), 2376);
     const QStringList shipped{"35yr Certainteed", "Ridge", "Roll Starter", "#15lb Felt", "valley metal",
                               "7/16 osb", "Eave metal 1\"x 2\"", "Rake metal 1\" x 2\""};
     QStringList noThree = shipped;
@@ -316,8 +316,11 @@ void tst_DamagedIniFiles::checkBoxValueThatIsNoState()
     const bool atStart = how == QLatin1String("shown at start");
     const QByteArray section = atStart ? kSection : QByteArray("[Tile roof]\r\n");
     QByteArray file = fileBytes(templateFile());
-    if (!atStart) // the roof type shown before the pick has both boxes ticked
+    if (!atStart) { // the roof type shown before the pick has both boxes ticked
         file = inSection(inSection(file, "ROnRake=0", "ROnRake=1"), "SOnRake=0", "SOnRake=1");
+        // A ridge per square after the two keys: it loads all the same.
+        file.replace(file.indexOf("RPerSq=0", file.indexOf(section)), 8, "RPerSq=1");
+    }
     file = checkKeys(file, section, key, value);
     if (how.contains(QLatin1String("row key")))
         file.replace("[Tile roof]\r\nRow1=", "[Tile roof]\r\nRox1=");

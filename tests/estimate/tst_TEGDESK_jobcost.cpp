@@ -275,14 +275,14 @@ void tst_TEGDESK_jobcost::unitsFollowMeasurements()
     FlexGrid *g = desk->Grid;
     // Total squares follow the units just written: squares and waste here.
     QCOMPARE(column(g, 2, 1, 9),
-             (QStringList{"28.67", "2.86", "5.05", "6.86", "2.46", "85.75", "11.00", "", "28.67"}));
+             (QStringList{"28.67", "2.86", "5.05", "6.86", "2.46", "85.75", "11.00", "7.17", "28.67"}));
     QCOMPARE(desk->LabelField->Caption(), QStringLiteral("27.44"));
     QCOMPARE(desk->LabelEave->Caption(), QStringLiteral("110.00"));
     QCOMPARE(desk->LabelValley->Caption(), QStringLiteral("24.64"));
     QCOMPARE(desk->OptEave->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     gRoundUpMaterials = true;
     desk->RefreshJobCostGrid();
-    QCOMPARE(column(g, 2, 1, 8), (QStringList{"29", "3", "6", "7", "3", "86", "11", ""}));
+    QCOMPARE(column(g, 2, 1, 8), (QStringList{"29", "3", "6", "7", "3", "86", "11", "8"}));
     gRoundUpMaterials = false;
     // Ridge on rakes counts the pitched rakes in the ridge row.
     desk->ckRidgeOnRakes->setValue(1);
@@ -367,10 +367,11 @@ void tst_TEGDESK_jobcost::divisorEditorWalksByEnter()
     for (int row = 2; row < 8; ++row)
         QTest::keyClick(editor, Qt::Key_Return);
     QCOMPARE(g->Row(), 8);
-    QCOMPARE(editor->Text(), QString()); // row 8 has no divisor in this template
-    QTest::keyClicks(editor, QStringLiteral("10"));
+    QCOMPARE(editor->Text(), QStringLiteral("10"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(g->TextMatrix(8, 3), QStringLiteral("10"));
+    QCOMPARE(g->TextMatrix(8, 3), QStringLiteral("12"));
     QCOMPARE(g->Row(), 8);
     QCOMPARE(g->Col(), 4);
     for (TextBox *e : {desk->txtOne, desk->txtColTwo, desk->txtColThree, desk->txtColFour})
@@ -558,13 +559,13 @@ void tst_TEGDESK_jobcost::pictureCellsShowTipsAndHand()
 void tst_TEGDESK_jobcost::choosingLoadsRowsAndOptions()
 {
     TEGDESK *desk = open();
-    chooseTemplate(desk, QStringLiteral("Heavy shake"));
-    QCOMPARE(desk->Grid->TextMatrix(1, 1), QStringLiteral("Heavy shakes"));
-    QCOMPARE(desk->txtRidgePerSq->Text(), QStringLiteral("5"));
-    QCOMPARE(desk->txtStarterPerSq->Text(), QStringLiteral("5"));
+    chooseTemplate(desk, QStringLiteral("Hot Mop with cap sheet"));
+    QCOMPARE(desk->Grid->TextMatrix(1, 1), QStringLiteral("Asphalt"));
+    QCOMPARE(desk->ckStarterOnRakes->Value(), 1);
     chooseTemplate(desk, QStringLiteral("35yr Certainteed with OSB"));
     QCOMPARE(column(desk->Grid, 1, 1, 2), (QStringList{"35yr Certainteed", "Ridge"}));
-    QCOMPARE(column(desk->Grid, 3, 7, 8), (QStringList{"10", ""}));
+    QCOMPARE(column(desk->Grid, 3, 7, 8), (QStringList{"10", "10"}));
+    QCOMPARE(desk->ckStarterOnRakes->Value(), 0);
     QCOMPARE(desk->txtRidgePerSq->Text(), QStringLiteral("0"));
     QVERIFY(!desk->mJobCostGridDirty);
 }

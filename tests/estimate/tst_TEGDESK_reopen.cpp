@@ -194,6 +194,10 @@ void tst_TEGDESK_reopen::typedJobReopensExactly()
     TEGDESK *w = desk();
     ScriptedMessageBoxes boxes;
     chooseTemplate(w, "Heavy shake");
+    // Five bundles of ridge make a square here.
+    w->txtRidgePerSq->setFocus();
+    w->txtRidgePerSq->selectAll();
+    QTest::keyClicks(w->txtRidgePerSq, "5");
     QTest::keyClicks(w->txtFname, "Rosa");
     QTest::keyClicks(w->txtLname, "Delgado");
     QTest::keyClicks(w->txtAddress, "41 Quarry Rd");

@@ -55,9 +55,9 @@ void tst_TEGDESK_settings::defaultsWrittenBackAtClosing()
         "[PicQuickBidLeft]\r\nLeft=495\r\n"
         "[CkPitch]\r\nChecked=0\r\n"
         // The ridge and starter boxes come from the chosen template (the
-        // shipped third one, "Heavy shake": 5 and 5), not from this file.
-        "[RidgePerSquare]\r\nBundles=5\r\n"
-        "[StarterPerSquare]\r\nRolls=5\r\n"
+        // shipped third one, "Heavy shake": 0 and 0), not from this file.
+        "[RidgePerSquare]\r\nBundles=0\r\n"
+        "[StarterPerSquare]\r\nRolls=0\r\n"
         "[Ridge on Rakes]\r\nRidgeOnRakes=0\r\n"
         "[Roll starter on Rakes]\r\nStarterOnakes=0\r\n"
         "[SaveBy]\r\nOptionSavedBy=1\r\n"
@@ -111,8 +111,8 @@ void tst_TEGDESK_settings::storedValuesComeBack()
     } else if (check == QLatin1String("documents")) {
         QVERIFY(!desk->PicCreateDocuments->isHidden());
     } else if (check == QLatin1String("ridgeFromTemplate")) {
-        QCOMPARE(desk->txtRidgePerSq->text(), QStringLiteral("5"));
-        QCOMPARE(desk->txtStarterPerSq->text(), QStringLiteral("5"));
+        QCOMPARE(desk->txtRidgePerSq->text(), QStringLiteral("0"));
+        QCOMPARE(desk->txtStarterPerSq->text(), QStringLiteral("0"));
     } else {
         QCOMPARE(desk->CboTemplates->ListIndex(), desk->CboTemplates->count() - 1);
     }

@@ -169,7 +169,10 @@ private:
 
 void tst_TEGDESK_workedJobs::init()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf"}));
+    QVERIFY(useAppFolder(m_dir, {"rtfTemp.rtf"}));
+    // A user's roof types that count ridge and starter in the squares, and
+    // Hot Mop's asphalt by 30 sq ft: the jobs below were worked on them.
+    putFile(gMyPath + "/JCGrid.ini", fileBytes(QStringLiteral(TEGWELL_FIXTURES "/jobcost/JCGrid.perSquareRows.ini")));
     putFile(gMyPath + "/Appsettings.ini", kSettings);
     m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     startFreshRun();

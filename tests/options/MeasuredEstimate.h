@@ -9,10 +9,14 @@
 
 #include <QtTest>
 
-// A roof of 30 x 35 (10.50 squares, one more of ridge), 100 feet each of
-// valley, hip and rake, bid at 99.99 a square, typed as a user types it.
+// A roof of 30 x 35 (10.50 squares, one more of ridge: 5 bundles at 5 a
+// square), 100 feet each of valley, hip and rake, bid at 99.99 a square,
+// typed as a user types it.
 inline void measureRoof(TEGDESK *w)
 {
+    QTest::mouseClick(w->txtRidgePerSq, Qt::LeftButton);
+    w->txtRidgePerSq->selectAll();
+    QTest::keyClicks(w->txtRidgePerSq, "5");
     QTest::mouseClick(w->OptField, Qt::LeftButton);
     enterInCell(w->Txtimes1, "30");
     enterInCell(w->Txtimes2, "35");
