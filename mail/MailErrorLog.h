@@ -14,7 +14,8 @@ inline constexpr qint64 kMaxBytes = 4 << 20;
 // In the data root; empty without one.
 QString path();
 
-// Adds line, its line end included. A log that is not a regular file, or a
+// Adds line, its line end included, under the lock every running copy of
+// the program takes for the log (savefile::FileLock). A log that is not a regular file, or a
 // link to nothing, takes nothing and is named once a run; any other failure
 // leaves the log as it was and says nothing, as error.log does.
 void append(const QByteArray &line);
