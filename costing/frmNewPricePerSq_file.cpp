@@ -299,7 +299,7 @@ QStringList headingsCopiedOver(const QStringList &texts)
         for (int c = 2; c <= 9; ++c) {
             const int at = g == 0 ? c + 1 : c;
             if (at < own.size() && own[at] != heads.value(c))
-                named << QStringLiteral("the %1 grid's heading \"%2\" is written as \"%3\", as the bid-price grid "
+                named << QStringLiteral("the %1 grid's heading \"%2\" shows as \"%3\", as the bid-price grid "
                                         "heads that column")
                              .arg(grids[g], own[at], heads.value(c));
         }
@@ -372,9 +372,8 @@ void frmNewPricePerSq::ProcessGrids()
         mDataEncoding = TextEncoding::detect(bytes);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
-        QStringList headings;
         if (mKeepFileHeadings)
-            headings << QStringLiteral("the bid-price grid's row of headings has lost a cell or holds the sign "
+            sheet.mended << QStringLiteral("the bid-price grid's row of headings has lost a cell or holds the sign "
                                        "\uFFFD, so the other grids keep their own headings");
         else
             sheet.mended << headingsCopiedOver(sheet.reading.texts);
@@ -401,7 +400,6 @@ void frmNewPricePerSq::ProcessGrids()
             kept << QStringLiteral("Each is shown as the file holds it; check those figures. Saving the worksheet "
                                    "asks first.");
         }
-        what << headings;
         if (!what.isEmpty())
             GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")), kept.join(u' '),
                                       procedure);
@@ -471,7 +469,8 @@ bool frmNewPricePerSq::damageMayBeWritten(const QString &block)
         said << QStringLiteral("It holds bytes that are no %1 text; %2.").arg(TextEncoding::name(mDataEncoding), what);
     }
     if (!mDataMended.isEmpty())
-        said << QStringLiteral("It was read mended: %1. Saving writes the worksheet as it shows it.")
+        said << QStringLiteral("As read, %1. Saving writes the worksheet as it shows it, each part with its own "
+                               "length.")
                     .arg(mDataMended.join(QStringLiteral("; ")));
     if (!mDamagedNumbers.isEmpty())
         said << QStringLiteral("It holds figures that are no number: %1. Saving writes each as the file holds it, "

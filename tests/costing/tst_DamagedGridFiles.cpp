@@ -462,7 +462,7 @@ void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten_data()
         {"mixed row ends", "", "its rows end in CR LF and LF, which the lengths"},
         {"one extra tab", "", "part 1 of 6 does not hold as many characters"},
         {"a UTF-8 letter", "", "part 1 of 6 does not hold as many characters"},
-        {"a damaged label", "", "the labour grid's heading \"30yr C0mp\" is written as \"30yr Comp\""},
+        {"a damaged label", "", "the labour grid's heading \"30yr C0mp\" shows as \"30yr Comp\""},
         {"the figure 1O.50", "", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1O.50\""},
         {"the figure 1 234,50", "UTF-8", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1 234,50\""},
         {"the figure 1.5e3", "", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1.5e3\""},
@@ -539,7 +539,9 @@ void tst_DamagedGridFiles::slipInTheHeadingsStaysInItsGrid()
         const WorksheetRun run = priceChangedAndSaved(
             file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
         QCOMPARE(run.asked.size(), 2);
-        QVERIFY2(run.asked[1].contains(QLatin1String("Save the worksheet anyway?")), qPrintable(run.asked[1]));
+        QVERIFY2(run.asked[1].contains(QLatin1String("the other grids keep their own headings"))
+                     && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+                 qPrintable(run.asked[1]));
         // The grids it heads keep their own headings.
         for (int part : {0, 1, 2, 3, 5})
             QCOMPARE(run.shown[part], reference.shown[part]);
