@@ -386,22 +386,23 @@ void frmNewPricePerSq::ProcessGrids()
         QStringList what, kept;
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
-            kept << QStringLiteral("Each shows as the sign \uFFFD; saving the worksheet asks first.");
+            kept << QStringLiteral("Each shows as the sign \uFFFD.");
         }
         if (!sheet.mended.isEmpty()) {
             what << sheet.mended;
-            kept << (sheet.reading.whole() ? QStringLiteral("Saving the worksheet asks first.")
-                                           : QStringLiteral("What could be read is shown, anything missing as "
-                                                            "shipped; the file is left as it is until you save the "
-                                                            "worksheet, which asks first."));
+            if (!sheet.reading.whole())
+                kept << QStringLiteral("What could be read is shown, anything missing as shipped; the file is left as "
+                                       "it is.");
         }
         if (!mDamagedNumbers.isEmpty()) {
             what << mDamagedNumbers;
-            kept << QStringLiteral("Each is shown as the file holds it; check those figures. Saving the worksheet "
-                                   "asks first.");
+            kept << QStringLiteral("Each is shown as the file holds it; check those figures.");
         }
+        const QString said = kept.join(u' ');
         if (!what.isEmpty())
-            GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")), kept.join(u' '),
+            GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")),
+                                      said.isEmpty() ? QStringLiteral("Saving the worksheet asks first.")
+                                                     : said.chopped(1) + QStringLiteral("; saving the worksheet asks first."),
                                       procedure);
     } catch (const AppError &e) {
         mFileNotRead = e.description();

@@ -303,7 +303,8 @@ private slots:
     void unreadableListIsNamedOnce();
     void worksheetDamageIsAskedBeforeItIsWritten_data();
     void worksheetDamageIsAskedBeforeItIsWritten();
-    void slipInTheHeadingsStaysInItsGrid();
+    void slipInUtf16StaysWhereItIs_data();
+    void slipInUtf16StaysWhereItIs();
     void cutWorksheetOpensWithOneMessage();
     void worksheetKeepsWhatItHasNoRoomFor_data();
     void worksheetKeepsWhatItHasNoRoomFor();
@@ -523,27 +524,42 @@ void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten()
     QCOMPARE(shown, expected);
 }
 
-// UTF-16 without a mark whose TAB after "Bid Price Per Square" lost a byte:
-// the slip is named and asked about; No leaves the file byte for byte, and
-// Yes writes the other grids as the file holds them. Before, Yes wrote
-// every roof-type heading one column to the left into the grids the
-// bid-price grid heads, which the damage never touched.
-void tst_DamagedGridFiles::slipInTheHeadingsStaysInItsGrid()
+void tst_DamagedGridFiles::slipInUtf16StaysWhereItIs_data()
 {
+    QTest::addColumn<QString>("lost");    // the character that lost a byte
+    QTest::addColumn<QString>("named");   // in the save's question
+    QTest::addColumn<QList<int>>("kept"); // the parts Yes writes as the whole file holds them
+    QTest::newRow("the TAB after \"Bid Price Per Square\"")
+        << "TAB" << "the other grids keep their own headings" << QList<int>{0, 1, 2, 3, 5};
+    QTest::newRow("a \"|\" of part 5's start")
+        << "|" << "a marker of part 5 of 6 has lost a character" << QList<int>{0, 1, 2, 3, 5};
+}
+
+// UTF-16 without a mark where one character lost a byte: the slip is named
+// and asked about; No leaves the file byte for byte, and Yes writes every
+// part the damage did not reach as the file holds it. Before, a TAB lost in
+// the bid-price grid's headings had Yes write every roof-type heading one
+// column to the left into the grids it heads, which the damage never
+// touched.
+void tst_DamagedGridFiles::slipInUtf16StaysWhereItIs()
+{
+    QFETCH(QString, lost);
+    QFETCH(QString, named);
+    QFETCH(QList<int>, kept);
     const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
     const WorksheetRun reference = priceChangedAndSaved(shipped);
     const QString text = codepage::toUnicode(shipped);
     QByteArray file = encodedAs(text, QStringLiteral("UTF-16LE without a mark"));
-    file.remove(2 * (text.indexOf(QStringLiteral("Bid Price Per Square\t")) + 20), 1);
+    file.remove(2 * (lost == QLatin1String("TAB") ? text.indexOf(QStringLiteral("Bid Price Per Square\t")) + 20
+                                                   : nth(text, QStringLiteral("||DATASTART"), 5)),
+                1);
     for (bool saveAnyway : {false, true}) {
         const WorksheetRun run = priceChangedAndSaved(
             file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
         QCOMPARE(run.asked.size(), 2);
-        QVERIFY2(run.asked[1].contains(QLatin1String("the other grids keep their own headings"))
-                     && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+        QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
                  qPrintable(run.asked[1]));
-        // The grids it heads keep their own headings.
-        for (int part : {0, 1, 2, 3, 5})
+        for (int part : kept)
             QCOMPARE(run.shown[part], reference.shown[part]);
         if (!saveAnyway) {
             QCOMPARE(run.saved, file);
@@ -552,9 +568,10 @@ void tst_DamagedGridFiles::slipInTheHeadingsStaysInItsGrid()
         QStringDecoder utf16(QStringDecoder::Utf16LE);
         const QStringList saved = GridDataSegment::Split(utf16.decode(run.saved), 6);
         const QStringList expected = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
-        for (int part : {0, 1, 2, 3, 5})
+        for (int part : kept)
             QCOMPARE(saved[part], expected[part]);
-        QVERIFY2(saved[4].contains(QChar::ReplacementCharacter), qPrintable(saved[4].left(120)));
+        if (lost == QLatin1String("TAB"))
+            QVERIFY2(saved[4].contains(QChar::ReplacementCharacter), qPrintable(saved[4].left(120)));
     }
 }
 
