@@ -508,7 +508,7 @@ void frmNewPricePerSq::SaveGridData()
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
         // What no save can write is named, with nothing offered that must fail.
-        const QString refused = RegularFile::writeRefusal(QDir::toNativeSeparators(mDataFilePath));
+        const QString refused = RegularFile::writeRefusal(mDataFilePath);
         if (!refused.isEmpty()) {
             MsgBox(refused + QStringLiteral("\r\n\r\nThe worksheet cannot be saved into it; it keeps your changes."),
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
