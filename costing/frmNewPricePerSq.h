@@ -123,10 +123,6 @@ public:
     bool damageMayBeWritten(const QString &block);
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
-    // The same with what was wrong with each grid text; a text that is
-    // damaged or has fewer rows than the shipped one's is filled out from
-    // the shipped one, so every grid has the rows the worksheet works on.
-    static GridDataSegment::Reading ReadFile(const QByteArray &bytes);
 
     // ---- arithmetic (frmNewPricePerSq_arith.cpp)
     int PitchRow() const;

@@ -309,13 +309,6 @@ QStringList headingsCopiedOver(const QStringList &texts)
 
 } // namespace
 
-GridDataSegment::Reading frmNewPricePerSq::ReadFile(const QByteArray &bytes)
-{
-    if (bytes.size() > kMaxFileBytes)
-        throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
-    return readSheet(decoded(bytes), ReadSegments(basNewFileName::ResourceBytes(122))).reading;
-}
-
 // Each grid gets its text's rows; what lies past its columns is kept aside.
 void frmNewPricePerSq::fillFromFile(const QStringList &texts)
 {
