@@ -641,6 +641,13 @@ QString ShownName(const ListNames &names)
 
 void SaveLeftGrid(ListNames &names)
 {
+    // What no save can write is named, with nothing offered that must fail.
+    const QString refused = RegularFile::writeRefusal(names.store.Path());
+    if (!refused.isEmpty()) {
+        MsgBox(refused + QStringLiteral("\r\n\r\nYour price list was not saved."),
+               MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Price List not saved"));
+        return;
+    }
     const QString oldName = ShownName(names);
     const QString newName = names.box.Text().trimmed();
     if (newName.isEmpty()) {

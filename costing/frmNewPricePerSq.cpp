@@ -496,6 +496,8 @@ void frmNewPricePerSq::CopyHeadingsToGrids()
 // The roof-type names of the total-price grid head the other price grids.
 void frmNewPricePerSq::copyHeadings(int &line)
 {
+    if (mKeepFileHeadings)
+        return;
     line = 10;
     for (int c = 2; c <= 9; ++c) {
         const QString heading = GridTotalPrice->TextMatrix(1, c);

@@ -86,8 +86,13 @@ public:
     QString mFileNotRead;
     bool mDataClean = true;
     qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
-    // The figures read from a damaged number, named for the save's question.
+    // The figures that read as no number, and what the reading mended or
+    // filled in, named for the save's question.
     QStringList mDamagedNumbers;
+    QStringList mDataMended;
+    // The bid-price grid's headings were read damaged: not copied over the
+    // other grids' own.
+    bool mKeepFileHeadings = false;
     QString mCurrentTab;
     bool mTotalPriceDirty = false;
     bool mLaborRemovalDirty = false;
@@ -115,14 +120,9 @@ public:
     void ProcessGrids();
     void SaveGridData();
     bool shippedMayReplaceFile();
-    bool replacementSignsMayBeWritten(const QString &block);
-    bool damagedNumbersMayBeWritten();
+    bool damageMayBeWritten(const QString &block);
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
-    // The same with what was wrong with each grid text; a text that is
-    // damaged or has fewer rows than the shipped one's is filled out from
-    // the shipped one, so every grid has the rows the worksheet works on.
-    static GridDataSegment::Reading ReadFile(const QByteArray &bytes);
 
     // ---- arithmetic (frmNewPricePerSq_arith.cpp)
     int PitchRow() const;

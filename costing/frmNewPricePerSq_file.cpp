@@ -81,24 +81,26 @@ bool writtenBackWhole(const QByteArray &bytes, TextEncoding::Kind kind)
     return text.clean && TextEncoding::mark(kind) + TextEncoding::encode(text.text, kind) == bytes;
 }
 
-// The cells of text over those of base: what text lacks, rows or the cells
-// at the end of a row, base gives.
+// The cells of text over those of base: the rows it lacks, and the cells
+// at the end of its last row, where a text cut short ends; base gives them.
+// A text that lacks none is kept as it is, its row ends too.
 QString filledFrom(const QString &text, const QString &base)
 {
-    QStringList rows = FlexGridModel::ClipRows(text);
-    const QStringList baseRows = FlexGridModel::ClipRows(base);
     if (text.isEmpty())
         return base;
-    for (qsizetype r = 0; r < baseRows.size(); ++r) {
-        const QStringList baseCells = baseRows[r].split(QLatin1Char('\t'));
-        QStringList cells = r < rows.size() ? rows[r].split(QLatin1Char('\t')) : QStringList();
-        for (qsizetype c = cells.size(); c < baseCells.size(); ++c)
-            cells << baseCells[c];
-        if (r < rows.size())
-            rows[r] = cells.join(QLatin1Char('\t'));
-        else
-            rows << cells.join(QLatin1Char('\t'));
-    }
+    QStringList rows = FlexGridModel::ClipRows(text);
+    const QStringList baseRows = FlexGridModel::ClipRows(base);
+    if (rows.size() > baseRows.size())
+        return text;
+    const qsizetype last = rows.size() - 1;
+    const QStringList baseCells = baseRows[last].split(QLatin1Char('\t'));
+    QStringList cells = rows[last].split(QLatin1Char('\t'));
+    if (rows.size() == baseRows.size() && cells.size() >= baseCells.size())
+        return text;
+    for (qsizetype c = cells.size(); c < baseCells.size(); ++c)
+        cells << baseCells[c];
+    rows[last] = cells.join(QLatin1Char('\t'));
+    rows << baseRows.mid(rows.size());
     return rows.join(QLatin1Char('\r'));
 }
 
@@ -109,51 +111,93 @@ bool plainNumber(const QString &text)
 }
 
 // A figure as the worksheet writes it, dollar sign and thousands commas
-// allowed.
+// in their places allowed.
 bool readsAsFigure(const QString &text)
 {
-    return plainNumber(QString(text).remove(u'$').remove(u','));
+    static const QRegularExpression thousands(QStringLiteral("^\\(?-?\\$?-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?\\)?$"));
+    const QString bare = QString(text).remove(u'$');
+    return plainNumber(bare) || thousands.match(text).hasMatch();
 }
 
-// A cell that holds a figure as shipped holds one as read: where a stray
-// character stands among its digits, the figure they make is put in its
-// place, and the cell is named by its row and column headings.
-QStringList repairNumbers(QStringList &texts, const QStringList &shipped)
+// The cells that hold a figure as shipped and something else as read, each
+// named by its row and column headings. They are shown and kept as the file
+// holds them: no figure is made up from what they hold.
+QStringList damagedNumbers(const QStringList &texts, const QStringList &shipped)
 {
     QStringList named;
     for (qsizetype g = 0; g < texts.size() && g < shipped.size(); ++g) {
-        QStringList rows = FlexGridModel::ClipRows(texts[g]);
+        const QStringList rows = FlexGridModel::ClipRows(texts[g]);
         const QStringList shippedRows = FlexGridModel::ClipRows(shipped[g]);
         const QStringList headings = rows.value(1).split(QLatin1Char('\t'));
-        bool changed = false;
-        for (qsizetype r = 0; r < rows.size() && r < shippedRows.size(); ++r) {
-            QStringList cells = rows[r].split(QLatin1Char('\t'));
+        // Row 0 is hidden: the felt rows chosen, where anything else means none.
+        for (qsizetype r = 1; r < rows.size() && r < shippedRows.size(); ++r) {
+            const QStringList cells = rows[r].split(QLatin1Char('\t'));
             const QStringList shippedCells = shippedRows[r].split(QLatin1Char('\t'));
             for (qsizetype c = 0; c < cells.size() && c < shippedCells.size(); ++c) {
                 const QString cell = cells[c];
                 if (cell.trimmed().isEmpty() || readsAsFigure(cell.trimmed()) || !plainNumber(shippedCells[c]))
                     continue;
-                QString digits;
-                for (QChar ch : cell)
-                    if (ch.isDigit() || ch == u'.' || ch == u'-')
-                        digits += ch;
-                // Text with no figure in it is shown as the file holds it.
-                if (!plainNumber(digits))
-                    continue;
                 const QString column = headings.value(c).trimmed();
                 const QString where = r >= 2 ? QStringLiteral("the \"%1\" row's \"%2\" figure")
                                                    .arg(cells.value(1).trimmed(), column)
-                                             : QStringLiteral("the figure in row %1 under \"%2\"").arg(r).arg(column);
-                named << QStringLiteral("%1 reads \"%2\" (shown as %3)").arg(where, cell, digits);
-                cells[c] = digits;
-                changed = true;
+                                             : QStringLiteral("the figure under \"%1\"").arg(column);
+                named << QStringLiteral("%1 reads \"%2\", which is no number").arg(where, cell);
             }
-            rows[r] = cells.join(QLatin1Char('\t'));
         }
-        if (changed)
-            texts[g] = rows.join(QLatin1Char('\r'));
     }
     return named;
+}
+
+// The block with each marker that lost a "|" or its colon made whole again,
+// and the 1-based parts whose markers were mended.
+struct Mended {
+    QString block;
+    QList<int> parts;
+};
+
+Mended mendedMarkers(const QString &block)
+{
+    static const QRegularExpression marker(QStringLiteral("[|]{0,2}DATASTART:?|:?DATAEND[|]{0,2}"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    Mended out;
+    int part = 0;
+    qsizetype done = 0;
+    for (auto it = marker.globalMatch(block); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString found = m.captured();
+        const bool start = found.contains(QLatin1String("DATASTART"), Qt::CaseInsensitive);
+        if (start)
+            ++part;
+        const QString word = start ? found.mid(found.indexOf(QLatin1String("DATASTART"), 0, Qt::CaseInsensitive), 9)
+                                   : found.mid(found.indexOf(QLatin1String("DATAEND"), 0, Qt::CaseInsensitive), 7);
+        const QString whole = start ? QStringLiteral("||") + word + u':' : u':' + word + QStringLiteral("||");
+        out.block += QStringView(block).mid(done, m.capturedStart() - done);
+        out.block += whole;
+        done = m.capturedEnd();
+        if (found != whole && !out.parts.contains(std::max(part, 1)))
+            out.parts << std::max(part, 1);
+    }
+    out.block += QStringView(block).mid(done);
+    return out;
+}
+
+qsizetype faultCount(const GridDataSegment::Reading &reading)
+{
+    return std::count_if(reading.faults.begin(), reading.faults.end(), [](const QString &f) { return !f.isEmpty(); });
+}
+
+// The rows of a text, ended by CR alone.
+QString endedByCr(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+}
+
+// "CR LF", "LF" or "CR LF and LF": the row ends of text that are not CR alone.
+QString otherRowEnds(const QString &text)
+{
+    const qsizetype pairs = text.count(QStringLiteral("\r\n"));
+    const bool lone = text.count(u'\n') > pairs;
+    return pairs > 0 && lone ? QStringLiteral("CR LF and LF") : pairs > 0 ? QStringLiteral("CR LF") : QStringLiteral("LF");
 }
 
 // Puts a grid text into the whole grid and leaves the current cell at the top.
@@ -182,21 +226,88 @@ QStringList frmNewPricePerSq::ReadSegments(const QByteArray &bytes)
     return GridDataSegment::Split(normalised(decoded(bytes)), 6);
 }
 
-GridDataSegment::Reading frmNewPricePerSq::ReadFile(const QByteArray &bytes)
+namespace {
+
+// The worksheet file read: its six texts, with what the reading mended or
+// filled in, named for the user; a save writes those only on the user's word.
+struct Sheet {
+    GridDataSegment::Reading reading;
+    QStringList mended;
+};
+
+Sheet readSheet(const QString &text, const QStringList &shipped)
 {
-    if (bytes.size() > kMaxFileBytes)
-        throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
-    GridDataSegment::Reading reading = GridDataSegment::Read(normalised(decoded(bytes)), 6);
-    const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
-    for (int i = 0; i < 6; ++i) {
-        if (reading.faults[i].isEmpty()
-            && GridDataSegment::RowCount(reading.texts[i]) < GridDataSegment::RowCount(shipped[i]))
-            reading.faults[i] = QStringLiteral("has fewer rows than the worksheet needs");
-        if (!reading.faults[i].isEmpty())
-            reading.texts[i] = filledFrom(reading.texts[i], shipped[i]);
+    Sheet out;
+    QString block = text;
+    out.reading = GridDataSegment::Read(normalised(block), 6);
+    if (!out.reading.whole()) {
+        const Mended mended = mendedMarkers(block);
+        const GridDataSegment::Reading reading = GridDataSegment::Read(normalised(mended.block), 6);
+        if (!mended.parts.isEmpty() && faultCount(reading) < faultCount(out.reading)) {
+            block = mended.block;
+            out.reading = reading;
+            for (int part : mended.parts)
+                out.mended << QStringLiteral("a marker of part %1 of 6 has lost a character").arg(part);
+        }
     }
-    return reading;
+    // Rows ended otherwise than by CR alone, with lengths that count each row
+    // end as one character: the rows are read as they stand, their ends kept.
+    if (!out.reading.whole() && block.contains(u'\n')) {
+        const GridDataSegment::Reading byCr = GridDataSegment::Read(normalised(endedByCr(block)), 6);
+        bool counted = false;
+        for (int i = 0; i < 6; ++i) {
+            if (!out.reading.faults[i].isEmpty() && byCr.faults[i].isEmpty()
+                && endedByCr(out.reading.texts[i]) == byCr.texts[i]) {
+                out.reading.faults[i].clear();
+                counted = true;
+            }
+        }
+        if (counted)
+            out.mended << QStringLiteral("its rows end in %1, which the lengths of its parts do not count")
+                              .arg(otherRowEnds(block));
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (out.reading.faults[i].isEmpty()
+            && GridDataSegment::RowCount(out.reading.texts[i]) < GridDataSegment::RowCount(shipped[i]))
+            out.reading.faults[i] = QStringLiteral("has fewer rows than the worksheet needs");
+        if (!out.reading.faults[i].isEmpty())
+            out.reading.texts[i] = filledFrom(out.reading.texts[i], shipped[i]);
+    }
+    if (!out.reading.whole())
+        out.mended << out.reading.faultList();
+    return out;
 }
+
+// Row 1 of the bid-price grid, whose roof types head three other grids, as
+// the worksheet may copy it: not when it lost a cell or holds the sign.
+bool headingsWhole(const QString &bidPrice, const QString &shippedBidPrice)
+{
+    const QString row = FlexGridModel::ClipRows(bidPrice).value(1);
+    const qsizetype cells = FlexGridModel::ClipRows(shippedBidPrice).value(1).count(u'\t') + 1;
+    return row.count(u'\t') + 1 >= cells && !row.contains(QChar::ReplacementCharacter);
+}
+
+// The headings the copy from the bid-price grid would change: each named.
+QStringList headingsCopiedOver(const QStringList &texts)
+{
+    static const QStringList grids = {QStringLiteral("labour"), QString(), QStringLiteral("material"),
+                                      QStringLiteral("profit")};
+    QStringList named;
+    const QStringList heads = FlexGridModel::ClipRows(texts.value(4)).value(1).split(QLatin1Char('\t'));
+    for (int g : {0, 2, 3}) {
+        const QStringList own = FlexGridModel::ClipRows(texts.value(g)).value(1).split(QLatin1Char('\t'));
+        for (int c = 2; c <= 9; ++c) {
+            const int at = g == 0 ? c + 1 : c;
+            if (at < own.size() && own[at] != heads.value(c))
+                named << QStringLiteral("the %1 grid's heading \"%2\" shows as \"%3\", as the bid-price grid "
+                                        "heads that column")
+                             .arg(grids[g], own[at], heads.value(c));
+        }
+    }
+    return named;
+}
+
+} // namespace
 
 // Each grid gets its text's rows; what lies past its columns is kept aside.
 void frmNewPricePerSq::fillFromFile(const QStringList &texts)
@@ -235,6 +346,8 @@ void frmNewPricePerSq::ProcessGrids()
                                       QStringLiteral("The shipped prices are written to it and shown."), procedure);
         mFileNotRead.clear();
         mDamagedNumbers.clear();
+        mDataMended.clear();
+        mKeepFileHeadings = false;
         mDataEncoding = TextEncoding::Kind::CodePage;
         mDataClean = true;
         mDataSigns = 0;
@@ -246,29 +359,43 @@ void frmNewPricePerSq::ProcessGrids()
             throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
-        GridDataSegment::Reading reading = ReadFile(bytes);
+        const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
+        const QString text = decoded(bytes);
+        Sheet sheet = readSheet(text, shipped);
         mDataEncoding = TextEncoding::detect(bytes);
-        mDamagedNumbers = repairNumbers(reading.texts, ReadSegments(basNewFileName::ResourceBytes(122)));
-        fillFromFile(reading.texts);
+        mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
+        mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
+        if (mKeepFileHeadings)
+            sheet.mended << QStringLiteral("the bid-price grid's row of headings has lost a cell or holds the sign "
+                                       "\uFFFD, so the other grids keep their own headings");
+        else
+            sheet.mended << headingsCopiedOver(sheet.reading.texts);
+        fillFromFile(sheet.reading.texts);
         mLoaded = true;
         mDataClean = writtenBackWhole(bytes, mDataEncoding);
-        mDataSigns = mDataClean ? 0 : decoded(bytes).count(QChar::ReplacementCharacter);
+        mDataSigns = mDataClean ? 0 : text.count(QChar::ReplacementCharacter);
+        // A file that holds no text has nothing a save could lose.
+        mDataMended = text.trimmed().isEmpty() ? QStringList() : sheet.mended;
         QStringList what, kept;
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
-            kept << QStringLiteral("Each shows as the sign \uFFFD; saving the worksheet asks first.");
+            kept << QStringLiteral("Each shows as the sign \uFFFD.");
         }
-        if (!reading.whole()) {
-            what << reading.faultList();
-            kept << QStringLiteral("What could be read is shown, anything missing as shipped; the file is left as it "
-                                   "is until you save the worksheet.");
+        if (!sheet.mended.isEmpty()) {
+            what << sheet.mended;
+            if (!sheet.reading.whole())
+                kept << QStringLiteral("What could be read is shown, anything missing as shipped; the file is left as "
+                                       "it is.");
         }
         if (!mDamagedNumbers.isEmpty()) {
             what << mDamagedNumbers;
-            kept << QStringLiteral("Check those figures; saving the worksheet asks first.");
+            kept << QStringLiteral("Each is shown as the file holds it; check those figures.");
         }
+        const QString said = kept.join(u' ');
         if (!what.isEmpty())
-            GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")), kept.join(u' '),
+            GridClipFile::tellDamaged(mDataFilePath, kind, what.join(QStringLiteral("; ")),
+                                      said.isEmpty() ? QStringLiteral("Saving the worksheet asks first.")
+                                                     : said.chopped(1) + QStringLiteral("; saving the worksheet asks first."),
                                       procedure);
     } catch (const AppError &e) {
         mFileNotRead = e.description();
@@ -316,35 +443,38 @@ bool frmNewPricePerSq::fitsTheRead(qint64 size)
     return false;
 }
 
-// Bytes that stood for no character are written as the sign they show as
-// only on the user's word; those no grid shows (an odd byte after the last
-// grid's text) are said to be left out, as they are.
-bool frmNewPricePerSq::replacementSignsMayBeWritten(const QString &block)
+// What the reading could not keep as the file holds it is written only on
+// the user's word: the sign for bytes that stood for no character (those no
+// grid shows, an odd byte after the last grid's text, left out), what was
+// mended or filled in, and the figures that are no number with the totals
+// worked from them.
+bool frmNewPricePerSq::damageMayBeWritten(const QString &block)
 {
-    const qsizetype shown = std::min(block.count(QChar::ReplacementCharacter), mDataSigns);
-    QString what = shown > 0 ? QStringLiteral("saving writes each the worksheet shows as the sign \uFFFD") : QString();
-    if (mDataSigns > shown)
-        what += (what.isEmpty() ? QStringLiteral("saving leaves out ") : QStringLiteral(", and leaves out "))
-                + (mDataSigns - shown == 1 ? QStringLiteral("the one no grid shows")
-                                           : QStringLiteral("the %1 no grid shows").arg(mDataSigns - shown));
-    if (what.isEmpty())
-        what = QStringLiteral("saving writes each as the sign \uFFFD");
-    const QString prompt = QStringLiteral("The worksheet file \"%1\" cannot be saved whole. It holds bytes that are "
-                                          "no %2 text; %3.\r\n\r\nSave the worksheet anyway?")
-                               .arg(QDir::toNativeSeparators(mDataFilePath), TextEncoding::name(mDataEncoding), what);
-    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
-                  App::Title())
-           == MsgBoxResult::Yes;
-}
-
-// Figures read from damaged numbers are written over the file's only on the
-// user's word.
-bool frmNewPricePerSq::damagedNumbersMayBeWritten()
-{
-    const QString prompt = QStringLiteral("The worksheet file \"%1\" held damaged figures: %2. Saving writes the "
-                                          "figures the worksheet shows in their place.\r\n\r\nSave the worksheet "
-                                          "anyway?")
-                               .arg(QDir::toNativeSeparators(mDataFilePath), mDamagedNumbers.join(QStringLiteral("; ")));
+    QStringList said;
+    if (!mDataClean) {
+        const qsizetype shown = std::min(block.count(QChar::ReplacementCharacter), mDataSigns);
+        QString what = shown > 0 ? QStringLiteral("saving writes each the worksheet shows as the sign \uFFFD") : QString();
+        if (mDataSigns > shown)
+            what += (what.isEmpty() ? QStringLiteral("saving leaves out ") : QStringLiteral(", and leaves out "))
+                    + (mDataSigns - shown == 1 ? QStringLiteral("the one no grid shows")
+                                               : QStringLiteral("the %1 no grid shows").arg(mDataSigns - shown));
+        if (what.isEmpty())
+            what = QStringLiteral("saving writes each as the sign \uFFFD");
+        said << QStringLiteral("It holds bytes that are no %1 text; %2.").arg(TextEncoding::name(mDataEncoding), what);
+    }
+    if (!mDataMended.isEmpty())
+        said << QStringLiteral("As read, %1. Saving writes the worksheet as it shows it, each part with its own "
+                               "length.")
+                    .arg(mDataMended.join(QStringLiteral("; ")));
+    if (!mDamagedNumbers.isEmpty())
+        said << QStringLiteral("It holds figures that are no number: %1. Saving writes each as the file holds it, "
+                               "and the totals worked out from it.")
+                    .arg(mDamagedNumbers.join(QStringLiteral("; ")));
+    if (said.isEmpty())
+        return true;
+    const QString prompt = QStringLiteral("The worksheet file \"%1\" cannot be saved whole. %2\r\n\r\nSave the "
+                                          "worksheet anyway?")
+                               .arg(QDir::toNativeSeparators(mDataFilePath), said.join(u' '));
     return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
                   App::Title())
            == MsgBoxResult::Yes;
@@ -370,17 +500,23 @@ void frmNewPricePerSq::SaveGridData()
         line = 30;
         if (mDataFilePath.isEmpty())
             mDataFilePath = DataFile(QStringLiteral("PPSNumbers.dat"));
+        // What no save can write is named, with nothing offered that must fail.
+        const QString refused = RegularFile::writeRefusal(mDataFilePath);
+        if (!refused.isEmpty()) {
+            MsgBox(refused + QStringLiteral("\r\n\r\nThe worksheet cannot be saved into it; it keeps your changes."),
+                   MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
+            return;
+        }
         const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
             return;
-        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !mDataClean && !replacementSignsMayBeWritten(block))
-            return;
-        if (mFileNotRead.isEmpty() && mDataClean && !mDamagedNumbers.isEmpty() && !damagedNumbersMayBeWritten())
+        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !damageMayBeWritten(block))
             return;
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;
         mDamagedNumbers.clear();
+        mDataMended.clear();
         const QList<FlexGrid *> grids = fileGrids();
         for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
             mFileRows[i].saved(texts[i], clips[i], grids[i]->Rows(), grids[i]->Cols());

@@ -314,6 +314,13 @@ bool TEGDESK::confirmReplaceTemplate(const QString &name)
 void TEGDESK::cmdSaveGrid_Click()
 {
     mIni->setPath(mJobCostIniPath);
+    // What no save can write is named, with nothing offered that must fail.
+    const QString refused = RegularFile::writeRefusal(mJobCostIniPath);
+    if (!refused.isEmpty()) {
+        MsgBox(refused + kCrLf + kCrLf + QStringLiteral("No roof type can be saved into it; the grid keeps what it shows."),
+               MsgBoxStyle::vbExclamation | MsgBoxStyle::vbOKOnly, App::Title());
+        return;
+    }
     const QString oldName = mTemplateIndex >= 0 && mTemplateIndex < CboTemplates->ListCount()
         ? vbstring::Trim(CboTemplates->List(mTemplateIndex)) : QString();
     const QString newName = vbstring::Trim(CboTemplates->Text());

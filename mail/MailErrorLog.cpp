@@ -3,6 +3,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
+#include "platform/files/FileLock.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -63,9 +64,16 @@ void append(const QByteArray &line)
     const QString file = path();
     if (file.isEmpty())
         return;
-    const bool full = RegularFile::kindOf(file) == RegularFile::Kind::Regular
-                      && QFile(file).size() + line.size() > kMaxBytes;
-    const bool written = full ? keepNewest(file, line) : basErrorHandler::AppendToErrorLog(file, line);
+    // Another running copy of the program writes the same log: its lines
+    // added while this one trims must not be lost, so both take the lock.
+    bool written = false;
+    {
+        const savefile::FileLock lock(file);
+        const bool full = RegularFile::kindOf(file) == RegularFile::Kind::Regular
+                          && QFile(file).size() + line.size() > kMaxBytes;
+        written = full ? keepNewest(file, line) : basErrorHandler::AppendToErrorLog(file, line);
+    }
+    // Told outside the lock: the box waits for the user.
     if (!written)
         RegularFile::writeRefused(file);
 }

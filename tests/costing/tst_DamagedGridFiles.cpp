@@ -114,6 +114,94 @@ QByteArray damagedWorksheet(QByteArray bytes, const QString &damage)
     return bytes;
 }
 
+// The text as an editor saves it: "" the code page, "UTF-8" with its mark,
+// "UTF-16LE without a mark".
+QByteArray encodedAs(const QString &text, const QString &encoding)
+{
+    if (encoding.isEmpty())
+        return codepage::fromUnicode(text);
+    if (encoding == QLatin1String("UTF-8"))
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    return utf16.encode(text);
+}
+
+// Where the n-th (1-based) of what is found stands.
+qsizetype nth(const QString &text, const QString &what, int n)
+{
+    qsizetype at = -1;
+    while (n-- > 0 && (at = text.indexOf(what, at + 1)) >= 0) {
+    }
+    return at;
+}
+
+// The part's rows ended by rowEnd.
+void endRows(QStringList &parts, int part, const QString &rowEnd)
+{
+    parts[part].replace(QLatin1Char('\r'), rowEnd);
+}
+
+QString savedOver(const QString &text, const QString &damage);
+
+// The worksheet's text damaged as named, its lengths as they were but
+// where a figure or label was typed over by another editor.
+QString damagedSheet(QString text, const QString &damage)
+{
+    if (damage == QLatin1String("a | lost from part 5's start"))
+        text.remove(nth(text, QStringLiteral("||DATASTART"), 5), 1);
+    else if (damage == QLatin1String("a | lost from part 2's end"))
+        text.remove(nth(text, QStringLiteral(":DATAEND||"), 2) + 8, 1);
+    else if (damage.startsWith(QLatin1String("a TAB lost")))
+        text.remove(text.indexOf(QStringLiteral("Bid Price Per Square\t")) + 20, 1);
+    else if (damage == QLatin1String("CR LF row ends"))
+        text.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
+    else if (damage == QLatin1String("mixed row ends")) {
+        // Parts 1 and 3 in CR LF, part 6 in LF, their lengths counting CR.
+        QStringList parts = GridDataSegment::Split(text, 6);
+        QString mixed = text;
+        for (int part : {5, 2, 0}) {
+            const qsizetype at = mixed.indexOf(parts[part]);
+            QString rows = parts[part];
+            rows.replace(QStringLiteral("\r"), part == 5 ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+            mixed.replace(at, parts[part].size(), rows);
+        }
+        text = mixed;
+    } else if (damage == QLatin1String("one extra tab"))
+        text.insert(text.indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
+    else if (damage == QLatin1String("a UTF-8 letter"))
+        text.replace(QStringLiteral("Labor Price Per Square"), QStringLiteral("Labor Price Per Squar\u00c3\u00a9"));
+    else if (damage == QLatin1String("a damaged label")) {
+        QStringList parts = GridDataSegment::Split(text, 6);
+        parts[0].replace(QStringLiteral("30yr Comp"), QStringLiteral("30yr C0mp"));
+        text = GridDataSegment::Join(parts);
+    } else
+        text = savedOver(text, damage);
+    return text;
+}
+
+// What Yes to the save writes over the file the reference save wrote: the
+// damage the worksheet shows as the file holds it, each part counted anew.
+QString savedOver(const QString &text, const QString &damage)
+{
+    QStringList parts = GridDataSegment::Split(text, 6);
+    if (damage.startsWith(QLatin1String("a TAB lost")))
+        parts[4].replace(QStringLiteral("Bid Price Per Square\t"), QStringLiteral("Bid Price Per Square"));
+    else if (damage == QLatin1String("CR LF row ends"))
+        for (int part = 0; part < 6; ++part)
+            endRows(parts, part, QStringLiteral("\r\n"));
+    else if (damage == QLatin1String("mixed row ends")) {
+        endRows(parts, 0, QStringLiteral("\r\n"));
+        endRows(parts, 2, QStringLiteral("\r\n"));
+        endRows(parts, 5, QStringLiteral("\n"));
+    } else if (damage == QLatin1String("one extra tab"))
+        parts[0].insert(parts[0].indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
+    else if (damage == QLatin1String("a UTF-8 letter"))
+        parts[0].replace(QStringLiteral("Labor Price Per Square"), QStringLiteral("Labor Price Per Squar\u00c3\u00a9"));
+    else if (damage.startsWith(QLatin1String("the figure ")))
+        parts[1].replace(parts[1].lastIndexOf(QStringLiteral("\t82")) + 1, 2, damage.mid(11));
+    return GridDataSegment::Join(parts);
+}
+
 // The worksheet's file with cells or rows added to one block by another
 // program that wrote the block's count to match.
 QByteArray addedToWorksheet(const QByteArray &bytes, const QString &damage)
@@ -213,11 +301,11 @@ private slots:
     void costListsKeepWhatTheyHold();
     void unreadableListIsNamedOnce_data();
     void unreadableListIsNamedOnce();
-    void worksheetReadsEachBlockByItsMarkers_data();
-    void worksheetReadsEachBlockByItsMarkers();
+    void worksheetDamageIsAskedBeforeItIsWritten_data();
+    void worksheetDamageIsAskedBeforeItIsWritten();
+    void slipInUtf16StaysWhereItIs_data();
+    void slipInUtf16StaysWhereItIs();
     void cutWorksheetOpensWithOneMessage();
-    void damagedNumberIsNamedAndShownAsRead_data();
-    void damagedNumberIsNamedAndShownAsRead();
     void worksheetKeepsWhatItHasNoRoomFor_data();
     void worksheetKeepsWhatItHasNoRoomFor();
     void jobCostingRowsOfOtherEndsAreKept_data();
@@ -358,40 +446,133 @@ void tst_DamagedGridFiles::unreadableListIsNamedOnce()
         QVERIFY(QFileInfo(f.path(file)).isDir());
 }
 
-void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers_data()
+void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten_data()
 {
     QTest::addColumn<QString>("damage");
-    for (const char *damage : {"CR LF row ends", "a UTF-8 letter", "one extra tab"})
-        QTest::newRow(damage) << QString::fromLatin1(damage);
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("saveAnyway");
+    QTest::addColumn<QString>("named"); // in the load's box and the save's question
+    const struct {
+        const char *damage, *encoding, *named;
+    } rows[] = {
+        {"a | lost from part 5's start", "UTF-8", "a marker of part 5 of 6 has lost a character"},
+        {"a | lost from part 5's start", "", "a marker of part 5 of 6 has lost a character"},
+        {"a | lost from part 2's end", "UTF-8", "a marker of part 2 of 6 has lost a character"},
+        {"a TAB lost after \"Bid Price Per Square\"", "UTF-8", "part 5 of 6 does not hold as many characters"},
+        {"CR LF row ends", "", "its rows end in CR LF, which the lengths"},
+        {"mixed row ends", "", "its rows end in CR LF and LF, which the lengths"},
+        {"one extra tab", "", "part 1 of 6 does not hold as many characters"},
+        {"a UTF-8 letter", "", "part 1 of 6 does not hold as many characters"},
+        {"a damaged label", "", "the labour grid's heading \"30yr C0mp\" shows as \"30yr Comp\""},
+        {"the figure 1O.50", "", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1O.50\""},
+        {"the figure 1 234,50", "UTF-8", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1 234,50\""},
+        {"the figure 1.5e3", "", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1.5e3\""},
+    };
+    for (const auto &row : rows)
+        for (bool yes : {false, true})
+            QTest::addRow("%s%s%s, %s", row.damage, *row.encoding ? ", " : "", row.encoding, yes ? "Yes" : "No")
+                << QString::fromUtf8(row.damage) << QString::fromLatin1(row.encoding) << yes
+                << QString::fromUtf8(row.named);
 }
 
-// A block whose count no longer matches its text is read by its markers and
-// row ends, told once, and saved with its own count and all its cells.
-void tst_DamagedGridFiles::worksheetReadsEachBlockByItsMarkers()
+// A worksheet file damaged or written by another editor: the load names
+// what it found, Save asks before it writes anything the user did not type,
+// No leaves the file byte for byte, and Yes writes what the question said
+// and no more: every other part as the file holds it, each part counted
+// anew. Before, a lost "|" put the felt grid in the bid-price grid's place
+// and Save wrote that unasked; row ends were all made CR, a label reset and
+// a figure made up from its digits, unasked.
+void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, encoding);
+    QFETCH(bool, saveAnyway);
+    QFETCH(QString, named);
     const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
     const WorksheetRun reference = priceChangedAndSaved(shipped);
     QCOMPARE(reference.asked, QStringList());
     QVERIFY(reference.saved.contains("\t18\t"));
-    const WorksheetRun run = priceChangedAndSaved(damagedWorksheet(shipped, damage));
+    const QByteArray file = encodedAs(damagedSheet(codepage::toUnicode(shipped), damage), encoding);
+    const QByteArray yes = encodedAs(savedOver(codepage::toUnicode(reference.saved), damage), encoding);
 
-    const QString letter = QStringLiteral("Squar\u00c3\u00a9");
-    QStringList shown = run.shown;
-    shown.replaceInStrings(letter, QStringLiteral("Square"));
-    QCOMPARE(shown, reference.shown);
-    QCOMPARE(run.asked.size(), 1);
-    QVERIFY2(run.asked[0].contains(QLatin1String("PPSNumbers.dat")), qPrintable(run.asked[0]));
-    QVERIFY2(run.asked[0].contains(QLatin1String("part 1 of 6")), qPrintable(run.asked[0]));
+    const WorksheetRun run =
+        priceChangedAndSaved(file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
+    QCOMPARE(run.asked.size(), 2);
+    QVERIFY2(run.asked[0].contains(QLatin1String("PPSNumbers.dat")) && run.asked[0].contains(named),
+             qPrintable(run.asked[0]));
+    QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+             qPrintable(run.asked[1]));
+    QCOMPARE(run.saved, saveAnyway ? yes : file);
 
-    const GridDataSegment::Reading saved = GridDataSegment::Read(codepage::toUnicode(run.saved), 6);
-    QVERIFY2(saved.whole(), qPrintable(saved.faultList()));
-    QStringList texts = saved.texts;
-    texts.replaceInStrings(letter, QStringLiteral("Square"));
-    QStringList expected = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
-    if (damage == QLatin1String("one extra tab")) // a cell past the grid's columns, kept
-        expected[0].insert(expected[0].indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
-    QCOMPARE(texts, expected);
+    // What the grids show: the file's own text where it is damaged, the
+    // rest as the whole file shows it.
+    QStringList shown = run.shown, expected = reference.shown;
+    if (damage.startsWith(QLatin1String("the figure "))) {
+        QVERIFY2(shown[1].endsWith(u'|' + damage.mid(11)), qPrintable(shown[1]));
+        shown[1].chop(damage.size() - 11);
+        expected[1].chop(2);
+    } else if (damage == QLatin1String("a UTF-8 letter")) {
+        shown.replaceInStrings(QStringLiteral("Squar\u00c3\u00a9"), QStringLiteral("Square"));
+    } else if (damage == QLatin1String("a damaged label")) {
+        shown.replaceInStrings(QStringLiteral("C0mp"), QStringLiteral("Comp"));
+    } else if (damage.startsWith(QLatin1String("a TAB lost"))) {
+        // Its own grid shows the row as it stands; the grids it heads keep theirs.
+        QVERIFY2(shown[4].contains(QLatin1String("|Bid Price Per SquareHot mop?|Metal|")), qPrintable(shown[4]));
+        shown.removeAt(4);
+        expected.removeAt(4);
+    }
+    QCOMPARE(shown, expected);
+}
+
+void tst_DamagedGridFiles::slipInUtf16StaysWhereItIs_data()
+{
+    QTest::addColumn<QString>("lost");    // the character that lost a byte
+    QTest::addColumn<QString>("named");   // in the save's question
+    QTest::addColumn<QList<int>>("kept"); // the parts Yes writes as the whole file holds them
+    QTest::newRow("the TAB after \"Bid Price Per Square\"")
+        << "TAB" << "the other grids keep their own headings" << QList<int>{0, 1, 2, 3, 5};
+    QTest::newRow("a \"|\" of part 5's start")
+        << "|" << "a marker of part 5 of 6 has lost a character" << QList<int>{0, 1, 2, 3, 5};
+}
+
+// UTF-16 without a mark where one character lost a byte: the slip is named
+// and asked about; No leaves the file byte for byte, and Yes writes every
+// part the damage did not reach as the file holds it. Before, a TAB lost in
+// the bid-price grid's headings had Yes write every roof-type heading one
+// column to the left into the grids it heads, which the damage never
+// touched.
+void tst_DamagedGridFiles::slipInUtf16StaysWhereItIs()
+{
+    QFETCH(QString, lost);
+    QFETCH(QString, named);
+    QFETCH(QList<int>, kept);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const WorksheetRun reference = priceChangedAndSaved(shipped);
+    const QString text = codepage::toUnicode(shipped);
+    QByteArray file = encodedAs(text, QStringLiteral("UTF-16LE without a mark"));
+    file.remove(2 * (lost == QLatin1String("TAB") ? text.indexOf(QStringLiteral("Bid Price Per Square\t")) + 20
+                                                   : nth(text, QStringLiteral("||DATASTART"), 5)),
+                1);
+    for (bool saveAnyway : {false, true}) {
+        const WorksheetRun run = priceChangedAndSaved(
+            file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
+        QCOMPARE(run.asked.size(), 2);
+        QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+                 qPrintable(run.asked[1]));
+        for (int part : kept)
+            QCOMPARE(run.shown[part], reference.shown[part]);
+        if (!saveAnyway) {
+            QCOMPARE(run.saved, file);
+            continue;
+        }
+        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        const QStringList saved = GridDataSegment::Split(utf16.decode(run.saved), 6);
+        const QStringList expected = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
+        for (int part : kept)
+            QCOMPARE(saved[part], expected[part]);
+        if (lost == QLatin1String("TAB"))
+            QVERIFY2(saved[4].contains(QChar::ReplacementCharacter), qPrintable(saved[4].left(120)));
+    }
 }
 
 // A file cut short: one message naming it, the window opens with what
@@ -423,41 +604,6 @@ void tst_DamagedGridFiles::cutWorksheetOpensWithOneMessage()
              qPrintable(asked[0]));
     QVERIFY2(!asked[0].contains(QLatin1String("381")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("PPSNumbers.dat")), cut);
-}
-
-void tst_DamagedGridFiles::damagedNumberIsNamedAndShownAsRead_data()
-{
-    QTest::addColumn<bool>("saveAnyway");
-    QTest::newRow("No to the save") << false;
-    QTest::newRow("Yes to the save") << true;
-}
-
-// One byte put before the figure of the felt row under Metal: its block's
-// count is one short and the figure is read past the byte. The one message
-// names the block and the figure by its row and column; the worksheet shows
-// and prices what the whole file held, and Save asks before writing over
-// the file: No leaves it as it is, Yes writes the figures shown.
-void tst_DamagedGridFiles::damagedNumberIsNamedAndShownAsRead()
-{
-    QFETCH(bool, saveAnyway);
-    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
-    const QByteArray before = "Felt \t7.53\t";
-    QByteArray file = shipped;
-    const qsizetype at = file.indexOf(before + "8.63\t");
-    QVERIFY(at > 0);
-    file.insert(at + before.size(), 'x');
-    const WorksheetRun reference = priceChangedAndSaved(shipped);
-    QCOMPARE(reference.asked, QStringList());
-    const WorksheetRun run =
-        priceChangedAndSaved(file, false, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
-    QCOMPARE(run.shown, reference.shown);
-    QCOMPARE(run.asked.size(), 2);
-    QVERIFY2(run.asked[0].contains(QLatin1String("part 3 of 6")), qPrintable(run.asked[0]));
-    const QString named = QStringLiteral("the \"Felt\" row's \"Metal\" figure reads \"x8.63\" (shown as 8.63)");
-    QVERIFY2(run.asked[0].contains(named), qPrintable(run.asked[0]));
-    QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
-             qPrintable(run.asked[1]));
-    QCOMPARE(run.saved, saveAnyway ? reference.saved : file);
 }
 
 void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()

@@ -30,6 +30,8 @@
 #include "platform/runtime/codepage.h"
 #include "support/KeyedBoxes.h"
 #include "support/MemoryUse.h"
+#include "support/SpecialFiles.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +211,8 @@ private slots:
     void costListBoxThenF6OpensTheWindow();
     void fileOf4GiB_data();
     void fileOf4GiB();
+    void saveIntoWhatIsNoFileNamesIt_data();
+    void saveIntoWhatIsNoFileNamesIt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -1223,6 +1227,55 @@ void tst_DamagedPriceFiles::fileOf4GiB()
     QVERIFY2(asked[0].contains(QDir::toNativeSeparators(path)), qPrintable(asked[0]));
     QCOMPARE(QFileInfo(path).size(), qint64(4) * 1024 * 1024 * 1024);
     QCOMPARE(QFileInfo(path).lastModified(), written);
+}
+
+void tst_DamagedPriceFiles::saveIntoWhatIsNoFileNamesIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    for (const char *name : {"PriceList.ini", "JCGrid.ini", "PPSNumbers.dat"})
+        for (const char *kind : {"pipe", "link into /proc"})
+            QTest::addRow("%s, %s", name, kind) << QString::fromLatin1(name) << QString::fromLatin1(kind);
+}
+
+// A data file that is a pipe or a link into /proc, and its window's Save
+// clicked: the box names the file as what it is and offers nothing that
+// must fail. Before, the price list and roof types asked for a name to
+// save under, and the worksheet asked "Save the worksheet anyway?", and
+// each save then failed.
+void tst_DamagedPriceFiles::saveIntoWhatIsNoFileNamesIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    const QString path = file(name);
+    QVERIFY(SpecialFiles::makeAt(kind, path));
+    const auto before = SpecialFiles::node(path);
+    ScriptedMessageBoxes boxes;
+    const StepDeadline deadline("a save into what is no file", 60000);
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    if (name == QLatin1String("PriceList.ini")) {
+        frmDetailCost *w = openDetailCost(desk);
+        QVERIFY(w);
+        QTest::mouseClick(w->cmdSaveGrid, Qt::LeftButton);
+    } else if (name == QLatin1String("JCGrid.ini")) {
+        QTest::mouseMove(desk->cmdSaveGrid);
+        QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+    } else {
+        frmNewPricePerSq *w = openWorksheet(desk);
+        QVERIFY(w);
+        typeTotalPrice(w, "18");
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_S,
+                        Qt::ControlModifier);
+    }
+    QVERIFY(!boxes.asked().isEmpty());
+    const QString said = boxes.asked().last().prompt;
+    const RegularFile::Kind is = kind == QLatin1String("pipe") ? RegularFile::Kind::Pipe : RegularFile::Kind::Generated;
+    QVERIFY2(said.contains(path) && said.contains(RegularFile::why(is)), qPrintable(said));
+    for (const QString &prompt : prompts(boxes))
+        QVERIFY2(!prompt.contains(QLatin1String("Type a name")) && !prompt.contains(QLatin1String("anyway")),
+                 qPrintable(prompt));
+    QCOMPARE(SpecialFiles::node(path), before);
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedPriceFiles)

@@ -701,10 +701,11 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QVERIFY(QDir().mkpath(listFile())); // nothing can be written there
     ScriptedMessageBoxes boxes;
     w->cmdSaveGrid_Click();
-    // What stands there is named once in the run, then the save refused.
-    QCOMPARE(boxes.asked().size(), 2);
-    QCOMPARE(boxes.asked()[0].prompt, listFile() + QStringLiteral("\r\nThis is not a regular file, but a folder."));
-    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Price List not saved"));
+    // The save names what stands there, and offers nothing more.
+    const QString named = listFile() + QStringLiteral("\r\nThis is not a regular file, but a folder.");
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.startsWith(named), qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Price List not saved"));
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->lblMsg->Caption(), QString()); // no "Price List Updated "
     // closing asks again, and a save that fails again keeps the window
@@ -714,9 +715,7 @@ void tst_frmDetailCost_pricelist::failedSaveIsReported()
     QVERIFY(gPriceListChanged);
     QCOMPARE(w->LeftGrid->TextMatrix(1, 2), QStringLiteral("19"));
     QCOMPARE(boxes.asked().last().title, QStringLiteral("Price List not saved"));
-    QCOMPARE(boxes.asked()[0].prompt.count(QStringLiteral("not a regular file")), 1);
-    for (qsizetype i = 1; i < boxes.asked().size(); ++i)
-        QVERIFY2(!boxes.asked()[i].prompt.contains(QStringLiteral("not a regular file")), qPrintable(boxes.asked()[i].prompt));
+    QVERIFY2(boxes.asked().last().prompt.startsWith(named), qPrintable(boxes.asked().last().prompt));
 }
 
 // The first list of an empty file is saved under the name typed for it: the

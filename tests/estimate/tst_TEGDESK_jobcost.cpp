@@ -800,12 +800,13 @@ void tst_TEGDESK_jobcost::refusedSavesChangeNothing()
     QCOMPARE(boxes.asked().last().prompt, QStringLiteral("A roof type name cannot contain [ or ]"));
     QCOMPARE(fileBytes(path), before);
 
-    // The file cannot be written: reported, and the list and flag stay.
+    // The file cannot be written: named as what it is, and the list and flag stay.
     QFile::remove(path);
     QVERIFY(QDir().mkdir(path));
     desk->CboTemplates->setText(QStringLiteral("Tile roof"));
     QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
-    QVERIFY(boxes.asked().last().prompt.contains(QStringLiteral("SaveTemplate")));
+    QVERIFY2(boxes.asked().last().prompt.startsWith(path + QStringLiteral("\r\nThis is not a regular file, but a folder.")),
+             qPrintable(boxes.asked().last().prompt));
     QVERIFY(desk->mJobCostGridDirty);
     QCOMPARE(desk->CboTemplates->ListCount(), 7);
     QCOMPARE(desk->lblMsg->Caption(), QString());
