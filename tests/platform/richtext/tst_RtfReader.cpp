@@ -217,6 +217,9 @@ void tst_RtfReader::malformedInputStaysBounded_data()
     QTest::newRow("closing storm") << QByteArray("{\\rtf1 x") + QByteArray(100000, '}') + "y";
     QTest::newRow("bin beyond end") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 abc}}");
     QTest::newRow("negative bin") << QByteArray("{\\rtf1{\\pict\\bin-5 abc}}");
+    // Each wrong count looks for its picture's end: the text is still read in one pass.
+    QTest::newRow("many wrong counts") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin1 a\x01").repeated(200000) + "}\x01";
+    QTest::newRow("many counts in one picture") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin0 a").repeated(200000) + "}}";
     QTest::newRow("odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1}}");
     QTest::newRow("bad hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1zz0}}");
     QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\cellx99999999999 a}");
