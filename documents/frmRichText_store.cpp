@@ -114,7 +114,8 @@ QString frmRichText::StoreDamage(const QString &type, bool saving) const
             if (m >= 0 && m < at)
                 start = m;
         }
-        if (!type.isEmpty() && (!in || type != QLatin1String(in->type)))
+        // Damage past every marker is named with whichever document opens.
+        if (!type.isEmpty() && in && type != QLatin1String(in->type))
             continue;
         // Counted within its document, as the user sees them.
         rtf::CountDamage local = d;
@@ -245,6 +246,15 @@ void frmRichText::LoadSavedDocument(const QString &document)
         line = 10;
         myrtf1->setText(QString());
         show();
+        line = 15;
+        // Named before the document is looked for: damage may have taken its end.
+        const QString damage = StoreDamage(document);
+        const QString job = Forms::get<TEGDESK>()->JobFilePath();
+        if (!damage.isEmpty() && ToldOnce::first(QStringLiteral("damaged document"), job, damage.toUtf8()))
+            LogError(basRtfRandom::InvalidFileFormat,
+                     QStringLiteral("The job \"%1\" was read with damage.\r\n%2\r\nSaving the job asks first.")
+                         .arg(QDir::toNativeSeparators(job), damage),
+                     QStringLiteral("Sub LoadSavedDocument"), line);
         line = 20;
         if (const StoreSection *s = storeSection(document)) {
             selectSection(rtbRoof, *s);
@@ -253,14 +263,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         }
         line = 40;
         myrtf1->setSelStart(0);
-        line = 50;
-        const QString damage = StoreDamage(document);
-        const QString job = Forms::get<TEGDESK>()->JobFilePath();
-        if (!damage.isEmpty() && ToldOnce::first(QStringLiteral("damaged document"), job, damage.toUtf8()))
-            LogError(basRtfRandom::InvalidFileFormat,
-                     QStringLiteral("The job \"%1\" was read with damage.\r\n%2\r\nSaving the job asks first.")
-                         .arg(QDir::toNativeSeparators(job), damage),
-                     QStringLiteral("Sub LoadSavedDocument"), line);
+
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub LoadSavedDocument"), line, e.number(),
                     e.description());
