@@ -201,6 +201,8 @@ void tst_JobPictures::damagedPictureCount_data()
     for (const auto &[damage, said] : damages)
         for (const char *action : {"open", "Save No", "Save Yes"})
             QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << QString::fromLatin1(action);
+    QTest::newRow("0, the writer's Save No twice") << QStringLiteral("0") << damages[3].second
+                                                   << QStringLiteral("writer's Save No");
 }
 
 // A letter with two photos saved with the job; the job file then damaged in
@@ -274,6 +276,24 @@ void tst_JobPictures::damagedPictureCount()
     QCOMPARE(fileBytes(jobPath()), damaged);
     if (action == QLatin1String("open"))
         return;
+    const QString question = QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n").arg(jobPath());
+    if (action == QLatin1String("writer's Save No")) {
+        // A word typed and the letter saved: No keeps the file, and the job
+        // the writer puts back still asks at the next save.
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->myrtf1, QStringLiteral(" Thanks."));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+            QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+            QCOMPARE(boxes.asked().size(), 2);
+            QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Letter ?"));
+            QVERIFY2(boxes.asked()[1].prompt.startsWith(question), qPrintable(boxes.asked()[1].prompt));
+            QCOMPARE(fileBytes(jobPath()), damaged);
+            QVERIFY(w->isVisible());
+        }
+        return;
+    }
 
     {
         ScriptedMessageBoxes none;
@@ -286,9 +306,7 @@ void tst_JobPictures::damagedPictureCount()
         QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
         QCOMPARE(boxes.asked().size(), 1);
         const AskedBox &asked = boxes.asked()[0];
-        QVERIFY2(asked.prompt.startsWith(QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n"
-                                                        "The Letter is damaged: picture 1 gives its size as ")
-                                             .arg(jobPath()))
+        QVERIFY2(asked.prompt.startsWith(question + QStringLiteral("The Letter is damaged: picture 1 gives its size as "))
                      && asked.prompt.contains(said)
                      && asked.prompt.endsWith(QStringLiteral(". Saving writes the picture with the size its bytes "
                                                              "have.\r\n\r\nSave the job anyway?")),
