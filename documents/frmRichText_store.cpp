@@ -4,13 +4,17 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "estimate/TEGDESK.h"
+#include "estimate/basRtfRandom.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
+#include "platform/runtime/ToldOnce.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
+
+#include <QDir>
 
 namespace {
 
@@ -79,6 +83,61 @@ QString storeMarkerIn(const QString &text)
 
 } // namespace
 
+QString frmRichText::StoreDamage(const QString &type, bool saving) const
+{
+    const QList<rtf::CountDamage> &damage = rtbRoof->ReadDamage();
+    if (damage.isEmpty())
+        return QString();
+    const QString text = rtbRoof->Text();
+    const QChar picture(rtf::kPictureChar);
+    QStringList said;
+    for (const rtf::CountDamage &d : damage) {
+        // At its picture; one not read is where the reading stopped.
+        qsizetype at = text.size();
+        if (d.found >= 0 && d.picture > 0)
+            for (qsizetype i = 0, seen = 0; i < text.size(); ++i)
+                if (text[i] == picture && ++seen == d.picture) {
+                    at = i;
+                    break;
+                }
+        const StoreSection *in = nullptr;
+        qsizetype start = 0, end = text.size();
+        for (const StoreSection &s : kStore) {
+            const qsizetype e = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
+            if (e >= at && e <= end) {
+                in = &s;
+                end = e;
+            }
+        }
+        if (in && in->startMarker) {
+            const qsizetype m = text.indexOf(QLatin1String(in->startMarker), 0, Qt::CaseInsensitive);
+            if (m >= 0 && m < at)
+                start = m;
+        }
+        // Damage past every marker is named with whichever document opens.
+        if (!type.isEmpty() && in && type != QLatin1String(in->type))
+            continue;
+        // Counted within its document, as the user sees them.
+        rtf::CountDamage local = d;
+        if (d.picture > 0)
+            local.picture = int(QStringView(text).mid(start, at - start).count(picture)) + 1;
+        const QString name = !in ? QStringLiteral("The documents kept with the job are")
+            : QStringLiteral("The %1 is").arg(qstrcmp(in->type, "Certifaction") == 0 ? QStringLiteral("Certification")
+                                                                                     : QString::fromLatin1(in->type));
+        QString sentence = name + QStringLiteral(" damaged: ") + rtf::describeDamage(local) + QStringLiteral(". ");
+        if (!saving)
+            sentence += rtf::describeDamageRead(local);
+        else if (d.picture == 0)
+            sentence += QStringLiteral("Saving writes the text as it shows.");
+        else if (d.found >= 0)
+            sentence += QStringLiteral("Saving writes the picture with the size its bytes have.");
+        else
+            sentence += QStringLiteral("Saving leaves out the picture and the text after it, which could not be read.");
+        said << sentence;
+    }
+    return said.join(QStringLiteral("\r\n"));
+}
+
 bool frmRichText::StoreHasText() const
 {
     return !rtbRoof->Text().isEmpty();
@@ -142,6 +201,7 @@ bool frmRichText::storeMyrtf1()
 bool frmRichText::storeAndSaveJob(bool printed)
 {
     const std::shared_ptr<const QTextDocument> before = rtbRoof->contentSnapshot();
+    const QList<rtf::CountDamage> damage = rtbRoof->ReadDamage();
     const StoreSection *s = storeSection(gDocumentType);
     const bool wasSaved = s && *s->saved;
     if (!storeMyrtf1()) {
@@ -169,6 +229,7 @@ bool frmRichText::storeAndSaveJob(bool printed)
     // the disk: the job goes back to what its file holds, and the document
     // stays in the writer, unsaved, for the close and New to ask about.
     rtbRoof->restoreContent(*before);
+    rtbRoof->setReadDamage(damage); // still as read: the next save asks again
     if (s)
         *s->saved = wasSaved;
     // The save showed the estimate; the writer comes back in front with the
@@ -186,6 +247,15 @@ void frmRichText::LoadSavedDocument(const QString &document)
         line = 10;
         myrtf1->setText(QString());
         show();
+        line = 15;
+        // Named before the document is looked for: damage may have taken its end.
+        const QString damage = StoreDamage(document);
+        const QString job = Forms::get<TEGDESK>()->JobFilePath();
+        if (!damage.isEmpty() && ToldOnce::first(QStringLiteral("damaged document"), job, damage.toUtf8()))
+            LogError(basRtfRandom::InvalidFileFormat,
+                     QStringLiteral("The job \"%1\" was read with damage.\r\n%2\r\nSaving the job asks first.")
+                         .arg(QDir::toNativeSeparators(job), damage),
+                     QStringLiteral("Sub LoadSavedDocument"), line);
         line = 20;
         if (const StoreSection *s = storeSection(document)) {
             selectSection(rtbRoof, *s);
@@ -194,6 +264,7 @@ void frmRichText::LoadSavedDocument(const QString &document)
         }
         line = 40;
         myrtf1->setSelStart(0);
+
     } catch (const AppError &e) {
         ReportError(gSystemInfoText, objectName(), QStringLiteral("Sub LoadSavedDocument"), line, e.number(),
                     e.description());

@@ -198,6 +198,11 @@ public:
     // A section of the job's store holds a document (a store that lost a
     // marker counts as holding one, so that nothing is dropped).
     bool StoreHoldsADocument() const;
+    // What the job's store was read with that could not be read as written
+    // (a picture whose count does not fit its bytes), in the section of
+    // type or in every section: named when the document opens, asked about
+    // before the job is saved. Empty when the store was read whole.
+    QString StoreDamage(const QString &type = QString(), bool saving = false) const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
     // Text saved nowhere: a new or changed document, or a paragraph draft.

@@ -5,6 +5,7 @@
 
 #include "app/mBasVistaPaths.h"
 #include "addressbook/frmPhone.h"
+#include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "editor/frmRichText.h"
@@ -380,6 +381,18 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         return false;
     }
     try {
+        line = 25;
+        // Documents read with damage are written as they show only on the
+        // user's word: No leaves the file as it is.
+        if (const QString damage = Forms::get<frmRichText>()->StoreDamage(QString(), true); !damage.isEmpty()) {
+            const QString prompt =
+                QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n%2\r\n\r\nSave the job anyway?")
+                    .arg(QDir::toNativeSeparators(mJobFilePath.isEmpty() ? MyFile : mJobFilePath), damage);
+            if (MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                       App::Title())
+                != MsgBoxResult::Yes)
+                return false;
+        }
         line = 30;
         SavingFlag saving;
         if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))
@@ -415,6 +428,8 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        // The file holds the documents as they show: nothing is asked again.
+        Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
         showSavedDocuments();

@@ -281,6 +281,7 @@ void RichTextBox::setText(const QString &text)
     RichTextBoxOp op(this);
     clearUndo();
     replaceAll([&](QTextCursor &c) { insertPlain(c, text, rtf::RtfTextDocument::toQt(defaultFormat())); });
+    m_readDamage.clear();
     selectDoc(0, 0);
 }
 
@@ -314,6 +315,7 @@ void RichTextBox::setTextRTFBytes(const QByteArray &rtf)
     RichTextBoxOp op(this);
     clearUndo();
     replaceAll([&](QTextCursor &c) { rtf::RtfTextDocument::insert(c, model, true); });
+    m_readDamage = model.damage;
     selectDoc(0, 0);
 }
 

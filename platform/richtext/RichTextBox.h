@@ -56,6 +56,10 @@ public:
     // Rich text read past the reader's limits raises 7 and leaves the box
     // as it was: a document is never shown cut.
     void setTextRTFBytes(const QByteArray &rtf);
+    // The damage the last rich text read into the box held (see
+    // rtf::CountDamage), kept through edits until its owner saves it.
+    const QList<rtf::CountDamage> &ReadDamage() const { return m_readDamage; }
+    void setReadDamage(const QList<rtf::CountDamage> &damage) { m_readDamage = damage; }
     QString FileName() const { return m_fileName; }
     void setFileName(const QString &path);
     bool DataChanged() const { return m_dataChanged; }
@@ -269,6 +273,7 @@ private:
     RichTextDocument *m_doc;
     mutable std::unique_ptr<RichTextPositions> m_positions;
     QString m_fileName;
+    QList<rtf::CountDamage> m_readDamage;
     std::function<PictureRoom()> m_pictureRoom;
     bool m_dataChanged = false;
     int m_rightMargin = 0;

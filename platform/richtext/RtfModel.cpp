@@ -37,4 +37,22 @@ bool isSymbolFont(const QString &name)
         || name.compare(u"Marlett", Qt::CaseInsensitive) == 0;
 }
 
+QString describeDamage(const CountDamage &d)
+{
+    const QString what = d.picture > 0 ? QStringLiteral("picture %1").arg(d.picture) : QStringLiteral("a block of bytes");
+    const QString says = QStringLiteral("%1 gives its size as %L2 bytes").arg(what).arg(d.stated);
+    if (d.stated < 0)
+        return says + QStringLiteral(", which nothing has");
+    if (d.stated > d.room)
+        return says + QStringLiteral(", more than the %L1 bytes left in the text").arg(d.room);
+    return says + QStringLiteral(", where it holds %L1").arg(d.found);
+}
+
+QString describeDamageRead(const CountDamage &d)
+{
+    if (d.found < 0)
+        return QStringLiteral("Where it ends cannot be found: it and the text after it are not shown.");
+    return QStringLiteral("Its %L1 bytes were found where it ends, and the text after it is shown.").arg(d.found);
+}
+
 } // namespace rtf

@@ -105,16 +105,30 @@ struct Block {
     bool operator==(const Block &) const = default;
 };
 
+// A picture whose byte count (\binN) does not fit its bytes.
+struct CountDamage {
+    int picture = 0;      // its place among the document's pictures, from 1; 0 outside one
+    qint64 stated = 0;    // the count as written
+    qint64 room = 0;      // the bytes after the count, to the end of the text
+    qint64 found = -1;    // its bytes, found where the picture ends; -1: not found, the rest unread
+    bool operator==(const CountDamage &) const = default;
+};
+
 struct Document {
     QString defaultFont;    // \deff's name, empty when the font table is missing
     QList<Block> blocks;
     // Read past a limit: input or pictures were left out.
     bool cut = false;
+    QList<CountDamage> damage;
     bool operator==(const Document &) const = default;
 };
 
 constexpr char16_t kPictureChar = 0xFFFC;
 
 bool isSymbolFont(const QString &name);
+
+// What is wrong with a damaged count, and what the reading made of it.
+QString describeDamage(const CountDamage &d);
+QString describeDamageRead(const CountDamage &d);
 
 } // namespace rtf

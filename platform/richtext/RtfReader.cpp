@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <cstring>
+
 namespace rtf {
 
 namespace {
@@ -99,6 +101,8 @@ private:
     bool m_pictEnded = false;
     int m_nibble = -1;
     qsizetype m_totalPict = 0;
+    int m_pictureNo = 0;
+    qint64 m_rawParam = 0; // the last word's number before it was clamped
 
     QList<ListDef> m_lists;
     QHash<int, int> m_listById;  // list id -> index in m_lists, the first definition
@@ -142,7 +146,13 @@ private:
     void hexByte(unsigned char b);
     void pictByte(char c);
     void pictRun(qsizetype from, qsizetype n);
-    void readBin(qsizetype n);
+    void readBin(qint64 stated);
+    bool endsPicture(qsizetype at);
+    qsizetype m_plainFrom = -1; // the last run of plain bytes looked through
+    qsizetype m_plainTo = -1;
+    qsizetype pictureEnd(qsizetype from);
+    qsizetype m_endFrom = -1; // the last search for a picture's end, from where
+    qsizetype m_endAt = -1;   // and what it found: later ones start past it
     void endParagraph();
     void endCell();
     void endRow();
@@ -368,14 +378,100 @@ void Parser::pictRun(qsizetype from, qsizetype n)
     m_pos = end;
 }
 
-void Parser::readBin(qsizetype n)
+namespace {
+
+bool plainByte(char c)
 {
-    if (n < 0 || n > m_in.size() - m_pos) {
-        // beyond the end of the input: the picture stops here
-        if (m_st.dest == Dest::Pict)
-            m_pictBad = true;
-        m_pos = m_in.size();
-        return;
+    return (uchar(c) >= 0x20 && uchar(c) < 0x7F) || c == '\r' || c == '\n' || c == '\t';
+}
+
+// Whether text holds a picture's count: the next picture's bytes follow it.
+bool holdsCount(QByteArrayView text)
+{
+    const qsizetype at = text.lastIndexOf(QByteArrayView("\\bin"));
+    if (at < 0 || at + 4 >= text.size())
+        return false;
+    const char c = text[at + 4];
+    return (c >= '0' && c <= '9') || c == '-';
+}
+
+} // namespace
+
+// Whether a picture's bytes may end at: rich text follows to the group's
+// end (or the text's), as a picture's other words may.
+bool Parser::endsPicture(qsizetype at)
+{
+    const char *d = m_in.constData();
+    // every start inside the run last looked through ends where it did
+    if (at < m_plainFrom || at > m_plainTo) {
+        m_plainFrom = at;
+        while (at < m_in.size() && d[at] != '}' && plainByte(d[at]))
+            ++at;
+        m_plainTo = at;
+    }
+    return m_plainTo == m_in.size() || d[m_plainTo] == '}';
+}
+
+// Where a picture whose count is wrong ends. Outside its bytes rich text is
+// plain characters (the others are written as escapes): the picture ends at
+// the first "}" after which they run to the next picture's count or to the
+// end. -1 when no such place exists.
+qsizetype Parser::pictureEnd(qsizetype from)
+{
+    // Whether a place ends a picture does not hang on where the search
+    // starts: the last answer stands for every start up to it, so that a
+    // text of many bad counts is still read in one pass.
+    if (m_endFrom >= 0 && from >= m_endFrom && (m_endAt < 0 || m_endAt >= from))
+        return m_endAt;
+    m_endFrom = from;
+    m_endAt = -1;
+    const char *d = m_in.constData();
+    const qsizetype size = m_in.size();
+    qsizetype p = from;
+    while (p < size) {
+        const void *brace = std::memchr(d + p, '}', size_t(size - p));
+        if (!brace)
+            return -1;
+        p = static_cast<const char *>(brace) - d;
+        qsizetype q = p + 1;
+        while (q < size && plainByte(d[q]))
+            ++q;
+        if (q == size || holdsCount(QByteArrayView(d + p + 1, q - p - 1)))
+            return m_endAt = p;
+        // a brace before q runs to the same q: none of them can end it
+        p = q;
+    }
+    return -1;
+}
+
+void Parser::readBin(qint64 stated)
+{
+    // A count that does not fit its bytes is damage: the bytes are taken to
+    // where the picture ends, so that the text after it is still read. A
+    // count that fits is read as stated, whatever follows it in a group
+    // other than a picture.
+    const qsizetype room = m_in.size() - m_pos;
+    const bool past = stated < 0 || stated > room;
+    qsizetype n = past ? -1 : qsizetype(stated);
+    if (past || (m_st.dest == Dest::Pict && !endsPicture(m_pos + n))) {
+        const qsizetype end = pictureEnd(m_pos);
+        if (past || end >= 0) {
+            CountDamage damage;
+            damage.picture = m_st.dest == Dest::Pict ? m_pictureNo : 0;
+            damage.stated = stated;
+            damage.room = room;
+            damage.found = end >= 0 ? end - m_pos : -1;
+            m_doc.damage.append(damage);
+        }
+        if (end >= 0) {
+            n = end - m_pos;
+        } else if (past) {
+            // nowhere to go on from: the picture and the rest stay unread
+            if (m_st.dest == Dest::Pict)
+                m_pictBad = true;
+            m_pos = m_in.size();
+            return;
+        }
     }
     if (m_st.dest == Dest::Pict && !m_pictBad && !m_pictEnded) {
         if (m_pict.data.size() + n > m_lim.maxPictureBytes
@@ -729,6 +825,7 @@ void Parser::destinationWord(const QByteArray &w, int param)
     else if (w == "colortbl") m_st.dest = Dest::ColorTable;
     else if (w == "pict") {
         m_st.dest = Dest::Pict;
+        ++m_pictureNo;
         m_pict = Picture();
         m_pictBad = false;
         m_pictEnded = false;
@@ -756,7 +853,7 @@ void Parser::word(const QByteArray &w, bool hasParam, int param)
         return;
     }
     if (w == "bin") {
-        readBin(hasParam ? param : 0);
+        readBin(hasParam ? m_rawParam : 0);
         return;
     }
     if (m_st.dest == Dest::Skip)
@@ -887,7 +984,8 @@ Document Parser::run()
                 }
                 if (m_pos < n && d[m_pos] == ' ')
                     ++m_pos;
-                v = std::clamp<qint64>(neg ? -v : v, -2147483647, 2147483647);
+                m_rawParam = neg ? -v : v;
+                v = std::clamp<qint64>(m_rawParam, -2147483647, 2147483647);
                 word(w, hasParam, int(v));
             } else if (c2 == '\'') {
                 m_pos++;

@@ -1,7 +1,10 @@
 // Photos and long texts in a job, as a contractor keeps them: inserted by
 // Insert a picture, saved with the job, the program closed, and the job
-// opened again in a fresh run with every picture back byte for byte.
+// opened again in a fresh run with every picture back byte for byte. A job
+// whose picture count was damaged names it and saves only when told to.
 #include "app/globals.h"
+#include "estimate/basRtfRandom.h"
+#include "support/GridClicks.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
@@ -27,6 +30,53 @@ QString thirtyPages()
     return text;
 }
 
+// A small photo of its own bytes, as PNG.
+QByteArray smallPhoto(quint32 seed)
+{
+    QImage img(48, 36, QImage::Format_RGB32);
+    QRandomGenerator rng(seed);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, rng.generate() | 0xFF000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe deck before the tear-off: \r\nThe new ridge: \r\nYours, Sam");
+
+// The job's documents with the first picture's count (\binN) damaged as named.
+QString withDamagedCount(const QString &documents, const QString &damage)
+{
+    const auto countAt = [&](qsizetype from, qsizetype *digits, qsizetype *data) {
+        const qsizetype at = documents.indexOf(QLatin1String("\\bin"), from);
+        qsizetype end = at + 4;
+        while (documents[end].isDigit())
+            ++end;
+        *digits = end - at - 4;
+        *data = end + 1;
+        return at;
+    };
+    qsizetype digits = 0, data = 0, digits2 = 0, data2 = 0;
+    const qsizetype at = countAt(0, &digits, &data);
+    countAt(data + documents.mid(at + 4, digits).toLongLong(), &digits2, &data2);
+    QString count;
+    if (damage == QLatin1String("past the end"))
+        count = QString::number(documents.size() - data + 1000);
+    else if (damage == QLatin1String("negative"))
+        count = QStringLiteral("-5");
+    else if (damage == QLatin1String("2^31"))
+        count = QStringLiteral("2147483648");
+    else if (damage == QLatin1String("0"))
+        count = QStringLiteral("0");
+    else // overlapping: into the second picture's bytes, wherever the count's own digits move them
+        for (int i = 0; i < 2; ++i)
+            count = QString::number(data2 - data + 4 + count.size() - digits);
+    return documents.left(at + 4) + count + documents.mid(at + 4 + digits);
+}
+
 } // namespace
 
 class tst_JobPictures : public QObject {
@@ -36,6 +86,8 @@ private slots:
     void cleanup();
     void photosComeBackByteForByte_data();
     void photosComeBackByteForByte();
+    void damagedPictureCount_data();
+    void damagedPictureCount();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -131,6 +183,145 @@ void tst_JobPictures::photosComeBackByteForByte()
     QString shown = w->myrtf1->Text();
     shown.remove(QChar(rtf::kPictureChar));
     QCOMPARE(shown, text);
+}
+
+void tst_JobPictures::damagedPictureCount_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said"); // what is wrong, as the box says it
+    QTest::addColumn<QString>("action");
+    QTest::newRow("right counts") << QString() << QString() << QStringLiteral("open");
+    const QList<std::pair<const char *, QString>> damages{
+        {"past the end", QStringLiteral(" bytes, more than the ")},
+        {"negative", QStringLiteral("as -5 bytes, which nothing has")},
+        {"2^31", QStringLiteral("as 2,147,483,648 bytes, more than the ")},
+        {"0", QStringLiteral("as 0 bytes, where it holds ")},
+        {"overlapping", QStringLiteral(" bytes, where it holds ")},
+    };
+    for (const auto &[damage, said] : damages)
+        for (const char *action : {"open", "Save No", "Save Yes"})
+            QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << QString::fromLatin1(action);
+    QTest::newRow("0, the writer's Save No twice") << QStringLiteral("0") << damages[3].second
+                                                   << QStringLiteral("writer's Save No");
+}
+
+// A letter with two photos saved with the job; the job file then damaged in
+// its first photo's count. Opened in a fresh run, the letter names what is
+// wrong and shows both photos and all its text; the job's Save asks first:
+// No leaves the file byte for byte, Yes writes the job as it was before the
+// damage. Right counts open without a word.
+void tst_JobPictures::damagedPictureCount()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    QFETCH(QString, action);
+    const QList<QByteArray> photos{smallPhoto(1), smallPhoto(2)};
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    nameTheCustomer(desk);
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(kLetter);
+    gDocNeedsSaving = true;
+    for (int i = 0; i < 2; ++i) {
+        const QString path = m_job->file(QStringLiteral("photo%1.png").arg(i + 1));
+        writeFile(path, photos[i]);
+        const QString line = i == 0 ? QStringLiteral("tear-off: ") : QStringLiteral("ridge: ");
+        w->myrtf1->setSelStart(int(w->myrtf1->Text().indexOf(line) + line.size()));
+        ScriptedMessageBoxes none;
+        insertPicture(path);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QVERIFY(gLastSaveSucceeded);
+    const QByteArray correct = fileBytes(jobPath());
+
+    if (!damage.isEmpty()) {
+        BidRecord record;
+        QString quick, documents, costing;
+        ReadJobFileStrings(jobPath(), record, quick, documents, costing);
+        WriteJobFileStrings(jobPath(), record, quick, withDamagedCount(documents, damage), costing);
+    }
+    const QByteArray damaged = fileBytes(jobPath());
+
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    desk = Forms::get<TEGDESK>();
+    w = writer();
+    {
+        ScriptedMessageBoxes boxes;
+        clickCell(desk->DocGrid, 4, 4);
+        QVERIFY(w->isVisible());
+        if (damage.isEmpty()) {
+            QCOMPARE(boxes.asked().size(), 0);
+        } else {
+            QCOMPARE(boxes.asked().size(), 1);
+            const QString prompt = boxes.asked()[0].prompt;
+            QVERIFY2(prompt.contains(QStringLiteral("The job \"%1\" was read with damage.\r\nThe Letter is damaged: "
+                                                    "picture 1 gives its size as ")
+                                         .arg(jobPath()))
+                         && prompt.contains(said)
+                         && prompt.contains(QStringLiteral("were found where it ends, and the text after it is shown.")),
+                     qPrintable(prompt));
+        }
+    }
+    QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()), photos);
+    QString shown = w->myrtf1->Text();
+    shown.remove(QChar(rtf::kPictureChar));
+    QCOMPARE(shown, kLetter);
+    QCOMPARE(fileBytes(jobPath()), damaged);
+    if (action == QLatin1String("open"))
+        return;
+    const QString question = QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n").arg(jobPath());
+    if (action == QLatin1String("writer's Save No")) {
+        // A word typed and the letter saved: No keeps the file, and the job
+        // the writer puts back still asks at the next save.
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(w->myrtf1, QStringLiteral(" Thanks."));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::No});
+            QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+            QCOMPARE(boxes.asked().size(), 2);
+            QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Save this Letter ?"));
+            QVERIFY2(boxes.asked()[1].prompt.startsWith(question), qPrintable(boxes.asked()[1].prompt));
+            QCOMPARE(fileBytes(jobPath()), damaged);
+            QVERIFY(w->isVisible());
+        }
+        return;
+    }
+
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton); // back to the estimate
+        QCOMPARE(none.asked().size(), 0);
+    }
+    const bool yes = action == QLatin1String("Save Yes");
+    {
+        ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), 1);
+        const AskedBox &asked = boxes.asked()[0];
+        QVERIFY2(asked.prompt.startsWith(question + QStringLiteral("The Letter is damaged: picture 1 gives its size as "))
+                     && asked.prompt.contains(said)
+                     && asked.prompt.endsWith(QStringLiteral(". Saving writes the picture with the size its bytes "
+                                                             "have.\r\n\r\nSave the job anyway?")),
+                 qPrintable(asked.prompt));
+        QCOMPARE(asked.style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2);
+    }
+    QCOMPARE(fileBytes(jobPath()), yes ? correct : damaged);
+    if (!yes)
+        return;
+    // Saved whole: nothing is said or asked again.
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    ScriptedMessageBoxes none;
+    clickCell(Forms::get<TEGDESK>()->DocGrid, 4, 4);
+    QCOMPARE(none.asked().size(), 0);
+    QCOMPARE(picturesOf(writer()->myrtf1->TextRTFBinaryBytes()), photos);
 }
 
 TEGWELL_TEST_MAIN(tst_JobPictures)

@@ -14,6 +14,40 @@ QString textOf(const QByteArray &rtf)
     return RichTextPositions(&doc).text();
 }
 
+// Two pictures' bytes as a phone's would have them: braces, backslashes and
+// text among bytes no text has.
+const QByteArray kFirst = QByteArray("\x89PNG\r\n\x1a\n\0\0}x{\\par\xff\x01}}ab\\bin\0\x02\\bin\xae\x42", 35);
+const QByteArray kSecond = QByteArray("\xff\xd8\xff\xe0\0\x10}\\b0 \x80{\xff\xd9", 15);
+
+// A letter with the two pictures, written as the job keeps it, each count
+// given as its text (empty: its right count).
+QByteArray twoPictures(const QByteArray &first, const QByteArray &second = {}, const QByteArray &ending = "}")
+{
+    return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Before{\\pict\\pngblip\\picw1\\pich1\\bin"
+        + (first.isEmpty() ? QByteArray::number(kFirst.size()) : first) + ' ' + kFirst + ending
+        + " middle{\\pict\\jpegblip\\picw1\\pich1\\bin"
+        + (second.isEmpty() ? QByteArray::number(kSecond.size()) : second) + ' ' + kSecond
+        + "} after\\par end\\par xxEnd of Letter\\par}";
+}
+
+QList<QByteArray> picturesIn(const rtf::Document &d)
+{
+    QList<QByteArray> out;
+    for (const rtf::Block &b : d.blocks)
+        for (const rtf::Run &r : b.paragraph.runs)
+            if (r.isPicture)
+                out << r.picture.data;
+    return out;
+}
+
+QString textIn(const rtf::Document &d)
+{
+    QStringList paragraphs;
+    for (const rtf::Block &b : d.blocks)
+        paragraphs << b.paragraph.plainText();
+    return paragraphs.join(u'|');
+}
+
 rtf::CharFormat firstFormat(const QByteArray &rtf)
 {
     return rtf::RtfReader::read(rtf).blocks.at(0).paragraph.runs.at(0).format;
@@ -40,6 +74,8 @@ private slots:
     void tableRowsInGroupsEndWithTheTable();
     void listLevelsShowTheirOwnMarker();
     void repeatedTabStopIsKeptOnce();
+    void pictureCountDamage_data();
+    void pictureCountDamage();
 };
 
 namespace {
@@ -181,6 +217,9 @@ void tst_RtfReader::malformedInputStaysBounded_data()
     QTest::newRow("closing storm") << QByteArray("{\\rtf1 x") + QByteArray(100000, '}') + "y";
     QTest::newRow("bin beyond end") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 abc}}");
     QTest::newRow("negative bin") << QByteArray("{\\rtf1{\\pict\\bin-5 abc}}");
+    // Each wrong count looks for its picture's end: the text is still read in one pass.
+    QTest::newRow("many wrong counts") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin1 a\x01").repeated(200000) + "}\x01";
+    QTest::newRow("many counts in one picture") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin0 a").repeated(200000) + "}}";
     QTest::newRow("odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1}}");
     QTest::newRow("bad hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1zz0}}");
     QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\cellx99999999999 a}");
@@ -345,6 +384,67 @@ void tst_RtfReader::repeatedTabStopIsKeptOnce()
         QCOMPARE(d.blocks.at(0).paragraph.format.tabs, expected);
     const rtf::Document later = rtf::RtfReader::read("{\\rtf1\\tx900\\tqc\\tldot\\tx900 a\\par}");
     QCOMPARE(later.blocks.at(0).paragraph.format.tabs, (QList<rtf::TabStop>{{900, rtf::TabKind::Center, 1}}));
+}
+
+using Damage = QList<rtf::CountDamage>;
+Q_DECLARE_METATYPE(rtf::CountDamage)
+
+void tst_RtfReader::pictureCountDamage_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QList<QByteArray>>("pictures");
+    QTest::addColumn<QString>("text");
+    const QList<QByteArray> both{kFirst, kSecond};
+    const QString whole = QStringLiteral("Before\uFFFC middle\uFFFC after|end|xxEnd of Letter");
+    const auto room = [](const QByteArray &rtf, const QByteArray &picture) {
+        return qint64(rtf.size() - rtf.indexOf(picture));
+    };
+    const auto first = [&](const QByteArray &count, qint64 stated) {
+        const QByteArray rtf = twoPictures(count);
+        QTest::addRow("first count %s", count.constData())
+            << rtf << Damage{{1, stated, room(rtf, kFirst), kFirst.size()}} << both << whole;
+    };
+    // Read as written: nothing is said of a count that fits.
+    QTest::newRow("right counts") << twoPictures({}) << Damage{} << both << whole;
+    QTest::newRow("a line end before the group's end")
+        << twoPictures({}, {}, "\r\n}") << Damage{} << both << whole;
+    first("999999", 999999);       // past the end
+    first("-5", -5);               // negative
+    first("2147483648", 2147483648LL);
+    first("0", 0);
+    first(QByteArray::number(kFirst.size() - 3), kFirst.size() - 3);
+    // Into the second picture: the first ends at its own end, the second is read whole.
+    const qint64 overlap = twoPictures({}).indexOf(kSecond) - twoPictures({}).indexOf(kFirst) + 4;
+    first(QByteArray::number(overlap), overlap);
+    const QByteArray last = twoPictures({}, "999999");
+    QTest::newRow("last picture past the end")
+        << last << Damage{{2, 999999, room(last, kSecond), kSecond.size()}} << both << whole;
+    // Nowhere to go on from: the picture and what follows stay unread.
+    const QByteArray cut = "{\\rtf1 Before{\\pict\\pngblip\\bin99 " + kFirst.left(19);
+    QTest::newRow("text ends in the picture")
+        << cut << Damage{{1, 99, 19, -1}} << QList<QByteArray>{} << QStringLiteral("Before");
+}
+
+// A count that does not fit its picture's bytes is damage the document
+// names; the picture is read to where it ends, the text after it as written.
+// Written again, the document reads back whole and says nothing more.
+void tst_RtfReader::pictureCountDamage()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(Damage, damage);
+    QFETCH(QList<QByteArray>, pictures);
+    QFETCH(QString, text);
+    const rtf::Document d = rtf::RtfReader::read(rtf);
+    QCOMPARE(d.damage, damage);
+    QCOMPARE(picturesIn(d), pictures);
+    QCOMPARE(textIn(d), text);
+    QVERIFY(!d.cut);
+    const rtf::Document again =
+        rtf::RtfReader::read(rtf::RtfWriter::write(d, rtftest::boxDefault(), rtf::RtfWriter::PictureData::Binary));
+    QCOMPARE(again.damage, Damage{});
+    QCOMPARE(picturesIn(again), pictures);
+    QCOMPARE(textIn(again), text);
 }
 
 TEGWELL_TEST_MAIN(tst_RtfReader)
