@@ -20,6 +20,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/components.h"
 #include "platform/system/msgbox.h"
+#include "support/ScriptSamples.h"
 #include "support/ActiveWindow.h"
 #include "support/AppMain.h"
 #include "support/FreshRun.h"
@@ -123,16 +124,6 @@ QByteArray withLetters(const QByteArray &bytes, const QByteArray &from, const QS
     return encoded(codepage::toUnicode(bytes).replace(QString::fromLatin1(from), text), encoding);
 }
 
-// Text of scripts whose characters hold a NUL byte in UTF-16 (U+2500,
-// U+0400, U+3000, U+4E00, a pair's second half) or none at all.
-const std::pair<const char *, QString> kScripts[] = {
-    {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
-    {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
-    {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
-    {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
-    {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
-    {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
-};
 const char *const kUtf16Encodings[] = {"UTF-16LE", "UTF-16BE", "UTF-16LE without a mark", "UTF-16BE without a mark"};
 
 // Stops the run when one step takes longer than a user waits for a window.
@@ -470,7 +461,7 @@ void tst_DamagedPriceFiles::priceListRows_data()
             << inEncoding(QString::fromLatin1(pipeChanged), encoding, false);
     // Text of any script read clean from UTF-16: no box, and the save
     // changes the one price.
-    for (const auto &[script, sample] : kScripts)
+    for (const auto &[script, sample] : kScriptSamples)
         for (const QString encoding : kUtf16Encodings)
             QTest::addRow("%s, %s", script, qPrintable(encoding))
                 << inEncoding(QString(marked).replace(QStringLiteral("\u0141\u20AC"), sample), encoding)
@@ -691,7 +682,7 @@ void tst_DamagedPriceFiles::worksheetFile_data()
     }
     // A heading of any script, as long as the one it stands for so that the
     // grid's length field stays.
-    for (const auto &[script, sample] : kScripts)
+    for (const auto &[script, sample] : kScriptSamples)
         for (const QString encoding : kUtf16Encodings) {
             const QString label = (sample + QString(over3.size(), u'-')).left(over3.size());
             const QByteArray input = encoded(codepage::toUnicode(shipped).replace(over3, label), encoding);
@@ -990,7 +981,7 @@ void tst_DamagedPriceFiles::costList_data()
                 << withLetters(changed(shipped), second, QLatin1String(encoding));
         if (labour)
             continue;
-        for (const auto &[script, sample] : kScripts)
+        for (const auto &[script, sample] : kScriptSamples)
             for (const QString encoding : kUtf16Encodings) {
                 QStringList shown = names;
                 shown[1] = sample;

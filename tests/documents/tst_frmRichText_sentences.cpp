@@ -19,6 +19,7 @@
 #include "support/WriterFolder.h"
 #include "support/TempFiles.h"
 #include "support/Floor.h"
+#include "support/ScriptSamples.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
@@ -690,15 +691,7 @@ void tst_frmRichText_sentences::everyScriptInUtf16ReadAndSaved_data()
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
     QTest::addColumn<bool>("marked");
-    const std::pair<const char *, QString> scripts[] = {
-        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
-        {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
-        {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
-        {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
-        {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
-        {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
-    };
-    for (const auto &[script, sample] : scripts)
+    for (const auto &[script, sample] : kScriptSamples)
         for (const bool le : {true, false})
             for (const bool marked : {true, false})
                 QTest::addRow("%s, UTF-16%s%s", script, le ? "LE" : "BE", marked ? "" : " without a mark")

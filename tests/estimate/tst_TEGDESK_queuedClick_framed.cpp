@@ -13,6 +13,7 @@
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/WindowManagerSync.h"
+#include "support/XPointer.h"
 
 #include <QProcess>
 #include <QWindow>
@@ -21,22 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Where a point of a widget lies on the X server's screen, in its pixels.
-QString screenPoint(const QWidget *w, QPoint at)
-{
-    const QPoint global = w->mapToGlobal(at);
-    const qreal scale = w->devicePixelRatioF();
-    return QString::number(std::lround(global.x() * scale)) + QLatin1Char(' ')
-           + QString::number(std::lround(global.y() * scale));
-}
-
-// One xdotool run, so that the program takes in none of its input before
-// the server has queued it all.
-bool xdotool(const QString &commands)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), commands.split(QLatin1Char(' '), Qt::SkipEmptyParts)) == 0;
-}
 
 QString clickAt(const QWidget *w, QPoint at, int clicks = 1)
 {

@@ -15,26 +15,16 @@
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/WindowManagerSync.h"
+#include "support/XPointer.h"
 
-#include <QProcess>
 #include <QtTest>
 
-#include <cmath>
 
 namespace {
 
-QString screenPoint(const QWidget *w, QPoint at)
-{
-    const QPoint global = w->mapToGlobal(at);
-    const qreal scale = w->devicePixelRatioF();
-    return QString::number(std::lround(global.x() * scale)) + QLatin1Char(' ')
-           + QString::number(std::lround(global.y() * scale));
-}
-
 bool movePointer(const QWidget *w, QPoint at)
 {
-    const QStringList args = (QStringLiteral("mousemove ") + screenPoint(w, at)).split(QLatin1Char(' '));
-    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+    return xdotool(QStringLiteral("mousemove ") + screenPoint(w, at));
 }
 
 // The tip on screen for control, empty when none shows.

@@ -1,6 +1,7 @@
 // A text file's encoding told by its byte-order mark, or by its NULs for
 // UTF-16 without one, decoded and encoded back byte for byte.
 #include "platform/files/TextEncoding.h"
+#include "support/ScriptSamples.h"
 
 #include <QtTest>
 
@@ -225,21 +226,13 @@ void tst_TextEncoding::everyScriptReadsCleanInUtf16_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    const std::pair<const char *, QString> scripts[] = {
-        {"box drawing", QStringLiteral("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500 K-style \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500")},
-        {"Cyrillic", QStringLiteral("\u0400\u0400\u0400 \u041A\u0440\u043E\u0432\u043B\u044F")},
-        {"CJK with ideographic spaces", QStringLiteral("\u5C4B\u6839\u3000\u4E00\u4E8C\u3000\u4E00")},
-        {"Greek", QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7 \u0391")},
-        {"Arabic", QStringLiteral("\u0633\u0642\u0641 \u0627\u0644\u0628\u064A\u062A")},
-        {"emoji", QStringLiteral("\U0001F600 \U0001F3E0\U0001F600")},
-    };
     // In a value, at the file's start, and at its end without a line end.
     const std::pair<const char *, QString> layouts[] = {
         {"in a value", QStringLiteral("[Notes]\r\nNote=%1\r\nRate=12.50\r\n")},
         {"at the start", QStringLiteral("%1\r\n%1\r\n")},
         {"at the end", QStringLiteral("[Notes]\r\nNote=%1")},
     };
-    for (const auto &[script, sample] : scripts)
+    for (const auto &[script, sample] : kScriptSamples)
         for (const auto &[layout, shape] : layouts)
             for (const bool le : {true, false})
                 for (const bool marked : {true, false}) {
