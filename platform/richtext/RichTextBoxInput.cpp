@@ -33,7 +33,7 @@
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return Clipboard::richTextMime(SelRTF().toLatin1(), SelText());
+    return Clipboard::richTextMime(SelRTFBytes(), SelText());
 }
 
 namespace {
@@ -153,8 +153,10 @@ void RichTextBox::insertImage(const QImage &image)
         insertPictureRun(rtf::RtfPicture::fromImage(image));
 }
 
-void RichTextBox::insertPictureRun(const rtf::Picture &picture)
+void RichTextBox::insertPictureRun(rtf::Picture picture)
 {
+    if (m_pictureFrame)
+        rtf::RtfPicture::fitInto(picture, m_pictureFrame());
     rtf::Document d;
     rtf::Block b;
     rtf::Run r;
@@ -181,6 +183,21 @@ qint64 RichTextBox::pictureBytes() const
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
                 n += f.property(rtf::PictData).toByteArray().size() * qint64(it.fragment().length());
+    return n;
+}
+
+qint64 RichTextBox::pictureBytes(int from, int to) const
+{
+    const int a = positions().toDocument(std::max(0, from));
+    const int b = positions().toDocument(std::max(from, to));
+    qint64 n = 0;
+    for (QTextBlock block = m_doc->findBlock(a); block.isValid() && block.position() < b; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int inside = std::min(b, f.position() + f.length()) - std::max(a, f.position());
+            if (const QTextCharFormat format = f.charFormat(); inside > 0 && format.isImageFormat())
+                n += format.property(rtf::PictData).toByteArray().size() * qint64(inside);
+        }
     return n;
 }
 
@@ -221,7 +238,7 @@ bool RichTextBox::insertPicture(const rtf::Picture &picture, const QString &what
 void RichTextBox::Copy()
 {
     if (textCursor().hasSelection())
-        Clipboard::SetRichText(SelRTF().toLatin1(), SelText());
+        Clipboard::SetRichText(SelRTFBytes(), SelText());
 }
 
 bool RichTextBox::Paste()
