@@ -536,7 +536,10 @@ void RichTextBox::dropEvent(QDropEvent *e)
     int effect = e->proposedAction() == Qt::MoveAction ? 2 : 1;
     emit OLEDragDrop(e->mimeData(), effect, vbButton(e->buttons()), vbShift(e->modifiers()),
                      e->position().x() * rtf::kTwipsPerPixel, e->position().y() * rtf::kTwipsPerPixel);
-    e->setDropAction(effect == 2 ? Qt::MoveAction : effect == 1 ? Qt::CopyAction : Qt::IgnoreAction);
+    // Nothing here takes the dropped data itself (the owner loads a file at
+    // most): a move said back would have the source, another box, delete a
+    // dragged photo that nothing took.
+    e->setDropAction(effect == 0 ? Qt::IgnoreAction : Qt::CopyAction);
     e->accept();
 }
 

@@ -848,6 +848,15 @@ void tst_RichTextBox::dropsAreOfferedNotInserted()
     box.dropEvent(&drop);
     QCOMPARE(dropped, QStringList{"/tmp/letter.rtf"});
     QCOMPARE(box.Text(), QString("keep"));
+    // Text dragged here from another box to be moved: nothing took it, so
+    // the source is told it was copied, and keeps it.
+    QMimeData moved;
+    moved.setText("a photo");
+    QDropEvent move(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &moved, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(move.proposedAction(), Qt::MoveAction);
+    box.dropEvent(&move);
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QCOMPARE(box.Text(), QString("keep"));
 }
 
 void tst_RichTextBox::runTimeElementCopiesTheDesign()
