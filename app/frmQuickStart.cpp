@@ -57,6 +57,12 @@ frmQuickStart::frmQuickStart(QWidget *parent)
     Form_Load();
 }
 
+namespace {
+// The guide is the program's own text with a few small pictures: a file
+// past a text file's bound is not it.
+constexpr qint64 kMaxGuideBytes = 8 * 1024 * 1024;
+} // namespace
+
 frmQuickStart *frmQuickStart::Load()
 {
     frmQuickStart *w = Forms::get<frmQuickStart>();
@@ -75,7 +81,7 @@ void frmQuickStart::Form_Load()
         // Not a file, or larger than a box takes: named, and the guide shown empty.
         if (!RegularFile::refused(guide) && !loadGuide(guide))
             LibraryFile::tellUnreadable(guide, QStringLiteral("Quick Start guide"), QStringLiteral("QuickStart"),
-                                        RichTextBox::kMaxPasteBytes);
+                                        kMaxGuideBytes);
         line = 80;
         // Placed again once the window manager's frame is known: the whole
         // window, frame included, has to fit the work area.
@@ -103,7 +109,7 @@ void frmQuickStart::Form_Load()
 
 bool frmQuickStart::loadGuide(const QString &path)
 {
-    if (!LibraryFile::fits(path, RichTextBox::kMaxPasteBytes))
+    if (!LibraryFile::fits(path, kMaxGuideBytes))
         return false;
     try {
         QuickRTF->LoadFile(path);

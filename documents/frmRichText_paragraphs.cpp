@@ -287,14 +287,37 @@ bool frmRichText::Newparagraph()
     cboProposal->setFocus();
     const QByteArray before = rtfHide->TextRTFBytes();
     const QString library = rtfHide->Text();
-    // Plain text: the save that follows a pick carries the formatting.
-    QString text = myrtf1->Text();
-    if (text.startsWith(kCrLf))
-        text.remove(0, 2);
-    const QString entry = (library.isEmpty() ? QString() : kCrLf) + text + markerText(name);
+    // Plain text: the save that follows a pick carries the formatting. A
+    // picture has no plain text: a paragraph with one goes in as rich text,
+    // or its pictures were gone from the library and, once it is picked
+    // back, from the editor too.
+    const QString lead = library.isEmpty() ? QString() : kCrLf;
     rtfHide->setSelStart(int(library.size()));
     rtfHide->setSelLength(0);
-    rtfHide->setSelText(entry);
+    if (myrtf1->pictureBytes() > 0) {
+        try {
+            rtbHide2->setTextRTFBytes(myrtf1->TextRTFBytes());
+            if (rtbHide2->Text().startsWith(kCrLf))
+                copyRtb2RemoveVBCRLF();
+            rtbHide2->setSelStart(0);
+            rtbHide2->setSelText(lead);
+            rtbHide2->setSelStart(int(rtbHide2->Text().size()));
+            rtbHide2->setSelText(markerText(name));
+            rtfHide->setSelStart(int(library.size()));
+            rtfHide->setSelRTF(rtbHide2->TextRTF());
+            rtbHide2->setText(QString());
+        } catch (const AppError &e) {
+            rtbHide2->setText(QString());
+            rtfHide->setTextRTFBytes(before);
+            MsgBox(e.description(), vbOKOnly, QStringLiteral("RTF"));
+            return false;
+        }
+    } else {
+        QString text = myrtf1->Text();
+        if (text.startsWith(kCrLf))
+            text.remove(0, 2);
+        rtfHide->setSelText(lead + text + markerText(name));
+    }
     if (!writeParagraphLibrary(before))
         return false;
     mParagraphName = name;

@@ -166,6 +166,27 @@ bool frmRichText::StoreHoldsADocument() const
     return false;
 }
 
+qint64 frmRichText::storedPictureBytesBesidesOpenDocument()
+{
+    const qint64 all = rtbRoof->pictureBytes();
+    const StoreSection *s = storeSection(gDocumentType);
+    if (!s || all == 0)
+        return all;
+    // Found as selectSection finds it; a lost marker subtracts nothing.
+    int start = 0;
+    if (s->startMarker) {
+        const QString marker = QLatin1String(s->startMarker);
+        const int at = rtbRoof->Find(marker, 0, -1, RichTextBox::rtfNoHighlight);
+        if (at < 0)
+            return all;
+        start = at + int(marker.size()) + 1;
+    }
+    const int end = rtbRoof->Find(QLatin1String(s->endMarker), 0, -1, RichTextBox::rtfNoHighlight);
+    if (end < start)
+        return all;
+    return all - rtbRoof->pictureBytes(start, end);
+}
+
 void frmRichText::CopyMyrtf1_To_rtbRoof()
 {
     storeMyrtf1();

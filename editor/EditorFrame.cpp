@@ -295,6 +295,12 @@ void EditorFrame::setBox(RichTextBox *box)
 {
     documentBox = box;
     place(box, 240, 1470, 7095, 4635);
+    // A photo goes in whole on the page: no wider than the text between the
+    // margins, and short enough to leave its line's descent on the page.
+    box->setPictureFrame([] {
+        constexpr int kLineBelow = 360;
+        return QSize(modPrinter::PrintableWidth(), modPrinter::PrintableHeight() - kLineBelow);
+    });
     connect(box, &RichTextBox::Change, this, &EditorFrame::box_Change);
     connect(box, &RichTextBox::Click, this, &EditorFrame::box_Click);
     connect(box, &RichTextBox::KeyDown, this, &EditorFrame::box_KeyDown);

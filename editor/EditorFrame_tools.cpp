@@ -355,7 +355,7 @@ QString EditorFrame::InsertPicture()
     dialog.setTop(200);
     dialog.setOKText(QStringLiteral("Insert"));
     dialog.setCancelText(QStringLiteral("Cancel"));
-    dialog.setFilter(QStringLiteral("Graphic Files|*.bmp;*.gif;*.jpg;*.ico;*."));
+    dialog.setFilter(PicPrev::PicturesFilter() + QStringLiteral(";*."));
     dialog.setFlags(PicPrev::ShowHelpFlag);
     dialog.sethOwner(this);
     dialog.setFileName(QString());

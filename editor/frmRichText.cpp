@@ -92,11 +92,12 @@ frmRichText::frmRichText(QWidget *parent) : EditorFrame(parent)
     rtbRoof->setObjectName(QStringLiteral("rtbRoof"));
     rtbRoof->hide();
     // The job file keeps the stored documents with the one in the writer:
-    // a picture must fit with theirs. Without a document the writer edits
+    // a picture must fit with theirs (the writer's document counted once,
+    // not again as the stored copy its Save replaces). Without a document the writer edits
     // a paragraph of the library, which holds less.
     myrtf1->setPictureRoom([this] {
         if (gDocumentOpen)
-            return RichTextBox::PictureRoom{.elsewhere = rtbRoof->pictureBytes()};
+            return RichTextBox::PictureRoom{.elsewhere = storedPictureBytesBesidesOpenDocument()};
         return RichTextBox::PictureRoom{LibraryFile::kMaxPictureBytes,
                                         mParagraphIndex >= 0 ? m_otherParagraphsPictureBytes : rtfHide->pictureBytes(),
                                         QStringLiteral("the paragraph library")};

@@ -189,6 +189,9 @@ private:
     // docstore: storing that says whether the document went in, the print
     // guard, and the store tests the close asks.
     bool storeMyrtf1();
+    // What the pictures of the store hold besides the section of the
+    // document the writer holds, which its Save replaces.
+    qint64 storedPictureBytesBesidesOpenDocument();
     // Stores the document and saves the job; true once the file holds it.
     // A printed document is marked printed with it.
     bool storeAndSaveJob(bool printed);

@@ -173,9 +173,11 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
 bool frmRichText::loadDroppedFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    // Only documents, and no larger than a document box takes.
-    if ((suffix != QLatin1String("rtf") && suffix != QLatin1String("txt"))
-        || !LibraryFile::fits(path, RichTextBox::kMaxPasteBytes)) {
+    // Only documents, and no larger than a document box takes (a text file,
+    // which holds no pictures, no more than one is read).
+    const bool rich = suffix == QLatin1String("rtf");
+    if ((!rich && suffix != QLatin1String("txt"))
+        || !LibraryFile::fits(path, rich ? RichTextBox::kMaxPasteBytes : textfile::kMaxBytes)) {
         MsgBox(path + QStringLiteral(" missing or invalid!"), MsgBoxStyle::vbCritical,
                QStringLiteral("WordPad Drag/Drop Error"));
         return false;

@@ -1,11 +1,17 @@
 #include "mail/HtmlEditor.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfTextDocument.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/system/smtp.h"
 #include "ui/PicPrev.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -100,7 +106,7 @@ bool HtmlEditor::execCommand(const QString &command, bool showUI, const QString 
             PicPrev dialog;
             dialog.setOKText(QStringLiteral("Insert"));
             dialog.setCancelText(QStringLiteral("Cancel"));
-            dialog.setFilter(QStringLiteral("Graphic Files|*.bmp;*.gif;*.jpg;*.jpeg;*.png"));
+            dialog.setFilter(PicPrev::PicturesFilter());
             dialog.sethOwner(window());
             dialog.setFileName(QString());
             dialog.ShowOpen();
@@ -131,6 +137,69 @@ QVariant HtmlEditor::loadResource(int type, const QUrl &name)
     return QVariant();
 }
 
+QString HtmlEditor::addPicture(const QImage &picture)
+{
+    const QString name = kPictureScheme + QStringLiteral(":%1").arg(++m_pictureCount);
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+    m_pictures.insert(name, picture);
+    return name;
+}
+
+bool HtmlEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && (!Clipboard::rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source));
+}
+
+void HtmlEditor::insertFromMimeData(const QMimeData *source)
+{
+    const QByteArray rich = source ? Clipboard::rtfOf(source) : QByteArray();
+    if (rich.isEmpty() || rich.size() > RichTextBox::kMaxPasteBytes) {
+        if (source)
+            QTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const rtf::Document copied = rtf::RtfReader::read(rich);
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    bool first = true;
+    auto paragraph = [&](const rtf::Paragraph &p) {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        for (const rtf::Run &run : p.runs) {
+            if (!run.isPicture) {
+                cursor.insertText(run.text, rtf::RtfTextDocument::toQt(run.format));
+                continue;
+            }
+            const QImage picture = rtf::RtfPicture::decode(run.picture);
+            const QString name = addPicture(picture);
+            // A JPEG or PNG goes out as its own bytes; any other kind as
+            // the PNG of what it shows.
+            if (run.picture.kind == u"jpegblip")
+                m_pictureFiles.insert(name, {run.picture.data, "image/jpeg"});
+            else if (run.picture.kind == u"pngblip")
+                m_pictureFiles.insert(name, {run.picture.data, "image/png"});
+            QTextImageFormat image;
+            image.setName(name);
+            image.setWidth(std::max(1, run.picture.widthTwips()) / rtf::kTwipsPerPixel);
+            image.setHeight(std::max(1, run.picture.heightTwips()) / rtf::kTwipsPerPixel);
+            cursor.insertImage(image);
+        }
+    };
+    for (const rtf::Block &b : copied.blocks) {
+        if (!b.isTable) {
+            paragraph(b.paragraph);
+            continue;
+        }
+        for (const rtf::Row &row : b.table.rows)
+            for (const QList<rtf::Paragraph> &cell : row.cells)
+                for (const rtf::Paragraph &p : cell)
+                    paragraph(p);
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
 bool HtmlEditor::insertImageFile(const QString &path)
 {
     QImage picture;
@@ -138,9 +207,7 @@ bool HtmlEditor::insertImageFile(const QString &path)
     if (path.isEmpty() || !RegularFile::open(file, QIODevice::ReadOnly) || !picture.load(&file, nullptr)
         || picture.isNull())
         return false;
-    const QString name = kPictureScheme + QStringLiteral(":%1").arg(++m_pictureCount);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-    m_pictures.insert(name, picture);
+    const QString name = addPicture(picture);
     QTextImageFormat image;
     image.setName(name);
     image.setWidth(picture.width());
@@ -170,12 +237,15 @@ QString HtmlEditor::sendableBodyHtml(QList<MailInlineImage> *images) const
             continue;                      // not ours: never fetched, never sent
         if (!cids.contains(src)) {
             const QString cid = QStringLiteral("image%1@tegwell").arg(images->size() + 1);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            m_pictures.value(src).save(&buffer, "PNG");
-            images->append({cid, "image/png",
-                            QStringLiteral("image%1.png").arg(images->size() + 1), png});
+            PictureFile file = m_pictureFiles.value(src);
+            if (file.data.isEmpty()) {
+                QBuffer buffer(&file.data);
+                buffer.open(QIODevice::WriteOnly);
+                m_pictures.value(src).save(&buffer, "PNG");
+                file.type = "image/png";
+            }
+            const QString ext = file.type == "image/jpeg" ? QStringLiteral("jpg") : QStringLiteral("png");
+            images->append({cid, file.type, QStringLiteral("image%1.%2").arg(images->size() + 1).arg(ext), file.data});
             cids.insert(src, cid);
         }
         tag.replace(QStringLiteral("src=\"") + src + QLatin1Char('"'),

@@ -38,11 +38,22 @@ public:
 protected:
     // Only pictures inserted here are shown: a pasted address is never read.
     QVariant loadResource(int type, const QUrl &name) override;
+    // Rich text copied in the program's documents comes with its pictures,
+    // each sent as the bytes it was copied with.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     bool toggle(const QString &command);
     void mergeFormat(const QTextCharFormat &format);
+    QString addPicture(const QImage &picture);
     // Pictures inserted here, by their resource name.
     QHash<QString, QImage> m_pictures;
+    // A pasted picture's own file: its bytes and type.
+    struct PictureFile {
+        QByteArray data;
+        QByteArray type;
+    };
+    QHash<QString, PictureFile> m_pictureFiles;
     int m_pictureCount = 0;
 };

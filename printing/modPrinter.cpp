@@ -71,6 +71,12 @@ qint32 PrintableWidth()
     return CLng(paper * 1440 - (double(gLeftMargin) + double(gRightMargin)));
 }
 
+qint32 PrintableHeight()
+{
+    const double paper = gPageOrientation == 1 ? gPaperHeight : gPaperWidth;
+    return CLng(paper * 1440 - (double(gTopMargin) + double(gBottomMargin)));
+}
+
 void ApplyPageSetup(Printer &printer)
 {
     if (gPaperSize >= 1 && gPaperSize <= 32767 && gPaperSize == std::floor(gPaperSize))

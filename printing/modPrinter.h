@@ -32,6 +32,8 @@ qint16 GetDocumentPrintCopies(const QString &documentType);
 // The page's text width between the margins, twips, whole: every window that
 // sets gPrintableWidth takes it from here.
 qint32 PrintableWidth();
+// The page's text height between the top and bottom margins, twips.
+qint32 PrintableHeight();
 
 // Gives the printer the page set-up's paper (when it takes it) and orientation,
 // so that a document keeps its page whatever the printer started with.

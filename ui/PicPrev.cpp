@@ -34,3 +34,14 @@ void PicPrev::show(bool save)
     m_FileName = chosen->path;
     m_FileTitle = QFileInfo(chosen->path).fileName();
 }
+
+QString PicPrev::PicturesFilter()
+{
+    static const char *const kinds[] = {"bmp", "gif", "ico", "jpeg", "jpg", "png"};
+    QStringList patterns;
+    for (const char *kind : kinds)
+        patterns << QStringLiteral("*.") + QLatin1String(kind);
+    for (const char *kind : kinds)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(kind).toUpper();
+    return QStringLiteral("Graphic Files|") + patterns.join(QLatin1Char(';'));
+}

@@ -32,6 +32,10 @@ class PicPrev {
 
 public:
     static constexpr int ShowHelpFlag = 16;
+    // The filter of every picture kind the program reads, each in small and
+    // capital letters: the dialog tells names apart by case, and a camera
+    // names its photos "IMG_1234.JPG".
+    static QString PicturesFilter();
 
     // Cancel keeps FileName and FileTitle, or raises error 32755 when
     // CancelError is set.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -158,6 +159,10 @@ bool bringsNothing(const QWidget *box, const QMimeData *data)
         return true;
     if (qobject_cast<const QLineEdit *>(box))
         return data->text().isEmpty();
+    // An image this program put there (a capture, a preview) is held as an
+    // image, not as bytes of a format.
+    if (data->hasImage() && !qvariant_cast<QImage>(data->imageData()).isNull())
+        return false;
     const QStringList formats = data->formats();
     return std::all_of(formats.cbegin(), formats.cend(), [data](const QString &f) { return data->data(f).isEmpty(); });
 }

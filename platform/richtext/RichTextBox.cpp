@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/controls/BusyPointer.h"
 #include "platform/files/savefile.h"
+#include "platform/files/textfile.h"
 #include "platform/controls/LongRunWrap.h"
 #include "platform/controls/PasteGuard.h"
 #include "platform/richtext/RichTextBoxOp.h"
@@ -339,11 +340,15 @@ void RichTextBox::LoadFile(const QString &path, int type)
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly))
         Raise(ErrNo::PathFileAccess);
-    const QByteArray bytes = RegularFile::readAtMost(f, kMaxPasteBytes);
-    if (bytes.size() > kMaxPasteBytes)
+    // Only rich text carries pictures: plain text keeps the bound of a text file.
+    const bool rich = type == 0 && rtf::RtfReader::isRtf(f.peek(8));
+    const qint64 most = rich ? kMaxPasteBytes : textfile::kMaxBytes;
+    const QByteArray bytes = RegularFile::readAtMost(f, most);
+    if (bytes.size() > most)
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
-                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), kMaxPasteBytes)));
-    if (type == 0 && rtf::RtfReader::isRtf(bytes))
+                                      .arg(QDir::toNativeSeparators(path),
+                                           FileSize::overLimit(std::max<qint64>(f.size(), bytes.size()), most)));
+    if (rich)
         setTextRTFBytes(bytes);
     else
         setText(codepage::toUnicode(bytes));
@@ -482,9 +487,14 @@ void RichTextBox::setSelText(const QString &text)
 
 QString RichTextBox::SelRTF() const
 {
+    return QString::fromLatin1(SelRTFBytes());
+}
+
+QByteArray RichTextBox::SelRTFBytes() const
+{
     const auto [a, b] = selectionDoc();
     const auto model = rtf::RtfTextDocument::extract(m_doc, a, b, defaultFormat());
-    return QString::fromLatin1(rtf::RtfWriter::write(model, defaultFormat()));
+    return rtf::RtfWriter::write(model, defaultFormat());
 }
 
 QString RichTextBox::SelRTFBinary() const

@@ -75,6 +75,8 @@ public:
     QString SelText() const;
     void setSelText(const QString &text);
     QString SelRTF() const;
+    // SelRTF as its bytes, without a copy as text of a photo's hex digits.
+    QByteArray SelRTFBytes() const;
     // The same with its pictures' bytes as themselves (\bin): half the size
     // and quick, for moving a document between the program's own boxes.
     QString SelRTFBinary() const;
@@ -159,7 +161,8 @@ public:
     // Methods
     int Find(const QString &text, int start = -1, int end = -1, int options = 0);
     enum FindOptions { rtfWholeWord = 2, rtfMatchCase = 4, rtfNoHighlight = 8 };
-    // A file of more than kMaxPasteBytes raises 7, named, and leaves the box as it was.
+    // A file of more than kMaxPasteBytes (of text that is no RTF, more than
+    // textfile::kMaxBytes) raises 7, named, and leaves the box as it was.
     void LoadFile(const QString &path, int type = 0);
     void SaveFile(const QString &path, int type = 0) const;
     int GetLineFromChar(int p) const { return LineFromChar(p); }
@@ -171,9 +174,11 @@ public:
     void Cut();                  // WM_CUT
     void Clear();                // WM_CLEAR
     bool Paste();                // WM_PASTE; false when nothing was pasted
-    // The most rich text a paste or LoadFile reads. What the box then holds
-    // is bounded by PasteGuard::kMaxChars.
-    static constexpr qint64 kMaxPasteBytes = 8 * 1024 * 1024;
+    // The most rich text a paste, a drop or LoadFile reads: whatever the
+    // boxes let a user make, pictures written as hex digits, so that a copy
+    // or a saved file of anything a box took goes in again. What the box
+    // then holds is bounded by PasteGuard::kMaxChars and its picture room.
+    static constexpr qint64 kMaxPasteBytes = RichTextLimits::kMaxRtfBytes;
     // Whether the box, with what source holds in place of its selection,
     // holds no more than PasteGuard::kMaxChars characters (a picture is one),
     // and its rich text no more than kMaxPasteBytes; when not, the user is
@@ -184,6 +189,8 @@ public:
 
     // Pictures: what the box's pictures hold, their bytes as kept.
     qint64 pictureBytes() const;
+    // Those of the pictures between two positions.
+    qint64 pictureBytes(int from, int to) const;
     // Where the box's pictures go: the most they hold there together, what
     // pictures kept there besides the box's own hold, and what the place
     // is called in a refusal. By default a job's documents.
@@ -193,6 +200,11 @@ public:
         QString place = QStringLiteral("the documents");
     };
     void setPictureRoom(std::function<PictureRoom()> room) { m_pictureRoom = std::move(room); }
+    // The most a picture put in without a size of its own (a file's, an
+    // image pasted from another program) is shown at, in twips: the page's
+    // text area. A larger one is shown smaller, its proportions and bytes
+    // kept. By default pictures are shown at their own size.
+    void setPictureFrame(std::function<QSize()> twips) { m_pictureFrame = std::move(twips); }
     // What pictures kept elsewhere with the box's own (a job's stored
     // documents, where the box's document goes) hold; by default nothing.
     void setPicturesKeptElsewhere(std::function<qint64()> bytes);
@@ -275,6 +287,7 @@ private:
     QString m_fileName;
     QList<rtf::CountDamage> m_readDamage;
     std::function<PictureRoom()> m_pictureRoom;
+    std::function<QSize()> m_pictureFrame;
     bool m_dataChanged = false;
     int m_rightMargin = 0;
     QFont m_font;
@@ -316,7 +329,7 @@ private:
     void insertRtf(const QByteArray &rtf, bool wholeParagraphs = false);
     void insertModel(const rtf::Document &model, bool wholeParagraphs, bool busy);
     void insertImage(const QImage &image);
-    void insertPictureRun(const rtf::Picture &picture);
+    void insertPictureRun(rtf::Picture picture);
     void deleteSelection(bool copyFirst);
     void applyLayoutWidth();
     // Layout while nothing shows the text: a hidden box only stores and

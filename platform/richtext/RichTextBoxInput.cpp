@@ -33,7 +33,7 @@
 
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return Clipboard::richTextMime(SelRTF().toLatin1(), SelText());
+    return Clipboard::richTextMime(SelRTFBytes(), SelText());
 }
 
 namespace {
@@ -158,8 +158,10 @@ void RichTextBox::insertImage(const QImage &image)
         insertPictureRun(rtf::RtfPicture::fromImage(image));
 }
 
-void RichTextBox::insertPictureRun(const rtf::Picture &picture)
+void RichTextBox::insertPictureRun(rtf::Picture picture)
 {
+    if (m_pictureFrame)
+        rtf::RtfPicture::fitInto(picture, m_pictureFrame());
     rtf::Document d;
     rtf::Block b;
     rtf::Run r;
@@ -186,6 +188,21 @@ qint64 RichTextBox::pictureBytes() const
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
                 n += f.property(rtf::PictData).toByteArray().size() * qint64(it.fragment().length());
+    return n;
+}
+
+qint64 RichTextBox::pictureBytes(int from, int to) const
+{
+    const int a = positions().toDocument(std::max(0, from));
+    const int b = positions().toDocument(std::max(from, to));
+    qint64 n = 0;
+    for (QTextBlock block = m_doc->findBlock(a); block.isValid() && block.position() < b; block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int inside = std::min(b, f.position() + f.length()) - std::max(a, f.position());
+            if (const QTextCharFormat format = f.charFormat(); inside > 0 && format.isImageFormat())
+                n += format.property(rtf::PictData).toByteArray().size() * qint64(inside);
+        }
     return n;
 }
 
@@ -244,7 +261,7 @@ void RichTextBox::tellPictureProblem(const QString &what, const QString &why)
 void RichTextBox::Copy()
 {
     if (textCursor().hasSelection())
-        Clipboard::SetRichText(SelRTF().toLatin1(), SelText());
+        Clipboard::SetRichText(SelRTFBytes(), SelText());
 }
 
 bool RichTextBox::Paste()
@@ -542,7 +559,10 @@ void RichTextBox::dropEvent(QDropEvent *e)
     int effect = e->proposedAction() == Qt::MoveAction ? 2 : 1;
     emit OLEDragDrop(e->mimeData(), effect, vbButton(e->buttons()), vbShift(e->modifiers()),
                      e->position().x() * rtf::kTwipsPerPixel, e->position().y() * rtf::kTwipsPerPixel);
-    e->setDropAction(effect == 2 ? Qt::MoveAction : effect == 1 ? Qt::CopyAction : Qt::IgnoreAction);
+    // Nothing here takes the dropped data itself (the owner loads a file at
+    // most): a move said back would have the source, another box, delete a
+    // dragged photo that nothing took.
+    e->setDropAction(effect == 0 ? Qt::IgnoreAction : Qt::CopyAction);
     e->accept();
 }
 

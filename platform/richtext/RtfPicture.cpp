@@ -4,7 +4,11 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <zlib.h>
 
 namespace rtf {
 
@@ -51,6 +55,71 @@ std::atomic<qint64> gDecodes{0};
 // pixels; a BMP's run skips and GIF's codes pack less. A file claiming more
 // pixels than this per byte is no picture but a header.
 constexpr qint64 kMostPixelsPerByte = 32768;
+
+void pngChunk(QByteArray &out, const char *type, const QByteArray &data)
+{
+    char word[4];
+    qToBigEndian<quint32>(quint32(data.size()), word);
+    out.append(word, 4);
+    const qsizetype at = out.size();
+    out.append(type, 4);
+    out.append(data);
+    const auto *typed = reinterpret_cast<const Bytef *>(out.constData() + at);
+    qToBigEndian<quint32>(quint32(crc32(0, typed, uInt(4 + data.size()))), word);
+    out.append(word, 4);
+}
+
+// A PNG written the quick way: each row against the one above, deflated at
+// the fastest level. Qt's writer tries every filter on every row at its
+// default level, seconds for a screenshot of 12 megapixels.
+QByteArray quickPng(const QImage &source)
+{
+    const bool alpha = source.hasAlphaChannel();
+    const QImage img = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const int w = img.width(), h = img.height();
+    const qsizetype row = qsizetype(w) * (alpha ? 4 : 3);
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray head(13, '\0');
+    qToBigEndian<quint32>(quint32(w), head.data());
+    qToBigEndian<quint32>(quint32(h), head.data() + 4);
+    head[8] = 8;                // bits a sample
+    head[9] = alpha ? 6 : 2;    // RGBA, RGB
+    pngChunk(out, "IHDR", head);
+
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK)
+        return {};
+    QByteArray line(row + 1, '\0');
+    QByteArray data;
+    data.reserve(row * h / 2);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (int y = 0; y < h; ++y) {
+        const uchar *s = img.constScanLine(y);
+        auto *d = reinterpret_cast<uchar *>(line.data());
+        if (y == 0) {
+            d[0] = 0; // None
+            memcpy(d + 1, s, size_t(row));
+        } else {
+            d[0] = 2; // Up
+            const uchar *above = img.constScanLine(y - 1);
+            for (qsizetype i = 0; i < row; ++i)
+                d[1 + i] = uchar(s[i] - above[i]);
+        }
+        z.next_in = reinterpret_cast<Bytef *>(line.data());
+        z.avail_in = uInt(line.size());
+        const int flush = y == h - 1 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            data.append(buffer.constData(), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    pngChunk(out, "IDAT", data);
+    pngChunk(out, "IEND", {});
+    return out;
+}
 
 } // namespace
 
@@ -199,14 +268,29 @@ Picture RtfPicture::fromImage(const QImage &image)
 {
     Picture p;
     p.kind = QStringLiteral("pngblip");
-    QBuffer buf(&p.data);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
+    p.data = quickPng(image);
     p.picw = image.width();
     p.pich = image.height();
     p.goalw = image.width() * 15;
     p.goalh = image.height() * 15;
     return p;
+}
+
+void RtfPicture::fitInto(Picture &p, const QSize &frame)
+{
+    const qint64 w = p.widthTwips(), h = p.heightTwips();
+    const qint64 fw = frame.width(), fh = frame.height();
+    if (!p.header.isEmpty() || frame.isEmpty() || w <= 0 || h <= 0 || (w <= fw && h <= fh))
+        return;
+    // Whole twips, the side that bounds it exactly the frame's.
+    if (w * fh >= h * fw) {
+        p.goalw = int(fw);
+        p.goalh = int(std::max<qint64>(1, h * fw / w));
+    } else {
+        p.goalh = int(fh);
+        p.goalw = int(std::max<qint64>(1, w * fh / h));
+    }
+    p.scalex = p.scaley = 100;
 }
 
 std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)

@@ -23,8 +23,14 @@ public:
     static QString statedSizeProblem(const QByteArray &bytes);
     // The size a picture with a stated-size problem is laid out at.
     static constexpr int kProblemSide = 96;
-    // A picture of a clipboard image, shown at its own size at 96 dpi.
+    // A picture of a clipboard image, shown at its own size at 96 dpi, kept
+    // as a PNG made for speed (a 12-megapixel screenshot in well under a
+    // second) over size.
     static Picture fromImage(const QImage &image);
+    // Shows a picture made here (no words read with it) no larger than
+    // frame (twips), its proportions and bytes kept; an empty frame and a
+    // picture that fits leave it as it is.
+    static void fitInto(Picture &p, const QSize &frame);
     // A picture of a file's bytes: a JPEG or PNG is kept as its own bytes
     // (a photo as PNG is four times its JPEG, and slow to make), any other
     // picture as PNG; shown at its own size at 96 dpi. Null when the bytes

@@ -14,6 +14,8 @@
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
 #include "support/WriterFolder.h"
+#include "support/JobPhotos.h"
+#include "platform/richtext/RtfPicture.h"
 #include "support/TempFiles.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -55,6 +57,7 @@ private slots:
     void userDrivesThePanel();
     // Library controls joined at load
     void pickAndSaveRunOnce();
+    void libraryOfPhotosSavesAtTheFirstClick();
 
 private:
     TempFolder m_dir;
@@ -747,6 +750,76 @@ void tst_frmRichText_paragraphs::pickAndSaveRunOnce()
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].prompt, QString("Nothing to save or modify"));
+}
+
+// Three 5 MB photos in the library, as a user puts them there: two
+// paragraphs with one each, and a new paragraph with the third, saved with
+// one click on Save. The new one keeps its photo in the library and in the
+// editor (its plain text had none: the photo was gone after the pick that
+// follows the save); a picked paragraph edited and saved with one click
+// is stored too. Every photo stays byte for byte.
+void tst_frmRichText_paragraphs::libraryOfPhotosSavesAtTheFirstClick()
+{
+    QList<QByteArray> photos;
+    RichTextBox made;
+    for (int i = 0; i < 3; ++i) {
+        photos << JobPhotos::photo(16, quint32(7 + i));
+        QVERIFY2(photos.last().size() > 4'000'000, QByteArray::number(photos.last().size()));
+    }
+    for (int i = 0; i < 2; ++i) {
+        made.setSelStart(int(made.Text().size()));
+        made.setSelText(QStringLiteral("Ridge %1 before:\r\n").arg(i + 1));
+        QVERIFY(made.insertPicture(*rtf::RtfPicture::fromFileBytes(photos[i]), QStringLiteral("photo")));
+        made.setSelStart(int(made.Text().size()));
+        made.setSelText(QStringLiteral("\r\nxxEnd of Ridge %1").arg(i + 1) + (i < 1 ? QStringLiteral("\r\n") : QString()));
+    }
+    made.SaveFile(libraryPath());
+    reloadLibrary();
+    QCOMPARE(names(), QStringList({"Ridge 1", "Ridge 2"}));
+
+    // A new paragraph: text, the photo inserted by Insert a picture, a name.
+    w->cboProposal->setText(QString());
+    w->myrtf1->setText(QStringLiteral("Valley after:\r\n"));
+    w->myrtf1->setSelStart(int(w->myrtf1->Text().size()));
+    const QString file = m_dir.filePath(QStringLiteral("IMG_5003.JPG"));
+    JobPhotos::writeFile(file, photos[2]);
+    {
+        ScriptedMessageBoxes none;
+        JobPhotos::insertPicture(file);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    typeName(QStringLiteral("Valley"));
+    w->lblMsg->setCaption(QString());
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 0);
+    }
+    QCOMPARE(noticeShown(), QString("Paragraphs updated "));
+    QCOMPARE(names(), QStringList({"Ridge 1", "Ridge 2", "Valley"}));
+    QCOMPARE(JobPhotos::picturesOf(w->myrtf1->TextRTFBytes()), QList<QByteArray>{photos[2]});
+    RichTextBox reread;
+    reread.LoadFile(libraryPath());
+    QVERIFY(reread.Text().endsWith(QString::fromUtf8("xxEnd of Ridge 2\r\nValley after:\r\n\uFFFCxxEnd of Valley")));
+    QCOMPARE(JobPhotos::picturesOf(reread.TextRTFBytes()), photos);
+
+    // A picked paragraph, a line typed, one click.
+    pick("Ridge 2");
+    QCOMPARE(JobPhotos::picturesOf(w->myrtf1->TextRTFBytes()), QList<QByteArray>{photos[1]});
+    w->myrtf1->setFocus();
+    w->myrtf1->setSelStart(int(w->myrtf1->Text().size()));
+    QTest::keyClick(w->myrtf1, Qt::Key_Return);
+    QTest::keyClicks(w->myrtf1, "Cap nailed");
+    w->lblMsg->setCaption(QString());
+    {
+        ScriptedMessageBoxes boxes;
+        QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 0);
+    }
+    QCOMPARE(noticeShown(), QString("Paragraph Saved "));
+    reread.LoadFile(libraryPath());
+    QVERIFY(reread.Text().contains("Cap nailed\r\nxxEnd of Ridge 2"));
+    QCOMPARE(JobPhotos::picturesOf(reread.TextRTFBytes()), photos);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_paragraphs)

@@ -629,10 +629,9 @@ void tst_frmRichText::dropLoadsDocuments_data()
     QTest::newRow("text in cp1252") << "notes.txt" << QByteArray("Caf\xe9\r\nRoof") << QStringLiteral("Caf\u00e9\r\nRoof")
                                     << true;
     QTest::newRow("picture refused") << "shot.png" << QByteArray("\x89PNG\r\n") << "" << false;
-    // More than a document box takes: refused before it is read.
-    QTest::newRow("rtf too large") << "huge.rtf"
-                                   << "{\\rtf1 " + QByteArray("\\par\r\n").repeated(RichTextBox::kMaxPasteBytes / 6) + "}"
-                                   << "" << false;
+    // More than a document box takes (made so below, without its bytes):
+    // refused before it is read.
+    QTest::newRow("rtf too large") << "huge.rtf" << QByteArray("{\\rtf1 \\par\r\n") << "" << false;
 }
 
 void tst_frmRichText::dropLoadsDocuments()
@@ -643,6 +642,8 @@ void tst_frmRichText::dropLoadsDocuments()
     QFETCH(bool, loaded);
     const QString path = m_dir.filePath(name);
     putFile(path, bytes);
+    if (name == QLatin1String("huge.rtf"))
+        QVERIFY(QFile::resize(path, RichTextBox::kMaxPasteBytes + 1));
     box()->setText(QString());
     box()->setDataChanged(false);
     ScriptedMessageBoxes boxes;

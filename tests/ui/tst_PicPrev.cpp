@@ -253,8 +253,8 @@ void tst_PicPrev::previewNamesAFileTooLarge_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("figures");
-    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 8 MB";
-    QTest::newRow("limit + 1") << "limit + 1" << "8,388,609 bytes; at most 8,388,608 bytes";
+    QTest::newRow("4 GB sparse") << "4 GB sparse" << "4096 MB; at most 576 MB";
+    QTest::newRow("limit + 1") << "limit + 1" << "603,979,777 bytes; at most 603,979,776 bytes";
     // Made by the kernel as it is read: not opened, as a pipe is not.
     QTest::newRow("link into /proc") << "reads on past its stated size" << QString();
 }

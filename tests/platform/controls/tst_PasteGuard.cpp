@@ -15,6 +15,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/runtime/FileSize.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/system/SecretStore.h"
@@ -589,9 +590,21 @@ void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged()
     QFETCH(QString, copied);
     QFETCH(QString, path);
     const bool rich = copied == "rich text too large";
-    const QString file = m_dir.filePath(rich ? QStringLiteral("copied.rtf") : QStringLiteral("copied.txt"));
-    putFile(file, rich ? rtfOfSize(RichTextBox::kMaxPasteBytes + 1) : filler(PasteGuard::kMaxChars).toUtf8());
-    QVERIFY(m_peer.ownFile(file));
+    if (rich) {
+        // Rich text past the bound is a box's whole room of photos as hex
+        // digits, 576 MB: copied in this program, as the X server would take
+        // minutes to hand it over from another one.
+        static const QByteArray tooLarge = rtfOfSize(RichTextBox::kMaxPasteBytes + 1);
+        for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+            auto *data = new QMimeData;
+            data->setData(QStringLiteral("text/rtf"), tooLarge);
+            QGuiApplication::clipboard()->setMimeData(data, mode);
+        }
+    } else {
+        const QString file = m_dir.filePath(QStringLiteral("copied.txt"));
+        putFile(file, filler(PasteGuard::kMaxChars).toUtf8());
+        QVERIFY(m_peer.ownFile(file));
+    }
     useWriterFolder(m_dir.path());
     auto *w = Forms::get<frmRichText>();
     w->myrtf1->setText(QStringLiteral("All valleys get ice shield."));
@@ -606,8 +619,9 @@ void tst_PasteGuard::refusedPasteLeavesTheWriterUnchanged()
         paste(w->myrtf1, path, nullptr);
         QTRY_COMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.prompts().first(),
-                 rich ? QStringLiteral("The copied rich text is too large to paste: it holds more than 8 MB.\r\n"
+                 rich ? QStringLiteral("The copied rich text is too large to paste: it holds %1.\r\n"
                                        "Nothing was changed.")
+                            .arg(FileSize::pastLimit(RichTextBox::kMaxPasteBytes))
                       : QStringLiteral("This box holds at most 500,000 characters: the pasted text does not fit.\r\n"
                                        "Nothing was changed."));
     }

@@ -5,6 +5,8 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/RtfReader.h"
 
 #include <QClipboard>
 #include <QTextLayout>
@@ -35,6 +37,8 @@ struct EventProbe {
 class tst_RichTextBox : public QObject {
     Q_OBJECT
 private slots:
+    void pastedImageKeepsEveryPixel_data();
+    void pastedImageKeepsEveryPixel();
     void positionModel_data();
     void positionModel();
     void textAndSelectionAgreeEverywhere();
@@ -844,6 +848,15 @@ void tst_RichTextBox::dropsAreOfferedNotInserted()
     box.dropEvent(&drop);
     QCOMPARE(dropped, QStringList{"/tmp/letter.rtf"});
     QCOMPARE(box.Text(), QString("keep"));
+    // Text dragged here from another box to be moved: nothing took it, so
+    // the source is told it was copied, and keeps it.
+    QMimeData moved;
+    moved.setText("a photo");
+    QDropEvent move(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &moved, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(move.proposedAction(), Qt::MoveAction);
+    box.dropEvent(&move);
+    QCOMPARE(move.dropAction(), Qt::CopyAction);
+    QCOMPARE(box.Text(), QString("keep"));
 }
 
 void tst_RichTextBox::runTimeElementCopiesTheDesign()
@@ -1003,6 +1016,58 @@ void tst_RichTextBox::paintLockIsTheProgramsOne()
     }
     QVERIFY(box.updatesEnabled());
     QCOMPARE(WindowUpdateLock::locked(), nullptr);
+}
+
+void tst_RichTextBox::pastedImageKeepsEveryPixel_data()
+{
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("shown");
+    QImage screen(1366, 768, QImage::Format_RGB32);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            screen.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 251));
+    QImage clear(33, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < clear.height(); ++y)
+        for (int x = 0; x < clear.width(); ++x)
+            clear.setPixel(x, y, qRgba(200, 10 * y, 7 * x, (x * 37 + y) % 256));
+    QImage grey(5, 3, QImage::Format_Grayscale8);
+    grey.fill(77);
+    QImage dot(1, 1, QImage::Format_Mono);
+    dot.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    dot.fill(1);
+    QTest::newRow("screenshot, no frame") << screen << QSize() << QSize(1366 * 15, 768 * 15);
+    QTest::newRow("screenshot, a page's width") << screen << QSize(9360, 12600) << QSize(9360, 768 * 9360 / 1366);
+    QTest::newRow("a page's height bounds a tall one") << screen.transformed(QTransform().rotate(90))
+                                                     << QSize(9360, 6000) << QSize(768 * 6000 / 1366, 6000);
+    QTest::newRow("see-through, within the frame") << clear << QSize(9360, 12600) << QSize(33 * 15, 7 * 15);
+    QTest::newRow("grey") << grey << QSize() << QSize(75, 45);
+    QTest::newRow("one dot") << dot << QSize() << QSize(15, 15);
+}
+
+// An image pasted from another program is kept as a PNG that gives back
+// every pixel, shown at its size or, past the frame, fitted in it.
+void tst_RichTextBox::pastedImageKeepsEveryPixel()
+{
+    QFETCH(QImage, image);
+    QFETCH(QSize, frame);
+    QFETCH(QSize, shown);
+    RichTextBox box;
+    if (frame.isValid())
+        box.setPictureFrame([frame] { return frame; });
+    QGuiApplication::clipboard()->setImage(image);
+    QVERIFY(box.Paste());
+    QList<rtf::Picture> pictures;
+    for (const rtf::Block &b : rtf::RtfReader::read(box.TextRTFBytes()).blocks)
+        for (const rtf::Run &r : b.paragraph.runs)
+            if (r.isPicture)
+                pictures << r.picture;
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures[0].kind, QStringLiteral("pngblip"));
+    QCOMPARE(QSize(pictures[0].picw, pictures[0].pich), image.size());
+    QCOMPARE(QSize(pictures[0].widthTwips(), pictures[0].heightTwips()), shown);
+    const QImage back = rtf::RtfPicture::decode(pictures[0]).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(back, image.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEGWELL_TEST_MAIN(tst_RichTextBox)
