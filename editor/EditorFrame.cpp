@@ -302,6 +302,8 @@ void EditorFrame::setBox(RichTextBox *box)
         return QSize(modPrinter::PrintableWidth(), modPrinter::PrintableHeight() - kLineBelow);
     });
     connect(box, &RichTextBox::Change, this, &EditorFrame::box_Change);
+    // A refused Ctrl+V changes nothing: the next edit is no paste to redo.
+    connect(box, &RichTextBox::PasteRefused, this, [] { gPastePending = false; });
     connect(box, &RichTextBox::Click, this, &EditorFrame::box_Click);
     connect(box, &RichTextBox::KeyDown, this, &EditorFrame::box_KeyDown);
     // The key the Edit menu shows for Select All works in the text too.

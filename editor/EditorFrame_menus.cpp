@@ -32,8 +32,10 @@ void EditorFrame::xxxmnuPaste_Click()
         return;
     try {
         const QMimeData *data = QApplication::clipboard()->mimeData();
-        if (!data || !documentBox->pasteFits(data))
+        if (!data || !documentBox->pasteFits(data)) {
+            gPastePending = false; // nothing pasted: no paste to redo
             return;
+        }
         // Rich text first, then a picture, then plain text.
         if (const QByteArray rtf = Clipboard::rtfOf(data); !rtf.isEmpty())
             documentBox->setSelRTF(QString::fromLatin1(rtf));

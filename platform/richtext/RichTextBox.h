@@ -244,6 +244,9 @@ public:
 
 signals:
     void Change();
+    // A paste the box refused (too large, a picture it cannot take): no
+    // Change follows it.
+    void PasteRefused();
     void SelChange();
     void KeyDown(int &KeyCode, int Shift);
     void KeyPress(int &KeyAscii);

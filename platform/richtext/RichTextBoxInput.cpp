@@ -137,8 +137,10 @@ bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 void RichTextBox::insertFromMimeData(const QMimeData *source)
 {
     // Qt's own paste (Ctrl+V) goes the way Paste goes
-    if (isReadOnly() || !source || !pasteFits(source))
+    if (isReadOnly() || !source || !pasteFits(source)) {
+        emit PasteRefused();
         return;
+    }
     const BusyPointer busy(source->text().size() > kBusyPasteBytes);
     try {
         if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
@@ -269,8 +271,10 @@ bool RichTextBox::Paste()
     if (isReadOnly())
         return false;
     const QMimeData *d = QGuiApplication::clipboard()->mimeData();
-    if (!d || !pasteFits(d))
+    if (!d || !pasteFits(d)) {
+        emit PasteRefused();
         return false;
+    }
     const BusyPointer busy(d->text().size() > kBusyPasteBytes);
     if (const QByteArray rtf = Clipboard::rtfOf(d); !rtf.isEmpty())
         insertRtf(rtf);

@@ -104,6 +104,10 @@ void tst_PictureStatedSize::refusedWhereItComesIn()
     QVERIFY2(prompt.startsWith(QLatin1String("Picture Error!\r\n")), qPrintable(prompt));
     QVERIFY2(prompt.contains(QLatin1String("60000 x 60000 pixels")), qPrintable(prompt));
     QCOMPARE(w->myrtf1->Text(), QStringLiteral("Photos:"));
+    // The next edit is the user's own, not the refused paste again.
+    QTest::keyClick(w->myrtf1, Qt::Key_A);
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Photos:a"));
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 void tst_PictureStatedSize::keptByteForByteInASavedJob_data()
