@@ -25,6 +25,7 @@
 #include "support/ModalDriver.h"
 #include "support/TempFiles.h"
 #include "support/TypeOverCell.h"
+#include "support/Sanitized.h"
 #include "ui/frmMessTemplate.h"
 
 #include <QAbstractItemView>
@@ -1190,7 +1191,7 @@ void tst_TEGDESK_jobcost::quickBidTakesTheLongestPasteAtOnce()
     QCOMPARE(g->TextMatrix(2, 1), text);
     QVERIFY(desk->mQuickGridDirty);
     // Linear: a tenth of a second here; key by key it was a minute.
-    QVERIFY2(ms < 8000, qPrintable(QStringLiteral("the paste took %1 ms").arg(ms)));
+    QVERIFY2(ms < sanitizedRoom(8000), qPrintable(QStringLiteral("the paste took %1 ms").arg(ms)));
     // A character the list's file cannot hold still refuses the paste whole.
     clickCell(g, 3, 1);
     QGuiApplication::clipboard()->setText(text.left(20000) + QStringLiteral("\u0141"));
