@@ -9,6 +9,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace ModuleFile {
 namespace {
 
 constexpr unsigned char kClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
+// memfd_create takes names of up to 249 bytes.
+constexpr qsizetype kLongestCopyName = 249;
 constexpr unsigned char kByteOrder = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB;
 
 class Descriptor {
@@ -188,34 +191,120 @@ QString loaderWords(const QString &path)
     return words;
 }
 
+// The file opened once, never as a pipe that would hold the program; -1,
+// with why in *why, when it is none to read.
+int openRegular(const QString &path, off_t *size, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *why = S_ISREG(status.st_mode) ? QString::fromLocal8Bit(std::strerror(errno))
+                                       : QObject::tr("it is not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    *size = status.st_size;
+    return fd;
+}
+
+// A sealed copy of the file in memory, so that the bytes checked are the
+// bytes the loader maps: a file renamed into place or written over between
+// the check and the load never runs unchecked. Named by the path, which
+// the loader's record of the library then tells (folderOf). A path too
+// long for a copy's name is loaded through the descriptor it was read by:
+// the file renamed into place is still not the one loaded.
+int sealedCopy(int fd, off_t size, const QString &path, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() > kLongestCopyName) {
+        const int same = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (same < 0)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+        return same;
+    }
+    const int copy = ::memfd_create(name.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (copy < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    std::vector<char> chunk(1 << 16);
+    for (off_t at = 0; at < size;) {
+        const size_t want = size_t(qMin(off_t(chunk.size()), size - at));
+        if (!readAt(fd, chunk.data(), want, at)) {
+            *why = cutShort(at, quint64(size));
+            ::close(copy);
+            return -1;
+        }
+        for (size_t put = 0; put < want;) {
+            const ssize_t wrote = ::write(copy, chunk.data() + put, want - put);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                *why = QString::fromLocal8Bit(std::strerror(errno));
+                ::close(copy);
+                return -1;
+            }
+            put += size_t(wrote);
+        }
+        at += off_t(want);
+    }
+    ::fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return copy;
+}
+
+QString descriptorPath(int fd)
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
 } // namespace
 
 QString damage(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // A pipe at the module's name must not hold the program.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    QString why;
+    off_t size = 0;
+    const Descriptor file(openRegular(path, &size, &why));
     if (file.fd() < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    struct stat status {};
-    if (::fstat(file.fd(), &status) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (!S_ISREG(status.st_mode))
-        return QObject::tr("it is not a regular file");
-    return damageOf(path, file.fd(), status.st_size);
+        return why;
+    return damageOf(path, file.fd(), size);
 }
 
 void *open(const QString &path, QString *error)
 {
-    const QString why = damage(path);
-    if (!why.isEmpty()) {
+    QString why;
+    off_t size = 0;
+    int copy = -1;
+    {
+        const Descriptor file(openRegular(path, &size, &why));
+        if (file.fd() >= 0)
+            copy = sealedCopy(file.fd(), size, path, &why);
+    }
+    if (copy >= 0) {
+        why = damageOf(path, copy, size);
+        if (!why.isEmpty()) {
+            ::close(copy);
+            copy = -1;
+        }
+    }
+    if (copy < 0) {
         if (error)
             *error = cannotLoad(path, why);
         return nullptr;
     }
-    void *library = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library && error)
-        *error = cannotLoad(path, loaderWords(path));
+    const QString mapped = descriptorPath(copy);
+    void *library = ::dlopen(QFile::encodeName(mapped).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        if (error)
+            *error = cannotLoad(path, loaderWords(mapped));
+        ::close(copy);
+    }
+    // A library loaded stays open with its copy: the loader's record of it
+    // names the descriptor.
     return library;
 }
 
@@ -232,9 +321,24 @@ void *function(void *library, const char *symbol, const QString &path, QString *
 QString folderOf(const void *address)
 {
     Dl_info info{};
-    if (::dladdr(address, &info) && info.dli_fname && *info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return QString();
+    if (!::dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
+        return QString();
+    QString file = QString::fromLocal8Bit(info.dli_fname);
+    // A library loaded from its sealed copy is named by the copy's
+    // descriptor, and the copy by the path it was read from.
+    if (file.startsWith(QLatin1String("/proc/self/fd/"))) {
+        char target[4096];
+        const ssize_t length = ::readlink(info.dli_fname, target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target)
+            return QString();
+        file = QString::fromLocal8Bit(target, qsizetype(length));
+        const QLatin1String memory("/memfd:"), gone(" (deleted)");
+        if (file.startsWith(memory))
+            file = file.mid(memory.size());
+        if (file.endsWith(gone))
+            file.chop(gone.size());
+    }
+    return QFileInfo(file).absolutePath();
 }
 
 } // namespace ModuleFile

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -23,9 +24,9 @@ QString &folderOverride()
     return path;
 }
 
-bool offersClass(const QPluginLoader &loader, const QString &progId)
+bool offersClass(const QJsonObject &metaData, const QString &progId)
 {
-    const QJsonObject meta = loader.metaData().value(QStringLiteral("MetaData")).toObject();
+    const QJsonObject meta = metaData.value(QStringLiteral("MetaData")).toObject();
     const QJsonArray classes = meta.value(QStringLiteral("classes")).toArray();
     for (const QJsonValue &name : classes) {
         // Class names are not case-sensitive, as the system registry's are not.
@@ -35,9 +36,41 @@ bool offersClass(const QPluginLoader &loader, const QString &progId)
     return false;
 }
 
-QObject *createFrom(QPluginLoader &loader, const QString &progId)
+struct Plugin {
+    QtPluginInstanceFunction instance = nullptr;
+    QJsonObject metaData;
+};
+
+// The plugins this run loaded, by path; one that failed is not kept, so a
+// plugin put back works without a restart.
+QHash<QString, Plugin> &loadedPlugins()
 {
-    auto *factory = qobject_cast<ComponentFactory *>(loader.instance());
+    static QHash<QString, Plugin> plugins;
+    return plugins;
+}
+
+// The plugin at path, loaded from the bytes the loader checked (Qt's own
+// loader would open the path again); nullptr when it is none.
+const Plugin *pluginAt(const QString &path)
+{
+    const auto known = loadedPlugins().constFind(path);
+    if (known != loadedPlugins().constEnd())
+        return &*known;
+    void *library = ModuleFile::open(path, nullptr);
+    if (!library)
+        return nullptr;
+    const auto metaData = reinterpret_cast<QtPluginMetaDataFunction>(
+        ModuleFile::function(library, "qt_plugin_query_metadata_v2", path, nullptr));
+    const auto instance = reinterpret_cast<QtPluginInstanceFunction>(
+        ModuleFile::function(library, "qt_plugin_instance", path, nullptr));
+    if (!metaData || !instance)
+        return nullptr;
+    return &*loadedPlugins().insert(path, Plugin{instance, QStaticPlugin(instance, metaData).metaData()});
+}
+
+QObject *createFrom(const Plugin &plugin, const QString &progId)
+{
+    auto *factory = qobject_cast<ComponentFactory *>(plugin.instance());
     if (!factory)
         return nullptr;
     for (const QString &name : factory->classNames()) {
@@ -85,14 +118,14 @@ QObject *CreateObject(const QString &progId)
     if (progId.isEmpty() || !dir.exists())
         cannotCreate();
     for (const QString &file : dir.entryList(QDir::Files, QDir::Name)) {
-        // A plugin cut short would end the program when it is loaded: it is
-        // a missing one.
-        if (!ModuleFile::damage(dir.filePath(file)).isEmpty())
+        // The file's metadata, read without loading it, picks the plugin;
+        // what is created comes from the copy whose bytes were checked.
+        if (!offersClass(QPluginLoader(dir.filePath(file)).metaData(), progId))
             continue;
-        QPluginLoader loader(dir.filePath(file));
-        if (!offersClass(loader, progId))
+        const Plugin *plugin = pluginAt(dir.filePath(file));
+        if (!plugin || !offersClass(plugin->metaData, progId))
             continue;
-        if (QObject *object = createFrom(loader, progId))
+        if (QObject *object = createFrom(*plugin, progId))
             return object;
     }
     cannotCreate();

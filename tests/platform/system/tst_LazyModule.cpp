@@ -10,6 +10,7 @@
 #include "platform/system/smtp.h"
 #include "support/ChildOnCore.h"
 #include "support/DamagedLibrary.h"
+#include "support/SwapAtLoad.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +31,8 @@ private slots:
     void builtModulesCarryTheirDigest_data();
     void builtModulesCarryTheirDigest();
     void moduleWithoutItsWholeDigestIsRefused();
+    void moduleRenamedIntoPlaceAtTheLoadIsNotRun_data();
+    void moduleRenamedIntoPlaceAtTheLoadIsNotRun();
 };
 
 namespace {
@@ -238,6 +241,56 @@ void tst_LazyModule::moduleWithoutItsWholeDigestIsRefused()
     QString error;
     QVERIFY(!ModuleFile::open(path, &error));
     QVERIFY(error.startsWith(QStringLiteral("Cannot load library ") + path + QStringLiteral(": the file cannot be told whole")));
+}
+
+void tst_LazyModule::moduleRenamedIntoPlaceAtTheLoadIsNotRun_data()
+{
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QByteArray>("symbol");
+    QTest::addColumn<QString>("swapped");    // what is renamed into place at the load
+    const QByteArray run(KeyringModule::RunSymbol), verify(SignatureModule::VerifySymbol);
+    const QByteArray connected(NetworkModule::ConnectedSymbol);
+    QTest::newRow("keyring, another module") << "libtegwell_keyring.so" << run << "libtegwell_signature.so";
+    QTest::newRow("keyring, zeroed code") << "libtegwell_keyring.so" << run << "zeroed";
+    QTest::newRow("signature, another module") << "libtegwell_signature.so" << verify << "libtegwell_keyring.so";
+    QTest::newRow("network, zeroed code") << "libtegwell_net.so" << connected << "zeroed";
+}
+
+// On the old code the file was checked through one open and loaded by its
+// path again: what was renamed into place between the two ran unchecked.
+void tst_LazyModule::moduleRenamedIntoPlaceAtTheLoadIsNotRun()
+{
+    QFETCH(QString, module);
+    QFETCH(QByteArray, symbol);
+    QFETCH(QString, swapped);
+    const QDir built = QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir();
+    QFile source(built.filePath(module));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(module);
+    const QString other = folder.filePath(QStringLiteral("incoming"));
+    QVERIFY(placeWhole(path, whole));
+    if (swapped == QLatin1String("zeroed")) {
+        const LibraryDamage zeroed{QStringLiteral("zeroed"), LibraryDamage::ZeroedCode};
+        QVERIFY(placeDamaged(other, zeroed, whole));
+    } else {
+        QVERIFY(QFile::copy(built.filePath(swapped), other));
+    }
+    const QByteArray incoming = [&] { QFile f(other); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+
+    renameAtNextLoad(other, path);
+    QString error;
+    void *library = ModuleFile::open(path, &error);
+    QVERIFY2(library, qPrintable(error));
+    QVERIFY(!swapAtNextLoad());
+    QFile atPath(path);
+    QVERIFY(atPath.open(QIODevice::ReadOnly));
+    QCOMPARE(atPath.readAll(), incoming);        // the swap took place
+    void *function = ModuleFile::function(library, symbol.constData(), path, &error);
+    QVERIFY2(function, qPrintable(error));
+    QVERIFY(mappedFileBytes(function) == whole);   // and what runs is what was checked
+    QCOMPARE(ModuleFile::folderOf(function), folder.path());
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/system/components.h"
 #include "support/DamagedLibrary.h"
+#include "support/SwapAtLoad.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ private slots:
     void missingComponentIsError429_data();
     void missingComponentIsError429();
     void damagedPluginIsAMissingOneThenPutBackWorks();
+    void pluginRenamedIntoPlaceAtTheLoadIsNotRun();
     void callsMembersByName();
     void unknownMemberIsError438();
     void convertsArguments();
@@ -97,6 +99,45 @@ void tst_components::damagedPluginIsAMissingOneThenPutBackWorks()
     QVERIFY(placeWhole(plugin, whole));
     std::unique_ptr<QObject> object(CreateObject(QStringLiteral("Wirebox.ErrorMail")));
     QVERIFY(object);
+}
+
+// On the old code the plugin was checked by its path and loaded by it
+// again: a damaged plugin renamed into place between the two was run.
+void tst_components::pluginRenamedIntoPlaceAtTheLoadIsNotRun()
+{
+    const QDir built(QStringLiteral(TEGWELL_COMPONENTS_DIR));
+    QFile source(built.filePath(QStringLiteral("libwirebox.so")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QTemporaryDir folder;
+    const QString plugin = folder.filePath(QStringLiteral("libwirebox.so"));
+    QVERIFY(placeWhole(plugin, whole));
+    QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so")), folder.filePath(QStringLiteral("libwirebox_net.so"))));
+    QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so.sha256")),
+                        folder.filePath(QStringLiteral("libwirebox_net.so.sha256"))));
+    const QString incoming = folder.filePath(QStringLiteral("incoming"));
+    QVERIFY(placeDamaged(incoming, {QStringLiteral("zeroed"), LibraryDamage::ZeroedCode}, whole));
+    components::setFolder(folder.path());
+
+    renameAtNextLoad(incoming, plugin);
+    std::unique_ptr<QObject> object(CreateObject(QStringLiteral("Wirebox.SimpleHTTP")));
+    QVERIFY(object);
+    QVERIFY(!swapAtNextLoad());
+    QVERIFY(!QFile::exists(incoming));
+    QVERIFY(mappedFileBytes(object->metaObject()) == whole);
+    // The same plugin serves the next object, and finds its network part
+    // beside the file it was read from.
+    std::unique_ptr<QObject> next(CreateObject(QStringLiteral("Wirebox.ErrorMail")));
+    QVERIFY(next);
+    QVERIFY(mappedFileBytes(next->metaObject()) == whole);
+    static QStringList told;
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        told.append(text);
+    });
+    CallByName(object.get(), QStringLiteral("Configure"), {QStringLiteral("127.0.0.1"), QStringLiteral("/p")});
+    CallByName(object.get(), QStringLiteral("Send"), {});
+    qInstallMessageHandler(before);
+    QVERIFY2(!told.join(QLatin1Char('\n')).contains(QLatin1String("did not load")), qPrintable(told.join(QLatin1Char('\n'))));
 }
 
 void tst_components::callsMembersByName()
