@@ -1222,9 +1222,10 @@ void tst_frmNewPricePerSq_desk::oneSetOfOptionsInEveryWindow()
     QCOMPARE(options(desk->cboPitch->ListIndex(), entry, desk->ckTearoff, desk->cboLayers, desk->ckSheathing), wanted);
     QCOMPARE(options(pitch, w->cboPitch->ListIndex(), w->ckTearoff, w->cboLayers, w->ckSheathing), wanted);
     QCOMPARE(desk->lblPitchTotPrice->Caption(), heading);
-    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), tearOff == 0       ? QStringLiteral("Total New Work or Recover")
-                                                     : sheathing == 1 ? QStringLiteral("Price with tearoff and sheathing")
-                                                                      : QStringLiteral("Price with tearoff"));
+    const QString totalRow = tearOff == 0   ? QStringLiteral("Total New Work or Recover")
+                             : sheathing == 1 ? QStringLiteral("Price with tearoff and sheathing")
+                                              : QStringLiteral("Price with tearoff");
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), totalRow);
     QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 4), comp30);
     QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 3), metal);
     QCOMPARE(row(desk->GridTotalPrice, 8), row(w->GridTotalPrice, 8));
