@@ -347,7 +347,11 @@ void frmNewPricePerSq::Form_Load()
         line = 24;
         {
             auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
-            ckTearoff->setValue(desk && desk->ckTearoff->Value() == 1 ? 1 : 0);
+            // The job's options are the estimate's, whatever this window last showed.
+            if (desk)
+                desk->handOptionsToWorksheet(this);
+            else
+                ckTearoff->setValue(0);
             // The file's bid part was worked out for options of its own.
             workOutFromParts();
             if (desk)

@@ -151,6 +151,7 @@ public:
     void cboLayers_Click();
     void ckTearoff_Click();
     void ckSheathing_Click();
+    void handOptionsToEstimate();
     void ckTax_Click();
     void txtTaxRate_Change();
     void txtTaxRate_KeyPress(int &KeyAscii);

@@ -5,11 +5,13 @@
 
 #include "app/App.h"
 #include "app/basErrorHandler.h"
+#include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
@@ -85,6 +87,7 @@ void frmNewPricePerSq::cboPitch_Click()
     if (ckSheathing->Value() == 1)
         AddOSBLaborToLayLabor();
     AddUpTotalPriceColumns();
+    handOptionsToEstimate();
 }
 
 void frmNewPricePerSq::cboLayers_Click()
@@ -92,6 +95,16 @@ void frmNewPricePerSq::cboLayers_Click()
     displaybidinfo();
     CopyTearOffPriceToTotalPrice();
     AddUpTotalPriceColumns();
+    handOptionsToEstimate();
+}
+
+// The job's options are the estimate's: a change made here is made there.
+void frmNewPricePerSq::handOptionsToEstimate()
+{
+    if (mLoading)
+        return;
+    if (auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK"))))
+        desk->takeWorksheetOptions();
 }
 
 void frmNewPricePerSq::ckTearoff_Click()
@@ -112,6 +125,7 @@ void frmNewPricePerSq::ckTearoff_Click()
     CopyProfitToTotalPrice();
     AddUpTotalPriceColumns();
     SetToolTipsBottomRow();
+    handOptionsToEstimate();
 }
 
 void frmNewPricePerSq::ckSheathing_Click()
@@ -136,6 +150,7 @@ void frmNewPricePerSq::ckSheathing_Click()
     CopyMaterialToBidPrice();
     AddUpTotalPriceColumns();
     SetToolTipsBottomRow();
+    handOptionsToEstimate();
 }
 
 // A rate above .13 is refused: the grids, the estimate and the saved setting

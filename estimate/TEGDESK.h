@@ -39,6 +39,7 @@ class QMenu;
 class TextBox;
 class cInifile;
 class cNumber;
+class frmNewPricePerSq;
 class cNumberHost;
 class Line;
 class cRecentFiles;
@@ -432,6 +433,11 @@ public:
     void FillPpsPitch();
     void OrderGridTotalPrice();
     void MatchPitches();
+    // The job's pitch, tear-off, layers and sheathing are this window's;
+    // the worksheet's boxes show them. The first sets the worksheet's boxes
+    // from these, the second takes a change the user made in the worksheet.
+    void handOptionsToWorksheet(frmNewPricePerSq *sheet);
+    void takeWorksheetOptions();
     void ResetOptionValues();
     void RoundUnitsUp();
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.
@@ -752,6 +758,9 @@ private:
     std::unique_ptr<cInifile> mIni;
     std::unique_ptr<cRecentFiles> mRecentFiles;
     int mBottomRowClicks = 0;
+    // Set while the options pass between this window and the worksheet:
+    // the worksheet's handlers then hand nothing back.
+    bool mSharingOptions = false;
     QSize mTotalDesignSize;               // the price grid's, in twips, once its rows show
     MoneyColumns mTotalColumns;
     float mDragX = 0;
@@ -864,7 +873,7 @@ private:
     void materialEditorKeyDown(TextBox *editor, int keyCode);
     void errorBox(const QString &handler, const AppError &e);
     void colourOption(OptionButton *option, const Label *label);
-    void showPricePerSquarePanel(int row);
+    void showPricePerSquarePanel();
     void showRoofPlanForExtras();
     void newTemplateStore();
     void tellDamagedTemplateFile();

@@ -432,7 +432,7 @@ void TEGDESK::ProcessGrid(const QString &action)
             }
             line = 20;
             if (row == 10 || row == 14) {
-                showPricePerSquarePanel(row);
+                showPricePerSquarePanel();
                 return;
             }
             if (row < 1 || row > 8)
@@ -481,23 +481,13 @@ void TEGDESK::ProcessGrid(const QString &action)
     }
 }
 
-// The price-per-square panel from a Bid or Optional price cell: row 10
-// hands the estimate's tear-off, layers and sheathing to the worksheet, row
-// 14 takes the worksheet's layers and its totals.
-void TEGDESK::showPricePerSquarePanel(int row)
+// The price-per-square panel from a Bid or Optional price cell: either way
+// its ticks, its rows and its copy arrows price the job's options as they
+// stand.
+void TEGDESK::showPricePerSquarePanel()
 {
     auto *sheet = Forms::get<frmNewPricePerSq>();
-    if (row == 10) {
-        sheet->ckTearoff->setValue(ckTearoff->Value());
-        MatchPitches();
-        if (ckTearoff->Value() == 1) {
-            sheet->cboLayers->setListIndex(cboLayers->ListIndex());
-            sheet->ckSheathing->setValue(ckSheathing->Value());
-        }
-    } else {
-        cboLayers->setListIndex(sheet->cboLayers->ListIndex());
-    }
-    // Either way the panel shows what the worksheet works out now.
+    handOptionsToWorksheet(sheet);
     sheet->ClipGrid();
     sheet->setVisible(false);
     PicDisplayPPs->setVisible(true);

@@ -14,6 +14,8 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 struct PitchRow {
@@ -25,7 +27,7 @@ struct PitchRow {
 };
 
 const PitchRow kPitches[16] = {
-    {"2/12 Pitch", 1.01, "2/12 Pitch + ", "Roof Pitch: 2/12", 0},
+    {"2/12 Pitch", 1.01, "2/12 Pitch + ", "Roof Pitch: 2/12", 2},
     {"3/12 Pitch", 1.03, "3/12 Pitch + ", "Roof Pitch: 3/12", 3},
     {"4/12 Pitch", 1.05, "4/12 Pitch + ", "Roof Pitch: 4/12", 4},
     {"5/12 Pitch", 1.08, "5/12 Pitch + ", "Roof Pitch: 5/12", 5},
@@ -48,6 +50,26 @@ const QString Fixed = QStringLiteral("Fixed");
 frmNewPricePerSq *worksheet()
 {
     return Forms::get<frmNewPricePerSq>();
+}
+
+// The worksheet's entry for the estimate's pitch: no pitch is "Flat".
+int worksheetEntry(int estimateIndex)
+{
+    return estimateIndex >= 0 && estimateIndex < 16 ? kPitches[estimateIndex].worksheetEntry : 0;
+}
+
+// The estimate's pitch for the worksheet's entry. "Flat" and "1/12 Pitch"
+// add no pitch; a pitch the estimate's list lacks takes the next steeper one
+// it has; "Over 12/12" keeps a steeper pitch already chosen.
+int estimateIndex(int entry, int current)
+{
+    if (entry <= 1)
+        return -1;
+    if (entry <= 10)
+        return entry - 2;
+    if (entry <= 12)
+        return 9;
+    return current >= 10 ? current : 10;
 }
 
 } // namespace
@@ -94,11 +116,15 @@ void TEGDESK::cboPitch_Click()
         InArray();
         line = 30;
         const int index = cboPitch->ListIndex();
-        if (index >= 0 && index < 16)
-            mpitchamount = CCur(mPitchAmounts[index]);
         line = 40;
-        gPitchIndex = qint16(index);
-        SetPitch(gPitchIndex);
+        if (index >= 0 && index < 16) {
+            mpitchamount = CCur(mPitchAmounts[index]);
+            gPitchIndex = qint16(index);
+            SetPitch(gPitchIndex);
+        } else {
+            // No pitch chosen adds none, whatever pitch was added before.
+            SetPitch(99);
+        }
         line = 50;
         UpdateArrayToClass();
         CalculateTotalSquares();
@@ -219,6 +245,7 @@ void TEGDESK::SetPitch(int index)
         }
     } else if (index == 99) {
         mpitchamount = Currency();
+        lblPitch->setCaption(QStringLiteral("No Pitch"));
         for (int r : {1, 2, 4, 6})
             GridRecap->setTextMatrix(r, 2, QString());
         if (cboPitch->ListIndex() < 0) {
@@ -239,9 +266,8 @@ void TEGDESK::SetPitch(int index)
 void TEGDESK::MatchPitches()
 {
     try {
-        const int i = cboPitch->ListIndex();
-        if (i >= 0 && i < 16)
-            worksheet()->cboPitch->setListIndex(kPitches[i].worksheetEntry);
+        QScopedValueRollback sharing(mSharingOptions, true);
+        worksheet()->cboPitch->setListIndex(worksheetEntry(cboPitch->ListIndex()));
         lblPitchTotPrice->setCaption(worksheet()->Label6->Caption());
     } catch (const AppError &e) {
         ReportError(QStringLiteral("ErrorMessage"), QStringLiteral("TEGDESK"), QStringLiteral("MatchPitches"), 0,
@@ -258,12 +284,13 @@ void TEGDESK::ckPitch_MouseMove()
 
 // ---- Layers, tear-off and sheathing
 
+// An option changed here reaches the worksheet, open or hidden.
 void TEGDESK::cboLayers_Click()
 {
+    QScopedValueRollback sharing(mSharingOptions, true);
     frmNewPricePerSq *w = worksheet();
     w->cboLayers->setListIndex(cboLayers->ListIndex());
     w->ClipGrid();
-    w->setVisible(false);
 }
 
 void TEGDESK::ckSheathing_Click()
@@ -271,11 +298,11 @@ void TEGDESK::ckSheathing_Click()
     int line = 0;
     try {
         line = 10;
+        QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         w->ckSheathing->setValue(ckSheathing->Value() == 1 ? 1 : 0);
         line = 20;
         w->ClipGrid();
-        w->setVisible(false);
         line = 30;
         if (gRoundUpMaterials)
             RoundUnitsUp();
@@ -289,6 +316,7 @@ void TEGDESK::ckSheathing_Click()
 void TEGDESK::ckTearoff_Click()
 {
     try {
+        QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         if (ckTearoff->Value() == 1) {
             if (cboLayers->ListIndex() < 0)
@@ -303,7 +331,6 @@ void TEGDESK::ckTearoff_Click()
             ckSheathing->setEnabled(false);
         }
         w->ClipGrid();
-        w->setVisible(false);
         if (gRoundUpMaterials)
             RoundUnitsUp();
     } catch (const AppError &e) {
@@ -349,4 +376,42 @@ void TEGDESK::OrderGridTotalPrice()
                     e.number(), e.description());
         LogError(e.number(), e.description(), QStringLiteral(" Sub OrderGridTotalPrice"), line);
     }
+}
+
+void TEGDESK::handOptionsToWorksheet(frmNewPricePerSq *sheet)
+{
+    QScopedValueRollback sharing(mSharingOptions, true);
+    sheet->ckTearoff->setValue(ckTearoff->Value() == 1 ? 1 : 0);
+    if (cboLayers->ListIndex() >= 0 && cboLayers->ListIndex() != sheet->cboLayers->ListIndex())
+        sheet->cboLayers->setListIndex(cboLayers->ListIndex());
+    sheet->ckSheathing->setValue(ckSheathing->Value() == 1 ? 1 : 0);
+    const int entry = worksheetEntry(cboPitch->ListIndex());
+    if (sheet->cboPitch->ListIndex() != entry)
+        sheet->cboPitch->setListIndex(entry);
+}
+
+// Each box is set through its own handler, so the job's squares, its
+// material rows and the panel follow as if the user had changed it here;
+// those handlers give the worksheet back what it shows already.
+void TEGDESK::takeWorksheetOptions()
+{
+    if (mSharingOptions || mFormLoading)
+        return;
+    auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+    if (!sheet)
+        return;
+    QScopedValueRollback sharing(mSharingOptions, true);
+    const int tearOff = sheet->ckTearoff->Value() == 1 ? 1 : 0;
+    const int layers = sheet->cboLayers->ListIndex();
+    const int sheathing = sheet->ckSheathing->Value() == 1 ? 1 : 0;
+    const int pitch = estimateIndex(sheet->cboPitch->ListIndex(), cboPitch->ListIndex());
+    ckTearoff->setValue(tearOff);
+    if (layers >= 0 && layers != cboLayers->ListIndex())
+        cboLayers->setListIndex(layers);
+    ckSheathing->setValue(sheathing);
+    if (pitch != cboPitch->ListIndex())
+        cboPitch->setListIndex(pitch);
+    // The worksheet shows the pitch as the estimate holds it now.
+    MatchPitches();
+    sheet->ClipGrid();
 }

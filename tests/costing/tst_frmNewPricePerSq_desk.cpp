@@ -22,6 +22,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "support/ComboPick.h"
 #include "support/KeyedBoxes.h"
 
 #include <QtTest>
@@ -53,6 +54,10 @@ private slots:
     void sheathingGoesOnlyWithTearOff();
     void onePricePerSquareEverywhere_data();
     void onePricePerSquareEverywhere();
+    void oneSetOfOptionsInEveryWindow_data();
+    void oneSetOfOptionsInEveryWindow();
+    void worksheetPitchIsThePrintedPitch_data();
+    void worksheetPitchIsThePrintedPitch();
 };
 
 namespace {
@@ -1052,6 +1057,253 @@ void tst_frmNewPricePerSq_desk::onePricePerSquareEverywhere()
     QCOMPARE(figures(w->GridTotalPrice), expected);
     closeBy(w, "close box");
     QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+namespace {
+
+// The job's options as both windows show them.
+struct Options {
+    int pitch = -1;    // the estimate's pitch entry; -1 for none
+    int entry = 0;     // the worksheet's
+    int tearOff = 0;
+    int layers = -1;
+    int sheathing = 0;
+};
+
+// A 24/12 job priced on the panel with tear-off and sheathing, as the
+// user sets it: 30yr Comp 262.57.
+TEGDESK *steepJobWithTearOffAndSheathing()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    toggle(desk->ckPitch, false);
+    pick(desk->cboPitch, QStringLiteral("24/12 Pitch"));
+    clickCell(desk->Grid, 10, 3);
+    toggle(desk->ckTearoff, false);
+    toggle(desk->ckSheathing, false);
+    return desk;
+}
+
+// A list entry clicked in the open list, whatever the list shows after.
+void clickEntry(ComboBox *box, const QString &name)
+{
+    const QModelIndex index = box->model()->index(box->findText(name), 0);
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+frmNewPricePerSq *openWorksheetByF5(TEGDESK *desk)
+{
+    QApplication::setActiveWindow(desk);
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    if (w && w->isVisible())
+        QApplication::setActiveWindow(w);
+    return w;
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_desk::oneSetOfOptionsInEveryWindow_data()
+{
+    QTest::addColumn<QString>("where");  // the window the option is changed in
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("arrowRow");   // the job-cost row whose price cell opens the panel
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("tearOff");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<int>("sheathing");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("comp30");
+    QTest::addColumn<QString>("metal");
+    // Worked out from the shipped price tabs: 30yr Comp's material 67.32
+    // (98.57 with 10 x 3.125 of OSB), its labour and OSB labour of the pitch
+    // band, the layers' removal, clean-up 8, overhead 10 and the options'
+    // profit; the first Metal column likewise from 356.63.
+    const struct {
+        const char *change;
+        int pitch, entry, tearOff, layers, sheathing;
+        const char *heading, *comp, *metal;
+    } changes[] = {
+        {"pitch", 4, 6, 1, 0, 1, " Roof Pitch  6/12,   Tearoff 1 Layer,   Install Sheathing", "219.57", "611.88"},
+        {"tear-off", 15, 13, 0, 0, 0, "Roof Pitch  Over 12/12", "136.32", "539.63"},
+        {"layers", 15, 13, 1, 1, 1, " Roof Pitch  Over 12/12,   Tearoff 2 Layers,   Install Sheathing", "274.57",
+         "687.88"},
+        {"sheathing", 15, 13, 1, 0, 0, " Roof Pitch Over 12/12,     Tearoff 1 Layer", "181.32", "594.63"},
+        {"flat", -1, 0, 1, 0, 1, " Roof Pitch  Flat,   Tearoff 1 Layer,   Install Sheathing", "211.07", "602.38"},
+    };
+    for (const char *where : {"estimate", "worksheet"})
+        for (const auto &c : changes)
+            for (int arrow : {10, 14}) {
+                // The estimate's list has no flat pitch to pick.
+                if (QByteArray(c.change) == "flat" && QByteArray(where) == "estimate")
+                    continue;
+                QTest::addRow("%s in the %s, %s price", c.change, where, arrow == 10 ? "bid" : "optional")
+                    << QString::fromLatin1(where) << QString::fromLatin1(c.change) << arrow << c.pitch << c.entry
+                    << c.tearOff << c.layers << c.sheathing << QString::fromLatin1(c.heading)
+                    << QString::fromLatin1(c.comp) << QString::fromLatin1(c.metal);
+            }
+}
+
+// One option changed in one window, the other window looked at, back home
+// and the panel opened from a price cell: both windows' boxes, the panel's
+// heading and rows and the price its arrow copies describe one set of
+// options.
+void tst_frmNewPricePerSq_desk::oneSetOfOptionsInEveryWindow()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, change);
+    QFETCH(int, arrowRow);
+    QFETCH(int, pitch);
+    QFETCH(int, entry);
+    QFETCH(int, tearOff);
+    QFETCH(int, layers);
+    QFETCH(int, sheathing);
+    QFETCH(QString, heading);
+    QFETCH(QString, comp30);
+    QFETCH(QString, metal);
+    DeskFixture f;
+    Handlers h;
+    TEGDESK *desk = steepJobWithTearOffAndSheathing();
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 4), QStringLiteral("262.57"));
+
+    frmNewPricePerSq *w = nullptr;
+    if (where == QLatin1String("worksheet") || change == QLatin1String("pitch")) {
+        w = openWorksheetByF5(desk);
+        QVERIFY(w && w->isVisible());
+    }
+    if (where == QLatin1String("estimate")) {
+        if (change == QLatin1String("pitch"))
+            pick(desk->cboPitch, QStringLiteral("6/12 Pitch")); // the worksheet open meanwhile
+        else if (change == QLatin1String("tear-off"))
+            toggle(desk->ckTearoff, false);
+        else if (change == QLatin1String("layers"))
+            pick(desk->cboLayers, QStringLiteral("2 Layers"));
+        else
+            toggle(desk->ckSheathing, false);
+        w = sheet();
+        // An open worksheet stays open and shows the change.
+        QCOMPARE(w->isVisible(), change == QLatin1String("pitch"));
+        if (!w->isVisible())
+            w = openWorksheetByF5(desk);
+    } else {
+        if (change == QLatin1String("pitch"))
+            pick(w->cboPitch, QStringLiteral("6/12"));
+        else if (change == QLatin1String("flat"))
+            pick(w->cboPitch, QStringLiteral("Flat"));
+        else if (change == QLatin1String("tear-off"))
+            toggle(w->ckTearoff, false);
+        else if (change == QLatin1String("layers"))
+            pick(w->cboLayers, QStringLiteral("2 Layers"));
+        else
+            toggle(w->ckSheathing, false);
+        QVERIFY(w->isVisible());
+    }
+    auto options = [](int p, int e, CheckBox *t, ComboBox *l, CheckBox *s) {
+        return QList<int>{p, e, t->Value(), l->ListIndex(), s->Value(), s->isEnabled()};
+    };
+    const QList<int> wanted{pitch, entry, tearOff, layers, sheathing, tearOff};
+    QCOMPARE(options(desk->cboPitch->ListIndex(), entry, desk->ckTearoff, desk->cboLayers, desk->ckSheathing), wanted);
+    QCOMPARE(options(pitch, w->cboPitch->ListIndex(), w->ckTearoff, w->cboLayers, w->ckSheathing), wanted);
+    QCOMPARE(w->GridTotalPrice->TextMatrix(8, 4), comp30);
+    QCOMPARE(w->Label6->Caption(), heading);
+
+    QTest::mouseClick(w->cmdToolBar[0], Qt::LeftButton); // home
+    QVERIFY(!w->isVisible());
+    QApplication::setActiveWindow(desk);
+    clickCell(desk->Grid, arrowRow, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    QCOMPARE(options(desk->cboPitch->ListIndex(), entry, desk->ckTearoff, desk->cboLayers, desk->ckSheathing), wanted);
+    QCOMPARE(options(pitch, w->cboPitch->ListIndex(), w->ckTearoff, w->cboLayers, w->ckSheathing), wanted);
+    QCOMPARE(desk->lblPitchTotPrice->Caption(), heading);
+    const QString totalRow = tearOff == 0   ? QStringLiteral("Total New Work or Recover")
+                             : sheathing == 1 ? QStringLiteral("Price with tearoff and sheathing")
+                                              : QStringLiteral("Price with tearoff");
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 1), totalRow);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 4), comp30);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 3), metal);
+    QCOMPARE(row(desk->GridTotalPrice, 8), row(w->GridTotalPrice, 8));
+    // The estimate's pitch line, as printed, names the pitch priced.
+    QCOMPARE(desk->lblJobCostPitch->Caption(), pitch == 4 ? QStringLiteral("6/12 Pitch + 0.12")
+                                               : pitch < 0 ? QStringLiteral("No pitch selected")
+                                                           : QStringLiteral("24/12 Pitch + 1.24"));
+
+    // The panel's arrow and the worksheet's copy the same price.
+    desk->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), comp30);
+    w->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), comp30);
+    QCOMPARE(h.boxes.asked().size(), 0);
+}
+
+void tst_frmNewPricePerSq_desk::worksheetPitchIsThePrintedPitch_data()
+{
+    QTest::addColumn<QString>("entry");  // picked in the worksheet
+    QTest::addColumn<QString>("pitchLine");
+    QTest::addColumn<QString>("recapTitle");
+    QTest::addColumn<int>("pitch");      // the estimate's entry then
+    QTest::newRow("flat") << "Flat" << "No pitch selected" << "No Pitch" << -1;
+    QTest::newRow("1/12, no pitch the estimate lists") << "1/12 Pitch" << "No pitch selected" << "No Pitch" << -1;
+    QTest::newRow("2/12") << "2/12" << "2/12 Pitch + 0.01" << "Roof Pitch: 2/12" << 0;
+    QTest::newRow("6/12") << "6/12" << "6/12 Pitch + 0.12" << "Roof Pitch: 6/12" << 4;
+    QTest::newRow("11/12, the next steeper listed") << "11/12" << "12/12 + 0.41" << "Roof Pitch: 12/12" << 9;
+    QTest::newRow("over 12/12 keeps 24/12") << "Over 12/12" << "24/12 Pitch + 1.24" << "Roof Pitch:  24/12" << 15;
+}
+
+// A pitch picked in the worksheet is the estimate's pitch: its squares, its
+// pitch line and the printed estimate say so, and the worksheet shows the
+// entry for it.
+void tst_frmNewPricePerSq_desk::worksheetPitchIsThePrintedPitch()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, pitchLine);
+    QFETCH(QString, recapTitle);
+    QFETCH(int, pitch);
+    DeskFixture f;
+    Handlers h;
+    auto device = std::make_shared<RecordingPrinterDevice>(
+        QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
+    Printers::setDevice(device);
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    desk->OptField->setValue(true);
+    QTest::keyClicks(desk->Txtimes1, "30");
+    QTest::keyClick(desk->Txtimes1, Qt::Key_Return);
+    QTest::keyClicks(desk->Txtimes2, "40");
+    QTest::keyClick(desk->Txtimes2, Qt::Key_Return);
+    toggle(desk->ckPitch, false);
+    pick(desk->cboPitch, QStringLiteral("24/12 Pitch"));
+    const QString steep = desk->GridRecap->TextMatrix(1, 4);
+    frmNewPricePerSq *w = openWorksheetByF5(desk);
+    QVERIFY(w && w->isVisible());
+    clickEntry(w->cboPitch, entry);
+    QCOMPARE(desk->cboPitch->ListIndex(), pitch);
+    QCOMPARE(w->cboPitch->Text(), pitch < 0 ? QStringLiteral("Flat") : pitch == 9 ? QStringLiteral("12/12") : entry);
+    QCOMPARE(desk->lblJobCostPitch->Caption(), pitchLine);
+    QCOMPARE(desk->lblPitch->Caption(), recapTitle);
+    // The pitched area is the one the pitch line names: 1200 sq ft flat.
+    const QString area = desk->GridRecap->TextMatrix(1, 4);
+    QCOMPARE(area == steep, pitch == 15);
+    if (pitch < 0)
+        QCOMPARE(Val(area), 1200.0);
+    QTest::mouseClick(w->cmdToolBar[0], Qt::LeftButton);
+    QApplication::setActiveWindow(desk);
+    QTest::mouseClick(desk->cmdToolBar[4], Qt::LeftButton);
+    QCOMPARE(device->jobCount(), 1);
+    const QString printed = device->transcript();
+    QVERIFY2(printed.contains(u'"' + pitchLine + u'"'), qPrintable(printed));
+    QVERIFY(printed.contains(u'"' + recapTitle + u'"'));
+    if (pitch != 15)
+        QVERIFY(!printed.contains(QStringLiteral("24/12")));
+    QCOMPARE(h.boxes.asked().size(), 0);
+    Printers::setDevice(std::make_shared<RecordingPrinterDevice>());
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_desk)

@@ -13,6 +13,8 @@ inline void pick(ComboBox *box, const QString &name)
     QVERIFY2(k >= 0, qPrintable(name));
     box->showPopup();
     QAbstractItemView *view = box->view();
+    // An entry below a long list's fold is scrolled to first, as the user would.
+    view->scrollTo(box->model()->index(k, 0));
     const QPoint at = view->visualRect(box->model()->index(k, 0)).center();
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
