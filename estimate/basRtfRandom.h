@@ -35,8 +35,9 @@ struct SharedBidFields {
     qint16 AddPitch = 0;
     RecordText Fax, CompanyName, JobAddress, JobCity;
     qint16 SaveByMode = 0;
-    // The roof options the job was priced with (RoofOptions below). Earlier
-    // versions and the older layout wrote 0, which reads as not recorded:
+    // The roof options the job was priced with (RoofOptions below), read
+    // from the current layout only (offset 746). Earlier versions and the
+    // older layout wrote 0, which reads as not recorded:
     //   bit 15     set when the job's options are recorded here
     //   bit 0      "Tear off?" ticked
     //   bits 1-3   "Roof Layers to remove": 0 none chosen, 1-4 its entries 0-3
