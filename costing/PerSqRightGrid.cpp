@@ -150,8 +150,9 @@ bool ImportJobCost(FlexGridModel &list, const FlexGridModel &jobCost, const Flex
     basGridToGrid::RemoveImportedLines(list, list.FixedRows(), imported);
     for (int b = 1; b <= M; ++b) {
         QStringList cells = rowCells(found, b);
-        // An unpriced line has no total until the user prices it.
-        cells[3] = cells[2].isEmpty() ? QString()
+        // A line unpriced or uncounted has no total until the user prices
+        // or counts it.
+        cells[3] = cells[2].isEmpty() || cells[0].isEmpty() ? QString()
                                       : basGridToGrid::ProductFixed(CellValue(cells[0]), CellValue(cells[2]));
         list.AddItem(QString(), b);
         setRowCells(list, b, cells);

@@ -293,13 +293,11 @@ QList<JobCostMatch> JobCostMatches(const FlexGridModel &jobCost, const FlexGridM
             name = name.trimmed();
         if (name.isEmpty())
             continue;
-        // A row with no divisor counts nothing, though its material is used:
-        // listed for the user to count and price, never left out unseen.
-        if (CellValue(jobCost.TextMatrix(i, 2)) <= Currency()) {
-            if (CellValue(jobCost.TextMatrix(i, 3)) == Currency())
-                matches.append({i, -1, name});
+        // A row whose measure counts nothing is not used. One with no
+        // divisor counts nothing though its material is used: listed, with
+        // its price, for the user to count, never left out unseen.
+        if (CellValue(jobCost.TextMatrix(i, 2)) <= Currency() && CellValue(jobCost.TextMatrix(i, 3)) != Currency())
             continue;
-        }
         const QString upper = name.toUpper();
         const qsizetype before = matches.size();
         for (int j = 1; j < priceList.Rows(); ++j) {
@@ -340,8 +338,11 @@ int loadMatches(const FlexGridModel &jobCost, const FlexGridModel &priceList, Fl
             units = up ? up->toString() : QString();
         }
         materials.setTextMatrix(b, 1, units);
+        // No count, no total: the line shows it adds nothing yet, as a
+        // typed price without units does.
         if (totals)
-            materials.setTextMatrix(b, 4, j < 0 ? QString() : ProductFixed(CellValue(units), CellValue(price)));
+            materials.setTextMatrix(b, 4, j < 0 || units.isEmpty() ? QString()
+                                                                   : ProductFixed(CellValue(units), CellValue(price)));
         if (afterRow)
             afterRow();
         ++b;

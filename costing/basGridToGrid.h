@@ -54,8 +54,8 @@ bool IsTextInGridColumn(const FlexGridModel &grid, const QString &text);
 // when trimmed; in job-cost order, then price-list order. name is the
 // job-cost name as an import writes it (trimmed when trimmed).
 // A counted material that no price-list line names is a match too, with
-// priceRow -1: it is listed unpriced rather than left out. So is a material
-// whose row has no divisor, without units.
+// priceRow -1: it is listed unpriced rather than left out. A material whose
+// row has no divisor is matched as a counted one, and listed without units.
 struct JobCostMatch {
     int jobRow = 0;
     int priceRow = 0;
@@ -69,7 +69,7 @@ int RemoveImportedLines(FlexGridModel &list, int first, QSet<quint64> &imported)
 
 // The estimate's counted materials, written from row 1 of the material grid:
 // units (rounded up when roundUp), name, price, total; one that no price-list
-// line names without price and total.
+// line names without price and total; one without units without total.
 // afterRow runs after each row. Returns the rows written.
 int LoadJobCostMaterials(const FlexGridModel &jobCost, const FlexGridModel &priceList, FlexGridModel &materials,
                          bool roundUp, const std::function<void()> &afterRow = {});

@@ -706,6 +706,11 @@ public:
     void cboLayers_Click();
     void ckSheathing_Click();
     void ckTearoff_Click();
+    // The job's tear-off, layers and sheathing as the panel's boxes hold
+    // them; setting them runs each box's own handling, so the worksheet
+    // and the panel price what they show.
+    basRtfRandom::RoofOptions roofOptions() const;
+    void setRoofOptions(const basRtfRandom::RoofOptions &options);
     void LoadStringsFromArray();
     void OpenTimesStrings2(const QString &String1, const QString &string2);
     void OpenNumberStrings2(const QString &StringtoParse);
@@ -910,6 +915,7 @@ private:
     void loadJobCostGrid(const basRtfRandom::SharedBidFields &r, bool skipRefused);
     void showPricePerSquare(Currency price);
     void loadPitch(const basRtfRandom::SharedBidFields &r);
+    void loadOnRakes(const basRtfRandom::SharedBidFields &r);
     void loadDocumentState(const basRtfRandom::SharedBidFields &r);
     void captionAndRequired(bool byLastName);
     void requiredCheckAgain(bool byLastName);

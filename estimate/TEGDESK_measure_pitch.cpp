@@ -340,6 +340,21 @@ void TEGDESK::ckTearoff_Click()
     }
 }
 
+basRtfRandom::RoofOptions TEGDESK::roofOptions() const
+{
+    return {ckTearoff->Value() == 1, cboLayers->ListIndex(), ckSheathing->Value() == 1};
+}
+
+// Tear-off first: its handling enables the sheathing box and chooses a
+// layer when none is. A list with no entry chosen keeps its entry.
+void TEGDESK::setRoofOptions(const basRtfRandom::RoofOptions &options)
+{
+    ckTearoff->setValue(options.tearOff ? 1 : 0);
+    if (options.layers >= 0 && options.layers < cboLayers->ListCount())
+        cboLayers->setListIndex(options.layers);
+    ckSheathing->setValue(options.tearOff && options.sheathing ? 1 : 0);
+}
+
 void TEGDESK::OrderGridTotalPrice()
 {
     int line = 0;

@@ -163,10 +163,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     gSaveByMode = r.SaveByMode;
     tickSaveBy(gSaveByMode != 0);
     line = 80;
-    if (r.StarterOnRakes)
-        ckStarterOnRakes->setValue(1);
-    if (r.RidgeOnRakes)
-        ckRidgeOnRakes->setValue(1);
+    loadOnRakes(r);
     line = 90;
     loadJobCostGrid(r, true);
     txtJobCity->setText(trimmedText(r.JobCity));
@@ -180,6 +177,10 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     showPricePerSquare(r.PricePerSquare);
     line = 120;
     loadPitch(r);
+    // A job saved without its roof options opens with the boxes as the
+    // clear left them.
+    if (const auto options = basRtfRandom::DecodeRoofOptions(r.Reserved746))
+        setRoofOptions(*options);
     line = 130;
     loadDocumentState(r);
     line = 160;
@@ -363,6 +364,14 @@ void TEGDESK::loadPitch(const SharedBidFields &r)
         showNoPitchAdded();
 }
 
+// Cleared as well as set: the last roof type or job, or the settings, may
+// have left either box ticked.
+void TEGDESK::loadOnRakes(const SharedBidFields &r)
+{
+    ckStarterOnRakes->setValue(r.StarterOnRakes ? 1 : 0);
+    ckRidgeOnRakes->setValue(r.RidgeOnRakes ? 1 : 0);
+}
+
 void TEGDESK::loadDocumentState(const SharedBidFields &r)
 {
     for (const DocumentSlot &d : documentSlots()) {
@@ -471,12 +480,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
         gSaveByMode = r.SaveByMode;
         tickSaveBy(gSaveByMode != 0);
     });
-    orSkip([&] {
-        if (r.StarterOnRakes)
-            ckStarterOnRakes->setValue(1);
-        if (r.RidgeOnRakes)
-            ckRidgeOnRakes->setValue(1);
-    });
+    orSkip([&] { loadOnRakes(r); });
     orSkip([&] { loadJobCostGrid(r, true); });
     orSkip([&] {
         txtJobAddress->setText(trimmedText(r.JobAddress));

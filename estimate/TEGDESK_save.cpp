@@ -536,7 +536,7 @@ void TEGDESK::fillJobCostFields(BidRecord &r)
         r.JobCostDivisorText[row] = Grid->TextMatrix(row, 3);
     for (int row = 1; row <= 15; ++row)
         r.JobCostDescription[row] = Grid->TextMatrix(row, 4);
-    r.Reserved746 = 0;
+    r.Reserved746 = basRtfRandom::EncodeRoofOptions(roofOptions());
     mShortenedLists.clear();
     const struct {
         const QString *list;

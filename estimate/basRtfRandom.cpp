@@ -295,6 +295,38 @@ private:
 
 } // namespace
 
+namespace {
+constexpr quint16 kRecorded = 0x8000;
+constexpr quint16 kTearOff = 0x0001;
+constexpr int kLayersShift = 1;
+constexpr quint16 kLayers = 0x000E;
+constexpr quint16 kSheathing = 0x0010;
+constexpr int kLayerEntries = 4;
+} // namespace
+
+qint16 EncodeRoofOptions(const RoofOptions &options)
+{
+    quint16 bits = kRecorded;
+    if (options.tearOff)
+        bits |= kTearOff;
+    if (options.layers >= 0 && options.layers < kLayerEntries)
+        bits |= quint16((options.layers + 1) << kLayersShift);
+    if (options.sheathing)
+        bits |= kSheathing;
+    return qint16(bits);
+}
+
+std::optional<RoofOptions> DecodeRoofOptions(qint16 field)
+{
+    const auto bits = quint16(field);
+    if (!(bits & kRecorded) || (bits & ~(kRecorded | kTearOff | kLayers | kSheathing)))
+        return std::nullopt;
+    const int layers = (bits & kLayers) >> kLayersShift;
+    if (layers > kLayerEntries)
+        return std::nullopt;
+    return RoofOptions{(bits & kTearOff) != 0, layers - 1, (bits & kSheathing) != 0};
+}
+
 QByteArray EncodeBidRecord(const BidRecord &record)
 {
     Out out;

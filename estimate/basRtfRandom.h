@@ -35,6 +35,14 @@ struct SharedBidFields {
     qint16 AddPitch = 0;
     RecordText Fax, CompanyName, JobAddress, JobCity;
     qint16 SaveByMode = 0;
+    // The roof options the job was priced with (RoofOptions below), read
+    // from the current layout only (offset 746). Earlier versions and the
+    // older layout wrote 0, which reads as not recorded:
+    //   bit 15     set when the job's options are recorded here
+    //   bit 0      "Tear off?" ticked
+    //   bits 1-3   "Roof Layers to remove": 0 none chosen, 1-4 its entries 0-3
+    //   bit 4      "Sheathing?" ticked
+    //   bits 5-14  0
     qint16 Reserved746 = 0;
     bool StarterOnRakes = false;
     bool RidgeOnRakes = false;
@@ -135,6 +143,19 @@ inline constexpr qint64 kMaxCostingBlockChars = std::numeric_limits<qint32>::max
 static_assert(kMaxCostingChars <= kMaxCostingBlockChars);
 static_assert(kMaxCostingChars + qint64(kCostingGrids) * kCostingGridCols * (kCostingCellChars + 1)
               > kMaxCostingBlockChars);
+
+// The estimate's tear-off, layers (the list's entry, -1 for none) and
+// sheathing, as the record's field at offset 746 keeps them.
+struct RoofOptions {
+    bool tearOff = false;
+    int layers = -1;
+    bool sheathing = false;
+    bool operator==(const RoofOptions &) const = default;
+};
+qint16 EncodeRoofOptions(const RoofOptions &options);
+// None for 0 (a job saved without them) and for any value this layout does
+// not make: the job opens with the boxes as they are.
+std::optional<RoofOptions> DecodeRoofOptions(qint16 field);
 
 // A record whose text fields hold bytes no writer of its layout produces.
 constexpr int InvalidFileFormat = 321;

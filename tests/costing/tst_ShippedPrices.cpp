@@ -129,6 +129,7 @@ private slots:
     void everyRoofTypePricesAPlainRoof();
     void everyRowCountsWhatARooferCounts_data();
     void everyRowCountsWhatARooferCounts();
+    void rowWithoutDivisorIsListed_data();
     void rowWithoutDivisorIsListed();
 
 private:
@@ -419,18 +420,47 @@ void tst_ShippedPrices::everyRowCountsWhatARooferCounts()
     }
 }
 
-// A user's own roof type whose rake metal has no divisor: Add lists the
-// rake metal, unpriced and uncounted, rather than leaving it out unseen.
+void tst_ShippedPrices::rowWithoutDivisorIsListed_data()
+{
+    QTest::addColumn<QString>("roofType");
+    QTest::addColumn<QByteArray>("row");   // the roof type's row, its divisor taken out
+    QTest::addColumn<int>("at");           // the material's line
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("total");    // the plain roof's, less that line
+    QTest::newRow("Starter shakes") << "Heavy shake" << QByteArray("Row3=Starter shakes~%20~%bundle") << 2
+                                    << "|Starter shakes|48.00|" << "7195.56";
+    QTest::newRow("1x4 skip sheathing") << "Heavy shake" << QByteArray("Row6=1x4 skip sheathing~%0.83~%linear ft")
+                                        << 5 << "|1x4 skip sheathing|0.65|" << "5603.76";
+    QTest::newRow("Rake metal") << "Heavy shake" << QByteArray("Row8=Rake metal~%10~%piece 10 ft.") << 7
+                                << "|Rake metal|6.25|" << "7433.56";
+    QTest::newRow("Rake metal 1\" x 2\"") << "35 yr Gaf  with OSB"
+                                         << QByteArray("Row8=Rake metal 1\" x 2\"~%10~%") << 7
+                                         << "|Rake metal 1\" x 2\"|6.25|" << "4142.17";
+}
+
+// A user's own roof type with a row that has no divisor: Add lists its
+// material with the price list's price, uncounted and so without a total,
+// rather than leaving it out unseen or unpriced; the total is of the
+// counted lines.
 void tst_ShippedPrices::rowWithoutDivisorIsListed()
 {
+    QFETCH(QString, roofType);
+    QFETCH(QByteArray, row);
+    QFETCH(int, at);
+    QFETCH(QString, line);
+    QFETCH(QString, total);
     QByteArray file = fileBytes(gMyPath + QStringLiteral("/JCGrid.ini"));
-    file.replace("Row8=Rake metal 1\" x 2\"~%10~%", "Row8=Rake metal 1\" x 2\"~%~%");
+    const qsizetype from = file.indexOf("[" + roofType.toLatin1() + "]");
+    const qsizetype found = file.indexOf(row, from);
+    QVERIFY(from >= 0 && found > from);
+    const QByteArray name = row.left(row.indexOf("~%") + 2);
+    file.replace(found, row.size(), name + "~%" + row.mid(row.lastIndexOf("~%") + 2));
     putFile(gMyPath + QStringLiteral("/JCGrid.ini"), file);
     TEGDESK *desk = Forms::get<TEGDESK>();
     QVERIFY(showActive(desk));
-    pick(desk->CboTemplates, QStringLiteral("35 yr Gaf  with OSB"));
+    pick(desk->CboTemplates, roofType);
     typePlainRoof(desk);
-    QCOMPARE(desk->Grid->TextMatrix(8, 2), QString());
+    QCOMPARE(desk->Grid->TextMatrix(at + 1, 2), QString());
     QTest::mouseClick(desk->OptDetailCost, Qt::LeftButton);
     QTest::keyClick(desk, Qt::Key_F6);
     auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
@@ -438,8 +468,8 @@ void tst_ShippedPrices::rowWithoutDivisorIsListed()
     QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
     const QStringList lines = materialLines(w);
     QCOMPARE(lines.size(), 8);
-    QCOMPARE(lines.last(), QStringLiteral("|Rake metal 1\" x 2\"||"));
-    QCOMPARE(w->RightGrid->TextMatrix(w->FirstTotalRow(), 4), QStringLiteral("4142.17"));
+    QCOMPARE(lines[at], line);
+    QCOMPARE(w->RightGrid->TextMatrix(w->FirstTotalRow(), 4), total);
 }
 
 TEGWELL_TEST_MAIN(tst_ShippedPrices)

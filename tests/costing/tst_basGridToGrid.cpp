@@ -203,18 +203,22 @@ void tst_basGridToGrid::importsFromTheEstimate_data()
     QTest::addColumn<bool>("roundUp");
     QTest::addColumn<QStringList>("units");
     QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("prices");
     QTest::addColumn<QStringList>("totals");
     // A counted material no line prices ("Felt " untrimmed, "Unpriced") is
     // listed without price or total; one whose row has no divisor ("Ridge")
-    // without units too, though a line prices it.
+    // with the price a line gives it, and without units or total.
     QTest::newRow("detail, rounded") << false << true << QStringList{"26", "34", "34", "2", "3", ""}
                                      << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced", "Ridge"}
+                                     << QStringList{"30.00", "2.50", "3", "", "", "58"}
                                      << QStringList{"780.00", "85.00", "102.00", "", "", ""};
     QTest::newRow("detail, as written") << false << false << QStringList{"25.33", "33.1", "33.1", "2", "3", ""}
                                         << QStringList{"Shingles", " Vent ", " Vent ", "Felt ", "Unpriced", "Ridge"}
+                                        << QStringList{"30.00", "2.50", "3", "", "", "58"}
                                         << QStringList{"759.90", "82.75", "99.30", "", "", ""};
     QTest::newRow("per square trims") << true << true << QStringList{"26", "34", "34", "2", "3", ""}
                                       << QStringList{"Shingles", "Vent", "Vent", "Felt", "Unpriced", "Ridge"}
+                                      << QStringList{"30.00", "2.50", "3", "17.25", "", "58"}
                                       << QStringList{"", "", "", "", "", ""};
 }
 
@@ -224,6 +228,7 @@ void tst_basGridToGrid::importsFromTheEstimate()
     QFETCH(bool, roundUp);
     QFETCH(QStringList, units);
     QFETCH(QStringList, names);
+    QFETCH(QStringList, prices);
     QFETCH(QStringList, totals);
     const FlexGridModel job =
         jobCost({{"Shingles", "25.33", "100"}, {" Vent ", "33.1", "1"}, {"Nails", "0", "1"}, {"", "4", "1"},
@@ -240,9 +245,9 @@ void tst_basGridToGrid::importsFromTheEstimate()
     for (int r = 1; r <= n; ++r) {
         QCOMPARE(out.TextMatrix(r, 1), units[r - 1]);
         QCOMPARE(out.TextMatrix(r, 2), names[r - 1]);
+        QCOMPARE(out.TextMatrix(r, 3), prices[r - 1]);
         QCOMPARE(out.TextMatrix(r, 4), totals[r - 1]);
     }
-    QCOMPARE(out.TextMatrix(n, 3), QString());
     QCOMPARE(out.TextMatrix(n + 1, 2), QString());
     // more matches than rows is an error, with the rows so far written
     FlexGridModel small = gridOf(2, 5, {});

@@ -85,6 +85,7 @@ private slots:
     void typingReplacesTheCell();
     void importFromJobCost();
     void importThatOnlyMovesRowsIsAChange();
+    void uncountedMaterialCarriesItsListPrice();
     void importAfterDeletesKeepsEveryUserLine_data();
     void importAfterDeletesKeepsEveryUserLine();
     void costingBlockSurvivesSaveAndReopen();
@@ -465,6 +466,29 @@ void tst_frmPricePerSqCosting::importThatOnlyMovesRowsIsAChange()
     desk->cmdToolBar_Click(1); // New
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save work order ?"));
+}
+
+// A material whose row has no divisor counts nothing: "Add from Job Cost"
+// lists it with the price list's price and no units, and no total until
+// the user counts it; a counted line beside it is priced as ever.
+void tst_frmPricePerSqCosting::uncountedMaterialCarriesItsListPrice()
+{
+    putFile(listFile(), "[Shakes]\r\nRow1=Heavy shakes~%192.50~%sq\r\nRow2=Starter shakes~%48.00~%bundle\r\n"
+                        "[All Materials]\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    const QList<QStringList> rows{{"Heavy shakes", "24", "100"}, {"Starter shakes", "", ""}};
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 3; ++c)
+            desk->Grid->setTextMatrix(r, c, r <= rows.size() ? rows[r - 1][c - 1] : QString());
+    frmPricePerSqCosting *w = open();
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    FlexGrid *g = w->RightGrid;
+    auto rowAt = [g](int r) {
+        return QStringList{g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3), g->TextMatrix(r, 4)};
+    };
+    QCOMPARE(rowAt(1), (QStringList{"24", "Heavy shakes", "192.50", "4620.00"}));
+    QCOMPARE(rowAt(2), (QStringList{"", "Starter shakes", "48.00", ""}));
+    QCOMPARE(rowAt(3), (QStringList{"", "", "", ""}));
 }
 
 void tst_frmPricePerSqCosting::importAfterDeletesKeepsEveryUserLine_data()

@@ -4,6 +4,9 @@
 #include "app/App.h"
 #include "app/basNewFileName.h"
 #include "app/globals.h"
+#include "costing/basGridToGrid.h"
+#include "costing/frmNewPricePerSq.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "editor/frmRichText.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/basRtfRandom.h"
@@ -15,6 +18,7 @@
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/OptionButton.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
@@ -25,6 +29,7 @@
 #include "platform/system/msgbox.h"
 #include "platform/system/shell.h"
 #include "support/AppFolder.h"
+#include "support/ComboPick.h"
 #include "support/FreshRun.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
@@ -78,6 +83,10 @@ private slots:
     void emptiedWasteDivisorReopensAsShown();
     void typedPricesShowAndReopenWithTheirCents_data();
     void typedPricesShowAndReopenWithTheirCents();
+    void anotherJobsTickLeavesTheJobsMaterials_data();
+    void anotherJobsTickLeavesTheJobsMaterials();
+    void jobReopensWithItsOwnOptions_data();
+    void jobReopensWithItsOwnOptions();
 
 private:
     TempFolder m_dir;
@@ -930,6 +939,275 @@ void tst_TEGDESK_reopen::typedPricesShowAndReopenWithTheirCents()
     QVERIFY(w->FileOpen(path));
     QCOMPARE(prices(w), (QStringList{priceShown, optionalShown}));
     QCOMPARE(boxes.asked().size(), 0);
+}
+
+// ---- The options a job was priced with --------------------------------------
+
+namespace {
+
+// The options a job is priced with, as the estimate's boxes hold them.
+struct Options {
+    bool tearOff = false;
+    int layers = 0; // the list's entry
+    bool sheathing = false;
+    bool starter = false; // "Roll Starter On Rakes"
+    bool ridge = false;   // "Ridge On Rakes"
+};
+
+QString describe(const Options &o)
+{
+    return QStringLiteral("tear-off %1, layers entry %2, sheathing %3, starter on rakes %4, ridge on rakes %5")
+        .arg(o.tearOff)
+        .arg(o.layers)
+        .arg(o.sheathing)
+        .arg(o.starter)
+        .arg(o.ridge);
+}
+
+Options shownOptions(TEGDESK *w)
+{
+    return {w->ckTearoff->Value() == 1, w->cboLayers->ListIndex(), w->ckSheathing->Value() == 1,
+            w->ckStarterOnRakes->Value() == 1, w->ckRidgeOnRakes->Value() == 1};
+}
+
+// The boxes set as code sets them, each box's own handling run.
+void setBoxes(TEGDESK *w, const Options &o)
+{
+    w->ckTearoff->setValue(o.tearOff ? 1 : 0);
+    w->cboLayers->setListIndex(o.layers);
+    w->ckSheathing->setValue(o.tearOff && o.sheathing ? 1 : 0);
+    w->ckStarterOnRakes->setValue(o.starter ? 1 : 0);
+    w->ckRidgeOnRakes->setValue(o.ridge ? 1 : 0);
+}
+
+void clickBox(CheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+}
+
+// A customer and a gable roof of 24 squares: 40 ft of ridge, 80 ft of
+// eaves, 120 ft of rakes, typed as a user types them.
+void typeGableJob(TEGDESK *w)
+{
+    QTest::keyClicks(w->txtLname, "Reyes");
+    QTest::keyClicks(w->txtFname, "Ana");
+    QTest::keyClicks(w->txtAddress, "4 Birch Ln");
+    QTest::mouseClick(w->OptField, Qt::LeftButton);
+    type(w->Txtimes1, "60");
+    type(w->Txtimes2, "40");
+    const std::pair<OptionButton *, const char *> lengths[] = {
+        {w->OptRidge, "40"}, {w->OptEave, "80"}, {w->OptRake, "120"}};
+    for (const auto &[kind, feet] : lengths) {
+        QTest::mouseClick(kind, Qt::LeftButton);
+        type(w->TextboxAdd, QString::fromLatin1(feet));
+    }
+}
+
+QStringList unitsColumn(TEGDESK *w)
+{
+    QStringList units;
+    for (int row = 1; row <= 8; ++row)
+        units << w->Grid->TextMatrix(row, 2);
+    return units;
+}
+
+QString onlyJobIn(const QString &folder)
+{
+    const QStringList jobs = QDir(folder).entryList({"*.bid"}, QDir::Files);
+    return jobs.size() == 1 ? folder + "/" + jobs[0] : QString();
+}
+
+// The older layout of the same job: its shared fields, no mark, no blocks,
+// and its reserved field 0 as the older program wrote it.
+QByteArray olderLayoutOf(const QByteArray &current)
+{
+    QByteArray old = current.mid(2, 2448);
+    old.replace(744, 2, QByteArray(2, '\0'));
+    return old + QByteArray(8, '\0');
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Options)
+
+void tst_TEGDESK_reopen::anotherJobsTickLeavesTheJobsMaterials_data()
+{
+    QTest::addColumn<bool>("fresh");
+    QTest::newRow("same run") << false;
+    QTest::newRow("fresh run") << true;
+}
+
+// A 35yr Certainteed job saved with "Roll Starter On Rakes" clear; Hot Mop
+// picked after it, in the same run or a new one, ticks the box. The job
+// opens clear, its roll starter counted on the eaves alone, and Add from
+// Job Cost prices the 3 rolls it had.
+void tst_TEGDESK_reopen::anotherJobsTickLeavesTheJobsMaterials()
+{
+    QFETCH(bool, fresh);
+    QStringList shipped;
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        shipped << file.name;
+    QVERIFY(useAppFolder(m_dir, shipped));
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    pick(w->CboTemplates, QStringLiteral("35yr Certainteed with OSB"));
+    typeGableJob(w);
+    QCOMPARE(w->ckStarterOnRakes->Value(), 0);
+    QCOMPARE(w->Grid->TextMatrix(3, 1), QStringLiteral("Roll Starter"));
+    QCOMPARE(w->Grid->TextMatrix(3, 2), QStringLiteral("3")); // 80 / 36, rounded up
+    w->mnuSave();
+    const QString job = onlyJobIn(gDataRoot);
+    QVERIFY(!job.isEmpty());
+    pick(w->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+    QCOMPARE(w->ckStarterOnRakes->Value(), 1);
+    if (fresh) {
+        startFreshRun();
+        w = desk();
+        pick(w->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+        QCOMPARE(w->ckStarterOnRakes->Value(), 1);
+    }
+    {
+        ScriptedDialogs dialogs({Answer::file(job)});
+        w->mnuOpen();
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Reyes"));
+    QCOMPARE(w->ckStarterOnRakes->Value(), 0);
+    QCOMPARE(w->Grid->TextMatrix(3, 2), QStringLiteral("3"));
+    QTest::keyClick(w, Qt::Key_F6);
+    auto *costing = qobject_cast<frmPricePerSqCosting *>(Forms::find(QStringLiteral("frmPricePerSqCosting")));
+    QVERIFY(costing && costing->isVisible());
+    QTest::mouseClick(costing->cmdAddToMaterialList, Qt::LeftButton);
+    FlexGrid *g = costing->RightGrid;
+    const int row = FindInGridColumn(*g, 1, 2, QStringLiteral("Roll Starter"));
+    QVERIFY(row > 0);
+    QCOMPARE((QStringList{g->TextMatrix(row, 1), g->TextMatrix(row, 3), g->TextMatrix(row, 4)}),
+             (QStringList{"3", "29.00", "87.00"}));
+    QCOMPARE(boxes.asked().size(), 0);
+    unloadAllAnsweringNo();
+}
+
+void tst_TEGDESK_reopen::jobReopensWithItsOwnOptions_data()
+{
+    QTest::addColumn<QString>("kind"); // the file the job is opened from
+    QTest::addColumn<Options>("saved");
+    QTest::addColumn<bool>("otherWay"); // the boxes before the open: each the other way, else as saved
+    QTest::addColumn<bool>("fresh");
+    QTest::addColumn<QString>("byHand"); // 30yr Comp at 6/12, where worked out by hand
+    const struct {
+        const char *name;
+        Options options;
+        const char *byHand;
+    } saved[] = {
+        {"nothing", {false, 0, false, false, false}, "125.32"},
+        {"tear-off, 1 Layer, ridge on rakes", {true, 0, false, false, true}, "160.32"},
+        {"tear-off, 2 Layers, sheathing, both on rakes", {true, 1, true, true, true}, ""},
+        {"tear-off, Over 3 Layers, starter on rakes", {true, 3, false, true, false}, ""},
+        {"3 Layers listed without tear-off", {false, 2, false, false, true}, "125.32"},
+    };
+    for (const auto &s : saved)
+        for (const bool otherWay : {false, true})
+            for (const bool fresh : {false, true})
+                QTest::addRow("%s; boxes %s; %s", s.name, otherWay ? "the other way" : "as saved",
+                              fresh ? "fresh run" : "same run")
+                    << "saved" << s.options << otherWay << fresh << QString::fromLatin1(s.byHand);
+    // Written by an earlier version (the field 0) or in the older layout:
+    // the on-rakes ticks are the job's, tear-off and sheathing come clear
+    // as the open's clear leaves them, and the layers list keeps its entry.
+    for (const char *kind : {"field 0", "older layout"})
+        for (const int s : {0, 2})
+            for (const bool otherWay : {false, true})
+                QTest::addRow("%s: %s; boxes %s", kind, saved[s].name, otherWay ? "the other way" : "as saved")
+                    << kind << saved[s].options << otherWay << false << QString::fromLatin1(saved[s].byHand);
+}
+
+// A job priced through the panel with its options, saved, the boxes then
+// set as saved or each the other way (after Hot Mop, which ticks "Roll
+// Starter On Rakes"), in the same run or a new one, and opened: the boxes,
+// the worksheet, the units and the panel's price are the job's, and the
+// panel prices the roof at the bid price per square saved.
+void tst_TEGDESK_reopen::jobReopensWithItsOwnOptions()
+{
+    QFETCH(QString, kind);
+    QFETCH(Options, saved);
+    QFETCH(bool, otherWay);
+    QFETCH(bool, fresh);
+    QFETCH(QString, byHand);
+    QStringList shipped;
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        shipped << file.name;
+    QVERIFY(useAppFolder(m_dir, shipped));
+    TEGDESK *w = desk();
+    ScriptedMessageBoxes boxes;
+    pick(w->CboTemplates, QStringLiteral("35yr Certainteed with OSB"));
+    typeGableJob(w);
+    choosePitch(w, QStringLiteral("6/12 Pitch"));
+    w->ckStarterOnRakes->setValue(saved.starter ? 1 : 0);
+    w->ckRidgeOnRakes->setValue(saved.ridge ? 1 : 0);
+    clickCell(w->Grid, 10, 3);
+    QVERIFY(w->PicDisplayPPs->isVisible());
+    if (saved.tearOff)
+        clickBox(w->ckTearoff);
+    pick(w->cboLayers, w->cboLayers->List(saved.layers));
+    if (saved.sheathing)
+        clickBox(w->ckSheathing);
+    QCOMPARE(describe(shownOptions(w)), describe(saved));
+    w->cmdBottomRow[2]->click(); // 30yr Comp
+    const QString price = w->Grid->TextMatrix(10, 2);
+    QCOMPARE(price, w->GridTotalPrice->TextMatrix(8, 4));
+    if (!byHand.isEmpty())
+        QCOMPARE(price, byHand);
+    const QStringList units = unitsColumn(w);
+    w->mnuSave();
+    QString job = onlyJobIn(gDataRoot);
+    QVERIFY(!job.isEmpty());
+    QByteArray bytes = fileBytes(job);
+    QVERIFY(bytes.mid(746, 2) != QByteArray(2, '\0'));
+    if (kind == "field 0") {
+        bytes.replace(746, 2, QByteArray(2, '\0'));
+        putFile(job, bytes);
+    } else if (kind == "older layout") {
+        job = gDataRoot + "/Older.bid";
+        putFile(job, olderLayoutOf(bytes));
+    }
+
+    Options before = saved;
+    pick(w->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+    if (otherWay)
+        before = {!saved.tearOff, (saved.layers + 2) % 4, !saved.sheathing, !saved.starter, !saved.ridge};
+    if (fresh) {
+        startFreshRun();
+        w = desk();
+    }
+    setBoxes(w, before);
+    {
+        ScriptedDialogs dialogs({Answer::file(job)});
+        w->mnuOpen();
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Reyes"));
+    QCOMPARE(w->Grid->TextMatrix(10, 2), price);
+    QVERIFY(!w->mIsDirty);
+    Options expected = saved;
+    if (kind != "saved")
+        expected = {false, before.layers, false, saved.starter, saved.ridge};
+    QCOMPARE(describe(shownOptions(w)), describe(expected));
+    if (kind != "older layout")
+        QCOMPARE(unitsColumn(w), units);
+
+    // The Bid arrow's panel: the worksheet takes the job's options, and its
+    // price is the one bid.
+    clickCell(w->Grid, 10, 3);
+    QVERIFY(w->PicDisplayPPs->isVisible());
+    auto *sheet = Forms::get<frmNewPricePerSq>();
+    QCOMPARE(sheet->ckTearoff->Value(), expected.tearOff ? 1 : 0);
+    if (expected.tearOff) {
+        QCOMPARE(sheet->cboLayers->ListIndex(), expected.layers);
+        QCOMPARE(sheet->ckSheathing->Value(), expected.sheathing ? 1 : 0);
+    }
+    if (kind == "saved" || !saved.tearOff)
+        QCOMPARE(w->GridTotalPrice->TextMatrix(8, 4), price);
+    QCOMPARE(describe(shownOptions(w)), describe(expected));
+    QCOMPARE(boxes.asked().size(), 0);
+    unloadAllAnsweringNo();
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_reopen)

@@ -18,6 +18,10 @@ private slots:
     void writerFillsEveryFieldAtItsOffset();
     void writerLeavesUnfilledFieldsZero();
     void jobStateInOnceReservedBytes();
+    void roofOptionsAtOffset746_data();
+    void roofOptionsAtOffset746();
+    void roofOptionsNotOursReadAsNone_data();
+    void roofOptionsNotOursReadAsNone();
     void blocksFollowOneAnother_data();
     void blocksFollowOneAnother();
     void writerReplacesTheWholeFile();
@@ -503,6 +507,64 @@ void tst_basRtfRandom::oldReaderTakesHandMadeBytes()
     putFile(path, m.b);
     ReadOldJobFileStrings(path, r, q, d);
     QVERIFY(q.isEmpty() && d.isEmpty());
+}
+
+void tst_basRtfRandom::roofOptionsAtOffset746_data()
+{
+    QTest::addColumn<bool>("tearOff");
+    QTest::addColumn<int>("layers");
+    QTest::addColumn<bool>("sheathing");
+    QTest::addColumn<QByteArray>("bytes"); // offsets 746 and 747
+    // Bit 15 recorded, bit 0 tear-off, bits 1-3 the layers entry + 1, bit 4 sheathing.
+    QTest::newRow("nothing, no layer chosen") << false << -1 << false << QByteArray::fromHex("0080");
+    QTest::newRow("no tear-off, 1 Layer listed") << false << 0 << false << QByteArray::fromHex("0280");
+    QTest::newRow("tear-off, 1 Layer") << true << 0 << false << QByteArray::fromHex("0380");
+    QTest::newRow("tear-off, 2 Layers, sheathing") << true << 1 << true << QByteArray::fromHex("1580");
+    QTest::newRow("tear-off, 3 Layers") << true << 2 << false << QByteArray::fromHex("0780");
+    QTest::newRow("tear-off, Over 3 Layers, sheathing") << true << 3 << true << QByteArray::fromHex("1980");
+}
+
+// The job's roof options in the field once reserved, byte for byte, the
+// fields around it untouched; read back as they were written.
+void tst_basRtfRandom::roofOptionsAtOffset746()
+{
+    QFETCH(bool, tearOff);
+    QFETCH(int, layers);
+    QFETCH(bool, sheathing);
+    QFETCH(QByteArray, bytes);
+    BidRecord r = fullRecord();
+    const RoofOptions options{tearOff, layers, sheathing};
+    r.Reserved746 = EncodeRoofOptions(options);
+    QByteArray expected = fullImage();
+    expected.replace(746, 2, bytes);
+    const QByteArray written = EncodeBidRecord(r);
+    QCOMPARE(written.toHex(), expected.toHex());
+    const BidRecord back = DecodeBidRecord(written);
+    QCOMPARE(back.Reserved746, r.Reserved746);
+    QVERIFY(back.StarterOnRakes && !back.RidgeOnRakes);
+    QCOMPARE(DecodeRoofOptions(back.Reserved746), std::optional<RoofOptions>(options));
+}
+
+void tst_basRtfRandom::roofOptionsNotOursReadAsNone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("0, as earlier versions write it") << QByteArray::fromHex("0000");
+    QTest::newRow("tear-off without the recorded bit") << QByteArray::fromHex("0300");
+    QTest::newRow("a layers entry past the list") << QByteArray::fromHex("0B80");
+    QTest::newRow("an unused bit") << QByteArray::fromHex("2380");
+    QTest::newRow("all ones") << QByteArray::fromHex("FFFF");
+}
+
+// A value this layout does not make is someone else's: no options.
+void tst_basRtfRandom::roofOptionsNotOursReadAsNone()
+{
+    QFETCH(QByteArray, bytes);
+    QByteArray image = fullImage();
+    image.replace(746, 2, bytes);
+    const BidRecord r = DecodeBidRecord(image);
+    QVERIFY(!DecodeRoofOptions(r.Reserved746).has_value());
+    // Kept as read: the record writes back the same bytes.
+    QCOMPARE(EncodeBidRecord(r).toHex(), image.toHex());
 }
 
 void tst_basRtfRandom::layoutTest_data()
