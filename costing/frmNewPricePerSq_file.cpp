@@ -200,6 +200,16 @@ QString otherRowEnds(const QString &text)
     return pairs > 0 && lone ? QStringLiteral("CR LF and LF") : pairs > 0 ? QStringLiteral("CR LF") : QStringLiteral("LF");
 }
 
+// Why the file would not open, for the user.
+QString notOpened(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("it is a link to \"%1\", where there is no file")
+            .arg(QDir::toNativeSeparators(info.symLinkTarget()));
+    return QStringLiteral("it cannot be opened");
+}
+
 // Puts a grid text into the whole grid and leaves the current cell at the top.
 void fillWhole(FlexGrid *grid, const QString &text)
 {
@@ -353,7 +363,7 @@ void frmNewPricePerSq::ProcessGrids()
         mDataSigns = 0;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
-            throw AppError(75, QStringLiteral("it cannot be opened"));
+            throw AppError(75, notOpened(mDataFilePath));
         // The size first: a file past the limit is not read at all.
         if (file.size() > kMaxFileBytes)
             throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
@@ -405,8 +415,11 @@ void frmNewPricePerSq::ProcessGrids()
             // The shipped content always reads; nothing more to fall back on.
         }
         GridClipFile::tellDamaged(mDataFilePath, kind, e.description(),
-                                  QStringLiteral("The worksheet shows the shipped prices; the file is left as it is "
-                                                 "until you save the worksheet."),
+                                  RegularFile::writeRefusal(mDataFilePath).isEmpty()
+                                      ? QStringLiteral("The worksheet shows the shipped prices; the file is left as it "
+                                                       "is until you save the worksheet.")
+                                      : QStringLiteral("The worksheet shows the shipped prices; nothing is written "
+                                                       "to the file."),
                                   procedure);
     }
 }

@@ -27,6 +27,7 @@
 #include "support/DetailLines.h"
 #include "support/FreshRun.h"
 #include "support/TempFiles.h"
+#include "support/SpecialFiles.h"
 #include "costing/basCostingBlock.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/OptionButton.h"
@@ -311,6 +312,7 @@ private slots:
     void jobCostingRowsOfOtherEndsAreKept_data();
     void jobCostingRowsOfOtherEndsAreKept();
     void damagedParagraphLibraryIsToldOnce();
+    void worksheetLinkToNothingIsRefusedOncePerAction();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -739,6 +741,43 @@ void tst_DamagedGridFiles::damagedParagraphLibraryIsToldOnce()
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QLatin1String("Paragraphs.rtf")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("Paragraphs.rtf")), cut);
+}
+
+// A worksheet file that is a link to nothing, through a short run: the
+// worksheet opened, saved from its toolbar, closed, opened and closed
+// again. The open names the file and why once, the Save refuses once, and
+// nothing is written where the link points.
+void tst_DamagedGridFiles::worksheetLinkToNothingIsRefusedOncePerAction()
+{
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const QString file = f.path(QStringLiteral("PPSNumbers.dat"));
+    QVERIFY(SpecialFiles::makeAt(QStringLiteral("link to nothing"), file));
+    const auto link = SpecialFiles::node(file);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    const QStringList atOpen = prompts(boxes);
+    w->cmdToolBar[1]->click();
+    const QStringList atSave = prompts(boxes).mid(atOpen.size());
+    w->cmdToolBar[0]->click();
+    QTest::keyClick(desk, Qt::Key_F5);
+    w->cmdToolBar[0]->click();
+    const QString named = QDir::toNativeSeparators(file);
+    QCOMPARE(atOpen.size(), 1);
+    QVERIFY2(atOpen[0].contains(named) && atOpen[0].contains(QLatin1String("where there is no file")),
+             qPrintable(atOpen[0]));
+    QCOMPARE(atSave.size(), 1);
+    QVERIFY2(atSave[0].contains(named) && atSave[0].contains(QLatin1String("link to nothing")),
+             qPrintable(atSave[0]));
+    QCOMPARE(prompts(boxes).size(), 2);
+    QVERIFY(!prompts(boxes).join(u' ').contains(QLatin1String("UnPack")));
+    QCOMPARE(SpecialFiles::node(file), link);
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("gone"))));
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedGridFiles)
