@@ -288,6 +288,58 @@ Sheet readSheet(const QString &text, const QStringList &shipped)
     return out;
 }
 
+// A row as the user knows it: by its caption, else by its place.
+QString rowName(const QString &grid, int row, const QString &rowText)
+{
+    if (row == 0)
+        return grid == QLatin1String("material") ? QStringLiteral("the material grid's hidden row of felt choices")
+                                                 : QStringLiteral("the %1 grid's hidden top row").arg(grid);
+    if (row == 1)
+        return QStringLiteral("the %1 grid's row of headings").arg(grid);
+    const QString caption = rowText.section(u'\t', 1, 1).trimmed();
+    return caption.isEmpty() ? QStringLiteral("row %1 of the %2 grid").arg(row).arg(grid)
+                             : QStringLiteral("the \"%1\" row of the %2 grid").arg(caption, grid);
+}
+
+// Every row of a part holds a cell for each column of its grid. A row with a
+// cell more or less has its figures in other columns than those the
+// worksheet works out from: each is named, the first few by name.
+QStringList rowsOfOtherWidth(const QStringList &texts, const QStringList &shipped)
+{
+    static const QStringList grids = {QStringLiteral("labour"), QStringLiteral("roof-removal"),
+                                      QStringLiteral("material"), QStringLiteral("profit"),
+                                      QStringLiteral("bid-price"), QStringLiteral("felt")};
+    constexpr int kNamed = 5;
+    QStringList named;
+    int more = 0;
+    for (qsizetype g = 0; g < texts.size() && g < shipped.size() && g < grids.size(); ++g) {
+        const qsizetype cells = FlexGridModel::ClipRows(shipped[g]).value(1).count(u'\t') + 1;
+        const QStringList rows = FlexGridModel::ClipRows(texts[g]);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const qsizetype held = rows[r].count(u'\t') + 1;
+            if (held == cells)
+                continue;
+            if (named.size() == kNamed) {
+                ++more;
+                continue;
+            }
+            const qsizetype off = held > cells ? held - cells : cells - held;
+            named << QStringLiteral("%1 has %2 cells, %3 %4 than the grid's %5 columns%6")
+                         .arg(rowName(grids[g], int(r), rows[r]))
+                         .arg(held)
+                         .arg(off == 1 ? QStringLiteral("one") : QString::number(off),
+                              held > cells ? QStringLiteral("more") : QStringLiteral("fewer"))
+                         .arg(cells)
+                         .arg(held > cells ? QStringLiteral(", what lies past them kept at the row's end")
+                                           : QString());
+        }
+    }
+    if (more > 0)
+        named << (more == 1 ? QStringLiteral("one more row has a cell more or less")
+                            : QStringLiteral("%1 more rows have a cell more or less").arg(more));
+    return named;
+}
+
 // Row 1 of the bid-price grid, whose roof types head three other grids, as
 // the worksheet may copy it: not when it lost a cell or holds the sign.
 bool headingsWhole(const QString &bidPrice, const QString &shippedBidPrice)
@@ -372,6 +424,7 @@ void frmNewPricePerSq::ProcessGrids()
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
         const QString text = decoded(bytes);
         Sheet sheet = readSheet(text, shipped);
+        sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
         mDataEncoding = TextEncoding::detect(bytes);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);

@@ -366,8 +366,9 @@ void tst_frmNewPricePerSq::rowEndsKept()
 }
 
 // A worksheet file that just fits its read, its cells past the grids'
-// columns kept: squares typed make it longer, and the save is refused with
-// a box that says by how much; the file stays, and reads again as it was.
+// columns kept (and named at the open): squares typed make it longer, and
+// the save is refused with a box that says by how much; the file stays,
+// and reads again as it was.
 void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
 {
     QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
@@ -383,11 +384,13 @@ void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
     WorksheetFixture f;
     f.write("PPSNumbers.dat", input);
     frmNewPricePerSq *w = f.loadShown();
-    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QVERIFY2(f.boxes.asked()[0].prompt.contains(QLatin1String("20 more than the grid's")),
+             qPrintable(f.boxes.asked()[0].prompt));
     setSquares(w, 2, "18");
     w->cmdToolBar[1]->click();
-    QCOMPARE(f.boxes.asked().size(), 1);
-    const QString told = f.boxes.asked()[0].prompt;
+    QCOMPARE(f.boxes.asked().size(), 2);
+    const QString told = f.boxes.asked()[1].prompt;
     for (const QString &part : {QStringLiteral("was not saved"), QStringLiteral("more than the 1,048,576 bytes"),
                                 QDir::toNativeSeparators(f.path("PPSNumbers.dat")), QStringLiteral("Shorten")})
         QVERIFY2(told.contains(part), qPrintable(told));
