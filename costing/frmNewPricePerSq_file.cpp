@@ -155,7 +155,7 @@ QList<frmNewPricePerSq::NoNumber> damagedNumbers(const QStringList &texts, const
                 named.append({int(g), int(r), int(c),
                               QStringLiteral("%1 reads \"%2\", which is no number%3")
                                   .arg(where, cell,
-                                       workedOut(g, r, c) ? QStringLiteral(" and the worksheet works out anew")
+                                       workedOut(g, r, c) ? QStringLiteral(" and which the worksheet works out anew")
                                                           : QString()),
                               cell});
             }
@@ -361,13 +361,12 @@ QStringList rowsOfOtherWidth(const QStringList &texts, const QStringList &shippe
                 continue;
             }
             const qsizetype off = held > cells ? held - cells : cells - held;
+            // Named in one pass: a caption may hold a "%".
             named << QStringLiteral("%1 has %2 cells, %3 %4 than the grid's %5 columns%6")
-                         .arg(rowName(grids[g], int(r), rows[r]))
-                         .arg(held)
-                         .arg(off == 1 ? QStringLiteral("one") : QString::number(off),
-                              held > cells ? QStringLiteral("more") : QStringLiteral("fewer"))
-                         .arg(cells)
-                         .arg(held > cells ? QStringLiteral(", what lies past them kept at the row's end")
+                         .arg(rowName(grids[g], int(r), rows[r]), QString::number(held),
+                              off == 1 ? QStringLiteral("one") : QString::number(off),
+                              held > cells ? QStringLiteral("more") : QStringLiteral("fewer"), QString::number(cells),
+                              held > cells ? QStringLiteral(", what lies past them kept at the row's end")
                                            : QString());
         }
     }
