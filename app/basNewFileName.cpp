@@ -8,6 +8,7 @@
 #include "platform/files/savefile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -49,8 +50,10 @@ void UnPackFileFromResource(const QString &name, int id)
         line = 30;
         path = Folders::inFolder(gMyPath, name);
         // A pipe or a folder under the name is no missing file: its reader
-        // names it.
-        if (RegularFile::isSpecial(path))
+        // names it. Nor is a link to nothing: the default written through
+        // it would make a file where it points, unasked.
+        const QFileInfo info(path);
+        if (RegularFile::isSpecial(path) || (info.isSymLink() && !info.exists()))
             return;
         line = 40;
         const QByteArray bytes = ResourceBytes(id);

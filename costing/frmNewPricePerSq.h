@@ -86,9 +86,18 @@ public:
     QString mFileNotRead;
     bool mDataClean = true;
     qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
+    // A figure that read as no number: where it stands (the part of the
+    // file, 0-5, its row and column), named for the user, as the file holds it.
+    struct NoNumber {
+        int part = 0;
+        int row = 0;
+        int col = 0;
+        QString named;
+        QString held;
+    };
     // The figures that read as no number, and what the reading mended or
     // filled in, named for the save's question.
-    QStringList mDamagedNumbers;
+    QList<NoNumber> mDamagedNumbers;
     QStringList mDataMended;
     // The bid-price grid's headings were read damaged: not copied over the
     // other grids' own.
@@ -120,7 +129,9 @@ public:
     void ProcessGrids();
     void SaveGridData();
     bool shippedMayReplaceFile();
-    bool damageMayBeWritten(const QString &block);
+    // texts: the six parts the save writes; notWorkedOut: the figures it
+    // writes empty, as not worked out.
+    bool damageMayBeWritten(const QString &block, const QStringList &texts, int notWorkedOut);
     // The file's six grid texts; throws AppError when the text cannot be read.
     static QStringList ReadSegments(const QByteArray &bytes);
 
@@ -140,8 +151,18 @@ public:
     void TotalUpOneTotalPriceColumn(int col);
     void SquaresTimesPricePerSquare(int col);
     static double RoundUp(double amount);
-    // A cell's leading number in the money type.
-    static Currency cellValue(const FlexGrid *grid, int row, int col);
+    // What a figure shows that could not be worked out, since one it is
+    // worked out from is no number; a save writes it empty.
+    static const QString NotWorkedOut;
+    // Blank, or a figure as the worksheet writes it ("$" and thousands
+    // commas allowed).
+    static bool IsFigure(const QString &text);
+    // A cell's leading number in the money type; none when it is no figure.
+    static std::optional<Currency> cellFigure(const FlexGrid *grid, int row, int col);
+    // The material grid's tax and total of one roof type.
+    void TotalMaterialColumn(int col);
+    // Rows 2 to 7 of a total-price column added up; none when one is no figure.
+    std::optional<Currency> TotalPriceColumnSum(int col) const;
 
     // ---- options (frmNewPricePerSq_options.cpp)
     void fillPitch();

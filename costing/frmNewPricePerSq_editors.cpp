@@ -85,11 +85,9 @@ void frmNewPricePerSq::commitTotalPriceEditor()
     // The free column's rows 8 and 9 are its sum, in two forms.
     FlexGrid *g = GridTotalPrice;
     const int c = g->Cols() - 1;
-    Currency sum;
-    for (int r = 2; r <= 7; ++r)
-        sum += cellValue(g, r, c);
-    g->setTextMatrix(g->Rows() - 3, c, Format(sum, QStringLiteral("Fixed")));
-    g->setTextMatrix(g->Rows() - 2, c, Format(sum, QStringLiteral("Currency")));
+    const std::optional<Currency> sum = TotalPriceColumnSum(c);
+    g->setTextMatrix(g->Rows() - 3, c, sum ? Format(*sum, QStringLiteral("Fixed")) : NotWorkedOut);
+    g->setTextMatrix(g->Rows() - 2, c, sum ? Format(*sum, QStringLiteral("Currency")) : NotWorkedOut);
     afterRow8(c);
 }
 
@@ -427,6 +425,13 @@ void frmNewPricePerSq::SetToolTipsBottomRow()
         for (int i = 0; i <= 8 && i < cmdBottomRow.size(); ++i) {
             line = 10 * (i + 1);
             const int c = i + 2;
+            if (!IsFigure(GridTotalPrice->TextMatrix(8, c))) {
+                cmdBottomRow[i]->setToolTipText(QStringLiteral("The price per square for ")
+                                                + GridTotalPrice->TextMatrix(1, c)
+                                                + QStringLiteral(" is not worked out:\r\na figure it is worked "
+                                                                 "out from is no number"));
+                continue;
+            }
             cmdBottomRow[i]->setToolTipText(QStringLiteral("Copy ") + GridTotalPrice->TextMatrix(8, c)
                                             + QStringLiteral(" per square for ") + GridTotalPrice->TextMatrix(1, c)
                                             + QStringLiteral("\r\nTo Job Cost"));
@@ -447,6 +452,9 @@ void frmNewPricePerSq::cmdBottomRow_Click(int Index)
         const int c = Index + 2;
         auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
         if (!desk)
+            return;
+        // A price per square not worked out puts nothing into the job.
+        if (!IsFigure(GridTotalPrice->TextMatrix(8, c)))
             return;
         desk->Grid->setTextMatrix(priceRow, 2, CStr(Val(GridTotalPrice->TextMatrix(8, c))));
         desk->Grid->setTextMatrix(nameRow, 4, GridTotalPrice->TextMatrix(1, c));

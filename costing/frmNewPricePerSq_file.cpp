@@ -110,21 +110,32 @@ bool plainNumber(const QString &text)
     return plain.match(text).hasMatch();
 }
 
-// A figure as the worksheet writes it, dollar sign and thousands commas
-// in their places allowed.
-bool readsAsFigure(const QString &text)
+// A cell the worksheet works out whatever the file holds there: the
+// material grid's OSB, felt, tax and total rows, and the total-price grid's
+// rows copied from the other grids and its totals.
+bool workedOut(qsizetype part, qsizetype row, qsizetype col)
 {
-    static const QRegularExpression thousands(QStringLiteral("^\\(?-?\\$?-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?\\)?$"));
-    const QString bare = QString(text).remove(u'$');
-    return plainNumber(bare) || thousands.match(text).hasMatch();
+    if (part == 2)
+        return col >= 2 && col <= 9 && (row == 3 || row == 4 || row == 6 || row == 8);
+    if (part == 4)
+        return (col >= 2 && col <= 9 && row >= 2 && row <= 8) || (col == 10 && (row == 8 || row == 10));
+    return false;
 }
 
-// The cells that hold a figure as shipped and something else as read, each
-// named by its row and column headings. They are shown and kept as the file
-// holds them: no figure is made up from what they hold.
-QStringList damagedNumbers(const QStringList &texts, const QStringList &shipped)
+// A cell that holds a figure: one that does as shipped, and those of the
+// total-price grid's free column and squares.
+bool holdsFigure(qsizetype part, qsizetype row, qsizetype col, const QString &shippedCell)
 {
-    QStringList named;
+    return plainNumber(shippedCell) || (part == 4 && row >= 2 && row <= 9 && col >= 2);
+}
+
+// The cells that hold a figure and something else as read, each named by
+// its row and column headings. They are shown and kept as the file holds
+// them, and no total is worked out from them; those the worksheet works
+// out are worked out anew.
+QList<frmNewPricePerSq::NoNumber> damagedNumbers(const QStringList &texts, const QStringList &shipped)
+{
+    QList<frmNewPricePerSq::NoNumber> named;
     for (qsizetype g = 0; g < texts.size() && g < shipped.size(); ++g) {
         const QStringList rows = FlexGridModel::ClipRows(texts[g]);
         const QStringList shippedRows = FlexGridModel::ClipRows(shipped[g]);
@@ -135,13 +146,18 @@ QStringList damagedNumbers(const QStringList &texts, const QStringList &shipped)
             const QStringList shippedCells = shippedRows[r].split(QLatin1Char('\t'));
             for (qsizetype c = 0; c < cells.size() && c < shippedCells.size(); ++c) {
                 const QString cell = cells[c];
-                if (cell.trimmed().isEmpty() || readsAsFigure(cell.trimmed()) || !plainNumber(shippedCells[c]))
+                if (frmNewPricePerSq::IsFigure(cell) || !holdsFigure(g, r, c, shippedCells[c]))
                     continue;
                 const QString column = headings.value(c).trimmed();
                 const QString where = r >= 2 ? QStringLiteral("the \"%1\" row's \"%2\" figure")
                                                    .arg(cells.value(1).trimmed(), column)
                                              : QStringLiteral("the figure under \"%1\"").arg(column);
-                named << QStringLiteral("%1 reads \"%2\", which is no number").arg(where, cell);
+                named.append({int(g), int(r), int(c),
+                              QStringLiteral("%1 reads \"%2\", which is no number%3")
+                                  .arg(where, cell,
+                                       workedOut(g, r, c) ? QStringLiteral(" and which the worksheet works out anew")
+                                                          : QString()),
+                              cell});
             }
         }
     }
@@ -198,6 +214,37 @@ QString otherRowEnds(const QString &text)
     const qsizetype pairs = text.count(QStringLiteral("\r\n"));
     const bool lone = text.count(u'\n') > pairs;
     return pairs > 0 && lone ? QStringLiteral("CR LF and LF") : pairs > 0 ? QStringLiteral("CR LF") : QStringLiteral("LF");
+}
+
+struct Cell {
+    FlexGrid *grid;
+    int row;
+    int col;
+};
+
+// The figures of the grids shown as not worked out, each made empty: a
+// save writes them so, and puts them back after.
+QList<Cell> blankNotWorkedOut(const QList<FlexGrid *> &grids)
+{
+    QList<Cell> blanked;
+    for (FlexGrid *grid : grids)
+        for (int r = 2; r < grid->Rows(); ++r)
+            for (int c = 2; c < grid->Cols(); ++c)
+                if (grid->TextMatrix(r, c) == frmNewPricePerSq::NotWorkedOut) {
+                    grid->setTextMatrix(r, c, QString());
+                    blanked.append({grid, r, c});
+                }
+    return blanked;
+}
+
+// Why the file would not open, for the user.
+QString notOpened(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("it is a link to \"%1\", where there is no file")
+            .arg(QDir::toNativeSeparators(info.symLinkTarget()));
+    return QStringLiteral("it cannot be opened");
 }
 
 // Puts a grid text into the whole grid and leaves the current cell at the top.
@@ -278,6 +325,57 @@ Sheet readSheet(const QString &text, const QStringList &shipped)
     return out;
 }
 
+// A row as the user knows it: by its caption, else by its place.
+QString rowName(const QString &grid, int row, const QString &rowText)
+{
+    if (row == 0)
+        return grid == QLatin1String("material") ? QStringLiteral("the material grid's hidden row of felt choices")
+                                                 : QStringLiteral("the %1 grid's hidden top row").arg(grid);
+    if (row == 1)
+        return QStringLiteral("the %1 grid's row of headings").arg(grid);
+    const QString caption = rowText.section(u'\t', 1, 1).trimmed();
+    return caption.isEmpty() ? QStringLiteral("row %1 of the %2 grid").arg(row).arg(grid)
+                             : QStringLiteral("the \"%1\" row of the %2 grid").arg(caption, grid);
+}
+
+// Every row of a part holds a cell for each column of its grid. A row with a
+// cell more or less has its figures in other columns than those the
+// worksheet works out from: each is named, the first few by name.
+QStringList rowsOfOtherWidth(const QStringList &texts, const QStringList &shipped)
+{
+    static const QStringList grids = {QStringLiteral("labour"), QStringLiteral("roof-removal"),
+                                      QStringLiteral("material"), QStringLiteral("profit"),
+                                      QStringLiteral("bid-price"), QStringLiteral("felt")};
+    constexpr int kNamed = 5;
+    QStringList named;
+    int more = 0;
+    for (qsizetype g = 0; g < texts.size() && g < shipped.size() && g < grids.size(); ++g) {
+        const qsizetype cells = FlexGridModel::ClipRows(shipped[g]).value(1).count(u'\t') + 1;
+        const QStringList rows = FlexGridModel::ClipRows(texts[g]);
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const qsizetype held = rows[r].count(u'\t') + 1;
+            if (held == cells)
+                continue;
+            if (named.size() == kNamed) {
+                ++more;
+                continue;
+            }
+            const qsizetype off = held > cells ? held - cells : cells - held;
+            // Named in one pass: a caption may hold a "%".
+            named << QStringLiteral("%1 has %2 cells, %3 %4 than the grid's %5 columns%6")
+                         .arg(rowName(grids[g], int(r), rows[r]), QString::number(held),
+                              off == 1 ? QStringLiteral("one") : QString::number(off),
+                              held > cells ? QStringLiteral("more") : QStringLiteral("fewer"), QString::number(cells),
+                              held > cells ? QStringLiteral(", what lies past them kept at the row's end")
+                                           : QString());
+        }
+    }
+    if (more > 0)
+        named << (more == 1 ? QStringLiteral("one more row has a cell more or less")
+                            : QStringLiteral("%1 more rows have a cell more or less").arg(more));
+    return named;
+}
+
 // Row 1 of the bid-price grid, whose roof types head three other grids, as
 // the worksheet may copy it: not when it lost a cell or holds the sign.
 bool headingsWhole(const QString &bidPrice, const QString &shippedBidPrice)
@@ -353,7 +451,7 @@ void frmNewPricePerSq::ProcessGrids()
         mDataSigns = 0;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
-            throw AppError(75, QStringLiteral("it cannot be opened"));
+            throw AppError(75, notOpened(mDataFilePath));
         // The size first: a file past the limit is not read at all.
         if (file.size() > kMaxFileBytes)
             throw AppError(7, QStringLiteral("it is larger than 1 MiB"));
@@ -362,6 +460,7 @@ void frmNewPricePerSq::ProcessGrids()
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
         const QString text = decoded(bytes);
         Sheet sheet = readSheet(text, shipped);
+        sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
         mDataEncoding = TextEncoding::detect(bytes);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
@@ -388,8 +487,15 @@ void frmNewPricePerSq::ProcessGrids()
                                        "it is.");
         }
         if (!mDamagedNumbers.isEmpty()) {
-            what << mDamagedNumbers;
-            kept << QStringLiteral("Each is shown as the file holds it; check those figures.");
+            bool shownAsHeld = false;
+            for (const NoNumber &figure : std::as_const(mDamagedNumbers)) {
+                what << figure.named;
+                shownAsHeld = shownAsHeld || !workedOut(figure.part, figure.row, figure.col);
+            }
+            if (shownAsHeld)
+                kept << QStringLiteral("Each is shown as the file holds it, and what is worked out from it shows "
+                                       "\"%1\" (not worked out) until a number stands there; check those figures.")
+                            .arg(NotWorkedOut);
         }
         const QString said = kept.join(u' ');
         if (!what.isEmpty())
@@ -405,8 +511,11 @@ void frmNewPricePerSq::ProcessGrids()
             // The shipped content always reads; nothing more to fall back on.
         }
         GridClipFile::tellDamaged(mDataFilePath, kind, e.description(),
-                                  QStringLiteral("The worksheet shows the shipped prices; the file is left as it is "
-                                                 "until you save the worksheet."),
+                                  RegularFile::writeRefusal(mDataFilePath).isEmpty()
+                                      ? QStringLiteral("The worksheet shows the shipped prices; the file is left as it "
+                                                       "is until you save the worksheet.")
+                                      : QStringLiteral("The worksheet shows the shipped prices; nothing is written "
+                                                       "to the file."),
                                   procedure);
     }
 }
@@ -446,9 +555,9 @@ bool frmNewPricePerSq::fitsTheRead(qint64 size)
 // What the reading could not keep as the file holds it is written only on
 // the user's word: the sign for bytes that stood for no character (those no
 // grid shows, an odd byte after the last grid's text, left out), what was
-// mended or filled in, and the figures that are no number with the totals
-// worked from them.
-bool frmNewPricePerSq::damageMayBeWritten(const QString &block)
+// mended or filled in, the figures that are no number, each as it is
+// written, and the figures not worked out from them, written empty.
+bool frmNewPricePerSq::damageMayBeWritten(const QString &block, const QStringList &texts, int notWorkedOut)
 {
     QStringList said;
     if (!mDataClean) {
@@ -466,10 +575,25 @@ bool frmNewPricePerSq::damageMayBeWritten(const QString &block)
         said << QStringLiteral("As read, %1. Saving writes the worksheet as it shows it, each part with its own "
                                "length.")
                     .arg(mDataMended.join(QStringLiteral("; ")));
-    if (!mDamagedNumbers.isEmpty())
-        said << QStringLiteral("It holds figures that are no number: %1. Saving writes each as the file holds it, "
-                               "and the totals worked out from it.")
-                    .arg(mDamagedNumbers.join(QStringLiteral("; ")));
+    if (!mDamagedNumbers.isEmpty()) {
+        QStringList named, written;
+        for (const NoNumber &figure : std::as_const(mDamagedNumbers)) {
+            named << figure.named;
+            const QString cell = FlexGridModel::ClipRows(texts.value(figure.part))
+                                     .value(figure.row)
+                                     .split(u'\t')
+                                     .value(figure.col);
+            written << (cell == figure.held ? QStringLiteral("\"%1\" as the file holds it").arg(figure.held)
+                        : cell.isEmpty()    ? QStringLiteral("\"%1\" empty").arg(figure.held)
+                                            : QStringLiteral("\"%1\" as \"%2\"").arg(figure.held, cell));
+        }
+        said << QStringLiteral("It holds figures that are no number: %1. Saving writes %2.")
+                    .arg(named.join(QStringLiteral("; ")), written.join(QStringLiteral(", ")));
+    }
+    if (notWorkedOut > 0)
+        said << QStringLiteral("%1 worked out from a figure that is no number show \"%2\" and are written empty.")
+                    .arg(notWorkedOut == 1 ? QStringLiteral("One figure") : QStringLiteral("%1 figures").arg(notWorkedOut),
+                         NotWorkedOut);
     if (said.isEmpty())
         return true;
     const QString prompt = QStringLiteral("The worksheet file \"%1\" cannot be saved whole. %2\r\n\r\nSave the "
@@ -486,6 +610,7 @@ void frmNewPricePerSq::SaveGridData()
     try {
         line = 10;
         QStringList texts, clips;
+        const QList<Cell> notWorkedOut = blankNotWorkedOut({GridMaterial, GridTotalPrice});
         for (FlexGrid *grid : fileGrids()) {
             grid->setRow(0);
             grid->setCol(0);
@@ -495,6 +620,8 @@ void frmNewPricePerSq::SaveGridData()
             const qsizetype i = texts.size();
             texts.append(i < mFileRows.size() ? mFileRows[i].merged(clips.last()) : clips.last());
         }
+        for (const Cell &cell : notWorkedOut)
+            cell.grid->setTextMatrix(cell.row, cell.col, NotWorkedOut);
         line = 20;
         const QString block = GridDataSegment::Join(texts);
         line = 30;
@@ -510,7 +637,8 @@ void frmNewPricePerSq::SaveGridData()
         const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
             return;
-        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile() : !damageMayBeWritten(block))
+        if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile()
+                                    : !damageMayBeWritten(block, texts, int(notWorkedOut.size())))
             return;
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();

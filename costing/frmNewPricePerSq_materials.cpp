@@ -222,24 +222,11 @@ void frmNewPricePerSq::UpdateOneMaterialColumn(int col)
     if (GridMaterial->Col() == 1)
         return;
     step([&] {
-        FlexGrid *m = GridMaterial;
-        Currency s;
-        for (int r = 2; r <= 5; ++r)
-            s += cellValue(m, r, col);
-        const bool taxed = mAddTax && mTaxRate != Currency();
-        Currency t;
-        if (taxed) {
-            t = s * mTaxRate;
-            m->setTextMatrix(6, col, Format(t, Fixed));
-            if (Val(m->TextMatrix(6, col)) == 0)
-                m->setTextMatrix(6, col, QString());
-        } else {
-            m->setTextMatrix(6, col, QStringLiteral("None"));
-        }
-        m->setTextMatrix(8, col, Format(s + t + cellValue(m, 7, col), Fixed));
+        TotalMaterialColumn(col);
         if (col > 9)
             return;
-        GridTotalPrice->setTextMatrix(2, col, CStr(Val(m->TextMatrix(8, col))));
+        const QString total = GridMaterial->TextMatrix(8, col);
+        GridTotalPrice->setTextMatrix(2, col, IsFigure(total) ? CStr(Val(total)) : NotWorkedOut);
         TotalUpOneTotalPriceColumn(col);
     });
 }

@@ -141,6 +141,9 @@ QString frmNewPricePerSq::GridTip(const FlexGrid *grid, int row, int col)
 {
     if (row < 0 || col < 0 || row >= grid->Rows() || col >= grid->Cols())
         return {};
+    if (row >= 2 && col >= 2 && grid->TextMatrix(row, col) == NotWorkedOut)
+        return QStringLiteral("  Not worked out: a figure it is worked out from is no number. Put a number there "
+                              "and this is worked out again  ");
     const QString name = grid->objectName();
     if (name == QLatin1String("GridTotalPrice"))
         return totalPriceTip(row, col);

@@ -27,6 +27,7 @@
 #include "support/DetailLines.h"
 #include "support/FreshRun.h"
 #include "support/TempFiles.h"
+#include "support/SpecialFiles.h"
 #include "costing/basCostingBlock.h"
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/OptionButton.h"
@@ -290,6 +291,61 @@ WorksheetRun priceChangedAndSaved(const QByteArray &file, bool byClosing = false
     return run;
 }
 
+// The worksheet opened with F5 on the file and saved from its toolbar with
+// nothing typed.
+WorksheetRun savedUntouched(const QByteArray &file, const QList<MsgBoxResult> &answers = {})
+{
+    WorksheetRun run;
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes(answers);
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    f.write(QStringLiteral("PPSNumbers.dat"), file);
+    auto *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return run;
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    if (!w)
+        return run;
+    run.shown = worksheetGrids(w);
+    w->cmdToolBar[1]->click();
+    run.saved = f.bytes(QStringLiteral("PPSNumbers.dat"));
+    run.asked = prompts(boxes);
+    return run;
+}
+
+// Cell col of row row of a grid text, set to cell.
+QString withCell(const QString &gridText, int row, int col, const QString &cell)
+{
+    QStringList rows = gridText.split(u'\r');
+    QStringList cells = rows[row].split(u'\t');
+    cells[col] = cell;
+    rows[row] = cells.join(u'\t');
+    return rows.join(u'\r');
+}
+
+QString money(const QString &figure, double more)
+{
+    return QString::number(figure.toDouble() + more, 'f', 2);
+}
+
+// The worksheet's text with one row's cells moved: the TAB after the
+// row's cell "after" turned into 0x0B (a cell fewer) or doubled (a cell more).
+QString movedCells(const QString &text, int part, int row, int after, bool fewer)
+{
+    QStringList parts = GridDataSegment::Split(text, 6);
+    QStringList rows = parts[part].split(u'\r');
+    QStringList cells = rows[row].split(u'\t');
+    if (fewer)
+        cells[after] += QChar(0x0B) + cells.takeAt(after + 1);
+    else
+        cells.insert(after + 1, QString());
+    rows[row] = cells.join(u'\t');
+    parts[part] = rows.join(u'\r');
+    return GridDataSegment::Join(parts);
+}
+
 } // namespace
 
 class tst_DamagedGridFiles : public QObject {
@@ -311,6 +367,9 @@ private slots:
     void jobCostingRowsOfOtherEndsAreKept_data();
     void jobCostingRowsOfOtherEndsAreKept();
     void damagedParagraphLibraryIsToldOnce();
+    void worksheetRowOfOtherWidthIsAsked_data();
+    void worksheetRowOfOtherWidthIsAsked();
+    void worksheetLinkToNothingIsRefusedOncePerAction();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -619,8 +678,10 @@ void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor_data()
 }
 
 // Cells past a block's columns and rows past its shipped rows, counted by
-// the program that added them: opened without a word, one price changed
-// and saved, the file is what it was with that price.
+// the program that added them: one price changed and saved, the file is
+// what it was with that price. Rows past the shipped ones open without a
+// word; a row with a cell more is named at the open and asked about before
+// the save, whose Yes keeps what lies past the grid's columns.
 void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor()
 {
     QFETCH(QString, damage);
@@ -630,10 +691,19 @@ void tst_DamagedGridFiles::worksheetKeepsWhatItHasNoRoomFor()
     QVERIFY(reference.saved.contains("\t18\t"));
     const QByteArray file = addedToWorksheet(shipped, damage);
     QVERIFY(file != shipped);
-    const WorksheetRun run = priceChangedAndSaved(file, byClosing);
-    QCOMPARE(run.asked.size(), byClosing ? 1 : 0);
+    const bool wider = damage != QLatin1String("a roof-removal row");
+    const WorksheetRun run = priceChangedAndSaved(
+        file, byClosing, wider ? QList<MsgBoxResult>{MsgBoxResult::OK, MsgBoxResult::Yes} : QList<MsgBoxResult>{});
+    QStringList asked = run.asked;
+    if (wider) {
+        QVERIFY2(asked.size() >= 2 && asked.first().contains(QLatin1String(" more than the grid's"))
+                     && asked.last().contains(QLatin1String("Save the worksheet anyway?")),
+                 qPrintable(asked.join(QStringLiteral(" / "))));
+        asked = asked.mid(1, asked.size() - 2);
+    }
+    QVERIFY2(asked.size() == (byClosing ? 1 : 0), qPrintable(asked.join(" / ")));
     if (byClosing)
-        QVERIFY2(run.asked[0].contains(QLatin1String("Save these changes")), qPrintable(run.asked[0]));
+        QVERIFY2(asked[0].contains(QLatin1String("Save these changes")), qPrintable(asked[0]));
     QCOMPARE(run.saved, addedToWorksheet(reference.saved, damage));
 }
 
@@ -739,6 +809,116 @@ void tst_DamagedGridFiles::damagedParagraphLibraryIsToldOnce()
     QCOMPARE(asked.size(), 1);
     QVERIFY2(asked[0].contains(QLatin1String("Paragraphs.rtf")), qPrintable(asked[0]));
     QCOMPARE(f.bytes(QStringLiteral("Paragraphs.rtf")), cut);
+}
+
+void tst_DamagedGridFiles::worksheetRowOfOtherWidthIsAsked_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("fewer");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("the felt choices lose a cell")
+        << 2 << 0 << 5 << true << "the material grid's hidden row of felt choices has 9 cells, one fewer than the grid's 10";
+    QTest::newRow("a roof-removal row loses a cell")
+        << 1 << 4 << 2 << true << "the \"6/12 Pitch\" row of the roof-removal grid has 5 cells, one fewer than the grid's 6";
+    QTest::newRow("a labour row gains a cell")
+        << 0 << 3 << 1 << false << "the \"5/12 Pitch\" row of the labour grid has 12 cells, one more than the grid's 11";
+}
+
+// A row with a cell more or less, its part's length counted to match, as
+// a stray byte leaves it: the open names the row, the toolbar's Save with
+// nothing typed asks first, No leaves the file byte for byte and Yes writes
+// the worksheet as it shows it. Before, a TAB of the felt choices turned
+// into 0x0B moved the Felt row's figures one column left into the totals
+// of three roof types, and Save wrote that unasked; the correct file, as
+// shipped and as the user saves it, opens and saves without a word.
+void tst_DamagedGridFiles::worksheetRowOfOtherWidthIsAsked()
+{
+    QFETCH(int, part);
+    QFETCH(int, row);
+    QFETCH(int, after);
+    QFETCH(bool, fewer);
+    QFETCH(QString, named);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const WorksheetRun reference = savedUntouched(shipped);
+    QCOMPARE(reference.asked, QStringList());
+    const WorksheetRun resaved = savedUntouched(reference.saved);
+    QCOMPARE(resaved.asked, QStringList());
+    QCOMPARE(resaved.saved, reference.saved);
+    const WorksheetRun typed = priceChangedAndSaved(shipped);
+    QCOMPARE(savedUntouched(typed.saved).asked, QStringList());
+
+    const QByteArray file = codepage::fromUnicode(movedCells(codepage::toUnicode(shipped), part, row, after, fewer));
+    QCOMPARE(file.size(), shipped.size() + (fewer ? 0 : 1));
+    // What Yes writes: the row as the file holds it; of the felt choices
+    // that moved, the Felt row and the totals worked out from it as shown.
+    QStringList parts = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
+    parts = GridDataSegment::Split(movedCells(GridDataSegment::Join(parts), part, row, after, fewer), 6);
+    if (part == 2 && row == 0) {
+        const QStringList felt = parts[2].split(u'\r')[4].split(u'\t');
+        QCOMPARE(felt.mid(2), QString("7.53 8.63 4.32 8.15 7.53 17.24 17.24 10.00").split(u' '));
+        parts[2] = withCell(parts[2], 4, 6, QStringLiteral("17.24"));
+        parts[2] = withCell(parts[2], 4, 8, QStringLiteral("10.00"));
+        parts[2] = withCell(parts[2], 4, 9, QString());
+        const double more[] = {0, 0, 0, 0, 17.24 - 7.53, 0, 10.00 - 17.24, -10.00};
+        for (int c = 2; c <= 9; ++c) {
+            const QString total = parts[2].split(u'\r')[8].split(u'\t')[c];
+            parts[2] = withCell(parts[2], 8, c, money(total, more[c - 2]));
+            for (int r : {2, 8})
+                parts[4] = withCell(parts[4], r, c, money(parts[4].split(u'\r')[r].split(u'\t')[c], more[c - 2]));
+        }
+        QCOMPARE(parts[4].split(u'\r')[8].split(u'\t').mid(6, 4), QString("167.74 248.24 263.00 234.00").split(u' '));
+    }
+    const QByteArray yes = codepage::fromUnicode(GridDataSegment::Join(parts));
+
+    for (bool saveAnyway : {false, true}) {
+        const WorksheetRun run =
+            savedUntouched(file, {MsgBoxResult::OK, saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No});
+        QCOMPARE(run.asked.size(), 2);
+        QVERIFY2(run.asked[0].contains(QLatin1String("PPSNumbers.dat")) && run.asked[0].contains(named),
+                 qPrintable(run.asked[0]));
+        QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
+                 qPrintable(run.asked[1]));
+        QCOMPARE(run.saved, saveAnyway ? yes : file);
+    }
+}
+
+// A worksheet file that is a link to nothing, through a short run: the
+// worksheet opened, saved from its toolbar, closed, opened and closed
+// again. The open names the file and why once, the Save refuses once, and
+// nothing is written where the link points.
+void tst_DamagedGridFiles::worksheetLinkToNothingIsRefusedOncePerAction()
+{
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    const QString file = f.path(QStringLiteral("PPSNumbers.dat"));
+    QVERIFY(SpecialFiles::makeAt(QStringLiteral("link to nothing"), file));
+    const auto link = SpecialFiles::node(file);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    QVERIFY(w && w->isVisible());
+    const QStringList atOpen = prompts(boxes);
+    w->cmdToolBar[1]->click();
+    const QStringList atSave = prompts(boxes).mid(atOpen.size());
+    w->cmdToolBar[0]->click();
+    QTest::keyClick(desk, Qt::Key_F5);
+    w->cmdToolBar[0]->click();
+    const QString named = QDir::toNativeSeparators(file);
+    QCOMPARE(atOpen.size(), 1);
+    QVERIFY2(atOpen[0].contains(named) && atOpen[0].contains(QLatin1String("where there is no file")),
+             qPrintable(atOpen[0]));
+    QCOMPARE(atSave.size(), 1);
+    QVERIFY2(atSave[0].contains(named) && atSave[0].contains(QLatin1String("link to nothing")),
+             qPrintable(atSave[0]));
+    QCOMPARE(prompts(boxes).size(), 2);
+    QVERIFY(!prompts(boxes).join(u' ').contains(QLatin1String("UnPack")));
+    QCOMPARE(SpecialFiles::node(file), link);
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("gone"))));
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedGridFiles)

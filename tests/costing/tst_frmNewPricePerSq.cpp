@@ -42,6 +42,8 @@ private slots:
     void largestTotalsShowWholeAndButtonsFollowTheScroll_data();
     void largestTotalsShowWholeAndButtonsFollowTheScroll();
     void startUpGivesTheShippedPricesAndSavesThemUnchanged();
+    void figureThatIsNoNumberFeedsNoTotal_data();
+    void figureThatIsNoNumberFeedsNoTotal();
     void anEarlierShippedBidPartIsWorkedOutAgain();
     void readerTable_data();
     void readerTable();
@@ -152,9 +154,9 @@ void tst_frmNewPricePerSq::startUpGivesTheShippedPricesAndSavesThemUnchanged()
     frmNewPricePerSq *w = f.load();
     QVERIFY(!w->isVisible());
     QCOMPARE(f.boxes.asked().size(), 0);
-    QCOMPARE(row(w->GridTotalPrice, 3, 2, 9),
+    QCOMPARE(::row(w->GridTotalPrice, 3, 2, 9),
              QStringList({"20.00", "65.00", "21.00", "22.00", "25.00", "25.00", "25.00", "28.00"}));
-    QCOMPARE(row(w->GridTotalPrice, 8),
+    QCOMPARE(::row(w->GridTotalPrice, 8),
              QStringList({"159.53", "504.63", "123.32", "182.15", "158.03", "248.24", "270.24", "244.00", "100.00"}));
     const QList<FlexGrid *> grids = {w->GridLabor, w->GridRoofRemoval, w->GridMaterial, w->gridProfit,
                                      w->GridTotalPrice, w->GridFelts};
@@ -187,7 +189,7 @@ void tst_frmNewPricePerSq::anEarlierShippedBidPartIsWorkedOutAgain()
     QCOMPARE(earlier.size(), 2545);
     f.write("PPSNumbers.dat", earlier);
     frmNewPricePerSq *w = f.load();
-    QCOMPARE(row(w->GridTotalPrice, 8, 2, 9),
+    QCOMPARE(::row(w->GridTotalPrice, 8, 2, 9),
              QStringList({"159.53", "504.63", "123.32", "182.15", "158.03", "248.24", "270.24", "244.00"}));
     QCOMPARE(f.bytes("PPSNumbers.dat"), earlier);
     w->cmdToolBar[1]->click();
@@ -365,9 +367,121 @@ void tst_frmNewPricePerSq::rowEndsKept()
     QCOMPARE(f.bytes("PPSNumbers.dat"), expected);
 }
 
+struct At {
+    QString grid;
+    int row, col;
+};
+
+void tst_frmNewPricePerSq::figureThatIsNoNumberFeedsNoTotal_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("typed"); // a number typed in its place
+    QTest::addColumn<QString>("written"); // how the save's question says Yes writes it
+    const QString materials = QStringLiteral("GridMaterial");
+    for (const char *held : {"9O.00", "1 234,50", "1.5e3"})
+        QTest::addRow("%s for Field Materials", held)
+            << materials << 2 << 2 << held << "95" << QStringLiteral("\"%1\" as the file holds it").arg(held);
+    QTest::newRow("2O for the labour") << "GridLabor" << 2 << 3 << "2O" << "20" << "\"2O\" as the file holds it";
+    QTest::newRow("188.:4 for a material total")
+        << materials << 8 << 8 << "188.:4" << QString() << "\"188.:4\" as \"188.24\"";
+}
+
+// A figure in the file that is no number feeds no total: each total it
+// touches shows "n/a" until a number is typed in its place, and the other
+// roof types' totals are as shipped; a total that is no number is worked
+// out anew. The save's question says what Yes writes: the figure as the
+// file holds it, the totals not worked out empty, a total worked out anew
+// as it shows; No leaves the file byte for byte. Before, every total was
+// worked out from the figure's leading digits (106.53 read 20.53, 1,245.53
+// and 1,511.53), and the question said "as the file holds it" of a total
+// it wrote worked out.
+void tst_frmNewPricePerSq::figureThatIsNoNumberFeedsNoTotal()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QStringList shipped = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    const int part = grid == QLatin1String("GridLabor") ? 0 : 2;
+    const auto withCell = [](QStringList texts, int part, int row, int col, const QString &cell) {
+        QStringList rows = texts[part].split(u'\r');
+        QStringList cells = rows[row].split(u'\t');
+        cells[col] = cell;
+        rows[row] = cells.join(u'\t');
+        texts[part] = rows.join(u'\r');
+        return texts;
+    };
+    const QByteArray file = segments(withCell(shipped, part, row, col, held));
+    QList<At> notWorkedOut;
+    if (typed.isEmpty())
+        ;
+    else if (part == 0)
+        notWorkedOut = {{"GridTotalPrice", 3, 2}, {"GridTotalPrice", 8, 2}, {"GridTotalPrice", 10, 2}};
+    else
+        notWorkedOut = {{"GridMaterial", 8, 2}, {"GridTotalPrice", 2, 2}, {"GridTotalPrice", 8, 2},
+                        {"GridTotalPrice", 10, 2}};
+    QStringList yesTexts = withCell(shipped, part, row, col, typed.isEmpty() ? QStringLiteral("188.24") : held);
+    for (const At &at : notWorkedOut)
+        yesTexts = withCell(yesTexts, at.grid == QLatin1String("GridMaterial") ? 2 : 4, at.row, at.col, QString());
+
+    for (bool saveAnyway : {false, true}) {
+        WorksheetFixture f;
+        f.write("PPSNumbers.dat", file);
+        f.boxes.push(MsgBoxResult::OK);
+        f.boxes.push(saveAnyway ? MsgBoxResult::Yes : MsgBoxResult::No);
+        frmNewPricePerSq *w = f.loadShown();
+        auto *g = w->findChild<FlexGrid *>(grid);
+        QCOMPARE(g->TextMatrix(row, col), typed.isEmpty() ? QStringLiteral("188.24") : held);
+        for (const At &at : notWorkedOut) {
+            const FlexGrid *total = w->findChild<FlexGrid *>(at.grid);
+            QCOMPARE(total->TextMatrix(at.row, at.col), frmNewPricePerSq::NotWorkedOut);
+            QVERIFY(frmNewPricePerSq::GridTip(total, at.row, at.col).contains(QLatin1String("Not worked out")));
+        }
+        w->SetToolTipsBottomRow();
+        QCOMPARE(w->cmdBottomRow[0]->ToolTipText().contains(QLatin1String("not worked out")), !typed.isEmpty());
+        // The other roof types' totals are as shipped.
+        const QStringList shippedTotals = shipped[4].split(u'\r')[8].split(u'\t');
+        QCOMPARE(::row(w->GridTotalPrice, 8, 3), shippedTotals.mid(3));
+        QCOMPARE(::row(w->GridTotalPrice, 8, 2, 2), typed.isEmpty() ? shippedTotals.mid(2, 1)
+                                                                  : QStringList{frmNewPricePerSq::NotWorkedOut});
+        QCOMPARE(f.boxes.asked().size(), 1);
+        QVERIFY2(f.boxes.asked()[0].prompt.contains(QStringLiteral("reads \"%1\", which is no number").arg(held)),
+                 qPrintable(f.boxes.asked()[0].prompt));
+
+        w->cmdToolBar[1]->click();
+        QCOMPARE(f.boxes.asked().size(), 2);
+        const QString question = f.boxes.asked()[1].prompt;
+        QVERIFY2(question.contains(QStringLiteral("Saving writes ") + written), qPrintable(question));
+        QCOMPARE(question.contains(QLatin1String("are written empty")), !notWorkedOut.isEmpty());
+        QVERIFY2(!question.contains(QLatin1String("the totals worked out from it")), qPrintable(question));
+        QCOMPARE(f.bytes("PPSNumbers.dat"), saveAnyway ? segments(yesTexts) : file);
+        if (typed.isEmpty())
+            continue;
+
+        // A number typed in its place: every total is worked out again.
+        w->ManagePics(tabOf(grid));
+        clickCell(g, row, col);
+        auto *box = qobject_cast<TextBox *>(QApplication::focusWidget());
+        QVERIFY(box);
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        clickCell(g, 1, 2); // the headings: the editor goes
+        for (const At &at : notWorkedOut)
+            QVERIFY(w->findChild<FlexGrid *>(at.grid)->TextMatrix(at.row, at.col) != frmNewPricePerSq::NotWorkedOut);
+        QCOMPARE(::row(w->GridTotalPrice, 8, 2, 2), shippedTotals.mid(2, 1));
+        QCOMPARE(w->GridTotalPrice->TextMatrix(2, 2), shipped[4].split(u'\r')[2].split(u'\t')[2]);
+    }
+}
+
 // A worksheet file that just fits its read, its cells past the grids'
-// columns kept: squares typed make it longer, and the save is refused with
-// a box that says by how much; the file stays, and reads again as it was.
+// columns kept (and named at the open): squares typed make it longer, and
+// the save is refused with a box that says by how much; the file stays,
+// and reads again as it was.
 void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
 {
     QStringList texts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
@@ -383,11 +497,13 @@ void tst_frmNewPricePerSq::saveItsReadWouldRefuseIsRefused()
     WorksheetFixture f;
     f.write("PPSNumbers.dat", input);
     frmNewPricePerSq *w = f.loadShown();
-    QCOMPARE(f.boxes.asked().size(), 0);
+    QCOMPARE(f.boxes.asked().size(), 1);
+    QVERIFY2(f.boxes.asked()[0].prompt.contains(QLatin1String("20 more than the grid's")),
+             qPrintable(f.boxes.asked()[0].prompt));
     setSquares(w, 2, "18");
     w->cmdToolBar[1]->click();
-    QCOMPARE(f.boxes.asked().size(), 1);
-    const QString told = f.boxes.asked()[0].prompt;
+    QCOMPARE(f.boxes.asked().size(), 2);
+    const QString told = f.boxes.asked()[1].prompt;
     for (const QString &part : {QStringLiteral("was not saved"), QStringLiteral("more than the 1,048,576 bytes"),
                                 QDir::toNativeSeparators(f.path("PPSNumbers.dat")), QStringLiteral("Shorten")})
         QVERIFY2(told.contains(part), qPrintable(told));
@@ -822,7 +938,7 @@ void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
     QCOMPARE(f.boxes.asked().size(), 1);
     QCOMPARE(f.boxes.asked()[0].prompt, NumberLimit::message(9999999.99));
     QCOMPARE(w->txtOSBPrice->text(), QStringLiteral("10"));
-    QCOMPARE(row(w->GridTotalPrice, 8), totals);
+    QCOMPARE(::row(w->GridTotalPrice, 8), totals);
     // Squares typed into the total-price grid: the same rule.
     const QString squares = w->GridTotalPrice->TextMatrix(9, 3);
     clickCell(w->GridTotalPrice, 9, 3);
@@ -832,7 +948,7 @@ void tst_frmNewPricePerSq::numberTooLargeIsRefusedOnce()
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(f.boxes.asked().size(), 2);
     QCOMPARE(w->GridTotalPrice->TextMatrix(9, 3), squares);
-    QCOMPARE(row(w->GridTotalPrice, 8), totals);
+    QCOMPARE(::row(w->GridTotalPrice, 8), totals);
 }
 
 // A number refused as too large changes no tab: Esc afterwards, also from
