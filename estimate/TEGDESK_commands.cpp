@@ -466,6 +466,9 @@ void TEGDESK::cmdBottomRow_Click(int Index)
         mBottomRowClicks = 0;
     }
     GridTotalPrice->setRow(8);
+    // A price per square the worksheet could not work out puts nothing into the job.
+    if (!frmNewPricePerSq::IsFigure(GridTotalPrice->TextMatrix(8, Index + 2)))
+        return;
     Grid->setTextMatrix(priceRow, 2, GridTotalPrice->TextMatrix(8, Index + 2));
     Grid->setTextMatrix(labelRow, 4, GridTotalPrice->TextMatrix(1, Index + 2));
     ++mBottomRowClicks;

@@ -6,6 +6,8 @@
 #include "estimate/DeskFixture.h"
 
 #include "calculators/frmCalculatorPricePerSq.h"
+#include "costing/GridDataSegment.h"
+#include "platform/runtime/codepage.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -58,6 +60,7 @@ private slots:
     void oneSetOfOptionsInEveryWindow();
     void worksheetPitchIsThePrintedPitch_data();
     void worksheetPitchIsThePrintedPitch();
+    void priceNotWorkedOutIsNotCopied();
 };
 
 namespace {
@@ -1307,4 +1310,31 @@ void tst_frmNewPricePerSq_desk::worksheetPitchIsThePrintedPitch()
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_desk)
+// A worksheet figure that is no number leaves its roof type's price per
+// square not worked out; the estimate's panel shows so, and its arrow
+// puts nothing into the job where it once put a price of nothing.
+void tst_frmNewPricePerSq_desk::priceNotWorkedOutIsNotCopied()
+{
+    DeskFixture f;
+    Handlers h;
+    QStringList parts = GridDataSegment::Split(codepage::toUnicode(WorksheetFixture::shipped()), 6);
+    QStringList rows = parts[2].split(u'\r');
+    QStringList cells = rows[2].split(u'\t');
+    cells[2] = QStringLiteral("9O.00");
+    rows[2] = cells.join(u'\t');
+    parts[2] = rows.join(u'\r');
+    f.write("PPSNumbers.dat", codepage::fromUnicode(GridDataSegment::Join(parts)));
+    h.boxes.push(MsgBoxResult::OK);
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    pickPitch(desk, 4);
+    QCOMPARE(desk->GridTotalPrice->TextMatrix(8, 2), frmNewPricePerSq::NotWorkedOut);
+    const QString before = desk->Grid->TextMatrix(10, 2);
+    desk->cmdBottomRow[0]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), before);
+    desk->cmdBottomRow[1]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), desk->GridTotalPrice->TextMatrix(8, 3));
+    QVERIFY(h.boxes.asked().size() <= 1);
+}
+
 #include "tst_frmNewPricePerSq_desk.moc"
