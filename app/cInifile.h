@@ -70,7 +70,8 @@ public:
     static void TellBytesNoText(const QString &path, const QString &procedure);
     // A line of a file, in quotes, as a message can show it: a tab as a
     // blank, another control byte (which would end or garble the message)
-    // and a byte that is no text as a replacement mark.
+    // and a byte that is no text as a replacement mark. A line longer than a
+    // box can show is named by its place and length, with its first words.
     static QString QuotedLine(const privateprofile::SectionLine &line);
     // The first few of lines joined for a message, the rest counted.
     static QString FewNamed(const QStringList &lines);
