@@ -4,6 +4,7 @@
 
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/files/ProfileCache.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/WindowFrame.h"
@@ -215,6 +216,13 @@ QString cInifile::FewNamed(const QStringList &lines)
     if (lines.size() > kNamed)
         what += QStringLiteral("; and %1 more").arg(lines.size() - kNamed);
     return what;
+}
+
+bool cInifile::HoldsAnyLetter(const QString &path)
+{
+    // The encoding the engine reads and writes the file in.
+    const ProfileCache::Content file = ProfileCache::read(path);
+    return file.exists && file.readable && file.encoding != IniEncoding::Kind::CodePage;
 }
 
 QString cInifile::QuotedLine(const privateprofile::SectionLine &line)

@@ -75,6 +75,10 @@ public:
     static QString QuotedLine(const privateprofile::SectionLine &line);
     // The first few of lines joined for a message, the rest counted.
     static QString FewNamed(const QStringList &lines);
+    // Whether the settings file at path holds any letter (UTF-8 or UTF-16,
+    // as an editor saved it), so that its boxes may take any; false for the
+    // code page, in which the program makes a missing file.
+    static bool HoldsAnyLetter(const QString &path);
 
 protected:
     // Stores the text with its NULs removed; a failure is thrown.

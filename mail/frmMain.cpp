@@ -274,9 +274,11 @@ void frmMain::buildSmtpPanel()
     makeLabel(PicSMTP, QStringLiteral("Starttls:"), 1740, 2160, 840);
     txtStarttlis = makeBox(PicSMTP, "txtStarttlis");
     place(txtStarttlis, 2580, 2130, 450, 315);
-    // The sender and server settings are kept in Appsettings.ini, 8-bit text.
+    // The sender and server settings are kept in Appsettings.ini: 8-bit
+    // text unless an editor saved it in Unicode, which holds any letter.
+    const bool anyLetter = cInifile::HoldsAnyLetter(DataFile(QStringLiteral("Appsettings.ini")));
     for (TextBox *box : {txtFromEmail, txtFromName, txtReplyTo, textServer, textUser, txtPort, txtStarttlis})
-        box->setCodePageOnly(true);
+        box->setCodePageOnly(!anyLetter);
     makeLabel(PicSMTP, QStringLiteral("(0 or 1)"), 3090, 2160, 900);
     // A button of the window's usual size, captioned as its tip reads.
     cmdHidePic = makeButton(PicSMTP, "cmdHidePic", QStringLiteral("Hide"),
