@@ -363,6 +363,9 @@ void tst_frmCalculator::overflowInWords()
     else
         QVERIFY2(w->lblResult->text().startsWith(shown.left(10)) && w->lblResult->text().endsWith(".00"),
                  qPrintable(w->lblResult->text()));
+    // The memory, however large, recalls as a figure.
+    QTest::mouseClick(w->cmdMemory[2], Qt::LeftButton);
+    QVERIFY(w->lblResult->text().endsWith(QLatin1String(".00")));
     QVERIFY(!QFile::exists(data.filePath(QStringLiteral("error.log"))));
     type(w->focusHolder, "c2*3=");
     QCOMPARE(w->lblResult->text(), QStringLiteral("6.00"));
