@@ -4,6 +4,7 @@
 
 #include "platform/runtime/AppError.h"
 #include "platform/system/msgbox.h"
+#include "platform/files/ProfileCache.h"
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "platform/controls/WindowFrame.h"
@@ -217,15 +218,31 @@ QString cInifile::FewNamed(const QStringList &lines)
     return what;
 }
 
+bool cInifile::HoldsAnyLetter(const QString &path)
+{
+    // The encoding the engine reads and writes the file in.
+    const ProfileCache::Content file = ProfileCache::read(path);
+    return file.exists && file.readable && file.encoding != IniEncoding::Kind::CodePage;
+}
+
 QString cInifile::QuotedLine(const privateprofile::SectionLine &line)
 {
     QString text = line.kind == privateprofile::SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name;
+    const qsizetype length = text.size();
+    // A line past what a box shows on a screen is named by its place: a
+    // box quoting a megabyte freezes the program while it is laid out.
+    constexpr qsizetype kQuoted = 200, kBeginning = 40;
+    if (length > kQuoted)
+        text.truncate(kBeginning);
     for (QChar &c : text)
         if (c == u'\t')
             c = u' ';
         else if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate())
             c = QChar::ReplacementCharacter;
-    return QStringLiteral("\"%1\"").arg(text);
+    if (length <= kQuoted)
+        return QStringLiteral("\"%1\"").arg(text);
+    const QString place = line.number > 0 ? QStringLiteral("line %L1").arg(line.number) : QStringLiteral("a line");
+    return QStringLiteral("%1 (%L2 characters, beginning \"%3\u2026\")").arg(place).arg(length).arg(text);
 }
 
 void cInifile::TellUnreadableLines(const QString &path, const QStringList &lines, const QString &procedure)
@@ -248,8 +265,8 @@ void cInifile::TellBytesNoText(const QString &path, const QString &procedure)
                    .arg(refusal);
     } else {
         QStringList lines;
-        for (const QString &line : privateprofile::LinesWithBytesNoText(path))
-            lines << QuotedLine({privateprofile::SectionLine::Kind::Other, line, QString()});
+        for (const privateprofile::SectionLine &line : privateprofile::LinesWithBytesNoText(path))
+            lines << QuotedLine(line);
         if (lines.isEmpty())
             return;
         text = QStringLiteral("holds bytes that are no UTF-8 text: %1. Each is shown here as the sign \uFFFD; the "

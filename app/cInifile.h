@@ -70,10 +70,15 @@ public:
     static void TellBytesNoText(const QString &path, const QString &procedure);
     // A line of a file, in quotes, as a message can show it: a tab as a
     // blank, another control byte (which would end or garble the message)
-    // and a byte that is no text as a replacement mark.
+    // and a byte that is no text as a replacement mark. A line longer than a
+    // box can show is named by its place and length, with its first words.
     static QString QuotedLine(const privateprofile::SectionLine &line);
     // The first few of lines joined for a message, the rest counted.
     static QString FewNamed(const QStringList &lines);
+    // Whether the settings file at path holds any letter (UTF-8 or UTF-16,
+    // as an editor saved it), so that its boxes may take any; false for the
+    // code page, in which the program makes a missing file.
+    static bool HoldsAnyLetter(const QString &path);
 
 protected:
     // Stores the text with its NULs removed; a failure is thrown.

@@ -2,8 +2,11 @@
 
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 const QString CalculatorEngine::Separator = QString(23, QLatin1Char('*'));
 const QString CalculatorEngine::MinusMark = QString(QChar(0x2013));
@@ -14,7 +17,17 @@ const QString kOps = QStringLiteral("OPS");
 
 double round15(double value)
 {
-    return QString::number(value, 'g', 15).toDouble();
+    // Rounded up past the largest figure, the number keeps its last digits.
+    bool ok = false;
+    const double rounded = QString::number(value, 'g', 15).toDouble(&ok);
+    return ok && std::isfinite(rounded) ? rounded : value;
+}
+
+// Whether a display's number is one a figure holds: 309 digits and more, or
+// a result past the largest figure, is not.
+bool holds(const QString &display)
+{
+    return std::isfinite(NumberLimit::valueOf(display));
 }
 } // namespace
 
@@ -53,8 +66,30 @@ void CalculatorEngine::trimTape()
     }
 }
 
+QString CalculatorEngine::tooLargeMessage()
+{
+    return QStringLiteral("This number is too large.\r\nThe largest number the calculator holds has 308 digits.");
+}
+
+QString CalculatorEngine::resultTooLargeMessage()
+{
+    return QStringLiteral("This number is too large.\r\nIt would make a result larger than the largest number the "
+                          "calculator holds, which has 308 digits.");
+}
+
+bool CalculatorEngine::refused(const CalculatorEngine &kept, double result, const QString &prompt)
+{
+    if (std::isfinite(result))
+        return false;
+    // The key is undone: the display, the figures and the tape stay as they were.
+    *this = kept;
+    NumberLimit::tell(prompt);
+    return true;
+}
+
 void CalculatorEngine::Digit(int digit)
 {
+    const CalculatorEngine kept = *this;
     if (mEntryValue > 0 && mPendingOperator == QLatin1String("="))
         C();
     if (mLastInput != kNum) {
@@ -69,6 +104,7 @@ void CalculatorEngine::Digit(int digit)
         display = (point < 0 ? display : display.left(point)) + d + QLatin1Char('.');
     }
     mLastInput = kNum;
+    refused(kept, holds(display) ? 0 : HUGE_VAL, tooLargeMessage());
 }
 
 void CalculatorEngine::Point()
@@ -127,12 +163,16 @@ void CalculatorEngine::C()
 
 void CalculatorEngine::MemoryAdd()
 {
+    if (refused(*this, mMemory + lenientValue(display), resultTooLargeMessage()))
+        return;
     mMemory += lenientValue(display);
     mLastInput = kNum;
 }
 
 void CalculatorEngine::MemorySubtract()
 {
+    if (refused(*this, mMemory - lenientValue(display), resultTooLargeMessage()))
+        return;
     mMemory -= lenientValue(display);
     mLastInput = kNum;
 }
@@ -155,6 +195,8 @@ void CalculatorEngine::Percent()
     double value = 0;
     if (!strictNumber(display, value))
         return;
+    if (refused(*this, round15(value / 100) * mRunningTotal, resultTooLargeMessage()))
+        return;
     display = CStr(round15(value / 100) * mRunningTotal);
     mOperandCount = 1;
     operatorShown = mPendingOperator;
@@ -163,6 +205,7 @@ void CalculatorEngine::Percent()
 
 void CalculatorEngine::Operator(int key)
 {
+    const CalculatorEngine kept = *this;
     const bool total = key == 4;
     mEntryValue = lenientValue(display);
     if (mEntryValue == 0 && display == QLatin1String(".")) {
@@ -197,6 +240,8 @@ void CalculatorEngine::Operator(int key)
             } else if (mPendingOperator == QLatin1String("=")) {
                 mRunningTotal = mEntryValue;
             }
+            if (refused(kept, mRunningTotal, resultTooLargeMessage()))
+                return;
             display = Format(mRunningTotal, QStringLiteral("Fixed"));
             result = display;
             mOperandCount = 1;

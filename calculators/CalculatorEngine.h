@@ -53,9 +53,16 @@ public:
     static double lenientValue(const QString &text);
     // The whole text as a number; false for ".", "-." and other texts.
     static bool strictNumber(const QString &text, double &value);
+    // What a key is refused with when the number it makes, or its result,
+    // is past the largest figure.
+    static QString tooLargeMessage();
+    static QString resultTooLargeMessage();
 
 private:
     QStringList m_tape;
+    // Puts the engine back as kept and tells the user, when result is past
+    // the largest figure; false when it is held.
+    bool refused(const CalculatorEngine &kept, double result, const QString &prompt);
     void appendLine(const QString &line);
     void trimTape();
 };

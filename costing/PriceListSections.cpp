@@ -121,6 +121,13 @@ bool brokenHeader(const SectionLine &line)
     return line.kind == SectionLine::Kind::Other && line.name.endsWith(u']');
 }
 
+// A row key as a message names it: a name past what a box shows goes by
+// its line.
+QString rowName(const SectionLine &line)
+{
+    return line.name.size() > 40 ? QStringLiteral("the row of line %L1").arg(line.number) : line.name;
+}
+
 // What a list shows of its section: its row keys, up to a broken header.
 // Every other line but a comment is named in unread, as the file has it,
 // and a row not in the list's form in odd.
@@ -130,19 +137,17 @@ cLeftGridClass::KeyValues listRows(const QString &list, const QList<SectionLine>
     cLeftGridClass::KeyValues rows;
     for (const SectionLine &line : lines) {
         if (brokenHeader(line)) {
-            unread << QStringLiteral("\"%1\" in \"%2\", a list name without its \"[\" (the lines after it are "
+            unread << QStringLiteral("%1 in \"%2\", a list name without its \"[\" (the lines after it are "
                                      "not read as part of \"%2\")")
-                          .arg(line.name, list);
+                          .arg(cInifile::QuotedLine(line), list);
             break;
         }
         if (line.kind == SectionLine::Kind::Key && rowNumber(line.name) >= 1) {
             rows.append({line.name, line.value});
             if (const QString why = oddRow(line.value); !why.isEmpty())
-                odd << QStringLiteral("%1 of \"%2\" (%3)").arg(line.name, list, why);
-        } else if (line.kind == SectionLine::Kind::Key) {
-            unread << QStringLiteral("\"%1=%2\" in \"%3\"").arg(line.name, line.value, list);
-        } else if (line.kind == SectionLine::Kind::Other) {
-            unread << QStringLiteral("\"%1\" in \"%2\"").arg(line.name, list);
+                odd << QStringLiteral("%1 of \"%2\" (%3)").arg(rowName(line), list, why);
+        } else if (line.kind == SectionLine::Kind::Key || line.kind == SectionLine::Kind::Other) {
+            unread << QStringLiteral("%1 in \"%2\"").arg(cInifile::QuotedLine(line), list);
         }
     }
     return rows;
@@ -429,14 +434,13 @@ void TellListNames(const QString &path, const QStringList &names)
         if (line.kind == SectionLine::Kind::Comment)
             continue;
         if (brokenHeader(line)) {
-            unread << QStringLiteral("\"%1\" before the first list, a list name without its \"[\" (it and the %2 "
+            unread << QStringLiteral("%1 before the first list, a list name without its \"[\" (it and the %2 "
                                      "lines after it are not read)")
-                          .arg(line.name)
+                          .arg(cInifile::QuotedLine(line))
                           .arg(stray.size() - i - 1);
             break;
         }
-        unread << QStringLiteral("\"%1\" before the first list")
-                      .arg(line.kind == SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name);
+        unread << QStringLiteral("%1 before the first list").arg(cInifile::QuotedLine(line));
     }
     QString empty;
     if (unread.isEmpty()) {

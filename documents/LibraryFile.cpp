@@ -52,12 +52,15 @@ bool onlyEndingAfter(const QByteArray &bytes, qsizetype from)
 }
 
 // What the file at path holds within most bytes, read again to say why it
-// could not be opened; more than most when it holds more.
-QByteArray readAgain(const QString &path, qint64 most)
+// could not be opened; more than most when it holds more. notOpened says
+// why the system would not open it, empty when it opened.
+QByteArray readAgain(const QString &path, qint64 most, QString &notOpened)
 {
     QFile file(path);
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
+        notOpened = file.errorString();
         return {};
+    }
     return RegularFile::readAtMost(file, most);
 }
 
@@ -114,9 +117,10 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
     int number = basRtfRandom::InvalidFileFormat;
     bool tooLarge = size > most;
     bool whole = false;
+    QString notOpened;
     try {
         if (!tooLarge) {
-            const QByteArray bytes = readAgain(path, most);
+            const QByteArray bytes = readAgain(path, most, notOpened);
             tooLarge = bytes.size() > most;
             whole = isWhole(bytes);
         }
@@ -125,7 +129,11 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
     } catch (const AppError &) {
         // Not read again: said as damaged.
     }
-    if (tooLarge) {
+    if (!notOpened.isEmpty()) {
+        why = notOpened;
+        why[0] = why[0].toLower();
+        number = ErrNo::PathFileAccess;
+    } else if (tooLarge) {
         why = QStringLiteral("it is too large to open (%1)").arg(FileSize::overLimit(size, most));
         number = ErrNo::OutOfMemory;
     } else if (whole) {
@@ -146,11 +154,17 @@ bool fits(const QString &path, qint64 most)
 bool load(RichTextBox *box, const QString &path, const QString &kind, const QString &procedure)
 {
     QFile file(path);
-    // A file that cannot be opened fails as the box's own load does; so
-    // does a pipe, never opened.
-    if (RegularFile::isSpecial(path) || !RegularFile::open(file, QIODevice::ReadOnly)) {
+    // A missing file fails as the box's own load does; so does a pipe,
+    // never opened. A file the system will not open is named with its reason.
+    if (RegularFile::kindOf(path) == RegularFile::Kind::Missing || RegularFile::isSpecial(path)) {
         box->setFileName(path);
         return true;
+    }
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
+        box->setText(QString());
+        if (notToldYet(path))
+            tellUnreadable(path, kind, procedure);
+        return false;
     }
     // Measured before a byte is read: the time and memory go in the reading.
     try {

@@ -42,8 +42,14 @@ Contents read(const QString &path)
         Raise(ErrNo::OutOfMemory, QStringLiteral("The sentence list \"%1\" cannot be read: it is too large to open "
                                                  "(%2). It was left unchanged.")
                                       .arg(QDir::toNativeSeparators(path), FileSize::againstLimit(file.size(), kMaxBytes)));
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
-        Raise(ErrNo::PathFileAccess);
+    if (!RegularFile::open(file, QIODevice::ReadOnly)) {
+        QString why = file.errorString();
+        if (why.isEmpty())
+            why = QStringLiteral("the system would not open it");
+        why[0] = why[0].toLower();
+        Raise(ErrNo::PathFileAccess, QStringLiteral("The sentence list \"%1\" cannot be read: %2. It was left unchanged.")
+                                         .arg(QDir::toNativeSeparators(path), why));
+    }
     const QByteArray bytes = file.read(kMaxBytes);
     Contents contents;
     contents.encoding = TextEncoding::detect(bytes);

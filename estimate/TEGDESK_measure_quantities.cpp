@@ -17,6 +17,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
+#include "ui/NumberLimit.h"
 
 namespace {
 
@@ -467,8 +468,14 @@ void TEGDESK::perSqKey(TextBox *box, int &KeyAscii, bool minusRule)
         KeyAscii = 0;
     if (KeyAscii == 8)
         return;
-    if (Val(box->Text()) > 20)
+    if (NumberLimit::valueOf(box->Text()) > 20) {
+        // A digit past it makes a number too large, refused as every number
+        // box refuses one, typed or pasted.
+        if (KeyAscii >= '0' && KeyAscii <= '9')
+            NumberLimit::refuse(box, QStringLiteral("This number is too large.\r\nA number above 20 takes no more "
+                                                    "digits here."));
         KeyAscii = 0;
+    }
     CheckKeys(box, KeyAscii);
 }
 

@@ -125,6 +125,18 @@ void TEGDESK::newTemplateStore()
     mIni->setPath(mJobCostIniPath);
 }
 
+namespace {
+
+// A check box's key and value as a message names them; a value past what a
+// box shows goes by its length, as every quoted line does.
+QString shownOption(const QString &key, const QString &value)
+{
+    const QString line = key + u'=' + value;
+    return line.size() > 200 ? cInifile::QuotedLine({privateprofile::SectionLine::Kind::Key, key, value}) : line;
+}
+
+} // namespace
+
 void TEGDESK::PopulateTemplate(const QString &sSection)
 {
     try {
@@ -146,8 +158,8 @@ void TEGDESK::PopulateTemplate(const QString &sSection)
         QStringList named;
         for (const QString &key : unread) {
             if (JobCostTemplateFile::isCheckKey(key))
-                named << QStringLiteral("%1=%2 of the roof type \"%3\", whose box is shown unchecked")
-                             .arg(key, options.value(key), sSection);
+                named << QStringLiteral("%1 of the roof type \"%2\", whose box is shown unchecked")
+                             .arg(shownOption(key, options.value(key)), sSection);
             else
                 named << QStringLiteral("%1 of the roof type \"%2\"").arg(key, sSection);
         }

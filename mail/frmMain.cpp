@@ -55,6 +55,9 @@ constexpr int kPanelWidth = 4275;
 constexpr int kPanelHeight = 2895;
 
 const QString kSection = QStringLiteral("EmailSettings");
+const QString kNetworkSupportMissing =
+    QStringLiteral("No mail can be sent: the network support could not be loaded.");
+
 const QString kPasswordLeftInFile = QStringLiteral(
     "No keyring answers: the password stays in Appsettings.ini, readable by you only.");
 
@@ -274,9 +277,11 @@ void frmMain::buildSmtpPanel()
     makeLabel(PicSMTP, QStringLiteral("Starttls:"), 1740, 2160, 840);
     txtStarttlis = makeBox(PicSMTP, "txtStarttlis");
     place(txtStarttlis, 2580, 2130, 450, 315);
-    // The sender and server settings are kept in Appsettings.ini, 8-bit text.
+    // The sender and server settings are kept in Appsettings.ini: 8-bit
+    // text unless an editor saved it in Unicode, which holds any letter.
+    const bool anyLetter = cInifile::HoldsAnyLetter(DataFile(QStringLiteral("Appsettings.ini")));
     for (TextBox *box : {txtFromEmail, txtFromName, txtReplyTo, textServer, textUser, txtPort, txtStarttlis})
-        box->setCodePageOnly(true);
+        box->setCodePageOnly(!anyLetter);
     makeLabel(PicSMTP, QStringLiteral("(0 or 1)"), 3090, 2160, 900);
     // A button of the window's usual size, captioned as its tip reads.
     cmdHidePic = makeButton(PicSMTP, "cmdHidePic", QStringLiteral("Hide"),
@@ -410,11 +415,11 @@ void frmMain::Form_Load()
         mIni = std::make_unique<cInifile>();
         line = 100;
         const bool online = IsConnectedToInternet();
-        if (!online) {
-            // No network support at all is not a lost connection.
-            const QString missing = Net::supportMissingText();
-            setWindowTitle(missing.isEmpty() ? QStringLiteral("Not connected to the internet") : missing);
-        }
+        // No network support at all is not a lost connection: said in the
+        // window, where a window manager cuts no word of it.
+        const QString missing = online ? QString() : Net::supportMissingText();
+        if (!online && missing.isEmpty())
+            setWindowTitle(QStringLiteral("Not connected to the internet"));
         imgWebConnection->setPicture(connectionPicture(online));
         line = 110;
         htmlEditor->clear();
@@ -447,7 +452,12 @@ void frmMain::Form_Load()
         gTextImageItalic = false;
         gTextImageBold = true;
         line = 160;
-        lblStatus->setCaption(mPasswordLeftInFile ? kPasswordLeftInFile : QString());
+        if (!missing.isEmpty()) {
+            lblStatus->setCaption(kNetworkSupportMissing);
+            lblStatus->setToolTip(missing);
+        } else {
+            lblStatus->setCaption(mPasswordLeftInFile ? kPasswordLeftInFile : QString());
+        }
         line = 190;
         FormSize();
         line = 200;

@@ -302,6 +302,11 @@ void frmMain::endSending()
     cmdCancel->setEnabled(false);
     lblStatus->setCaption(m_anyDelivered ? QStringLiteral("Message(s) sent")
                                          : QStringLiteral("Message(s) not sent"));
+    // A mail that went shows the network and its support are there.
+    if (m_anyDelivered) {
+        lblStatus->setToolTip(QString());
+        setWindowTitle(QStringLiteral(" Send Email"));
+    }
     gStatusMessageText = m_summary;
     if (QWidget *w = Forms::find(QStringLiteral("frmMessageBox2")))
         Forms::unload(w);

@@ -2,6 +2,8 @@
 // bottom bar, placed in twips.
 #include "options/frmOptions.h"
 
+#include "app/cInifile.h"
+#include "app/mBasVistaPaths.h"
 #include "options/Backuper.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -182,9 +184,11 @@ void frmOptions::buildFrame()
     buildTab4(picTab[4]);
     buildTab5(picTab[5]);
     buildTab6(picTab[6]);
-    // Every box here is saved in Appsettings.ini, 8-bit text.
+    // Every box here is saved in Appsettings.ini: 8-bit text unless an
+    // editor saved it in Unicode, which holds any letter.
+    const bool anyLetter = cInifile::HoldsAnyLetter(DataFile(QStringLiteral("Appsettings.ini")));
     for (TextBox *box : findChildren<TextBox *>())
-        box->setCodePageOnly(true);
+        box->setCodePageOnly(!anyLetter);
     clearEmptyPictures();
 }
 

@@ -133,6 +133,20 @@ public:
 
     Line lineAt(qsizetype pos) const;
 
+    // The line of the file that the byte at pos stands in, from 1. Counted
+    // on from the last call, so a pass through the file in order counts
+    // each byte once.
+    qsizetype lineNumber(qsizetype pos) const
+    {
+        if (pos < m_numberedTo)
+            m_numberedTo = m_endsBefore = 0;
+        for (qsizetype i = m_numberedTo; i < pos && i < size; ++i)
+            if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= size || data[i + 1] != '\n')))
+                ++m_endsBefore;
+        m_numberedTo = pos;
+        return m_endsBefore + 1;
+    }
+
     // Whether bytes are the file's text as it is.
     bool holds(const QByteArray &bytes) const
     {
@@ -143,6 +157,8 @@ private:
     static void load(ProfileTransaction::Text &text, const QString &path);
 
     QByteArray m_copy;
+    mutable qsizetype m_numberedTo = 0;
+    mutable qsizetype m_endsBefore = 0;
 };
 
 // The bytes of a value of text that reads as value and holds bytes that
@@ -538,6 +554,7 @@ QString defaultValue(const QString &text)
 SectionLine sectionLine(const Bytes &f, const Line &l)
 {
     SectionLine out;
+    out.number = f.lineNumber(l.start);
     if (l.kind == Kind::Key) {
         out.name = f.text(l.nameFrom, l.nameTo);
         out.value = unquoted(f.text(l.valueFrom, l.valueTo));
@@ -803,9 +820,9 @@ QString WriteRefusal(const QString &path)
     return f.exists && f.readable && !f.exact ? IniEncoding::notExactReason(f.encoding) : QString();
 }
 
-QStringList LinesWithBytesNoText(const QString &path)
+QList<SectionLine> LinesWithBytesNoText(const QString &path)
 {
-    QStringList out;
+    QList<SectionLine> out;
     const Bytes f(path);
     if (!f.readable || !IniEncoding::holdsNoText(f.encoding, QByteArrayView(f.data, f.size)))
         return out;
@@ -813,7 +830,7 @@ QStringList LinesWithBytesNoText(const QString &path)
         const Line l = f.lineAt(pos);
         pos = l.next;
         if (IniEncoding::holdsNoText(f.encoding, QByteArrayView(f.data + l.start, l.end - l.start)))
-            out << f.text(l.start, l.end);
+            out.append({SectionLine::Kind::Other, f.text(l.start, l.end), QString(), f.lineNumber(l.start)});
     }
     return out;
 }

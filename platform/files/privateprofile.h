@@ -102,11 +102,6 @@ savefile::Failure LastWriteFailure();
 // refused changes give; empty for a file that may be changed.
 QString WriteRefusal(const QString &path);
 
-// The lines of the file at path that hold bytes that are no text of its
-// encoding (a UTF-8 file with a byte no UTF-8 character has), as a read
-// gives them: each such byte stays as it is through every change.
-QStringList LinesWithBytesNoText(const QString &path);
-
 // One line of a section as it stands: a key with its name and value (one
 // pair of quotes removed), a line without "=" (name is its text), or a
 // comment. Blank lines are left out.
@@ -115,7 +110,13 @@ struct SectionLine {
     Kind kind = Kind::Key;
     QString name;
     QString value;
+    qsizetype number = 0; // its line in the file, from 1; 0 where not known
 };
+
+// The lines of the file at path that hold bytes that are no text of its
+// encoding (a UTF-8 file with a byte no UTF-8 character has), each whole
+// as a line without "=": each such byte stays as it is through every change.
+QList<SectionLine> LinesWithBytesNoText(const QString &path);
 
 // The lines of the first section named section, in file order.
 QList<SectionLine> GetPrivateProfileSectionLines(const QString &section, const QString &path);

@@ -13,6 +13,8 @@
 #include "platform/controls/keys.h"
 #include "platform/richtext/clipboard.h"
 #include "support/CalculatorTest.h"
+#include "support/TempFiles.h"
+#include "platform/system/msgbox.h"
 
 #include <QtTest>
 
@@ -65,6 +67,8 @@ private slots:
     void openerReplacesTheTarget();
     void reopeningStartsFresh();
     void pricePerSquareSendsTheDisplayUnchecked();
+    void overflowInWords_data();
+    void overflowInWords();
 };
 
 void tst_frmCalculator::init()
@@ -312,6 +316,60 @@ void tst_frmCalculator::pricePerSquareSendsTheDisplayUnchecked()
     ctrl(w->focusHolder, Qt::Key_T);
     QVERIFY(!IsFormLoaded(QStringLiteral("frmCalculatorPricePerSq")));
     QCOMPARE(sheet.got.last(), QStringLiteral("txtMaterialPrice(0,0)=0."));
+}
+
+void tst_frmCalculator::overflowInWords_data()
+{
+    QTest::addColumn<QString>("keys");     // typed; "M" clicks M+
+    QTest::addColumn<QString>("prompt");   // of the one box
+    QTest::addColumn<QString>("shown");    // the display after the refused key
+    const QString nines308(308, u'9');
+    const QString nines200(200, u'9');
+    const QString big = "1" + QString(200, u'0');
+    QTest::newRow("309 nines + 1 =") << nines308 + "9+1=" << CalculatorEngine::tooLargeMessage()
+                                     << "1" + QString(308, u'0');
+    QTest::newRow("200 nines x 200 nines =") << nines200 + "*" + nines200 + "=" << CalculatorEngine::resultTooLargeMessage()
+                                             << nines200 + ".";
+    QTest::newRow("1e200 x 1e200 =") << big + "*" + big + "=" << CalculatorEngine::resultTooLargeMessage() << big + ".";
+    QTest::newRow("308 nines + 308 nines =") << nines308 + "+" + nines308 + "="
+                                             << CalculatorEngine::resultTooLargeMessage() << nines308 + ".";
+    QTest::newRow("308 nines M+ M+") << nines308 + "MM" << CalculatorEngine::resultTooLargeMessage() << nines308 + ".";
+}
+
+// A number or a result past the largest figure, typed key by key: one box
+// in the words every number box uses, nothing logged, the calculator as it
+// was before the refused key and still at work.
+void tst_frmCalculator::overflowInWords()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, prompt);
+    QFETCH(QString, shown);
+    TempFolder data;
+    QVERIFY(data.reset());
+    gMyPath = gDataRoot = data.path();
+    ScriptedMessageBoxes boxes;
+    frmCalculator *w = active(frmCalculator::Open());
+    for (const QChar c : keys) {
+        if (c == u'M')
+            QTest::mouseClick(w->cmdMemory[0], Qt::LeftButton);
+        else
+            type(w->focusHolder, QString(c));
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Number too large"));
+    QCOMPARE(boxes.asked()[0].prompt, prompt);
+    if (shown.endsWith(u'.'))
+        QCOMPARE(w->lblResult->text(), shown);
+    else
+        QVERIFY2(w->lblResult->text().startsWith(shown.left(10)) && w->lblResult->text().endsWith(".00"),
+                 qPrintable(w->lblResult->text()));
+    // The memory, however large, recalls as a figure.
+    QTest::mouseClick(w->cmdMemory[2], Qt::LeftButton);
+    QVERIFY(w->lblResult->text().endsWith(QLatin1String(".00")));
+    QVERIFY(!QFile::exists(data.filePath(QStringLiteral("error.log"))));
+    type(w->focusHolder, "c2*3=");
+    QCOMPARE(w->lblResult->text(), QStringLiteral("6.00"));
+    QCOMPARE(boxes.asked().size(), 1);
 }
 
 TEGWELL_TEST_MAIN(tst_frmCalculator)

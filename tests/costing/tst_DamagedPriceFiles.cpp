@@ -204,6 +204,8 @@ private slots:
     void fileOf4GiB();
     void saveIntoWhatIsNoFileNamesIt_data();
     void saveIntoWhatIsNoFileNamesIt();
+    void longLineIsNamedByItsPlace_data();
+    void longLineIsNamedByItsPlace();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -1271,3 +1273,48 @@ void tst_DamagedPriceFiles::saveIntoWhatIsNoFileNamesIt()
 
 TEGWELL_TEST_MAIN(tst_DamagedPriceFiles)
 #include "tst_DamagedPriceFiles.moc"
+
+void tst_DamagedPriceFiles::longLineIsNamedByItsPlace_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("named"); // in the one box, "" for none
+    const QByteArray shipped = shippedFile(QStringLiteral("PriceList.ini"));
+    const QByteArray mib(1024 * 1024, 'x');
+    const auto atRowThree = [&](const QByteArray &line) { return replacedOnce(shipped, "Row3=", line + "\r\nRow3="); };
+    QTest::newRow("a line without =") << atRowThree(mib) << "line 4 (1,048,576 characters, beginning \"xxxx";
+    QTest::newRow("a key of another name")
+        << atRowThree("Note=" + mib) << "line 4 (1,048,581 characters, beginning \"Note=xxxx";
+    QTest::newRow("a list name without its [")
+        << atRowThree(mib + "]") << "line 4 (1,048,577 characters, beginning \"xxxx";
+    QTest::newRow("a row of one field") << atRowThree("Row30=" + mib) << "Row30 of \"Pipe flashings-vents\" (1 of";
+    QTest::newRow("a row key of a megabyte")
+        << atRowThree("Row" + QByteArray(1024 * 1024, '0') + "30=a~%1") << "the row of line 4 of \"Pipe";
+    QTest::newRow("a row of three fields") << atRowThree("Row30=a~%1~%" + mib) << "";
+    QTest::newRow("before the first list, LF ends")
+        << "\n\n" + mib + "\n" + shipped << "line 3 (1,048,576 characters, beginning \"xxxx";
+}
+
+// A line of a megabyte in PriceList.ini: Detail Pricing opens as quickly as
+// a user waits for a window, and a box names the line by its place and
+// length, in a text a screen shows.
+void tst_DamagedPriceFiles::longLineIsNamedByItsPlace()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, named);
+    ScriptedMessageBoxes boxes;
+    QElapsedTimer t;
+    t.start();
+    frmDetailCost *w = startWithPriceList(input);
+    QVERIFY(w);
+    w->grab();
+    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    const QStringList asked = prompts(boxes);
+    QCOMPARE(asked.size(), named.isEmpty() ? 0 : 1);
+    if (!named.isEmpty()) {
+        QVERIFY2(asked[0].contains(named), qPrintable(asked[0].left(2000)));
+        QVERIFY2(asked[0].size() < 1000, qPrintable(asked[0].left(2000)));
+    }
+    QCOMPARE(w->CboTemplates->Text(), QStringLiteral("Pipe flashings-vents"));
+    QCOMPARE(w->LeftGrid->TextMatrix(1, 1), QStringLiteral("1-1/2 Pipe vent"));
+    QCOMPARE(fileBytes(file(QStringLiteral("PriceList.ini"))), input);
+}

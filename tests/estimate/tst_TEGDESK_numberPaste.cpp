@@ -33,6 +33,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QToolTip>
+#include "ui/NumberLimit.h"
+
 #include <QtTest>
 
 namespace {
@@ -154,6 +156,7 @@ private slots:
     void pastedBidReopensAsShown();
     void pasteOfNothingKeepsTheFigure_data();
     void pasteOfNothingKeepsTheFigure();
+    void tooLongNumberIsToldSo_data();
     void tooLongNumberIsToldSo();
     // Last: the window manager it starts stays for the run's end.
     void menuTipOutlivesTheMenu();
@@ -324,15 +327,18 @@ void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("copied");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("tooLarge"); // said in a box
     struct Row {
         const char *box, *existing, *caret, *copied, *expected;
+        bool tooLarge = false;
     };
-    // Over 20 a price per square takes no more digits: "3" then "1" is 31.
+    // Over 20 a price per square takes no more digits: "3" then "1" is 31,
+    // and the "2" after it makes a number too large.
     const Row rows[] = {
         {"per square", "", "end", "12,5", ""},
         {"per square", "", "end", "12.5", "12.5"},
         {"per square", "3", "end", "12,5", "3"},
-        {"per square", "3", "end", "12.5", "3"},
+        {"per square", "3", "end", "12.5", "3", true},
         {"per square", "0", "end", "12,5", "0"},
         {"per square", "0", "end", "12.5", "012.5"},
         {"per square", "0", "start", "12,5", "0"},
@@ -346,7 +352,8 @@ void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround_data()
         for (const char *path : {"Ctrl+V", "Shift+Insert", "menu Paste"})
             QTest::addRow("%s, \"%s\" caret at %s, %s, %s", r.box, r.existing, r.caret, path, r.copied)
                 << QString::fromLatin1(r.box) << QString::fromLatin1(r.existing) << QString::fromLatin1(r.caret)
-                << QString::fromLatin1(path) << QString::fromLatin1(r.copied) << QString::fromLatin1(r.expected);
+                << QString::fromLatin1(path) << QString::fromLatin1(r.copied) << QString::fromLatin1(r.expected)
+                << r.tooLarge;
 }
 
 // Typed text, then a paste at the caret: a refused paste leaves the typed
@@ -359,6 +366,7 @@ void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround()
     QFETCH(QString, path);
     QFETCH(QString, copied);
     QFETCH(QString, expected);
+    QFETCH(bool, tooLarge);
     QVERIFY(m_peer.own(copied));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, box);
@@ -375,7 +383,9 @@ void tst_TEGDESK_numberPaste::pasteKeepsTheTextAround()
     QCOMPARE(b->text(), expected);
     QCOMPARE(b->Text(), expected);
     QCOMPARE(commaTipShown(), copied.contains(u','));
-    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(boxes.asked().size(), tooLarge ? 1 : 0);
+    if (tooLarge)
+        QCOMPARE(boxes.asked()[0].title, NumberLimit::title());
     QTest::keyClick(b, Qt::Key_Return);
     if (box == "per square")
         QCOMPARE(Val(w->txtRidgePerSq->Text()), Val(expected));
@@ -575,12 +585,20 @@ void tst_TEGDESK_numberPaste::pasteOfNothingKeepsTheFigure()
         QCOMPARE(Val(w->GridQuick->TextMatrix(1, 2)), 12.0);
 }
 
-// More digits than a bid per square takes: the tip says the number is too
-// long, not that the box does not take a digit it takes.
+void tst_TEGDESK_numberPaste::tooLongNumberIsToldSo_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("5 digits") << QStringLiteral("22222");
+    QTest::newRow("309 digits") << QString(309, u'9');
+}
+
+// More digits than Bu Ridge Per Sq takes: said in the words every number
+// box says it, and the box keeps what it held.
 void tst_TEGDESK_numberPaste::tooLongNumberIsToldSo()
 {
+    QFETCH(QString, copied);
     Peer peer;
-    QVERIFY(peer.own(QStringLiteral("22222")));
+    QVERIFY(peer.own(copied));
     TEGDESK *w = desk();
     TextBox *b = boxOf(w, QStringLiteral("per square"));
     QVERIFY(b && b->isVisible());
@@ -588,10 +606,13 @@ void tst_TEGDESK_numberPaste::tooLongNumberIsToldSo()
     ScriptedMessageBoxes boxes;
     QToolTip::hideText();
     paste(b, QStringLiteral("Ctrl+V"));
+    QCoreApplication::processEvents();
     QCOMPARE(b->text(), before);
-    QVERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), TextBox::tooLongTip());
-    QVERIFY(boxes.asked().isEmpty());
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, NumberLimit::title());
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("This number is too large.\r\nA number above 20 takes no more "
+                                                     "digits here."));
+    QVERIFY(!QToolTip::isVisible() || QToolTip::text() != TextBox::tooLongTip());
 }
 
 // With a window manager the menu's closing gives the focus back to the

@@ -5,6 +5,9 @@
 #include "app/globals.h"
 #include "estimate/DeskFixture.h"
 #include "estimate/TEGDESK.h"
+#include "app/basNewFileName.h"
+#include "editor/frmRichText.h"
+#include "platform/controls/OptionButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/system/dialogs.h"
@@ -25,6 +28,8 @@ class tst_TEGDESK_unreadable : public QObject {
 private slots:
     void unreadableJobIsSaidSo_data();
     void unreadableJobIsSaidSo();
+    void unreadableLibraryIsNamed_data();
+    void unreadableLibraryIsNamed();
 };
 
 void tst_TEGDESK_unreadable::unreadableJobIsSaidSo_data()
@@ -100,6 +105,46 @@ void tst_TEGDESK_unreadable::unreadableJobIsSaidSo()
                  qPrintable(boxes.asked()[0].prompt));
     }
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
+}
+
+void tst_TEGDESK_unreadable::unreadableLibraryIsNamed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("sentences") << QStringLiteral("Sentences.dat") << QStringLiteral("sentence list");
+    QTest::newRow("paragraphs") << QStringLiteral("Paragraphs.rtf") << QStringLiteral("paragraph library");
+}
+
+// The letter window's sentence list or paragraph library that may not be
+// read: opened and its sentences shown for editing, one box names the file
+// and the system's reason, and the file stays as it was.
+void tst_TEGDESK_unreadable::unreadableLibraryIsNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    if (!PlainUser::holds())
+        QSKIP("file permissions do not stop this user");
+    DeskFixture desk;
+    UnPackFileFromResource(QStringLiteral("Sentences.dat"), 120);
+    const QString path = desk.path(file);
+    const QByteArray before = desk.bytes(file);
+    const QFile::Permissions readable = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(path, readable); });
+    ScriptedMessageBoxes boxes;
+    auto *w = Forms::get<frmRichText>();
+    w->show();
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString said = boxes.asked()[0].prompt;
+    QVERIFY2(said.contains(QStringLiteral("The %1 \"%2\" cannot be read: permission denied. It was left unchanged.")
+                               .arg(kind, QDir::toNativeSeparators(path))),
+             qPrintable(said));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile::setPermissions(path, readable);
+    QCOMPARE(desk.bytes(file), before);
 }
 
 int main(int argc, char **argv)

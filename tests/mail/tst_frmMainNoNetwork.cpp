@@ -1,7 +1,7 @@
 // The e-mail window with the network library missing: it names what is
-// missing, not the connection or TLS. On the old code its caption said "Not
-// connected to the internet" on a connected machine, and Send with SSL
-// ticked said "Failed to load SSL library!". Damaged, the library fails
+// missing, not the connection or TLS, in the window itself. On the old code
+// its caption said "Not connected to the internet" on a connected machine,
+// and Send with SSL ticked said "Failed to load SSL library!". Damaged, the library fails
 // each send the same way; put back, the next send goes out.
 #include "app/globals.h"
 #include "platform/controls/Label.h"
@@ -62,6 +62,11 @@ int mailWithoutTheLibrary(const QString &module, const QString &whole)
         return 4;
     w->show();
     out << "caption " << w->windowTitle() << Qt::endl;
+    out << "status " << w->lblStatus->Caption() << Qt::endl;
+    out << "fits " << (w->lblStatus->fontMetrics().horizontalAdvance(w->lblStatus->Caption())
+                       <= w->lblStatus->contentsRect().width())
+        << Qt::endl;
+    out << "tip " << w->lblStatus->toolTip() << Qt::endl;
     ScriptedMessageBoxes boxes;
     QTest::keyClicks(w->txtFromEmail, QStringLiteral("office@example.test"));
     QTest::keyClicks(w->txtTo, QStringLiteral("client@example.test"));
@@ -92,6 +97,7 @@ int mailWithoutTheLibrary(const QString &module, const QString &whole)
     if (!placeWhole(module, bytes))
         return 6;
     send(QStringLiteral("put back"));
+    out << "caption " << w->windowTitle() << "; tip " << w->lblStatus->toolTip() << Qt::endl;
     out << "mails " << peer.mails << ", boxes " << boxes.asked().size() << ", subject " << w->txtSubject->Text()
         << Qt::endl;
     Forms::unloadAll();
@@ -112,8 +118,13 @@ void tst_frmMainNoNetwork::missingNetworkSupportIsNamedThenPutBackSends()
 
     const QByteArray missing = "The network support could not be loaded (Cannot load library " + QFile::encodeName(module)
                                + ": ";
-    const QByteArray caption = child.readLine();
-    QVERIFY2(caption.startsWith("caption " + missing), caption.constData());
+    // Said in the window, where no window manager cuts it; the reason
+    // whole at the status, and in the box of each send.
+    QCOMPARE(child.readLine(), QByteArray("caption  Send Email"));
+    QCOMPARE(child.readLine(), QByteArray("status No mail can be sent: the network support could not be loaded."));
+    QCOMPARE(child.readLine(), QByteArray("fits 1"));
+    const QByteArray tip = child.readLine();
+    QVERIFY2(tip.startsWith("tip " + missing), tip.constData());
     for (int send = 0; send < 2; ++send) {
         const QByteArray box = child.readLine();
         QVERIFY2(box.startsWith("box " + missing), box.constData());
@@ -127,6 +138,7 @@ void tst_frmMainNoNetwork::missingNetworkSupportIsNamedThenPutBackSends()
     const QByteArray sent = child.readLine();
     QVERIFY2(sent.startsWith("put back: Message(s) sent; Message was delivered to client@example.test successfully"),
              sent.constData());
+    QCOMPARE(child.readLine(), QByteArray("caption  Send Email; tip"));
     QCOMPARE(child.readLine(), QByteArray("mails 1, boxes 2, subject Estimate 1042"));
     QVERIFY(child.finished());
 }

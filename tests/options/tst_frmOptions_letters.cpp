@@ -23,6 +23,8 @@ private slots:
     void cleanup();
     void boxRefusesTheLetter_data();
     void boxRefusesTheLetter();
+    void unicodeFileTakesAnyLetter_data();
+    void unicodeFileTakesAnyLetter();
 
 private:
     TempFolder m_tmp;
@@ -117,6 +119,68 @@ void tst_frmOptions_letters::boxRefusesTheLetter()
     QVERIFY2(saved.contains(line), saved.constData());
     QVERIFY2(!saved.contains('?'), saved.constData());
     QCOMPARE(codepage::substitutions(), lost);
+}
+
+namespace {
+
+// text in an encoding as an editor saves it, its mark first where it has one.
+QByteArray inEncoding(const QString &text, const QString &encoding)
+{
+    if (encoding == QLatin1String("UTF-8"))
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    const bool big = encoding.startsWith(QLatin1String("UTF-16BE"));
+    QByteArray out = encoding.endsWith(QLatin1String("without a mark")) ? QByteArray() : big ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out += big ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return out;
+}
+
+} // namespace
+
+void tst_frmOptions_letters::unicodeFileTakesAnyLetter_data()
+{
+    QTest::addColumn<QString>("encoding");
+    for (const char *encoding : {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-16LE without a mark"})
+        QTest::newRow(encoding) << QString::fromLatin1(encoding);
+}
+
+// Appsettings.ini that an editor saved in Unicode holds any letter: the
+// boxes take "İ" and letters of every script, typed key by key, and Save
+// writes them in the file's own encoding, the rest of it byte for byte.
+void tst_frmOptions_letters::unicodeFileTakesAnyLetter()
+{
+    QFETCH(QString, encoding);
+    const QString before = QStringLiteral("[RegCustomerSettings]\r\nFirst Name=Ann\r\n");
+    putFile(ini(), inEncoding(before, encoding));
+    // As the start reads the file.
+    gCompanyFirstName = QStringLiteral("Ann");
+    gCompanyLastName = gCompanyName = gCompanyStreet = gCompanyCity = gCompanyState = gCompanyZip = gFromEmail = QString();
+    ScriptedMessageBoxes boxes;
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *first = child<TextBox>(w, "txtFirstName");
+    first->setFocus();
+    first->selectAll();
+    const QString name = QStringLiteral("\u0130pek \u03A9mega \u4E0A");
+    typeLetters(first, name);
+    QCOMPARE(first->Text(), name);
+    auto *city = child<TextBox>(w, "txtCity2");
+    city->setFocus();
+    city->selectAll();
+    pasteInto(city, QStringLiteral("\u0130stanbul"));
+    QCOMPARE(city->Text(), QStringLiteral("\u0130stanbul"));
+    click(child<ClikpadButton>(w, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), inEncoding(QStringLiteral("[RegCustomerSettings]\r\nFirst Name=%1\r\nLast Name=\r\n"
+                                                         "Company Name=\r\nStreet=\r\nCity=\u0130stanbul\r\n"
+                                                         "State=\r\nZip2=\r\nFromEmail=\r\n")
+                                              .arg(name),
+                                          encoding));
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptions_letters)

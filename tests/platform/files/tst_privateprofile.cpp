@@ -306,6 +306,14 @@ void tst_privateprofile::sectionLinesAsTheyStand()
     QCOMPARE(all[0].first, QStringLiteral("A"));
     QCOMPARE(text(all[0].second), a);
     QCOMPARE(text(all[1].second), QStringList{"0:z|2"});
+    // Each line by its place in the file, line ends of every kind counted once.
+    putFile(m_path, "[A]\r\nx=1\n\ny=2\rodd\r\n[B]\r\nz=\xFF\r\n");
+    QList<qsizetype> numbers;
+    for (const auto &[name, lines] : GetPrivateProfileAllSectionLines(m_path))
+        for (const SectionLine &l : lines)
+            numbers << l.number;
+    QCOMPARE(numbers, (QList<qsizetype>{2, 4, 5, 7}));
+    QCOMPARE(GetPrivateProfileSectionLines(QStringLiteral("B"), m_path).value(0).number, 7);
 }
 
 void tst_privateprofile::fileAboveTheLimitIsRefused()
@@ -971,7 +979,7 @@ void tst_privateprofile::everyScriptReadAndChangedInUtf16()
     const QString text = u"[Notes]\r\nNote=%1\r\nRate=12.50\r\n"_s.arg(sample);
     putFile(m_path, file(text));
     QCOMPARE(WriteRefusal(m_path), QString());
-    QCOMPARE(LinesWithBytesNoText(m_path), QStringList());
+    QVERIFY(LinesWithBytesNoText(m_path).isEmpty());
     const QString read = GetPrivateProfileString("Notes", "Note", "", 255, m_path);
     QCOMPARE(read, sample);
     QVERIFY(WritePrivateProfileString("Notes", "Note", read, m_path));
