@@ -59,10 +59,10 @@ const Allowed kAllowed[] = {
     {"options/UpdateManifest.cpp", "::rename(from.constData(), to.constData())",
      "the checked download over the program file, which it replaces whole"},
     {"platform/system/ModuleFile.cpp", "::dlopen(",
-     "the program's own modules and Wirebox's network part, by their full path beside the core or the "
-     "plugin, after the file is checked whole"},
-    {"platform/system/components.cpp", "QPluginLoader loader(",
-     "the program's own components, listed in its components folder"},
+     "the program's own modules, Wirebox's network part and the components, from the sealed copy of "
+     "the file whose bytes were checked"},
+    {"platform/system/components.cpp", "QPluginLoader(dir.filePath(file)).metaData()",
+     "the metadata of the program's own components, read to pick one; what runs is the checked copy"},
     {"documents/LibraryFile.cpp", "box->setFileName(path)",
      "names the file a rich-text box saves to, through the program's one writer; it opens nothing"},
     {"app/frmSplash.cpp", "QPixmap pm(size)", "a picture of a size"},
