@@ -89,6 +89,7 @@ private slots:
     void damagedPictureCount_data();
     void damagedPictureCount();
     void manyDamagedCountsAreNamedInAShortBox();
+    void pictureWithoutAnEndIsNamedAndAskedAtSave();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -390,6 +391,74 @@ void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
     QCOMPARE(boxes.asked().size(), 1);
     QVERIFY2(boxes.asked()[0].prompt.contains(more) && boxes.asked()[0].prompt.size() < 2000,
              qPrintable(boxes.asked()[0].prompt.left(3000)));
+    QCOMPARE(fileBytes(jobPath()), damaged);
+}
+
+// The job's documents stopping right after a photo's bytes: the count fits,
+// but the picture never ends. Named at open; the job's Save asks, and No
+// leaves the file byte for byte.
+void tst_JobPictures::pictureWithoutAnEndIsNamedAndAskedAtSave()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    nameTheCustomer(desk);
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(kLetter);
+    gDocNeedsSaving = true;
+    const QByteArray photo = smallPhoto(1);
+    const QString path = m_job->file(QStringLiteral("photo1.png"));
+    writeFile(path, photo);
+    w->myrtf1->setSelStart(int(kLetter.indexOf(QStringLiteral("tear-off: ")) + 10));
+    {
+        ScriptedMessageBoxes none;
+        insertPicture(path);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    BidRecord record;
+    QString quick, documents, costing;
+    ReadJobFileStrings(jobPath(), record, quick, documents, costing);
+    const qsizetype count = documents.indexOf(QStringLiteral("\\bin%1 ").arg(photo.size()));
+    QVERIFY(count > 0);
+    documents.truncate(count + QStringLiteral("\\bin%1 ").arg(photo.size()).size() + photo.size());
+    WriteJobFileStrings(jobPath(), record, quick, documents, costing);
+    const QByteArray damaged = fileBytes(jobPath());
+
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    desk = Forms::get<TEGDESK>();
+    w = writer();
+    // Its markers went with the text: the damage is the documents'.
+    const QString said = QStringLiteral("The documents kept with the job are damaged: picture 1 gives its size as %L1 "
+                                        "bytes, but the text ends "
+                                        "before the picture does. ")
+                             .arg(photo.size());
+    {
+        // the lost end markers are told of after it
+        ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK});
+        clickCell(desk->DocGrid, 4, 4);
+        QVERIFY(!boxes.asked().isEmpty());
+        QVERIFY2(boxes.asked()[0].prompt.contains(said + QStringLiteral("Its %L1 bytes are shown; no text after it "
+                                                                        "could be read.")
+                                                             .arg(photo.size())),
+                 qPrintable(boxes.asked()[0].prompt));
+    }
+    QCOMPARE(picturesOf(w->rtbRoof->TextRTFBinaryBytes()), QList<QByteArray>{photo});
+    if (w->isVisible()) {
+        ScriptedMessageBoxes any({MsgBoxResult::No, MsgBoxResult::No});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton); // back to the estimate
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(said + QStringLiteral("Saving writes the picture with those bytes, and "
+                                                                    "nothing that followed it.")),
+             qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(fileBytes(jobPath()), damaged);
 }
 
