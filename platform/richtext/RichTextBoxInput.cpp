@@ -114,7 +114,7 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
     m_readPaste.reset();
     if (!source)
         return false;
-    auto [size, pictures, problem, rtf, model] = pasteSize(source);
+    auto [size, pictures, problem, bytes, model] = pasteSize(source);
     if (!problem.isEmpty()) {
         tellPictureProblem(QStringLiteral("The copied picture"), problem);
         return false;
@@ -124,7 +124,7 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
         if (pictures > 0 && !pictureFits(pictures, QStringLiteral("The copied picture")))
             return false;
         if (model)
-            m_readPaste = ReadPaste{rtf, std::move(*model)};
+            m_readPaste = ReadPaste{bytes, std::move(*model)};
         return true;
     }
     // Rich text too large to read is refused for its size, not its characters.
