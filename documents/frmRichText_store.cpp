@@ -16,6 +16,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // A kind's section runs from just after the break that ends the previous
@@ -83,58 +86,94 @@ QString storeMarkerIn(const QString &text)
 
 } // namespace
 
+namespace {
+
+// The most damages a box names one by one; the others are counted, so that
+// the box stays readable however damaged the documents are.
+constexpr int kNamedDamages = 3;
+
+// Where the store's pictures and markers stand, found in one look through
+// its text for all its damages.
+struct StorePlaces {
+    explicit StorePlaces(const QString &text);
+    QList<qsizetype> pictures;
+    qsizetype ends[std::size(kStore)];
+    qsizetype starts[std::size(kStore)];
+};
+
+StorePlaces::StorePlaces(const QString &text)
+{
+    for (qsizetype at = text.indexOf(QChar(rtf::kPictureChar)); at >= 0;
+         at = text.indexOf(QChar(rtf::kPictureChar), at + 1))
+        pictures << at;
+    for (size_t i = 0; i < std::size(kStore); ++i) {
+        ends[i] = text.indexOf(QLatin1String(kStore[i].endMarker), 0, Qt::CaseInsensitive);
+        starts[i] = kStore[i].startMarker ? text.indexOf(QLatin1String(kStore[i].startMarker), 0, Qt::CaseInsensitive)
+                                          : -1;
+    }
+}
+
+QString damageSentence(const rtf::CountDamage &d, const StoreSection *in, bool saving)
+{
+    const QString name = !in ? QStringLiteral("The documents kept with the job are")
+        : QStringLiteral("The %1 is").arg(qstrcmp(in->type, "Certifaction") == 0 ? QStringLiteral("Certification")
+                                                                                 : QString::fromLatin1(in->type));
+    QString sentence = name + QStringLiteral(" damaged: ") + rtf::describeDamage(d) + QStringLiteral(". ");
+    if (!saving)
+        sentence += rtf::describeDamageRead(d);
+    else if (d.picture == 0)
+        sentence += QStringLiteral("Saving writes the text as it shows.");
+    else if (d.unclosed)
+        sentence += QStringLiteral("Saving writes the picture with those bytes, and nothing that followed it.");
+    else if (d.found >= 0)
+        sentence += QStringLiteral("Saving writes the picture with the size its bytes have.");
+    else
+        sentence += QStringLiteral("Saving leaves out the picture and the text after it, which could not be read.");
+    return sentence;
+}
+
+} // namespace
+
 QString frmRichText::StoreDamage(const QString &type, bool saving) const
 {
     const QList<rtf::CountDamage> &damage = rtbRoof->ReadDamage();
     if (damage.isEmpty())
         return QString();
     const QString text = rtbRoof->Text();
-    const QChar picture(rtf::kPictureChar);
+    const StorePlaces places(text);
     QStringList said;
+    qsizetype more = 0;
     for (const rtf::CountDamage &d : damage) {
         // At its picture; one not read is where the reading stopped.
         qsizetype at = text.size();
-        if (d.found >= 0 && d.picture > 0)
-            for (qsizetype i = 0, seen = 0; i < text.size(); ++i)
-                if (text[i] == picture && ++seen == d.picture) {
-                    at = i;
-                    break;
-                }
+        if (d.found >= 0 && d.picture > 0 && d.picture <= places.pictures.size())
+            at = places.pictures[d.picture - 1];
         const StoreSection *in = nullptr;
         qsizetype start = 0, end = text.size();
-        for (const StoreSection &s : kStore) {
-            const qsizetype e = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
-            if (e >= at && e <= end) {
-                in = &s;
-                end = e;
+        for (size_t i = 0; i < std::size(kStore); ++i) {
+            if (places.ends[i] >= at && places.ends[i] <= end) {
+                in = &kStore[i];
+                end = places.ends[i];
+                start = places.starts[i] >= 0 && places.starts[i] < at ? places.starts[i] : 0;
             }
-        }
-        if (in && in->startMarker) {
-            const qsizetype m = text.indexOf(QLatin1String(in->startMarker), 0, Qt::CaseInsensitive);
-            if (m >= 0 && m < at)
-                start = m;
         }
         // Damage past every marker is named with whichever document opens.
         if (!type.isEmpty() && in && type != QLatin1String(in->type))
             continue;
+        if (said.size() == kNamedDamages) {
+            ++more;
+            continue;
+        }
         // Counted within its document, as the user sees them.
         rtf::CountDamage local = d;
         if (d.picture > 0)
-            local.picture = int(QStringView(text).mid(start, at - start).count(picture)) + 1;
-        const QString name = !in ? QStringLiteral("The documents kept with the job are")
-            : QStringLiteral("The %1 is").arg(qstrcmp(in->type, "Certifaction") == 0 ? QStringLiteral("Certification")
-                                                                                     : QString::fromLatin1(in->type));
-        QString sentence = name + QStringLiteral(" damaged: ") + rtf::describeDamage(local) + QStringLiteral(". ");
-        if (!saving)
-            sentence += rtf::describeDamageRead(local);
-        else if (d.picture == 0)
-            sentence += QStringLiteral("Saving writes the text as it shows.");
-        else if (d.found >= 0)
-            sentence += QStringLiteral("Saving writes the picture with the size its bytes have.");
-        else
-            sentence += QStringLiteral("Saving leaves out the picture and the text after it, which could not be read.");
-        said << sentence;
+            local.picture = int(std::lower_bound(places.pictures.begin(), places.pictures.end(), at)
+                                - std::lower_bound(places.pictures.begin(), places.pictures.end(), start))
+                + 1;
+        said << damageSentence(local, in, saving);
     }
+    if (more > 0)
+        said << QStringLiteral("The same kind of damage was found in %L1 more places.").arg(more);
     return said.join(QStringLiteral("\r\n"));
 }
 

@@ -521,9 +521,21 @@ QByteArray RichTextBox::rtfBytes(const QString &rtf)
 
 void RichTextBox::insertRtf(const QByteArray &rtf, bool wholeParagraphs)
 {
+    const rtf::Document model = takeReadPaste(rtf);
     const auto [a, b] = selectionDoc();
     requireUnprotected(a, b);
-    insertModel(rtf::RtfReader::read(rtf), wholeParagraphs, rtf.size() > 64 * 1024);
+    insertModel(model, wholeParagraphs, rtf.size() > 64 * 1024);
+}
+
+// The paste's rich text as pasteFits read it; other rich text read now.
+rtf::Document RichTextBox::takeReadPaste(const QByteArray &rtf)
+{
+    std::optional<ReadPaste> read;
+    read.swap(m_readPaste);
+    if (read && read->rtf == rtf)
+        return std::move(read->model);
+    read.reset(); // not held while the other is read
+    return rtf::RtfReader::read(rtf);
 }
 
 void RichTextBox::insertModel(const rtf::Document &model, bool wholeParagraphs, bool busyPointer)

@@ -289,6 +289,14 @@ private:
     mutable std::unique_ptr<RichTextPositions> m_positions;
     QString m_fileName;
     QList<rtf::CountDamage> m_readDamage;
+    // The rich text pasteFits read, kept for the paste that follows it so
+    // that a paste reads it once.
+    struct ReadPaste {
+        QByteArray rtf;
+        rtf::Document model;
+    };
+    mutable std::optional<ReadPaste> m_readPaste;
+    rtf::Document takeReadPaste(const QByteArray &rtf);
     std::function<PictureRoom()> m_pictureRoom;
     std::function<QSize()> m_pictureFrame;
     bool m_dataChanged = false;

@@ -79,6 +79,8 @@ struct PasteSize {
     qsizetype characters = 0;
     qint64 pictureBytes = 0;
     QString pictureProblem = QString();
+    QByteArray rtf = QByteArray(); // the rich text read, and what it read as
+    std::optional<rtf::Document> model = std::nullopt;
 };
 
 PasteSize pasteSize(const QMimeData *source)
@@ -86,9 +88,10 @@ PasteSize pasteSize(const QMimeData *source)
     if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty()) {
         if (rtf.size() > RichTextBox::kMaxPasteBytes)
             return {-1, 0};
-        const rtf::Document d = rtf::RtfReader::read(rtf);
+        rtf::Document d = rtf::RtfReader::read(rtf);
         return {qsizetype(sumOf(d, [](const rtf::Paragraph &p) { return qint64(charactersOf(p)); })),
-                sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); }), RichTextBox::pictureProblem(d)};
+                sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); }), RichTextBox::pictureProblem(d),
+                rtf, std::move(d)};
     }
     if (source->hasImage())
         return {1, qvariant_cast<QImage>(source->imageData()).sizeInBytes()};
@@ -108,16 +111,22 @@ bool RichTextBox::hasRoomFor(qsizetype characters) const
 
 bool RichTextBox::pasteFits(const QMimeData *source) const
 {
+    m_readPaste.reset();
     if (!source)
         return false;
-    const auto [size, pictures, problem] = pasteSize(source);
+    auto [size, pictures, problem, bytes, model] = pasteSize(source);
     if (!problem.isEmpty()) {
         tellPictureProblem(QStringLiteral("The copied picture"), problem);
         return false;
     }
     const auto [a, b] = selectionDoc();
-    if (size >= 0 && hasRoomFor(size - (b - a)))
-        return pictures == 0 || pictureFits(pictures, QStringLiteral("The copied picture"));
+    if (size >= 0 && hasRoomFor(size - (b - a))) {
+        if (pictures > 0 && !pictureFits(pictures, QStringLiteral("The copied picture")))
+            return false;
+        if (model)
+            m_readPaste = ReadPaste{bytes, std::move(*model)};
+        return true;
+    }
     // Rich text too large to read is refused for its size, not its characters.
     if (size < 0)
         MsgBox(QStringLiteral("The copied rich text is too large to paste: it holds %1.\r\n"

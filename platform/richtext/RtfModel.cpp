@@ -41,6 +41,8 @@ QString describeDamage(const CountDamage &d)
 {
     const QString what = d.picture > 0 ? QStringLiteral("picture %1").arg(d.picture) : QStringLiteral("a block of bytes");
     const QString says = QStringLiteral("%1 gives its size as %L2 bytes").arg(what).arg(d.stated);
+    if (d.unclosed)
+        return says + QStringLiteral(", but the text ends before the picture does");
     if (d.stated < 0)
         return says + QStringLiteral(", which nothing has");
     if (d.stated > d.room)
@@ -50,6 +52,8 @@ QString describeDamage(const CountDamage &d)
 
 QString describeDamageRead(const CountDamage &d)
 {
+    if (d.unclosed)
+        return QStringLiteral("Its %L1 bytes are shown; no text after it could be read.").arg(d.found);
     if (d.found < 0)
         return QStringLiteral("Where it ends cannot be found: it and the text after it are not shown.");
     return QStringLiteral("Its %L1 bytes were found where it ends, and the text after it is shown.").arg(d.found);

@@ -105,12 +105,14 @@ struct Block {
     bool operator==(const Block &) const = default;
 };
 
-// A picture whose byte count (\binN) does not fit its bytes.
+// A picture whose byte count (\binN) does not fit its bytes, or whose bytes
+// fit but whose group the text never closes.
 struct CountDamage {
     int picture = 0;      // its place among the document's pictures, from 1; 0 outside one
     qint64 stated = 0;    // the count as written
     qint64 room = 0;      // the bytes after the count, to the end of the text
     qint64 found = -1;    // its bytes, found where the picture ends; -1: not found, the rest unread
+    bool unclosed = false; // its count fits, but the text ends inside the picture
     bool operator==(const CountDamage &) const = default;
 };
 

@@ -1,12 +1,14 @@
 #include "platform/richtext/RtfReader.h"
 
+#include "platform/richtext/RtfPictureEnds.h"
+
 #include "platform/runtime/codepage.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
 
-#include <cstring>
+#include <optional>
 
 namespace rtf {
 
@@ -147,12 +149,10 @@ private:
     void pictByte(char c);
     void pictRun(qsizetype from, qsizetype n);
     void readBin(qint64 stated);
-    bool endsPicture(qsizetype at);
-    qsizetype m_plainFrom = -1; // the last run of plain bytes looked through
-    qsizetype m_plainTo = -1;
-    qsizetype pictureEnd(qsizetype from);
-    qsizetype m_endFrom = -1; // the last search for a picture's end, from where
-    qsizetype m_endAt = -1;   // and what it found: later ones start past it
+    RtfPictureEnds m_ends{m_in};
+    // The count of the picture being read, when it fits its bytes: named
+    // should the text end before the picture does.
+    std::optional<CountDamage> m_openCount;
     void endParagraph();
     void endCell();
     void endRow();
@@ -205,8 +205,11 @@ void Parser::popGroup()
         return;
     const Dest ending = m_st.dest;
     m_st = m_stack.takeLast();
-    if (ending != m_st.dest)
+    if (ending != m_st.dest) {
+        if (ending == Dest::Pict)
+            m_openCount.reset(); // its picture is closed
         endGroupOf(ending);
+    }
 }
 
 void Parser::endGroupOf(Dest d)
@@ -378,102 +381,40 @@ void Parser::pictRun(qsizetype from, qsizetype n)
     m_pos = end;
 }
 
-namespace {
-
-bool plainByte(char c)
-{
-    return (uchar(c) >= 0x20 && uchar(c) < 0x7F) || c == '\r' || c == '\n' || c == '\t';
-}
-
-// Whether text holds a picture's count: the next picture's bytes follow it.
-bool holdsCount(QByteArrayView text)
-{
-    const qsizetype at = text.lastIndexOf(QByteArrayView("\\bin"));
-    if (at < 0 || at + 4 >= text.size())
-        return false;
-    const char c = text[at + 4];
-    return (c >= '0' && c <= '9') || c == '-';
-}
-
-} // namespace
-
-// Whether a picture's bytes may end at: rich text follows to the group's
-// end (or the text's), as a picture's other words may.
-bool Parser::endsPicture(qsizetype at)
-{
-    const char *d = m_in.constData();
-    // every start inside the run last looked through ends where it did
-    if (at < m_plainFrom || at > m_plainTo) {
-        m_plainFrom = at;
-        while (at < m_in.size() && d[at] != '}' && plainByte(d[at]))
-            ++at;
-        m_plainTo = at;
-    }
-    return m_plainTo == m_in.size() || d[m_plainTo] == '}';
-}
-
-// Where a picture whose count is wrong ends. Outside its bytes rich text is
-// plain characters (the others are written as escapes): the picture ends at
-// the first "}" after which they run to the next picture's count or to the
-// end. -1 when no such place exists.
-qsizetype Parser::pictureEnd(qsizetype from)
-{
-    // Whether a place ends a picture does not hang on where the search
-    // starts: the last answer stands for every start up to it, so that a
-    // text of many bad counts is still read in one pass.
-    if (m_endFrom >= 0 && from >= m_endFrom && (m_endAt < 0 || m_endAt >= from))
-        return m_endAt;
-    m_endFrom = from;
-    m_endAt = -1;
-    const char *d = m_in.constData();
-    const qsizetype size = m_in.size();
-    qsizetype p = from;
-    while (p < size) {
-        const void *brace = std::memchr(d + p, '}', size_t(size - p));
-        if (!brace)
-            return -1;
-        p = static_cast<const char *>(brace) - d;
-        qsizetype q = p + 1;
-        while (q < size && plainByte(d[q]))
-            ++q;
-        if (q == size || holdsCount(QByteArrayView(d + p + 1, q - p - 1)))
-            return m_endAt = p;
-        // a brace before q runs to the same q: none of them can end it
-        p = q;
-    }
-    return -1;
-}
-
 void Parser::readBin(qint64 stated)
 {
     // A count that does not fit its bytes is damage: the bytes are taken to
     // where the picture ends, so that the text after it is still read. A
     // count that fits is read as stated, whatever follows it in a group
-    // other than a picture.
-    const qsizetype room = m_in.size() - m_pos;
-    const bool past = stated < 0 || stated > room;
+    // other than a picture; in a picture it is damage only should the text
+    // end before the picture does.
+    const bool inPicture = m_st.dest == Dest::Pict;
+    CountDamage damage;
+    damage.picture = inPicture ? m_pictureNo : 0;
+    damage.stated = stated;
+    damage.room = m_in.size() - m_pos;
+    const bool past = stated < 0 || stated > damage.room;
     qsizetype n = past ? -1 : qsizetype(stated);
-    if (past || (m_st.dest == Dest::Pict && !endsPicture(m_pos + n))) {
-        const qsizetype end = pictureEnd(m_pos);
-        if (past || end >= 0) {
-            CountDamage damage;
-            damage.picture = m_st.dest == Dest::Pict ? m_pictureNo : 0;
-            damage.stated = stated;
-            damage.room = room;
-            damage.found = end >= 0 ? end - m_pos : -1;
-            m_doc.damage.append(damage);
-        }
-        if (end >= 0) {
-            n = end - m_pos;
-        } else if (past) {
-            // nowhere to go on from: the picture and the rest stay unread
-            if (m_st.dest == Dest::Pict)
-                m_pictBad = true;
-            m_pos = m_in.size();
-            return;
-        }
+    m_openCount.reset();
+    const qsizetype end = past || (inPicture && !m_ends.endAt(m_pos + n)) ? m_ends.after(m_pos) : -1;
+    if (past || end >= 0) {
+        damage.found = end >= 0 ? end - m_pos : -1;
+        m_doc.damage.append(damage);
+    } else if (inPicture) {
+        damage.found = n;
+        damage.unclosed = true;
+        m_openCount = damage;
     }
-    if (m_st.dest == Dest::Pict && !m_pictBad && !m_pictEnded) {
+    if (end >= 0) {
+        n = end - m_pos;
+    } else if (past) {
+        // nowhere to go on from: the picture and the rest stay unread
+        if (inPicture)
+            m_pictBad = true;
+        m_pos = m_in.size();
+        return;
+    }
+    if (inPicture && !m_pictBad && !m_pictEnded) {
         if (m_pict.data.size() + n > m_lim.maxPictureBytes
             || m_totalPict + m_pict.data.size() + n > m_lim.maxTotalPictureBytes) {
             m_pictBad = true;
@@ -955,8 +896,10 @@ Document Parser::run()
             m_highSurrogate = 0;
             pushGroup();
         } else if (c == '}') {
-            if (m_stack.size() == 1 && m_overDepth == 0)
+            if (m_stack.size() == 1 && m_overDepth == 0) {
+                m_openCount.reset(); // whatever is open ends with the document
                 return finished(); // the document's final brace: trailing bytes are ignored
+            }
             popGroup();
         } else if (c == '\\') {
             if (m_pos >= n)
@@ -1013,6 +956,8 @@ Document Parser::run()
     }
     if (n < m_in.size())
         m_doc.cut = true;
+    else if (m_openCount)
+        m_doc.damage.append(*m_openCount); // the text ends inside the picture
     return finished();
 }
 

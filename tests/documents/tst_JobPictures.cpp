@@ -88,6 +88,8 @@ private slots:
     void photosComeBackByteForByte();
     void damagedPictureCount_data();
     void damagedPictureCount();
+    void manyDamagedCountsAreNamedInAShortBox();
+    void pictureWithoutAnEndIsNamedAndAskedAtSave();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -322,6 +324,142 @@ void tst_JobPictures::damagedPictureCount()
     clickCell(Forms::get<TEGDESK>()->DocGrid, 4, 4);
     QCOMPARE(none.asked().size(), 0);
     QCOMPARE(picturesOf(writer()->myrtf1->TextRTFBinaryBytes()), photos);
+}
+
+// A letter of thirty pages whose job holds thousands of pictures with
+// counts past the text's end before its text: the letter opens with all its
+// text, and the box at open and the question at Save name the first few
+// damages and count the others, each found in one look through the text.
+void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
+{
+    constexpr int kDamaged = 5000;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    nameTheCustomer(desk);
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    const QString text = thirtyPages();
+    w->myrtf1->setText(text);
+    gDocNeedsSaving = true;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QVERIFY(gLastSaveSucceeded);
+    BidRecord record;
+    QString quick, documents, costing;
+    ReadJobFileStrings(jobPath(), record, quick, documents, costing);
+    const qsizetype at = documents.indexOf(QStringLiteral("Page 1, line 1"));
+    QVERIFY(at > 0);
+    documents.insert(at, QStringLiteral("{\\pict\\pngblip\\picw1\\pich1\\bin999999999 ab}").repeated(kDamaged));
+    WriteJobFileStrings(jobPath(), record, quick, documents, costing);
+    const QByteArray damaged = fileBytes(jobPath());
+
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    desk = Forms::get<TEGDESK>();
+    w = writer();
+    const QString more = QStringLiteral("The same kind of damage was found in %L1 more places.").arg(kDamaged - 3);
+    {
+        ScriptedMessageBoxes boxes;
+        clickCell(desk->DocGrid, 4, 4);
+        QCOMPARE(boxes.asked().size(), 1);
+        const QString prompt = boxes.asked()[0].prompt;
+        QVERIFY2(prompt.contains(QStringLiteral("The Letter is damaged: picture 3 gives its size as 999,999,999 bytes"))
+                     && !prompt.contains(QStringLiteral("picture 4 ")) && prompt.contains(more)
+                     && prompt.size() < 2000,
+                 qPrintable(prompt.left(3000)));
+    }
+    QString shown = w->myrtf1->Text();
+    shown.remove(QChar(rtf::kPictureChar));
+    QCOMPARE(shown, text);
+    QElapsedTimer took;
+    took.start();
+    const QString saying = w->StoreDamage(QString(), true);
+    // A few milliseconds; once a look through the text for each damage, seconds.
+    QVERIFY2(took.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(took.elapsed())));
+    QCOMPARE(saying.count(QStringLiteral("\r\n")), 3);
+    QVERIFY(saying.endsWith(more));
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton); // back to the estimate
+        QCOMPARE(none.asked().size(), 0);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(more) && boxes.asked()[0].prompt.size() < 2000,
+             qPrintable(boxes.asked()[0].prompt.left(3000)));
+    QCOMPARE(fileBytes(jobPath()), damaged);
+}
+
+// The job's documents stopping right after a photo's bytes: the count fits,
+// but the picture never ends. Named at open; the job's Save asks, and No
+// leaves the file byte for byte.
+void tst_JobPictures::pictureWithoutAnEndIsNamedAndAskedAtSave()
+{
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    nameTheCustomer(desk);
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(kLetter);
+    gDocNeedsSaving = true;
+    const QByteArray photo = smallPhoto(1);
+    const QString path = m_job->file(QStringLiteral("photo1.png"));
+    writeFile(path, photo);
+    w->myrtf1->setSelStart(int(kLetter.indexOf(QStringLiteral("tear-off: ")) + 10));
+    {
+        ScriptedMessageBoxes none;
+        insertPicture(path);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    BidRecord record;
+    QString quick, documents, costing;
+    ReadJobFileStrings(jobPath(), record, quick, documents, costing);
+    const qsizetype count = documents.indexOf(QStringLiteral("\\bin%1 ").arg(photo.size()));
+    QVERIFY(count > 0);
+    documents.truncate(count + QStringLiteral("\\bin%1 ").arg(photo.size()).size() + photo.size());
+    WriteJobFileStrings(jobPath(), record, quick, documents, costing);
+    const QByteArray damaged = fileBytes(jobPath());
+
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    desk = Forms::get<TEGDESK>();
+    w = writer();
+    // Its markers went with the text: the damage is the documents'.
+    const QString said = QStringLiteral("The documents kept with the job are damaged: picture 1 gives its size as %L1 "
+                                        "bytes, but the text ends "
+                                        "before the picture does. ")
+                             .arg(photo.size());
+    {
+        // the lost end markers are told of after it
+        ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK});
+        clickCell(desk->DocGrid, 4, 4);
+        QVERIFY(!boxes.asked().isEmpty());
+        QVERIFY2(boxes.asked()[0].prompt.contains(said + QStringLiteral("Its %L1 bytes are shown; no text after it "
+                                                                        "could be read.")
+                                                             .arg(photo.size())),
+                 qPrintable(boxes.asked()[0].prompt));
+    }
+    QCOMPARE(picturesOf(w->rtbRoof->TextRTFBinaryBytes()), QList<QByteArray>{photo});
+    if (w->isVisible()) {
+        ScriptedMessageBoxes any({MsgBoxResult::No, MsgBoxResult::No});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton); // back to the estimate
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(said + QStringLiteral("Saving writes the picture with those bytes, and "
+                                                                    "nothing that followed it.")),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(fileBytes(jobPath()), damaged);
 }
 
 TEGWELL_TEST_MAIN(tst_JobPictures)

@@ -23,7 +23,9 @@ inline void load(QTextDocument &doc, const QByteArray &bytes)
 {
     doc.clear();
     QTextCursor c(&doc);
+    c.beginEditBlock(); // one layout pass, as the box has
     rtf::RtfTextDocument::insert(c, rtf::RtfReader::read(bytes), true);
+    c.endEditBlock();
 }
 
 inline QByteArray save(const QTextDocument &doc)

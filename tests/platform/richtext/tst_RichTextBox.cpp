@@ -1,6 +1,7 @@
 #include "support/ErrorOf.h"
 #include "support/AppMain.h"
 #include "support/Floor.h"
+#include "support/Sanitized.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RichTextDocument.h"
@@ -59,6 +60,7 @@ private slots:
     void tableFragmentSplicedForTheEuroMarker();
     void undoRestoresAndRedoes();
     void pasteRedoYieldsOneCopy();
+    void damagedCountsPasteAsTheirText();
     void protectedText();
     void eventsOncePerOperation();
     void noNestedChangeFromHandler();
@@ -449,6 +451,34 @@ void tst_RichTextBox::undoRestoresAndRedoes()
     box.setLocked(true);
     box.Undo(); // refused while locked
     QCOMPARE(box.TextRTF(), withPicture);
+}
+
+// Rich text from elsewhere holding thousands of counts that run past its
+// end, then a long text: Ctrl+V reads it once, each count's end found in
+// one look through the text, and pastes the text whole.
+void tst_RichTextBox::damagedCountsPasteAsTheirText()
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    const QByteArray count = "{\\b\\bin999999999 ab}";
+    rtf += count.repeated((4 << 20) / count.size());
+    const QByteArray line = "Tear off to the deck, new felt and drip edge, 30-year shingles.";
+    rtf += (line + "\\par\r\n").repeated(6000) + "}";
+    QVERIFY(rtf.size() > 4 << 20);
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("text/rtf"), rtf);
+    data->setText(QStringLiteral("plain"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    RichTextBox box;
+    box.Move(0, 0, 6000, 4000);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    // Well under a second read once; minutes looked through once a count.
+    QVERIFY2(t.elapsed() < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+    QCOMPARE(box.Text(), QString::fromLatin1(line + "\r\n").repeated(6000).chopped(2)); // the last break is the box's
 }
 
 void tst_RichTextBox::pasteRedoYieldsOneCopy()

@@ -1,8 +1,12 @@
 #include "RtfTestUtil.h"
 #include "support/AppMain.h"
+#include "support/Sanitized.h"
 
 #include "platform/richtext/RichTextPositions.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -48,6 +52,36 @@ QString textIn(const rtf::Document &d)
     return paragraphs.join(u'|');
 }
 
+// Rich text of about `size` bytes: as many pictures whose counts run past
+// the text's end as fill half of it, then plain text. Each count looks for
+// its picture's end through the rest of the text.
+QByteArray countsPastTheEnd(qsizetype size)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    const QByteArray picture = "{\\pict\\pngblip\\bin999999999 ab}";
+    rtf += picture.repeated((size / 2) / picture.size());
+    return rtf + QByteArray(size - rtf.size() - 1, 'x') + '}';
+}
+
+// Pictures whose counts fit the text but end in the plain text after them,
+// where no brace follows: each one's bytes end before the last one's, so
+// that each looks through that text from a new place.
+QByteArray countsIntoTheText(qsizetype size)
+{
+    const QByteArray head = "{\\rtf1\\ansi ";
+    const qsizetype each = QByteArrayLiteral("{\\pict\\bin000000000 ab}").size();
+    const qsizetype pictures = (size / 2) / each;
+    const qsizetype text = head.size() + pictures * each;
+    const qsizetype textSize = size - text - 2;
+    QByteArray rtf = head;
+    for (qsizetype i = 0; i < pictures; ++i) {
+        const qsizetype bytes = rtf.size() + each - 3;
+        const qsizetype ending = text + textSize - 1 - i * (textSize / pictures);
+        rtf += "{\\pict\\bin" + QByteArray::number(ending - bytes).rightJustified(9, '0') + " ab}";
+    }
+    return rtf + QByteArray(textSize, 'x') + "\x01}";
+}
+
 rtf::CharFormat firstFormat(const QByteArray &rtf)
 {
     return rtf::RtfReader::read(rtf).blocks.at(0).paragraph.runs.at(0).format;
@@ -74,6 +108,7 @@ private slots:
     void tableRowsInGroupsEndWithTheTable();
     void listLevelsShowTheirOwnMarker();
     void repeatedTabStopIsKeptOnce();
+    void correctPicturesReadWithoutDamage();
     void pictureCountDamage_data();
     void pictureCountDamage();
 };
@@ -220,6 +255,11 @@ void tst_RtfReader::malformedInputStaysBounded_data()
     // Each wrong count looks for its picture's end: the text is still read in one pass.
     QTest::newRow("many wrong counts") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin1 a\x01").repeated(200000) + "}\x01";
     QTest::newRow("many counts in one picture") << QByteArray("{\\rtf1{\\pict") + QByteArray("\\bin0 a").repeated(200000) + "}}";
+    // Thousands of wrong counts, then text: read once however large.
+    for (const qsizetype mb : {1, 8}) {
+        QTest::addRow("%lld MB of counts past the end, then text", qlonglong(mb)) << countsPastTheEnd(mb << 20);
+        QTest::addRow("%lld MB of counts into the text after them", qlonglong(mb)) << countsIntoTheText(mb << 20);
+    }
     QTest::newRow("odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1}}");
     QTest::newRow("bad hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1zz0}}");
     QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\cellx99999999999 a}");
@@ -239,6 +279,14 @@ void tst_RtfReader::malformedInputStaysBounded_data()
 void tst_RtfReader::malformedInputStaysBounded()
 {
     QFETCH(QByteArray, rtf);
+    // Far more than a reader linear in its input takes for the largest
+    // row on a loaded machine; one that looks through the rest of the text
+    // again for each damage takes minutes there.
+    QElapsedTimer timer;
+    timer.start();
+    const rtf::Document read = rtf::RtfReader::read(rtf);
+    QVERIFY2(timer.elapsed() < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QVERIFY(read.damage.size() <= rtf.size());
     RichTextDocument doc;
     rtftest::load(doc, rtf);
     const QString text = RichTextPositions(&doc).text();
@@ -389,6 +437,42 @@ void tst_RtfReader::repeatedTabStopIsKeptOnce()
 using Damage = QList<rtf::CountDamage>;
 Q_DECLARE_METATYPE(rtf::CountDamage)
 
+// Every document with pictures, as kept (hex digits) and as a job keeps it
+// (their own bytes after a count), and photo-like bytes of every value,
+// read whole and without a word.
+void tst_RtfReader::correctPicturesReadWithoutDamage()
+{
+    QList<QByteArray> documents;
+    for (QDirIterator it(QStringLiteral(TEGWELL_FIXTURES), {QStringLiteral("*.rtf")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile f(it.next());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        documents << f.readAll();
+    }
+    QRandomGenerator rng(122);
+    for (const qsizetype size : {1, 2, 255, 4096, 65536}) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(rng.bounded(256));
+        documents << twoPictures({}).replace(kFirst, bytes).replace(QByteArray::number(kFirst.size()) + ' ',
+                                                                      QByteArray::number(size) + ' ');
+    }
+    int pictures = 0;
+    for (const QByteArray &rtf : documents) {
+        const rtf::Document d = rtf::RtfReader::read(rtf);
+        QCOMPARE(d.damage, Damage{});
+        QVERIFY(!d.cut);
+        for (const auto data : {rtf::RtfWriter::PictureData::Hex, rtf::RtfWriter::PictureData::Binary}) {
+            const rtf::Document again = rtf::RtfReader::read(rtf::RtfWriter::write(d, rtftest::boxDefault(), data));
+            QCOMPARE(again.damage, Damage{});
+            QCOMPARE(picturesIn(again), picturesIn(d));
+        }
+        pictures += int(picturesIn(d).size());
+    }
+    QVERIFY(pictures >= 10);
+}
+
 void tst_RtfReader::pictureCountDamage_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -424,6 +508,17 @@ void tst_RtfReader::pictureCountDamage_data()
     const QByteArray cut = "{\\rtf1 Before{\\pict\\pngblip\\bin99 " + kFirst.left(19);
     QTest::newRow("text ends in the picture")
         << cut << Damage{{1, 99, 19, -1}} << QList<QByteArray>{} << QStringLiteral("Before");
+    // A count that fits, but the picture never ends: shown with its bytes.
+    const QByteArray open = "{\\rtf1 Before{\\pict\\pngblip\\bin35 ";
+    const auto unclosed = [&](const char *name, const QByteArray &after) {
+        const QByteArray rtf = open + kFirst + after;
+        QTest::newRow(name) << rtf << Damage{{1, 35, room(rtf, kFirst), 35, true}} << QList<QByteArray>{kFirst}
+                            << QStringLiteral("Before\uFFFC");
+    };
+    unclosed("text ends after the picture's bytes", {});
+    unclosed("text ends after the picture's words", "\\picscalex50 more\\par");
+    unclosed("text ends after bytes no text has", "\x01\x02 more");
+    unclosed("text ends in a group inside the picture", "{\\*\\blipuid 0123}{\\picprop x");
 }
 
 // A count that does not fit its picture's bytes is damage the document

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <map>
+
+namespace rtf {
+
+// Where the bytes of a picture whose count (\binN) may be wrong end. Outside
+// a picture's bytes rich text is plain characters (the others are written
+// as escapes), so an end is a "}" followed by plain characters up to the
+// next picture's count or the text's end.
+//
+// The reader asks for every count, each time further on: what one answer
+// looked through is kept for the next, so that a text of any number of
+// wrong counts is looked through a bounded number of times.
+class RtfPictureEnds {
+public:
+    explicit RtfPictureEnds(const QByteArray &text) : m_text(text) {}
+
+    // Whether bytes ending at `at` end their picture: plain characters
+    // follow to a "}" (or to the text's end).
+    bool endAt(qsizetype at);
+    // The first "}" at or after `from` that ends a picture; -1 when there
+    // is none. Asked with `from` never going back.
+    qsizetype after(qsizetype from);
+
+private:
+    const QByteArray &m_text;
+
+    // Stretches of plain characters without "}" looked through, from their
+    // start to the byte that ends them (a "}", another byte, or the end).
+    std::map<qsizetype, qsizetype> m_stretches;
+    qsizetype stretchEnd(qsizetype at);
+
+    // The plain run after the last "}" looked at: it ends at m_runEnd, and
+    // its last count starts at m_lastCount (-1: none).
+    qsizetype m_runBrace = -1;
+    qsizetype m_runEnd = -1;
+    qsizetype m_lastCount = -1;
+    void runAfter(qsizetype brace);
+
+    // The last answer and the start it was asked from: it stands for
+    // every start up to it (or for every later start, when none was found).
+    qsizetype m_askedFrom = -1;
+    qsizetype m_answer = -1;
+};
+
+} // namespace rtf
