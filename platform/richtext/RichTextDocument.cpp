@@ -157,8 +157,8 @@ void DecodedPicture::decodeFor(const QSize &onScreen)
             || (m_image.width() >= onScreen.width() && m_image.height() >= onScreen.height())))
         return;
     const qint64 whole = 4 * qint64(m_stated.width()) * m_stated.height();
-    if (whole > kHeldWholeBytes && !onScreen.isEmpty()) {
-        const QSize size = m_stated.scaled(onScreen, Qt::KeepAspectRatioByExpanding);
+    if (whole > kHeldWholeBytes) {
+        const QSize size = m_stated.scaled(onScreen.expandedTo(QSize(1, 1)), Qt::KeepAspectRatioByExpanding);
         // where it serves: a copy of a quarter of the pixels or fewer
         if (size.width() * 2 <= m_stated.width() && size.height() * 2 <= m_stated.height()) {
             m_image = rtf::RtfPicture::imageAt(m_picture, size);
