@@ -217,8 +217,8 @@ public:
     // with the user told, when the box has no room for it.
     bool insertPicture(const rtf::Picture &picture, const QString &what);
     // Why a picture of the document cannot come in (its stated size, or the
-    // memory it takes), or
-    // empty; and the picture-error box that says it of `what`.
+    // memory it takes), or empty; and the picture-error box that says it of
+    // `what`.
     static QString pictureProblem(const rtf::Document &d);
     static void tellPictureProblem(const QString &what, const QString &why);
     void Undo();                 // EM_UNDO

@@ -1,13 +1,13 @@
 #include "platform/richtext/RtfPicture.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextLimits.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
-
-#include <QFile>
 
 #include <atomic>
 #include <cmath>
@@ -65,9 +65,9 @@ bool isBlip(const Picture &p)
 qint64 procBytes(const char *file, const QByteArray &field)
 {
     QFile f(QString::fromLatin1(file));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::openSystemFile(f))
         return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
+    for (const QByteArray &line : f.read(64 * 1024).split('\n'))
         if (line.startsWith(field))
             return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
