@@ -375,7 +375,7 @@ QString EditorFrame::InsertPicture()
     if (!bytes)
         return QString();
     const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
-    if (const QString why = rtf::RtfPicture::statedSizeProblem(*bytes); !why.isEmpty()) {
+    if (const QString why = rtf::RtfPicture::insertProblem(*bytes); !why.isEmpty()) {
         RichTextBox::tellPictureProblem(what, why);
         return QString();
     }

@@ -3,6 +3,7 @@
 #include "platform/controls/screen.h"
 #include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/runtime/AppError.h"
@@ -61,6 +62,7 @@ Read readWhole(const QString &path, QByteArray &bytes, qint64 &statedSize)
 bool showPicture(QTextEdit &box, const QString &path)
 {
     QFile file(path);
+    rtf::RtfPicture::allowLargestPicture();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QImage image = RegularFile::open(file, QIODevice::ReadOnly) ? reader.read() : QImage();
@@ -70,13 +72,17 @@ bool showPicture(QTextEdit &box, const QString &path)
     clipboard->clear();
     clipboard->setImage(image);
     const QUrl name(QStringLiteral("preview://picture"));
-    box.document()->addResource(QTextDocument::ImageResource, name, image);
     QTextImageFormat format;
     format.setName(name.toString());
     const int room = qMax(16, box.viewport()->width() - 8);
     if (image.width() > room) {
         format.setWidth(room);
         format.setHeight(double(image.height()) * room / image.width());
+        // the box shows a copy its size, not the whole photo scaled at each paint
+        box.document()->addResource(QTextDocument::ImageResource, name,
+                                    image.scaledToWidth(room, Qt::SmoothTransformation));
+    } else {
+        box.document()->addResource(QTextDocument::ImageResource, name, image);
     }
     box.textCursor().insertImage(format);
     return true;

@@ -216,8 +216,9 @@ public:
     // Puts the picture in place of the selection, as a paste would: false,
     // with the user told, when the box has no room for it.
     bool insertPicture(const rtf::Picture &picture, const QString &what);
-    // Why a picture of the document cannot be shown (its stated size), or
-    // empty; and the picture-error box that says it of `what`.
+    // Why a picture of the document cannot come in (its stated size, or the
+    // memory it takes), or empty; and the picture-error box that says it of
+    // `what`.
     static QString pictureProblem(const rtf::Document &d);
     static void tellPictureProblem(const QString &what, const QString &why);
     void Undo();                 // EM_UNDO
@@ -340,6 +341,9 @@ private:
     void insertRtf(const QByteArray &rtf, bool wholeParagraphs = false);
     void insertModel(const rtf::Document &model, bool wholeParagraphs, bool busy);
     void insertImage(const QImage &image);
+    // Another program's picture file at the selection; false where the
+    // bytes are no picture Qt reads.
+    bool insertPictureFile(const QByteArray &bytes);
     void insertPictureRun(rtf::Picture picture);
     void deleteSelection(bool copyFirst);
     void applyLayoutWidth();

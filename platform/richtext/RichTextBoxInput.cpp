@@ -93,6 +93,10 @@ PasteSize pasteSize(const QMimeData *source)
                 sumOf(d, [](const rtf::Paragraph &p) { return pictureBytesOf(p); }), RichTextBox::pictureProblem(d),
                 rtf, std::move(d)};
     }
+    // Another program's picture is kept as its own bytes, and refused in
+    // words where it could not be shown.
+    if (const QByteArray picture = Clipboard::pictureFileOf(source); !picture.isEmpty())
+        return {1, picture.size(), rtf::RtfPicture::insertProblem(picture)};
     if (source->hasImage())
         return {1, qvariant_cast<QImage>(source->imageData()).sizeInBytes()};
     if (source->hasText())
@@ -140,7 +144,9 @@ bool RichTextBox::pasteFits(const QMimeData *source) const
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && (source->hasText() || source->hasImage() || !Clipboard::rtfOf(source).isEmpty());
+    return source
+           && (source->hasText() || source->hasImage() || !Clipboard::pictureFileType(source).isEmpty()
+               || !Clipboard::rtfOf(source).isEmpty());
 }
 
 void RichTextBox::insertFromMimeData(const QMimeData *source)
@@ -154,6 +160,8 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     try {
         if (const QByteArray rtf = Clipboard::rtfOf(source); !rtf.isEmpty())
             insertRtf(rtf);
+        else if (insertPictureFile(Clipboard::pictureFileOf(source)))
+            ;
         else if (source->hasImage())
             insertImage(qvariant_cast<QImage>(source->imageData()));
         else if (source->hasText())
@@ -167,6 +175,16 @@ void RichTextBox::insertImage(const QImage &image)
 {
     if (!image.isNull())
         insertPictureRun(rtf::RtfPicture::fromImage(image));
+}
+
+bool RichTextBox::insertPictureFile(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(bytes);
+    if (picture)
+        insertPictureRun(*picture);
+    return picture.has_value();
 }
 
 void RichTextBox::insertPictureRun(rtf::Picture picture)
@@ -257,7 +275,7 @@ QString RichTextBox::pictureProblem(const rtf::Document &d)
     sumOf(d, [&](const rtf::Paragraph &p) {
         for (const rtf::Run &r : p.runs)
             if (why.isEmpty() && r.isPicture && (r.picture.kind == u"pngblip" || r.picture.kind == u"jpegblip"))
-                why = rtf::RtfPicture::statedSizeProblem(r.picture.data);
+                why = rtf::RtfPicture::insertProblem(r.picture.data);
         return qint64(0);
     });
     return why;
@@ -287,6 +305,8 @@ bool RichTextBox::Paste()
     const BusyPointer busy(d->text().size() > kBusyPasteBytes);
     if (const QByteArray rtf = Clipboard::rtfOf(d); !rtf.isEmpty())
         insertRtf(rtf);
+    else if (insertPictureFile(Clipboard::pictureFileOf(d)))
+        ;
     else if (d->hasImage())
         insertImage(qvariant_cast<QImage>(d->imageData()));
     else if (d->hasText())

@@ -15,6 +15,7 @@
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -31,8 +32,7 @@ std::shared_ptr<DecodedPicture> sharedPicture(const QString &name, const QTextFo
         return held;
     for (auto it = gShared.begin(); it != gShared.end();)
         it = it->expired() ? gShared.erase(it) : std::next(it);
-    auto decoded = std::make_shared<DecodedPicture>(
-        rtf::RtfPicture::image(rtf::RtfTextDocument::pictureFromQt(format.toCharFormat())));
+    auto decoded = std::make_shared<DecodedPicture>(rtf::RtfTextDocument::pictureFromQt(format.toCharFormat()));
     gShared.insert(name, decoded);
     return decoded;
 }
@@ -108,9 +108,33 @@ void useOwnPictureHandler(QTextDocument *doc)
 
 } // namespace
 
+// A picture up to this large (4 megapixels) is held whole once decoded,
+// whatever draws it; a larger one at the size shown.
+constexpr qint64 kHeldWholeBytes = 16 << 20;
+
+DecodedPicture::DecodedPicture(rtf::Picture picture)
+    : m_picture(std::move(picture)), m_stated(rtf::RtfPicture::statedSize(m_picture))
+{
+}
+
+QImage DecodedPicture::image() const
+{
+    return m_whole ? m_image : rtf::RtfPicture::image(m_picture);
+}
+
+qint64 DecodedPicture::heldBytes() const
+{
+    return m_image.sizeInBytes() + m_shown[0].sizeInBytes() + m_shown[1].sizeInBytes();
+}
+
 void DecodedPicture::draw(QPainter *painter, const QRectF &target)
 {
-    if (m_image.isNull()) {
+    const QTransform &t = painter->transform();
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QSize onDevice = (t.mapRect(target).size() * ratio).toSize();
+    const bool paper = printsExactly(painter);
+    const QImage image = paper ? forPaper(onDevice) : (decodeFor(onDevice), m_image);
+    if (image.isNull()) {
         painter->save();
         painter->setPen(QColor(160, 160, 160));
         painter->setBrush(QColor(230, 230, 230));
@@ -118,15 +142,58 @@ void DecodedPicture::draw(QPainter *painter, const QRectF &target)
         painter->restore();
         return;
     }
-    const QTransform &t = painter->transform();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QSize onDevice = (t.mapRect(target).size() * ratio).toSize();
-    if (printsExactly(painter) || t.isRotating() || onDevice.width() >= m_image.width()
-        || onDevice.height() >= m_image.height() || onDevice.isEmpty()) {
-        painter->drawImage(target, m_image);
+    if (paper || t.isRotating() || onDevice.width() >= image.width() || onDevice.height() >= image.height()
+        || onDevice.isEmpty()) {
+        painter->drawImage(target, image);
         return;
     }
     painter->drawImage(target, shownAt(onDevice));
+}
+
+void DecodedPicture::decodeFor(const QSize &onScreen)
+{
+    if (m_decoded
+        && (m_whole || m_image.isNull()
+            || (m_image.width() >= onScreen.width() && m_image.height() >= onScreen.height())))
+        return;
+    const qint64 whole = 4 * qint64(m_stated.width()) * m_stated.height();
+    if (whole > kHeldWholeBytes) {
+        const QSize size = m_stated.scaled(onScreen.expandedTo(QSize(1, 1)), Qt::KeepAspectRatioByExpanding);
+        // where it serves: a copy of a quarter of the pixels or fewer
+        if (size.width() * 2 <= m_stated.width() && size.height() * 2 <= m_stated.height()) {
+            m_image = rtf::RtfPicture::imageAt(m_picture, size);
+            m_decoded = true;
+            return;
+        }
+    }
+    m_image = rtf::RtfPicture::image(m_picture);
+    m_decoded = m_whole = true;
+}
+
+QImage DecodedPicture::forPaper(const QSize &onPaper)
+{
+    const qint64 whole = 4 * qint64(m_stated.width()) * m_stated.height();
+    if (m_whole || whole <= kHeldWholeBytes) {
+        if (!m_whole)
+            decodeFor(m_stated);
+        return m_image;
+    }
+    // Paper gets its own pixels, decoded for the print and let go after
+    // it; where memory cannot hold them, as many as paper shows and it holds.
+    const qint64 free = rtf::RtfPicture::freeMemory();
+    if (free < 0 || 2 * whole <= free) {
+        if (QImage own = rtf::RtfPicture::image(m_picture); !own.isNull())
+            return own;
+    }
+    QSize size = m_stated.scaled(onPaper.expandedTo(QSize(1, 1)), Qt::KeepAspectRatioByExpanding).boundedTo(m_stated);
+    if (free >= 0 && 8 * qint64(size.width()) * size.height() > free) {
+        const double k = std::sqrt(double(free) / (8.0 * size.width() * size.height()));
+        size = QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
+    }
+    if (QImage fitted = rtf::RtfPicture::imageAt(m_picture, size); !fitted.isNull())
+        return fitted;
+    decodeFor(onPaper);
+    return m_image;
 }
 
 const QImage &DecodedPicture::shownAt(const QSize &size)

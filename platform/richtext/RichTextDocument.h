@@ -11,20 +11,33 @@ class QPainter;
 class QTextImageFormat;
 
 // A picture's decoded image and copies of it at the sizes it was last shown
-// at on a screen. Documents holding the same picture share one.
+// at on a screen. Documents holding the same picture share one. A large
+// photo is held at no more than the largest size a screen has shown it at
+// (a 50-megapixel photo is 200 MB whole), and decoded whole only for paper.
 class DecodedPicture {
 public:
-    explicit DecodedPicture(QImage image) : m_image(std::move(image)) {}
-    const QImage &image() const { return m_image; }
+    explicit DecodedPicture(rtf::Picture picture);
+    // The picture's whole image: the one held, or decoded now.
+    QImage image() const;
     // Draws into `target`: a printer gets the whole image, a screen a copy
     // at the size the target takes on it, made once.
     void draw(QPainter *painter, const QRectF &target);
+    // The bytes of the images held (the shown copies too).
+    qint64 heldBytes() const;
 
 private:
-    QImage m_image; // null: no decoder reads it, drawn as a framed box
+    rtf::Picture m_picture;
+    QSize m_stated;  // a JPEG's or PNG's own pixels
+    QImage m_image;  // null: no decoder reads it, drawn as a framed box
+    bool m_decoded = false;
+    bool m_whole = false;
     QImage m_shown[2];
     int m_next = 0;
     const QImage &shownAt(const QSize &size);
+    // Decoded no smaller than `onScreen` where that is less than the whole.
+    void decodeFor(const QSize &onScreen);
+    // The whole image for paper where memory holds it, else one at `onPaper`.
+    QImage forPaper(const QSize &onPaper);
 };
 
 // The document of a rich-text box. Pictures are decoded when first drawn

@@ -12,6 +12,14 @@ namespace RichTextLimits {
 // 5 MB, one of 50 megapixels some 25 MB.
 inline constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
 
+// The most pixels one picture has: phones take 48 to 50 megapixels in their
+// high-resolution mode and up to 200 (16320 x 12240), cameras up to 150.
+inline constexpr qint64 kMaxPicturePixels = 200'000'000;
+
+// What its decoder may take for it, at four bytes a pixel, in the MiB Qt's
+// allocation limit counts (Qt's own default, 128, holds only 33 megapixels).
+inline constexpr int kMaxDecodedPictureMiB = int((kMaxPicturePixels * 4 + (1 << 20) - 1) >> 20);
+
 // The most the pictures of the documents kept with a job hold together:
 // some fifty phone photos, or ten kept as PNG (as earlier versions kept
 // every picture, 17 to 23 MB for a 12-megapixel photo).

@@ -1,6 +1,10 @@
 #include "platform/richtext/RtfPicture.h"
 
+#include "platform/files/RegularFile.h"
+#include "platform/richtext/RichTextLimits.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
@@ -8,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <sys/resource.h>
 #include <zlib.h>
 
 namespace rtf {
@@ -50,6 +55,23 @@ qsizetype dibHeaderBytes(const QByteArray &dib)
 }
 
 std::atomic<qint64> gDecodes{0};
+
+bool isBlip(const Picture &p)
+{
+    return p.kind == u"pngblip" || p.kind == u"jpegblip";
+}
+
+// A field of a /proc file that counts in kB, in bytes; -1 where it is not there.
+qint64 procBytes(const char *file, const QByteArray &field)
+{
+    QFile f(QString::fromLatin1(file));
+    if (!RegularFile::openSystemFile(f))
+        return -1;
+    for (const QByteArray &line : f.read(64 * 1024).split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
 
 // Deflate packs at most 1032 bytes into one and a byte holds at most eight
 // pixels; a BMP's run skips and GIF's codes pack less. A file claiming more
@@ -134,6 +156,7 @@ QImage RtfPicture::fromPackedDib(const QByteArray &dib)
     file += num + QByteArray(4, '\0');
     qToLittleEndian<quint32>(quint32(14 + head), num.data());
     file += num + dib;
+    allowLargestPicture();
     QImage img;
     img.loadFromData(file, "BMP");
     return img;
@@ -221,7 +244,7 @@ QString RtfPicture::statedSizeProblem(const QByteArray &bytes)
     const qint64 pixels = qint64(size.width()) * size.height();
     const QImage::Format format = reader.imageFormat();
     const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 most = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const qint64 most = qint64(RichTextLimits::kMaxDecodedPictureMiB) << 20;
     const QString stated = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
     if (most > 0 && (pixels * depth + 7) / 8 > most)
         return QStringLiteral("It states %1, more than a picture can have to be shown (%2 megapixels at most).")
@@ -240,28 +263,98 @@ QImage RtfPicture::decode(const Picture &p)
     if (!img.isNull())
         return img;
     // as small as it is laid out, not the size its header claims
-    if ((p.kind == u"pngblip" || p.kind == u"jpegblip") && !statedSizeProblem(p.data).isEmpty())
+    if (isBlip(p) && !statedSizeProblem(p.data).isEmpty())
         return placeholder(kProblemSide, kProblemSide);
     return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
 }
 
 QImage RtfPicture::image(const Picture &p)
 {
+    return imageAt(p, QSize());
+}
+
+QImage RtfPicture::imageAt(const Picture &p, const QSize &size)
+{
     ++gDecodes;
+    allowLargestPicture();
     QImage img;
-    if (p.kind == u"pngblip" || p.kind == u"jpegblip") {
-        if (statedSizeProblem(p.data).isEmpty())
-            img.loadFromData(p.data);
-    } else if (p.kind.startsWith(u"dibitmap")) {
+    if (isBlip(p)) {
+        if (statedSizeProblem(p.data).isEmpty()) {
+            QBuffer buffer;
+            buffer.setData(p.data);
+            QImageReader reader(&buffer);
+            if (!size.isEmpty())
+                reader.setScaledSize(size);
+            img = reader.read();
+        }
+        return img;
+    }
+    if (p.kind.startsWith(u"dibitmap")) {
         img = fromPackedDib(p.data);
     } else if (p.kind.startsWith(u"wmetafile")) {
         img = fromWmf(p.data);
     } else if (p.kind == u"emfblip") {
         img = fromEmf(p.data);
     }
-    if (img.width() > 20000 || img.height() > 20000)
-        return QImage();
+    if (!img.isNull() && !size.isEmpty() && img.size() != size)
+        img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return img;
+}
+
+QSize RtfPicture::statedSize(const Picture &p)
+{
+    if (!isBlip(p))
+        return QSize();
+    QBuffer buffer;
+    buffer.setData(p.data);
+    return QImageReader(&buffer).size();
+}
+
+void RtfPicture::allowLargestPicture()
+{
+    QImageReader::setAllocationLimit(RichTextLimits::kMaxDecodedPictureMiB);
+}
+
+QString RtfPicture::insertProblem(const QByteArray &bytes)
+{
+    if (QString why = statedSizeProblem(bytes); !why.isEmpty())
+        return why;
+    return memoryProblem(bytes, freeMemory());
+}
+
+QString RtfPicture::memoryProblem(const QByteArray &bytes, qint64 freeBytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const QSize size = QImageReader(&buffer).size();
+    if (size.isEmpty() || freeBytes < 0)
+        return QString();
+    // Printed whole, its decoded pixels and the printer's copy of them.
+    const qint64 need = 2 * 4 * qint64(size.width()) * size.height();
+    if (need <= freeBytes)
+        return QString();
+    return QStringLiteral("It states %1 x %2 pixels, which take %3 MB of memory to be printed whole, where this "
+                          "computer has %4 MB free: close other programs and try again, or use a smaller copy of it "
+                          "(fewer pixels).")
+        .arg(size.width())
+        .arg(size.height())
+        .arg((need + (1 << 20) - 1) >> 20)
+        .arg(freeBytes >> 20);
+}
+
+qint64 RtfPicture::freeMemory()
+{
+    qint64 free = procBytes("/proc/meminfo", "MemAvailable:");
+    // a process held to less (ulimit -v) cannot go past its own limit
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const qint64 used = procBytes("/proc/self/status", "VmSize:");
+        if (used >= 0) {
+            const qint64 room = std::max<qint64>(0, qint64(limit.rlim_cur) - used);
+            free = free < 0 ? room : std::min(free, room);
+        }
+    }
+    return free;
 }
 
 Picture RtfPicture::fromImage(const QImage &image)
@@ -300,6 +393,7 @@ std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)
     QImageReader reader(&buffer); // opens the buffer itself
     const QByteArray format = reader.format();
     if (format != "jpeg" && format != "png") {
+        allowLargestPicture();
         const QImage image = reader.read();
         if (image.isNull())
             return std::nullopt;

@@ -15,12 +15,29 @@ public:
     static QImage decode(const Picture &p);
     // The picture's own image, null where decode() gives a placeholder.
     static QImage image(const Picture &p);
+    // The picture decoded at `size` (a JPEG's decoder then reads only as
+    // much as that takes); null as image() is.
+    static QImage imageAt(const Picture &p, const QSize &size);
+    // A JPEG's or PNG's pixels as its header states them, read without
+    // decoding; empty for any other kind.
+    static QSize statedSize(const Picture &p);
+    // Lets the decoders take a picture of the most pixels the program
+    // takes (Qt's own limit is far smaller); done before every decode.
+    static void allowLargestPicture();
     // Decodes so far in this process: a picture shown is decoded once.
     static qint64 decodeCount();
     static QImage placeholder(int widthPx, int heightPx);
     // Why no decoder will draw a picture of these file bytes at the size
     // its header states (read without decoding), or empty when it can.
     static QString statedSizeProblem(const QByteArray &bytes);
+    // Why a picture of these file bytes cannot come into a document now:
+    // statedSizeProblem(), or more memory than this computer has free to
+    // print it whole.
+    static QString insertProblem(const QByteArray &bytes);
+    // The memory part of it, `freeBytes` free (negative: not known).
+    static QString memoryProblem(const QByteArray &bytes, qint64 freeBytes);
+    // The memory this computer has free for a new allocation, or -1.
+    static qint64 freeMemory();
     // The size a picture with a stated-size problem is laid out at.
     static constexpr int kProblemSide = 96;
     // A picture of a clipboard image, shown at its own size at 96 dpi, kept

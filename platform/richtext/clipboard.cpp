@@ -119,6 +119,26 @@ QByteArray rtfOf(const QMimeData *d)
     return {};
 }
 
+QString pictureFileType(const QMimeData *d)
+{
+    if (!d)
+        return {};
+    const QStringList formats = d->formats();
+    for (const char *t : {"image/png", "image/jpeg"})
+        if (formats.contains(QLatin1String(t)))
+            return QString::fromLatin1(t);
+    for (const QString &f : formats)
+        if (f.startsWith(QLatin1String("image/")))
+            return f;
+    return {};
+}
+
+QByteArray pictureFileOf(const QMimeData *d)
+{
+    const QString type = pictureFileType(d);
+    return type.isEmpty() ? QByteArray() : d->data(type);
+}
+
 QStringList files(const QMimeData *d)
 {
     QStringList out;

@@ -30,6 +30,10 @@ QMimeData *richTextMime(const QByteArray &rtf, const QString &text);
 void SetRichText(const QByteArray &rtf, const QString &text);
 bool hasFormat(const QMimeData *data, int format);
 QByteArray rtfOf(const QMimeData *data);
+// The picture another program offers as a file's bytes (PNG, JPEG or any
+// other image type), and its type; empty when it offers none.
+QString pictureFileType(const QMimeData *data);
+QByteArray pictureFileOf(const QMimeData *data);
 // Local files of a file list (format 15), in order.
 QStringList files(const QMimeData *data);
 

@@ -13,12 +13,14 @@
 #include "platform/printer/Printers.h"
 #include "platform/printer/RecordingPrinterDevice.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextDocument.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/smtp.h"
 #include "printing/modPrinter.h"
 #include "support/AddressBookFolder.h"
 #include "support/JobPhotos.h"
+#include "support/MemoryUse.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -27,6 +29,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 
 using namespace JobPhotos;
@@ -92,6 +96,38 @@ void dropFile(RichTextBox *box, const QString &path)
 
 }
 
+// A photo of the given pixels, sky to ground, as a JPEG of low quality
+// (made in well under a second even at 50 megapixels).
+QByteArray gradientPhoto(const QSize &pixels)
+{
+    QImage img(pixels, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        const int k = 255 * y / img.height();
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        std::fill(line, line + img.width(), qRgb(90 + k / 3, 140 - k / 3, 210 - k / 2));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "JPEG", 30);
+    return bytes;
+}
+
+// What the box holds decoded of its pictures, each picture once.
+qint64 heldPictureBytes(RichTextBox *box)
+{
+    QSet<QString> names;
+    qint64 n = 0;
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                f.isValid() && !names.contains(f.name())) {
+                names.insert(f.name());
+                n += box->richDocument()->picture(f)->heldBytes();
+            }
+    return n;
+}
+
 // The bounds of what a page of the picture shows that is not paper white.
 QRect inkOf(const QImage &page)
 {
@@ -116,6 +152,8 @@ private slots:
     void photoCopiesByteForByte_data();
     void photoCopiesByteForByte();
     void openLetterPhotosCountOnce();
+    void photoOfAnySizeGoesIn_data();
+    void photoOfAnySizeGoesIn();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -349,6 +387,102 @@ void tst_JobPhotoCopies::openLetterPhotosCountOnce()
     insertPicture(path);
     QCOMPARE(none.asked().size(), 0);
     QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()).size(), 6);
+}
+
+void tst_JobPhotoCopies::photoOfAnySizeGoesIn_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("12 megapixels") << QSize(4000, 3000);
+    QTest::newRow("33 megapixels, past what Qt decodes unasked") << QSize(6720, 5040);
+    QTest::newRow("48 megapixels") << QSize(8000, 6000);
+    QTest::newRow("50 megapixels") << QSize(8160, 6120);
+}
+
+// A phone photo of any size phones take, put in by Insert a picture and
+// pasted from another program as its file: fitted to the page without a
+// word and shown from a copy of its shown size; back byte for byte when
+// the job is saved and opened in a fresh run, and when a saved .rtf of it
+// is dropped on the writer; the largest printed to PDF at its own pixels.
+void tst_JobPhotoCopies::photoOfAnySizeGoesIn()
+{
+    QFETCH(QSize, pixels);
+    const QByteArray bytes = gradientPhoto(pixels);
+    const QList<QByteArray> two{bytes, bytes};
+    const QString path = m_job->file(QStringLiteral("IMG_5001.JPG"));
+    writeFile(path, bytes);
+    const qint64 heap = heapInUse();
+    frmRichText *w = openLetter();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->myrtf1->setText(QStringLiteral("Ridge:\r\n"));
+    w->myrtf1->setSelStart(int(w->myrtf1->Text().size()));
+    gDocNeedsSaving = true;
+    {
+        ScriptedMessageBoxes none;
+        insertPicture(path);
+        auto *copied = new QMimeData;
+        copied->setData(QStringLiteral("image/jpeg"), bytes);
+        QGuiApplication::clipboard()->setMimeData(copied);
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY2(none.asked().isEmpty(), qPrintable(none.asked().value(0).prompt));
+    }
+    const QByteArray letter = w->myrtf1->TextRTFBinaryBytes();
+    QCOMPARE(picturesOf(letter), two);
+    const rtf::Picture picture = firstPicture(letter);
+    QCOMPARE(QSize(picture.picw, picture.pich), pixels);
+    QCOMPARE(picture.widthTwips(), modPrinter::PrintableWidth());
+    w->myrtf1->verticalScrollBar()->setValue(0);
+    w->myrtf1->viewport()->repaint();
+    // A whole 50-megapixel photo is 200 MB: the screen holds a copy of its
+    // shown size (under 2 MB) however often it is in the letter.
+    const qint64 held = heldPictureBytes(w->myrtf1);
+    QVERIFY2(held > 0 && held < 4'000'000, qPrintable(QString::number(held)));
+    QVERIFY2(heapInUse() - heap < 100'000'000, qPrintable(QString::number(heapInUse() - heap)));
+
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QVERIFY(gLastSaveSucceeded);
+    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    w = openLetter();
+    w->LoadSavedDocument(QStringLiteral("Letter"));
+    QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()), two);
+
+    const QString saved = m_job->file(QStringLiteral("Ridge.rtf"));
+    w->myrtf1->SaveFile(saved);
+    w->myrtf1->setText(QString());
+    w->myrtf1->setDataChanged(false);
+    {
+        ScriptedMessageBoxes none;
+        dropFile(w->myrtf1, saved);
+        QVERIFY2(none.asked().isEmpty(), qPrintable(none.asked().value(0).prompt));
+    }
+    QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()), two);
+    if (pixels.width() < 8160)
+        return;
+
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>());
+    gDocNeedsSaving = true;
+    w->hide();
+    const QString out = m_job->file(QStringLiteral("Letter.pdf"));
+    {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(out)});
+        ScriptedMessageBoxes boxes({MsgBoxResult::No});
+        w->pPrint();
+        QCOMPARE(boxes.asked().size(), 1);
+    }
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
+    QVERIFY(images.waitForFinished(60000));
+    const QString list = QString::fromLatin1(images.readAllStandardOutput());
+    int whole = 0;
+    for (const QString &row : list.split(QLatin1Char('\n'))) {
+        const QStringList f = row.simplified().split(QLatin1Char(' '));
+        whole += f.size() > 4 && f[3] == QLatin1String("8160") && f[4] == QLatin1String("6120");
+    }
+    QVERIFY2(whole == 2, qPrintable(list));
 }
 
 TEGWELL_TEST_MAIN(tst_JobPhotoCopies)

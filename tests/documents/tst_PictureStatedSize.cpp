@@ -63,7 +63,7 @@ void tst_PictureStatedSize::refusedWhereItComesIn_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("way");
     for (const char *kind : {"PNG", "JPEG"})
-        for (const char *way : {"insert", "paste", "drop"})
+        for (const char *way : {"insert", "paste", "paste from another program", "drop"})
             QTest::addRow("%s, %s", kind, way) << QString::fromLatin1(kind) << QString::fromLatin1(way);
 }
 
@@ -89,6 +89,13 @@ void tst_PictureStatedSize::refusedWhereItComesIn()
         insertPicture(path);
     } else if (way == QLatin1String("paste")) {
         QGuiApplication::clipboard()->setMimeData(Clipboard::richTextMime(rtf, QStringLiteral("Roof")));
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("paste from another program")) {
+        // the picture file itself, as a browser's Copy Image offers it
+        auto *copied = new QMimeData;
+        copied->setData(kind == QLatin1String("PNG") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"), bytes);
+        QGuiApplication::clipboard()->setMimeData(copied);
         w->myrtf1->setFocus();
         QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
     } else {

@@ -7,6 +7,7 @@
 #include "platform/richtext/RichTextPager.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
+#include "support/MemoryUse.h"
 #include "support/StatedSizePictures.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -60,6 +61,9 @@ private slots:
     void statedSizeProblem();
     void pictureNoDecoderTakesIsKeptAndDrawnSmall_data();
     void pictureNoDecoderTakesIsKeptAndDrawnSmall();
+    void memoryProblem_data();
+    void memoryProblem();
+    void largePhotoHeldAtItsShownSize();
 };
 
 // Showing, repainting, typing, scrolling, copying, the pager's preview and
@@ -209,6 +213,71 @@ void tst_RichTextPictures::pictureNoDecoderTakesIsKeptAndDrawnSmall()
     const QSizeF laidOut = box.document()->documentLayout()->blockBoundingRect(box.document()->begin()).size();
     QVERIFY2(laidOut.height() < 2 * rtf::RtfPicture::kProblemSide, qPrintable(QString::number(laidOut.height())));
     QVERIFY(box.document()->size().width() < 1000);
+}
+
+void tst_RichTextPictures::memoryProblem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<bool>("refused");
+    const QByteArray fifty = StatedSizePictures::jpeg(8160, 6120); // 200 MB decoded
+    QTest::newRow("50 MP, 2 GB free") << fifty << qint64(2000) * 1000 * 1000 << false;
+    QTest::newRow("50 MP, 300 MB free") << fifty << qint64(300) * 1000 * 1000 << true;
+    QTest::newRow("50 MP, free memory not known") << fifty << qint64(-1) << false;
+    QTest::newRow("12 MP, 300 MB free") << StatedSizePictures::jpeg(4000, 3000) << qint64(300) * 1000 * 1000 << false;
+    QTest::newRow("no picture") << QByteArray("not a picture") << qint64(0) << false;
+}
+
+// A photo memory cannot hold, decoded and beside the printer's copy of it,
+// is refused in words that name its pixels and the memory free.
+void tst_RichTextPictures::memoryProblem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, freeBytes);
+    QFETCH(bool, refused);
+    const QString why = rtf::RtfPicture::memoryProblem(bytes, freeBytes);
+    QCOMPARE(!why.isEmpty(), refused);
+    if (refused) {
+        QVERIFY2(why.contains(QLatin1String("8160 x 6120 pixels")), qPrintable(why));
+        QVERIFY2(why.contains(QLatin1String("286 MB free")), qPrintable(why));
+    }
+    // Plenty free here: what comes in is refused only for its stated size.
+    QCOMPARE(rtf::RtfPicture::insertProblem(bytes), rtf::RtfPicture::statedSizeProblem(bytes));
+}
+
+// A 48-megapixel photo shown two inches wide is decoded once, at about its
+// shown size, and held so (whole it is 192 MB); the box's pager preview at
+// a larger size decodes it once more at that size; paper gets every pixel.
+void tst_RichTextPictures::largePhotoHeldAtItsShownSize()
+{
+    const QByteArray big = photo(8000, 6000);
+    RichTextBox box;
+    box.resize(500, 400);
+    box.setTextRTFBytes(documentWith({big}, 2));
+    const qint64 heap = heapInUse();
+    const qint64 before = rtf::RtfPicture::decodeCount();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (int i = 0; i < 5; ++i)
+        box.viewport()->repaint();
+    QCOMPARE(rtf::RtfPicture::decodeCount() - before, 1);
+    const QTextImageFormat format = box.document()->begin().begin().fragment().charFormat().toImageFormat();
+    QVERIFY(format.isValid());
+    const std::shared_ptr<DecodedPicture> held = box.richDocument()->picture(format);
+    QVERIFY2(held->heldBytes() > 0 && held->heldBytes() < 1'000'000, qPrintable(QString::number(held->heldBytes())));
+    QVERIFY2(heapInUse() - heap < 32'000'000, qPrintable(QString::number(heapInUse() - heap)));
+    const QColor shown = box.viewport()->grab().toImage().pixelColor(96, 72);
+    QVERIFY2(std::abs(shown.red() - 90) < 12 && std::abs(shown.blue() - 160) < 12, qPrintable(shown.name()));
+
+    RichTextPager pager(box.richDocument(), 6 * 1440);
+    QImage preview(1200, 1800, QImage::Format_RGB32);
+    {
+        QPainter onPreview(&preview);
+        pager.drawPage(&onPreview, QRectF(0, 0, 1200, 1800), pager.paginate(9 * 1440).first(), 9 * 1440);
+    }
+    QCOMPARE(rtf::RtfPicture::decodeCount() - before, 2);
+    QVERIFY2(held->heldBytes() < 4'000'000, qPrintable(QString::number(held->heldBytes())));
+    QCOMPARE(held->image().size(), QSize(8000, 6000));
 }
 
 TEGWELL_TEST_MAIN(tst_RichTextPictures)
