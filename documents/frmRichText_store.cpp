@@ -138,6 +138,33 @@ QString frmRichText::StoreDamage(const QString &type, bool saving) const
     return said.join(QStringLiteral("\r\n"));
 }
 
+QString frmRichText::StoreMarksDamage() const
+{
+    const QString text = rtbRoof->Text();
+    bool holds = false;
+    QStringList gone;
+    qsizetype last = -1;
+    bool inOrder = true;
+    for (const StoreSection &s : kStore) {
+        holds = holds || *s.saved;
+        const qsizetype at = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
+        if (at < 0) {
+            gone << QStringLiteral("\"%1\"").arg(QLatin1String(s.endMarker));
+            continue;
+        }
+        holds = true;
+        inOrder = inOrder && at > last;
+        last = at;
+    }
+    // A job that never kept a document has no marks to lose.
+    if (!holds || (gone.isEmpty() && inOrder))
+        return QString();
+    if (!gone.isEmpty())
+        return QStringLiteral("The documents kept with the job lack the end %1 %2.")
+            .arg(gone.size() == 1 ? QStringLiteral("mark") : QStringLiteral("marks"), gone.join(QStringLiteral(", ")));
+    return QStringLiteral("The documents kept with the job hold their end marks out of order.");
+}
+
 bool frmRichText::StoreHasText() const
 {
     return !rtbRoof->Text().isEmpty();

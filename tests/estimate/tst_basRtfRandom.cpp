@@ -533,7 +533,9 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
 {
     QTest::addColumn<bool>("older");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("error"); // 0: read without complaint
+    QTest::addColumn<int>("error");      // 0: read
+    QTest::addColumn<QString>("docs");   // when read: the documents
+    QTest::addColumn<QString>("damage"); // when read: what the reading names
 
     auto current = [](qint32 docs, qint32 quick, qint32 costing, int blockBytes) {
         Image m(3052);
@@ -550,26 +552,39 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         m.i32(2452, quick);
         return m.b + QByteArray(blockBytes, 'a');
     };
-    QTest::newRow("empty") << true << QByteArray() << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000)
-                                           << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0)
-                                                        << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut inside a block") << false << current(5, 0, 0, 9) << int(ErrNo::InputPastEnd);
-    QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << int(ErrNo::InputPastEnd);
-    QTest::newRow("a length past the documents' limit")
-        << false << current(0x40000000, 0, 0, 10) << 59;
+    const int cut = ErrNo::InputPastEnd;
+    QTest::newRow("empty") << true << QByteArray() << cut;
+    QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000) << cut;
+    QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0) << cut;
+    // A block one byte short is damaged inside, not cut: read, put back in
+    // step where its units go wrong, and named.
+    QTest::newRow("one byte short inside a block")
+        << false << current(5, 0, 0, 9) << 0 << QStringLiteral("a") + QString(4, QChar(0x6161))
+        << QStringLiteral("The documents hold 9 bytes where the record gives 10 (5 characters).");
+    QTest::newRow("cut inside a block") << false << current(5, 0, 0, 7) << cut;
+    QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << cut;
+    QTest::newRow("a length past the documents' limit") << false << current(0x40000000, 0, 0, 10) << 59;
     QTest::newRow("negative length") << false << current(2, -1, 0, 4) << 59;
     // A costing is read however long an earlier version made it, as long as
     // the file holds it: a longer one is damage, named before it is read.
-    QTest::newRow("a costing past the end") << false << current(0, 0, 9'000'000, 10) << int(ErrNo::InputPastEnd);
+    QTest::newRow("a costing past the end") << false << current(0, 0, 9'000'000, 10) << cut;
     QTest::newRow("a costing of the most the record states")
-        << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455)
-                                                  << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, cut inside a block") << true << older(3, 0, 5) << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, negative length") << true << older(-4, 2, 4) << 0;
-    QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0;
+        << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << cut;
+    QTest::newRow("bytes after the last block")
+        << false << current(1, 0, 0, 7) << 0 << QString(QChar(0x6161))
+        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes.");
+    QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455) << cut;
+    QTest::newRow("older, one byte short inside a block")
+        << true << older(3, 0, 5) << 0 << QStringLiteral("a") + QString(2, QChar(0x6161))
+        << QStringLiteral("The documents hold 5 bytes where the record gives 6 (3 characters).");
+    QTest::newRow("older, cut inside a block") << true << older(3, 0, 3) << cut;
+    // The block before a negative length loads, that one and the next do
+    // not: what they held is named as left over.
+    QTest::newRow("older, negative length")
+        << true << older(-4, 2, 4) << 0 << QString()
+        << QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes.");
+    QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0 << QString(QChar(0x6161))
+                                                   << QString();
 }
 
 void tst_basRtfRandom::damagedFilesAreRefused()
@@ -580,25 +595,31 @@ void tst_basRtfRandom::damagedFilesAreRefused()
     const QString path = m_dir.filePath("Damaged.bid");
     putFile(path, bytes);
     QString q = "q", d = "d", c = "c";
-    if (older) {
-        OldBidRecord r;
-        r.LastName = "before";
-        QCOMPARE(errorOf([&] { ReadOldJobFileStrings(path, r, q, d); }), error);
-        if (error) {
-            QCOMPARE(r.LastName.value(), QStringLiteral("before"));
-            QCOMPARE(q + d, QStringLiteral("qd"));
-        } else {
-            QCOMPARE(r.LastName.value().trimmed(), QStringLiteral("Smith"));
-            // The block before the negative length loads, that one and the next do not.
-            QCOMPARE(d, r.DocumentsLength > 0 ? QString(QChar(0x6161)) : QString());
-            QCOMPARE(q, QString());
-        }
-    } else {
-        BidRecord r;
-        r.LastName = "before";
-        QCOMPARE(errorOf([&] { ReadJobFileStrings(path, r, q, d, c); }), error);
-        QCOMPARE(r.LastName.value(), QStringLiteral("before"));
+    QList<JobReadDamage> found{{"before", "before"}};
+    OldBidRecord oldRecord;
+    BidRecord record;
+    oldRecord.LastName = record.LastName = "before";
+    QCOMPARE(errorOf([&] {
+                 if (older)
+                     ReadOldJobFileStrings(path, oldRecord, q, d, &found);
+                 else
+                     ReadJobFileStrings(path, record, q, d, c, &found);
+             }),
+             error);
+    if (error) {
+        const SharedBidFields &kept = older ? static_cast<SharedBidFields &>(oldRecord) : record;
+        QCOMPARE(kept.LastName.value(), QStringLiteral("before"));
         QCOMPARE(q + d + c, QStringLiteral("qdc"));
+        QCOMPARE(found.size(), 1);
+    } else {
+        QFETCH(QString, docs);
+        QFETCH(QString, damage);
+        QCOMPARE(d, docs);
+        QCOMPARE(q, older ? QString() : QStringLiteral("q"));
+        QStringList said;
+        for (const JobReadDamage &one : std::as_const(found))
+            said << one.what;
+        QCOMPARE(said.join(u'|'), damage);
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});

@@ -1,0 +1,344 @@
+#include "estimate/JobFileBlocks.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+
+#include <QSysInfo>
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+
+using Block = JobFileBlocks::Block;
+using Kind = JobFileBlocks::Kind;
+
+// The most bytes a damaged block may have gained or lost and still be put
+// back between the blocks around it: a long line pasted into the file fits;
+// bytes appended by the gigabyte are named as what follows the last block.
+constexpr qint64 kMostShift = 64 * 1024 * 1024;
+
+// A TAB, LF or CR read one byte off.
+bool offStepUnit(char16_t u)
+{
+    return u == 0x0900 || u == 0x0A00 || u == 0x0D00;
+}
+
+// Rich text is bytes; earlier versions kept its bytes 0x80 to 0x9F as the
+// code page's letters, which read back to the same bytes.
+bool richTextUnit(char16_t u)
+{
+    return u <= 0xFF || codepage::charToByte(u) >= 0;
+}
+
+struct Fault {
+    qsizetype notBytes = 0, zeros = 0, offStep = 0;
+    qsizetype first = -1;
+    char16_t firstUnit = 0;
+    bool noEnd = false;
+    bool any() const { return notBytes || zeros || offStep || noEnd; }
+    void mark(qsizetype &count, qsizetype at, char16_t unit)
+    {
+        if (count++ == 0 && (first < 0 || at < first)) {
+            first = at;
+            firstUnit = unit;
+        }
+    }
+};
+
+bool digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool letter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Rich text, walked as its reader walks it: a picture's bytes (\binN) are
+// skipped by their count. A picture's unit that is no byte is taken as its
+// low byte, since its high byte is what went wrong; text outside pictures
+// is left as read. A count that does not fit is the rich-text reader's to
+// name.
+Fault checkDocuments(QString &t)
+{
+    Fault f;
+    if (!t.startsWith(QLatin1String("{\\rtf")))
+        return f;
+    qsizetype end = t.size();
+    while (end > 0 && (t[end - 1] == u'\0' || t[end - 1] == u'\r' || t[end - 1] == u'\n' || t[end - 1] == u' '))
+        --end;
+    f.noEnd = end == 0 || t[end - 1] != u'}';
+    char16_t *u = reinterpret_cast<char16_t *>(t.data());
+    for (qsizetype i = 0; i < end;) {
+        const char16_t c = u[i];
+        if (c == 0) {
+            f.mark(f.zeros, i, c);
+            ++i;
+            continue;
+        }
+        if (!richTextUnit(c)) {
+            f.mark(f.notBytes, i, c);
+            ++i;
+            continue;
+        }
+        if (c != u'\\') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < end && letter(t[j]))
+            ++j;
+        if (j == i + 1) { // a control symbol or an escaped character
+            i += 2;
+            continue;
+        }
+        const bool bin = QStringView(t).mid(i + 1, j - i - 1) == u"bin";
+        const bool negative = j < end && t[j] == u'-';
+        if (negative)
+            ++j;
+        qint64 count = 0;
+        for (int digits = 0; j < end && digit(t[j]); ++j)
+            if (++digits <= 18)
+                count = count * 10 + (t[j].unicode() - u'0');
+        if (j < end && t[j] == u' ')
+            ++j;
+        i = j;
+        if (!bin || negative || count <= 0 || count > end - i)
+            continue;
+        for (qsizetype p = i; p < i + count; ++p)
+            if (u[p] > 0xFF) {
+                f.mark(f.notBytes, p, u[p]);
+                u[p] &= 0xFF;
+            }
+        i += count;
+    }
+    return f;
+}
+
+Fault checkList(const QString &t)
+{
+    Fault f;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == 0)
+            f.mark(f.zeros, i, c);
+        else if (offStepUnit(c))
+            f.mark(f.offStep, i, c);
+    }
+    return f;
+}
+
+Fault check(Kind kind, QString &t)
+{
+    return kind == Kind::Documents ? checkDocuments(t) : checkList(t);
+}
+
+QByteArray readBytes(QFile &file, qint64 at, qint64 count)
+{
+    if (!file.seek(at))
+        Raise(ErrNo::DeviceIO);
+    QByteArray b = file.read(count);
+    if (b.size() != count)
+        Raise(ErrNo::DeviceIO);
+    return b;
+}
+
+QString unitsOf(const QByteArray &b)
+{
+    QString text(b.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(qFromLittleEndian<quint16>(b.constData() + 2 * i));
+    return text;
+}
+
+// An even count of bytes straight into the text.
+QString readUnits(QFile &file, qint64 at, qint64 count)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (!file.seek(at))
+            Raise(ErrNo::DeviceIO);
+        QString text(count / 2, Qt::Uninitialized);
+        if (file.read(reinterpret_cast<char *>(text.data()), count) != count)
+            Raise(ErrNo::DeviceIO);
+        return text;
+    }
+    return unitsOf(readBytes(file, at, count));
+}
+
+// An odd count of bytes put back in step: one byte taken out (gained) or a
+// zero byte put in (lost) where the units first go wrong, so that the rest
+// reads as written. The byte at the place itself cannot be told.
+QString inStep(QByteArray b, bool gained, Kind kind)
+{
+    const qsizetype units = b.size() / 2;
+    auto unit = [&](qsizetype i) { return char16_t(uchar(b[2 * i]) | uchar(b[2 * i + 1]) << 8); };
+    qsizetype fix = gained ? b.size() - 1 : b.size();
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (kind == Kind::Documents && !richTextUnit(u)) {
+            fix = gained ? 2 * i : 2 * i + 1;
+            break;
+        }
+        if (kind == Kind::List && offStepUnit(u)) {
+            // Latin text one byte off has its low bytes 0: back to where that starts.
+            qsizetype w = i;
+            while (w > 0 && (unit(w - 1) & 0xFF) == 0 && unit(w - 1) != 0)
+                --w;
+            fix = std::max<qsizetype>(0, 2 * w - 1);
+            break;
+        }
+    }
+    if (gained)
+        b.remove(fix, 1);
+    else
+        b.insert(fix, '\0');
+    return unitsOf(b);
+}
+
+struct Placed {
+    QString text;
+    qint64 bytes = 0; // what the block took of the file
+    bool whole = false;
+    Fault fault;
+    bool sound() const { return whole && !fault.any(); }
+};
+
+Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
+{
+    Placed p;
+    p.bytes = bytes;
+    p.whole = bytes == 2 * qint64(b.stated);
+    if (bytes % 2 == 0)
+        p.text = readUnits(file, at, bytes);
+    else
+        p.text = inStep(readBytes(file, at, bytes), bytes > 2 * qint64(b.stated), b.kind);
+    p.fault = check(b.kind, p.text);
+    return p;
+}
+
+QString capitalName(const Block &b)
+{
+    return QStringLiteral("The ") + b.name;
+}
+
+QString has(const Block &b)
+{
+    return b.kind == Kind::Documents ? QStringLiteral("hold") : QStringLiteral("holds");
+}
+
+void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
+{
+    const QString asShown = b.kind == Kind::Documents ? QStringLiteral("Saving writes the documents as they show.")
+                                                      : QStringLiteral("Saving writes the %1 as it shows.").arg(b.name);
+    if (f.notBytes)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 characters that are no byte, the first at character %L4 "
+                                               "(0x%5).")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.notBytes)
+                                    .arg(f.first + 1)
+                                    .arg(uint(f.firstUnit), 4, 16, QLatin1Char('0')),
+                                QStringLiteral("Saving writes each in a picture as its low byte, each in the "
+                                               "text as \"?\".")};
+    if (f.zeros)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.zeros)
+                                    .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures")
+                                                                   : QString())
+                                    .arg(f.first + 1),
+                                asShown};
+    if (f.offStep)
+        damage << JobReadDamage{QStringLiteral("%1 is read one byte off from character %L2.")
+                                    .arg(capitalName(b))
+                                    .arg(f.first + 1),
+                                asShown};
+    if (f.noEnd)
+        damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
+}
+
+} // namespace
+
+QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage)
+{
+    const qint64 size = file.size();
+    QList<int> present;
+    qint64 need = 0;
+    for (int i = 0; i < blocks.size(); ++i)
+        if (blocks[i].stated > 0) {
+            present << i;
+            need += 2 * qint64(blocks[i].stated);
+        }
+    const qint64 extra = size - start - need;
+    const int n = int(present.size());
+
+    // Each block where the record puts it.
+    QList<Placed> placed;
+    QList<qint64> from; // where each starts
+    for (qint64 at = start; const int i : present) {
+        const qint64 want = 2 * qint64(blocks[i].stated);
+        from << at;
+        placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
+        at += want;
+    }
+    auto soundUpTo = [&](int k) {
+        return std::all_of(placed.begin(), placed.begin() + k, [](const Placed &p) { return p.sound(); });
+    };
+
+    // Else one block took or lost the bytes: the blocks before it read from
+    // the start, those after it from the end. The last block that can be
+    // the one is: a length off by one leaves the block before it sound too.
+    // A file short of its blocks by more than a unit was cut, not damaged
+    // inside: it is refused.
+    int damaged = -1;
+    if (!soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift) {
+        QList<Placed> fromEnd(n);
+        qint64 endAt = size; // where the blocks read from the end start
+        for (int k = n - 1; k >= 0 && damaged < 0; --k) {
+            const Block &b = blocks[present[k]];
+            const qint64 bytes = endAt - from[k];
+            const bool fits = bytes >= 0 && bytes <= 2 * b.most + 1
+                && (k < n - 1 || bytes >= 2 * qint64(b.stated) - 2);
+            if (fits && soundUpTo(k)) {
+                placed[k] = place(file, from[k], bytes, b);
+                placed[k].whole = true;
+                for (int j = k + 1; j < n; ++j)
+                    placed[j] = fromEnd[j];
+                damaged = k;
+                break;
+            }
+            // This block read from the end, for the blocks before it.
+            endAt -= 2 * qint64(b.stated);
+            if (endAt < from[k] - kMostShift || endAt < start)
+                break;
+            fromEnd[k] = place(file, endAt, 2 * qint64(b.stated), b);
+            if (!fromEnd[k].sound())
+                break;
+        }
+    }
+    if (damaged < 0 && extra < 0)
+        Raise(ErrNo::InputPastEnd);
+
+    if (damaged >= 0) {
+        const Block &b = blocks[present[damaged]];
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 bytes where the record gives %L4 (%L5 characters).")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(placed[damaged].bytes)
+                                    .arg(2 * qint64(b.stated))
+                                    .arg(b.stated),
+                                QStringLiteral("Saving writes the %1 with the length %2 as read.")
+                                    .arg(b.name, b.kind == Kind::Documents ? QStringLiteral("they have")
+                                                                           : QStringLiteral("it has"))};
+    } else if (extra > 0) {
+        damage << JobReadDamage{QStringLiteral("The file holds %L1 bytes after the last part of the job, which no part "
+                                               "of it takes.")
+                                    .arg(extra),
+                                QStringLiteral("Saving leaves them out.")};
+    }
+    QList<QString> texts(blocks.size());
+    for (int k = 0; k < n; ++k) {
+        nameFaults(blocks[present[k]], placed[k].fault, damage);
+        texts[present[k]] = std::move(placed[k].text);
+    }
+    return texts;
+}
