@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -141,28 +142,35 @@ QString frmRichText::StoreDamage(const QString &type, bool saving) const
 QString frmRichText::StoreMarksDamage() const
 {
     const QString text = rtbRoof->Text();
-    bool holds = false;
-    QStringList gone;
-    qsizetype last = -1;
-    bool inOrder = true;
-    for (const StoreSection &s : kStore) {
-        holds = holds || *s.saved;
-        const qsizetype at = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
-        if (at < 0) {
-            gone << QStringLiteral("\"%1\"").arg(QLatin1String(s.endMarker));
-            continue;
-        }
-        holds = true;
-        inOrder = inOrder && at > last;
-        last = at;
-    }
-    // A job that never kept a document has no marks to lose.
-    if (!holds || (gone.isEmpty() && inOrder))
+    if (text.isEmpty())
         return QString();
-    if (!gone.isEmpty())
+    auto at = [&](const char *marker) { return text.indexOf(QLatin1String(marker), 0, Qt::CaseInsensitive); };
+    // A store without a mark was never cut into sections: nothing was lost.
+    if (std::none_of(std::begin(kStore), std::end(kStore), [&](const StoreSection &s) { return at(s.endMarker) >= 0; }))
+        return QString();
+    // A stored document is found between its start and end marks.
+    QStringList gone;
+    for (const StoreSection &s : kStore)
+        if (*s.saved)
+            for (const char *marker : {s.startMarker, s.endMarker})
+                if (marker && at(marker) < 0 && !gone.contains(QLatin1String(marker)))
+                    gone << QLatin1String(marker);
+    if (!gone.isEmpty()) {
+        for (QString &g : gone)
+            g = QLatin1Char('"') + g + QLatin1Char('"');
         return QStringLiteral("The documents kept with the job lack the end %1 %2.")
             .arg(gone.size() == 1 ? QStringLiteral("mark") : QStringLiteral("marks"), gone.join(QStringLiteral(", ")));
-    return QStringLiteral("The documents kept with the job hold their end marks out of order.");
+    }
+    qsizetype last = -1;
+    for (const StoreSection &s : kStore) {
+        const qsizetype here = at(s.endMarker);
+        if (here < 0)
+            continue;
+        if (here < last)
+            return QStringLiteral("The documents kept with the job hold their end marks out of order.");
+        last = here;
+    }
+    return QString();
 }
 
 bool frmRichText::StoreHasText() const

@@ -206,8 +206,8 @@ public:
     // type or in every section: named when the document opens, asked about
     // before the job is saved. Empty when the store was read whole.
     QString StoreDamage(const QString &type = QString(), bool saving = false) const;
-    // The store's end marks that are gone or out of order, when it holds
-    // any document; empty when whole.
+    // The end marks of stored documents that the store lacks, or marks out
+    // of order; empty when whole.
     QString StoreMarksDamage() const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;

@@ -6,6 +6,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -58,8 +59,7 @@ bool letter(QChar c)
 // Rich text, walked as its reader walks it: a picture's bytes (\binN) are
 // skipped by their count. A picture's unit that is no byte is taken as its
 // low byte, since its high byte is what went wrong; text outside pictures
-// is left as read. A count that does not fit is the rich-text reader's to
-// name.
+// is left as read.
 Fault checkDocuments(QString &t)
 {
     Fault f;
@@ -104,8 +104,12 @@ Fault checkDocuments(QString &t)
         if (j < end && t[j] == u' ')
             ++j;
         i = j;
-        if (!bin || negative || count <= 0 || count > end - i)
+        if (!bin)
             continue;
+        // A count that does not fit its picture is the rich-text reader's
+        // to name; where the text goes on after it cannot be told.
+        if (negative || count >= end - i || t[i + count] != u'}')
+            break;
         for (qsizetype p = i; p < i + count; ++p)
             if (u[p] > 0xFF) {
                 f.mark(f.notBytes, p, u[p]);
@@ -129,9 +133,33 @@ Fault checkList(const QString &t)
     return f;
 }
 
-Fault check(Kind kind, QString &t)
+// A costing of grid segments starts with one whose length field says where
+// its end marker stands, and ends with an end marker.
+bool segmentsInPlace(const QString &t)
 {
-    return kind == Kind::Documents ? checkDocuments(t) : checkList(t);
+    static const QString start = QStringLiteral("||DATASTART:"), end = QStringLiteral(":DATAEND||");
+    const qsizetype marker = t.indexOf(start, 0, Qt::CaseInsensitive);
+    if (marker < 0)
+        return true;
+    qint64 length = 0;
+    for (qsizetype i = 0; i < marker; ++i) {
+        if (!digit(t[i]) || i >= 10)
+            return false;
+        length = length * 10 + (t[i].unicode() - u'0');
+    }
+    const qint64 close = marker + start.size() + length;
+    return marker >= 6 && close <= t.size() - end.size()
+        && QStringView(t).mid(close, end.size()).compare(end, Qt::CaseInsensitive) == 0
+        && QStringView(t).right(end.size()).compare(end, Qt::CaseInsensitive) == 0;
+}
+
+Fault check(const Block &b, QString &t)
+{
+    if (b.kind == Kind::Documents)
+        return checkDocuments(t);
+    Fault f = checkList(t);
+    f.noEnd = b.kind == Kind::Costing && !segmentsInPlace(t);
+    return f;
 }
 
 QByteArray readBytes(QFile &file, qint64 at, qint64 count)
@@ -180,7 +208,7 @@ QString inStep(QByteArray b, bool gained, Kind kind)
             fix = gained ? 2 * i : 2 * i + 1;
             break;
         }
-        if (kind == Kind::List && offStepUnit(u)) {
+        if (kind != Kind::Documents && offStepUnit(u)) {
             // Latin text one byte off has its low bytes 0: back to where that starts.
             qsizetype w = i;
             while (w > 0 && (unit(w - 1) & 0xFF) == 0 && unit(w - 1) != 0)
@@ -213,7 +241,7 @@ Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
         p.text = readUnits(file, at, bytes);
     else
         p.text = inStep(readBytes(file, at, bytes), bytes > 2 * qint64(b.stated), b.kind);
-    p.fault = check(b.kind, p.text);
+    p.fault = check(b, p.text);
     return p;
 }
 
@@ -253,8 +281,11 @@ void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
                                     .arg(capitalName(b))
                                     .arg(f.first + 1),
                                 asShown};
-    if (f.noEnd)
+    if (f.noEnd && b.kind == Kind::Documents)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
+    else if (f.noEnd)
+        damage << JobReadDamage{QStringLiteral("%1 does not start and end with its grids' marks.").arg(capitalName(b)),
+                                asShown};
 }
 
 } // namespace
@@ -293,27 +324,35 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     int damaged = -1;
     if (!soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift) {
         QList<Placed> fromEnd(n);
+        std::optional<std::pair<int, Placed>> fallback; // one that took the bytes but reads damaged itself
         qint64 endAt = size; // where the blocks read from the end start
-        for (int k = n - 1; k >= 0 && damaged < 0; --k) {
+        for (int k = n - 1; k >= 0; --k) {
             const Block &b = blocks[present[k]];
             const qint64 bytes = endAt - from[k];
             const bool fits = bytes >= 0 && bytes <= 2 * b.most + 1
                 && (k < n - 1 || bytes >= 2 * qint64(b.stated) - 2);
             if (fits && soundUpTo(k)) {
-                placed[k] = place(file, from[k], bytes, b);
-                placed[k].whole = true;
-                for (int j = k + 1; j < n; ++j)
-                    placed[j] = fromEnd[j];
-                damaged = k;
-                break;
+                Placed middle = place(file, from[k], bytes, b);
+                middle.whole = true;
+                const bool sound = middle.sound();
+                if (sound || !fallback)
+                    fallback.emplace(k, std::move(middle));
+                if (sound)
+                    break;
             }
             // This block read from the end, for the blocks before it.
             endAt -= 2 * qint64(b.stated);
-            if (endAt < from[k] - kMostShift || endAt < start)
+            if (endAt < start)
                 break;
             fromEnd[k] = place(file, endAt, 2 * qint64(b.stated), b);
             if (!fromEnd[k].sound())
                 break;
+        }
+        if (fallback) {
+            damaged = fallback->first;
+            placed[damaged] = std::move(fallback->second);
+            for (int j = damaged + 1; j < n; ++j)
+                placed[j] = std::move(fromEnd[j]);
         }
     }
     if (damaged < 0 && extra < 0)
@@ -331,7 +370,7 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                                                            : QStringLiteral("it has"))};
     } else if (extra > 0) {
         damage << JobReadDamage{QStringLiteral("The file holds %L1 bytes after the last part of the job, which no part "
-                                               "of it takes.")
+                                               "of it takes (an earlier save may have left them).")
                                     .arg(extra),
                                 QStringLiteral("Saving leaves them out.")};
     }

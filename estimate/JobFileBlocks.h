@@ -17,13 +17,14 @@ struct JobReadDamage {
 // for what its writer never leaves: rich text holds bytes (a picture's byte
 // is a unit whose high byte is 0) and no zero character outside a picture,
 // and ends with its closing brace; a list holds no zero character and its
-// TABs and line ends are whole units. When the blocks do not end where the
+// TABs and line ends are whole units; a costing of grid segments starts and
+// ends with their marks in place. When the blocks do not end where the
 // file ends, the damaged block is the one between the blocks that read
 // whole from the start and those that read whole from the end; a block
 // with one byte more or less is put back in step where its units go wrong.
 class JobFileBlocks {
 public:
-    enum class Kind { Documents, List };
+    enum class Kind { Documents, List, Costing };
     struct Block {
         qint32 stated; // characters, as the record gives them; 0: absent
         qint64 most;

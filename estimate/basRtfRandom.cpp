@@ -242,7 +242,7 @@ JobFileBlocks::Block quickBidBlock(qint32 stated)
 
 JobFileBlocks::Block costingBlock(qint32 stated)
 {
-    return {stated, kMaxCostingBlockChars, JobFileBlocks::Kind::List, QStringLiteral("costing")};
+    return {stated, kMaxCostingBlockChars, JobFileBlocks::Kind::Costing, QStringLiteral("costing")};
 }
 
 // A job file open for reading, its lengths checked against its size.

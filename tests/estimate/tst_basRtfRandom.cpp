@@ -572,7 +572,7 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << cut;
     QTest::newRow("bytes after the last block")
         << false << current(1, 0, 0, 7) << 0 << QString(QChar(0x6161))
-        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes.");
+        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
     QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455) << cut;
     QTest::newRow("older, one byte short inside a block")
         << true << older(3, 0, 5) << 0 << QStringLiteral("a") + QString(2, QChar(0x6161))
@@ -582,7 +582,7 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
     // not: what they held is named as left over.
     QTest::newRow("older, negative length")
         << true << older(-4, 2, 4) << 0 << QString()
-        << QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes.");
+        << QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
     QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0 << QString(QChar(0x6161))
                                                    << QString();
 }
