@@ -147,8 +147,11 @@ bool segmentsInPlace(const QString &t)
             return false;
         length = length * 10 + (t[i].unicode() - u'0');
     }
+    // Six digits, more only for a length that needs them.
+    if (marker != std::max<qsizetype>(6, QString::number(length).size()))
+        return false;
     const qint64 close = marker + start.size() + length;
-    return marker >= 6 && close <= t.size() - end.size()
+    return close <= t.size() - end.size()
         && QStringView(t).mid(close, end.size()).compare(end, Qt::CaseInsensitive) == 0
         && QStringView(t).right(end.size()).compare(end, Qt::CaseInsensitive) == 0;
 }
