@@ -125,9 +125,11 @@ Fault checkList(const QString &t)
     Fault f;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
+        // Misread Latin text has its low bytes 0; a Devanagari or Malayalam
+        // mark stands after a letter of its own script.
         if (c == 0)
             f.mark(f.zeros, i, c);
-        else if (offStepUnit(c))
+        else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0))
             f.mark(f.offStep, i, c);
     }
     return f;

@@ -2,6 +2,7 @@
 #include "support/AppMain.h"
 
 #include "support/ErrorOf.h"
+#include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
 
 #include <QtEndian>
@@ -28,6 +29,8 @@ private slots:
     void layoutTest();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void correctJobsReadWithoutDamage_data();
+    void correctJobsReadWithoutDamage();
 
 private:
     TempFolder m_dir;
@@ -623,6 +626,65 @@ void tst_basRtfRandom::damagedFilesAreRefused()
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});
+}
+
+void tst_basRtfRandom::correctJobsReadWithoutDamage_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const auto &[name, sample] : kScriptSamples)
+        QTest::newRow(name) << sample;
+    QTest::newRow("Devanagari with its marks") << QStringLiteral("\u091B\u0924 \u0915\u0901\u0900 \u092A\u0902");
+    QTest::newRow("Malayalam with its marks") << QStringLiteral("\u0D2E\u0D47\u0D32\u0D4D\u0D15\u0D42\u0D30 \u0D15\u0D00");
+    QTest::newRow("Japanese") << QStringLiteral("\u5C4B\u6839\u306E\u4E0A\u3001\u4E0D\u8981");
+    QTest::newRow("Hebrew") << QStringLiteral("\u05D2\u05D2 \u05E8\u05E2\u05E4\u05D9\u05DD");
+    QTest::newRow("Korean") << QStringLiteral("\uC9C0\uBD95 \uACF5\uC0AC");
+    QTest::newRow("code page") << QStringLiteral("Caf\u00E9 \u20AC12 \u201Cnew\u201D \u2122");
+}
+
+// Every job a writer makes reads without a word: rich text with pictures of
+// every byte (as bytes and as hex), the code page's letters as earlier
+// versions kept them, lists and costings in every script, and the older
+// layout.
+void tst_basRtfRandom::correctJobsReadWithoutDamage()
+{
+    QFETCH(QString, text);
+    QByteArray picture;
+    for (int b = 0; b < 256; ++b)
+        picture += char(b);
+    picture += QByteArray(4096, '\0') + "}\r\n\\bin5 {";
+    const QString docs = QStringLiteral("{\\rtf1\\ansi {\\pict\\pngblip\\bin%1 ").arg(picture.size())
+        + QString::fromLatin1(picture)
+        + QStringLiteral("}\\par {\\pict\\wmetafile8 00ff0d0a}\\par \\'80 \u20AC\u2122 \\\\bin9 xxEnd of Proposal\\par "
+                         "xxEnd of Invoice\\par xxEnd of Change Order\\par xxEnd of Letter\\par xxEnd of Certificate\\par\r\n}\r\n");
+    QString quick;
+    for (int row = 1; row <= 16; ++row)
+        quick += text + QStringLiteral("\t12\t$25.00\t") + text + (row < 16 ? QStringLiteral("\r") : QString());
+    const QString cells = text + QStringLiteral("\t1\r") + text + QStringLiteral("\t2");
+    const QString costing = QStringLiteral("%1||DATASTART:%2:DATAEND||").arg(cells.size(), 6, 10, QLatin1Char('0')).arg(cells);
+    const QString path = m_dir.filePath("Correct.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    r.LetterSaved = true;
+    WriteJobFileStrings(path, r, quick, docs, costing);
+    QString q, d, c;
+    QList<JobReadDamage> found{{"before", "before"}};
+    ReadJobFileStrings(path, r, q, d, c, &found);
+    QCOMPARE(found, QList<JobReadDamage>());
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
+    QCOMPARE(c, costing);
+
+    Image m(2456);
+    m.text(0, 25, "O'Hara");
+    m.i32(2448, qint32(docs.size()));
+    m.i32(2452, qint32(quick.size()));
+    putFile(path, m.b + utf16le(docs) + utf16le(quick));
+    OldBidRecord old;
+    found = {{"before", "before"}};
+    ReadOldJobFileStrings(path, old, q, d, &found);
+    QCOMPARE(found, QList<JobReadDamage>());
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
 }
 
 TEGWELL_TEST_MAIN(tst_basRtfRandom)
