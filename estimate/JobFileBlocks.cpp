@@ -31,19 +31,25 @@ bool richTextUnit(char16_t u)
     return u <= 0xFF || codepage::charToByte(u) >= 0;
 }
 
-struct Fault {
-    qsizetype notBytes = 0, zeros = 0, offStep = 0;
+// How many units of one kind of fault, and the first of them.
+struct Count {
+    qsizetype n = 0;
     qsizetype first = -1;
-    char16_t firstUnit = 0;
-    bool noEnd = false;
-    bool any() const { return notBytes || zeros || offStep || noEnd; }
-    void mark(qsizetype &count, qsizetype at, char16_t unit)
+    char16_t unit = 0;
+    void mark(qsizetype at, char16_t u)
     {
-        if (count++ == 0 && (first < 0 || at < first)) {
+        if (n++ == 0) {
             first = at;
-            firstUnit = unit;
+            unit = u;
         }
     }
+    explicit operator bool() const { return n > 0; }
+};
+
+struct Fault {
+    Count notBytes, zeros, offStep;
+    bool noEnd = false;
+    bool any() const { return notBytes || zeros || offStep || noEnd; }
 };
 
 bool digit(QChar c)
@@ -73,12 +79,12 @@ Fault checkDocuments(QString &t)
     for (qsizetype i = 0; i < end;) {
         const char16_t c = u[i];
         if (c == 0) {
-            f.mark(f.zeros, i, c);
+            f.zeros.mark(i, c);
             ++i;
             continue;
         }
         if (!richTextUnit(c)) {
-            f.mark(f.notBytes, i, c);
+            f.notBytes.mark(i, c);
             ++i;
             continue;
         }
@@ -112,7 +118,7 @@ Fault checkDocuments(QString &t)
             break;
         for (qsizetype p = i; p < i + count; ++p)
             if (u[p] > 0xFF) {
-                f.mark(f.notBytes, p, u[p]);
+                f.notBytes.mark(p, u[p]);
                 u[p] &= 0xFF;
             }
         i += count;
@@ -128,9 +134,9 @@ Fault checkList(const QString &t)
         // Misread Latin text has its low bytes 0; a Devanagari or Malayalam
         // mark stands after a letter of its own script.
         if (c == 0)
-            f.mark(f.zeros, i, c);
+            f.zeros.mark(i, c);
         else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0))
-            f.mark(f.offStep, i, c);
+            f.offStep.mark(i, c);
     }
     return f;
 }
@@ -268,23 +274,23 @@ void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 characters that are no byte, the first at character %L4 "
                                                "(0x%5).")
                                     .arg(capitalName(b), has(b))
-                                    .arg(f.notBytes)
-                                    .arg(f.first + 1)
-                                    .arg(uint(f.firstUnit), 4, 16, QLatin1Char('0')),
+                                    .arg(f.notBytes.n)
+                                    .arg(f.notBytes.first + 1)
+                                    .arg(uint(f.notBytes.unit), 4, 16, QLatin1Char('0')),
                                 QStringLiteral("Saving writes each in a picture as its low byte, each in the "
                                                "text as \"?\".")};
     if (f.zeros)
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
                                     .arg(capitalName(b), has(b))
-                                    .arg(f.zeros)
+                                    .arg(f.zeros.n)
                                     .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures")
                                                                    : QString())
-                                    .arg(f.first + 1),
+                                    .arg(f.zeros.first + 1),
                                 asShown};
     if (f.offStep)
         damage << JobReadDamage{QStringLiteral("%1 is read one byte off from character %L2.")
                                     .arg(capitalName(b))
-                                    .arg(f.first + 1),
+                                    .arg(f.offStep.first + 1),
                                 asShown};
     if (f.noEnd && b.kind == Kind::Documents)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};

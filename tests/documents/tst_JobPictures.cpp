@@ -309,7 +309,7 @@ void tst_JobPictures::damagedPictureCount_data()
         {"overlapping", QStringLiteral(" bytes, where it holds ")},
     };
     for (const auto &[damage, said] : damages)
-        for (const char *action : {"open", "Save No", "Save Yes"})
+        for (const char *action : {"open, Save No", "open, Save Yes"})
             QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << QString::fromLatin1(action);
     QTest::newRow("0, the writer's Save No twice") << QStringLiteral("0") << damages[3].second
                                                    << QStringLiteral("writer's Save No");
@@ -459,7 +459,7 @@ void tst_JobPictures::damagedJobFile_data()
         {"the quick-bid list's length one less", quick, true},
     };
     for (const auto &[damage, said, whole] : damages)
-        for (const char *action : {"open", "Save No", "Save Yes"})
+        for (const char *action : {"open, Save No", "open, Save Yes"})
             QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << whole;
 }
 
@@ -529,9 +529,6 @@ void tst_JobPictures::damagedJobFile()
     if (!damage.contains(QLatin1String("quick")) && !damage.contains(QLatin1String("page")))
         QCOMPARE(desk->GridQuick->TextMatrix(1, 1), QStringLiteral("Tear-off"));
     QCOMPARE(fileBytes(jobPath()), bytes);
-    if (action == QLatin1String("open"))
-        return;
-
     const bool yes = action != QLatin1String("Save No");
     {
         ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
