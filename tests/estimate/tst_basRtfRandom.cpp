@@ -29,6 +29,7 @@ private slots:
     void layoutTest();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void grownJobNamesWhatFollows();
     void correctJobsReadWithoutDamage_data();
     void correctJobsReadWithoutDamage();
 
@@ -626,6 +627,31 @@ void tst_basRtfRandom::damagedFilesAreRefused()
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});
+}
+
+// A job grown by a gigabyte (a bad copy, a disk's fault) reads at once,
+// whole, with what follows named and never read.
+void tst_basRtfRandom::grownJobNamesWhatFollows()
+{
+    const QString path = m_dir.filePath("Grown.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    WriteJobFileStrings(path, r, QStringLiteral("q\t1"), QStringLiteral("{\\rtf1 Letter\\par}"), QString());
+    QFile f(path);
+    QVERIFY(f.resize(qint64(1) << 30));
+    QString q, d, c;
+    QList<JobReadDamage> found;
+    QElapsedTimer took;
+    took.start();
+    ReadJobFileStrings(path, r, q, d, c, &found);
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(d, QStringLiteral("{\\rtf1 Letter\\par}"));
+    QCOMPARE(q, QStringLiteral("q\t1"));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].what, QStringLiteral("The file holds 1,073,738,730 bytes after the last part of the job, which no "
+                                           "part of it takes (an earlier save may have left them)."));
+    QCOMPARE(found[0].saving, QStringLiteral("Saving leaves them out."));
+    QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
 }
 
 void tst_basRtfRandom::correctJobsReadWithoutDamage_data()
