@@ -93,28 +93,28 @@ Fault checkDocuments(QString &t)
             continue;
         }
         qsizetype j = i + 1;
-        while (j < end && letter(t[j]))
+        while (j < end && letter(QChar(u[j])))
             ++j;
         if (j == i + 1) { // a control symbol or an escaped character
             i += 2;
             continue;
         }
-        const bool bin = QStringView(t).mid(i + 1, j - i - 1) == u"bin";
-        const bool negative = j < end && t[j] == u'-';
+        const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
+        const bool negative = j < end && u[j] == u'-';
         if (negative)
             ++j;
         qint64 count = 0;
-        for (int digits = 0; j < end && digit(t[j]); ++j)
+        for (int digits = 0; j < end && digit(QChar(u[j])); ++j)
             if (++digits <= 18)
-                count = count * 10 + (t[j].unicode() - u'0');
-        if (j < end && t[j] == u' ')
+                count = count * 10 + (u[j] - u'0');
+        if (j < end && u[j] == u' ')
             ++j;
         i = j;
         if (!bin)
             continue;
         // A count that does not fit its picture is the rich-text reader's
         // to name; where the text goes on after it cannot be told.
-        if (negative || count >= end - i || t[i + count] != u'}')
+        if (negative || count >= end - i || u[i + count] != u'}')
             break;
         for (qsizetype p = i; p < i + count; ++p)
             if (u[p] > 0xFF) {
