@@ -292,11 +292,10 @@ void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
                                     .arg(capitalName(b))
                                     .arg(f.offStep.first + 1),
                                 asShown};
+    // A costing's segments out of place are the costing windows' to name,
+    // as they read them.
     if (f.noEnd && b.kind == Kind::Documents)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
-    else if (f.noEnd)
-        damage << JobReadDamage{QStringLiteral("%1 does not start and end with its grids' marks.").arg(capitalName(b)),
-                                asShown};
 }
 
 } // namespace
@@ -346,7 +345,9 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                 Placed middle = place(file, from[k], bytes, b);
                 middle.whole = true;
                 const bool sound = middle.sound();
-                if (sound || !fallback)
+                // A last block that reads damaged however it is placed
+                // keeps its place: what follows it is named instead.
+                if (sound || (!fallback && (k < n - 1 || extra < 0)))
                     fallback.emplace(k, std::move(middle));
                 if (sound)
                     break;

@@ -18,7 +18,8 @@ struct JobReadDamage {
 // is a unit whose high byte is 0) and no zero character outside a picture,
 // and ends with its closing brace; a list holds no zero character and its
 // TABs and line ends are whole units; a costing of grid segments starts and
-// ends with their marks in place. When the blocks do not end where the
+// ends with their marks in place (told only to place the blocks: its
+// segments are the costing windows' to name). When the blocks do not end where the
 // file ends, the damaged block is the one between the blocks that read
 // whole from the start and those that read whole from the end; a block
 // with one byte more or less is put back in step where its units go wrong.
