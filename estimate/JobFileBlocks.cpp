@@ -298,83 +298,98 @@ void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
         damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
 }
 
+// The blocks where the record puts them, one after another from start.
+struct Layout {
+    QList<int> present; // indexes of the blocks whose length is not 0
+    QList<qint64> from; // where each starts
+    QList<Placed> placed;
+    qint64 extra = 0;   // the file's bytes past the blocks; negative: short of them
+    bool soundUpTo(qsizetype k) const
+    {
+        return std::all_of(placed.begin(), placed.begin() + k, [](const Placed &p) { return p.sound(); });
+    }
+};
+
+Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
+{
+    Layout l;
+    const qint64 size = file.size();
+    qint64 at = start;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].stated <= 0)
+            continue;
+        const qint64 want = 2 * qint64(blocks[i].stated);
+        l.present << i;
+        l.from << at;
+        l.placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
+        at += want;
+    }
+    l.extra = size - at;
+    return l;
+}
+
+// One block took or lost the bytes: the blocks before it read from the
+// start, those after it from the end. The last block that can be the one
+// is: a length off by one leaves the block before it sound too. Gives the
+// block's place in l.present, -1 when none reads so.
+int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Layout &l)
+{
+    const int n = int(l.present.size());
+    QList<Placed> fromEnd(n);
+    std::optional<std::pair<int, Placed>> found; // sound, or else the first that took the bytes
+    qint64 endAt = file.size(); // where the blocks read from the end start
+    for (int k = n - 1; k >= 0; --k) {
+        const Block &b = blocks[l.present[k]];
+        const qint64 bytes = endAt - l.from[k];
+        const bool fits =
+            bytes >= 0 && bytes <= 2 * b.most + 1 && (k < n - 1 || bytes >= 2 * qint64(b.stated) - 2);
+        if (fits && l.soundUpTo(k)) {
+            Placed middle = place(file, l.from[k], bytes, b);
+            middle.whole = true;
+            const bool sound = middle.sound();
+            // A last block that reads damaged however it is placed keeps
+            // its place: what follows it is named instead.
+            if (sound || (!found && (k < n - 1 || l.extra < 0)))
+                found.emplace(k, std::move(middle));
+            if (sound)
+                break;
+        }
+        endAt -= 2 * qint64(b.stated);
+        if (endAt < start)
+            break;
+        fromEnd[k] = place(file, endAt, 2 * qint64(b.stated), b);
+        if (!fromEnd[k].sound())
+            break;
+    }
+    if (!found)
+        return -1;
+    const int k = found->first;
+    l.placed[k] = std::move(found->second);
+    for (int j = k + 1; j < n; ++j)
+        l.placed[j] = std::move(fromEnd[j]);
+    return k;
+}
+
 } // namespace
 
 QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage)
 {
-    const qint64 size = file.size();
-    QList<int> present;
-    qint64 need = 0;
-    for (int i = 0; i < blocks.size(); ++i)
-        if (blocks[i].stated > 0) {
-            present << i;
-            need += 2 * qint64(blocks[i].stated);
-        }
-    const qint64 extra = size - start - need;
-    const int n = int(present.size());
-
-    // Each block where the record puts it.
-    QList<Placed> placed;
-    QList<qint64> from; // where each starts
-    for (qint64 at = start; const int i : present) {
-        const qint64 want = 2 * qint64(blocks[i].stated);
-        from << at;
-        placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
-        at += want;
-    }
-    auto soundUpTo = [&](int k) {
-        return std::all_of(placed.begin(), placed.begin() + k, [](const Placed &p) { return p.sound(); });
-    };
-
-    // Else one block took or lost the bytes: the blocks before it read from
-    // the start, those after it from the end. The last block that can be
-    // the one is: a length off by one leaves the block before it sound too.
+    Layout l = asStated(file, start, blocks);
+    const qint64 extra = l.extra;
+    const int n = int(l.present.size());
     // A file short of its blocks by more than a unit was cut, not damaged
     // inside: it is refused.
     int damaged = -1;
-    if (!soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift) {
-        QList<Placed> fromEnd(n);
-        std::optional<std::pair<int, Placed>> fallback; // one that took the bytes but reads damaged itself
-        qint64 endAt = size; // where the blocks read from the end start
-        for (int k = n - 1; k >= 0; --k) {
-            const Block &b = blocks[present[k]];
-            const qint64 bytes = endAt - from[k];
-            const bool fits = bytes >= 0 && bytes <= 2 * b.most + 1
-                && (k < n - 1 || bytes >= 2 * qint64(b.stated) - 2);
-            if (fits && soundUpTo(k)) {
-                Placed middle = place(file, from[k], bytes, b);
-                middle.whole = true;
-                const bool sound = middle.sound();
-                // A last block that reads damaged however it is placed
-                // keeps its place: what follows it is named instead.
-                if (sound || (!fallback && (k < n - 1 || extra < 0)))
-                    fallback.emplace(k, std::move(middle));
-                if (sound)
-                    break;
-            }
-            // This block read from the end, for the blocks before it.
-            endAt -= 2 * qint64(b.stated);
-            if (endAt < start)
-                break;
-            fromEnd[k] = place(file, endAt, 2 * qint64(b.stated), b);
-            if (!fromEnd[k].sound())
-                break;
-        }
-        if (fallback) {
-            damaged = fallback->first;
-            placed[damaged] = std::move(fallback->second);
-            for (int j = damaged + 1; j < n; ++j)
-                placed[j] = std::move(fromEnd[j]);
-        }
-    }
+    if (!l.soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift)
+        damaged = placeAroundDamage(file, start, blocks, l);
     if (damaged < 0 && extra < 0)
         Raise(ErrNo::InputPastEnd);
 
     if (damaged >= 0) {
-        const Block &b = blocks[present[damaged]];
+        const Block &b = blocks[l.present[damaged]];
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 bytes where the record gives %L4 (%L5 characters).")
                                     .arg(capitalName(b), has(b))
-                                    .arg(placed[damaged].bytes)
+                                    .arg(l.placed[damaged].bytes)
                                     .arg(2 * qint64(b.stated))
                                     .arg(b.stated),
                                 QStringLiteral("Saving writes the %1 with the length %2 as read.")
@@ -388,8 +403,8 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     }
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {
-        nameFaults(blocks[present[k]], placed[k].fault, damage);
-        texts[present[k]] = std::move(placed[k].text);
+        nameFaults(blocks[l.present[k]], l.placed[k].fault, damage);
+        texts[l.present[k]] = std::move(l.placed[k].text);
     }
     return texts;
 }
