@@ -168,6 +168,8 @@ QByteArray damagedJob(QByteArray job, const QString &damage)
         putLength(job, 3040, lengthAt(job, 3040) + 1);
     else if (damage == QLatin1String("the quick-bid list's length one less"))
         putLength(job, 3044, lengthAt(job, 3044) - 1);
+    else if (damage == QLatin1String("the costing's length one more"))
+        putLength(job, 3048, lengthAt(job, 3048) + 1);
     return job;
 }
 
@@ -457,6 +459,7 @@ void tst_JobPictures::damagedJobFile_data()
         {"3 MB of rows after the last block", after, true},
         {"the documents' length one more", docs, true},
         {"the quick-bid list's length one less", quick, true},
+        {"the costing's length one more", costing, true},
     };
     for (const auto &[damage, said, whole] : damages)
         for (const char *action : {"open, Save No", "open, Save Yes"})
