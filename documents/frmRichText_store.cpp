@@ -15,6 +15,7 @@
 #include "platform/system/msgbox.h"
 
 #include <QDir>
+#include <algorithm>
 
 #include <algorithm>
 #include <iterator>
@@ -175,6 +176,40 @@ QString frmRichText::StoreDamage(const QString &type, bool saving) const
     if (more > 0)
         said << QStringLiteral("The same kind of damage was found in %L1 more places.").arg(more);
     return said.join(QStringLiteral("\r\n"));
+}
+
+QString frmRichText::StoreMarksDamage() const
+{
+    const QString text = rtbRoof->Text();
+    if (text.isEmpty())
+        return QString();
+    auto at = [&](const char *marker) { return text.indexOf(QLatin1String(marker), 0, Qt::CaseInsensitive); };
+    // A store without a mark was never cut into sections: nothing was lost.
+    if (std::none_of(std::begin(kStore), std::end(kStore), [&](const StoreSection &s) { return at(s.endMarker) >= 0; }))
+        return QString();
+    // A stored document is found between its start and end marks.
+    QStringList gone;
+    for (const StoreSection &s : kStore)
+        if (*s.saved)
+            for (const char *marker : {s.startMarker, s.endMarker})
+                if (marker && at(marker) < 0 && !gone.contains(QLatin1String(marker)))
+                    gone << QLatin1String(marker);
+    if (!gone.isEmpty()) {
+        for (QString &g : gone)
+            g = QLatin1Char('"') + g + QLatin1Char('"');
+        return QStringLiteral("The documents kept with the job lack the end %1 %2.")
+            .arg(gone.size() == 1 ? QStringLiteral("mark") : QStringLiteral("marks"), gone.join(QStringLiteral(", ")));
+    }
+    qsizetype last = -1;
+    for (const StoreSection &s : kStore) {
+        const qsizetype here = at(s.endMarker);
+        if (here < 0)
+            continue;
+        if (here < last)
+            return QStringLiteral("The documents kept with the job hold their end marks out of order.");
+        last = here;
+    }
+    return QString();
 }
 
 bool frmRichText::StoreHasText() const

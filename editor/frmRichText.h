@@ -206,6 +206,9 @@ public:
     // type or in every section: named when the document opens, asked about
     // before the job is saved. Empty when the store was read whole.
     QString StoreDamage(const QString &type = QString(), bool saving = false) const;
+    // The end marks of stored documents that the store lacks, or marks out
+    // of order; empty when whole.
+    QString StoreMarksDamage() const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
     // Text saved nowhere: a new or changed document, or a paragraph draft.

@@ -896,6 +896,10 @@ private:
     // ---- Job file
     // The file this estimate was opened from or last saved to.
     QString mJobFilePath;
+    // What did not fit in the job file as it was read: its Save asks first.
+    QList<JobReadDamage> mJobReadDamage;
+    void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
+    QString jobSaveDamage() const;
     QStringList mShortenedLists;
     static QString todayShortDate();
     bool checkRequiredBoxes(bool saveAs);

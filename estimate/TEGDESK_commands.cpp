@@ -203,6 +203,7 @@ bool TEGDESK::clearEstimate()
     mNumbers = std::make_unique<cNumber>();
     // No job is open any more: a later save must not take its file for this one's.
     mJobFilePath.clear();
+    mJobReadDamage.clear();
     setWindowTitle(App::Title());
     return true;
 }

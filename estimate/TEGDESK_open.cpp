@@ -25,6 +25,7 @@
 #include "platform/system/dialogs.h"
 #include "platform/system/msgbox.h"
 
+#include <QDir>
 #include <QPainter>
 
 using basRtfRandom::RecordText;
@@ -111,12 +112,13 @@ bool TEGDESK::FileOpen(const QString &FileName)
     BidRecord record;
     OldBidRecord oldRecord;
     QString quick, documents, costing;
+    QList<JobReadDamage> damage;
     try {
         line = 20;
         if (current)
-            ReadJobFileStrings(FileName, record, quick, documents, costing);
+            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage);
         else
-            ReadOldJobFileStrings(FileName, oldRecord, quick, documents);
+            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage);
     } catch (const AppError &e) {
         // The logged line is the one message the user sees.
         LogError(e.number(),
@@ -148,7 +150,26 @@ bool TEGDESK::FileOpen(const QString &FileName)
     }
     mJobFilePath = FileName;
     AddToRecentFileList(FileName);
+    tellJobReadDamage(FileName, std::move(damage));
     return true;
+}
+
+// Named once, as the job opens; the job's Save asks before it writes over
+// what the file held.
+void TEGDESK::tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage)
+{
+    if (const QString marks = Forms::get<frmRichText>()->StoreMarksDamage(); !marks.isEmpty())
+        damage << JobReadDamage{marks, QStringLiteral("Saving writes the documents as they show.")};
+    mJobReadDamage = damage;
+    if (damage.isEmpty())
+        return;
+    QStringList what;
+    for (const JobReadDamage &d : damage)
+        what << d.what;
+    LogError(basRtfRandom::InvalidFileFormat,
+             QStringLiteral("The job \"%1\" was read with damage.\r\n%2\r\nSaving the job asks first.")
+                 .arg(QDir::toNativeSeparators(fileName), what.join(QStringLiteral("\r\n"))),
+             QStringLiteral(" Sub FileOpen"), 20);
 }
 
 // ---- Current layout ----------------------------------------------------------

@@ -346,6 +346,18 @@ void TEGDESK::mnuSaveAs_Click()
     }
 }
 
+// What the job was read with that a save does not write back as the file
+// held it, each with what the save writes instead.
+QString TEGDESK::jobSaveDamage() const
+{
+    QStringList said;
+    if (const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true); !store.isEmpty())
+        said << store;
+    for (const JobReadDamage &d : mJobReadDamage)
+        said << d.what + QLatin1Char(' ') + d.saving;
+    return said.join(QStringLiteral("\r\n"));
+}
+
 bool TEGDESK::isJobFile(const QString &path) const
 {
     if (mJobFilePath.isEmpty())
@@ -384,7 +396,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         line = 25;
         // Documents read with damage are written as they show only on the
         // user's word: No leaves the file as it is.
-        if (const QString damage = Forms::get<frmRichText>()->StoreDamage(QString(), true); !damage.isEmpty()) {
+        if (const QString damage = jobSaveDamage(); !damage.isEmpty()) {
             const QString prompt =
                 QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n%2\r\n\r\nSave the job anyway?")
                     .arg(QDir::toNativeSeparators(mJobFilePath.isEmpty() ? MyFile : mJobFilePath), damage);
@@ -430,6 +442,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
         // The file holds the documents as they show: nothing is asked again.
         Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
+        mJobReadDamage.clear();
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
         showSavedDocuments();

@@ -230,6 +230,21 @@ void appendUtf16(QByteArray &out, const QString &text)
     }
 }
 
+JobFileBlocks::Block documentsBlock(qint32 stated)
+{
+    return {stated, kMaxDocumentsChars, JobFileBlocks::Kind::Documents, QStringLiteral("documents")};
+}
+
+JobFileBlocks::Block quickBidBlock(qint32 stated)
+{
+    return {stated, kMaxQuickBidChars, JobFileBlocks::Kind::List, QStringLiteral("quick-bid list")};
+}
+
+JobFileBlocks::Block costingBlock(qint32 stated)
+{
+    return {stated, kMaxCostingBlockChars, JobFileBlocks::Kind::Costing, QStringLiteral("costing")};
+}
+
 // A job file open for reading, its lengths checked against its size.
 class JobFileReader {
 public:
@@ -255,29 +270,22 @@ public:
         return bytes;
     }
 
-    // The next block of chars characters. The length comes from the file,
-    // so it is checked against the block's own limit and against what the
-    // file holds before anything is allocated; the bytes go straight into
-    // the text, and no more of them are read than the length says.
-    QString block(qint32 chars, qint64 maxChars)
+    // The blocks after the record, their lengths first checked against
+    // their limits, so that nothing is allocated for a length the file
+    // cannot have.
+    QList<QString> blocks(qint64 start, const QList<JobFileBlocks::Block> &blocks, QList<JobReadDamage> *damage)
     {
-        if (chars < 0 || chars > maxChars)
-            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length: a text block of %1 characters "
-                                                                "where at most %2 fit")
-                                                     .arg(chars)
-                                                     .arg(maxChars));
-        if (qint64(chars) * 2 > m_size - m_file.pos())
-            Raise(ErrNo::InputPastEnd);
-        QString text(chars, Qt::Uninitialized);
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            if (m_file.read(reinterpret_cast<char *>(text.data()), qint64(chars) * 2) != qint64(chars) * 2)
-                Raise(ErrNo::DeviceIO);
-        } else {
-            const QByteArray b = readExactly(qint64(chars) * 2);
-            for (qsizetype i = 0; i < chars; ++i)
-                text[i] = QChar(qFromLittleEndian<quint16>(b.constData() + 2 * i));
-        }
-        return text;
+        for (const JobFileBlocks::Block &b : blocks)
+            if (b.stated < 0 || b.stated > b.most)
+                Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length: a text block of %1 characters "
+                                                                    "where at most %2 fit")
+                                                         .arg(b.stated)
+                                                         .arg(b.most));
+        QList<JobReadDamage> found;
+        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found);
+        if (damage)
+            *damage = std::move(found);
+        return texts;
     }
 
 private:
@@ -407,17 +415,21 @@ void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QStri
 }
 
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
-                        QString &documentsText, QString &costingText)
+                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage)
 {
     JobFileReader file(fileName);
     BidRecord rec = DecodeBidRecord(file.record(BidRecord::Size));
     QString documents = documentsText, quick = quickBidText, costing = costingText;
+    QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength),
+                                                          quickBidBlock(rec.QuickBidLength),
+                                                          costingBlock(rec.CostingLength)},
+                                       damage);
     if (rec.DocumentsLength != 0)
-        documents = file.block(rec.DocumentsLength, kMaxDocumentsChars);
+        documents = std::move(texts[0]);
     if (rec.QuickBidLength != 0)
-        quick = file.block(rec.QuickBidLength, kMaxQuickBidChars);
+        quick = std::move(texts[1]);
     if (rec.CostingLength != 0)
-        costing = file.block(rec.CostingLength, kMaxCostingBlockChars);
+        costing = std::move(texts[2]);
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);
@@ -425,19 +437,20 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
 }
 
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
-                           QString &documentsText)
+                           QString &documentsText, QList<JobReadDamage> *damage)
 {
     JobFileReader file(fileName);
     OldBidRecord rec = DecodeOldBidRecord(file.record(OldBidRecord::Size));
-    QString documents, quick;
     // A negative length ends the block reading: that block and the next
     // stay empty, and the record still loads.
+    QList<JobFileBlocks::Block> blocks;
     if (rec.DocumentsLength >= 0) {
-        if (rec.DocumentsLength != 0)
-            documents = file.block(rec.DocumentsLength, kMaxDocumentsChars);
-        if (rec.QuickBidLength > 0)
-            quick = file.block(rec.QuickBidLength, kMaxQuickBidChars);
+        blocks << documentsBlock(rec.DocumentsLength);
+        if (rec.QuickBidLength >= 0)
+            blocks << quickBidBlock(rec.QuickBidLength);
     }
+    QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage);
+    QString documents = texts.value(0), quick = texts.value(1);
     record = std::move(rec);
     documentsText = std::move(documents);
     quickBidText = std::move(quick);

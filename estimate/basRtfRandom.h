@@ -1,5 +1,6 @@
 #pragma once
 
+#include "estimate/JobFileBlocks.h"
 #include "platform/richtext/RichTextLimits.h"
 #include "platform/runtime/Currency.h"
 
@@ -181,16 +182,18 @@ void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QStri
                          const QString &documentsText, const QString &costingText);
 
 // Reads a current-layout file. A text whose length is 0 keeps what the
-// caller passed. A file shorter than its record or its blocks raises 62, a
-// negative length 59, a missing file 53; nothing is changed then.
+// caller passed. A file shorter than its record raises 62, shorter than its
+// blocks by more than one character 62, a negative length 59, a missing
+// file 53; nothing is changed then. What else does not fit (JobFileBlocks)
+// is read as well as it can be and added to damage.
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
-                        QString &documentsText, QString &costingText);
+                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage = nullptr);
 
 // Reads an older-layout file. An absent block gives an empty text; a
 // negative length ends the block reading there (the later blocks stay
-// empty); a short file raises as for the current layout.
+// empty); a short file and damage as for the current layout.
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
-                           QString &documentsText);
+                           QString &documentsText, QList<JobReadDamage> *damage = nullptr);
 
 } // namespace basRtfRandom
 

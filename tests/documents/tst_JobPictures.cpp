@@ -1,7 +1,8 @@
 // Photos and long texts in a job, as a contractor keeps them: inserted by
 // Insert a picture, saved with the job, the program closed, and the job
 // opened again in a fresh run with every picture back byte for byte. A job
-// whose picture count was damaged names it and saves only when told to.
+// whose picture count or whose file was damaged names it and saves only
+// when told to.
 #include "app/globals.h"
 #include "estimate/basRtfRandom.h"
 #include "support/GridClicks.h"
@@ -11,6 +12,9 @@
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
 #include "support/JobPhotos.h"
+
+#include <QtEndian>
+#include <array>
 
 #include <QtTest>
 
@@ -77,6 +81,112 @@ QString withDamagedCount(const QString &documents, const QString &damage)
     return documents.left(at + 4) + count + documents.mid(at + 4 + digits);
 }
 
+QByteArray utf16le(const QString &text)
+{
+    QByteArray b(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
+    return b;
+}
+
+qint32 lengthAt(const QByteArray &job, int offset)
+{
+    return qFromLittleEndian<qint32>(job.constData() + offset);
+}
+
+// Where the job file's blocks start: documents, quick-bid list, costing.
+std::array<qint64, 3> blockStarts(const QByteArray &job)
+{
+    const qint64 docs = BidRecord::Size;
+    const qint64 quick = docs + 2 * qint64(lengthAt(job, 3040));
+    return {docs, quick, quick + 2 * qint64(lengthAt(job, 3044))};
+}
+
+// Where a text of a block stands in the file: its first character's byte.
+qint64 textAt(const QByteArray &job, int block, const QString &text)
+{
+    const std::array<qint64, 3> starts = blockStarts(job);
+    const qint64 at = job.indexOf(utf16le(text), starts[block]);
+    return (at - starts[block]) % 2 == 0 ? at : -1;
+}
+
+// Picture n's first byte in the file, at a unit whose byte is not 0.
+qint64 pictureByteAt(const QByteArray &job, int n)
+{
+    qint64 at = blockStarts(job)[0];
+    for (int i = 0; i < n; ++i)
+        at = job.indexOf(utf16le(QStringLiteral("\\bin")), at + 1);
+    qint64 count = 0;
+    for (at += 8; job[at] != ' '; at += 2)
+        count = count * 10 + (job[at] - '0');
+    at += 2 + 2 * (count / 2); // the middle of the picture
+    while (job[at] == 0)
+        at += 2;
+    return at;
+}
+
+void putLength(QByteArray &job, int offset, qint32 value)
+{
+    qToLittleEndian(value, job.data() + offset);
+}
+
+// The job file with the damage named put in.
+QByteArray damagedJob(QByteArray job, const QString &damage)
+{
+    const qint64 letter = textAt(job, 0, QStringLiteral("Dear Rosa"));
+    const qint64 quick = textAt(job, 1, QStringLiteral("Tear-off"));
+    const qint64 costing = textAt(job, 2, QStringLiteral("||DATASTART:"));
+    if (damage == QLatin1String("a byte put into the letter"))
+        return job.insert(letter + 4, 'Z');
+    if (damage == QLatin1String("a byte taken from the letter"))
+        return job.remove(letter + 5, 1);
+    if (damage == QLatin1String("a byte put into photo 1"))
+        return job.insert(pictureByteAt(job, 1), 'A');
+    if (damage == QLatin1String("a byte taken from photo 2"))
+        return job.remove(pictureByteAt(job, 2) + 1, 1);
+    if (damage == QLatin1String("a byte put into the quick-bid list"))
+        return job.insert(quick + 5, 'Z');
+    if (damage == QLatin1String("a byte taken from the quick-bid list"))
+        return job.remove(quick + 5, 1);
+    if (damage == QLatin1String("a byte put into the costing"))
+        return job.insert(costing + 5, 'Z');
+    if (damage == QLatin1String("a byte taken from the costing"))
+        return job.remove(costing + 5, 1);
+    if (damage == QLatin1String("photo 1's byte given a high byte"))
+        return job.replace(pictureByteAt(job, 1) + 1, 1, "\x12");
+    if (damage == QLatin1String("a zeroed 4 KB page"))
+        return job.replace(4096, 4096, QByteArray(4096, '\0'));
+    if (damage == QLatin1String("a 1 MiB line in the letter"))
+        return job.insert(letter + 2 * 10, utf16le(QString(512 * 1024, QLatin1Char('x'))));
+    if (damage == QLatin1String("3 MB of rows after the last block")) {
+        QByteArray rows;
+        for (int r = 0; rows.size() < 3'000'000; ++r)
+            rows += "Row " + QByteArray::number(r) + "\tShingles\t$25.00\r\n";
+        return job + rows;
+    }
+    if (damage == QLatin1String("the documents' length one more"))
+        putLength(job, 3040, lengthAt(job, 3040) + 1);
+    else if (damage == QLatin1String("the quick-bid list's length one less"))
+        putLength(job, 3044, lengthAt(job, 3044) - 1);
+    else if (damage == QLatin1String("the costing's length one more"))
+        putLength(job, 3048, lengthAt(job, 3048) + 1);
+    return job;
+}
+
+// The job opened by File > Open in a fresh run; the boxes it showed.
+QList<AskedBox> openInAFreshRun(const QString &job)
+{
+    startFreshRun();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {AskedBox{}};
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+    ScriptedMessageBoxes boxes;
+    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
+        return {AskedBox{}};
+    return boxes.asked();
+}
+
 } // namespace
 
 class tst_JobPictures : public QObject {
@@ -90,6 +200,8 @@ private slots:
     void damagedPictureCount();
     void manyDamagedCountsAreNamedInAShortBox();
     void pictureWithoutAnEndIsNamedAndAskedAtSave();
+    void damagedJobFile_data();
+    void damagedJobFile();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -201,7 +313,7 @@ void tst_JobPictures::damagedPictureCount_data()
         {"overlapping", QStringLiteral(" bytes, where it holds ")},
     };
     for (const auto &[damage, said] : damages)
-        for (const char *action : {"open", "Save No", "Save Yes"})
+        for (const char *action : {"open, Save No", "open, Save Yes"})
             QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << QString::fromLatin1(action);
     QTest::newRow("0, the writer's Save No twice") << QStringLiteral("0") << damages[3].second
                                                    << QStringLiteral("writer's Save No");
@@ -430,8 +542,19 @@ void tst_JobPictures::pictureWithoutAnEndIsNamedAndAskedAtSave()
     WriteJobFileStrings(jobPath(), record, quick, documents, costing);
     const QByteArray damaged = fileBytes(jobPath());
 
-    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    startFreshRun();
     desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    {
+        // The job's reader names the documents' lost end at the open.
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(jobPath())});
+        ScriptedMessageBoxes boxes({MsgBoxResult::OK});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuOpen"));
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY2(boxes.asked()[0].prompt.contains(QLatin1String("do not end with their closing brace")),
+                 qPrintable(boxes.asked()[0].prompt));
+        QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
+    }
     w = writer();
     // Its markers went with the text: the damage is the documents'.
     const QString said = QStringLiteral("The documents kept with the job are damaged: picture 1 gives its size as %L1 "
@@ -460,6 +583,141 @@ void tst_JobPictures::pictureWithoutAnEndIsNamedAndAskedAtSave()
                                                                     "nothing that followed it.")),
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(fileBytes(jobPath()), damaged);
+}
+
+void tst_JobPictures::damagedJobFile_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said");  // what the box at open names
+    QTest::addColumn<bool>("whole");    // Yes writes the job as it was before the damage
+    QTest::newRow("undamaged, Save") << QString() << QString() << true;
+    const QString docs = QStringLiteral("The documents hold "), quick = QStringLiteral("The quick-bid list holds "),
+                  costing = QStringLiteral("The costing holds "), after = QStringLiteral(" after the last part of the job");
+    const QList<std::tuple<const char *, QString, bool>> damages{
+        {"a byte put into the letter", docs, true},
+        {"a byte taken from the letter", docs, true},
+        {"a byte put into photo 1", docs, true},
+        {"a byte taken from photo 2", docs, true},
+        {"a byte put into the quick-bid list", quick, true},
+        {"a byte taken from the quick-bid list", quick, true},
+        {"a byte put into the costing", costing, true},
+        {"a byte taken from the costing", costing, true},
+        {"photo 1's byte given a high byte", QStringLiteral(" characters that are no byte"), true},
+        {"a zeroed 4 KB page", QStringLiteral(" zero characters outside their pictures"), false},
+        {"a 1 MiB line in the letter", docs, false},
+        {"3 MB of rows after the last block", after, true},
+        {"the documents' length one more", docs, true},
+        {"the quick-bid list's length one less", quick, true},
+        {"the costing's length one more", costing, true},
+    };
+    for (const auto &[damage, said, whole] : damages)
+        for (const char *action : {"open, Save No", "open, Save Yes"})
+            QTest::addRow("%s, %s", damage, action) << QString::fromLatin1(damage) << said << whole;
+}
+
+// The photo job (a letter with two photos, a quick-bid list and a costing)
+// damaged in its file. Opened in a fresh run, the damage is named with the
+// job; the job's Save asks first: No leaves the file byte for byte, Yes
+// writes the job as it was before the damage where the blocks around the
+// damage tell it, and otherwise a job that reads whole with every block the
+// damage did not touch. The undamaged job opens and saves without a word.
+void tst_JobPictures::damagedJobFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    QFETCH(bool, whole);
+    const QString action = QString::fromLatin1(QTest::currentDataTag()).section(QStringLiteral(", "), -1);
+    static QByteArray correct; // made once, as a user makes it
+    if (correct.isEmpty()) {
+        TEGDESK *desk = Forms::get<TEGDESK>();
+        nameTheCustomer(desk);
+        const QStringList row1{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
+                               QStringLiteral("$300.00")};
+        for (int c = 0; c < 4; ++c)
+            desk->GridQuick->setTextMatrix(1, c + 1, row1[c]);
+        desk->GridQuick->setTextMatrix(2, 1, QStringLiteral("Drip edge"));
+        desk->GridQuick->setTextMatrix(16, 4, QStringLiteral("$307.00"));
+        frmRichText *w = writer();
+        gDocumentType = QStringLiteral("Letter");
+        gDocumentOpen = true;
+        w->show();
+        // Two pages of text before the photos, where a zeroed page of the file falls.
+        QString letter = kLetter;
+        for (int i = 1; i <= 40; ++i)
+            letter.insert(12, QStringLiteral("Line %1 of the notes: felt, drip edge and ridge vents.\r\n").arg(i));
+        w->myrtf1->setText(letter);
+        gDocNeedsSaving = true;
+        for (int i = 0; i < 2; ++i) {
+            const QString path = m_job->file(QStringLiteral("photo%1.png").arg(i + 1));
+            writeFile(path, smallPhoto(quint32(i + 1)));
+            const QString line = i == 0 ? QStringLiteral("tear-off: ") : QStringLiteral("ridge: ");
+            w->myrtf1->setSelStart(int(w->myrtf1->Text().indexOf(line) + line.size()));
+            insertPicture(path);
+        }
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+        QCOMPARE(boxes.asked().size(), 1);
+        correct = fileBytes(jobPath());
+        QVERIFY(lengthAt(correct, 3040) > 0 && lengthAt(correct, 3044) > 0 && lengthAt(correct, 3048) > 0);
+        QVERIFY(textAt(correct, 1, QStringLiteral("Tear-off")) > 0 && textAt(correct, 2, "||DATASTART:") > 0);
+    }
+    const QByteArray bytes = damagedJob(correct, damage);
+    writeFile(jobPath(), bytes);
+    QCOMPARE(bytes == correct, damage.isEmpty());
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
+    if (damage.isEmpty()) {
+        QCOMPARE(atOpen.size(), 0);
+    } else {
+        QCOMPARE(atOpen.size(), 1);
+        const QString prompt = atOpen[0].prompt;
+        QVERIFY2(prompt.startsWith(QStringLiteral("Error: 321\r\nThe job \"%1\" was read with damage.\r\n").arg(jobPath()))
+                     && prompt.contains(said) && prompt.size() < 1000,
+                 qPrintable(prompt));
+    }
+    // What the damage did not touch shows as it was saved.
+    if (!damage.contains(QLatin1String("quick")) && !damage.contains(QLatin1String("page")))
+        QCOMPARE(desk->GridQuick->TextMatrix(1, 1), QStringLiteral("Tear-off"));
+    QCOMPARE(fileBytes(jobPath()), bytes);
+    const bool yes = action != QLatin1String("Save No");
+    {
+        ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), damage.isEmpty() ? 0 : 1);
+        if (!damage.isEmpty()) {
+            const AskedBox &asked = boxes.asked()[0];
+            QVERIFY2(asked.prompt.startsWith(
+                         QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n").arg(jobPath()))
+                         && asked.prompt.contains(said) && asked.prompt.endsWith(QStringLiteral("Save the job anyway?")),
+                     qPrintable(asked.prompt));
+            QCOMPARE(asked.style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2);
+        }
+    }
+    const QByteArray saved = fileBytes(jobPath());
+    if (!yes) {
+        QCOMPARE(saved, bytes);
+        return;
+    }
+    if (whole) {
+        QCOMPARE(saved.size(), correct.size());
+        QVERIFY(saved == correct);
+        return;
+    }
+    // Written as it showed: the file reads whole, the blocks the damage did
+    // not touch as they were.
+    BidRecord record;
+    QString quickText, documents, costingText, wasQuick, wasDocuments, wasCosting;
+    QList<JobReadDamage> found;
+    ReadJobFileStrings(jobPath(), record, quickText, documents, costingText, &found);
+    QVERIFY(found.isEmpty());
+    writeFile(m_job->file(QStringLiteral("correct.bid")), correct);
+    ReadJobFileStrings(m_job->file(QStringLiteral("correct.bid")), record, wasQuick, wasDocuments, wasCosting);
+    QCOMPARE(quickText, wasQuick);
+    QCOMPARE(costingText, wasCosting);
+    if (damage.contains(QLatin1String("line")))
+        QVERIFY(documents.contains(QString(512 * 1024, QLatin1Char('x'))));
 }
 
 TEGWELL_TEST_MAIN(tst_JobPictures)

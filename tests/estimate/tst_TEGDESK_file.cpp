@@ -680,9 +680,16 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
     putFile(path, b + utf16le(docs) + utf16le(quick) + "tail");
 
     TEGDESK *w = desk();
-    ScriptedMessageBoxes boxes;
-    QVERIFY(w->FileOpen(path));
-    QCOMPARE(boxes.asked().size(), 0);
+    {
+        // The tail an earlier save left is named; the job opens whole.
+        ScriptedMessageBoxes boxes;
+        QVERIFY(w->FileOpen(path));
+        QCOMPARE(boxes.asked().size(), 1);
+        QVERIFY2(boxes.asked()[0].prompt.contains(
+                     QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes")),
+                 qPrintable(boxes.asked()[0].prompt));
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
     QCOMPARE(w->txtLname->Text(), QStringLiteral("O'Hara"));
     QCOMPARE(w->txtPlanNumber->Text(), QStringLiteral("C3"));
     QCOMPARE(w->Grid->TextMatrix(10, 2), QStringLiteral("20.00"));
@@ -696,6 +703,8 @@ void tst_TEGDESK_file::olderJobOpensAndSavesInTheCurrentLayout()
     QVERIFY(!w->mIsDirty);
 
     w->mnuSave();
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.endsWith(QStringLiteral("Saving leaves them out.\r\n\r\nSave the job anyway?")));
     const QByteArray saved = fileBytes(root() + "/O'Hara Plan C3, 88 Pine Ave.bid");
     QCOMPARE(saved.left(2), QByteArray("10"));
     QCOMPARE(saved.mid(2, 25), padded("O'Hara", 25));

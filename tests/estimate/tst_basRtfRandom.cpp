@@ -2,6 +2,7 @@
 #include "support/AppMain.h"
 
 #include "support/ErrorOf.h"
+#include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
 
 #include <QtEndian>
@@ -32,6 +33,9 @@ private slots:
     void layoutTest();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void grownJobNamesWhatFollows();
+    void correctJobsReadWithoutDamage_data();
+    void correctJobsReadWithoutDamage();
 
 private:
     TempFolder m_dir;
@@ -595,7 +599,9 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
 {
     QTest::addColumn<bool>("older");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("error"); // 0: read without complaint
+    QTest::addColumn<int>("error");      // 0: read
+    QTest::addColumn<QString>("docs");   // when read: the documents
+    QTest::addColumn<QString>("damage"); // when read: what the reading names
 
     auto current = [](qint32 docs, qint32 quick, qint32 costing, int blockBytes) {
         Image m(3052);
@@ -612,26 +618,39 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         m.i32(2452, quick);
         return m.b + QByteArray(blockBytes, 'a');
     };
-    QTest::newRow("empty") << true << QByteArray() << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000)
-                                           << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0)
-                                                        << int(ErrNo::InputPastEnd);
-    QTest::newRow("cut inside a block") << false << current(5, 0, 0, 9) << int(ErrNo::InputPastEnd);
-    QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << int(ErrNo::InputPastEnd);
-    QTest::newRow("a length past the documents' limit")
-        << false << current(0x40000000, 0, 0, 10) << 59;
+    const int cut = ErrNo::InputPastEnd;
+    QTest::newRow("empty") << true << QByteArray() << cut;
+    QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000) << cut;
+    QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0) << cut;
+    // A block one byte short is damaged inside, not cut: read, put back in
+    // step where its units go wrong, and named.
+    QTest::newRow("one byte short inside a block")
+        << false << current(5, 0, 0, 9) << 0 << QStringLiteral("a") + QString(4, QChar(0x6161))
+        << QStringLiteral("The documents hold 9 bytes where the record gives 10 (5 characters).");
+    QTest::newRow("cut inside a block") << false << current(5, 0, 0, 7) << cut;
+    QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << cut;
+    QTest::newRow("a length past the documents' limit") << false << current(0x40000000, 0, 0, 10) << 59;
     QTest::newRow("negative length") << false << current(2, -1, 0, 4) << 59;
     // A costing is read however long an earlier version made it, as long as
     // the file holds it: a longer one is damage, named before it is read.
-    QTest::newRow("a costing past the end") << false << current(0, 0, 9'000'000, 10) << int(ErrNo::InputPastEnd);
+    QTest::newRow("a costing past the end") << false << current(0, 0, 9'000'000, 10) << cut;
     QTest::newRow("a costing of the most the record states")
-        << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455)
-                                                  << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, cut inside a block") << true << older(3, 0, 5) << int(ErrNo::InputPastEnd);
-    QTest::newRow("older, negative length") << true << older(-4, 2, 4) << 0;
-    QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0;
+        << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << cut;
+    QTest::newRow("bytes after the last block")
+        << false << current(1, 0, 0, 7) << 0 << QString(QChar(0x6161))
+        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
+    QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455) << cut;
+    QTest::newRow("older, one byte short inside a block")
+        << true << older(3, 0, 5) << 0 << QStringLiteral("a") + QString(2, QChar(0x6161))
+        << QStringLiteral("The documents hold 5 bytes where the record gives 6 (3 characters).");
+    QTest::newRow("older, cut inside a block") << true << older(3, 0, 3) << cut;
+    // The block before a negative length loads, that one and the next do
+    // not: what they held is named as left over.
+    QTest::newRow("older, negative length")
+        << true << older(-4, 2, 4) << 0 << QString()
+        << QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
+    QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0 << QString(QChar(0x6161))
+                                                   << QString();
 }
 
 void tst_basRtfRandom::damagedFilesAreRefused()
@@ -642,28 +661,118 @@ void tst_basRtfRandom::damagedFilesAreRefused()
     const QString path = m_dir.filePath("Damaged.bid");
     putFile(path, bytes);
     QString q = "q", d = "d", c = "c";
-    if (older) {
-        OldBidRecord r;
-        r.LastName = "before";
-        QCOMPARE(errorOf([&] { ReadOldJobFileStrings(path, r, q, d); }), error);
-        if (error) {
-            QCOMPARE(r.LastName.value(), QStringLiteral("before"));
-            QCOMPARE(q + d, QStringLiteral("qd"));
-        } else {
-            QCOMPARE(r.LastName.value().trimmed(), QStringLiteral("Smith"));
-            // The block before the negative length loads, that one and the next do not.
-            QCOMPARE(d, r.DocumentsLength > 0 ? QString(QChar(0x6161)) : QString());
-            QCOMPARE(q, QString());
-        }
-    } else {
-        BidRecord r;
-        r.LastName = "before";
-        QCOMPARE(errorOf([&] { ReadJobFileStrings(path, r, q, d, c); }), error);
-        QCOMPARE(r.LastName.value(), QStringLiteral("before"));
+    QList<JobReadDamage> found{{"before", "before"}};
+    OldBidRecord oldRecord;
+    BidRecord record;
+    oldRecord.LastName = record.LastName = "before";
+    QCOMPARE(errorOf([&] {
+                 if (older)
+                     ReadOldJobFileStrings(path, oldRecord, q, d, &found);
+                 else
+                     ReadJobFileStrings(path, record, q, d, c, &found);
+             }),
+             error);
+    if (error) {
+        const SharedBidFields &kept = older ? static_cast<SharedBidFields &>(oldRecord) : record;
+        QCOMPARE(kept.LastName.value(), QStringLiteral("before"));
         QCOMPARE(q + d + c, QStringLiteral("qdc"));
+        QCOMPARE(found.size(), 1);
+    } else {
+        QFETCH(QString, docs);
+        QFETCH(QString, damage);
+        QCOMPARE(d, docs);
+        QCOMPARE(q, older ? QString() : QStringLiteral("q"));
+        QStringList said;
+        for (const JobReadDamage &one : std::as_const(found))
+            said << one.what;
+        QCOMPARE(said.join(u'|'), damage);
     }
     QCOMPARE(fileBytes(path), bytes);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Damaged.bid"});
+}
+
+// A job grown by a gigabyte (a bad copy, a disk's fault) reads at once,
+// whole, with what follows named and never read.
+void tst_basRtfRandom::grownJobNamesWhatFollows()
+{
+    const QString path = m_dir.filePath("Grown.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    WriteJobFileStrings(path, r, QStringLiteral("q\t1"), QStringLiteral("{\\rtf1 Letter\\par}"), QString());
+    QFile f(path);
+    QVERIFY(f.resize(qint64(1) << 30));
+    QString q, d, c;
+    QList<JobReadDamage> found;
+    QElapsedTimer took;
+    took.start();
+    ReadJobFileStrings(path, r, q, d, c, &found);
+    QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(d, QStringLiteral("{\\rtf1 Letter\\par}"));
+    QCOMPARE(q, QStringLiteral("q\t1"));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].what, QStringLiteral("The file holds 1,073,738,730 bytes after the last part of the job, which no "
+                                           "part of it takes (an earlier save may have left them)."));
+    QCOMPARE(found[0].saving, QStringLiteral("Saving leaves them out."));
+    QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
+}
+
+void tst_basRtfRandom::correctJobsReadWithoutDamage_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const auto &[name, sample] : kScriptSamples)
+        QTest::newRow(name) << sample;
+    QTest::newRow("Devanagari with its marks") << QStringLiteral("\u091B\u0924 \u0915\u0901\u0900 \u092A\u0902");
+    QTest::newRow("Malayalam with its marks") << QStringLiteral("\u0D2E\u0D47\u0D32\u0D4D\u0D15\u0D42\u0D30 \u0D15\u0D00");
+    QTest::newRow("Japanese") << QStringLiteral("\u5C4B\u6839\u306E\u4E0A\u3001\u4E0D\u8981");
+    QTest::newRow("Hebrew") << QStringLiteral("\u05D2\u05D2 \u05E8\u05E2\u05E4\u05D9\u05DD");
+    QTest::newRow("Korean") << QStringLiteral("\uC9C0\uBD95 \uACF5\uC0AC");
+    QTest::newRow("code page") << QStringLiteral("Caf\u00E9 \u20AC12 \u201Cnew\u201D \u2122");
+}
+
+// Every job a writer makes reads without a word: rich text with pictures of
+// every byte (as bytes and as hex), the code page's letters as earlier
+// versions kept them, lists and costings in every script, and the older
+// layout.
+void tst_basRtfRandom::correctJobsReadWithoutDamage()
+{
+    QFETCH(QString, text);
+    QByteArray picture;
+    for (int b = 0; b < 256; ++b)
+        picture += char(b);
+    picture += QByteArray(4096, '\0') + "}\r\n\\bin5 {";
+    const QString docs = QStringLiteral("{\\rtf1\\ansi {\\pict\\pngblip\\bin%1 ").arg(picture.size())
+        + QString::fromLatin1(picture)
+        + QStringLiteral("}\\par {\\pict\\wmetafile8 00ff0d0a}\\par \\'80 \u20AC\u2122 \\\\bin9 xxEnd of Proposal\\par "
+                         "xxEnd of Invoice\\par xxEnd of Change Order\\par xxEnd of Letter\\par xxEnd of Certificate\\par\r\n}\r\n");
+    QString quick;
+    for (int row = 1; row <= 16; ++row)
+        quick += text + QStringLiteral("\t12\t$25.00\t") + text + (row < 16 ? QStringLiteral("\r") : QString());
+    const QString cells = text + QStringLiteral("\t1\r") + text + QStringLiteral("\t2");
+    const QString costing = QStringLiteral("%1||DATASTART:%2:DATAEND||").arg(cells.size(), 6, 10, QLatin1Char('0')).arg(cells);
+    const QString path = m_dir.filePath("Correct.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    r.LetterSaved = true;
+    WriteJobFileStrings(path, r, quick, docs, costing);
+    QString q, d, c;
+    QList<JobReadDamage> found{{"before", "before"}};
+    ReadJobFileStrings(path, r, q, d, c, &found);
+    QCOMPARE(found, QList<JobReadDamage>());
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
+    QCOMPARE(c, costing);
+
+    Image m(2456);
+    m.text(0, 25, "O'Hara");
+    m.i32(2448, qint32(docs.size()));
+    m.i32(2452, qint32(quick.size()));
+    putFile(path, m.b + utf16le(docs) + utf16le(quick));
+    OldBidRecord old;
+    found = {{"before", "before"}};
+    ReadOldJobFileStrings(path, old, q, d, &found);
+    QCOMPARE(found, QList<JobReadDamage>());
+    QCOMPARE(d, docs);
+    QCOMPARE(q, quick);
 }
 
 TEGWELL_TEST_MAIN(tst_basRtfRandom)

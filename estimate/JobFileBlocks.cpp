@@ -1,0 +1,410 @@
+#include "estimate/JobFileBlocks.h"
+
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/codepage.h"
+
+#include <QSysInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+using Block = JobFileBlocks::Block;
+using Kind = JobFileBlocks::Kind;
+
+// The most bytes a damaged block may have gained or lost and still be put
+// back between the blocks around it: a long line pasted into the file fits;
+// bytes appended by the gigabyte are named as what follows the last block.
+constexpr qint64 kMostShift = 64 * 1024 * 1024;
+
+// A TAB, LF or CR read one byte off.
+bool offStepUnit(char16_t u)
+{
+    return u == 0x0900 || u == 0x0A00 || u == 0x0D00;
+}
+
+// Rich text is bytes; earlier versions kept its bytes 0x80 to 0x9F as the
+// code page's letters, which read back to the same bytes.
+bool richTextUnit(char16_t u)
+{
+    return u <= 0xFF || codepage::charToByte(u) >= 0;
+}
+
+// How many units of one kind of fault, and the first of them.
+struct Count {
+    qsizetype n = 0;
+    qsizetype first = -1;
+    char16_t unit = 0;
+    void mark(qsizetype at, char16_t u)
+    {
+        if (n++ == 0) {
+            first = at;
+            unit = u;
+        }
+    }
+    explicit operator bool() const { return n > 0; }
+};
+
+struct Fault {
+    Count notBytes, zeros, offStep;
+    bool noEnd = false;
+    bool any() const { return notBytes || zeros || offStep || noEnd; }
+};
+
+bool digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool letter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Rich text, walked as its reader walks it: a picture's bytes (\binN) are
+// skipped by their count. A picture's unit that is no byte is taken as its
+// low byte, since its high byte is what went wrong; text outside pictures
+// is left as read.
+Fault checkDocuments(QString &t)
+{
+    Fault f;
+    if (!t.startsWith(QLatin1String("{\\rtf")))
+        return f;
+    qsizetype end = t.size();
+    while (end > 0 && (t[end - 1] == u'\0' || t[end - 1] == u'\r' || t[end - 1] == u'\n' || t[end - 1] == u' '))
+        --end;
+    f.noEnd = end == 0 || t[end - 1] != u'}';
+    char16_t *u = reinterpret_cast<char16_t *>(t.data());
+    for (qsizetype i = 0; i < end;) {
+        const char16_t c = u[i];
+        if (c == 0) {
+            f.zeros.mark(i, c);
+            ++i;
+            continue;
+        }
+        if (!richTextUnit(c)) {
+            f.notBytes.mark(i, c);
+            ++i;
+            continue;
+        }
+        if (c != u'\\') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < end && letter(QChar(u[j])))
+            ++j;
+        if (j == i + 1) { // a control symbol or an escaped character
+            i += 2;
+            continue;
+        }
+        const bool bin = j - i == 4 && u[i + 1] == u'b' && u[i + 2] == u'i' && u[i + 3] == u'n';
+        const bool negative = j < end && u[j] == u'-';
+        if (negative)
+            ++j;
+        qint64 count = 0;
+        for (int digits = 0; j < end && digit(QChar(u[j])); ++j)
+            if (++digits <= 18)
+                count = count * 10 + (u[j] - u'0');
+        if (j < end && u[j] == u' ')
+            ++j;
+        i = j;
+        if (!bin)
+            continue;
+        // A count that does not fit its picture is the rich-text reader's
+        // to name; where the text goes on after it cannot be told.
+        if (negative || count >= end - i || u[i + count] != u'}')
+            break;
+        for (qsizetype p = i; p < i + count; ++p)
+            if (u[p] > 0xFF) {
+                f.notBytes.mark(p, u[p]);
+                u[p] &= 0xFF;
+            }
+        i += count;
+    }
+    return f;
+}
+
+Fault checkList(const QString &t)
+{
+    Fault f;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        // Misread Latin text has its low bytes 0; a Devanagari or Malayalam
+        // mark stands after a letter of its own script.
+        if (c == 0)
+            f.zeros.mark(i, c);
+        else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0))
+            f.offStep.mark(i, c);
+    }
+    return f;
+}
+
+// A costing of grid segments starts with one whose length field says where
+// its end marker stands, and ends with an end marker.
+bool segmentsInPlace(const QString &t)
+{
+    static const QString start = QStringLiteral("||DATASTART:"), end = QStringLiteral(":DATAEND||");
+    const qsizetype marker = t.indexOf(start, 0, Qt::CaseInsensitive);
+    if (marker < 0)
+        return true;
+    qint64 length = 0;
+    for (qsizetype i = 0; i < marker; ++i) {
+        if (!digit(t[i]) || i >= 10)
+            return false;
+        length = length * 10 + (t[i].unicode() - u'0');
+    }
+    // Six digits, more only for a length that needs them.
+    if (marker != std::max<qsizetype>(6, QString::number(length).size()))
+        return false;
+    const qint64 close = marker + start.size() + length;
+    return close <= t.size() - end.size()
+        && QStringView(t).mid(close, end.size()).compare(end, Qt::CaseInsensitive) == 0
+        && QStringView(t).right(end.size()).compare(end, Qt::CaseInsensitive) == 0;
+}
+
+Fault check(const Block &b, QString &t)
+{
+    if (b.kind == Kind::Documents)
+        return checkDocuments(t);
+    Fault f = checkList(t);
+    f.noEnd = b.kind == Kind::Costing && !segmentsInPlace(t);
+    return f;
+}
+
+QByteArray readBytes(QFile &file, qint64 at, qint64 count)
+{
+    if (!file.seek(at))
+        Raise(ErrNo::DeviceIO);
+    QByteArray b = file.read(count);
+    if (b.size() != count)
+        Raise(ErrNo::DeviceIO);
+    return b;
+}
+
+QString unitsOf(const QByteArray &b)
+{
+    QString text(b.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(qFromLittleEndian<quint16>(b.constData() + 2 * i));
+    return text;
+}
+
+// An even count of bytes straight into the text.
+QString readUnits(QFile &file, qint64 at, qint64 count)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (!file.seek(at))
+            Raise(ErrNo::DeviceIO);
+        QString text(count / 2, Qt::Uninitialized);
+        if (file.read(reinterpret_cast<char *>(text.data()), count) != count)
+            Raise(ErrNo::DeviceIO);
+        return text;
+    }
+    return unitsOf(readBytes(file, at, count));
+}
+
+// An odd count of bytes put back in step: one byte taken out (gained) or a
+// zero byte put in (lost) where the units first go wrong, so that the rest
+// reads as written. The byte at the place itself cannot be told.
+QString inStep(QByteArray b, bool gained, Kind kind)
+{
+    const qsizetype units = b.size() / 2;
+    auto unit = [&](qsizetype i) { return char16_t(uchar(b[2 * i]) | uchar(b[2 * i + 1]) << 8); };
+    qsizetype fix = gained ? b.size() - 1 : b.size();
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (kind == Kind::Documents && !richTextUnit(u)) {
+            fix = gained ? 2 * i : 2 * i + 1;
+            break;
+        }
+        if (kind != Kind::Documents && offStepUnit(u)) {
+            // Latin text one byte off has its low bytes 0: back to where that starts.
+            qsizetype w = i;
+            while (w > 0 && (unit(w - 1) & 0xFF) == 0 && unit(w - 1) != 0)
+                --w;
+            fix = std::max<qsizetype>(0, 2 * w - 1);
+            break;
+        }
+    }
+    if (gained)
+        b.remove(fix, 1);
+    else
+        b.insert(fix, '\0');
+    return unitsOf(b);
+}
+
+struct Placed {
+    QString text;
+    qint64 bytes = 0; // what the block took of the file
+    bool whole = false;
+    Fault fault;
+    bool sound() const { return whole && !fault.any(); }
+};
+
+Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
+{
+    Placed p;
+    p.bytes = bytes;
+    p.whole = bytes == 2 * qint64(b.stated);
+    if (bytes % 2 == 0)
+        p.text = readUnits(file, at, bytes);
+    else
+        p.text = inStep(readBytes(file, at, bytes), bytes > 2 * qint64(b.stated), b.kind);
+    p.fault = check(b, p.text);
+    return p;
+}
+
+QString capitalName(const Block &b)
+{
+    return QStringLiteral("The ") + b.name;
+}
+
+QString has(const Block &b)
+{
+    return b.kind == Kind::Documents ? QStringLiteral("hold") : QStringLiteral("holds");
+}
+
+void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
+{
+    const QString asShown = b.kind == Kind::Documents ? QStringLiteral("Saving writes the documents as they show.")
+                                                      : QStringLiteral("Saving writes the %1 as it shows.").arg(b.name);
+    if (f.notBytes)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 characters that are no byte, the first at character %L4 "
+                                               "(0x%5).")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.notBytes.n)
+                                    .arg(f.notBytes.first + 1)
+                                    .arg(uint(f.notBytes.unit), 4, 16, QLatin1Char('0')),
+                                QStringLiteral("Saving writes each in a picture as its low byte, each in the "
+                                               "text as \"?\".")};
+    if (f.zeros)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 zero characters%4, the first at character %L5.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.zeros.n)
+                                    .arg(b.kind == Kind::Documents ? QStringLiteral(" outside their pictures")
+                                                                   : QString())
+                                    .arg(f.zeros.first + 1),
+                                asShown};
+    if (f.offStep)
+        damage << JobReadDamage{QStringLiteral("%1 is read one byte off from character %L2.")
+                                    .arg(capitalName(b))
+                                    .arg(f.offStep.first + 1),
+                                asShown};
+    // A costing's segments out of place are the costing windows' to name,
+    // as they read them.
+    if (f.noEnd && b.kind == Kind::Documents)
+        damage << JobReadDamage{QStringLiteral("%1 do not end with their closing brace.").arg(capitalName(b)), asShown};
+}
+
+// The blocks where the record puts them, one after another from start.
+struct Layout {
+    QList<int> present; // indexes of the blocks whose length is not 0
+    QList<qint64> from; // where each starts
+    QList<Placed> placed;
+    qint64 extra = 0;   // the file's bytes past the blocks; negative: short of them
+    bool soundUpTo(qsizetype k) const
+    {
+        return std::all_of(placed.begin(), placed.begin() + k, [](const Placed &p) { return p.sound(); });
+    }
+};
+
+Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
+{
+    Layout l;
+    const qint64 size = file.size();
+    qint64 at = start;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].stated <= 0)
+            continue;
+        const qint64 want = 2 * qint64(blocks[i].stated);
+        l.present << i;
+        l.from << at;
+        l.placed << place(file, at, std::clamp<qint64>(size - at, 0, want) & ~qint64(1), blocks[i]);
+        at += want;
+    }
+    l.extra = size - at;
+    return l;
+}
+
+// One block took or lost the bytes: the blocks before it read from the
+// start, those after it from the end. The last block that can be the one
+// is: a length off by one leaves the block before it sound too. Gives the
+// block's place in l.present, -1 when none reads so.
+int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Layout &l)
+{
+    const int n = int(l.present.size());
+    QList<Placed> fromEnd(n);
+    std::optional<std::pair<int, Placed>> found; // sound, or else the first that took the bytes
+    qint64 endAt = file.size(); // where the blocks read from the end start
+    for (int k = n - 1; k >= 0; --k) {
+        const Block &b = blocks[l.present[k]];
+        const qint64 bytes = endAt - l.from[k];
+        const bool fits =
+            bytes >= 0 && bytes <= 2 * b.most + 1 && (k < n - 1 || bytes >= 2 * qint64(b.stated) - 2);
+        if (fits && l.soundUpTo(k)) {
+            Placed middle = place(file, l.from[k], bytes, b);
+            middle.whole = true;
+            const bool sound = middle.sound();
+            // A last block that reads damaged however it is placed keeps
+            // its place: what follows it is named instead.
+            if (sound || (!found && (k < n - 1 || l.extra < 0)))
+                found.emplace(k, std::move(middle));
+            if (sound)
+                break;
+        }
+        endAt -= 2 * qint64(b.stated);
+        if (endAt < start)
+            break;
+        fromEnd[k] = place(file, endAt, 2 * qint64(b.stated), b);
+        if (!fromEnd[k].sound())
+            break;
+    }
+    if (!found)
+        return -1;
+    const int k = found->first;
+    l.placed[k] = std::move(found->second);
+    for (int j = k + 1; j < n; ++j)
+        l.placed[j] = std::move(fromEnd[j]);
+    return k;
+}
+
+} // namespace
+
+QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage)
+{
+    Layout l = asStated(file, start, blocks);
+    const qint64 extra = l.extra;
+    const int n = int(l.present.size());
+    // A file short of its blocks by more than a unit was cut, not damaged
+    // inside: it is refused.
+    int damaged = -1;
+    if (!l.soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift)
+        damaged = placeAroundDamage(file, start, blocks, l);
+    if (damaged < 0 && extra < 0)
+        Raise(ErrNo::InputPastEnd);
+
+    if (damaged >= 0) {
+        const Block &b = blocks[l.present[damaged]];
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 bytes where the record gives %L4 (%L5 characters).")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(l.placed[damaged].bytes)
+                                    .arg(2 * qint64(b.stated))
+                                    .arg(b.stated),
+                                QStringLiteral("Saving writes the %1 with the length %2 as read.")
+                                    .arg(b.name, b.kind == Kind::Documents ? QStringLiteral("they have")
+                                                                           : QStringLiteral("it has"))};
+    } else if (extra > 0) {
+        damage << JobReadDamage{QStringLiteral("The file holds %L1 bytes after the last part of the job, which no part "
+                                               "of it takes (an earlier save may have left them).")
+                                    .arg(extra),
+                                QStringLiteral("Saving leaves them out.")};
+    }
+    QList<QString> texts(blocks.size());
+    for (int k = 0; k < n; ++k) {
+        nameFaults(blocks[l.present[k]], l.placed[k].fault, damage);
+        texts[l.present[k]] = std::move(l.placed[k].text);
+    }
+    return texts;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFile>
+#include <QList>
+#include <QString>
+
+// What a job file's reading found that does not fit: what is wrong, named
+// by its part, and what a save writes in its place.
+struct JobReadDamage {
+    QString what;
+    QString saving;
+    bool operator==(const JobReadDamage &) const = default;
+};
+
+// The UTF-16 text blocks after a job file's record, read so that the record
+// and the blocks account for every byte of the file. Each block is checked
+// for what its writer never leaves: rich text holds bytes (a picture's byte
+// is a unit whose high byte is 0) and no zero character outside a picture,
+// and ends with its closing brace; a list holds no zero character and its
+// TABs and line ends are whole units; a costing of grid segments starts and
+// ends with their marks in place (told only to place the blocks: its
+// segments are the costing windows' to name). When the blocks do not end where the
+// file ends, the damaged block is the one between the blocks that read
+// whole from the start and those that read whole from the end; a block
+// with one byte more or less is put back in step where its units go wrong.
+class JobFileBlocks {
+public:
+    enum class Kind { Documents, List, Costing };
+    struct Block {
+        qint32 stated; // characters, as the record gives them; 0: absent
+        qint64 most;
+        Kind kind;
+        QString name; // "documents", "quick-bid list", "costing"
+    };
+
+    // The texts of the blocks (an absent one empty), read from start on.
+    // What does not fit is added to damage. Raises 62 when the file is cut
+    // short and no placing of the blocks reads whole.
+    static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
+                               QList<JobReadDamage> &damage);
+};
