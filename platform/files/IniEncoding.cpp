@@ -54,7 +54,7 @@ Kind ofFile(const QString &path)
     QFile file(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         return Kind::CodePage;
-    return TextEncoding::detect(file.read(TextEncoding::kHeadBytes));
+    return TextEncoding::detect(RegularFile::readAtMost(file, TextEncoding::kHeadBytes));
 }
 
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)
