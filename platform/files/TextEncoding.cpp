@@ -106,13 +106,13 @@ bool loneSeparatorAt(QByteArrayView bytes, qsizetype p, bool le)
     return before >= 0x20 && before < 0x100;
 }
 
-// The reading of bytes in the order le that costs least: each unit costs
-// what it is like as text (a unit no text holds much, a TAB or line end
-// least), each byte read without a partner (a byte lost or gained) more
-// than any run of letters can make up. A slip moves where the units start,
-// never their order: past it the units read as written again, and the
-// separators of the rows after it tell where they start. A separator whose
-// NUL was lost is read as itself.
+// A reading of bytes in an order costs what its units are like as text (a
+// unit no text holds much, a TAB or line end least, a Latin letter less
+// than a letter of another script), and each byte it reads without a
+// partner (a byte lost or gained) more than a run of letters can make up.
+// A slip moves where the units start, never their order: past it the
+// units read as written again, and the separators of the rows after it
+// tell where they start. A separator whose NUL was lost is read as itself.
 constexpr qint64 kStrayCost = 1000;
 constexpr qint64 kNoTextCost = 400;
 constexpr qint64 kSeparatorCost = -300;
@@ -124,15 +124,8 @@ qint64 unitCost(char16_t unit)
     return noText(unit) ? kNoTextCost : -likeText(unit);
 }
 
-struct Reading {
-    qint64 cost = 0;
-    qsizetype faults = 0; // bytes without a partner and units no text holds
-    QList<qsizetype> strays;
-    QList<qsizetype> nodes; // where the steps of the reading end, in order
-    QList<qint64> least;    // per byte: the cost of the reading from it on
-};
-
-Reading readingOf(QByteArrayView bytes, bool le)
+// The bytes the cheapest reading in the order le reads without a partner.
+QList<qsizetype> strays(QByteArrayView bytes, bool le)
 {
     const qsizetype n = bytes.size();
     // least[j]: the cost of the cheapest reading of the bytes from j on.
@@ -155,28 +148,22 @@ Reading readingOf(QByteArrayView bytes, bool le)
     // From the start, a byte alone as early as the cheapest reading has
     // it: a gained byte, or the letter whose NUL was lost, is the stray,
     // not a letter after it.
-    Reading reading;
-    reading.cost = least[0];
+    QList<qsizetype> out;
     for (qsizetype j = 0; j < n;) {
         if (alone(j) + least[j + 1] == least[j]) {
-            reading.strays << j;
-            ++reading.faults;
+            out << j;
             j += 1;
         } else if (j + 2 <= n && unitAt(j) + least[j + 2] == least[j]) {
-            reading.faults += noText(unitOf(bytes[j], bytes[j + 1], le));
             j += 2;
         } else {
-            reading.strays << j + 1;
-            reading.faults += 1 + noText(unitOf(bytes[j], bytes[j + 2], le));
+            out << j + 1;
             j += 3;
         }
-        reading.nodes << j;
     }
-    reading.least = std::move(least);
-    return reading;
+    return out;
 }
 
-// What a reading finds before byte at (as near as its steps end): bytes
+// What the reading with the bytes alone stray finds before byte at: bytes
 // without a partner and units no text holds, and separators.
 struct Tally {
     qsizetype faults = 0;
@@ -189,26 +176,26 @@ struct Tally {
     }
 };
 
-Tally tallyBefore(QByteArrayView bytes, bool le, const Reading &reading, qsizetype at)
+Tally tallyBefore(QByteArrayView bytes, bool le, const QList<qsizetype> &stray, qsizetype at)
 {
     Tally tally;
-    for (qsizetype j = 0, k = 0; k < reading.nodes.size() && reading.nodes[k] <= at; j = reading.nodes[k++]) {
-        // A step of one byte is a byte alone; of three, a byte alone
-        // inside the unit of the bytes either side.
-        const qsizetype step = reading.nodes[k] - j;
-        tally.faults += step != 2;
-        if (step == 1)
-            continue;
-        const char16_t unit = unitOf(bytes[j], bytes[j + step - 1], le);
-        tally.faults += noText(unit);
-        tally.separators += unit == u'\t' || unit == u'\r' || unit == u'\n';
+    qsizetype next = 0, held = -1; // held: the first byte of a unit read
+    for (qsizetype k = 0; k < at; ++k) {
+        if (next < stray.size() && stray[next] == k) {
+            ++next;
+            ++tally.faults;
+        } else if (held < 0) {
+            held = k;
+        } else {
+            const char16_t unit = unitOf(bytes[held], bytes[k], le);
+            held = -1;
+            tally.faults += noText(unit);
+            tally.separators += unit == u'\t' || unit == u'\r' || unit == u'\n';
+        }
     }
+    // A byte left at the end of the file has no partner.
+    tally.faults += held >= 0 && at == bytes.size();
     return tally;
-}
-
-QList<qsizetype> strays(QByteArrayView bytes, bool le)
-{
-    return readingOf(bytes, le).strays;
 }
 
 // Whether the byte at p is a TAB, CR or LF that stands in a UTF-16 unit
@@ -225,9 +212,10 @@ bool separatorUnitAt(QByteArrayView bytes, qsizetype p)
 // as the high byte of nearly every unit; text of every script ends its
 // lines and cells in units of a NUL and a TAB, CR or LF, which text in the
 // code page never has (it holds no NUL at all). Bytes 0x0A and 0x0D inside
-// letters (U+4E0A, U+4E0D) are no line ends. The order is the one whose
-// reading costs less (see readingOf), else the one the file starts in. sure: the evidence decided
-// it; false when both orders read alike.
+// letters (U+4E0A, U+4E0D) are no line ends. The order is the one that
+// reads the file's start better (before the first slip either reading
+// finds), then the whole file, else the one its first NULs stand in.
+// sure: false when both orders read alike and no NUL tells.
 Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
 {
     sure = true;
@@ -256,10 +244,10 @@ Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
     const bool separated = separators > 0;
     if (!latin && !separated)
         return Kind::CodePage;
-    const Reading asLE = readingOf(bytes, true), asBE = readingOf(bytes, false);
+    const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
     // The order the file starts in: the one that reads it better up to
     // the first byte either reads alone.
-    const qsizetype first = qMin(asLE.strays.value(0, bytes.size()), asBE.strays.value(0, bytes.size()));
+    const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
     const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
     const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
                 allBE = tallyBefore(bytes, false, asBE, bytes.size());

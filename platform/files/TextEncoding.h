@@ -23,8 +23,9 @@ constexpr qsizetype kHeadBytes = 1024 * 1024;
 // The encoding of a file's bytes (all of them, or all a reader takes): the
 // code page when they are neither marked nor shaped like UTF-16. UTF-16
 // without a mark that lost or gained a byte part way is UTF-16 still, in
-// the order whose reading finds fewer bytes without a partner and units no
-// text holds, then more TABs and line ends, else the order it starts in.
+// the order it starts in: the one that reads its start better (fewer bytes
+// without a partner and units no text holds, then more TABs and line
+// ends), then the whole file, else the order its first NULs stand in.
 // sure, when given, is false where the bytes read alike in both orders:
 // the reader shows the file and asks before writing it.
 Kind detect(QByteArrayView bytes, bool *sure = nullptr);
@@ -41,9 +42,10 @@ struct Decoded {
 };
 
 // Where in UTF-16 bytes (the mark left off) a byte was lost or gained: the
-// byte without a partner, which the units are read without. A slip is where
-// the NULs move to the other side for good (to the line's end), never a
-// run of characters whose low byte is a NUL. Each reads as the sign U+FFFD
+// byte without a partner, which the units are read without. Such bytes are
+// the fewest that let the units around them read as text, their TABs and
+// line ends as units; characters whose low byte is a NUL (U+2500, U+0400,
+// U+3000, U+4E00 ...) are text, not a slip. Each reads as the sign U+FFFD
 // and makes the text unclean; a TAB, CR or LF whose NUL was lost reads as
 // itself (mended), and makes the text unclean too.
 QList<qsizetype> strayBytes(QByteArrayView bytes, Kind kind);
