@@ -81,6 +81,7 @@ QStringList frmRichText::sentenceLines()
         m_sentencesClean = true;
         m_sentencesSure = true;
         m_sentencesRead = {};
+        Combo1->setCodePageOnly(true);
         return {};
     }
     m_sentencesUnreadable = true;
@@ -90,6 +91,8 @@ QStringList frmRichText::sentenceLines()
     m_sentencesClean = contents.clean;
     m_sentencesSure = contents.sure;
     m_sentencesRead = contents;
+    // A list in Unicode takes any letter; one in the code page only its own.
+    Combo1->setCodePageOnly(contents.encoding == SentencesFile::Encoding::CodePage);
     if (!contents.sure)
         GridClipFile::tellDamaged(
             mSentencesPath, QStringLiteral("sentence list"),
