@@ -133,8 +133,10 @@ QList<qsizetype> strays(QByteArrayView bytes, bool le)
     QList<qint64> least(n + 1, kNone);
     least[n] = 0;
     const auto unitAt = [&](qsizetype j) { return unitCost(unitOf(bytes[j], bytes[j + 1], le)); };
+    // A file's first byte is taken alone only where that reads better, not
+    // where a slip after it could stand as well: the file starts there.
     const auto alone = [&](qsizetype j) {
-        return loneSeparatorAt(bytes, j, le) ? kStrayCost + kSeparatorCost : kStrayCost;
+        return (loneSeparatorAt(bytes, j, le) ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
     };
     const auto inside = [&](qsizetype j) { return kStrayCost + unitCost(unitOf(bytes[j], bytes[j + 2], le)); };
     for (qsizetype j = n - 1; j >= 0; --j) {
@@ -168,8 +170,9 @@ QList<qsizetype> strays(QByteArrayView bytes, bool le)
 struct Tally {
     qsizetype faults = 0;
     qsizetype separators = 0;
-    bool operator==(const Tally &) const = default;
+    qint64 cost = 0; // of the reading, its letters too (see unitCost)
     // Reads more like text: fewer faults, then more separators.
+    bool alike(const Tally &other) const { return faults == other.faults && separators == other.separators; }
     bool betterThan(const Tally &other) const
     {
         return faults != other.faults ? faults < other.faults : separators > other.separators;
@@ -184,11 +187,13 @@ Tally tallyBefore(QByteArrayView bytes, bool le, const QList<qsizetype> &stray, 
         if (next < stray.size() && stray[next] == k) {
             ++next;
             ++tally.faults;
+            tally.cost += kStrayCost;
         } else if (held < 0) {
             held = k;
         } else {
             const char16_t unit = unitOf(bytes[held], bytes[k], le);
             held = -1;
+            tally.cost += unitCost(unit);
             tally.faults += noText(unit);
             tally.separators += unit == u'\t' || unit == u'\r' || unit == u'\n';
         }
@@ -246,17 +251,32 @@ Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
         return Kind::CodePage;
     const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
     // The order the file starts in: the one that reads it better up to
-    // the first byte either reads alone.
+    // the first byte either reads alone; then the one with fewer faults in
+    // the whole file; of two alike, not one that takes the file's first
+    // byte alone where the other reads all but a byte left at its end;
+    // then more separators; then the one whose letters read more like
+    // text up to that first byte.
     const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
     const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
     const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
                 allBE = tallyBefore(bytes, false, asBE, bytes.size());
-    bool le;
-    if (!(startLE == startBE)) {
+    const auto startsAlone = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
+        return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, bytes.size() - 1) == bytes.size() - 1;
+    };
+    bool le = true, told = true;
+    if (!startLE.alike(startBE))
         le = startLE.betterThan(startBE);
-    } else if (!(allLE == allBE)) {
-        le = allLE.betterThan(allBE);
-    } else {
+    else if (allLE.faults != allBE.faults)
+        le = allLE.faults < allBE.faults;
+    else if (startsAlone(asLE, asBE) != startsAlone(asBE, asLE))
+        le = startsAlone(asBE, asLE);
+    else if (allLE.separators != allBE.separators)
+        le = allLE.separators > allBE.separators;
+    else if (startLE.cost != startBE.cost)
+        le = startLE.cost < startBE.cost;
+    else
+        told = false;
+    if (!told) {
         sure = start != Side::None;
         le = start != Side::None ? start == Side::High : nulFirst <= nulSecond;
     }

@@ -186,6 +186,10 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte_data()
             << QByteArray(whole).insert(4, 'x') << kind << QString(list).insert(2, QChar::ReplacementCharacter);
         QTest::addRow("%s, a NUL lost and an odd byte at the end", order)
             << QByteArray(whole).remove(nul, 1) + 'x' << kind << lost + QChar::ReplacementCharacter;
+        // Read in the other order from its second byte on, the file would
+        // be whole but for its first byte: it starts in its own order, and
+        // the LF whose NUL the end lost is mended.
+        QTest::addRow("%s, a lone LF byte at the end", order) << whole + '\n' << kind << list + u'\n';
     }
     QTest::newRow("LE with its mark, a byte gained")
         << QByteArray("\xFF\xFE") + unmarked(list, true).insert(2 * at, 'x') << int(Kind::Utf16LE) << gained;
@@ -224,7 +228,7 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte()
     const QByteArray body = bytes.mid(TextEncoding::mark(Kind(kind)).size());
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(body, Kind(kind));
     QCOMPARE(decoded.text, text);
-    QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter) && decoded.mended == 0);
     QCOMPARE(TextEncoding::strayBytes(body, Kind(kind)).isEmpty(), decoded.clean);
 }
 
