@@ -182,6 +182,7 @@ private slots:
     void slipInRowOneKeepsTheOtherRows();
     void separatorThatLostItsNulIsMendedAndNamed_data();
     void separatorThatLostItsNulIsMendedAndNamed();
+    void byteOrderNotToldIsAskedBeforeASave();
     void priceListRows_data();
     void priceListRows();
     void priceListWithoutRows_data();
@@ -532,6 +533,42 @@ void tst_DamagedPriceFiles::separatorThatLostItsNulIsMendedAndNamed()
     QVERIFY2(boxes.asked()[1].prompt.contains(QStringLiteral("was mended")), qPrintable(boxes.asked()[1].prompt));
     QCOMPARE(fileBytes(path), encoded(QString(text).replace(QStringLiteral("Labor\t"), QStringLiteral("Tear-off\t")),
                                       encoding));
+}
+
+// A quick list whose bytes read alike in both byte orders (a TAB and
+// U+0900 either way): named at the start; a save asks first, No leaves
+// the file byte for byte, Yes writes it in the order it shows in.
+void tst_DamagedPriceFiles::byteOrderNotToldIsAskedBeforeASave()
+{
+    const QByteArray input("\t\0\0\t", 4);
+    const QString path = file(QStringLiteral("QuickGrid.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    const QString fault = checkTold(prompts(boxes), path, {"its bytes do not tell their byte order"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+    FlexGrid *g = desk->GridQuick;
+    const QString shown = g->TextMatrix(1, 1) + u'\t' + g->TextMatrix(1, 2);
+    QVERIFY2(shown == QStringLiteral("\t\u0900") || shown == QStringLiteral("\u0900\t"), qPrintable(shown));
+    const bool le = shown == QStringLiteral("\t\u0900");
+
+    clickCell(g, 1, 2);
+    desk->txtQuickBid->selectAll();
+    QTest::keyClicks(desk->txtQuickBid, QStringLiteral("27.50"));
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Return);
+    boxes.push(MsgBoxResult::No);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains(QStringLiteral("do not tell their byte order")),
+             qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), input);
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 3);
+    const QString written = (le ? QString() : QStringLiteral("\u0900")) + QStringLiteral("\t27.50");
+    QCOMPARE(fileBytes(path), encoded(written, le ? "UTF-16LE without a mark" : "UTF-16BE without a mark"));
 }
 
 void tst_DamagedPriceFiles::priceListRows_data()
