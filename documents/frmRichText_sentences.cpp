@@ -399,13 +399,15 @@ void frmRichText::cmdSaveWords_Click()
 
 bool frmRichText::signsAgreed()
 {
-    const QString why = m_sentencesSure
-                            ? QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
-                                  .arg(TextEncoding::name(m_sentencesEncoding))
-                            : QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their "
-                                             "byte order: saving writes the list in the order it shows in.");
-    const QString prompt = QStringLiteral("The sentence list \"%1\" cannot be saved whole. %2\r\n\r\nSave the list anyway?")
-                               .arg(QDir::toNativeSeparators(mSentencesPath), why);
+    const QString why =
+        m_sentencesSure
+            ? QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
+                  .arg(TextEncoding::name(m_sentencesEncoding))
+            : QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
+                             "saving writes the list in the order it shows in.");
+    const QString prompt =
+        QStringLiteral("The sentence list \"%1\" cannot be saved whole. %2\r\n\r\nSave the list anyway?")
+            .arg(QDir::toNativeSeparators(mSentencesPath), why);
     return MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2, App::Title()) == MsgBoxResult::Yes;
 }
 

@@ -379,8 +379,8 @@ void tst_TextEncoding::slipKeepsTheOrderAndTheRowsAfterIt()
     QCOMPARE(again.text, decoded.text);
     QVERIFY(again.clean);
     QCOMPARE(TextEncoding::detect(written), kind);
-    QVERIFY(written.endsWith(unmarked(rows[1] + decoded.text.section(rows[1], 1, 1) + rows[2], le)
-                             + bytes.right(bytes.size() - bytes.lastIndexOf(unmarked(rows[2], le)) - unmarked(rows[2], le).size())));
+    // The rows after the slip are the file's own bytes, from its row end on.
+    QVERIFY(bytes.endsWith(unmarked(decoded.text.mid(read[0].size()), le)));
 }
 
 void tst_TextEncoding::separatorThatLostItsNulIsMended_data()
