@@ -58,9 +58,9 @@ char16_t unitOf(char first, char second, bool le)
     return le ? char16_t(a | b << 8) : char16_t(a << 8 | b);
 }
 
-// How likely a unit is one of the text's around a stray byte: a separator
-// best, then a Latin letter, a character of another script, and least a
-// control character or NUL, which no text holds.
+// How likely a unit is one of the text's: a separator best, then a Latin
+// letter, a character of another script, and least a control character or
+// NUL, which no text holds.
 int likeText(char16_t unit)
 {
     if (unit == u'\t' || unit == u'\r' || unit == u'\n')
@@ -71,7 +71,6 @@ int likeText(char16_t unit)
         return 1;
     return unit >= 0x100 ? 1 : 0;
 }
-
 
 // A unit no text holds: a control character other than a separator, a
 // noncharacter, a code point no script has, a private one.
