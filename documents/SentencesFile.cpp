@@ -52,12 +52,12 @@ Contents read(const QString &path)
     }
     const QByteArray bytes = file.read(kMaxBytes);
     Contents contents;
-    contents.encoding = TextEncoding::detect(bytes);
+    contents.encoding = TextEncoding::detect(bytes, &contents.sure);
     // The whole file: a broken last letter is a byte that is no text too.
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(
         bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding);
     splitLines(decoded.text, contents);
-    contents.clean = decoded.clean;
+    contents.clean = decoded.clean && contents.sure;
     return contents;
 }
 

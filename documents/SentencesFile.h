@@ -24,6 +24,7 @@ struct Contents {
     QStringList ends; // per line: the line end after it (CR LF, CR or LF), none after a last line without one
     Encoding encoding = Encoding::CodePage;
     bool clean = true; // every byte stood for a character; else each shows as U+FFFD
+    bool sure = true;  // the bytes told their encoding; else clean is false too
 };
 
 // The list at path, measured before a byte is read. Raises 53 for a

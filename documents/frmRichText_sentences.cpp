@@ -79,7 +79,9 @@ QStringList frmRichText::sentenceLines()
         m_sentencesUnreadable = false;
         m_sentencesEncoding = SentencesFile::Encoding::CodePage;
         m_sentencesClean = true;
+        m_sentencesSure = true;
         m_sentencesRead = {};
+        Combo1->setCodePageOnly(true);
         return {};
     }
     m_sentencesUnreadable = true;
@@ -87,8 +89,17 @@ QStringList frmRichText::sentenceLines()
     m_sentencesUnreadable = false;
     m_sentencesEncoding = contents.encoding;
     m_sentencesClean = contents.clean;
+    m_sentencesSure = contents.sure;
     m_sentencesRead = contents;
-    if (!contents.clean)
+    // A list in Unicode takes any letter; one in the code page only its own.
+    Combo1->setCodePageOnly(contents.encoding == SentencesFile::Encoding::CodePage);
+    if (!contents.sure)
+        GridClipFile::tellDamaged(
+            mSentencesPath, QStringLiteral("sentence list"),
+            QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order"),
+            QStringLiteral("It shows as read in one order; saving the list asks first."),
+            QStringLiteral("Public Sub ReloadCombo1()"));
+    else if (!contents.clean)
         GridClipFile::tellDamaged(
             mSentencesPath, QStringLiteral("sentence list"),
             QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(contents.encoding)),
@@ -388,10 +399,15 @@ void frmRichText::cmdSaveWords_Click()
 
 bool frmRichText::signsAgreed()
 {
+    const QString why =
+        m_sentencesSure
+            ? QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
+                  .arg(TextEncoding::name(m_sentencesEncoding))
+            : QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
+                             "saving writes the list in the order it shows in.");
     const QString prompt =
-        QStringLiteral("The sentence list \"%1\" cannot be saved whole. It holds bytes that are no %2 text; saving "
-                       "writes each as the sign \uFFFD.\r\n\r\nSave the list anyway?")
-            .arg(QDir::toNativeSeparators(mSentencesPath), TextEncoding::name(m_sentencesEncoding));
+        QStringLiteral("The sentence list \"%1\" cannot be saved whole. %2\r\n\r\nSave the list anyway?")
+            .arg(QDir::toNativeSeparators(mSentencesPath), why);
     return MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2, App::Title()) == MsgBoxResult::Yes;
 }
 

@@ -173,6 +173,7 @@ private:
     bool m_sentencesUnreadable = false;
     SentencesFile::Encoding m_sentencesEncoding = SentencesFile::Encoding::CodePage;
     bool m_sentencesClean = true; // else a save writes signs for bytes that are no text: it asks first
+    bool m_sentencesSure = true;  // else the list's byte order was not told: a save asks first
     SentencesFile::Contents m_sentencesRead; // the file as last read: a save keeps its lines untouched
     bool sentencesFitTheRead(const QByteArray &bytes);
     void reportDamagedTemplates(const QString &path, const QString &marker);

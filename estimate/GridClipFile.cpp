@@ -127,13 +127,16 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     head.source.fileSize = size;
     head.source.modified = QFileInfo(path).lastModified();
     const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
-    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
+    bool sure = true;
+    const TextEncoding::Kind kind = TextEncoding::detect(bytes, &sure);
     const qsizetype markSize = std::min(TextEncoding::mark(kind).size(), bytes.size());
     head.source.encoding = kind;
+    head.source.sure = sure;
     head.source.cut = size > maxBytes;
     if (!wholeRows) {
         const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(markSize), kind);
-        head.source.clean = decoded.clean;
+        head.source.clean = decoded.clean && sure;
+        head.source.mended = decoded.mended;
         head.text = decoded.text;
         return head;
     }
@@ -150,13 +153,15 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
         if (at >= 0) {
             TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, past - markSize), kind);
             decoded.text.chop(decoded.text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-            head.source.clean = decoded.clean;
+            head.source.clean = decoded.clean && sure;
+            head.source.mended = decoded.mended;
             head.text = decoded.text;
             return head;
         }
     }
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, end - markSize), kind);
-    head.source.clean = decoded.clean;
+    head.source.clean = decoded.clean && sure;
+    head.source.mended = decoded.mended;
     head.text = decoded.text;
     return head;
 }
@@ -315,6 +320,8 @@ void List::saved(const QString &written, const QString &blockText, int rows, int
         dropRows(next);
     next.encoding = encoding;
     next.clean = true;
+    next.mended = 0;
+    next.sure = true;
     next.limit = limit;
     next.cut = cut;
     next.tailFrom = tailFrom;
@@ -347,12 +354,36 @@ bool List::dropsUnread(const QString &path, const QString &blockText) const
     return false;
 }
 
+namespace {
+
+// Of a list whose TABs or row ends lost a byte: what was read in their place.
+QString mendedSaid(qsizetype mended)
+{
+    return mended == 1 ? QStringLiteral("A TAB or row end that lost a byte was mended: it reads, and is saved, "
+                                        "as the TAB or row end it was.")
+                       : QStringLiteral("%L1 TABs or row ends that lost a byte were mended: each reads, and is "
+                                        "saved, as the TAB or row end it was.")
+                             .arg(mended);
+}
+
+QString byteOrderUntold()
+{
+    return QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
+                          "saving writes the list in the order it shows in.");
+}
+
+} // namespace
+
 QString List::loss(const QString &path, const QString &blockText) const
 {
     QStringList lost;
-    if (!clean)
+    if (!sure)
+        lost << byteOrderUntold();
+    else if (!clean)
         lost << QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
                     .arg(TextEncoding::name(encoding));
+    if (mended > 0)
+        lost << mendedSaid(mended);
     if (!cut)
         return lost.join(u' ');
     const QString size = QStringLiteral("%L1 KB").arg(limit / 1024);
@@ -386,6 +417,8 @@ List readList(const QString &path, qint64 maxBytes, int rows, int cols, int cell
     list.cut = head.source.cut;
     list.encoding = head.source.encoding;
     list.clean = head.source.clean;
+    list.mended = head.source.mended;
+    list.sure = head.source.sure;
     list.limit = head.source.limit;
     list.tailFrom = head.source.tailFrom;
     list.fileSize = head.source.fileSize;
@@ -448,6 +481,8 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
         if (next.dropsUnread(path, blockText))
             next.cut = false;
         next.clean = true;
+        next.mended = 0;
+        next.sure = true;
     }
     // The rows read are written as the list shows them; a cut file's rest
     // follows them as it is.
@@ -491,10 +526,15 @@ void tellListDamage(const QString &path, const List &list, const QString &kind, 
                     int cellChars, const QString &procedure)
 {
     QStringList what, kept;
-    if (!list.clean) {
+    if (!list.sure) {
+        what << QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order");
+        kept << QStringLiteral("It shows as read in one order; saving the list asks first.");
+    } else if (!list.clean) {
         what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(list.encoding));
         kept << QStringLiteral("Each shows as the sign \uFFFD; saving the list asks first.");
     }
+    if (list.mended > 0)
+        kept << mendedSaid(list.mended);
     if (!list.shortRows.isEmpty()) {
         what << rowNames(list.shortRows) + QStringLiteral(" without a TAB between ") + cells;
         kept << QStringLiteral("A row without a TAB shows as a description alone. The file keeps each such row as "

@@ -51,6 +51,8 @@ struct List {
     // is written back after the rows read.
     TextEncoding::Kind encoding = TextEncoding::Kind::CodePage;
     bool clean = true;       // every byte read stood for a character
+    qsizetype mended = 0;    // TABs and row ends that lost a byte, read as themselves
+    bool sure = true;        // the bytes told their encoding (UTF-16 without a mark: its byte order)
     qint64 limit = kListBytes; // the most bytes a read takes
     qint64 tailFrom = -1;    // cut: the byte where the part not read begins
     qint64 fileSize = -1;    // the file's size and time when read or saved

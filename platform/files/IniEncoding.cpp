@@ -54,7 +54,7 @@ Kind ofFile(const QString &path)
     QFile file(path);
     if (!RegularFile::open(file, QIODevice::ReadOnly))
         return Kind::CodePage;
-    return TextEncoding::detect(file.read(TextEncoding::kHeadBytes));
+    return TextEncoding::detect(RegularFile::readAtMost(file, TextEncoding::kHeadBytes));
 }
 
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)
@@ -134,8 +134,11 @@ bool holdsNoText(Kind kind, QByteArrayView working)
     return kind != Kind::CodePage && !working.isValidUtf8();
 }
 
-QString notExactReason(Kind kind)
+QString notExactReason(Kind kind, bool sure)
 {
+    if (!sure)
+        return QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order, "
+                              "so a change could be written in an order the rest of it is not in");
     return QStringLiteral("it holds bytes that are no %1 text (an odd byte, or half a surrogate pair), which "
                           "writing it would lose")
         .arg(TextEncoding::name(kind));

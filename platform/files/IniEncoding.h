@@ -44,7 +44,8 @@ QByteArray encodeOver(Kind kind, const QString &text, QByteArrayView old);
 // Whether the engine's text holds bytes that are no text of its kind.
 bool holdsNoText(Kind kind, QByteArrayView working);
 // Why a file read with exact false is never written, in the words every
-// settings file's refusal uses.
-QString notExactReason(Kind kind);
+// settings file's refusal uses; sure false: its bytes did not tell their
+// encoding (UTF-16 without a mark that reads alike in both byte orders).
+QString notExactReason(Kind kind, bool sure = true);
 
 } // namespace IniEncoding

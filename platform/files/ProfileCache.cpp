@@ -144,8 +144,10 @@ Content readFile(const QString &path, Held &held, bool &holdIt)
         return unreadable();
     Content c;
     c.exists = true;
-    c.encoding = TextEncoding::detect(bytes);
+    c.encoding = TextEncoding::detect(bytes, &c.sure);
     c.working = c.encoding == IniEncoding::Kind::CodePage ? bytes : IniEncoding::toWorking(c.encoding, bytes, c.exact);
+    // UTF-16 whose byte order its bytes do not tell is read, never written.
+    c.exact = c.exact && c.sure;
     held.identity = identityOf(st);
     held.readNs = nowNs();
     held.content = c;

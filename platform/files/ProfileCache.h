@@ -21,6 +21,7 @@ struct Content {
     bool readable = true;
     IniEncoding::Kind encoding = IniEncoding::Kind::CodePage;
     bool exact = true;      // the file can be written back from working
+    bool sure = true;       // its bytes told their encoding; else exact is false too
     QByteArray working;     // the engine's text, the byte order mark left out
 };
 

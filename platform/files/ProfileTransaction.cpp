@@ -35,7 +35,7 @@ bool refused(const ProfileTransaction::Text &text, savefile::Failure &failure)
         failure.reason = qt_error_string(EACCES);
     } else {
         failure.code = EILSEQ;
-        failure.reason = IniEncoding::notExactReason(text.encoding);
+        failure.reason = IniEncoding::notExactReason(text.encoding, text.sure);
     }
     return false;
 }

@@ -38,6 +38,7 @@ public:
         bool existed = false;   // on disk when it was loaded
         IniEncoding::Kind encoding = IniEncoding::Kind::CodePage; // of the file; bytes are the engine's text
         bool exact = true;      // the file can be written back from bytes
+        bool sure = true;       // the file's bytes told their encoding
         QByteArray bytes;
         QByteArray original;
     };

@@ -3,6 +3,9 @@
 #include "platform/runtime/codepage.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
+#include <limits>
 #include <QStringEncoder>
 
 namespace TextEncoding {
@@ -49,52 +52,15 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-// Of the unit at i, in the order le: a CR or LF whose NUL stands on the
-// order's side (right), or on the other (slipped by a byte).
-bool lineEndAt(QByteArrayView bytes, qsizetype i, bool le, bool right)
-{
-    const char nul = bytes[(le == right) ? i + 1 : i], end = bytes[(le == right) ? i : i + 1];
-    return nul == '\0' && isLineEnd(end);
-}
-
-// Whether the units from i on, i holding its NUL on the side other than the
-// order's, do so for good: the text slipped by a byte there. Characters
-// whose low byte is a NUL (U+2500, U+0400, U+3000, U+4E00 ...) do that too,
-// but the line they stand in ends as the order has it; slipped text ends
-// its line on the other side. A last line without its end slipped when no
-// unit of it comes back and a byte is left without a partner. No slip: the
-// unit to look on from, past every unit this one decided.
-bool slipsAt(QByteArrayView bytes, qsizetype i, bool le, qsizetype &next)
-{
-    const Side right = le ? Side::High : Side::Low;
-    for (qsizetype k = i; k + 1 < bytes.size(); k += 2) {
-        if (lineEndAt(bytes, k, le, true)) {
-            next = k;
-            return false;
-        }
-        if (lineEndAt(bytes, k, le, false))
-            return true;
-    }
-    next = bytes.size();
-    if ((bytes.size() - i) % 2 == 0)
-        return false;
-    for (qsizetype k = bytes.size() - 3; k >= i; k -= 2)
-        if (nulSide(bytes, k) == right) {
-            next = k + 2;
-            return false;
-        }
-    return true;
-}
-
 char16_t unitOf(char first, char second, bool le)
 {
     const char16_t a = uchar(first), b = uchar(second);
     return le ? char16_t(a | b << 8) : char16_t(a << 8 | b);
 }
 
-// How likely a unit is one of the text's around a stray byte: a separator
-// best, then a Latin letter, a character of another script, and least a
-// control character or NUL, which no text holds.
+// How likely a unit is one of the text's: a separator best, then a Latin
+// letter, a character of another script, and least a control character or
+// NUL, which no text holds.
 int likeText(char16_t unit)
 {
     if (unit == u'\t' || unit == u'\r' || unit == u'\n')
@@ -106,98 +72,218 @@ int likeText(char16_t unit)
     return unit >= 0x100 ? 1 : 0;
 }
 
-// How many bytes without a partner reading bytes in the order le finds.
-qsizetype strayCount(QByteArrayView bytes, bool le);
-
-// Latin text in UTF-16 has a NUL as the high byte of nearly every unit, and
-// almost never as the low one; text in the code page has no NUL at all. A
-// byte lost or gained part way moves the NULs to the other side from there
-// on, so the shape is nearly every unit holding one NUL. Text of other
-// scripts holds fewer NULs, but its line ends are units with one NUL, which
-// no text in the code page has. The order is the one that finds fewer bytes
-// without a partner, else the one the file starts in.
-Kind unmarkedUtf16(QByteArrayView head)
+// A unit no text holds: a control character other than a separator, a
+// noncharacter, a code point no script has, a private one.
+bool noText(char16_t unit)
 {
-    const qsizetype units = qMin(head.size(), kHeadBytes) / 2;
-    qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, lineEnds = 0, endBytes = 0;
-    // The side of the first two units in a row that hold their NUL alike.
-    Side start = Side::None, previous = Side::None;
-    for (qsizetype i = 0; i < units; ++i) {
-        nulFirst += head[2 * i] == '\0';
-        nulSecond += head[2 * i + 1] == '\0';
-        const Side side = nulSide(head, 2 * i);
-        single += side != Side::None;
-        both += side == Side::None && head[2 * i] == '\0';
-        lineEnds += lineEndAt(head, 2 * i, true, true) || lineEndAt(head, 2 * i, false, true);
-        endBytes += isLineEnd(head[2 * i]) + isLineEnd(head[2 * i + 1]);
-        if (start == Side::None && side != Side::None && side == previous)
-            start = side;
-        previous = side;
-    }
-    const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
-    const auto rarely = [units](qsizetype n) { return 4 * n < units; };
-    const bool le = mostly(nulSecond) && rarely(nulFirst);
-    const bool be = mostly(nulFirst) && rarely(nulSecond);
-    // Line ends of the code page stand beside letters, not NULs.
-    const bool lined = lineEnds > 0 && 2 * lineEnds >= endBytes && 8 * single >= units && 8 * both < single;
-    if (!le && !be && !(mostly(single) && rarely(both)) && !lined)
-        return Kind::CodePage;
-    const QByteArrayView read = head.first(qMin(head.size(), kHeadBytes));
-    const qsizetype asLE = strayCount(read, true), asBE = strayCount(read, false);
-    if (asLE != asBE)
-        return asLE < asBE ? Kind::Utf16LENoMark : Kind::Utf16BENoMark;
-    if (start != Side::None)
-        return start == Side::High ? Kind::Utf16LENoMark : Kind::Utf16BENoMark;
-    return nulFirst > nulSecond ? Kind::Utf16BENoMark : Kind::Utf16LENoMark;
+    if (unit == u'\t' || unit == u'\r' || unit == u'\n')
+        return false;
+    if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit >= 0xFFFE)
+        return true;
+    const QChar::Category category = QChar::category(char32_t(unit));
+    return category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse;
 }
 
-// The stray bytes of bytes read in the order le.
+// A TAB, CR or LF at p whose NUL was lost, read in the order le from the
+// unit before it: its byte stands first in a unit whose other byte is no
+// NUL, where a separator stands: after the CR of a CR LF, or after a
+// letter or figure of the text (a description, a price). A unit like that
+// after another separator is a letter holding the byte (U+4E0A at a row's
+// start), not a slip.
+bool loneSeparatorAt(QByteArrayView bytes, qsizetype p, bool le)
+{
+    const char c = bytes[p];
+    if (p < 2 || p + 1 >= bytes.size() || !(c == '\t' || isLineEnd(c)) || bytes[p + 1] == '\0')
+        return false;
+    // The unit after it, read without it, is text: a byte gained after
+    // the separator reads as none.
+    if (p + 2 < bytes.size() && noText(unitOf(bytes[p + 1], bytes[p + 2], le)))
+        return false;
+    const char16_t before = unitOf(bytes[p - 2], bytes[p - 1], le);
+    if (before == u'\r')
+        return c == '\n';
+    return before >= 0x20 && before < 0x100;
+}
+
+// A reading of bytes in an order costs what its units are like as text (a
+// unit no text holds much, a TAB or line end least, a Latin letter less
+// than a letter of another script), and each byte it reads without a
+// partner (a byte lost or gained) more than a run of letters can make up.
+// A slip moves where the units start, never their order: past it the
+// units read as written again, and the separators of the rows after it
+// tell where they start. A separator whose NUL was lost is read as itself.
+constexpr qint64 kStrayCost = 1000;
+constexpr qint64 kNoTextCost = 400;
+constexpr qint64 kSeparatorCost = -300;
+
+qint64 unitCost(char16_t unit)
+{
+    if (unit == u'\t' || unit == u'\r' || unit == u'\n')
+        return kSeparatorCost;
+    return noText(unit) ? kNoTextCost : -likeText(unit);
+}
+
+// The bytes the cheapest reading in the order le reads without a partner.
 QList<qsizetype> strays(QByteArrayView bytes, bool le)
 {
+    const qsizetype n = bytes.size();
+    // least[j]: the cost of the cheapest reading of the bytes from j on.
+    constexpr qint64 kNone = std::numeric_limits<qint64>::max() / 2;
+    QList<qint64> least(n + 1, kNone);
+    least[n] = 0;
+    const auto unitAt = [&](qsizetype j) { return unitCost(unitOf(bytes[j], bytes[j + 1], le)); };
+    // A file's first byte is taken alone only where that reads better, not
+    // where a slip after it could stand as well: the file starts there.
+    const auto alone = [&](qsizetype j) {
+        return (loneSeparatorAt(bytes, j, le) ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
+    };
+    const auto inside = [&](qsizetype j) { return kStrayCost + unitCost(unitOf(bytes[j], bytes[j + 2], le)); };
+    for (qsizetype j = n - 1; j >= 0; --j) {
+        qint64 best = alone(j) + least[j + 1];
+        if (j + 2 <= n)
+            best = qMin(best, unitAt(j) + least[j + 2]);
+        if (j + 3 <= n)
+            best = qMin(best, inside(j) + least[j + 3]);
+        least[j] = best;
+    }
+    // From the start, a byte alone as early as the cheapest reading has
+    // it: a gained byte, or the letter whose NUL was lost, is the stray,
+    // not a letter after it.
     QList<qsizetype> out;
-    // from: where the units of the part being read begin.
-    const Side wrong = le ? Side::Low : Side::High;
-    for (qsizetype i = 0, from = 0; i + 1 < bytes.size();) {
-        qsizetype next = i + 2;
-        if (nulSide(bytes, i) != wrong || !slipsAt(bytes, i, le, next)) {
-            i = next;
-            continue;
+    for (qsizetype j = 0; j < n;) {
+        if (alone(j) + least[j + 1] == least[j]) {
+            out << j;
+            j += 1;
+        } else if (j + 2 <= n && unitAt(j) + least[j + 2] == least[j]) {
+            j += 2;
+        } else {
+            out << j + 1;
+            j += 3;
         }
-        // The byte without its partner is one of the last three: the unit
-        // the other two make that reads most like text tells which. Ties go
-        // to a lost NUL (the letter before it left in a unit without one)
-        // or a gained byte before the unit that slipped.
-        qsizetype stray = i;
-        if (i - 2 >= from) {
-            const char a = bytes[i - 2], b = bytes[i - 1], c = bytes[i];
-            const bool noNul = nulSide(bytes, i - 2) == Side::None;
-            struct Choice {
-                qsizetype at;
-                int score;
-            };
-            Choice choices[] = {{i - 2, likeText(unitOf(b, c, le))}, {i, likeText(unitOf(a, b, le))},
-                                {i - 1, likeText(unitOf(a, c, le))}};
-            if (!noNul)
-                std::swap(choices[0], choices[1]);
-            Choice best = choices[0];
-            for (const Choice &choice : choices)
-                if (choice.score > best.score)
-                    best = choice;
-            stray = best.at;
-        }
-        out << stray;
-        // A stray inside a unit leaves the bytes either side of it one unit.
-        i = from = (stray - from) % 2 == 0 ? stray + 1 : stray + 2;
     }
     return out;
 }
 
-qsizetype strayCount(QByteArrayView bytes, bool le)
+// What the reading with the bytes alone stray finds before byte at: bytes
+// without a partner and units no text holds, and separators.
+struct Tally {
+    qsizetype faults = 0;
+    qsizetype separators = 0;
+    qint64 cost = 0; // of the reading, its letters too (see unitCost)
+    // Reads more like text: fewer faults, then more separators.
+    bool alike(const Tally &other) const { return faults == other.faults && separators == other.separators; }
+    bool betterThan(const Tally &other) const
+    {
+        return faults != other.faults ? faults < other.faults : separators > other.separators;
+    }
+};
+
+Tally tallyBefore(QByteArrayView bytes, bool le, const QList<qsizetype> &stray, qsizetype at)
 {
-    const qsizetype n = strays(bytes, le).size();
-    // An odd count of bytes is a whole file (a cut head is even): a byte
-    // left over at its end is one without a partner too.
-    return n + (bytes.size() % 2 != 0 && (bytes.size() - n) % 2 != 0 ? 1 : 0);
+    Tally tally;
+    qsizetype next = 0, held = -1; // held: the first byte of a unit read
+    for (qsizetype k = 0; k < at; ++k) {
+        if (next < stray.size() && stray[next] == k) {
+            ++next;
+            ++tally.faults;
+            tally.cost += kStrayCost;
+        } else if (held < 0) {
+            held = k;
+        } else {
+            const char16_t unit = unitOf(bytes[held], bytes[k], le);
+            held = -1;
+            tally.cost += unitCost(unit);
+            tally.faults += noText(unit);
+            tally.separators += unit == u'\t' || unit == u'\r' || unit == u'\n';
+        }
+    }
+    // A byte left at the end of the file has no partner.
+    tally.faults += held >= 0 && at == bytes.size();
+    return tally;
+}
+
+// Whether the byte at p is a TAB, CR or LF that stands in a UTF-16 unit
+// with a NUL, in either order: text in the code page has none.
+bool separatorUnitAt(QByteArrayView bytes, qsizetype p)
+{
+    const char c = bytes[p];
+    if (c != '\t' && !isLineEnd(c))
+        return false;
+    return (p > 0 && bytes[p - 1] == '\0') || (p + 1 < bytes.size() && bytes[p + 1] == '\0');
+}
+
+// UTF-16 without a mark, told from the whole file. Latin text holds a NUL
+// as the high byte of nearly every unit; text of every script ends its
+// lines and cells in units of a NUL and a TAB, CR or LF, which text in the
+// code page never has (it holds no NUL at all). Bytes 0x0A and 0x0D inside
+// letters (U+4E0A, U+4E0D) are no line ends. The order is the one that
+// reads the file's start better (before the first slip either reading
+// finds), then the whole file, else the one its first NULs stand in.
+// sure: false when both orders read alike and no NUL tells.
+Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
+{
+    sure = true;
+    if (!bytes.contains('\0'))
+        return Kind::CodePage;
+    const qsizetype units = bytes.size() / 2;
+    qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, separators = 0;
+    // The side of the first two units in a row that hold their NUL alike.
+    Side start = Side::None, previous = Side::None;
+    for (qsizetype i = 0; i < units; ++i) {
+        nulFirst += bytes[2 * i] == '\0';
+        nulSecond += bytes[2 * i + 1] == '\0';
+        const Side side = nulSide(bytes, 2 * i);
+        single += side != Side::None;
+        both += side == Side::None && bytes[2 * i] == '\0';
+        if (start == Side::None && side != Side::None && side == previous)
+            start = side;
+        previous = side;
+    }
+    for (qsizetype p = 0; p < bytes.size(); ++p)
+        separators += separatorUnitAt(bytes, p);
+    const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
+    const auto rarely = [units](qsizetype n) { return 4 * n < units; };
+    const bool latin = (mostly(nulSecond) && rarely(nulFirst)) || (mostly(nulFirst) && rarely(nulSecond))
+                       || (mostly(single) && rarely(both));
+    const bool separated = separators > 0;
+    if (!latin && !separated)
+        return Kind::CodePage;
+    const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
+    // The order the file starts in: the one that reads it better up to
+    // the first byte either reads alone; then the one with fewer faults in
+    // the whole file; of two alike, not one that takes the file's first
+    // byte alone where the other reads all but a byte left at its end;
+    // then more separators; then the one whose letters read more like
+    // text up to that first byte.
+    const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
+    const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
+    const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
+                allBE = tallyBefore(bytes, false, asBE, bytes.size());
+    const auto startsAlone = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
+        return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, bytes.size() - 1) == bytes.size() - 1;
+    };
+    bool le = true, told = true;
+    if (!startLE.alike(startBE))
+        le = startLE.betterThan(startBE);
+    else if (allLE.faults != allBE.faults)
+        le = allLE.faults < allBE.faults;
+    else if (startsAlone(asLE, asBE) != startsAlone(asBE, asLE))
+        le = startsAlone(asBE, asLE);
+    else if (allLE.separators != allBE.separators)
+        le = allLE.separators > allBE.separators;
+    else if (startLE.cost != startBE.cost)
+        le = startLE.cost < startBE.cost;
+    else
+        told = false;
+    if (!told) {
+        sure = start != Side::None;
+        le = start != Side::None ? start == Side::High : nulFirst <= nulSecond;
+    }
+    // Separators alone tell UTF-16 where its reading is text: the units
+    // of a reading that is not are no text or without a partner.
+    if (!latin && 8 * (le ? allLE : allBE).faults > units)
+        return Kind::CodePage;
+    return le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark;
 }
 
 // Half a surrogate pair stands for no character.
@@ -217,15 +303,21 @@ bool replaceHalfPairs(QString &text)
 
 } // namespace
 
-Kind detect(QByteArrayView head)
+Kind detect(QByteArrayView bytes, bool *sure)
 {
-    if (head.startsWith("\xEF\xBB\xBF"))
-        return Kind::Utf8;
-    if (head.startsWith("\xFF\xFE"))
-        return Kind::Utf16LE;
-    if (head.startsWith("\xFE\xFF"))
-        return Kind::Utf16BE;
-    return unmarkedUtf16(head);
+    bool decided = true;
+    Kind kind;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        kind = Kind::Utf8;
+    else if (bytes.startsWith("\xFF\xFE"))
+        kind = Kind::Utf16LE;
+    else if (bytes.startsWith("\xFE\xFF"))
+        kind = Kind::Utf16BE;
+    else
+        kind = unmarkedUtf16(bytes, decided);
+    if (sure)
+        *sure = decided;
+    return kind;
 }
 
 QByteArray mark(Kind kind)
@@ -279,20 +371,29 @@ Decoded decodeUtf16(const QByteArray &bytes, Kind kind, bool whole)
     Decoded out;
     QByteArray kept;
     kept.reserve(bytes.size());
-    QList<qsizetype> signs; // the units of kept the signs stand before
+    struct Sign {
+        qsizetype at; // the unit of kept it stands before
+        QChar shown;  // the sign, or the separator a stray byte was
+    };
+    QList<Sign> signs;
     qsizetype from = 0;
-    for (qsizetype stray : strayBytes(bytes, kind)) {
+    // A read cut inside a unit leaves its last byte to the decoder.
+    const QByteArray read = whole || bytes.size() % 2 == 0 ? bytes : bytes.chopped(1);
+    for (qsizetype stray : strayBytes(read, kind)) {
         kept += bytes.sliced(from, stray - from);
-        signs << (kept.size() & ~qsizetype(1));
+        const char c = bytes[stray];
+        const bool separator = c == '\t' || c == '\r' || c == '\n';
+        signs.append({kept.size() & ~qsizetype(1), separator ? QChar(uchar(c)) : QChar::ReplacementCharacter});
+        out.mended += separator;
         from = stray + 1;
     }
     kept += bytes.sliced(from);
     qsizetype at = 0;
-    for (qsizetype sign : signs) {
-        out.text += unitsAsText(kept.sliced(at, sign - at), kind, true, out.clean);
-        out.text += QChar::ReplacementCharacter;
+    for (const Sign &sign : signs) {
+        out.text += unitsAsText(kept.sliced(at, sign.at - at), kind, true, out.clean);
+        out.text += sign.shown;
         out.clean = false;
-        at = sign;
+        at = sign.at;
     }
     const QByteArray rest = kept.sliced(at);
     out.text += unitsAsText(rest, kind, whole, out.clean);

@@ -8,22 +8,27 @@
 // How a text file's bytes stand for its characters: the program's 8-bit
 // code page, or Unicode marked by a byte-order mark at the file's start (as
 // an editor that saves "Unicode" or "UTF-8 with BOM" leaves it), or UTF-16
-// without a mark, told by the NUL in nearly every second byte that Latin
-// text has there, or by line ends that are UTF-16 units. A file is written back in the encoding it came in, its
-// mark first when it had one.
+// without a mark, told from the whole file: the NUL in nearly every second
+// byte that Latin text has there, and the TABs and line ends that text of
+// every script has as units of a NUL and that byte. A file is written back
+// in the encoding it came in, its mark first when it had one.
 namespace TextEncoding {
 
 enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark };
 
-// The bytes of a file's start that detect() looks at: readers give it at
-// least these (or the whole file when it is shorter).
-constexpr qsizetype kHeadBytes = 4096;
+// The most of a file's start a settings file's encoding is told from
+// without reading it for its values.
+constexpr qsizetype kHeadBytes = 1024 * 1024;
 
-// The encoding the first bytes of a file name: the code page when they are
-// neither marked nor shaped like UTF-16. UTF-16 that lost or gained a byte
-// part way is UTF-16 still, in the order that reads it with fewer bytes
-// without a partner, else the order it starts in.
-Kind detect(QByteArrayView head);
+// The encoding of a file's bytes (all of them, or all a reader takes): the
+// code page when they are neither marked nor shaped like UTF-16. UTF-16
+// without a mark that lost or gained a byte part way is UTF-16 still, in
+// the order it starts in: the one that reads its start better (fewer bytes
+// without a partner and units no text holds, then more TABs and line
+// ends), then the whole file, else the order its first NULs stand in.
+// sure, when given, is false where the bytes read alike in both orders:
+// the reader shows the file and asks before writing it.
+Kind detect(QByteArrayView bytes, bool *sure = nullptr);
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
 QByteArray mark(Kind kind);
@@ -32,14 +37,17 @@ QString name(Kind kind);
 
 struct Decoded {
     QString text;
-    bool clean = true; // every byte stood for a character
+    bool clean = true;    // every byte stood for a character
+    qsizetype mended = 0; // TABs, CRs and LFs that lost their NUL, read as themselves
 };
 
 // Where in UTF-16 bytes (the mark left off) a byte was lost or gained: the
-// byte without a partner, which the units are read without. A slip is where
-// the NULs move to the other side for good (to the line's end), never a
-// run of characters whose low byte is a NUL. Each reads as the sign U+FFFD
-// and makes the text unclean.
+// byte without a partner, which the units are read without. Such bytes are
+// the fewest that let the units around them read as text, their TABs and
+// line ends as units; characters whose low byte is a NUL (U+2500, U+0400,
+// U+3000, U+4E00 ...) are text, not a slip. Each reads as the sign U+FFFD
+// and makes the text unclean; a TAB, CR or LF whose NUL was lost reads as
+// itself (mended), and makes the text unclean too.
 QList<qsizetype> strayBytes(QByteArrayView bytes, Kind kind);
 
 // The characters of bytes (the mark left off). A character cut by the end

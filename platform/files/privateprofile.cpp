@@ -78,6 +78,7 @@ public:
     qsizetype size = 0;
     IniEncoding::Kind encoding = IniEncoding::Kind::CodePage;
     bool exact = true; // the file can be written back from the text
+    bool sure = true;  // the file's bytes told their encoding
 
     // The text of a transaction open on the file, when there is one.
     ProfileTransaction::Text *pending = nullptr;
@@ -96,6 +97,7 @@ public:
             readable = pending->readable;
             encoding = pending->encoding;
             exact = pending->exact;
+            sure = pending->sure;
             m_copy = pending->bytes;
             data = m_copy.constData();
             size = m_copy.size();
@@ -106,6 +108,7 @@ public:
         readable = c.readable;
         encoding = c.encoding;
         exact = c.exact;
+        sure = c.sure;
         m_copy = c.working;
         data = m_copy.constData();
         size = m_copy.size();
@@ -215,6 +218,7 @@ void Bytes::load(ProfileTransaction::Text &text, const QString &path)
     text.refused = onDisk.exists && !QFileInfo(path).isWritable();
     text.encoding = onDisk.encoding;
     text.exact = onDisk.exact;
+    text.sure = onDisk.sure;
     if (onDisk.readable)
         text.original = text.bytes = QByteArray(onDisk.data, onDisk.size);
 }
@@ -533,7 +537,7 @@ bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
     if (f.holds(bytes))
         return true;
     if (!f.exact) // no change may mix encodings or lose a byte of the file
-        return failed(EILSEQ, IniEncoding::notExactReason(f.encoding));
+        return failed(EILSEQ, IniEncoding::notExactReason(f.encoding, f.sure));
     ProfileCache::forget();
     const bool written = savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes), lastFailure());
     ProfileCache::forget(); // a read during the write holds nothing either
@@ -817,7 +821,7 @@ savefile::Failure LastWriteFailure()
 QString WriteRefusal(const QString &path)
 {
     const Bytes f(path);
-    return f.exists && f.readable && !f.exact ? IniEncoding::notExactReason(f.encoding) : QString();
+    return f.exists && f.readable && !f.exact ? IniEncoding::notExactReason(f.encoding, f.sure) : QString();
 }
 
 QList<SectionLine> LinesWithBytesNoText(const QString &path)

@@ -178,6 +178,11 @@ private slots:
     void cleanup();
     void quickBidList_data();
     void quickBidList();
+    void slipInRowOneKeepsTheOtherRows_data();
+    void slipInRowOneKeepsTheOtherRows();
+    void separatorThatLostItsNulIsMendedAndNamed_data();
+    void separatorThatLostItsNulIsMendedAndNamed();
+    void byteOrderNotToldIsAskedBeforeASave();
     void priceListRows_data();
     void priceListRows();
     void priceListWithoutRows_data();
@@ -365,6 +370,16 @@ void tst_DamagedPriceFiles::quickBidList_data()
         QTest::addRow("%s", encoding)
             << withLetters(shipped, "Replace all with yours", QLatin1String(encoding)) << QStringList() << letterNames
             << withLetters(changed(shipped), "Replace all with yours", QLatin1String(encoding));
+    // One row of any script beside its price, no row end, no mark: told by
+    // the TAB's unit, and the typed price written in the file's order.
+    for (const auto &[script, sample] : kScriptSamples)
+        for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"}) {
+            const QString row = scriptText(sample, 8);
+            QTest::addRow("one row of %s, no row end, %s", script, encoding)
+                << encoded(row + QStringLiteral("\t26.00"), QLatin1String(encoding)) << QStringList()
+                << QStringList{row} + QStringList(7, QString())
+                << encoded(row + QStringLiteral("\t27.50"), QLatin1String(encoding));
+        }
 }
 
 // Ctrl+Q's list: the start reads it, row 1's price is typed over and saved
@@ -409,6 +424,153 @@ void tst_DamagedPriceFiles::quickBidList()
     QCOMPARE(fileBytes(path), saved);
     QCOMPARE(desk->GridQuick->TextMatrix(1, 2), QStringLiteral("27.50"));
     QCOMPARE(column(desk->GridQuick, 1, 1, 2), shown.mid(0, 2));
+}
+
+void tst_DamagedPriceFiles::slipInRowOneKeepsTheOtherRows_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<bool>("lost"); // else gained
+    for (const auto &[script, sample] : kScriptSamples)
+        for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"})
+            for (const bool lost : {true, false})
+                QTest::addRow("%s, %s, a byte %s", script, encoding, lost ? "lost" : "gained")
+                    << sample << QString::fromLatin1(encoding) << lost;
+}
+
+// The quick list in UTF-16 without a mark, of any script, with a byte lost
+// or gained in row 1's description: rows 2 and 3 show as written; row 1 is
+// named; Yes to Save's question writes what row 1 shows, its sign in the
+// file's own byte order, and the price typed in its own cell.
+void tst_DamagedPriceFiles::slipInRowOneKeepsTheOtherRows()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, encoding);
+    QFETCH(bool, lost);
+    const QString row = scriptText(sample, 12);
+    const QString rest = row + QStringLiteral("\t27.00\r") + row + QStringLiteral("\t28.00\r");
+    QByteArray input = encoded(row + QStringLiteral("\t26.00\r") + rest, encoding);
+    if (lost)
+        input.remove(9, 1);
+    else
+        input.insert(9, '\x7F');
+    const QString path = file(QStringLiteral("QuickGrid.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    QCOMPARE(fileBytes(path), input);
+    const QString fault = checkTold(prompts(boxes), path, {"no UTF-16 text"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+    FlexGrid *g = desk->GridQuick;
+    QCOMPARE(column(g, 1, 2, 3), (QStringList{row, row}));
+    QCOMPARE(column(g, 2, 1, 3), (QStringList{"26.00", "27.00", "28.00"}));
+    const QString rowOne = g->TextMatrix(1, 1);
+    QVERIFY2(rowOne.contains(QChar::ReplacementCharacter), qPrintable(rowOne));
+
+    clickCell(g, 1, 2);
+    desk->txtQuickBid->selectAll();
+    QTest::keyClicks(desk->txtQuickBid, QStringLiteral("31.50"));
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Return);
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    const QByteArray saved = encoded(rowOne + QStringLiteral("\t31.50\r") + rest, encoding);
+    QCOMPARE(fileBytes(path), saved);
+    QVERIFY(saved.contains(encoding.startsWith(QLatin1String("UTF-16LE")) ? "\xFD\xFF" : "\xFF\xFD"));
+
+    desk = startRun();
+    QVERIFY(desk);
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(column(desk->GridQuick, 1, 1, 3), (QStringList{rowOne, row, row}));
+    QCOMPARE(desk->GridQuick->TextMatrix(1, 2), QStringLiteral("31.50"));
+}
+
+void tst_DamagedPriceFiles::separatorThatLostItsNulIsMendedAndNamed_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("end");
+    for (const char *encoding : {"UTF-16LE without a mark", "UTF-16BE without a mark"})
+        for (const char *end : {"\r\n", "\r"})
+            QTest::addRow("%s, %s", encoding, end[1] ? "CR LF" : "CR")
+                << QString::fromLatin1(encoding) << QString::fromLatin1(end);
+}
+
+// The labour list in UTF-16 without a mark with the NUL just before the
+// Japanese row 2 lost: the row end is mended at that byte, no row merged
+// away, and the box says so; Yes to Save's question writes it whole.
+void tst_DamagedPriceFiles::separatorThatLostItsNulIsMendedAndNamed()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, end);
+    const QString japanese = QStringLiteral("\u5C4B\u6839\u306E\u4F5C\u696D");
+    const QString text = QStringLiteral("Labor\t25.00") + end + japanese + QStringLiteral("\t30.00") + end
+                         + QStringLiteral("Cleanup\t45.00") + end;
+    const qsizetype nul = 2 * (text.indexOf(japanese) - 1) + (encoding.startsWith(QLatin1String("UTF-16LE")) ? 1 : 0);
+    QByteArray input = encoded(text, encoding);
+    QCOMPARE(input[nul], '\0');
+    input.remove(nul, 1);
+    const QString path = file(QStringLiteral("LaborData.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    frmDetailCost *w = openDetailCost(desk);
+    QVERIFY(w);
+    QCOMPARE(fileBytes(path), input);
+    const QString fault = checkTold(prompts(boxes), path, {"A TAB or row end that lost a byte was mended"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QCOMPARE(column(w->LaborGrid, 2, 1, 3), (QStringList{"Labor", japanese, "Cleanup"}));
+    QCOMPARE(column(w->LaborGrid, 3, 1, 3), (QStringList{"25.00", "30.00", "45.00"}));
+
+    scrollAndClickCell(w->LaborGrid, 1, 2, false);
+    w->txtLabor->selectAll();
+    QTest::keyClicks(w->txtLabor, QStringLiteral("Tear-off"));
+    QTest::keyClick(w->txtLabor, Qt::Key_Return);
+    QTest::mouseClick(w->cmdViewLabor, Qt::LeftButton);
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(w->cmdaborSave, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains(QStringLiteral("was mended")), qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), encoded(QString(text).replace(QStringLiteral("Labor\t"), QStringLiteral("Tear-off\t")),
+                                      encoding));
+}
+
+// A quick list whose bytes read alike in both byte orders (a TAB and
+// U+0900 either way): named at the start; a save asks first, No leaves
+// the file byte for byte, Yes writes it in the order it shows in.
+void tst_DamagedPriceFiles::byteOrderNotToldIsAskedBeforeASave()
+{
+    const QByteArray input("\t\0\0\t", 4);
+    const QString path = file(QStringLiteral("QuickGrid.dat"));
+    putFile(path, input);
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = startRun();
+    QVERIFY(desk);
+    const QString fault = checkTold(prompts(boxes), path, {"its bytes do not tell their byte order"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QTest::keyClick(desk, Qt::Key_Q, Qt::ControlModifier);
+    FlexGrid *g = desk->GridQuick;
+    const QString shown = g->TextMatrix(1, 1) + u'\t' + g->TextMatrix(1, 2);
+    QVERIFY2(shown == QStringLiteral("\t\u0900") || shown == QStringLiteral("\u0900\t"), qPrintable(shown));
+    const bool le = shown == QStringLiteral("\t\u0900");
+
+    clickCell(g, 1, 2);
+    desk->txtQuickBid->selectAll();
+    QTest::keyClicks(desk->txtQuickBid, QStringLiteral("27.50"));
+    QTest::keyClick(desk->txtQuickBid, Qt::Key_Return);
+    boxes.push(MsgBoxResult::No);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 2);
+    QVERIFY2(boxes.asked()[1].prompt.contains(QStringLiteral("do not tell their byte order")),
+             qPrintable(boxes.asked()[1].prompt));
+    QCOMPARE(fileBytes(path), input);
+    boxes.push(MsgBoxResult::Yes);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 3);
+    const QString written = (le ? QString() : QStringLiteral("\u0900")) + QStringLiteral("\t27.50");
+    QCOMPARE(fileBytes(path), encoded(written, le ? "UTF-16LE without a mark" : "UTF-16BE without a mark"));
 }
 
 void tst_DamagedPriceFiles::priceListRows_data()

@@ -20,6 +20,7 @@
 #include "support/TempFiles.h"
 #include "support/Floor.h"
 #include "support/ScriptSamples.h"
+#include "support/TypeLetters.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractItemView>
@@ -56,6 +57,8 @@ private slots:
     void listWithAByteOrderMarkKeepsIt();
     void everyScriptInUtf16ReadAndSaved_data();
     void everyScriptInUtf16ReadAndSaved();
+    void unmarkedLinesOfOneScriptReadAndAppended_data();
+    void unmarkedLinesOfOneScriptReadAndAppended();
     void lineEndsAndBlanksKept_data();
     void lineEndsAndBlanksKept();
     void listPastItsReadIsRefused();
@@ -729,6 +732,71 @@ void tst_frmRichText_sentences::everyScriptInUtf16ReadAndSaved()
     QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
     QCOMPARE(fileBytes(sentencesPath()), inEncoding({sentence, sentence + QStringLiteral(" 2")}));
+}
+
+void tst_frmRichText_sentences::unmarkedLinesOfOneScriptReadAndAppended_data()
+{
+    QTest::addColumn<QString>("letters"); // each line: these, turned by its number, to its length
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    // U+4E0A and U+4E0D hold the bytes of LF and CR.
+    const QString chinese = QStringLiteral("\u5C4B\u9876\u4E0A\u4E0D\u6F0F\u6C34\u4E0A\u4E0D");
+    const QString japanese = QStringLiteral("\u5C4B\u6839\u306E\u4E0A\u4F5C\u696D\u4E0D\u8981");
+    const QString greek = QStringLiteral("\u03A3\u03C4\u03AD\u03B3\u03B7\u03BA\u03B1\u03B9");
+    for (const bool le : {true, false}) {
+        const int encoding = int(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const char *order = le ? "LE" : "BE";
+        QTest::addRow("3 Chinese sentences of 20, CR LF, %s", order) << chinese << 20 << 3 << "\r\n" << encoding;
+        QTest::addRow("3 Japanese sentences of 58, CR LF, %s", order) << japanese << 58 << 3 << "\r\n" << encoding;
+        QTest::addRow("6 lines of 8 Greek letters, LF, %s", order) << greek << 8 << 6 << "\n" << encoding;
+    }
+}
+
+// Sentences.dat in UTF-16 without a mark whose only NULs are its line ends:
+// read as UTF-16 in its order, no box; a sentence added goes in as UTF-16
+// of that order with the file's own line end, every other byte kept.
+void tst_frmRichText_sentences::unmarkedLinesOfOneScriptReadAndAppended()
+{
+    QFETCH(QString, letters);
+    QFETCH(int, length);
+    QFETCH(int, count);
+    QFETCH(QString, end);
+    QFETCH(int, encoding);
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << scriptText(letters.mid(i) + letters.left(i), length);
+    QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+    const QString text = lines.join(end) + end;
+    const QByteArray input = encoder.encode(text);
+    putFile(sentencesPath(), input);
+    ScriptedMessageBoxes boxes;
+    editMode();
+    QStringList read = entries();
+    read.sort();
+    QStringList expected = lines;
+    expected.sort();
+    QCOMPARE(read, expected);
+    QVERIFY(boxes.asked().isEmpty());
+
+    const QString added = scriptText(letters, 5);
+    typeSentence(QString());
+    typeLetters(w->Combo1->lineEdit(), added);
+    QCOMPARE(w->Combo1->Text(), added);
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QVERIFY(boxes.asked().isEmpty());
+    const QByteArray saved = fileBytes(sentencesPath());
+    QStringDecoder decoder{QStringConverter::Encoding(encoding)};
+    const QString written = decoder.decode(saved);
+    QVERIFY(!decoder.hasError());
+    QCOMPARE(QByteArray(encoder.encode(written)), saved);
+    QCOMPARE(saved.size(), input.size() + 2 * (added.size() + end.size()));
+    // Every line as it was, in its place, and the new one among them.
+    QVERIFY(written.endsWith(end));
+    QStringList writtenLines = written.chopped(end.size()).split(end);
+    QCOMPARE(writtenLines.removeAll(added), 1);
+    QCOMPARE(writtenLines, lines);
 }
 
 void tst_frmRichText_sentences::byteThatIsNoTextIsNamedAndAsked_data()

@@ -32,6 +32,13 @@ private slots:
     void slippedUtf16ReadsOnPastTheStrayByte();
     void everyScriptReadsCleanInUtf16_data();
     void everyScriptReadsCleanInUtf16();
+    void everyLineLengthReadsCleanWithoutAMark_data();
+    void everyLineLengthReadsCleanWithoutAMark();
+    void slipKeepsTheOrderAndTheRowsAfterIt_data();
+    void slipKeepsTheOrderAndTheRowsAfterIt();
+    void separatorThatLostItsNulIsMended_data();
+    void separatorThatLostItsNulIsMended();
+    void bytesThatReadAlikeInBothOrdersAreNotSure();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -179,6 +186,10 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte_data()
             << QByteArray(whole).insert(4, 'x') << kind << QString(list).insert(2, QChar::ReplacementCharacter);
         QTest::addRow("%s, a NUL lost and an odd byte at the end", order)
             << QByteArray(whole).remove(nul, 1) + 'x' << kind << lost + QChar::ReplacementCharacter;
+        // Read in the other order from its second byte on, the file would
+        // be whole but for its first byte: it starts in its own order, and
+        // the LF whose NUL the end lost is mended.
+        QTest::addRow("%s, a lone LF byte at the end", order) << whole + '\n' << kind << list + u'\n';
     }
     QTest::newRow("LE with its mark, a byte gained")
         << QByteArray("\xFF\xFE") + unmarked(list, true).insert(2 * at, 'x') << int(Kind::Utf16LE) << gained;
@@ -217,7 +228,7 @@ void tst_TextEncoding::slippedUtf16ReadsOnPastTheStrayByte()
     const QByteArray body = bytes.mid(TextEncoding::mark(Kind(kind)).size());
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(body, Kind(kind));
     QCOMPARE(decoded.text, text);
-    QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter));
+    QCOMPARE(decoded.clean, !text.contains(QChar::ReplacementCharacter) && decoded.mended == 0);
     QCOMPARE(TextEncoding::strayBytes(body, Kind(kind)).isEmpty(), decoded.clean);
 }
 
@@ -261,6 +272,162 @@ void tst_TextEncoding::everyScriptReadsCleanInUtf16()
         QVERIFY(decoded.clean);
     }
     QCOMPARE(TextEncoding::mark(Kind(kind)) + TextEncoding::encode(text, Kind(kind)), bytes);
+}
+
+namespace {
+
+const char *orderName(bool le)
+{
+    return le ? "LE" : "BE";
+}
+
+Kind unmarkedKind(bool le)
+{
+    return le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark;
+}
+
+} // namespace
+
+void tst_TextEncoding::everyLineLengthReadsCleanWithoutAMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("le");
+    const std::pair<const char *, QString> ends[] = {{"LF", QStringLiteral("\n")}, {"CR LF", QStringLiteral("\r\n")}};
+    for (const auto &[script, sample] : kScriptSamples)
+        for (const int length : {4, 8, 20, 58, 60})
+            for (const bool le : {true, false}) {
+                const QString line = scriptText(sample, length);
+                for (const auto &[endName, end] : ends) {
+                    QTest::addRow("%s, 3 lines of %d, %s, %s", script, length, endName, orderName(le))
+                        << line + end + line + end + line + end << le;
+                    QTest::addRow("%s, 6 lines of %d beside a price, %s, %s", script, length, endName, orderName(le))
+                        << (line + QStringLiteral("\t12.50") + end).repeated(6) << le;
+                }
+                QTest::addRow("%s, one row of %d beside a price, no row end, %s", script, length, orderName(le))
+                    << line + QStringLiteral("\t349.00") << le;
+                QTest::addRow("%s, a price beside one row of %d, no row end, %s", script, length, orderName(le))
+                    << QStringLiteral("7.5\t") + line << le;
+            }
+}
+
+// Correct UTF-16 without a mark, of every script and line length, is told
+// for sure in its own order from its separators: read clean, and a line
+// added writes only its own bytes, in that order.
+void tst_TextEncoding::everyLineLengthReadsCleanWithoutAMark()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, le);
+    const QByteArray bytes = unmarked(text, le);
+    bool sure = false;
+    QCOMPARE(TextEncoding::detect(bytes, &sure), unmarkedKind(le));
+    QVERIFY(sure);
+    QCOMPARE(TextEncoding::strayBytes(bytes, unmarkedKind(le)), QList<qsizetype>());
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes, unmarkedKind(le));
+    QCOMPARE(decoded.text, text);
+    QVERIFY(decoded.clean);
+    const QString added = decoded.text + QStringLiteral("\r\nNew \u4E0A\u4E0D\t9.99");
+    const QByteArray written = TextEncoding::encode(added, unmarkedKind(le));
+    QCOMPARE(written, bytes + unmarked(QStringLiteral("\r\nNew \u4E0A\u4E0D\t9.99"), le));
+    QCOMPARE(TextEncoding::detect(written), unmarkedKind(le));
+}
+
+void tst_TextEncoding::slipKeepsTheOrderAndTheRowsAfterIt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<QStringList>("rows");
+    for (const auto &[script, sample] : kScriptSamples)
+        for (const bool le : {true, false})
+            for (const char *end : {"\r", "\r\n"}) {
+                const QString row = scriptText(sample, 12) + QStringLiteral("\t26.00");
+                const QString text = (row + QLatin1String(end)).repeated(3);
+                const QByteArray whole = unmarked(text, le);
+                const char *endName = end[1] ? "CR LF" : "CR";
+                // In row 1's description: a byte lost or gained at a unit's
+                // start and inside it, after two letters and half way.
+                for (const qsizetype at : {4, 5, 12, 13}) {
+                    QTest::addRow("%s, %s, %s, byte %lld lost", script, orderName(le), endName, qlonglong(at))
+                        << QByteArray(whole).remove(at, 1) << le << QStringList{row, row, row};
+                    QTest::addRow("%s, %s, %s, a byte gained at %lld", script, orderName(le), endName, qlonglong(at))
+                        << QByteArray(whole).insert(at, '\x7F') << le << QStringList{row, row, row};
+                }
+            }
+}
+
+// A byte lost or gained in row 1 of non-Latin UTF-16 without a mark keeps
+// the order the file starts in: the rows after it read as written, row 1
+// names the slip, and the text written back is in that order.
+void tst_TextEncoding::slipKeepsTheOrderAndTheRowsAfterIt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, le);
+    QFETCH(QStringList, rows);
+    const Kind kind = unmarkedKind(le);
+    QCOMPARE(TextEncoding::detect(bytes), kind);
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes, kind);
+    QVERIFY(!decoded.clean);
+    QStringList read = decoded.text.split(QRegularExpression(QStringLiteral("\r\n|\r")));
+    QCOMPARE(read.size(), 4);
+    QCOMPARE(read.last(), QString());
+    QCOMPARE(read.mid(1, 2), rows.mid(1, 2));
+    QVERIFY(read[0].contains(QChar::ReplacementCharacter));
+    QVERIFY(read[0].endsWith(QStringLiteral("\t26.00")));
+    // Written back, the sign and every row are units of the file's order.
+    const QByteArray written = TextEncoding::encode(decoded.text, kind);
+    QVERIFY(written.contains(le ? QByteArray("\xFD\xFF") : QByteArray("\xFF\xFD")));
+    const TextEncoding::Decoded again = TextEncoding::decodeWhole(written, kind);
+    QCOMPARE(again.text, decoded.text);
+    QVERIFY(again.clean);
+    QCOMPARE(TextEncoding::detect(written), kind);
+    // The rows after the slip are the file's own bytes, from its row end on.
+    QVERIFY(bytes.endsWith(unmarked(decoded.text.mid(read[0].size()), le)));
+}
+
+void tst_TextEncoding::separatorThatLostItsNulIsMended_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<qsizetype>("at"); // the character whose NUL is lost
+    const QString japanese = QStringLiteral("\u5C4B\u6839\u306E\u4F5C\u696D");
+    for (const bool le : {true, false})
+        for (const char *end : {"\r", "\r\n", "\n"}) {
+            const QString text = QStringLiteral("Labor\t25.00") + QLatin1String(end) + japanese
+                                 + QStringLiteral("\t30.00") + QLatin1String(end) + QStringLiteral("Tear off\t45.00")
+                                 + QLatin1String(end);
+            QTest::addRow("%s, %s before Japanese", orderName(le), end[1] ? "CR LF" : end[0] == '\r' ? "CR" : "LF")
+                << text << le << qsizetype(text.indexOf(japanese) - 1);
+        }
+    QTest::addRow("LE, a TAB before a price") << QStringLiteral("Dumpster\t350.00\rPermit\t75.00\r") << true
+                                              << qsizetype(8);
+}
+
+// A NUL lost beside a TAB or line end is mended at that byte: the rows
+// keep their ends and the read says a byte was mended.
+void tst_TextEncoding::separatorThatLostItsNulIsMended()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, le);
+    QFETCH(qsizetype, at);
+    const QByteArray bytes = unmarked(text, le).remove(2 * at + (le ? 1 : 0), 1);
+    const Kind kind = unmarkedKind(le);
+    QCOMPARE(TextEncoding::detect(bytes), kind);
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes, kind);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(decoded.mended, 1);
+    QVERIFY(!decoded.clean);
+    QCOMPARE(TextEncoding::encode(decoded.text, kind), unmarked(text, le));
+}
+
+// Bytes that read as text alike in both orders, with nothing to tell the
+// order the file starts in, are not taken for sure.
+void tst_TextEncoding::bytesThatReadAlikeInBothOrdersAreNotSure()
+{
+    bool sure = true;
+    const Kind kind = TextEncoding::detect(QByteArray("\t\0\0\t", 4), &sure);
+    QVERIFY(kind == Kind::Utf16LENoMark || kind == Kind::Utf16BENoMark);
+    QVERIFY(!sure);
+    TextEncoding::detect(QByteArray("\t\0a\0", 4), &sure);
+    QVERIFY(sure);
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

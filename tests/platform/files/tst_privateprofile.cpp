@@ -1,6 +1,7 @@
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
 #include "support/RewriteCounter.h"
+#include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
 
 #include <QDir>
@@ -116,6 +117,8 @@ private slots:
     void transactionKeepsAReadOnlyFile();
     void transactionNamesWhyItWroteNothing_data();
     void transactionNamesWhyItWroteNothing();
+    void unmarkedUtf16OfEveryScriptChangedInPlace_data();
+    void unmarkedUtf16OfEveryScriptChangedInPlace();
     void badUtf8BytesKeptWhereTheyStood_data();
     void badUtf8BytesKeptWhereTheyStood();
     void badUtf8ByteCopiedToAnotherFileIsTheSign_data();
@@ -851,6 +854,39 @@ void tst_privateprofile::transactionNamesWhyItWroteNothing()
     QCOMPARE(privateprofile::LastWriteFailure().reason, failure.reason);
     QCOMPARE(privateprofile::WriteRefusal(m_path), failure.reason);
     QCOMPARE(fileBytes(m_path), before);
+}
+
+void tst_privateprofile::unmarkedUtf16OfEveryScriptChangedInPlace_data()
+{
+    QTest::addColumn<QString>("before"); // %1: the line end
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("le");
+    for (const auto &[script, sample] : kScriptSamples)
+        for (const int length : {4, 60})
+            for (const bool le : {true, false}) {
+                const QString note = scriptText(sample, length);
+                QTest::addRow("%s, %d, %s", script, length, le ? "LE" : "BE")
+                    << u"[Notes]%1Note=%2%1Rate=12.50%1"_s.arg(u"%1"_s, note) << note << le;
+                QTest::addRow("%s, %d, %s, the value first in the file", script, length, le ? "LE" : "BE")
+                    << u"%2%1[Notes]%1Note=%2%1Rate=12.50%1"_s.arg(u"%1"_s, note) << note << le;
+            }
+}
+
+// A settings file in UTF-16 without a mark, of any script and length, LF
+// or CR LF: its values read as written, and a value changed moves only its
+// own bytes, in the file's byte order.
+void tst_privateprofile::unmarkedUtf16OfEveryScriptChangedInPlace()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, note);
+    QFETCH(bool, le);
+    for (const QString end : {u"\n"_s, u"\r\n"_s}) {
+        const QString text = QString(before).replace(u"%1"_s, end);
+        putFile(m_path, utf16(text, le).mid(2));
+        QCOMPARE(GetPrivateProfileString("Notes", "Note", "", 255, m_path), note.trimmed());
+        QVERIFY(WritePrivateProfileString("Notes", "Rate", QString("13.75"), m_path));
+        QCOMPARE(fileBytes(m_path), utf16(QString(text).replace(u"12.50"_s, u"13.75"_s), le).mid(2));
+    }
 }
 
 void tst_privateprofile::badUtf8BytesKeptWhereTheyStood_data()
