@@ -95,6 +95,20 @@ void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     QTest::keyClick(target, key, modifiers);
 }
 
+// The estimate shown with a field of 30 by 40 feet typed, as the user types it.
+TEGDESK *deskWithA30By40Roof()
+{
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    desk->OptField->setValue(true);
+    QTest::keyClicks(desk->Txtimes1, "30");
+    QTest::keyClick(desk->Txtimes1, Qt::Key_Return);
+    QTest::keyClicks(desk->Txtimes2, "40");
+    QTest::keyClick(desk->Txtimes2, Qt::Key_Return);
+    return desk;
+}
+
 // The estimate's pitch with "Add Pitch ?" ticked, as the user picks it.
 void pickPitch(TEGDESK *desk, int index)
 {
@@ -996,14 +1010,7 @@ void tst_frmNewPricePerSq_desk::onePricePerSquareEverywhere()
     QFETCH(QString, metal);
     DeskFixture f;
     Handlers h;
-    auto *desk = Forms::get<TEGDESK>();
-    desk->show();
-    QApplication::setActiveWindow(desk);
-    desk->OptField->setValue(true);
-    QTest::keyClicks(desk->Txtimes1, "30");
-    QTest::keyClick(desk->Txtimes1, Qt::Key_Return);
-    QTest::keyClicks(desk->Txtimes2, "40");
-    QTest::keyClick(desk->Txtimes2, Qt::Key_Return);
+    TEGDESK *desk = deskWithA30By40Roof();
     if (pitch >= 0)
         pickPitch(desk, pitch);
     clickCell(desk->Grid, 10, 3);
@@ -1273,14 +1280,7 @@ void tst_frmNewPricePerSq_desk::worksheetPitchIsThePrintedPitch()
     auto device = std::make_shared<RecordingPrinterDevice>(
         QList<RecordingPrinterDevice::FakePrinter>{RecordingPrinterDevice::fake(QStringLiteral("Office Laser"))});
     Printers::setDevice(device);
-    auto *desk = Forms::get<TEGDESK>();
-    desk->show();
-    QApplication::setActiveWindow(desk);
-    desk->OptField->setValue(true);
-    QTest::keyClicks(desk->Txtimes1, "30");
-    QTest::keyClick(desk->Txtimes1, Qt::Key_Return);
-    QTest::keyClicks(desk->Txtimes2, "40");
-    QTest::keyClick(desk->Txtimes2, Qt::Key_Return);
+    TEGDESK *desk = deskWithA30By40Roof();
     toggle(desk->ckPitch, false);
     pick(desk->cboPitch, QStringLiteral("24/12 Pitch"));
     const QString steep = desk->GridRecap->TextMatrix(1, 4);

@@ -255,15 +255,8 @@ void tst_JobPictures::photosComeBackByteForByte()
     if (megapixels == 12)
         QVERIFY2(bytes[0].size() > 2'500'000 && bytes[0].size() < 6'000'000, QByteArray::number(bytes[0].size()));
 
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    nameTheCustomer(desk);
-    frmRichText *w = writer();
-    gDocumentType = QStringLiteral("Letter");
-    gDocumentOpen = true; // as making the letter leaves it
-    w->show();
     const QString text = thirtyPages();
-    w->myrtf1->setText(text);
-    gDocNeedsSaving = true;
+    frmRichText *w = customersLetter(text);
     {
         ScriptedMessageBoxes none;
         for (int i = 0; i < photos; ++i) {
@@ -330,14 +323,8 @@ void tst_JobPictures::damagedPictureCount()
     QFETCH(QString, said);
     QFETCH(QString, action);
     const QList<QByteArray> photos{smallPhoto(1), smallPhoto(2)};
+    frmRichText *w = customersLetter(kLetter);
     TEGDESK *desk = Forms::get<TEGDESK>();
-    nameTheCustomer(desk);
-    frmRichText *w = writer();
-    gDocumentType = QStringLiteral("Letter");
-    gDocumentOpen = true;
-    w->show();
-    w->myrtf1->setText(kLetter);
-    gDocNeedsSaving = true;
     for (int i = 0; i < 2; ++i) {
         const QString path = m_job->file(QStringLiteral("photo%1.png").arg(i + 1));
         writeFile(path, photos[i]);
@@ -445,15 +432,9 @@ void tst_JobPictures::damagedPictureCount()
 void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
 {
     constexpr int kDamaged = 5000;
-    TEGDESK *desk = Forms::get<TEGDESK>();
-    nameTheCustomer(desk);
-    frmRichText *w = writer();
-    gDocumentType = QStringLiteral("Letter");
-    gDocumentOpen = true;
-    w->show();
     const QString text = thirtyPages();
-    w->myrtf1->setText(text);
-    gDocNeedsSaving = true;
+    frmRichText *w = customersLetter(text);
+    TEGDESK *desk = Forms::get<TEGDESK>();
     {
         ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
         QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
@@ -511,14 +492,8 @@ void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
 // leaves the file byte for byte.
 void tst_JobPictures::pictureWithoutAnEndIsNamedAndAskedAtSave()
 {
+    frmRichText *w = customersLetter(kLetter);
     TEGDESK *desk = Forms::get<TEGDESK>();
-    nameTheCustomer(desk);
-    frmRichText *w = writer();
-    gDocumentType = QStringLiteral("Letter");
-    gDocumentOpen = true;
-    w->show();
-    w->myrtf1->setText(kLetter);
-    gDocNeedsSaving = true;
     const QByteArray photo = smallPhoto(1);
     const QString path = m_job->file(QStringLiteral("photo1.png"));
     writeFile(path, photo);

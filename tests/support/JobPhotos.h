@@ -111,6 +111,20 @@ inline void nameTheCustomer(TEGDESK *desk)
     desk->txtAddress->setText(QStringLiteral("41 Quarry Rd"));
 }
 
+// The customer's letter open in the writer holding text, as making it
+// leaves it.
+inline frmRichText *customersLetter(const QString &text)
+{
+    nameTheCustomer(Forms::get<TEGDESK>());
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(text);
+    gDocNeedsSaving = true;
+    return w;
+}
+
 // The customer's job, where a save puts it.
 inline QString jobPath()
 {
