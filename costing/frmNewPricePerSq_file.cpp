@@ -364,7 +364,6 @@ QStringList rowsOfOtherWidth(const QStringList &texts, const QStringList &shippe
     static const QStringList grids = {QStringLiteral("labour"), QStringLiteral("roof-removal"),
                                       QStringLiteral("material"), QStringLiteral("profit"),
                                       QStringLiteral("bid-price"), QStringLiteral("felt")};
-    constexpr int kNamed = 5;
     QStringList named;
     int more = 0;
     for (qsizetype g = 0; g < texts.size() && g < shipped.size() && g < grids.size(); ++g) {
@@ -506,8 +505,9 @@ void frmNewPricePerSq::ProcessGrids()
         }
         if (!mDamagedNumbers.isEmpty()) {
             bool shownAsHeld = false;
-            for (const NoNumber &figure : std::as_const(mDamagedNumbers)) {
-                if (&figure - mDamagedNumbers.constData() < kNamed)
+            for (qsizetype i = 0; i < mDamagedNumbers.size(); ++i) {
+                const NoNumber &figure = mDamagedNumbers.at(i);
+                if (i < kNamed)
                     what << figure.named;
                 shownAsHeld = shownAsHeld || !workedOut(figure.part, figure.row, figure.col);
             }
