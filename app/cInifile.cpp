@@ -225,6 +225,12 @@ bool cInifile::HoldsAnyLetter(const QString &path)
     return file.exists && file.readable && file.encoding != IniEncoding::Kind::CodePage;
 }
 
+QString cInifile::ShortName(const QString &name)
+{
+    constexpr qsizetype kShown = 200, kBeginning = 40;
+    return name.size() <= kShown ? name : name.left(kBeginning) + QChar(0x2026);
+}
+
 QString cInifile::QuotedLine(const privateprofile::SectionLine &line)
 {
     QString text = line.kind == privateprofile::SectionLine::Kind::Key ? line.name + u'=' + line.value : line.name;
@@ -302,11 +308,11 @@ void cInifile::TellStrayLines(const QString &path, const QString &procedure)
             if (line.kind != SectionLine::Kind::Other)
                 continue;
             QString what = line.name.endsWith(u']')
-                ? QStringLiteral("a section name without its \"[\" (the lines under it count as [%1]'s)").arg(section)
+                ? QStringLiteral("a section name without its \"[\" (the lines under it count as [%1]'s)").arg(ShortName(section))
                 : QStringLiteral("a line without \"=\"");
             if (line.name.contains(u'\t'))
                 what += QStringLiteral(", with a tab in it");
-            lines << QuotedLine(line) + QStringLiteral(" in [%1], ").arg(section) + what;
+            lines << QuotedLine(line) + QStringLiteral(" in [%1], ").arg(ShortName(section)) + what;
         }
     }
     if (lines.isEmpty())

@@ -73,6 +73,9 @@ public:
     // and a byte that is no text as a replacement mark. A line longer than a
     // box can show is named by its place and length, with its first words.
     static QString QuotedLine(const privateprofile::SectionLine &line);
+    // A name from a file (a section's) as a message can show it: one longer
+    // than a box can show by its first words.
+    static QString ShortName(const QString &name);
     // The first few of lines joined for a message, the rest counted.
     static QString FewNamed(const QStringList &lines);
     // Whether the settings file at path holds any letter (UTF-8 or UTF-16,

@@ -104,6 +104,20 @@ QString filledFrom(const QString &text, const QString &base)
     return rows.join(QLatin1Char('\r'));
 }
 
+// A text of the file as a box quotes it: a long one by its beginning and
+// length, since a box quoting a megabyte freezes the program while it is
+// laid out.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype kQuoted = 200, kBeginning = 40;
+    if (text.size() <= kQuoted)
+        return u'"' + text + u'"';
+    return QStringLiteral("\"%1\u2026\" (%L2 characters)").arg(text.left(kBeginning)).arg(text.size());
+}
+
+// The most damages of one kind a box names; the rest it counts.
+constexpr qsizetype kNamed = 5;
+
 bool plainNumber(const QString &text)
 {
     static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
@@ -149,12 +163,12 @@ QList<frmNewPricePerSq::NoNumber> damagedNumbers(const QStringList &texts, const
                 if (frmNewPricePerSq::IsFigure(cell) || !holdsFigure(g, r, c, shippedCells[c]))
                     continue;
                 const QString column = headings.value(c).trimmed();
-                const QString where = r >= 2 ? QStringLiteral("the \"%1\" row's \"%2\" figure")
-                                                   .arg(cells.value(1).trimmed(), column)
-                                             : QStringLiteral("the figure under \"%1\"").arg(column);
+                const QString where = r >= 2 ? QStringLiteral("the %1 row's %2 figure")
+                                                   .arg(quoted(cells.value(1).trimmed()), quoted(column))
+                                             : QStringLiteral("the figure under %1").arg(quoted(column));
                 named.append({int(g), int(r), int(c),
-                              QStringLiteral("%1 reads \"%2\", which is no number%3")
-                                  .arg(where, cell,
+                              QStringLiteral("%1 reads %2, which is no number%3")
+                                  .arg(where, quoted(cell),
                                        workedOut(g, r, c) ? QStringLiteral(" and which the worksheet works out anew")
                                                           : QString()),
                               cell});
@@ -190,7 +204,8 @@ Mended mendedMarkers(const QString &block)
         out.block += QStringView(block).mid(done, m.capturedStart() - done);
         out.block += whole;
         done = m.capturedEnd();
-        if (found != whole && !out.parts.contains(std::max(part, 1)))
+        // Parts come in order: one looked at once, not through them all.
+        if (found != whole && (out.parts.isEmpty() || out.parts.last() != std::max(part, 1)))
             out.parts << std::max(part, 1);
     }
     out.block += QStringView(block).mid(done);
@@ -293,8 +308,11 @@ Sheet readSheet(const QString &text, const QStringList &shipped)
         if (!mended.parts.isEmpty() && faultCount(reading) < faultCount(out.reading)) {
             block = mended.block;
             out.reading = reading;
-            for (int part : mended.parts)
+            for (int part : mended.parts.mid(0, 6))
                 out.mended << QStringLiteral("a marker of part %1 of 6 has lost a character").arg(part);
+            if (mended.parts.size() > 6)
+                out.mended << QStringLiteral("the markers of %L1 more parts have lost a character")
+                                  .arg(mended.parts.size() - 6);
         }
     }
     // Rows ended otherwise than by CR alone, with lengths that count each row
@@ -335,7 +353,7 @@ QString rowName(const QString &grid, int row, const QString &rowText)
         return QStringLiteral("the %1 grid's row of headings").arg(grid);
     const QString caption = rowText.section(u'\t', 1, 1).trimmed();
     return caption.isEmpty() ? QStringLiteral("row %1 of the %2 grid").arg(row).arg(grid)
-                             : QStringLiteral("the \"%1\" row of the %2 grid").arg(caption, grid);
+                             : QStringLiteral("the %1 row of the %2 grid").arg(quoted(caption), grid);
 }
 
 // Every row of a part holds a cell for each column of its grid. A row with a
@@ -346,7 +364,6 @@ QStringList rowsOfOtherWidth(const QStringList &texts, const QStringList &shippe
     static const QStringList grids = {QStringLiteral("labour"), QStringLiteral("roof-removal"),
                                       QStringLiteral("material"), QStringLiteral("profit"),
                                       QStringLiteral("bid-price"), QStringLiteral("felt")};
-    constexpr int kNamed = 5;
     QStringList named;
     int more = 0;
     for (qsizetype g = 0; g < texts.size() && g < shipped.size() && g < grids.size(); ++g) {
@@ -397,9 +414,9 @@ QStringList headingsCopiedOver(const QStringList &texts)
         for (int c = 2; c <= 9; ++c) {
             const int at = g == 0 ? c + 1 : c;
             if (at < own.size() && own[at] != heads.value(c))
-                named << QStringLiteral("the %1 grid's heading \"%2\" shows as \"%3\", as the bid-price grid "
+                named << QStringLiteral("the %1 grid's heading %2 shows as %3, as the bid-price grid "
                                         "heads that column")
-                             .arg(grids[g], own[at], heads.value(c));
+                             .arg(grids[g], quoted(own[at]), quoted(heads.value(c)));
         }
     }
     return named;
@@ -488,10 +505,16 @@ void frmNewPricePerSq::ProcessGrids()
         }
         if (!mDamagedNumbers.isEmpty()) {
             bool shownAsHeld = false;
-            for (const NoNumber &figure : std::as_const(mDamagedNumbers)) {
-                what << figure.named;
+            for (qsizetype i = 0; i < mDamagedNumbers.size(); ++i) {
+                const NoNumber &figure = mDamagedNumbers.at(i);
+                if (i < kNamed)
+                    what << figure.named;
                 shownAsHeld = shownAsHeld || !workedOut(figure.part, figure.row, figure.col);
             }
+            if (mDamagedNumbers.size() > kNamed)
+                what << (mDamagedNumbers.size() == kNamed + 1
+                             ? QStringLiteral("one more figure is no number")
+                             : QStringLiteral("%L1 more figures are no number").arg(mDamagedNumbers.size() - kNamed));
             if (shownAsHeld)
                 kept << QStringLiteral("Each is shown as the file holds it, and what is worked out from it shows "
                                        "\"%1\" (not worked out) until a number stands there; check those figures.")
@@ -577,15 +600,21 @@ bool frmNewPricePerSq::damageMayBeWritten(const QString &block, const QStringLis
                     .arg(mDataMended.join(QStringLiteral("; ")));
     if (!mDamagedNumbers.isEmpty()) {
         QStringList named, written;
-        for (const NoNumber &figure : std::as_const(mDamagedNumbers)) {
+        for (const NoNumber &figure : mDamagedNumbers.mid(0, kNamed)) {
             named << figure.named;
             const QString cell = FlexGridModel::ClipRows(texts.value(figure.part))
                                      .value(figure.row)
                                      .split(u'\t')
                                      .value(figure.col);
-            written << (cell == figure.held ? QStringLiteral("\"%1\" as the file holds it").arg(figure.held)
-                        : cell.isEmpty()    ? QStringLiteral("\"%1\" empty").arg(figure.held)
-                                            : QStringLiteral("\"%1\" as \"%2\"").arg(figure.held, cell));
+            written << (cell == figure.held ? QStringLiteral("%1 as the file holds it").arg(quoted(figure.held))
+                        : cell.isEmpty()    ? QStringLiteral("%1 empty").arg(quoted(figure.held))
+                                            : QStringLiteral("%1 as %2").arg(quoted(figure.held), quoted(cell)));
+        }
+        const qsizetype more = mDamagedNumbers.size() - named.size();
+        if (more > 0) {
+            named << (more == 1 ? QStringLiteral("and one more") : QStringLiteral("and %L1 more").arg(more));
+            written << (more == 1 ? QStringLiteral("and the other as the worksheet shows it")
+                                  : QStringLiteral("and the %L1 others as the worksheet shows them").arg(more));
         }
         said << QStringLiteral("It holds figures that are no number: %1. Saving writes %2.")
                     .arg(named.join(QStringLiteral("; ")), written.join(QStringLiteral(", ")));

@@ -172,7 +172,7 @@ QStringList strayLines(const QString &path)
     for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path))
         for (const SectionLine &line : lines)
             if (line.kind == SectionLine::Kind::Other)
-                out << cInifile::QuotedLine(line) + QStringLiteral(" in the roof type \"%1\"").arg(section);
+                out << cInifile::QuotedLine(line) + QStringLiteral(" in the roof type \"%1\"").arg(cInifile::ShortName(section));
     return out;
 }
 

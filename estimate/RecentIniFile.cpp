@@ -95,7 +95,7 @@ QStringList strayLines(const QString &path, int entries)
             out << cInifile::QuotedLine(line) + QStringLiteral(" before the [Recent] section");
     for (const auto &[section, lines] : privateprofile::GetPrivateProfileAllSectionLines(path)) {
         if (section.compare(kSection, Qt::CaseInsensitive) != 0) {
-            out << QStringLiteral("the section [%1], which the list does not read").arg(section);
+            out << QStringLiteral("the section [%1], which the list does not read").arg(cInifile::ShortName(section));
             continue;
         }
         QSet<int> seen;

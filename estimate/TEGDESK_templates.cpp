@@ -102,12 +102,19 @@ void TEGDESK::tellDamagedTemplateFile()
                                                      "its missing options their defaults, and the file is kept as it "
                                                      "is until that roof type is saved.")
                                           .arg(held)
-                                          .arg(cut),
+                                          .arg(cInifile::ShortName(cut)),
                                       procedure);
         return;
     }
+    // The first few by name, the rest counted: a box naming thousands would
+    // not fit a screen.
+    constexpr qsizetype kNamed = 5;
+    const qsizetype more = empty.size() - kNamed;
+    empty = empty.mid(0, kNamed);
     for (QString &name : empty)
-        name = u'"' + name + u'"';
+        name = u'"' + cInifile::ShortName(name) + u'"';
+    if (more > 0)
+        empty.last() += QStringLiteral(" and %L1 more").arg(more);
     const bool one = empty.size() == 1;
     cInifile::TellDamagedFile(mJobCostIniPath,
                               QStringLiteral("holds nothing under the roof type%1 %2, as if the file had been cut "

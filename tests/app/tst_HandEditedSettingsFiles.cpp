@@ -20,6 +20,7 @@
 #include "support/FreshRun.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
+#include "support/Sanitized.h"
 
 #include <QDialog>
 #include <QDir>
@@ -97,6 +98,8 @@ private slots:
     void fileNotRewrittenGivesItsReason_data();
     void fileNotRewrittenGivesItsReason();
     void recentFilesKeepABadUtf8Byte();
+    void roofTypeFileDamageInAShortBox_data();
+    void roofTypeFileDamageInAShortBox();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -501,6 +504,46 @@ int main(int argc, char **argv)
     TegwellApplication app(argc, argv);
     tst_HandEditedSettingsFiles t;
     return QTest::qExec(&t, argc, argv);
+}
+
+void tst_HandEditedSettingsFiles::roofTypeFileDamageInAShortBox_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("told");
+    QByteArray empty;
+    for (int k = 1; k <= 3000; ++k)
+        empty += "[Roof " + QByteArray::number(k) + "]\r\n";
+    QTest::newRow("thousands of empty roof types")
+        << empty << QStringLiteral("\"Roof 4\", \"Roof 5\" and 2,995 more, as if");
+    const QByteArray longName(2 << 20, 'n');
+    QTest::newRow("a roof type name of megabytes, then a line without \"=\"")
+        << "[" + longName + "]\r\nno equals\r\n" << QStringLiteral("\"no equals\" in the roof type \"nnnn");
+    QTest::newRow("thousands of lines without \"=\"")
+        << "[Tile]\r\n" + QByteArray("no equals\r\n").repeated(100'000) << QStringLiteral("; and 99995 more");
+}
+
+// A roof-type file damaged in thousands of places, or holding a name of
+// megabytes, is named at the start in one box that shows the first few
+// damages and counts the rest.
+void tst_HandEditedSettingsFiles::roofTypeFileDamageInAShortBox()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, told);
+    putFile(roofTypes(), file);
+    ScriptedMessageBoxes boxes;
+    QElapsedTimer timer;
+    timer.start();
+    TEGDESK *desk = start();
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    QVERIFY(desk);
+    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const QStringList named = naming(boxes, roofTypes());
+    QCOMPARE(named.size(), 1);
+    QVERIFY2(named[0].contains(told), qPrintable(named[0].left(2000)));
+    QVERIFY2(named[0].size() < 2000, qPrintable(QStringLiteral("%1 characters").arg(named[0].size())));
+    QCOMPARE(fileBytes(roofTypes()), file);
+    close(desk, boxes);
 }
 
 #include "tst_HandEditedSettingsFiles.moc"

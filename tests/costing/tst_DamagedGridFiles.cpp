@@ -32,6 +32,8 @@
 #include "estimate/basRtfRandom.h"
 #include "platform/controls/OptionButton.h"
 
+#include "support/Sanitized.h"
+
 #include <QtTest>
 
 namespace {
@@ -370,6 +372,10 @@ private slots:
     void worksheetRowOfOtherWidthIsAsked_data();
     void worksheetRowOfOtherWidthIsAsked();
     void worksheetLinkToNothingIsRefusedOncePerAction();
+    void worksheetDamageStaysBounded_data();
+    void worksheetDamageStaysBounded();
+    void costListDamageStaysBounded_data();
+    void costListDamageStaysBounded();
 };
 
 // Ctrl+Q's list, a price changed by the keys and saved.
@@ -919,6 +925,88 @@ void tst_DamagedGridFiles::worksheetLinkToNothingIsRefusedOncePerAction()
     QVERIFY(!prompts(boxes).join(u' ').contains(QLatin1String("UnPack")));
     QCOMPARE(SpecialFiles::node(file), link);
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("gone"))));
+}
+
+void tst_DamagedGridFiles::worksheetDamageStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QString shipped = codepage::toUnicode(shippedFile(QStringLiteral("PPSNumbers.dat")));
+    const QStringList parts = GridDataSegment::Split(shipped, 6);
+    // As many rows of other width as a grid text may hold, in every part.
+    QStringList wide = parts;
+    for (QString &part : wide)
+        part += QStringLiteral("\r\tx\t1\t2").repeated(4900);
+    // Every figure no number, each a long text.
+    QStringList words = parts;
+    static const QRegularExpression figure(QStringLiteral("(?<=^|\t|\r)-?[0-9]+\\.?[0-9]*(?=$|\t|\r)"));
+    for (QString &part : words)
+        part.replace(figure, QStringLiteral("n/a ").repeated(300));
+    // A marker of every part lost a "|", then thousands more that did.
+    QString markers = GridDataSegment::Join(parts);
+    markers.replace(QStringLiteral("||DATASTART"), QStringLiteral("|DATASTART"));
+    markers += QStringLiteral("000000|DATASTART:x:DATAEND|").repeated(30'000);
+    QTest::newRow("rows of other width") << codepage::fromUnicode(GridDataSegment::Join(wide));
+    QTest::newRow("figures that are no number") << codepage::fromUnicode(GridDataSegment::Join(words));
+    QTest::newRow("markers that lost a character") << codepage::fromUnicode(markers);
+}
+
+// A worksheet file damaged in as many places as its megabyte holds opens
+// and is asked about at once, each box naming the first few damages and
+// counting the rest: it stays as short as a box on a screen shows.
+void tst_DamagedGridFiles::worksheetDamageStaysBounded()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(file.size() <= 1024 * 1024);
+    QElapsedTimer timer;
+    timer.start();
+    const WorksheetRun run = savedUntouched(file, {MsgBoxResult::OK, MsgBoxResult::No});
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QCOMPARE(run.asked.size(), 2);
+    for (const QString &box : run.asked)
+        QVERIFY2(box.size() < 4000, qPrintable(QStringLiteral("%1 characters: %2").arg(box.size()).arg(box.left(2000))));
+    QCOMPARE(run.saved, file);
+}
+
+void tst_DamagedGridFiles::costListDamageStaysBounded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    // Within the megabyte a list is read from: every row without its TAB,
+    // or with a cell longer than a cell holds.
+    const QByteArray noTab = QByteArray("Tear off and haul away\r").repeated(40'000);
+    const QByteArray longCells = (QByteArray(40'000, 'w') + "\t1\r").repeated(25);
+    for (const char *file : {"LaborData.dat", "MiscOther.dat"}) {
+        QTest::addRow("%s, rows without a TAB", file) << QString::fromLatin1(file) << noTab;
+        QTest::addRow("%s, long cells", file) << QString::fromLatin1(file) << longCells;
+    }
+}
+
+// A list damaged in every row opens at once with one box that names the
+// first few rows and counts the rest.
+void tst_DamagedGridFiles::costListDamageStaysBounded()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    DeskFixture f;
+    UnloadFirst unload;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    for (const QString &name : {QStringLiteral("LaborData.dat"), QStringLiteral("MiscOther.dat")})
+        f.write(name, shippedFile(name));
+    f.write(file, bytes);
+    QElapsedTimer timer;
+    timer.start();
+    auto *w = Forms::get<frmDetailCost>();
+    QVERIFY(showActive(w));
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    QVERIFY2(ms < sanitizedRoom(20'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const QStringList asked = prompts(boxes);
+    QVERIFY(!asked.isEmpty());
+    for (const QString &box : asked)
+        QVERIFY2(box.size() < 4000, qPrintable(QStringLiteral("%1 characters: %2").arg(box.size()).arg(box.left(2000))));
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedGridFiles)

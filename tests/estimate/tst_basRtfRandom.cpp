@@ -5,6 +5,8 @@
 #include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
 
+#include "support/Sanitized.h"
+
 #include <QtEndian>
 #include <QtTest>
 
@@ -36,6 +38,8 @@ private slots:
     void grownJobNamesWhatFollows();
     void correctJobsReadWithoutDamage_data();
     void correctJobsReadWithoutDamage();
+    void damagedBlocksReadInOnePass_data();
+    void damagedBlocksReadInOnePass();
 
 private:
     TempFolder m_dir;
@@ -773,6 +777,78 @@ void tst_basRtfRandom::correctJobsReadWithoutDamage()
     QCOMPARE(found, QList<JobReadDamage>());
     QCOMPARE(d, docs);
     QCOMPARE(q, quick);
+}
+
+
+void tst_basRtfRandom::damagedBlocksReadInOnePass_data()
+{
+    QTest::addColumn<QString>("docs");
+    QTest::addColumn<QString>("quick");
+    QTest::addColumn<QString>("costing");
+    QTest::addColumn<int>("shift"); // bytes put into (> 0) or taken from (< 0) the middle of the documents
+    constexpr int kCounts = 400'000;
+    QString anywhere = QStringLiteral("{\\rtf1{\\pict\\pngblip");
+    for (int k = 0; k < kCounts; ++k)
+        anywhere += QStringLiteral("\\bin%1 ab}").arg((k * 7919) % 5'000'000);
+    anywhere += QString(2'000'000, u'x') + u'}';
+    QString fitting = QStringLiteral("{\\rtf1");
+    for (int k = 0; k < kCounts; ++k)
+        fitting += QStringLiteral("{\\pict\\bin3 a\u4E0Ab}\u4E0A\0");
+    fitting += u'}';
+    const QString plain = QStringLiteral("{\\rtf1 ") + QString(4'000'000, u'y') + u'}';
+    QString offStep, zeros; // within a quick-bid list's limit
+    for (int k = 0; k < kCounts / 2; ++k) {
+        offStep += QStringLiteral("Felt\u0900\u0A00");
+        zeros += QString::fromUtf16(u"a\0\t\0\r", 5);
+    }
+    const QString marks = QStringLiteral("||DATASTART:").repeated(kCounts);
+    QTest::newRow("counts pointing anywhere") << anywhere << QString() << QString() << 0;
+    QTest::newRow("counts pointing anywhere, a byte more") << anywhere << QString() << QString() << 1;
+    QTest::newRow("counts pointing anywhere, a byte less") << anywhere << QStringLiteral("q") << QString() << -1;
+    QTest::newRow("fitting counts, no bytes, zeros") << fitting << zeros << marks << 0;
+    QTest::newRow("fitting counts, a byte more") << fitting << offStep << marks << 1;
+    QTest::newRow("huge plain block, a byte more") << plain << zeros << QString() << 1;
+    QTest::newRow("list off step, a byte less") << plain << offStep << marks << -1;
+}
+
+// Thousands of damages of every kind in blocks of megabytes: the blocks
+// are placed and checked in a few passes, never once for each damage, and
+// each kind of damage is named in one sentence.
+void tst_basRtfRandom::damagedBlocksReadInOnePass()
+{
+    QFETCH(QString, docs);
+    QFETCH(QString, quick);
+    QFETCH(QString, costing);
+    QFETCH(int, shift);
+    const QString path = m_dir.filePath("Damaged.bid");
+    BidRecord r;
+    r.LayoutMark = "10";
+    WriteJobFileStrings(path, r, quick, docs, costing);
+    QByteArray bytes = fileBytes(path);
+    const qsizetype middle = BidRecord::Size + docs.size();
+    if (shift > 0)
+        bytes.insert(middle, QByteArray(shift, 'z'));
+    else
+        bytes.remove(middle, -shift);
+    putFile(path, bytes);
+    QString q, d, c;
+    QList<JobReadDamage> found;
+    QElapsedTimer timer;
+    timer.start();
+    // Damage that no placing of the blocks reads past is refused as a cut file.
+    const int error = errorOf([&] { ReadJobFileStrings(path, r, q, d, c, &found); });
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    // Far more than a reader linear in its input takes on a loaded
+    // machine; one that walks the rest of a block again for each damage
+    // takes hours.
+    QVERIFY2(ms < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY(found.size() <= 8);
+    for (const JobReadDamage &one : std::as_const(found))
+        QVERIFY2(one.what.size() + one.saving.size() < 400, qPrintable(one.what));
+    QVERIFY(error == 0 || error == ErrNo::InputPastEnd);
+    if (error == 0)
+        QCOMPARE(d.size(), docs.size());
 }
 
 TEGWELL_TEST_MAIN(tst_basRtfRandom)

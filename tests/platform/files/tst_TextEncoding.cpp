@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include "support/Sanitized.h"
+
 using TextEncoding::Kind;
 
 namespace {
@@ -13,6 +15,17 @@ QByteArray unmarked(const QString &text, bool le)
 {
     QStringEncoder encoder(le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
     return encoder.encode(text);
+}
+
+// bytes repeated to size, each copy with a byte dropped at a place that
+// moves on: a slip every few bytes.
+QByteArray slipped(const QByteArray &unit, qsizetype size)
+{
+    QByteArray out;
+    out.reserve(size + unit.size());
+    for (qsizetype k = 0; out.size() < size; ++k)
+        out += QByteArray(unit).remove(k % unit.size(), 1);
+    return out.left(size);
 }
 
 } // namespace
@@ -39,6 +52,8 @@ private slots:
     void separatorThatLostItsNulIsMended_data();
     void separatorThatLostItsNulIsMended();
     void bytesThatReadAlikeInBothOrdersAreNotSure();
+    void malformedInputStaysBounded_data();
+    void malformedInputStaysBounded();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -428,6 +443,41 @@ void tst_TextEncoding::bytesThatReadAlikeInBothOrdersAreNotSure()
     QVERIFY(!sure);
     TextEncoding::detect(QByteArray("\t\0a\0", 4), &sure);
     QVERIFY(sure);
+}
+
+// Damage of every kind through the whole of a large file: it is told and
+// read in one pass over its bytes in each order, whatever the number of
+// slips, never a search through the rest of the file for each.
+void tst_TextEncoding::malformedInputStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    constexpr qsizetype size = 8 << 20;
+    const QByteArray row = unmarked(QStringLiteral("Shingles 3-tab\t12.50\r\n"), true);
+    QTest::newRow("a slip every row") << slipped(row, size);
+    QTest::newRow("a slip every few bytes") << slipped(unmarked(QStringLiteral("a\tb\r"), true), size);
+    QTest::newRow("byte orders alternating")
+        << (row + unmarked(QStringLiteral("Shingles 3-tab\t12.50\r\n"), false)).repeated(size / (2 * row.size()));
+    QTest::newRow("stray separators") << QByteArray("a\0\t\r\n\tb\0\n\r", 10).repeated(size / 10);
+    QTest::newRow("all NUL") << QByteArray(size, '\0');
+    QTest::newRow("0xFF runs") << (QByteArray(999, '\xFF') + QByteArray("\t\0", 2)).repeated(size / 1001);
+    QTest::newRow("scripts mixed, slipped")
+        << slipped(unmarked(QStringLiteral("\u4E0A\u0410\u05D0\u0915\t9\r\n\u3000x\u2500\r"), false), size);
+}
+
+void tst_TextEncoding::malformedInputStaysBounded()
+{
+    QFETCH(QByteArray, bytes);
+    // Far more than a reader linear in its input takes on a loaded
+    // machine; one that searches the rest of the file again for each slip
+    // takes hours.
+    QElapsedTimer timer;
+    timer.start();
+    const Kind kind = TextEncoding::detect(bytes);
+    const TextEncoding::Decoded read = TextEncoding::decodeWhole(bytes, kind);
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    QVERIFY2(ms < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY(read.text.size() <= bytes.size());
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)

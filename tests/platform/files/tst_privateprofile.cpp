@@ -3,6 +3,7 @@
 #include "support/RewriteCounter.h"
 #include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
+#include "support/Sanitized.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,6 +128,8 @@ private slots:
     void everyScriptReadAndChangedInUtf16();
     void linkToNothingIsNamed();
     void failedCommitKeepsTheOldFile();
+    void damagedLinesReadInOnePass_data();
+    void damagedLinesReadInOnePass();
 
 private:
     TempFolder m_dir;
@@ -1060,6 +1063,52 @@ void tst_privateprofile::failedCommitKeepsTheOldFile()
     QCOMPARE(failure.reason, qt_error_string(EFBIG));
     QCOMPARE(fileBytes(m_path), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Appsettings.ini"});
+}
+
+void tst_privateprofile::damagedLinesReadInOnePass_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("lastLine"); // the number the last damaged line is given
+    constexpr int kLines = 400'000;
+    QTest::newRow("lines without \"=\"")
+        << QByteArray("[S]\r\n") + QByteArray("no equals sign here\r\n").repeated(kLines) << qsizetype(kLines + 1);
+    QTest::newRow("lines before the first section")
+        << QByteArray("stray line\n").repeated(kLines) + "[S]\r\nk=v\r\n" << qsizetype(kLines);
+    QTest::newRow("lone CRs and LFs")
+        << QByteArray("[S]\r") + QByteArray("a\rb\n\r\n").repeated(kLines / 2) << qsizetype(3 * kLines / 2);
+    QTest::newRow("a line of megabytes")
+        << QByteArray("[S]\r\nk=") + QByteArray(8 << 20, 'v') + "\r\nno equals\r\n" << qsizetype(3);
+    QTest::newRow("bytes no text in every line")
+        << QByteArray("\xEF\xBB\xBF[S]\r\n") + QByteArray("k=\xFF\xFE\r\n").repeated(kLines) << qsizetype(kLines + 1);
+    QTest::newRow("a section again and again")
+        << QByteArray("[S]\r\nbad\r\n").repeated(kLines / 2) << qsizetype(2);
+}
+
+// A settings file damaged on every line, or on one line of megabytes: its
+// damaged lines are found and numbered in one pass, each number counted
+// on from the line before, never from the file's start.
+void tst_privateprofile::damagedLinesReadInOnePass()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, lastLine);
+    putFile(m_path, bytes);
+    QElapsedTimer timer;
+    timer.start();
+    const QList<privateprofile::SectionLine> before = privateprofile::GetPrivateProfileLinesBeforeSections(m_path);
+    const auto all = privateprofile::GetPrivateProfileAllSectionLines(m_path);
+    const QList<privateprofile::SectionLine> inS = privateprofile::GetPrivateProfileSectionLines(QStringLiteral("S"), m_path);
+    const QList<privateprofile::SectionLine> noText = privateprofile::LinesWithBytesNoText(m_path);
+    const qint64 ms = timer.elapsed();
+    qInfo("%lld ms", ms);
+    // Far more than a reader linear in its input takes on a loaded
+    // machine; one that counts lines from the start for each takes hours.
+    QVERIFY2(ms < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const QList<privateprofile::SectionLine> &damaged = !noText.isEmpty() ? noText
+                                        : !before.isEmpty() ? before
+                                                            : inS;
+    QVERIFY(!damaged.isEmpty());
+    QCOMPARE(damaged.last().number, lastLine);
+    QVERIFY(!all.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_privateprofile)
