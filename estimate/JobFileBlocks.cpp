@@ -396,10 +396,11 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
                                     .arg(b.name, b.kind == Kind::Documents ? QStringLiteral("they have")
                                                                            : QStringLiteral("it has"))};
     } else if (extra > 0) {
-        damage << JobReadDamage{QStringLiteral("The file holds %L1 bytes after the last part of the job, which no part "
-                                               "of it takes (an earlier save may have left them).")
-                                    .arg(extra),
-                                QStringLiteral("Saving leaves them out.")};
+        const QString tail = extra == 1 ? QStringLiteral("1 byte") : QStringLiteral("%L1 bytes").arg(extra);
+        damage << JobReadDamage{QStringLiteral("The file holds %1 after the last part of the job, which no part "
+                                               "of it takes (an earlier save may have left %2).")
+                                    .arg(tail, extra == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                                extra == 1 ? QStringLiteral("Saving leaves it out.") : QStringLiteral("Saving leaves them out.")};
     }
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {

@@ -643,6 +643,9 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
     QTest::newRow("bytes after the last block")
         << false << current(1, 0, 0, 7) << 0 << QString(QChar(0x6161))
         << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
+    QTest::newRow("one byte after the last block")
+        << false << current(1, 0, 0, 3) << 0 << QString(QChar(0x6161))
+        << QStringLiteral("The file holds 1 byte after the last part of the job, which no part of it takes (an earlier save may have left it).");
     QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455) << cut;
     QTest::newRow("older, one byte short inside a block")
         << true << older(3, 0, 5) << 0 << QStringLiteral("a") + QString(2, QChar(0x6161))
