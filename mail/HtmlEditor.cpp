@@ -280,8 +280,8 @@ void HtmlEditor::insertRichText(const QByteArray &rich)
                 continue;
             }
             insertPicture(cursor, run.picture,
-                          QSize(int(std::max<qint64>(1, run.picture.widthTwips() / rtf::kTwipsPerPixel)),
-                                int(std::max<qint64>(1, run.picture.heightTwips() / rtf::kTwipsPerPixel))));
+                          QSize(std::max(1, int(run.picture.widthTwips() / rtf::kTwipsPerPixel)),
+                                std::max(1, int(run.picture.heightTwips() / rtf::kTwipsPerPixel))));
         }
     };
     for (const rtf::Block &b : copied.blocks) {

@@ -1,5 +1,6 @@
 #include "platform/richtext/clipboard.h"
 
+#include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QClipboard>
@@ -137,6 +138,34 @@ QByteArray pictureFileOf(const QMimeData *d)
 {
     const QString type = pictureFileType(d);
     return type.isEmpty() ? QByteArray() : d->data(type);
+}
+
+namespace {
+const QString kImageType = QStringLiteral("application/x-qt-image");
+
+class PictureFileMime : public QMimeData {
+public:
+    PictureFileMime(const QByteArray &bytes, const QString &type) : m_bytes(bytes) { setData(type, bytes); }
+    QStringList formats() const override { return QMimeData::formats() << kImageType; }
+    bool hasFormat(const QString &type) const override { return type == kImageType || QMimeData::hasFormat(type); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType as) const override
+    {
+        if (type != kImageType)
+            return QMimeData::retrieveData(type, as);
+        rtf::RtfPicture::allowLargestPicture();
+        return QImage::fromData(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+};
+} // namespace
+
+QMimeData *pictureFileMime(const QByteArray &bytes, const QString &type)
+{
+    return new PictureFileMime(bytes, type);
 }
 
 QStringList files(const QMimeData *d)

@@ -32,6 +32,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
+#include "support/GradientPhotos.h"
 #include "support/Sanitized.h"
 #include "support/MemoryUse.h"
 #include "support/MenuClicks.h"
@@ -45,7 +46,6 @@
 #include "support/TextRoom.h"
 #include "support/TiedProcess.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QMimeData>
@@ -85,31 +85,6 @@ QString iniSection(const QString &path)
 void click(QWidget *button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// A photo's JPEG of `pixels`, a plain gradient at low quality: made in
-// a second even at 50 megapixels, the same bytes for every row.
-QByteArray gradientPhoto(const QSize &pixels)
-{
-    static QHash<qint64, QByteArray> made;
-    const qint64 key = qint64(pixels.width()) << 32 | pixels.height();
-    if (made.contains(key))
-        return made.value(key);
-    QImage image(pixels, QImage::Format_RGB888);
-    for (int y = 0; y < pixels.height(); ++y) {
-        uchar *line = image.scanLine(y);
-        for (int x = 0; x < pixels.width(); ++x) {
-            line[3 * x] = uchar(255 * qint64(x) / pixels.width());
-            line[3 * x + 1] = uchar(255 * qint64(y) / pixels.height());
-            line[3 * x + 2] = 140;
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 10);
-    made.insert(key, bytes);
-    return bytes;
 }
 
 QList<QTextImageFormat> picturesIn(const QTextDocument *doc)
@@ -626,7 +601,7 @@ void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes()
     QFETCH(QString, way);
     const bool refused = qint64(pixels.width()) * pixels.height() > RichTextLimits::kMaxPicturePixels;
     const QByteArray photo = refused ? StatedSizePictures::jpeg(quint16(pixels.width()), quint16(pixels.height()))
-                                     : gradientPhoto(pixels);
+                                     : GradientPhotos::jpeg(pixels);
     ScriptedPeer peer;
     Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
     frmMain *w = open();
