@@ -2,6 +2,8 @@
 #include "support/AppMain.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/system/dialogs.h"
 #include "support/GradientPhotos.h"
 #include "support/MemoryUse.h"
@@ -329,6 +331,17 @@ void tst_PicPrev::phonePhotoShowsAtTheBoxSizeAndIsCopiedAsItsBytes()
     QVERIFY(qAbs(shown.width() * 3 - shown.height() * 4) <= 4);
     QVERIFY(box.toHtml().contains("<img"));
     QVERIFY(QGuiApplication::clipboard()->mimeData()->data("image/jpeg") == photo);
+    // The editors paste it after the dialog: as its own bytes, still not
+    // decoded whole (the box is not drawn), nor when text joins it.
+    RichTextBox writer;
+    const long beforePaste = startMemoryMeasure();
+    Clipboard::SetText("Roof");
+    QTest::keyClick(&writer, Qt::Key_V, Qt::ControlModifier);
+    const qint64 pastePeak = (peakMemoryKiB() - beforePaste) * 1024;
+    QVERIFY2(pastePeak < 6 * photo.size() + 24'000'000, qPrintable(QString::number(pastePeak)));
+    const rtf::Document pasted = rtf::RtfReader::read(writer.TextRTFBytes());
+    QVERIFY(!pasted.blocks.isEmpty() && !pasted.blocks[0].paragraph.runs.isEmpty());
+    QVERIFY(pasted.blocks[0].paragraph.runs[0].picture.data == photo);
     QCOMPARE(QGuiApplication::clipboard()->image().size(), pixels);
 
     // A letter holding it, laid out at 600 x 450 in a plain box.
