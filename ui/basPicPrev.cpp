@@ -76,6 +76,9 @@ bool showPicture(QTextEdit &box, const QString &path)
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
     const bool ownBytes = format == "jpeg" || format == "png";
+    // one no decoder draws whole is no picture here either
+    if (ownBytes && !rtf::RtfPicture::statedSizeProblem(bytes).isEmpty())
+        return false;
     const QSize own = reader.size();
     const int room = qMax(16, box.viewport()->width() - 8);
     const QSize shown = own.width() > room ? QSize(room, qMax(1, int(qint64(own.height()) * room / own.width()))) : own;

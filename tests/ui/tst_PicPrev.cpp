@@ -9,6 +9,7 @@
 #include "support/MemoryUse.h"
 #include "support/OversizedFiles.h"
 #include "support/SpecialFiles.h"
+#include "support/StatedSizePictures.h"
 #include "ui/basPicPrev.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ void tst_PicPrev::initTestCase()
         QVERIFY(image.save(path("icon.ico"), "ICO"));
     writeBytes(path("notes.txt"), "Roof notes \xe9");
     writeBytes(path("broken.bmp"), "not a picture");
+    writeBytes(path("stated.png"), StatedSizePictures::png(60000, 60000));
+    writeBytes(path("stated.jpg"), StatedSizePictures::jpeg(60000, 60000));
     writeBytes(path("letter.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear {\\b Ann}\\par}");
     writeBytes(path("plain.rtf"), "Dear Ann");
     QDir(m_dir.path()).mkdir("sub");
@@ -101,6 +104,8 @@ void tst_PicPrev::preview_data()
         QTest::newRow("ico") << "icon.ico" << "picture";
     QTest::newRow("text in the 8-bit code page") << "notes.txt" << "Roof notes \u00e9";
     QTest::newRow("damaged picture") << "broken.bmp" << "This format is not supported";
+    QTest::newRow("PNG stating 60000 x 60000") << "stated.png" << "This format is not supported";
+    QTest::newRow("JPEG stating 60000 x 60000") << "stated.jpg" << "This format is not supported";
 }
 
 void tst_PicPrev::preview()
