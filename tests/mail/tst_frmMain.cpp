@@ -590,7 +590,8 @@ void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes_data()
                                                        {"50 MP", QSize(8160, 6120)},
                                                        {"stated 240 MP", QSize(20000, 12000)}};
     for (const auto &[name, pixels] : photos)
-        for (const char *way : {"picture dialog", "paste of the writer's copy", "paste from another program"})
+        for (const char *way :
+             {"picture dialog", "paste of the writer's copy", "paste from another program", "drop from another program"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(way))))
                 << pixels << QString::fromLatin1(way);
 }
@@ -633,6 +634,16 @@ void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes()
     if (way == QLatin1String("picture dialog")) {
         Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
         click(w->cmdInserPic);
+    } else if (way == QLatin1String("drop from another program")) {
+        QMimeData dropped;
+        dropped.setData(QStringLiteral("image/jpeg"), photo);
+        QWidget *area = w->htmlEditor->viewport();
+        const QPoint end(area->width() - 2, area->height() - 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDropEvent drop(QPointF(end), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QVERIFY(drop.isAccepted());
     } else {
         w->htmlEditor->setFocus();
         QTest::keyClick(w->htmlEditor, Qt::Key_V, Qt::ControlModifier);
