@@ -2,17 +2,22 @@
 
 #include "platform/files/RegularFile.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextLimits.h"
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
 #include "platform/richtext/clipboard.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
+#include "platform/system/msgbox.h"
 #include "platform/system/smtp.h"
 #include "ui/PicPrev.h"
 
-#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -28,6 +33,23 @@ QString attributeOf(const QString &tag, const QString &name)
     const QRegularExpression re(pattern.arg(name), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(tag);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool isPictureFile(const rtf::Picture &p)
+{
+    return p.kind == u"jpegblip" || p.kind == u"pngblip";
+}
+
+// Narrower than this, a picture is shown at this width all the same (an
+// editor not laid out yet).
+constexpr int kLeastRoom = 160;
+
+void tellTooLarge(const QString &what, qint64 size)
+{
+    MsgBox(QStringLiteral("%1 is too large to insert (%2).\r\nSave a smaller copy of it (fewer pixels, or as JPEG) "
+                          "and insert that. Nothing was inserted.")
+               .arg(what, FileSize::overLimit(size, RichTextLimits::kMaxPictureBytes)),
+           MsgBoxStyle::vbExclamation);
 }
 
 } // namespace
@@ -137,28 +159,114 @@ QVariant HtmlEditor::loadResource(int type, const QUrl &name)
     return QVariant();
 }
 
-QString HtmlEditor::addPicture(const QImage &picture)
+qint64 HtmlEditor::heldPictureBytes() const
 {
+    qint64 n = 0;
+    for (const QImage &image : m_pictures)
+        n += image.sizeInBytes();
+    return n;
+}
+
+QSize HtmlEditor::fitted(const QSize &own) const
+{
+    const QSize least(1, 1);
+    // A tall picture brings the scroll bar, which takes from the width.
+    const int bar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+    const int room = std::max(kLeastRoom, viewport()->width() - bar - 2 * int(document()->documentMargin()) - 2);
+    if (own.width() <= room)
+        return own.expandedTo(least);
+    return QSize(room, int(std::max<qint64>(1, qint64(own.height()) * room / own.width())));
+}
+
+void HtmlEditor::insertPicture(QTextCursor &cursor, const rtf::Picture &picture, const QSize &wanted)
+{
+    const QSize shown = fitted(wanted);
+    QImage image;
+    PictureFile file;
+    if (isPictureFile(picture)) {
+        // A photo is decoded no larger than it is shown, and sent as its
+        // own bytes.
+        const QSize own = rtf::RtfPicture::statedSize(picture);
+        QSize at = (QSizeF(shown) * devicePixelRatioF()).toSize();
+        if (own.isEmpty() || at.width() >= own.width() || at.height() >= own.height())
+            at = QSize();
+        image = rtf::RtfPicture::imageAt(picture, at);
+        file = {picture.data, picture.kind == u"jpegblip" ? QByteArray("image/jpeg") : QByteArray("image/png")};
+    } else {
+        // any other kind as the PNG of what it shows
+        image = rtf::RtfPicture::decode(picture);
+        file = {rtf::RtfPicture::fromImage(image).data, "image/png"};
+        if (image.width() > shown.width())
+            image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (image.isNull())
+        image = rtf::RtfPicture::placeholder(shown.width(), shown.height());
     const QString name = kPictureScheme + QStringLiteral(":%1").arg(++m_pictureCount);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
-    m_pictures.insert(name, picture);
-    return name;
+    document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    m_pictures.insert(name, image);
+    m_pictureFiles.insert(name, file);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(shown.width());
+    format.setHeight(shown.height());
+    cursor.insertImage(format);
+}
+
+bool HtmlEditor::insertPictureFile(const QByteArray &bytes, const QString &what)
+{
+    if (bytes.size() > RichTextLimits::kMaxPictureBytes) {
+        tellTooLarge(what, bytes.size());
+        return false;
+    }
+    if (const QString why = rtf::RtfPicture::insertProblem(bytes); !why.isEmpty()) {
+        RichTextBox::tellPictureProblem(what, why);
+        return false;
+    }
+    const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(bytes);
+    if (!picture)
+        return false;
+    QTextCursor cursor = textCursor();
+    insertPicture(cursor, *picture, QSize(picture->picw, picture->pich));
+    setTextCursor(cursor);
+    return true;
 }
 
 bool HtmlEditor::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && (!Clipboard::rtfOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source));
+    return source
+           && (!Clipboard::rtfOf(source).isEmpty() || !Clipboard::pictureFileType(source).isEmpty()
+               || source->hasImage() || QTextEdit::canInsertFromMimeData(source));
 }
 
 void HtmlEditor::insertFromMimeData(const QMimeData *source)
 {
-    const QByteArray rich = source ? Clipboard::rtfOf(source) : QByteArray();
-    if (rich.isEmpty() || rich.size() > RichTextBox::kMaxPasteBytes) {
-        if (source)
-            QTextEdit::insertFromMimeData(source);
+    if (!source)
+        return;
+    // Another program's picture file is kept as its own bytes; a bare image
+    // as PNG.
+    if (const QByteArray rich = Clipboard::rtfOf(source); !rich.isEmpty() && rich.size() <= RichTextBox::kMaxPasteBytes) {
+        insertRichText(rich);
+    } else if (const QByteArray picture = Clipboard::pictureFileOf(source); !picture.isEmpty()) {
+        insertPictureFile(picture, QStringLiteral("The copied picture"));
+    } else if (source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        if (image.isNull())
+            return;
+        QTextCursor cursor = textCursor();
+        insertPicture(cursor, rtf::RtfPicture::fromImage(image), image.size());
+        setTextCursor(cursor);
+    } else {
+        QTextEdit::insertFromMimeData(source);
+    }
+}
+
+void HtmlEditor::insertRichText(const QByteArray &rich)
+{
+    const rtf::Document copied = rtf::RtfReader::read(rich);
+    if (const QString why = RichTextBox::pictureProblem(copied); !why.isEmpty()) {
+        RichTextBox::tellPictureProblem(QStringLiteral("The copied picture"), why);
         return;
     }
-    const rtf::Document copied = rtf::RtfReader::read(rich);
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     bool first = true;
@@ -171,19 +279,9 @@ void HtmlEditor::insertFromMimeData(const QMimeData *source)
                 cursor.insertText(run.text, rtf::RtfTextDocument::toQt(run.format));
                 continue;
             }
-            const QImage picture = rtf::RtfPicture::decode(run.picture);
-            const QString name = addPicture(picture);
-            // A JPEG or PNG goes out as its own bytes; any other kind as
-            // the PNG of what it shows.
-            if (run.picture.kind == u"jpegblip")
-                m_pictureFiles.insert(name, {run.picture.data, "image/jpeg"});
-            else if (run.picture.kind == u"pngblip")
-                m_pictureFiles.insert(name, {run.picture.data, "image/png"});
-            QTextImageFormat image;
-            image.setName(name);
-            image.setWidth(std::max(1, run.picture.widthTwips()) / rtf::kTwipsPerPixel);
-            image.setHeight(std::max(1, run.picture.heightTwips()) / rtf::kTwipsPerPixel);
-            cursor.insertImage(image);
+            insertPicture(cursor, run.picture,
+                          QSize(std::max(1, int(run.picture.widthTwips() / rtf::kTwipsPerPixel)),
+                                std::max(1, int(run.picture.heightTwips() / rtf::kTwipsPerPixel))));
         }
     };
     for (const rtf::Block &b : copied.blocks) {
@@ -202,20 +300,21 @@ void HtmlEditor::insertFromMimeData(const QMimeData *source)
 
 bool HtmlEditor::insertImageFile(const QString &path)
 {
-    QImage picture;
     QFile file(path);
-    if (path.isEmpty() || !RegularFile::open(file, QIODevice::ReadOnly) || !picture.load(&file, nullptr)
-        || picture.isNull())
+    if (path.isEmpty() || !RegularFile::open(file, QIODevice::ReadOnly))
         return false;
-    const QString name = addPicture(picture);
-    QTextImageFormat image;
-    image.setName(name);
-    image.setWidth(picture.width());
-    image.setHeight(picture.height());
-    QTextCursor cursor = textCursor();
-    cursor.insertImage(image);
-    setTextCursor(cursor);
-    return true;
+    QByteArray bytes;
+    try {
+        bytes = RegularFile::readAtMost(file, RichTextLimits::kMaxPictureBytes);
+    } catch (const AppError &) {
+        return false;
+    }
+    const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (bytes.size() > RichTextLimits::kMaxPictureBytes) {
+        tellTooLarge(what, file.size());
+        return false;
+    }
+    return insertPictureFile(bytes, what);
 }
 
 QString HtmlEditor::sendableBodyHtml(QList<MailInlineImage> *images) const
@@ -233,17 +332,11 @@ QString HtmlEditor::sendableBodyHtml(QList<MailInlineImage> *images) const
         from = m.capturedEnd();
         QString tag = m.captured();
         const QString src = attributeOf(tag, QStringLiteral("src"));
-        if (!m_pictures.contains(src))
+        if (!m_pictureFiles.contains(src))
             continue;                      // not ours: never fetched, never sent
         if (!cids.contains(src)) {
             const QString cid = QStringLiteral("image%1@tegwell").arg(images->size() + 1);
-            PictureFile file = m_pictureFiles.value(src);
-            if (file.data.isEmpty()) {
-                QBuffer buffer(&file.data);
-                buffer.open(QIODevice::WriteOnly);
-                m_pictures.value(src).save(&buffer, "PNG");
-                file.type = "image/png";
-            }
+            const PictureFile file = m_pictureFiles.value(src);
             const QString ext = file.type == "image/jpeg" ? QStringLiteral("jpg") : QStringLiteral("png");
             images->append({cid, file.type, QStringLiteral("image%1.%2").arg(images->size() + 1).arg(ext), file.data});
             cids.insert(src, cid);

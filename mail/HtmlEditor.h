@@ -5,6 +5,9 @@
 #include <QTextEdit>
 
 struct MailInlineImage;
+namespace rtf {
+struct Picture;
+}
 
 // The e-mail window's message editor: rich text that the user formats with
 // the browser-style editing commands, sent as HTML with a plain-text twin.
@@ -27,9 +30,13 @@ public:
     // The plain text, with nothing where a picture stands.
     QString bodyText() const { return toPlainText().remove(QChar::ObjectReplacementCharacter); }
 
-    // Inserts the picture file at the caret, leaving the caret after it.
-    // False when the file is not a picture.
+    // Inserts the picture file at the caret, leaving the caret after it,
+    // fitted to the editor's width. False when the file is not a picture,
+    // or one the program cannot take (the user is told why).
     bool insertImageFile(const QString &path);
+
+    // The bytes of the pictures' images held to show them.
+    qint64 heldPictureBytes() const;
 
     // The body HTML as sent: pictures inserted here point to "cid:" parts,
     // which are appended to images; any other picture is left out.
@@ -46,14 +53,23 @@ protected:
 private:
     bool toggle(const QString &command);
     void mergeFormat(const QTextCharFormat &format);
-    QString addPicture(const QImage &picture);
-    // Pictures inserted here, by their resource name.
-    QHash<QString, QImage> m_pictures;
-    // A pasted picture's own file: its bytes and type.
+    // A picture's own file: its bytes and type.
     struct PictureFile {
         QByteArray data;
         QByteArray type;
     };
+    // Inserts the picture at the cursor at `wanted` pixels, fitted to the
+    // editor's width; a JPEG or PNG is decoded at the size it is shown and
+    // kept as its own bytes, any other kind as PNG.
+    void insertPicture(QTextCursor &cursor, const rtf::Picture &picture, const QSize &wanted);
+    // A picture file's bytes, refused in words (named by `what`) where the
+    // program cannot take it.
+    bool insertPictureFile(const QByteArray &bytes, const QString &what);
+    void insertRichText(const QByteArray &rich);
+    // The size a picture of `own` pixels is shown at: no wider than the editor.
+    QSize fitted(const QSize &own) const;
+    // Pictures inserted here, by their resource name, at their shown size.
+    QHash<QString, QImage> m_pictures;
     QHash<QString, PictureFile> m_pictureFiles;
     int m_pictureCount = 0;
 };

@@ -6,12 +6,14 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 #include "ui/basCenterForm.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -59,32 +61,48 @@ Read readWhole(const QString &path, QByteArray &bytes, qint64 &statedSize)
     return bytes.size() > kMaxPreviewBytes ? Read::TooLarge : Read::Whole;
 }
 
+// The file's picture goes on the clipboard whole, for the editors to
+// paste: a JPEG or PNG as its own bytes, decoded only when pasted; the box
+// shows a copy its size, decoded at that size where the decoder can.
 bool showPicture(QTextEdit &box, const QString &path)
 {
-    QFile file(path);
+    QByteArray bytes;
+    qint64 statedSize = 0;
+    if (readWhole(path, bytes, statedSize) != Read::Whole)
+        return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
     rtf::RtfPicture::allowLargestPicture();
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = RegularFile::open(file, QIODevice::ReadOnly) ? reader.read() : QImage();
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const bool ownBytes = format == "jpeg" || format == "png";
+    // one no decoder draws whole is no picture here either
+    if (ownBytes && !rtf::RtfPicture::statedSizeProblem(bytes).isEmpty())
+        return false;
+    const QSize own = reader.size();
+    const int room = qMax(16, box.viewport()->width() - 8);
+    const QSize shown = own.width() > room ? QSize(room, qMax(1, int(qint64(own.height()) * room / own.width()))) : own;
+    if (ownBytes && !own.isEmpty())
+        reader.setScaledSize(shown);
+    QImage image = reader.read();
     if (image.isNull())
         return false;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(image);
+    if (ownBytes)
+        clipboard->setMimeData(Clipboard::pictureFileMime(bytes, QStringLiteral("image/") + QLatin1String(format)));
+    else
+        clipboard->setImage(image);
     const QUrl name(QStringLiteral("preview://picture"));
-    QTextImageFormat format;
-    format.setName(name.toString());
-    const int room = qMax(16, box.viewport()->width() - 8);
+    QTextImageFormat imageFormat;
+    imageFormat.setName(name.toString());
     if (image.width() > room) {
-        format.setWidth(room);
-        format.setHeight(double(image.height()) * room / image.width());
-        // the box shows a copy its size, not the whole photo scaled at each paint
-        box.document()->addResource(QTextDocument::ImageResource, name,
-                                    image.scaledToWidth(room, Qt::SmoothTransformation));
-    } else {
-        box.document()->addResource(QTextDocument::ImageResource, name, image);
+        imageFormat.setWidth(room);
+        imageFormat.setHeight(double(image.height()) * room / image.width());
+        image = image.scaledToWidth(room, Qt::SmoothTransformation);
     }
-    box.textCursor().insertImage(format);
+    box.document()->addResource(QTextDocument::ImageResource, name, image);
+    box.textCursor().insertImage(imageFormat);
     return true;
 }
 

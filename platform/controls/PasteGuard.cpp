@@ -159,11 +159,16 @@ bool bringsNothing(const QWidget *box, const QMimeData *data)
         return true;
     if (qobject_cast<const QLineEdit *>(box))
         return data->text().isEmpty();
+    // A picture file's bytes (a preview's photo) bring it, not decoded here.
+    const QStringList formats = data->formats();
+    if (std::any_of(formats.cbegin(), formats.cend(), [data](const QString &f) {
+            return f.startsWith(QLatin1String("image/")) && !data->data(f).isEmpty();
+        }))
+        return false;
     // An image this program put there (a capture, a preview) is held as an
     // image, not as bytes of a format.
     if (data->hasImage() && !qvariant_cast<QImage>(data->imageData()).isNull())
         return false;
-    const QStringList formats = data->formats();
     return std::all_of(formats.cbegin(), formats.cend(), [data](const QString &f) { return data->data(f).isEmpty(); });
 }
 

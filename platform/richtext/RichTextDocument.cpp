@@ -230,9 +230,19 @@ QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &pic
         + QString::fromLatin1(
             QCryptographicHash::hash(picture.kind.toLatin1() + picture.data, QCryptographicHash::Sha1).toHex());
     // A box's document decodes the picture from its own format when it is
-    // first drawn; any other document is given the image now.
-    if (!qobject_cast<RichTextDocument *>(doc))
-        doc->addResource(QTextDocument::ImageResource, QUrl(name), rtf::RtfPicture::decode(picture));
+    // first drawn; any other document (a preview, only shown) is given the
+    // image now, a photo at the size it is laid out where that is a quarter
+    // of its pixels or fewer.
+    if (!qobject_cast<RichTextDocument *>(doc)) {
+        const QSize own = rtf::RtfPicture::statedSize(picture);
+        const QSize shown(std::max(1, int(picture.widthTwips() / rtf::kTwipsPerPixel)),
+                          std::max(1, int(picture.heightTwips() / rtf::kTwipsPerPixel)));
+        QImage image;
+        if (!own.isEmpty() && shown.width() * 2 <= own.width() && shown.height() * 2 <= own.height())
+            image = rtf::RtfPicture::imageAt(picture, shown);
+        doc->addResource(QTextDocument::ImageResource, QUrl(name),
+                         image.isNull() ? rtf::RtfPicture::decode(picture) : image);
+    }
     return name;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/richtext/clipboard.h"
 
+#include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 
 #include <QClipboard>
@@ -17,14 +18,45 @@ QClipboard *board()
     return QGuiApplication::clipboard();
 }
 
-// The clipboard's own data, extended rather than replaced.
-QMimeData *copyOfCurrent()
+const QString kImageType = QStringLiteral("application/x-qt-image");
+
+class PictureFileMime : public QMimeData {
+public:
+    PictureFileMime(const QByteArray &bytes, const QString &type) : m_bytes(bytes), m_type(type)
+    {
+        setData(type, bytes);
+    }
+    PictureFileMime *copy() const { return new PictureFileMime(m_bytes, m_type); }
+    const QString &pictureType() const { return m_type; }
+    QStringList formats() const override { return QMimeData::formats() << kImageType; }
+    bool hasFormat(const QString &type) const override { return type == kImageType || QMimeData::hasFormat(type); }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType as) const override
+    {
+        if (type != kImageType)
+            return QMimeData::retrieveData(type, as);
+        rtf::RtfPicture::allowLargestPicture();
+        return QImage::fromData(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    QString m_type;
+};
+
+// The clipboard's own data, extended rather than replaced; a picture file
+// stays one, not decoded, unless a new picture takes its place.
+QMimeData *copyOfCurrent(bool keepPicture = true)
 {
-    auto *out = new QMimeData;
-    if (const QMimeData *cur = board()->mimeData()) {
+    const QMimeData *cur = board()->mimeData();
+    const auto *file = dynamic_cast<const PictureFileMime *>(cur);
+    QMimeData *out = file && keepPicture ? file->copy() : new QMimeData;
+    if (cur) {
         for (const QString &f : cur->formats())
-            out->setData(f, cur->data(f));
-        if (cur->hasImage())
+            if (f != kImageType && !out->hasFormat(f) && !(file && f == file->pictureType()))
+                out->setData(f, cur->data(f));
+        if (!file && cur->hasImage())
             out->setImageData(cur->imageData());
     }
     return out;
@@ -55,7 +87,7 @@ QString GetText(int format)
 
 void SetData(const QImage &picture, int)
 {
-    QMimeData *d = copyOfCurrent();
+    QMimeData *d = copyOfCurrent(false);
     d->setImageData(picture);
     board()->setMimeData(d);
 }
@@ -137,6 +169,12 @@ QByteArray pictureFileOf(const QMimeData *d)
 {
     const QString type = pictureFileType(d);
     return type.isEmpty() ? QByteArray() : d->data(type);
+}
+
+
+QMimeData *pictureFileMime(const QByteArray &bytes, const QString &type)
+{
+    return new PictureFileMime(bytes, type);
 }
 
 QStringList files(const QMimeData *d)

@@ -34,6 +34,10 @@ QByteArray rtfOf(const QMimeData *data);
 // other image type), and its type; empty when it offers none.
 QString pictureFileType(const QMimeData *data);
 QByteArray pictureFileOf(const QMimeData *data);
+// A picture file's bytes offered as its type ("image/jpeg") and as an
+// image, decoded only when one is asked for (a 50-megapixel photo is
+// 200 MB decoded).
+QMimeData *pictureFileMime(const QByteArray &bytes, const QString &type);
 // Local files of a file list (format 15), in order.
 QStringList files(const QMimeData *data);
 

@@ -19,6 +19,10 @@
 #include "platform/controls/WindowFrame.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RichTextLimits.h"
+#include "platform/richtext/RtfPicture.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/SecretStore.h"
 #include "platform/system/dialogs.h"
@@ -28,6 +32,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AddressBookFolder.h"
 #include "support/CaptionRoom.h"
+#include "support/GradientPhotos.h"
 #include "support/Sanitized.h"
 #include "support/MemoryUse.h"
 #include "support/MenuClicks.h"
@@ -37,10 +42,14 @@
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 #include "support/ScreenFit.h"
+#include "support/StatedSizePictures.h"
 #include "support/TextRoom.h"
 #include "support/TiedProcess.h"
 
+#include <QClipboard>
 #include <QCryptographicHash>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMessageBox>
@@ -78,6 +87,27 @@ void click(QWidget *button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+QList<QTextImageFormat> picturesIn(const QTextDocument *doc)
+{
+    QList<QTextImageFormat> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                out << it.fragment().charFormat().toImageFormat();
+    return out;
+}
+
+// The bytes of a message's part with this Content-ID, base64 decoded.
+QByteArray partOf(const QByteArray &message, const QByteArray &contentId)
+{
+    const qsizetype header = message.indexOf("Content-ID: <" + contentId + ">");
+    if (header < 0)
+        return {};
+    const qsizetype body = message.indexOf("\r\n\r\n", header) + 4;
+    const qsizetype end = message.indexOf("\r\n--", body);
+    return QByteArray::fromBase64(message.mid(body, end - body));
+}
+
 } // namespace
 
 class tst_frmMain : public QObject {
@@ -102,6 +132,8 @@ private slots:
     void priceLines_data();
     void priceLines();
     void editorFormatsInsertsAndSendsOnlyItsPictures();
+    void photoShowsFittedAndGoesOutAsItsOwnBytes_data();
+    void photoShowsFittedAndGoesOutAsItsOwnBytes();
     void sendsToALocalServerOneMessageEach();
     void cancelMidSendStopsAndClosesAfterwards();
     void silentServerFailsThatAddress();
@@ -547,6 +579,109 @@ void tst_frmMain::editorFormatsInsertsAndSendsOnlyItsPictures()
     click(w->cmdColor);
     QCOMPARE(w->htmlEditor->toHtml(), before);
     QVERIFY(!w->htmlEditor->execCommand(QStringLiteral("fontsize"), false, QStringLiteral("9")));
+}
+
+void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes_data()
+{
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QString>("way");
+    const QList<std::pair<const char *, QSize>> photos{{"12 MP", QSize(4000, 3000)},
+                                                       {"48 MP", QSize(8000, 6000)},
+                                                       {"50 MP", QSize(8160, 6120)},
+                                                       {"stated 240 MP", QSize(20000, 12000)}};
+    for (const auto &[name, pixels] : photos)
+        for (const char *way :
+             {"picture dialog", "paste of the writer's copy", "paste from another program", "drop from another program"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(way))))
+                << pixels << QString::fromLatin1(way);
+}
+
+void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(QString, way);
+    const bool refused = qint64(pixels.width()) * pixels.height() > RichTextLimits::kMaxPicturePixels;
+    const QByteArray photo = refused ? StatedSizePictures::jpeg(quint16(pixels.width()), quint16(pixels.height()))
+                                     : GradientPhotos::jpeg(pixels);
+    ScriptedPeer peer;
+    Clock::FixedClock clock(QDateTime(QDate(2011, 5, 12), QTime(9, 0, 0)));
+    frmMain *w = open();
+    configure(w, peer.port(), false);
+    w->txtTo->setText(QStringLiteral("a@x.example"));
+    QTest::keyClicks(w->htmlEditor, QStringLiteral("Roof: "));
+    const QString path = m_dir.filePath(QStringLiteral("roof.jpg"));
+    putFile(path, photo);
+    if (way == QLatin1String("paste of the writer's copy")) {
+        if (refused) {
+            QGuiApplication::clipboard()->setMimeData(Clipboard::richTextMime(
+                "{\\rtf1\\ansi " + StatedSizePictures::pict(photo, "jpegblip") + "}", QString()));
+        } else {
+            RichTextBox writer;
+            QVERIFY(writer.insertPicture(*rtf::RtfPicture::fromFileBytes(photo), QStringLiteral("roof.jpg")));
+            writer.setSelStart(0);
+            writer.setSelLength(1);
+            writer.Copy();
+        }
+    } else if (way == QLatin1String("paste from another program")) {
+        auto *copied = new QMimeData;
+        copied->setData(QStringLiteral("image/jpeg"), photo);
+        QGuiApplication::clipboard()->setMimeData(copied);
+    }
+
+    ScriptedMessageBoxes boxes;
+    const qint64 heap = heapInUse();
+    const long resident = startMemoryMeasure();
+    if (way == QLatin1String("picture dialog")) {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
+        click(w->cmdInserPic);
+    } else if (way == QLatin1String("drop from another program")) {
+        QMimeData dropped;
+        dropped.setData(QStringLiteral("image/jpeg"), photo);
+        QWidget *area = w->htmlEditor->viewport();
+        const QPoint end(area->width() - 2, area->height() - 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &enter);
+        QDropEvent drop(QPointF(end), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        w->htmlEditor->setFocus();
+        QTest::keyClick(w->htmlEditor, Qt::Key_V, Qt::ControlModifier);
+    }
+    const qint64 grown = heapInUse() - heap;
+    const qint64 peak = (peakMemoryKiB() - resident) * 1024;
+    const QList<QTextImageFormat> shown = picturesIn(w->htmlEditor->document());
+    if (refused) {
+        QCOMPARE(boxes.asked().size(), 1);
+        const QString prompt = boxes.asked()[0].prompt;
+        QVERIFY2(prompt.startsWith(QLatin1String("Picture Error!\r\n\r\n")), qPrintable(prompt));
+        QVERIFY2(prompt.contains(QLatin1String("20000 x 12000 pixels")), qPrintable(prompt));
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->htmlEditor->heldPictureBytes(), 0);
+        QCOMPARE(w->htmlEditor->toPlainText(), QStringLiteral("Roof: "));
+        return;
+    }
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    QCOMPARE(shown.size(), 1);
+    // Fitted to the editor, its proportions kept.
+    const QSize at(qRound(shown[0].width()), qRound(shown[0].height()));
+    QVERIFY2(at.width() > 100 && at.width() <= w->htmlEditor->viewport()->width(), qPrintable(QString::number(at.width())));
+    QVERIFY(qAbs(qint64(at.width()) * pixels.height() - qint64(at.height()) * pixels.width()) <= pixels.width());
+    // Decoded no larger than it is shown, not even for a moment: a
+    // 50-megapixel photo whole is 200 MB, a 12-megapixel one 48 MB.
+    const QImage image = qvariant_cast<QImage>(
+        w->htmlEditor->document()->resource(QTextDocument::ImageResource, QUrl(shown[0].name())));
+    QCOMPARE(image.size(), (QSizeF(at) * w->htmlEditor->devicePixelRatioF()).toSize());
+    QCOMPARE(w->htmlEditor->heldPictureBytes(), image.sizeInBytes());
+    QVERIFY2(grown < 3 * photo.size() + 16'000'000, qPrintable(QString::number(grown)));
+    QVERIFY2(peak < 3 * photo.size() + 24'000'000, qPrintable(QString::number(peak)));
+
+    click(w->cmdSend);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->IsSending(), 60000);
+    QCOMPARE(peer.messages.size(), 1);
+    const QByteArray &sent = peer.messages[0];
+    QVERIFY(sent.contains("Content-Type: image/jpeg"));
+    QVERIFY(partOf(sent, "image1@tegwell") == photo);     // byte for byte
 }
 
 void tst_frmMain::sendsToALocalServerOneMessageEach()

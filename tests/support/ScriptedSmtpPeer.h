@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <utility>
 
 // A loopback SMTP peer that accepts every mail plainly, except that the
 // connections listed in silent get no greeting at all.
@@ -17,6 +18,7 @@ public:
     int mails = 0;
     bool stall = false;      // the whole message is taken and never answered
     bool stalled = false;
+    QList<QByteArray> messages;      // each taken message as sent, dots unstuffed
 
     ScriptedPeer()
     {
@@ -28,12 +30,16 @@ public:
                 return;
             s->write("220 peer ready\r\n");
             auto data = std::make_shared<bool>(false);
-            connect(s, &QTcpSocket::readyRead, s, [this, s, data] {
+            auto message = std::make_shared<QByteArray>();
+            connect(s, &QTcpSocket::readyRead, s, [this, s, data, message] {
                 while (s->canReadLine()) {
                     const QByteArray line = s->readLine();
                     if (*data) {
-                        if (line == ".\r\n") {
+                        if (line != ".\r\n") {
+                            message->append(line.startsWith('.') ? line.mid(1) : line);
+                        } else {
                             *data = false;
+                            messages.append(std::exchange(*message, QByteArray()));
                             stalled = stall;
                             if (stall) {
                                 m_stalled = s;

@@ -2,10 +2,14 @@
 #include "support/AppMain.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/clipboard.h"
 #include "platform/system/dialogs.h"
+#include "support/GradientPhotos.h"
 #include "support/MemoryUse.h"
 #include "support/OversizedFiles.h"
 #include "support/SpecialFiles.h"
+#include "support/StatedSizePictures.h"
 #include "ui/basPicPrev.h"
 
 #include <QApplication>
@@ -13,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +66,7 @@ private slots:
     void realDialogShowsPreviewBesideList();
     void previewNamesAFileTooLarge_data();
     void previewNamesAFileTooLarge();
+    void phonePhotoShowsAtTheBoxSizeAndIsCopiedAsItsBytes();
 
 private:
     QTemporaryDir m_dir;
@@ -79,6 +85,8 @@ void tst_PicPrev::initTestCase()
         QVERIFY(image.save(path("icon.ico"), "ICO"));
     writeBytes(path("notes.txt"), "Roof notes \xe9");
     writeBytes(path("broken.bmp"), "not a picture");
+    writeBytes(path("stated.png"), StatedSizePictures::png(60000, 60000));
+    writeBytes(path("stated.jpg"), StatedSizePictures::jpeg(60000, 60000));
     writeBytes(path("letter.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Dear {\\b Ann}\\par}");
     writeBytes(path("plain.rtf"), "Dear Ann");
     QDir(m_dir.path()).mkdir("sub");
@@ -96,6 +104,8 @@ void tst_PicPrev::preview_data()
         QTest::newRow("ico") << "icon.ico" << "picture";
     QTest::newRow("text in the 8-bit code page") << "notes.txt" << "Roof notes \u00e9";
     QTest::newRow("damaged picture") << "broken.bmp" << "This format is not supported";
+    QTest::newRow("PNG stating 60000 x 60000") << "stated.png" << "This format is not supported";
+    QTest::newRow("JPEG stating 60000 x 60000") << "stated.jpg" << "This format is not supported";
 }
 
 void tst_PicPrev::preview()
@@ -301,6 +311,60 @@ void tst_PicPrev::previewNamesAFileTooLarge()
                                               .arg(QDir::toNativeSeparators(file), figures));
     QVERIFY2(grew >= 0 && grew < 64 * 1024, qPrintable(QString::number(grew)));
     QVERIFY(box->isReadOnly() || figures.isEmpty());
+}
+
+// A 48-megapixel photo is previewed decoded at the box's size, never whole
+// (192 MB), and goes on the clipboard as its own bytes, whole when pasted;
+// in a letter, decoded at the size it is laid out.
+void tst_PicPrev::phonePhotoShowsAtTheBoxSizeAndIsCopiedAsItsBytes()
+{
+    const QSize pixels(8000, 6000);
+    const QByteArray photo = GradientPhotos::jpeg(pixels);
+    writeBytes(path("phone.jpg"), photo);
+    QTextEdit box;
+    box.resize(300, 300);
+    gPicPreviewTarget = &box;
+    const long before = startMemoryMeasure();
+    basPicPrev::PreviewSelection(path("phone.jpg"));
+    const qint64 peak = (peakMemoryKiB() - before) * 1024;
+    gPicPreviewTarget = nullptr;
+    QVERIFY2(peak < 3 * photo.size() + 24'000'000, qPrintable(QString::number(peak)));
+    const QImage shown =
+        qvariant_cast<QImage>(box.document()->resource(QTextDocument::ImageResource, QUrl("preview://picture")));
+    QVERIFY2(shown.width() > 0 && shown.width() <= qMax(16, box.viewport()->width() - 8),
+             qPrintable(QString::number(shown.width())));
+    QVERIFY(qAbs(shown.width() * 3 - shown.height() * 4) <= 4);
+    QVERIFY(box.toHtml().contains("<img"));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data("image/jpeg") == photo);
+    // The editors paste it after the dialog: as its own bytes, still not
+    // decoded whole (the box is not drawn), nor when text joins it.
+    RichTextBox writer;
+    const long beforePaste = startMemoryMeasure();
+    Clipboard::SetText("Roof");
+    QTest::keyClick(&writer, Qt::Key_V, Qt::ControlModifier);
+    const qint64 pastePeak = (peakMemoryKiB() - beforePaste) * 1024;
+    QVERIFY2(pastePeak < 6 * photo.size() + 24'000'000, qPrintable(QString::number(pastePeak)));
+    const rtf::Document pasted = rtf::RtfReader::read(writer.TextRTFBytes());
+    QVERIFY(!pasted.blocks.isEmpty() && !pasted.blocks[0].paragraph.runs.isEmpty());
+    QVERIFY(pasted.blocks[0].paragraph.runs[0].picture.data == photo);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), pixels);
+
+    // A letter holding it, laid out at 600 x 450 in a plain box.
+    writeBytes(path("photo letter.rtf"),
+               "{\\rtf1\\ansi Roof:{\\pict\\jpegblip\\picw8000\\pich6000\\picwgoal9000\\pichgoal6750 "
+                   + photo.toHex() + "}}");
+    QTextEdit letter;
+    gPicPreviewTarget = &letter;
+    const long beforeLetter = startMemoryMeasure();
+    basPicPrev::PreviewSelection(path("photo letter.rtf"));
+    const qint64 letterPeak = (peakMemoryKiB() - beforeLetter) * 1024;
+    gPicPreviewTarget = nullptr;
+    QVERIFY2(letterPeak < 6 * photo.size() + 24'000'000, qPrintable(QString::number(letterPeak)));
+    QTextCursor at(letter.document());
+    at.setPosition(6);
+    const QImage inLetter =
+        qvariant_cast<QImage>(letter.document()->resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name())));
+    QCOMPARE(inLetter.size(), QSize(600, 450));
 }
 
 TEGWELL_TEST_MAIN(tst_PicPrev)
