@@ -130,7 +130,7 @@ void frmMain::WriteToErrorLog(const QString &errorText)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                          + QStringLiteral(" Error Description: ") + text + crlf;
-    MailErrorLog::append(codepage::fromUnicode(line));
+    MailErrorLog::append(line);
 }
 
 void frmMain::cmdSend_Click()
