@@ -12,7 +12,6 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"

@@ -16,6 +16,16 @@ inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 // text that names it, and nothing of it is returned.
 QString readTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 QStringList readTextLines(const QString &path, qint64 maxBytes = kMaxBytes);
+
+// A whole text file read as readTextFile() does, in the encoding its bytes
+// tell (TextEncoding::detect): a save writes it back in that kind.
+struct Encoded {
+    QString text;
+    TextEncoding::Kind kind = TextEncoding::Kind::CodePage;
+    bool sure = true;  // its bytes told their byte order
+    bool clean = true; // every byte stood for a character
+};
+Encoded readEncodedTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 void writeTextFile(const QString &path, const QString &text);
 void writeTextLines(const QString &path, const QStringList &lines);
 
