@@ -5,9 +5,10 @@
 #include "app/globals.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/files/textfile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/clock.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/NestedWait.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/smtp.h"
@@ -77,7 +78,9 @@ void appendToLog(const QString &entry, const Reported &reported = {})
         if (gDataRoot.isEmpty())
             return;
         const QString path = gDataRoot + QStringLiteral("/error.log");
-        if (!AppendToErrorLog(path, codepage::fromUnicode(entry + crlf)))
+        // In the encoding the log's mark names, where an editor left one.
+        const QByteArray bytes = TextEncoding::encode(entry + crlf, textfile::markedEncoding(path));
+        if (!AppendToErrorLog(path, bytes))
             refusedLog = path;
     }
     // A log that is no file, or a link to nothing, loses every entry: the

@@ -81,10 +81,12 @@ public:
     QString mDataFilePath;
     // How PPSNumbers.dat was written (a save writes it so), and why it could
     // not be read at all (empty when it was): a save then asks first. It
-    // asks too when some bytes read stood for no character.
+    // asks too when some bytes read stood for no character, or did not
+    // tell their byte order.
     TextEncoding::Kind mDataEncoding = TextEncoding::Kind::CodePage;
     QString mFileNotRead;
     bool mDataClean = true;
+    bool mDataSure = true; // its bytes told their byte order
     qsizetype mDataSigns = 0; // signs U+FFFD the file's text read with
     // A figure that read as no number: where it stands (the part of the
     // file, 0-5, its row and column), named for the user, as the file holds it.

@@ -465,6 +465,7 @@ void frmNewPricePerSq::ProcessGrids()
         mKeepFileHeadings = false;
         mDataEncoding = TextEncoding::Kind::CodePage;
         mDataClean = true;
+        mDataSure = true;
         mDataSigns = 0;
         QFile file(mDataFilePath);
         if (!RegularFile::openOrRaise(file, QIODevice::ReadOnly))
@@ -478,7 +479,7 @@ void frmNewPricePerSq::ProcessGrids()
         const QString text = decoded(bytes);
         Sheet sheet = readSheet(text, shipped);
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
-        mDataEncoding = TextEncoding::detect(bytes);
+        mDataEncoding = TextEncoding::detect(bytes, &mDataSure);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
         if (mKeepFileHeadings)
@@ -493,6 +494,11 @@ void frmNewPricePerSq::ProcessGrids()
         // A file that holds no text has nothing a save could lose.
         mDataMended = text.trimmed().isEmpty() ? QStringList() : sheet.mended;
         QStringList what, kept;
+        if (!mDataSure) {
+            what << QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte "
+                                   "order");
+            kept << QStringLiteral("It shows as read in one order.");
+        }
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
             kept << QStringLiteral("Each shows as the sign \uFFFD.");
@@ -583,6 +589,9 @@ bool frmNewPricePerSq::fitsTheRead(qint64 size)
 bool frmNewPricePerSq::damageMayBeWritten(const QString &block, const QStringList &texts, int notWorkedOut)
 {
     QStringList said;
+    if (!mDataSure)
+        said << QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
+                               "saving writes the worksheet in the order it shows in.");
     if (!mDataClean) {
         const qsizetype shown = std::min(block.count(QChar::ReplacementCharacter), mDataSigns);
         QString what = shown > 0 ? QStringLiteral("saving writes each the worksheet shows as the sign \uFFFD") : QString();
@@ -672,6 +681,7 @@ void frmNewPricePerSq::SaveGridData()
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;
+        mDataSure = true;
         mDamagedNumbers.clear();
         mDataMended.clear();
         const QList<FlexGrid *> grids = fileGrids();

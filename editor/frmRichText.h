@@ -2,6 +2,7 @@
 
 #include "documents/SentencesFile.h"
 #include "editor/EditorFrame.h"
+#include "platform/files/textfile.h"
 #include "platform/controls/UnloadQuery.h"
 
 #include <QList>
@@ -307,4 +308,8 @@ private:
     void EmailDocument();
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);
+    // The text file dropped in, as read: its save writes it in that
+    // encoding, and asks first where its bytes did not read whole.
+    textfile::Encoded m_textFileRead;
+    bool textFileMayBeWritten();
 };

@@ -194,7 +194,8 @@ bool frmRichText::loadDroppedFile(const QString &path)
         }
         myrtf1->LoadFile(path, 0);
     } else {
-        myrtf1->setText(textfile::readTextFile(path));
+        m_textFileRead = textfile::readEncodedTextFile(path);
+        myrtf1->setText(m_textFileRead.text);
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/files/savefile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfModel.h"
 #include "platform/runtime/AppError.h"
@@ -42,10 +44,12 @@ bool frmRichText::SaveCurrentFile()
         return SaveFileAs();
     MsgBox(gEditorFileName, MsgBoxStyle::vbOKOnly, App::Title());
     const bool rich = gEditorFileName.right(3).toLower() == QLatin1String("rtf");
-    // A text file is 8-bit: a letter it cannot hold would be written as "?"
-    // (pictures are left out of it).
+    // A text file is written in its own encoding: in the code page a letter
+    // it cannot hold would be written as "?" (pictures are left out of it).
+    const QString text = myrtf1->Text().remove(QChar(rtf::kPictureChar));
+    const TextEncoding::Kind kind = m_textFileRead.kind;
     const QString letter =
-        rich ? QString() : codepage::firstUnrepresentable(myrtf1->Text().remove(QChar(rtf::kPictureChar)));
+        rich || TextEncoding::holds(text, kind) ? QString() : codepage::firstUnrepresentable(text);
     if (!letter.isEmpty()) {
         MsgBox(QStringLiteral("This document holds \"%1\", which a text file cannot hold.\r\n"
                               "Save it as a rich-text file (.rtf) to keep it.")
@@ -53,16 +57,43 @@ bool frmRichText::SaveCurrentFile()
                MsgBoxStyle::vbCritical, QStringLiteral("File not saved!"));
         return false;
     }
+    if (!rich && !textFileMayBeWritten())
+        return false;
     try {
-        myrtf1->SaveFile(gEditorFileName, rich ? 0 : 1);
+        if (rich)
+            myrtf1->SaveFile(gEditorFileName, 0);
+        else
+            savefile::saveDocumentOrRaise(gEditorFileName, TextEncoding::mark(kind) + TextEncoding::encode(text, kind));
     } catch (const AppError &e) {
         notSaved(e);
         return false;
     }
+    // Written whole now, in the order it shows in.
+    m_textFileRead.sure = m_textFileRead.clean = true;
     copyLibraryToFlash();
     myrtf1->setDataChanged(false);
     myrtf1->setFocus();
     return true;
+}
+
+// A text file whose bytes did not all read as text, or whose byte order
+// they did not tell, is written over only on the user's word.
+bool frmRichText::textFileMayBeWritten()
+{
+    QString said;
+    if (!m_textFileRead.sure)
+        said = QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
+                              "saving writes it in the order it shows in.");
+    else if (!m_textFileRead.clean)
+        said = QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
+                   .arg(TextEncoding::name(m_textFileRead.kind));
+    if (said.isEmpty())
+        return true;
+    const MsgBoxResult answer =
+        MsgBox(QStringLiteral("The text file \"%1\" cannot be saved whole. %2\r\n\r\nSave it anyway?")
+                   .arg(QDir::toNativeSeparators(gEditorFileName), said),
+               MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2, App::Title());
+    return answer == MsgBoxResult::Yes;
 }
 
 bool frmRichText::SaveFileAs()

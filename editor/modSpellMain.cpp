@@ -5,14 +5,18 @@
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/files/textfile.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/FileSize.h"
 #include "platform/runtime/codepage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace modSpellMain {
@@ -47,14 +51,39 @@ int openErrorNumber(const QFile &f)
     return f.error() == QFileDevice::PermissionsError ? ErrNo::PermissionDenied : ErrNo::PathFileAccess;
 }
 
-// A file with bytes and no CR LF after its last line.
-bool lacksLastLineBreak(const QString &path)
+// A file with text and no CR LF (in its encoding) after its last line.
+bool lacksLastLineBreak(const QString &path, TextEncoding::Kind kind)
 {
     QFile f(path);
-    if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() == 0)
+    if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() <= TextEncoding::mark(kind).size())
         return false;
-    return f.size() < 2 || !f.seek(f.size() - 2) || f.read(2) != "\r\n";
+    const QByteArray lineEnd = TextEncoding::encode(QStringLiteral("\r\n"), kind);
+    return f.size() < lineEnd.size() || !f.seek(f.size() - lineEnd.size()) || f.read(lineEnd.size()) != lineEnd;
 }
+
+// The characters of a list's blocks in turn: in the encoding its
+// byte-order mark names, the mark left out; else in the code page.
+class BlockDecoder {
+public:
+    QString operator()(const QByteArray &block)
+    {
+        if (m_first) {
+            m_first = false;
+            for (auto [kind, encoding] : {std::pair{TextEncoding::Kind::Utf8, QStringConverter::Utf8},
+                                          std::pair{TextEncoding::Kind::Utf16LE, QStringConverter::Utf16LE},
+                                          std::pair{TextEncoding::Kind::Utf16BE, QStringConverter::Utf16BE}})
+                if (block.startsWith(TextEncoding::mark(kind))) {
+                    m_decoder = QStringDecoder(encoding, QStringConverter::Flag::Default);
+                    return m_decoder->decode(block.mid(TextEncoding::mark(kind).size()));
+                }
+        }
+        return m_decoder ? QString(m_decoder->decode(block)) : codepage::toUnicode(block);
+    }
+
+private:
+    bool m_first = true;
+    std::optional<QStringDecoder> m_decoder;
+};
 
 void indexLine(clsWordTree &index, QString line)
 {
@@ -131,6 +160,7 @@ void LoadWordList(const QString &path)
     // carry for the rest of it. Only the new text is searched (and the CR
     // that may end the carry), so a long line costs its length once.
     QString carry;
+    BlockDecoder decoded;
     bool overlong = false; // inside a line far longer than any word: skipped
     qint64 taken = 0; // a file that grows while it is read stops at the bound
     for (;;) {
@@ -142,7 +172,7 @@ void LoadWordList(const QString &path)
             break;
         }
         const qsizetype searchFrom = std::max<qsizetype>(0, carry.size() - 1);
-        carry += codepage::toUnicode(block);
+        carry += decoded(block);
         qsizetype from = 0;
         for (qsizetype at = carry.indexOf(QLatin1String("\r\n"), searchFrom); at >= 0;
              at = carry.indexOf(QLatin1String("\r\n"), from)) {
@@ -165,13 +195,16 @@ void AppendAddedWords(const QString &path)
     if (gWordListMissing)
         return;
     if (!gAddedWords.isEmpty()) {
-        QByteArray bytes;
+        // The words go in the encoding the list is read in.
+        const TextEncoding::Kind kind = textfile::markedEncoding(path);
+        QString text;
         // A list of an earlier version ends in NUL bytes and a user's list
         // may lack its last CR LF: the first word must not join that line.
-        if (lacksLastLineBreak(path))
-            bytes = "\r\n";
+        if (lacksLastLineBreak(path, kind))
+            text = QStringLiteral("\r\n");
         for (const QString &w : std::as_const(gAddedWords))
-            bytes += codepage::fromUnicode(w) + "\r\n";
+            text += w + QStringLiteral("\r\n");
+        const QByteArray bytes = TextEncoding::encode(text, kind);
         // Words that did not reach the file stay pending for the next append.
         if (basErrorHandler::AppendToFile(path, bytes))
             gAddedWords.clear();

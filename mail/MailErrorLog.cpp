@@ -6,6 +6,8 @@
 #include "platform/files/FileLock.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/files/textfile.h"
 #include "platform/runtime/AppError.h"
 
 #include <QFile>
@@ -16,40 +18,48 @@ namespace MailErrorLog {
 
 namespace {
 
-// The newest whole lines of log within room bytes. The byte before them is
-// read too: a line that starts right after it is whole.
-QByteArray newestLines(QFile &log, qint64 size, qint64 room)
+// The newest whole lines of log within room bytes, the log's mark (of
+// kind) left out. The unit before them is read too: a line that starts
+// right after it is whole.
+QByteArray newestLines(QFile &log, qint64 size, qint64 room, TextEncoding::Kind kind = TextEncoding::Kind::CodePage)
 {
-    if (room <= 0)
+    const qint64 mark = TextEncoding::mark(kind).size();
+    const QByteArray lineEnd = TextEncoding::encode(QStringLiteral("\n"), kind);
+    const qint64 unit = lineEnd.size();
+    if (room <= 0 || size <= mark)
         return QByteArray();
-    const qint64 from = size > room ? size - room - 1 : 0;
+    // From a unit's start, so that a line end is found where it stands.
+    const qint64 from = size - mark > room ? mark + (size - mark - room - unit + unit - 1) / unit * unit : mark;
     if (!log.seek(from))
         Raise(ErrNo::DeviceIO);
     QByteArray bytes = RegularFile::readAtMost(log, size - from);
     // What grew while it was read is the next reader's.
     bytes.truncate(size - from);
-    if (from > 0) {
-        const qsizetype end = bytes.indexOf('\n');
-        bytes = end < 0 ? QByteArray() : bytes.mid(end + 1);
+    if (from > mark) {
+        qsizetype end = bytes.indexOf(lineEnd);
+        while (end >= 0 && end % unit != 0)
+            end = bytes.indexOf(lineEnd, end + 1);
+        bytes = end < 0 ? QByteArray() : bytes.mid(end + unit);
     }
     return bytes;
 }
 
 // The log rewritten as its newest lines with line after them, within the
 // limit; false when it could not be.
-bool keepNewest(const QString &file, const QByteArray &line)
+bool keepNewest(const QString &file, const QByteArray &line, TextEncoding::Kind kind)
 {
     QFile log(file);
     if (!RegularFile::open(log, QIODevice::ReadOnly))
         return false;
+    const QByteArray mark = TextEncoding::mark(kind);
     QByteArray kept;
     try {
-        kept = newestLines(log, log.size(), kMaxBytes - line.size());
+        kept = newestLines(log, log.size(), kMaxBytes - mark.size() - line.size(), kind);
     } catch (const AppError &) {
         return false;
     }
     log.close();
-    return savefile::writeWhole(file, kept + line);
+    return savefile::writeWhole(file, mark + kept + line);
 }
 
 } // namespace
@@ -59,7 +69,7 @@ QString path()
     return gDataRoot.isEmpty() ? QString() : RootFile(QStringLiteral("EmailError.log"));
 }
 
-void append(const QByteArray &line)
+void append(const QString &text)
 {
     const QString file = path();
     if (file.isEmpty())
@@ -69,9 +79,12 @@ void append(const QByteArray &line)
     bool written = false;
     {
         const savefile::FileLock lock(file);
+        // The line goes in the encoding the log's mark names, as an editor left it.
+        const TextEncoding::Kind kind = textfile::markedEncoding(file);
+        const QByteArray line = TextEncoding::encode(text, kind);
         const bool full = RegularFile::kindOf(file) == RegularFile::Kind::Regular
                           && QFile(file).size() + line.size() > kMaxBytes;
-        written = full ? keepNewest(file, line) : basErrorHandler::AppendToErrorLog(file, line);
+        written = full ? keepNewest(file, line, kind) : basErrorHandler::AppendToErrorLog(file, line);
     }
     // Told outside the lock: the box waits for the user.
     if (!written)

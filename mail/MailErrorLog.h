@@ -14,12 +14,13 @@ inline constexpr qint64 kMaxBytes = 4 << 20;
 // In the data root; empty without one.
 QString path();
 
-// Adds line, its line end included, under the lock every running copy of
+// Adds line, its line end included, in the encoding the log's byte-order
+// mark names (else the code page), under the lock every running copy of
 // the program takes for the log (savefile::FileLock), so that a trim loses
 // no line another copy adds. A log that is not a regular file, or a link to
 // nothing, takes nothing and is named once a run; any other failure leaves
 // the log as it was and says nothing, as error.log does.
-void append(const QByteArray &line);
+void append(const QString &line);
 
 // The newest whole lines of the log at path, at most kMaxBytes of them, and
 // its size as stated (more than kMaxBytes when lines were left out). The

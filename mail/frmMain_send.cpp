@@ -12,7 +12,6 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/clock.h"
-#include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
 #include "platform/system/msgbox.h"
 #include "platform/system/net.h"
@@ -130,7 +129,7 @@ void frmMain::WriteToErrorLog(const QString &errorText)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString line = Clock::now().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))
                          + QStringLiteral(" Error Description: ") + text + crlf;
-    MailErrorLog::append(codepage::fromUnicode(line));
+    MailErrorLog::append(line);
 }
 
 void frmMain::cmdSend_Click()

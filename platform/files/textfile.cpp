@@ -11,7 +11,9 @@
 
 namespace textfile {
 
-QString readTextFile(const QString &path, qint64 maxBytes)
+namespace {
+
+QByteArray readBytes(const QString &path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.exists())
@@ -24,7 +26,26 @@ QString readTextFile(const QString &path, qint64 maxBytes)
     if (f.size() > maxBytes || bytes.size() > maxBytes)
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
                                       .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
-    return codepage::toUnicode(bytes);
+    return bytes;
+}
+
+} // namespace
+
+QString readTextFile(const QString &path, qint64 maxBytes)
+{
+    return codepage::toUnicode(readBytes(path, maxBytes));
+}
+
+Encoded readEncodedTextFile(const QString &path, qint64 maxBytes)
+{
+    const QByteArray bytes = readBytes(path, maxBytes);
+    Encoded out;
+    out.kind = TextEncoding::detect(bytes, &out.sure);
+    const TextEncoding::Decoded decoded =
+        TextEncoding::decodeWhole(bytes.mid(TextEncoding::mark(out.kind).size()), out.kind);
+    out.text = decoded.text;
+    out.clean = decoded.clean;
+    return out;
 }
 
 QStringList readTextLines(const QString &path, qint64 maxBytes)
@@ -40,6 +61,18 @@ void writeTextFile(const QString &path, const QString &text)
 void writeTextLines(const QString &path, const QStringList &lines)
 {
     savefile::writeWholeOrRaise(path, codepage::joinLines(lines));
+}
+
+TextEncoding::Kind markedEncoding(const QString &path)
+{
+    QFile f(path);
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
+        return TextEncoding::Kind::CodePage;
+    const QByteArray head = f.read(3);
+    for (TextEncoding::Kind kind : {TextEncoding::Kind::Utf8, TextEncoding::Kind::Utf16LE, TextEncoding::Kind::Utf16BE})
+        if (head.startsWith(TextEncoding::mark(kind)))
+            return kind;
+    return TextEncoding::Kind::CodePage;
 }
 
 } // namespace textfile

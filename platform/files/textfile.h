@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/TextEncoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,23 @@ inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 // text that names it, and nothing of it is returned.
 QString readTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 QStringList readTextLines(const QString &path, qint64 maxBytes = kMaxBytes);
+
+// A whole text file read as readTextFile() does, in the encoding its bytes
+// tell (TextEncoding::detect): a save writes it back in that kind.
+struct Encoded {
+    QString text;
+    TextEncoding::Kind kind = TextEncoding::Kind::CodePage;
+    bool sure = true;  // its bytes told their byte order
+    bool clean = true; // every byte stood for a character
+};
+Encoded readEncodedTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 void writeTextFile(const QString &path, const QString &text);
 void writeTextLines(const QString &path, const QStringList &lines);
+
+// The encoding the byte-order mark at the start of the file at path names;
+// the code page without one (a missing or unreadable file too). What is
+// appended to a file read as the code page unless marked goes in this: a
+// NUL or two an earlier version left in such a file must not make it UTF-16.
+TextEncoding::Kind markedEncoding(const QString &path);
 
 } // namespace textfile

@@ -13,6 +13,7 @@
 #include "support/SmtpTestServer.h"
 
 #include <QJsonArray>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,8 @@ private slots:
     void cleanup();
     void logEntryIsByteExact_data();
     void logEntryIsByteExact();
+    void logEntryGoesInTheLogsMarkedEncoding_data();
+    void logEntryGoesInTheLogsMarkedEncoding();
     void missingRootFolderStillShowsTheBox();
     void reportsAreLogged();
     void showErrorBoxText();
@@ -132,6 +135,44 @@ void tst_basErrorHandler::logEntryIsByteExact()
     log.seek(0);
     QCOMPARE(log.readAll(), "earlier entry\r\n" + entry + entry);
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+void tst_basErrorHandler::logEntryGoesInTheLogsMarkedEncoding_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8);
+    QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16BE") << int(QStringConverter::Utf16BE);
+}
+
+// A log an editor saved with a byte-order mark takes each entry in its
+// encoding, after its bytes as they were.
+void tst_basErrorHandler::logEntryGoesInTheLogsMarkedEncoding()
+{
+    QFETCH(int, encoding);
+    const auto bytes = [encoding](const QString &text, bool marked) {
+        QStringEncoder encoder(QStringConverter::Encoding(encoding),
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    QTemporaryDir root;
+    gDataRoot = root.path();
+    const QString path = root.filePath(QStringLiteral("error.log"));
+    const QByteArray earlier = bytes(QStringLiteral("\u0420\u0430\u043d\u0435\u0435 \u2500 earlier entry\r\n"), true);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+    Clock::FixedClock clock(QDateTime(QDate(2011, 3, 14), QTime(9, 5, 33)));
+    basErrorHandler::WriteErrorLog(53, QStringLiteral("Datei \u201eGr\u00f6\u00dfe\u201c fehlt \u2013 \u20ac"),
+                                   QStringLiteral("Sub Open"), 10);
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.readAll(),
+             earlier + bytes(QStringLiteral("14-03-2011 09:05:3353 Datei \u201eGr\u00f6\u00dfe\u201c fehlt \u2013 \u20ac"
+                                            " - Sub Open Line Number: 10\r\n"),
+                             false));
 }
 
 void tst_basErrorHandler::missingRootFolderStillShowsTheBox()

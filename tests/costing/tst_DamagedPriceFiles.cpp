@@ -198,6 +198,7 @@ private slots:
     void worksheetWithHalfAPair();
     void worksheetStrayByteSavedAsAsked_data();
     void worksheetStrayByteSavedAsAsked();
+    void worksheetByteOrderNotToldIsAskedBeforeASave();
     void costList_data();
     void costList();
     void strayByteBeforeATabKeepsTheCells_data();
@@ -1104,6 +1105,52 @@ void tst_DamagedPriceFiles::worksheetStrayByteSavedAsAsked()
                                                   "sign \uFFFD.")),
              qPrintable(said));
     QCOMPARE(fileBytes(file(QStringLiteral("PPSNumbers.dat"))), encoded(saved, encoding));
+}
+
+// A worksheet file whose bytes read alike in both byte orders (a TAB and
+// U+0900 either way): named at the start; a save asks first, No leaves the
+// file byte for byte, Yes writes what the same text marked in that order
+// saves, without the mark.
+void tst_DamagedPriceFiles::worksheetByteOrderNotToldIsAskedBeforeASave()
+{
+    const QString path = file(QStringLiteral("PPSNumbers.dat"));
+    // The worksheet opened on input, a price typed, and saved once per answer.
+    const auto saved = [&](const QByteArray &input, const QList<MsgBoxResult> &answers, QStringList *asked) {
+        putFile(path, input);
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = startRun();
+        frmNewPricePerSq *w = desk ? openWorksheet(desk) : nullptr;
+        if (!w)
+            return QList<QByteArray>{QByteArray("(no worksheet)")};
+        typeTotalPrice(w, "18");
+        QList<QByteArray> out;
+        for (MsgBoxResult answer : answers) {
+            boxes.push(answer);
+            QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
+            out << fileBytes(path);
+        }
+        *asked = prompts(boxes);
+        return out;
+    };
+    const QByteArray input("\t\0\0\t", 4);
+    QStringList asked;
+    const QList<QByteArray> written = saved(input, {MsgBoxResult::No, MsgBoxResult::Yes}, &asked);
+    QCOMPARE(written.size(), 2);
+    QCOMPARE(written[0], input);
+    QCOMPARE(asked.size(), 3);
+    const QString fault = checkTold(asked.mid(0, 1), path, {"its bytes do not tell their byte order"});
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (int i : {1, 2})
+        QVERIFY2(asked[i].contains(QStringLiteral("do not tell their byte order: saving writes the worksheet in the "
+                                                  "order it shows in.")),
+                 qPrintable(asked[i]));
+
+    QStringList markedAsked;
+    const QByteArray le = saved("\xFF\xFE" + input, {MsgBoxResult::Yes}, &markedAsked).value(0).mid(2);
+    const QByteArray be = saved("\xFE\xFF" + input, {MsgBoxResult::Yes}, &markedAsked).value(0).mid(2);
+    QVERIFY(le != be);
+    QVERIFY2(written[1] == le || written[1] == be, written[1].left(64).toHex(' ').constData());
 }
 
 void tst_DamagedPriceFiles::costList_data()

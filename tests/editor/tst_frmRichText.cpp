@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QStringEncoder>
 #include <QtTest>
 
 class tst_frmRichText : public QObject {
@@ -74,6 +75,8 @@ private slots:
     void dropOfAChangedDocumentAsksFirst();
     void textFileKeepsTheLettersTyped_data();
     void textFileKeepsTheLettersTyped();
+    void textFileIsSavedInItsOwnEncoding_data();
+    void textFileIsSavedInItsOwnEncoding();
     void dropOfALogFileAppendsTheTime();
     void saveCurrentFileWritesRtfOrText();
     void saveFailuresAreSaid();
@@ -749,6 +752,68 @@ void tst_frmRichText::textFileKeepsTheLettersTyped()
     QCOMPARE(box()->Text(), shown);
     QCOMPARE(gEditorFileName, notes);
     QVERIFY(box()->DataChanged());
+}
+
+void tst_frmRichText::textFileIsSavedInItsOwnEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("asks"); // its byte order is not told: a save asks first
+    const QString cyrillic = QStringLiteral("\u0417\u0432\u043e\u043d\u043e\u043a \u0414\u0430\u043d\u0435\r\nCall Dana\r\n");
+    QTest::newRow("UTF-16LE without a mark") << cyrillic << int(QStringConverter::Utf16LE) << false << false;
+    QTest::newRow("UTF-16BE without a mark") << cyrillic << int(QStringConverter::Utf16BE) << false << false;
+    QTest::newRow("UTF-8") << cyrillic << int(QStringConverter::Utf8) << true << false;
+    QTest::newRow("UTF-16BE") << cyrillic << int(QStringConverter::Utf16BE) << true << false;
+    // A TAB and U+0900 either way.
+    QTest::newRow("byte order not told") << QStringLiteral("\t\u0900") << int(QStringConverter::Utf16LE) << false
+                                         << true;
+}
+
+// A text file dropped in, a line typed at its end, another file dropped
+// and Yes to saving the first: it is written in its own encoding, its mark
+// kept, every letter typed too. Where its bytes do not tell their byte
+// order, the save asks first, and No leaves the file byte for byte.
+void tst_frmRichText::textFileIsSavedInItsOwnEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(bool, marked);
+    QFETCH(bool, asks);
+    const auto bytes = [&](const QString &t) {
+        QStringEncoder encoder(QStringConverter::Encoding(encoding),
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(t));
+    };
+    const QString notes = m_dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray input = bytes(text);
+    putFile(notes, input);
+    const QString next = m_dir.filePath(QStringLiteral("next.rtf"));
+    putFile(next, "{\\rtf1 Next}");
+    {
+        ScriptedMessageBoxes none;
+        drop(notes);
+        QCOMPARE(none.asked().size(), 0);
+    }
+    QCOMPARE(box()->Text(), text);
+    box()->setFocus();
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    typeLetters(box(), QStringLiteral(" \u03a9 ohms"));
+    const QString shown = box()->Text();
+    if (asks) {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK, MsgBoxResult::No});
+        drop(next);
+        QCOMPARE(boxes.asked().size(), 3);
+        QVERIFY2(boxes.asked()[2].prompt.contains(QStringLiteral("do not tell their byte order")),
+                 qPrintable(boxes.asked()[2].prompt));
+        QCOMPARE(fileBytes(notes), input);
+        QCOMPARE(box()->Text(), shown);
+    }
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::OK, MsgBoxResult::Yes});
+    drop(next);
+    QCOMPARE(boxes.asked().size(), asks ? 3 : 2);
+    QCOMPARE(fileBytes(notes), bytes(shown));
+    QCOMPARE(box()->Text(), QStringLiteral("Next"));
 }
 
 void tst_frmRichText::dropOfALogFileAppendsTheTime()

@@ -15,6 +15,7 @@
 #include "support/TempFiles.h"
 
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <QSet>
 #include <QtTest>
 
@@ -44,6 +45,8 @@ private slots:
     void changeRechecksTheReplacement();
     void changeAfterAnEditActsAsIgnore();
     void addWritesTheWordWhenTheDialogCloses();
+    void addedWordsGoInTheListsEncoding_data();
+    void addedWordsGoInTheListsEncoding();
     void missingListThenRetry();
     void newCheckerWritesTheOtherCheckersWords();
     void positionGoldenAndKeys();
@@ -250,6 +253,51 @@ void tst_frmSpellCheck::addWritesTheWordWhenTheDialogCloses()
     m_spell->AddCustomItem(QStringLiteral("Underlayment"));
     QCOMPARE(boxes.asked().last().prompt, QStringLiteral("That item already exists"));
     QVERIFY(gAddedWords.isEmpty());
+}
+
+void tst_frmSpellCheck::addedWordsGoInTheListsEncoding_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding; -1: the code page
+    QTest::addColumn<bool>("lastLineEnded");
+    QTest::newRow("code page") << -1 << true;
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << true;
+    QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE) << true;
+    QTest::newRow("UTF-16BE") << int(QStringConverter::Utf16BE) << true;
+    QTest::newRow("UTF-16LE, last line without its end") << int(QStringConverter::Utf16LE) << false;
+    QTest::newRow("UTF-8, last line without its end") << int(QStringConverter::Utf8) << false;
+}
+
+// A list an editor saved with a byte-order mark is read in its encoding, and
+// the words added go in it: the list's bytes stay, and each word follows
+// them in the same encoding, on a line of its own.
+void tst_frmSpellCheck::addedWordsGoInTheListsEncoding()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, lastLineEnded);
+    QString list = QString::fromLatin1(kList) + QStringLiteral("fa\u00e7ade\r\n");
+    if (!lastLineEnded)
+        list.chop(2);
+    const auto bytes = [encoding](const QString &text, bool marked) {
+        if (encoding < 0)
+            return text.toLatin1();
+        QStringEncoder encoder(QStringConverter::Encoding(encoding),
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const QByteArray input = bytes(list, true);
+    useList(input);
+    m_box->setText(QStringLiteral("We laid underlayment"));
+    ScriptedMessageBoxes boxes;
+    m_spell->setTextBox(m_box.get());
+    m_spell->SpellCheck(true);
+    frmSpellCheck *f = m_spell->SpellCheckerForm();
+    QCOMPARE(f->txtWord->Text(), QStringLiteral("laid"));
+    QTest::mouseClick(f->cmdAdd, Qt::LeftButton);
+    QCOMPARE(f->txtWord->Text(), QStringLiteral("underlayment"));
+    QTest::mouseClick(f->cmdAdd, Qt::LeftButton);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fileBytes(m_dir.filePath("Dictionary.txt")),
+             input + bytes(QStringLiteral("%1laid\r\nunderlayment\r\n").arg(lastLineEnded ? "" : "\r\n"), false));
 }
 
 void tst_frmSpellCheck::missingListThenRetry()

@@ -8,6 +8,7 @@
 #include "support/TempFiles.h"
 
 #include <QCoreApplication>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,7 +43,7 @@ int appendLines(const QStringList &arguments)
     std::string go;
     std::getline(std::cin, go);
     for (int i = 0; i < kLinesEach; ++i)
-        MailErrorLog::append(writerLine(writer, i));
+        MailErrorLog::append(QString::fromLatin1(writerLine(writer, i)));
     std::cout << "done" << std::endl;
     return 0;
 }
@@ -53,6 +54,8 @@ class tst_MailErrorLog : public QObject {
     Q_OBJECT
 private slots:
     void twoProgramsAddingToAFullLogKeepEveryLine();
+    void lineGoesInTheLogsMarkedEncoding_data();
+    void lineGoesInTheLogsMarkedEncoding();
 };
 
 // Two copies add their lines at once to a log at its limit: every line of
@@ -98,6 +101,54 @@ void tst_MailErrorLog::twoProgramsAddingToAFullLogKeepEveryLine()
     QVERIFY(!kept.isEmpty());
     QCOMPARE(kept.join(), oldLines(oldCount - kept.size() + 1, oldCount));
     QVERIFY(bytes.startsWith(kept.join()));
+}
+
+void tst_MailErrorLog::lineGoesInTheLogsMarkedEncoding_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding; -1: the code page
+    QTest::addColumn<bool>("full");
+    for (bool full : {false, true}) {
+        const char *size = full ? ", full" : "";
+        QTest::addRow("code page%s", size) << -1 << full;
+        QTest::addRow("UTF-8%s", size) << int(QStringConverter::Utf8) << full;
+        QTest::addRow("UTF-16LE%s", size) << int(QStringConverter::Utf16LE) << full;
+        QTest::addRow("UTF-16BE%s", size) << int(QStringConverter::Utf16BE) << full;
+    }
+}
+
+// A log an editor saved with a byte-order mark takes the line in its
+// encoding; full, it keeps its mark and its newest whole lines.
+void tst_MailErrorLog::lineGoesInTheLogsMarkedEncoding()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, full);
+    const auto bytes = [encoding](const QString &text, bool marked) {
+        if (encoding < 0)
+            return text.toLatin1();
+        QStringEncoder encoder(QStringConverter::Encoding(encoding),
+                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString old = QString::fromLatin1(oldLines(1, 1));
+    const qsizetype lineBytes = bytes(old, false).size();
+    const qsizetype mark = bytes(QString(), true).size();
+    const int count = full ? int((MailErrorLog::kMaxBytes - mark) / lineBytes) : 3;
+    const QString line = QStringLiteral("26-12-2010 08:00:01 Error Description: 421 \u00e9chec\r\n");
+    QTemporaryDir root;
+    gDataRoot = root.path();
+    const QString log = root.filePath(QStringLiteral("EmailError.log"));
+    putFile(log, bytes(QString::fromLatin1(oldLines(1, count)), true));
+
+    QCOMPARE(mark + count * lineBytes + bytes(line, false).size() > MailErrorLog::kMaxBytes, full);
+    MailErrorLog::append(line);
+    // A full log gives way by whole lines, the fewest that make room.
+    const qsizetype room = MailErrorLog::kMaxBytes - mark - bytes(line, false).size();
+    const int kept = full ? int(room / lineBytes) : count;
+    const QByteArray expected = bytes(QString::fromLatin1(oldLines(count - kept + 1, count)), true) + bytes(line, false);
+    QCOMPARE(fileBytes(log).size(), expected.size());
+    QVERIFY(fileBytes(log) == expected);
+    QVERIFY(expected.size() <= MailErrorLog::kMaxBytes);
+    gDataRoot.clear();
 }
 
 int main(int argc, char **argv)
