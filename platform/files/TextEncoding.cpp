@@ -239,13 +239,23 @@ Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
             start = side;
         previous = side;
     }
-    for (qsizetype p = 0; p < bytes.size(); ++p)
-        separators += separatorUnitAt(bytes, p);
+    // Line ends of the code page: a CR or LF with no NUL beside it. Text
+    // in the code page has them at both sides of a unit alike; UTF-16 only
+    // inside letters of one side (U+4E0A, U+0D0A), however it slipped.
+    qsizetype loneEven = 0, loneOdd = 0;
+    for (qsizetype p = 0; p < bytes.size(); ++p) {
+        const bool unit = separatorUnitAt(bytes, p);
+        separators += unit;
+        if (!unit && isLineEnd(bytes[p]))
+            ++(p % 2 ? loneOdd : loneEven);
+    }
     const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
     const auto rarely = [units](qsizetype n) { return 4 * n < units; };
     const bool latin = (mostly(nulSecond) && rarely(nulFirst)) || (mostly(nulFirst) && rarely(nulSecond))
                        || (mostly(single) && rarely(both));
-    const bool separated = separators > 0;
+    // A stray NUL beside one line end of a text in the code page is no
+    // UTF-16: its other lines end as the code page's do.
+    const bool separated = separators > qMin(loneEven, loneOdd);
     if (!latin && !separated)
         return Kind::CodePage;
     const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);

@@ -52,6 +52,8 @@ private slots:
     void separatorThatLostItsNulIsMended_data();
     void separatorThatLostItsNulIsMended();
     void bytesThatReadAlikeInBothOrdersAreNotSure();
+    void strayNulInTheCodePageIsNoUtf16_data();
+    void strayNulInTheCodePageIsNoUtf16();
     void malformedInputStaysBounded_data();
     void malformedInputStaysBounded();
 };
@@ -443,6 +445,33 @@ void tst_TextEncoding::bytesThatReadAlikeInBothOrdersAreNotSure()
     QVERIFY(!sure);
     TextEncoding::detect(QByteArray("\t\0a\0", 4), &sure);
     QVERIFY(sure);
+}
+
+void tst_TextEncoding::strayNulInTheCodePageIsNoUtf16_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("at");
+    const QByteArray crlf("Shingles\t45.00\r\nFelt\t12.50\r\nDrip edge\t6.25\r\nNails\t3.10\r\n");
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    for (int at : {6, 15, 16, 17, 30, int(crlf.size())})
+        QTest::addRow("CR LF, NUL at %d", at) << crlf << at;
+    for (int at : {14, 15, 16, 27, int(lf.size())})
+        QTest::addRow("LF, NUL at %d", at) << lf << at;
+    QTest::newRow("NUL padding after the last line") << crlf + QByteArray(64, '\0') << int(crlf.size());
+}
+
+// A price list in the code page that gained a NUL, beside a line end or
+// anywhere, is read as the code page it is, so that a save writes it in the
+// code page: taken for UTF-16, every line read as CJK and a typed price
+// went into it as UTF-16.
+void tst_TextEncoding::strayNulInTheCodePageIsNoUtf16()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, at);
+    if (at < bytes.size() && bytes[at] != '\0')
+        bytes.insert(at, '\0');
+    QCOMPARE(TextEncoding::detect(bytes), Kind::CodePage);
 }
 
 // Damage of every kind through the whole of a large file: it is told and
