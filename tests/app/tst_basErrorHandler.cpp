@@ -11,6 +11,7 @@
 #include "support/KeyedBoxes.h"
 #include "support/SpecialFiles.h"
 #include "support/SmtpTestServer.h"
+#include "support/EncodedText.h"
 
 #include <QJsonArray>
 #include <QStringEncoder>
@@ -150,11 +151,7 @@ void tst_basErrorHandler::logEntryGoesInTheLogsMarkedEncoding_data()
 void tst_basErrorHandler::logEntryGoesInTheLogsMarkedEncoding()
 {
     QFETCH(int, encoding);
-    const auto bytes = [encoding](const QString &text, bool marked) {
-        QStringEncoder encoder(QStringConverter::Encoding(encoding),
-                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        return QByteArray(encoder.encode(text));
-    };
+    const auto bytes = [encoding](const QString &text, bool marked) { return encodedIn(encoding, text, marked); };
     QTemporaryDir root;
     gDataRoot = root.path();
     const QString path = root.filePath(QStringLiteral("error.log"));

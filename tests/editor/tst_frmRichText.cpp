@@ -22,6 +22,7 @@
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
+#include "support/EncodedText.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -780,11 +781,7 @@ void tst_frmRichText::textFileIsSavedInItsOwnEncoding()
     QFETCH(int, encoding);
     QFETCH(bool, marked);
     QFETCH(bool, asks);
-    const auto bytes = [&](const QString &t) {
-        QStringEncoder encoder(QStringConverter::Encoding(encoding),
-                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        return QByteArray(encoder.encode(t));
-    };
+    const auto bytes = [&](const QString &t) { return encodedIn(encoding, t, marked); };
     const QString notes = m_dir.filePath(QStringLiteral("notes.txt"));
     const QByteArray input = bytes(text);
     putFile(notes, input);

@@ -13,6 +13,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
+#include "support/EncodedText.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
@@ -277,13 +278,7 @@ void tst_frmSpellCheck::addedWordsGoInTheListsEncoding()
     QString list = QString::fromLatin1(kList) + QStringLiteral("fa\u00e7ade\r\n");
     if (!lastLineEnded)
         list.chop(2);
-    const auto bytes = [encoding](const QString &text, bool marked) {
-        if (encoding < 0)
-            return text.toLatin1();
-        QStringEncoder encoder(QStringConverter::Encoding(encoding),
-                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        return QByteArray(encoder.encode(text));
-    };
+    const auto bytes = [encoding](const QString &text, bool marked) { return encodedIn(encoding, text, marked); };
     const QByteArray input = bytes(list, true);
     useList(input);
     m_box->setText(QStringLiteral("We laid underlayment"));

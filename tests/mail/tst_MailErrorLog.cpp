@@ -6,6 +6,7 @@
 #include "mail/MailErrorLog.h"
 #include "support/ChildProgram.h"
 #include "support/TempFiles.h"
+#include "support/EncodedText.h"
 
 #include <QCoreApplication>
 #include <QStringEncoder>
@@ -122,13 +123,7 @@ void tst_MailErrorLog::lineGoesInTheLogsMarkedEncoding()
 {
     QFETCH(int, encoding);
     QFETCH(bool, full);
-    const auto bytes = [encoding](const QString &text, bool marked) {
-        if (encoding < 0)
-            return text.toLatin1();
-        QStringEncoder encoder(QStringConverter::Encoding(encoding),
-                               marked ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        return QByteArray(encoder.encode(text));
-    };
+    const auto bytes = [encoding](const QString &text, bool marked) { return encodedIn(encoding, text, marked); };
     const QString old = QString::fromLatin1(oldLines(1, 1));
     const qsizetype lineBytes = bytes(old, false).size();
     const qsizetype mark = bytes(QString(), true).size();
