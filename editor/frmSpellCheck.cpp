@@ -11,6 +11,8 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/screen.h"
+#include "platform/files/TextEncoding.h"
+#include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -304,8 +306,8 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
-    // The word list is 8-bit text: a word it cannot hold is not added as "?".
-    if (!codepage::isRepresentable(strWord))
+    // A word the list's encoding cannot hold is not added as "?".
+    if (!TextEncoding::holds(strWord, textfile::markedEncoding(gDictionaryPath)))
         return false;
     const QString code = SoundCode(strWord);
     if (const QStringList *bucket = gWordIndex->GetCodeNode(code); bucket && bucket->contains(strWord)) {

@@ -48,6 +48,8 @@ private slots:
     void addWritesTheWordWhenTheDialogCloses();
     void addedWordsGoInTheListsEncoding_data();
     void addedWordsGoInTheListsEncoding();
+    void wordTheListCannotHoldIsNotAdded_data();
+    void wordTheListCannotHoldIsNotAdded();
     void missingListThenRetry();
     void newCheckerWritesTheOtherCheckersWords();
     void positionGoldenAndKeys();
@@ -87,6 +89,32 @@ void tst_frmSpellCheck::cleanup()
 void tst_frmSpellCheck::useList(const QByteArray &list)
 {
     putFile(m_dir.filePath("Dictionary.txt"), list);
+}
+
+void tst_frmSpellCheck::wordTheListCannotHoldIsNotAdded_data()
+{
+    QTest::addColumn<int>("encoding"); // -1: the code page
+    QTest::addColumn<bool>("added");
+    QTest::newRow("code page") << -1 << false;
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8) << true;
+    QTest::newRow("UTF-16LE") << int(QStringConverter::Utf16LE) << true;
+}
+
+// "ł" has no place in the code page: a list in it leaves the word out
+// rather than write "?"; a list in UTF-8 or UTF-16 takes it.
+void tst_frmSpellCheck::wordTheListCannotHoldIsNotAdded()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, added);
+    const QByteArray input = encodedIn(encoding, QString::fromLatin1(kList), true);
+    useList(input);
+    m_box->setText(QStringLiteral("We laid"));
+    m_spell->setTextBox(m_box.get());
+    m_spell->SpellCheck(true);
+    m_spell->AddCustomItem(QStringLiteral("\u0142ata"));
+    m_spell->SaveDictionary();
+    QCOMPARE(fileBytes(m_dir.filePath("Dictionary.txt")),
+             added ? input + encodedIn(encoding, QStringLiteral("\u0142ata\r\n"), false) : input);
 }
 
 Stop tst_frmSpellCheck::current() const
