@@ -792,7 +792,7 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass_data()
     constexpr int kCounts = 400'000;
     QString anywhere = QStringLiteral("{\\rtf1{\\pict\\pngblip");
     for (int k = 0; k < kCounts; ++k)
-        anywhere += QStringLiteral("\\bin%1 ab}").arg((k * 7919) % 5'000'000);
+        anywhere += QStringLiteral("\\bin%1 ab}").arg((qint64(k) * 7919) % 5'000'000);
     anywhere += QString(2'000'000, u'x') + u'}';
     QString fitting = QStringLiteral("{\\rtf1");
     for (int k = 0; k < kCounts; ++k)

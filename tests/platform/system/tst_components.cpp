@@ -115,7 +115,9 @@ void tst_components::pluginRenamedIntoPlaceAtTheLoadIsNotRun()
     QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so")), folder.filePath(QStringLiteral("libwirebox_net.so"))));
     QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so.sha256")),
                         folder.filePath(QStringLiteral("libwirebox_net.so.sha256"))));
-    const QString incoming = folder.filePath(QStringLiteral("incoming"));
+    // Out of the components' own list, so that only the plugin is looked at.
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("new")));
+    const QString incoming = folder.filePath(QStringLiteral("new/libwirebox.so"));
     QVERIFY(placeDamaged(incoming, {QStringLiteral("zeroed"), LibraryDamage::ZeroedCode}, whole));
     components::setFolder(folder.path());
 
