@@ -281,14 +281,8 @@ void *open(const QString &path, QString *error)
     int copy = -1;
     {
         const Descriptor file(openRegular(path, &size, &why));
-        // The same file loaded already (a program that links the module)
-        // is the one to use: a second copy would hold its state twice.
-        if (file.fd() >= 0) {
-            if (void *loaded = ::dlopen(QFile::encodeName(descriptorPath(file.fd())).constData(),
-                                        RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD))
-                return loaded;
+        if (file.fd() >= 0)
             copy = sealedCopy(file.fd(), size, path, &why);
-        }
     }
     if (copy >= 0) {
         why = damageOf(path, copy, size);
