@@ -181,6 +181,7 @@ public:
     void txtTaxRate_Validate(bool &Cancel);
     void txtTaxRate_GotFocus();
     void txtOSBPrice_Change();
+    bool osbPriceWanted() const;
     void txtOSBPrice_KeyPress(int &KeyAscii);
     // True when the rate text reads no more than .13.
     static bool TaxRateAllowed(const QString &text);

@@ -128,9 +128,19 @@ void frmNewPricePerSq::ckTearoff_Click()
     handOptionsToEstimate();
 }
 
+// Asked when sheathing is ticked; a job being opened is told once it is on
+// screen, by the estimate.
+bool frmNewPricePerSq::osbPriceWanted() const
+{
+    if (ckSheathing->Value() != 1 || Val(txtOSBPrice->Text()) != 0)
+        return false;
+    auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
+    return !desk || !desk->openingJob();
+}
+
 void frmNewPricePerSq::ckSheathing_Click()
 {
-    if (Val(txtOSBPrice->Text()) == 0) {
+    if (osbPriceWanted()) {
         MsgBox(QStringLiteral("Please enter a material price for OSB"), MsgBoxStyle::vbOKOnly,
                QStringLiteral("Missing information"));
         ManagePics(QStringLiteral("picTab1"));

@@ -457,6 +457,9 @@ public:
     void OrderGrid();
     void orderGridNumberColumns();
     void orderGridRecap();
+    // The recap's figures gone with the roof they came from; the pitch
+    // amounts stay with the pitch choice.
+    void emptyRecapFigures();
     void OrderQuickGrid();
     void AddFromResource();
     void FillTemplateCombo();
@@ -551,6 +554,9 @@ public:
     void mnuSaveAs_Click();
     void mnuOpen();
     bool FileOpen(const QString &FileName);
+    // True while a job file is read into the window: what its options set
+    // is the job as saved, neither a change nor a reason for a question.
+    bool openingJob() const { return mOpeningJob; }
     void optLastName_Click();
     void optCompany_Click();
 
@@ -711,6 +717,12 @@ public:
     // and the panel price what they show.
     basRtfRandom::RoofOptions roofOptions() const;
     void setRoofOptions(const basRtfRandom::RoofOptions &options);
+    // A change of the job's options (tear-off, layers, sheathing, the two
+    // on-rakes ticks), from any window, is a change of the job; an open,
+    // a clear or the window's start only shows the job as it is.
+    void noteOptionChange();
+    // After an open, told once: sheathing priced with an OSB price of 0.
+    void tellMissingOSBPrice();
     void LoadStringsFromArray();
     void OpenTimesStrings2(const QString &String1, const QString &string2);
     void OpenNumberStrings2(const QString &StringtoParse);
@@ -766,6 +778,17 @@ private:
     // Set while the options pass between this window and the worksheet:
     // the worksheet's handlers then hand nothing back.
     bool mSharingOptions = false;
+    bool mOpeningJob = false;
+    bool mClearing = false;
+    // The job's options as last seen by noteOptionChange.
+    struct JobOptions {
+        basRtfRandom::RoofOptions roof;
+        int ridgeOnRakes = 0;
+        int starterOnRakes = 0;
+        bool operator==(const JobOptions &) const = default;
+    };
+    JobOptions jobOptions() const;
+    JobOptions mNotedOptions;
     QSize mTotalDesignSize;               // the price grid's, in twips, once its rows show
     MoneyColumns mTotalColumns;
     float mDragX = 0;

@@ -20,6 +20,8 @@
 #include "platform/runtime/AppError.h"
 #include "ui/basGradientNew.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QColor kEditableCellColor(245, 245, 199);
@@ -78,6 +80,8 @@ bool TEGDESK::clearall()
         return false;
     if (!Forms::tryUnload(Forms::find(QStringLiteral("frmPricePerSqCosting"))))
         return false;
+    // Unticking the tear-off here clears the job, it does not change it.
+    QScopedValueRollback clearing(mClearing, true);
     int line = 0;
     try {
         line = 10;
@@ -137,6 +141,8 @@ bool TEGDESK::clearall()
         emptyColumn(Grid, 4, 15, 15);
         line = 170;
         mTotalWasteSq = mValleyWasteSq = mHipWasteSq = mRakeWasteSq = Currency();
+        // The printed sheet and the calculation details copy the recap.
+        emptyRecapFigures();
         line = 180;
         unloadIfLoaded("frmDetailCost");
         unloadIfLoaded("frmPricePerSqCosting");

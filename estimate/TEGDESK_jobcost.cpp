@@ -325,6 +325,7 @@ void TEGDESK::markJobClean()
 {
     mIsDirty = false;
     mCleanPrices = priceFigures();
+    mNotedOptions = jobOptions();
 }
 
 void TEGDESK::emptyEditor(TextBox *editor)

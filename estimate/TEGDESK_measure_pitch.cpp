@@ -10,9 +10,11 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/vbnum.h"
+#include "platform/system/msgbox.h"
 
 #include <QScopedValueRollback>
 
@@ -287,6 +289,7 @@ void TEGDESK::ckPitch_MouseMove()
 // An option changed here reaches the worksheet, open or hidden.
 void TEGDESK::cboLayers_Click()
 {
+    noteOptionChange();
     QScopedValueRollback sharing(mSharingOptions, true);
     frmNewPricePerSq *w = worksheet();
     w->cboLayers->setListIndex(cboLayers->ListIndex());
@@ -298,6 +301,7 @@ void TEGDESK::ckSheathing_Click()
     int line = 0;
     try {
         line = 10;
+        noteOptionChange();
         QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         w->ckSheathing->setValue(ckSheathing->Value() == 1 ? 1 : 0);
@@ -316,6 +320,7 @@ void TEGDESK::ckSheathing_Click()
 void TEGDESK::ckTearoff_Click()
 {
     try {
+        noteOptionChange();
         QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         if (ckTearoff->Value() == 1) {
@@ -343,6 +348,33 @@ void TEGDESK::ckTearoff_Click()
 basRtfRandom::RoofOptions TEGDESK::roofOptions() const
 {
     return {ckTearoff->Value() == 1, cboLayers->ListIndex(), ckSheathing->Value() == 1};
+}
+
+TEGDESK::JobOptions TEGDESK::jobOptions() const
+{
+    if (!ckTearoff || !cboLayers || !ckSheathing || !ckRidgeOnRakes || !ckStarterOnRakes)
+        return {};
+    return {roofOptions(), ckRidgeOnRakes->Value(), ckStarterOnRakes->Value()};
+}
+
+void TEGDESK::noteOptionChange()
+{
+    const JobOptions now = jobOptions();
+    if (now == mNotedOptions)
+        return;
+    mNotedOptions = now;
+    if (!mOpeningJob && !mClearing && !mFormLoading)
+        mIsDirty = true;
+}
+
+void TEGDESK::tellMissingOSBPrice()
+{
+    if (mOpeningJob || ckSheathing->Value() != 1 || Val(worksheet()->txtOSBPrice->Text()) != 0)
+        return;
+    MsgBox(QStringLiteral("This job adds sheathing, but the OSB price is 0: its price leaves the OSB out.\r\n\r\n"
+                          "Enter the price of a sheet in \"OSB Per Sheet $\" on the Price Per Square "
+                          "worksheet (F5)."),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Missing information"));
 }
 
 // Tear-off first: its handling enables the sheathing box and chooses a

@@ -501,6 +501,7 @@ void TEGDESK::txtStarterPerSq_KeyPress(int &KeyAscii)
 
 void TEGDESK::ckRidgeOnRakes_Click()
 {
+    noteOptionChange();
     if (mFormLoading)
         return;
     int line = 0;
@@ -528,6 +529,7 @@ void TEGDESK::ckRidgeOnRakes_Click()
 
 void TEGDESK::ckStarterOnRakes_Click()
 {
+    noteOptionChange();
     if (mFormLoading)
         return;
     int line = 0;

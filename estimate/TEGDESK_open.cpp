@@ -27,6 +27,8 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 using basRtfRandom::RecordText;
 using basRtfRandom::SharedBidFields;
@@ -108,6 +110,7 @@ bool TEGDESK::FileOpen(const QString &FileName)
                  QStringLiteral(" Sub FileOpen"), line);
         return false;
     }
+    QScopedValueRollback opening(mOpeningJob, true);
     const bool current = basRtfRandom::IsCurrentLayoutFile(FileName);
     BidRecord record;
     OldBidRecord oldRecord;
@@ -151,6 +154,9 @@ bool TEGDESK::FileOpen(const QString &FileName)
     mJobFilePath = FileName;
     AddToRecentFileList(FileName);
     tellJobReadDamage(FileName, std::move(damage));
+    // No box while the job comes in: told once it stands on screen.
+    if (ckSheathing->Value() == 1)
+        QTimer::singleShot(0, this, &TEGDESK::tellMissingOSBPrice);
     return true;
 }
 

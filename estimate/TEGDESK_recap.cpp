@@ -118,6 +118,20 @@ void TEGDESK::orderGridRecap()
     }
 }
 
+void TEGDESK::emptyRecapFigures()
+{
+    for (Currency *value : {&gRoofArea, &gRoofAreaPitched, &gRoofAreaAdded, &gHipLength, &gHipLengthPitched,
+                            &gRakeLength, &gRakeLengthPitched, &gValleyLength, &gValleyLengthPitched,
+                            &gRecapSquares, &gRoofWaste})
+        *value = Currency();
+    FlexGrid *g = GridRecap;
+    for (int r = 1; r < g->Rows(); ++r)
+        for (int c = 1; c < g->Cols(); ++c)
+            if (c != 2 && g->TextMatrix(r, c) != kNa)
+                g->setTextMatrix(r, c, QString());
+    ClipGridRecapTofrmPitchDetails();
+}
+
 void TEGDESK::UpDateFloatGrid()
 {
     if (mStartingUp)

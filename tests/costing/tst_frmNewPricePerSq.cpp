@@ -797,11 +797,14 @@ void tst_frmNewPricePerSq::osbLoneSignReadsZero()
     WorksheetFixture f;
     frmNewPricePerSq *w = f.loadShown();
     w->ckTearoff->setValue(1);
+    // Each sign asked about as sheathing is ticked; unticking asks nothing.
     for (const char *text : {"-", "."}) {
+        w->ckSheathing->setValue(0);
         w->txtOSBPrice->setText(QLatin1String(text));
-        w->ckSheathing->setValue(w->ckSheathing->Value() == 1 ? 0 : 1);
+        w->ckSheathing->setValue(1);
         QCOMPARE(w->GridMaterial->TextMatrix(3, 2), QString());
     }
+    w->ckSheathing->setValue(0);
     QCOMPARE(f.boxes.asked().size(), 2);
     QCOMPARE(f.boxes.asked()[0].prompt, QStringLiteral("Please enter a material price for OSB"));
     QCOMPARE(f.boxes.asked()[0].title, QStringLiteral("Missing information"));
