@@ -1,6 +1,7 @@
 #include "calculators/CalculatorWindow.h"
 
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/Label.h"
 #include "platform/controls/ListBox.h"
@@ -282,6 +283,13 @@ void CalculatorWindow::Form_KeyPress(int &KeyAscii)
         return;
     const int ascii = KeyAscii;
     KeyAscii = 0; // the tape panel takes every character
+    if (ascii == ',') {
+        // Dropped as every number box drops it, and told at the display:
+        // the digits after it would otherwise make a larger figure unseen.
+        keys::Beep();
+        CommaTip::show(lblResult);
+        return;
+    }
     keypadCharacter(ascii);
 }
 

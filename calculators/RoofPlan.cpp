@@ -1,5 +1,6 @@
 #include "calculators/RoofPlan.h"
 
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/ClikpadButton.h"
@@ -145,8 +146,11 @@ void RoofPlan::TextboxAdd_KeyPress(int &KeyAscii)
     }
     const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
     if (KeyAscii != '-' && KeyAscii != '.' && KeyAscii != 8 && !digit) {
+        const bool comma = KeyAscii == ',';
         KeyAscii = 0;
         keys::Beep();
+        if (comma)
+            CommaTip::show(TextboxAdd);
         return;
     }
     if ((KeyAscii == '.' && mDecimalMark) || (KeyAscii == '-' && !TextboxAdd->Text().isEmpty())) {

@@ -1,6 +1,7 @@
 #include "calculators/frmCalculator.h"
 
 #include "app/globals.h"
+#include "estimate/CommaTip.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -158,8 +159,11 @@ void frmCalculator::Txtimes_KeyPress(TextBox *box, int &KeyAscii)
     const bool allowed = KeyAscii == 8 || KeyAscii == '-' || KeyAscii == '.' || KeyAscii == 13
                          || (KeyAscii >= '0' && KeyAscii <= '9');
     if (!allowed) {
+        const bool comma = KeyAscii == ',';
         KeyAscii = 0;
         keys::Beep();
+        if (comma)
+            CommaTip::show(box);
         return;
     }
     if (!NumberLimit::keyFits(KeyAscii, box))

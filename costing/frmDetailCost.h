@@ -113,6 +113,11 @@ public:
     Q_INVOKABLE void DisplayRightGridTotalRows();
     void CalcRightGridTotal();
     int FirstTotalRow() const;
+    // The first tail row names the listed materials without units, which
+    // its sum leaves out; empty when there are none.
+    void noteUncountedLines();
+    static QString uncountedNote(int lines);
+    static bool isUncountedNote(const QString &text);
     void cmdClearRightGrid_Click();
     Q_INVOKABLE void ProcessRightGrid(const QString &action);
     void RightGrid_Click();

@@ -156,6 +156,8 @@ void frmDetailCost::showBlock(const QString &block)
     }
     gImportedMaterialLines.clear();
     CheckIfOldGrid();
+    // A job saved before the tail named its lines without units.
+    noteUncountedLines();
 }
 
 void frmDetailCost::keepLoadedLayout()

@@ -68,6 +68,8 @@ void frmDetailCost::writeTail(FlexGrid *g, bool taxOn, Currency rate, bool mater
         if (material) {
             for (auto [r, c] : {std::pair{n - 3, 3}, {n - 2, 3}, {n - 3, 4}, {n - 2, 4}, {n - 2, 2}})
                 g->setTextMatrix(r, c, QString());
+            if (isUncountedNote(g->TextMatrix(n - 3, 2)))
+                g->setTextMatrix(n - 3, 2, QString());
         } else {
             for (int r : {n - 3, n - 2})
                 for (int c = 2; c <= 4; ++c)
@@ -112,7 +114,38 @@ void frmDetailCost::CalcRightGridTotal()
         g->setTextMatrix(t + 2, 4, Format(material, kFixed));
     }
     gridJobCostTotal->setTextMatrix(1, 2, Format(material, kFixed));
+    noteUncountedLines();
     CalcJobCostTotal();
+}
+
+namespace {
+const QString kUncounted = QStringLiteral(" without units left out");
+}
+
+QString frmDetailCost::uncountedNote(int lines)
+{
+    return QString::number(lines) + kUncounted;
+}
+
+bool frmDetailCost::isUncountedNote(const QString &text)
+{
+    return text.endsWith(kUncounted);
+}
+
+void frmDetailCost::noteUncountedLines()
+{
+    FlexGrid *g = RightGrid;
+    const int t = FirstTotalRow();
+    if (t < 1)
+        return;
+    int lines = 0;
+    for (int r = 1; r < t; ++r)
+        if (!g->TextMatrix(r, 2).trimmed().isEmpty() && CellValue(g->TextMatrix(r, 1)) == Currency())
+            ++lines;
+    g->setTextMatrix(t, 2, lines > 0 ? uncountedNote(lines) : QString());
+    // The total row below a sub total says nothing of its own.
+    if (gAddSalesTax && t + 2 < g->Rows() && isUncountedNote(g->TextMatrix(t + 2, 2)))
+        g->setTextMatrix(t + 2, 2, QString());
 }
 
 void frmDetailCost::cmdClearRightGrid_Click()

@@ -604,6 +604,9 @@ void frmNewPricePerSq::wireControls()
     connect(txtTaxRate, &TextBox::GotFocus, this, &frmNewPricePerSq::txtTaxRate_GotFocus);
     connect(txtOSBPrice, &TextBox::Change, this, &frmNewPricePerSq::txtOSBPrice_Change);
     connect(txtOSBPrice, &TextBox::KeyPress, this, &frmNewPricePerSq::txtOSBPrice_KeyPress);
+    for (TextBox *box : {txtOSBPrice, txtTaxRate})
+        connect(box, &TextBox::Change, this, &frmNewPricePerSq::settingChanged);
+    connect(ckTax, &CheckBox::Click, this, &frmNewPricePerSq::settingChanged);
     for (FlexGrid *grid : {GridTotalPrice, GridLabor, GridRoofRemoval, GridMaterial, gridProfit, GridFelts})
         connect(grid, &FlexGrid::MouseMove, this, [this, grid] { gridMouseMove(grid); });
     for (PictureBox *box : {PicTotalPrice, PicFelts, Piclabor, PicProfit, Picture1})

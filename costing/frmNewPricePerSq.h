@@ -286,11 +286,21 @@ private:
         QList<QList<QStringList>> grids; // in the order of fileGrids()
         int tax = 0;
         QString taxRate, taxRateAccepted, osbPrice;
+        bool dirty[4] = {};
     };
     Kept mKept;
+    // What every tab showed when the window was last shown or saved: Cancel
+    // puts all of it back, unsaved-change flags included.
+    Kept mShown;
+    bool mPuttingBack = false;
+    Kept wholeState() const;
     QList<FlexGrid *> tabGrids(int tab) const;
     void keepCleanTabs();
     void putBackTab(int tab);
+    void restoreTab(int tab, const Kept &from);
+    // The tax and OSB boxes belong to the first tab: a change to them is
+    // asked about, put back and saved with it.
+    void settingChanged();
     void closeTabEditors(int tab);
     void recomputeFromParts();
     // The figures the options and the price tabs give, worked out whole:

@@ -43,6 +43,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -340,17 +341,27 @@ void frmNewPricePerSq::hideBalloonsAndShowDesk()
         d->Show();
 }
 
-// Cancel drops what was typed since the last save: the worksheet shows
-// what the file and the estimate's panel hold again.
+// Cancel drops every edit since the window was shown or last saved: the
+// prices, the tax and OSB boxes, the felt choices and the flags go back to
+// what they were then, and the estimate's panel follows. The job's options
+// are the estimate's and stay as they are.
 void frmNewPricePerSq::cmdCancelGeneral_Click()
 {
     bool *dirty[] = {&mTotalPriceDirty, &mLaborRemovalDirty, &mFeltMaterialDirty, &mProfitDirty};
-    for (int tab = 0; tab < 4; ++tab) {
-        closeTabEditors(tab);
-        if (!*dirty[tab])
-            continue;
-        *dirty[tab] = false;
-        putBackTab(tab);
+    if (mShown.grids.size() != fileGrids().size()) {
+        for (int tab = 0; tab < 4; ++tab) {
+            closeTabEditors(tab);
+            if (*dirty[tab]) {
+                *dirty[tab] = false;
+                putBackTab(tab);
+            }
+        }
+    } else {
+        for (int tab = 0; tab < 4; ++tab) {
+            restoreTab(tab, mShown);
+            *dirty[tab] = mShown.dirty[tab];
+        }
+        recomputeFromParts();
     }
     hideBalloonsAndShowDesk();
 }
@@ -370,6 +381,9 @@ void frmNewPricePerSq::closeEvent(QCloseEvent *event)
 void frmNewPricePerSq::showEvent(QShowEvent *event)
 {
     keepCleanTabs();
+    // A window brought back from the task bar was shown all along.
+    if (!event->spontaneous())
+        mShown = wholeState();
     QWidget::showEvent(event);
 }
 
@@ -412,26 +426,49 @@ QList<FlexGrid *> frmNewPricePerSq::tabGrids(int tab) const
     }
 }
 
+frmNewPricePerSq::Kept frmNewPricePerSq::wholeState() const
+{
+    Kept state;
+    for (const FlexGrid *g : fileGrids())
+        state.grids << textsOf(g);
+    state.tax = ckTax->Value();
+    state.taxRate = txtTaxRate->Text();
+    state.taxRateAccepted = mTaxRateText;
+    state.osbPrice = txtOSBPrice->Text();
+    const bool dirty[] = {mTotalPriceDirty, mLaborRemovalDirty, mFeltMaterialDirty, mProfitDirty};
+    std::copy(std::begin(dirty), std::end(dirty), state.dirty);
+    return state;
+}
+
 // A tab without unsaved changes is what a later No on it goes back to; the
-// tax and OSB boxes belong to the first tab.
+// tax and OSB boxes belong to the first tab. With none, it is also what a
+// Cancel goes back to.
 void frmNewPricePerSq::keepCleanTabs()
 {
+    const Kept now = wholeState();
+    if (mKept.grids.size() != now.grids.size())
+        mKept.grids = QList<QList<QStringList>>(now.grids.size());
     const QList<FlexGrid *> grids = fileGrids();
-    if (mKept.grids.size() != grids.size())
-        mKept.grids = QList<QList<QStringList>>(grids.size());
-    const bool dirty[] = {mTotalPriceDirty, mLaborRemovalDirty, mFeltMaterialDirty, mProfitDirty};
     for (int tab = 0; tab < 4; ++tab) {
-        if (dirty[tab])
+        if (now.dirty[tab])
             continue;
         for (FlexGrid *g : tabGrids(tab))
-            mKept.grids[grids.indexOf(g)] = textsOf(g);
+            mKept.grids[grids.indexOf(g)] = now.grids[grids.indexOf(g)];
     }
     if (!mTotalPriceDirty) {
-        mKept.tax = ckTax->Value();
-        mKept.taxRate = txtTaxRate->Text();
-        mKept.taxRateAccepted = mTaxRateText;
-        mKept.osbPrice = txtOSBPrice->Text();
+        mKept.tax = now.tax;
+        mKept.taxRate = now.taxRate;
+        mKept.taxRateAccepted = now.taxRateAccepted;
+        mKept.osbPrice = now.osbPrice;
     }
+    if (std::none_of(std::begin(now.dirty), std::end(now.dirty), [](bool d) { return d; }))
+        mShown = now;
+}
+
+void frmNewPricePerSq::settingChanged()
+{
+    if (!mLoading && !mPuttingBack)
+        mTotalPriceDirty = true;
 }
 
 void frmNewPricePerSq::closeTabEditors(int tab)
@@ -464,20 +501,28 @@ void frmNewPricePerSq::closeTabEditors(int tab)
 // sheathing) stay as they are and the totals follow them.
 void frmNewPricePerSq::putBackTab(int tab)
 {
+    restoreTab(tab, mKept);
+    recomputeFromParts();
+}
+
+void frmNewPricePerSq::restoreTab(int tab, const Kept &from)
+{
     closeTabEditors(tab);
     const QList<FlexGrid *> grids = fileGrids();
-    if (mKept.grids.size() != grids.size())
+    if (from.grids.size() != grids.size())
         return;
+    const bool wasPuttingBack = mPuttingBack;
+    mPuttingBack = true;
     for (FlexGrid *g : tabGrids(tab))
-        putTexts(g, mKept.grids[grids.indexOf(g)]);
+        putTexts(g, from.grids[grids.indexOf(g)]);
     if (tab == 0) {
-        txtTaxRate->setText(mKept.taxRate);
-        txtOSBPrice->setText(mKept.osbPrice);
-        ckTax->setValue(mKept.tax);
-        mTaxRateText = mKept.taxRateAccepted;
+        txtTaxRate->setText(from.taxRate);
+        txtOSBPrice->setText(from.osbPrice);
+        ckTax->setValue(from.tax);
+        mTaxRateText = from.taxRateAccepted;
         mTaxRateTyped = false;
     }
-    recomputeFromParts();
+    mPuttingBack = wasPuttingBack;
 }
 
 // Every figure the option handlers and the load work out from the price

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,10 @@ void setBackColor(QWidget *widget, const QColor &color)
 {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::Window, color);
+    // A text box paints its inside from the Base role; a check box's tick
+    // square is Base too and keeps its own.
+    if (qobject_cast<QLineEdit *>(widget))
+        pal.setColor(QPalette::Base, color);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
 }

@@ -6,11 +6,13 @@
 #include "costing/frmDetailCost.h"
 #include "costing/frmNewPricePerSq.h"
 #include "costing/frmPricePerSqCosting.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/OptionButton.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/Label.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
@@ -24,6 +26,7 @@
 #include "support/TempFiles.h"
 
 #include <QPointer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -74,6 +77,8 @@ private slots:
     void transferAfterNoToSavingIsRefused();
     void transferGoesToItsOwnLineOnly_data();
     void transferGoesToItsOwnLineOnly();
+    void keypadTellsOfACommaAndTransfersWhatItShows_data();
+    void keypadTellsOfACommaAndTransfersWhatItShows();
 
 private:
     TempFolder m_dir;
@@ -678,6 +683,41 @@ void tst_CalculatorTransfer::quickSquaresWithNoCalculatorOpensItsPanel()
     QVERIFY(!calc->cmdTransferTimes->isEnabled());
     QVERIFY(calc->mFromTegdesk);
     QVERIFY(calc->mGrid.isEmpty());
+}
+
+void tst_CalculatorTransfer::keypadTellsOfACommaAndTransfersWhatItShows_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("cell"); // the price cell after Transfer
+    QTest::newRow("decimal comma") << "12,5" << "125." << "125.00";
+    QTest::newRow("thousands comma") << "1,234.50" << "1234.50" << "1234.50";
+    QTest::newRow("comma alone") << "," << "0." << "";
+}
+
+// The keypad drops a comma as every number box does and says so at its
+// display, where the user looks; Transfer hands on the figure shown.
+void tst_CalculatorTransfer::keypadTellsOfACommaAndTransfersWhatItShows()
+{
+    QFETCH(QString, typed);
+    frmDetailCost *w = window();
+    FlexGrid *g = w->LaborGrid;
+    g->setTextMatrix(4, 1, QStringLiteral("2"));
+    g->setRow(4);
+    g->setCol(3);
+    frmCalculator *calc = calculatorOn(w, QStringLiteral("LaborGrid"), QString());
+    QVERIFY(calc);
+    QApplication::setActiveWindow(calc);
+    QToolTip::hideText();
+    bool told = false;
+    for (QChar c : typed) {
+        QTest::keyClicks(calc->focusHolder, QString(c));
+        told = told || (QToolTip::isVisible() && QToolTip::text() == CommaTip::text());
+    }
+    QVERIFY(told);
+    QTEST(calc->lblResult->text(), "display");
+    calc->cmdTransfer_Click();
+    QTEST(g->TextMatrix(4, 3), "cell");
 }
 
 TEGWELL_TEST_MAIN(tst_CalculatorTransfer)

@@ -2,6 +2,7 @@
 #include "support/AppMain.h"
 #include "app/globals.h"
 #include "calculators/RoofPlan.h"
+#include "estimate/CommaTip.h"
 #include "estimate/TEGDESK.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/FlexGrid.h"
@@ -14,6 +15,7 @@
 #include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -64,6 +66,8 @@ private slots:
     void transferStateFollowsTheTotalBox();
     void shortcuts();
     void transferIntoTheEstimate();
+    void commaIsToldAndTheShownFigureTransferred_data();
+    void commaIsToldAndTheShownFigureTransferred();
     void hiddenByPrintingKeepsItsList();
 
 private:
@@ -228,17 +232,20 @@ void tst_RoofPlan::shortcuts()
     QVERIFY(!loaded());
 }
 
-void tst_RoofPlan::transferIntoTheEstimate()
+namespace {
+// The estimate with 30.88 squares at 185 a square, the addition calculator
+// opened from its Extras cell as a user opens it.
+RoofPlan *openFromExtras(TempFolder &dir, TEGDESK *&desk)
 {
-    QVERIFY(m_dir.reset());
-    gMyPath = m_dir.path();
+    if (!dir.reset())
+        return nullptr;
+    gMyPath = dir.path();
     for (const auto &file : basNewFileName::DefaultDataFiles())
         if (file.name == QLatin1String("JCGrid.ini") || file.name == QLatin1String("QuickGrid.dat"))
             basNewFileName::UnPackFileFromResource(file.name, file.resourceId);
     gFirstRun = false;
     gRoundUpMaterials = gRoundUpBidPrice = gRoundUpSquares = false;
-    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-    TEGDESK *desk = Forms::get<TEGDESK>();
+    desk = Forms::get<TEGDESK>();
     desk->show();
     FlexGrid *g = desk->Grid;
     g->setTextMatrix(9, 2, QStringLiteral("30.88"));
@@ -246,9 +253,20 @@ void tst_RoofPlan::transferIntoTheEstimate()
     g->setRow(12);
     g->setCol(3);
     desk->ProcessGrid(QStringLiteral("ClickKey"));
-    QVERIFY(loaded());
-    RoofPlan *w = qobject_cast<RoofPlan *>(Forms::find(QStringLiteral("RoofPlan")));
-    QApplication::setActiveWindow(w);
+    auto *w = qobject_cast<RoofPlan *>(Forms::find(QStringLiteral("RoofPlan")));
+    if (w)
+        QApplication::setActiveWindow(w);
+    return w;
+}
+} // namespace
+
+void tst_RoofPlan::transferIntoTheEstimate()
+{
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    TEGDESK *desk = nullptr;
+    RoofPlan *w = openFromExtras(m_dir, desk);
+    QVERIFY(w);
+    FlexGrid *g = desk->Grid;
     for (const char *t : {"48.5", "12.75", "3"})
         enter(w, t);
     w->ListBoxdetail->setListIndex(1);
@@ -264,6 +282,38 @@ void tst_RoofPlan::transferIntoTheEstimate()
     w = openPlan();
     QCOMPARE(w->ListBoxdetail->ListCount(), 0);
     QCOMPARE(w->runningTotal(), Currency());
+}
+
+void tst_RoofPlan::commaIsToldAndTheShownFigureTransferred_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("extras");
+    QTest::newRow("decimal comma") << "12,5" << "125" << "125.00";
+    QTest::newRow("thousands comma") << "1,234.50" << "1234.50" << "1234.50";
+    QTest::newRow("comma alone") << "," << "" << "";
+}
+
+// A comma is dropped as every number box drops it, with its beep and the
+// tip at the box; what the box shows is the figure added and transferred.
+void tst_RoofPlan::commaIsToldAndTheShownFigureTransferred()
+{
+    QFETCH(QString, typed);
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    TEGDESK *desk = nullptr;
+    RoofPlan *w = openFromExtras(m_dir, desk);
+    QVERIFY(w);
+    QToolTip::hideText();
+    bool told = false;
+    for (QChar c : typed) {
+        QTest::keyClicks(w->TextboxAdd, QString(c));
+        told = told || (QToolTip::isVisible() && QToolTip::text() == CommaTip::text());
+    }
+    QVERIFY(told);
+    QCOMPARE(m_beeps, 1);
+    QTEST(w->TextboxAdd->Text(), "shown");
+    QTest::mouseClick(w->cmdTransfer, Qt::LeftButton);
+    QTEST(desk->Grid->TextMatrix(12, 2), "extras");
 }
 
 void tst_RoofPlan::hiddenByPrintingKeepsItsList()

@@ -60,6 +60,8 @@ class tst_frmDetailCost_pricelist : public QObject {
 private slots:
     void init();
     void cleanup();
+    void totalRowNamesLinesWithoutUnits_data();
+    void totalRowNamesLinesWithoutUnits();
     void editAndSaveFelts();
     void allMaterialsIsReadOnly();
     void listWithAGapKeepsEveryItem();
@@ -751,6 +753,42 @@ void tst_frmDetailCost_pricelist::firstListSavedClosesWithoutAsking()
     QCoreApplication::processEvents();
     QCOMPARE(boxes.asked().size(), 0);
     QVERIFY(!w || !w->isVisible());
+}
+
+void tst_frmDetailCost_pricelist::totalRowNamesLinesWithoutUnits_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::newRow("without sales tax") << QByteArray();
+    QTest::newRow("with sales tax") << kTaxSettings;
+}
+
+// Two estimate materials whose rows have no divisor come in at their list
+// price without units: the first tail row says that its sum leaves two
+// lines out, and follows as the user counts them.
+void tst_frmDetailCost_pricelist::totalRowNamesLinesWithoutUnits()
+{
+    QFETCH(QByteArray, settings);
+    frmDetailCost *w = open(settings);
+    FlexGrid *g = w->RightGrid;
+    fillEstimate({{"30yr Comp", "25.33"}, {"Ridge", ""}, {"Roll Starter", ""}});
+    FlexGrid *jobCost = Forms::get<TEGDESK>()->Grid;
+    for (int r : {2, 3})
+        jobCost->setTextMatrix(r, 3, QString());
+    QTest::mouseClick(w->cmdAddToMaterialList, Qt::LeftButton);
+    QCOMPARE(line(g, 2, 1, 2), (QStringList{"", "Ridge"}));
+    QVERIFY(!g->TextMatrix(2, 3).isEmpty());
+    const int t = w->FirstTotalRow();
+    QCOMPARE(g->TextMatrix(t, 4), g->TextMatrix(1, 4));
+    QCOMPARE(g->TextMatrix(t, 2), QStringLiteral("2 without units left out"));
+    QVERIFY2(g->textWidthTwips(t, 2) <= g->ColWidth(2), "the note is shown whole");
+    QCOMPARE(g->TextMatrix(g->Rows() - 1, 2), t == g->Rows() - 1 ? g->TextMatrix(t, 2) : QString());
+    for (int r : {2, 3}) {
+        clickListCell(g, r, 1);
+        QTest::keyClicks(w->txtRightGrid, "3");
+        QTest::keyClick(w->txtRightGrid, Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(t, 2), r == 2 ? QStringLiteral("1 without units left out") : QString());
+    }
+    QVERIFY(g->TextMatrix(t, 4) != g->TextMatrix(1, 4));
 }
 
 TEGWELL_TEST_MAIN(tst_frmDetailCost_pricelist)

@@ -19,6 +19,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 #include "platform/runtime/vbnum.h"
+#include "support/BackColour.h"
 #include "support/TextRoom.h"
 #include "platform/controls/screen.h"
 #include "platform/controls/WindowFrame.h"
@@ -37,6 +38,8 @@ class tst_frmNewPricePerSq : public QObject {
     Q_OBJECT
 private slots:
     void noTextIsCut();
+    void boxesShowTheirColourInside_data();
+    void boxesShowTheirColourInside();
     void frameAndControlsStayOnTheScreen_data();
     void frameAndControlsStayOnTheScreen();
     void largestTotalsShowWholeAndButtonsFollowTheScroll_data();
@@ -1583,6 +1586,34 @@ void tst_frmNewPricePerSq::pastedMaterialPriceIsTheOneTotalled()
     const double price = taken ? 120 : Val(was);
     QCOMPARE(m->TextMatrix(2, col), taken ? QStringLiteral("120.00") : was);
     QCOMPARE(m->TextMatrix(8, col), QString::number(others + price, 'f', 2));
+}
+
+void tst_frmNewPricePerSq::boxesShowTheirColourInside_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QColor>("colour");
+    // The legend's grey: the boxes to change.
+    QTest::newRow("OSB Per Sheet $") << "txtOSBPrice" << QColor(235, 235, 235);
+    QTest::newRow("Tax rate %") << "txtTaxRate" << QColor(235, 235, 235);
+    QTest::newRow("labour cell editor") << "txtLabor" << QColor(221, 221, 223);
+}
+
+// Read as the user sees them: the pixels inside each box, its tax switched
+// on and the labour editor open on a price.
+void tst_frmNewPricePerSq::boxesShowTheirColourInside()
+{
+    QFETCH(QString, box);
+    WorksheetFixture f;
+    f.write("Appsettings.ini", "[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n");
+    frmNewPricePerSq *w = f.loadShown();
+    if (box == QLatin1String("txtLabor")) {
+        QTest::mouseClick(w->cmdTab2, Qt::LeftButton);
+        clickCell(w->GridLabor, 3, 3);
+    }
+    auto *b = w->findChild<TextBox *>(box);
+    QVERIFY(b && b->isVisible());
+    QTest::keyClick(b, Qt::Key_End); // the editor opens with its text selected
+    QTEST(mostCommonColour(b), "colour");
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq)

@@ -809,6 +809,10 @@ void tst_frmNewPricePerSq_desk::refusedTaxRateLeavesTheRateBeforeTheTyping()
         QVERIFY(w->isVisible());
     }
 
+    // The switch and the accepted rate are unsaved changes of the first
+    // tab, kept by Save; the run's end then asks nothing about them.
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton);
+    QVERIFY(!w->mTotalPriceDirty);
     // The run's end, then the next run.
     {
         ScriptedMessageBoxes no({MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});

@@ -332,20 +332,21 @@ void tst_TEGDESK_commands::emailChecks()
     QCOMPARE(gEmailCallingForm, QStringLiteral("Tegdesk"));
 }
 
+// Read as the user sees them: a pixel inside each box.
 void tst_TEGDESK_commands::requiredBoxesTurnWhite()
 {
     DeskFixture fixture;
     TEGDESK *desk = Forms::get<TEGDESK>();
     const QColor required(247, 247, 213);
-    QCOMPARE(desk->txtFname->palette().color(QPalette::Window), required);
+    QCOMPARE(insideColour(desk->txtFname), required);
     desk->txtFname->setText(QStringLiteral("John"));
     desk->ChangeToWhite();
-    QCOMPARE(desk->txtFname->palette().color(QPalette::Window), QColor(Qt::white));
-    QCOMPARE(desk->txtLname->palette().color(QPalette::Window), required);
+    QCOMPARE(insideColour(desk->txtFname), QColor(Qt::white));
+    QCOMPARE(insideColour(desk->txtLname), required);
     gSaveByMode = 2;
     desk->txtLname->setText(QStringLiteral("Smith"));
     desk->ChangeToWhite();
-    QCOMPARE(desk->txtLname->palette().color(QPalette::Window), required);
+    QCOMPARE(insideColour(desk->txtLname), required);
 }
 
 void tst_TEGDESK_commands::clearAllKeepsTheCustomer()

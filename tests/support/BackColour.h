@@ -20,3 +20,11 @@ inline QColor mostCommonColour(QWidget *w)
             most = it.key();
     return QColor::fromRgb(most);
 }
+
+// A pixel inside a text box as it paints itself, near its right edge: the
+// colour around a left or centred text, not its frame.
+inline QColor insideColour(QWidget *box)
+{
+    const QImage shot = box->grab().toImage();
+    return shot.pixelColor(shot.width() - 5, shot.height() / 2);
+}

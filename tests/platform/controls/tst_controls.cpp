@@ -85,6 +85,7 @@ private slots:
     void pictureBoxShowsAPictureMadeElsewhere();
     void fixedBorderHasOnlyItsButtons();
     void checkAndOptionShowTheirBackColor();
+    void textBoxShowsItsBackColorInside();
 };
 
 void tst_controls::codeSetRaisesClickAndChange_data()
@@ -736,6 +737,24 @@ void tst_controls::checkAndOptionShowTheirBackColor()
     for (QWidget *w : std::initializer_list<QWidget *>{check, option}) {
         setBackColor(w, tint);
         QCOMPARE(mostCommonColour(w), tint);
+    }
+}
+
+// A text box given a back colour paints it inside, where its text stands,
+// with a frame or without (an in-cell editor).
+void tst_controls::textBoxShowsItsBackColorInside()
+{
+    QWidget window;
+    window.resize(300, 120);
+    const QColor tint(235, 235, 235);
+    for (bool frame : {true, false}) {
+        auto *box = new TextBox(&window);
+        box->setGeometry(10, frame ? 10 : 50, 120, 24);
+        box->setFrame(frame);
+        box->setText(QStringLiteral("12.5"));
+        setBackColor(box, tint);
+        QCOMPARE(insideColour(box), tint);
+        QCOMPARE(mostCommonColour(box), tint);
     }
 }
 

@@ -1,0 +1,213 @@
+// The worksheet's Cancel and Save, with the estimate's panel beside it: a
+// cancelled input is in force nowhere (the panel, the next showing, the
+// files the run's end writes); a saved one is everywhere, a fresh run too.
+#include "WorksheetFixture.h"
+#include "estimate/DeskFixture.h"
+#include "support/AppMain.h"
+
+#include "estimate/TEGDESK.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/TextBox.h"
+#include "platform/runtime/clock.h"
+#include "platform/system/msgbox.h"
+
+#include <QtTest>
+
+class tst_frmNewPricePerSq_cancel : public QObject {
+    Q_OBJECT
+private slots:
+    void cancelPutsBackAndSaveKeeps_data();
+    void cancelPutsBackAndSaveKeeps();
+    void closeBoxAsksAboutATypedSetting();
+};
+
+namespace {
+
+const QByteArray kSettings("[Price Per Square]\r\nTaxYaNa=1\r\nTaxRate=.0775\r\nOSBPrice=12.5\r\n");
+
+frmNewPricePerSq *sheet()
+{
+    return qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq")));
+}
+
+// A job with tear-off and sheathing (so the OSB price counts), priced on
+// the estimate's panel; the worksheet then opened with F5.
+frmNewPricePerSq *openOnAJobWithSheathing(TEGDESK *desk)
+{
+    desk->show();
+    QApplication::setActiveWindow(desk);
+    clickCell(desk->Grid, 10, 3);
+    QTest::mouseClick(desk->ckTearoff, Qt::LeftButton, {}, QPoint(5, desk->ckTearoff->height() / 2));
+    QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    QTest::keyClick(desk, Qt::Key_F5);
+    frmNewPricePerSq *w = sheet();
+    if (w)
+        QApplication::setActiveWindow(w);
+    return w;
+}
+
+void retype(TextBox *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// The felt of the 30yr Comp column, as the row-0 number the file keeps.
+QString feltOf(const frmNewPricePerSq *w)
+{
+    return w->GridMaterial->TextMatrix(0, 4);
+}
+
+// One input changed as the user changes it.
+void change(frmNewPricePerSq *w, const QString &input)
+{
+    if (input == QLatin1String("OSB price")) {
+        retype(w->txtOSBPrice, QStringLiteral("30"));
+    } else if (input == QLatin1String("tax switch")) {
+        QTest::mouseClick(w->ckTax, Qt::LeftButton, {}, QPoint(5, w->ckTax->height() / 2));
+    } else if (input == QLatin1String("tax rate")) {
+        retype(w->txtTaxRate, QStringLiteral(".12"));
+    } else if (input == QLatin1String("labour cell")) {
+        QTest::mouseClick(w->cmdTab2, Qt::LeftButton);
+        clickCell(w->GridLabor, 2, 4);
+        QTest::keyClicks(w->txtLabor, "95");
+        QTest::keyClick(w->txtLabor, Qt::Key_Tab); // left: the totals take it
+    } else {
+        QTest::mouseClick(w->cmdTab3, Qt::LeftButton);
+        clickCell(w->GridMaterial, 4, 4);
+        const int now = feltOf(w).toInt() - 2;
+        w->cboFelt->setListIndex(now == 0 ? 1 : 0);
+    }
+}
+
+// What each input shows in the worksheet.
+QString shown(const frmNewPricePerSq *w, const QString &input)
+{
+    if (input == QLatin1String("OSB price"))
+        return w->txtOSBPrice->Text();
+    if (input == QLatin1String("tax switch"))
+        return QString::number(w->ckTax->Value());
+    if (input == QLatin1String("tax rate"))
+        return w->txtTaxRate->Text();
+    if (input == QLatin1String("labour cell"))
+        return w->GridLabor->TextMatrix(2, 4);
+    return feltOf(w);
+}
+
+QByteArray worksheetSection(const QByteArray &ini)
+{
+    const qsizetype at = ini.indexOf("[Price Per Square]");
+    if (at < 0)
+        return {};
+    const qsizetype next = ini.indexOf("\r\n[", at);
+    return ini.mid(at, next < 0 ? -1 : next - at).trimmed();
+}
+
+bool askedAboutTheWorksheet(const ScriptedMessageBoxes &boxes)
+{
+    for (const auto &box : boxes.asked())
+        if (box.prompt.contains(QStringLiteral("have unsaved changes to")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void tst_frmNewPricePerSq_cancel::cancelPutsBackAndSaveKeeps_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("save");
+    for (const char *input : {"OSB price", "tax switch", "tax rate", "labour cell", "felt choice"})
+        for (bool save : {false, true})
+            QTest::addRow("%s, %s", input, save ? "Save" : "Cancel") << QString::fromLatin1(input) << save;
+}
+
+// After Cancel the panel prices the job as before, the next F5 shows the
+// input as before, nothing is asked at the run's end and neither file
+// changes; after Save the new price stays on the panel and a fresh run
+// starts with the input as saved.
+void tst_frmNewPricePerSq_cancel::cancelPutsBackAndSaveKeeps()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, save);
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w && w->isVisible());
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    QCOMPARE(row(w->GridTotalPrice, 8), panel);
+    const QString before = shown(w, input);
+    const QByteArray settings = worksheetSection(f.bytes("Appsettings.ini"));
+    const QByteArray numbers = f.bytes("PPSNumbers.dat");
+    QVERIFY(!settings.isEmpty());
+    QVERIFY(!numbers.isEmpty());
+
+    change(w, input);
+    const QString after = shown(w, input);
+    QVERIFY2(after != before, qPrintable(after));
+    const QStringList changed = row(w->GridTotalPrice, 8);
+    QVERIFY(changed != panel);
+
+    QTest::mouseClick(save ? w->cmdToolBar[1] : w->cmdCancelGeneral, Qt::LeftButton);
+    QCOMPARE(row(desk->GridTotalPrice, 8), save ? changed : panel);
+    QCOMPARE(row(w->GridTotalPrice, 8), save ? changed : panel);
+    QCOMPARE(w->isVisible(), save);
+    if (!save) {
+        QApplication::setActiveWindow(desk);
+        QTest::keyClick(desk, Qt::Key_F5);
+        QVERIFY(w->isVisible());
+        QCOMPARE(shown(w, input), before);
+        QCOMPARE(row(w->GridTotalPrice, 8), panel);
+    }
+
+    for (int i = 0; i < 6; ++i) // every question of the run's end
+        boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!sheet());
+    QVERIFY(!askedAboutTheWorksheet(boxes));
+    if (!save) {
+        QCOMPARE(worksheetSection(f.bytes("Appsettings.ini")), settings);
+        QCOMPARE(f.bytes("PPSNumbers.dat"), numbers);
+        return;
+    }
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    desk = Forms::get<TEGDESK>();
+    w = openOnAJobWithSheathing(desk);
+    QVERIFY(w);
+    QCOMPARE(shown(w, input), after);
+    QCOMPARE(row(desk->GridTotalPrice, 8), changed);
+}
+
+// A setting typed and the window closed by its close box: asked about as a
+// typed price is; No puts it back.
+void tst_frmNewPricePerSq_cancel::closeBoxAsksAboutATypedSetting()
+{
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w);
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    retype(w->txtOSBPrice, QStringLiteral("30"));
+    QVERIFY(row(desk->GridTotalPrice, 8) != panel);
+    boxes.push(MsgBoxResult::No);
+    w->close();
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY(boxes.asked()[0].prompt.contains(QStringLiteral("Total Price Per Square")));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("12.5"));
+    QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+}
+
+TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_cancel)
+#include "tst_frmNewPricePerSq_cancel.moc"
