@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -39,6 +40,7 @@ private slots:
     void cleanup();
     void saveKeepsEveryUntouchedByte_data();
     void saveKeepsEveryUntouchedByte();
+    void rateInAnotherFormIsKept();
 
 private:
     TempFolder m_tmp;
@@ -128,6 +130,30 @@ void tst_frmOptionsUntouched::saveKeepsEveryUntouchedByte()
     QVERIFY(!IsFormLoaded("frmOptions"));
     const QByteArray saved = fileBytes(ini());
     QCOMPARE(saved, encodedIn(encoding, after, true));
+}
+
+// The payroll switch clicked off and on again saves the rate the box shows:
+// a file that holds it as "0.0750" already holds that rate, and keeps it
+// as it is written.
+void tst_frmOptionsUntouched::rateInAnotherFormIsKept()
+{
+    const QByteArray before = "[DetailCost]\r\nAddPayRollTax=True\r\nPayRollTaxAmount=0.0750\r\n";
+    putFile(ini(), before);
+    ScriptedMessageBoxes boxes;
+    LoadGlobalVariables();
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    click(child<ClikpadButton>(w, "cmdTab4"));
+    auto *payroll = child<CheckBox>(w, "ckPayrollTax");
+    click(payroll);
+    click(payroll);
+    QCOMPARE(payroll->Value(), 1);
+    click(child<ClikpadButton>(w, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), before);
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsUntouched)
