@@ -46,16 +46,45 @@ Label *label(QWidget *parent, const char *name, const QString &caption, int left
     return l;
 }
 
-bool isWordChar(QChar c)
+// The character at position i (from 0) as a code point: a surrogate pair
+// whole, from either of its halves.
+char32_t codePointAt(const QString &text, qsizetype i)
 {
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-';
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(i - 1), c);
+    return c.unicode();
 }
 
-// "A" to "z" in code order: the six characters between "Z" and "a" count too.
-bool inAtoz(QChar c)
+// A letter of any script with its accents (a mark that follows it), an
+// ASCII digit or "-": the word list holds words of every script, so none of
+// them may split a word.
+bool isWordChar(char32_t u)
 {
-    return c.unicode() >= 'A' && c.unicode() <= 'z';
+    return (u >= '0' && u <= '9') || u == '-' || QChar::isLetter(u) || QChar::isMark(u);
+}
+
+// "A" to "z" in code order (the six characters between "Z" and "a" count
+// too), or a letter or mark of another script: what stands around the
+// apostrophe of "don't" or the periods of "e.g.".
+bool inAtoz(char32_t u)
+{
+    return (u >= 'A' && u <= 'z') || QChar::isLetter(u) || QChar::isMark(u);
+}
+
+// The first character of word, a surrogate pair whole, that kind cannot hold.
+QString firstNotHeld(const QString &word, TextEncoding::Kind kind)
+{
+    for (qsizetype i = 0; i < word.size();) {
+        const qsizetype n = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+        const QString c = word.mid(i, n);
+        if (!TextEncoding::holds(c, kind))
+            return c;
+        i += n;
+    }
+    return QString();
 }
 
 QString trimBlanks(const QString &s)
@@ -237,20 +266,20 @@ long frmSpellCheck::getNextWordDivider(const QString &strText, long lStartPos)
 long frmSpellCheck::nextDivider(const QString &text, long startPos, bool textHasBreak)
 {
     const long len = text.size();
-    // Positions count from 1 here; at(i - 1) is the character at i.
-    const auto at = [&](long i) { return i >= 1 && i <= len ? text.at(i - 1) : QChar(); };
+    // Positions count from 1 here; at(i) is the character at i.
+    const auto at = [&](long i) { return i >= 1 && i <= len ? codePointAt(text, i - 1) : char32_t(0); };
     long i = std::max<long>(startPos, 1);
     while (i <= len) {
-        const QChar c = at(i);
+        const char32_t c = at(i);
         if (isWordChar(c)) {
             ++i;
             continue;
         }
-        if (i > 1 && c == u'\'' && inAtoz(at(i - 1)) && inAtoz(at(i + 1))) {
+        if (i > 1 && c == U'\'' && inAtoz(at(i - 1)) && inAtoz(at(i + 1))) {
             ++i;
             continue;
         }
-        if (i > 1 && c == u'.' && inAtoz(at(i - 1)) && inAtoz(at(i + 1)) && at(i + 2) == u'.') {
+        if (i > 1 && c == U'.' && inAtoz(at(i - 1)) && inAtoz(at(i + 1)) && at(i + 2) == U'.') {
             i += 3;
             continue;
         }
@@ -306,9 +335,17 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
-    // A word the list's encoding cannot hold is not added as "?".
-    if (!TextEncoding::holds(strWord, textfile::markedEncoding(gDictionaryPath)))
+    // A word the list's encoding cannot hold is refused whole, never
+    // written with "?" for its letters.
+    const TextEncoding::Kind kind = textfile::markedEncoding(gDictionaryPath);
+    if (!TextEncoding::holds(strWord, kind)) {
+        MsgBox(QStringLiteral("\"%1\" cannot be added to the word list: the list is %2 text, which has no "
+                              "\"%3\".\r\nThe list is left as it is; saved as UTF-8 or UTF-16 by an editor, it "
+                              "takes words of any script.")
+                   .arg(strWord, TextEncoding::name(kind), firstNotHeld(strWord, kind)),
+               MsgBoxStyle::vbExclamation, App::Title());
         return false;
+    }
     const QString code = SoundCode(strWord);
     if (const QStringList *bucket = gWordIndex->GetCodeNode(code); bucket && bucket->contains(strWord)) {
         MsgBox(QStringLiteral("That item already exists"), MsgBoxStyle::vbOKOnly, App::Title());

@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -54,6 +55,19 @@ void step(F &&f)
         f();
     } catch (const AppError &) {
     }
+}
+
+// Whether the text the file holds already says what the window would write:
+// the same text, or the same plain decimal number in another form ("5.00"
+// for "5"), which every reader takes as the same rate.
+bool saysTheSame(const QString &held, const QString &value)
+{
+    if (held == value)
+        return true;
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (!number.match(held).hasMatch() || !number.match(value).hasMatch())
+        return false;
+    return held.toDouble() == value.toDouble();
 }
 } // namespace
 
@@ -560,6 +574,15 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 void frmOptions::writeSetting(const QString &section, const QString &key, const QString &value)
 {
+    // A key that already reads as the value is the user's untouched setting:
+    // its line keeps its bytes (a value longer than a read gives, blanks
+    // after it, quotes), and only what the user changed is written.
+    const QString missing(QChar(1));
+    QString stored = value;
+    stored.remove(QChar(u'\0'));
+    const QString held = readSetting(section, key, missing);
+    if (held != missing && saysTheSame(held, stored))
+        return;
     recordKeyBefore(section, key);
     cInifile ini;
     ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));

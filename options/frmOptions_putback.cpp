@@ -9,11 +9,13 @@
 #include "estimate/TEGDESK.h"
 #include "platform/controls/forms.h"
 #include "platform/files/ProfileTransaction.h"
+#include "platform/files/privateprofile.h"
 #include "platform/system/msgbox.h"
 #include "ui/basMapWeather.h"
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 bool frmOptions::saveAsOneRewrite(const std::function<void()> &steps)
@@ -154,7 +156,10 @@ void frmOptions::recordKeyBefore(const QString &section, const QString &key)
             return;
     // A value no key can hold tells a missing key from an empty one.
     const QString missing(QChar(1));
-    const QString was = readSetting(section, key, missing);
+    // Uncut, so that putting it back does not shorten a long value.
+    const QString was = privateprofile::GetPrivateProfileString(section, key, missing,
+                                                                std::numeric_limits<int>::max(),
+                                                                DataFile(QStringLiteral("Appsettings.ini")));
     cInifile ini;
     ini.setPath(DataFile(QStringLiteral("Appsettings.ini")));
     QStringList sections;

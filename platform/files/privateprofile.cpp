@@ -150,6 +150,20 @@ public:
         return m_endsBefore + 1;
     }
 
+    // The end of a line added to the file: the one its first line ends in,
+    // so that a file an editor saved with LF or CR stays so; CR LF in a
+    // file without one.
+    QByteArray lineEnd() const
+    {
+        for (qsizetype i = 0; i < size; ++i) {
+            if (data[i] == '\n')
+                return QByteArrayLiteral("\n");
+            if (data[i] == '\r')
+                return i + 1 < size && data[i + 1] == '\n' ? kCrLf : QByteArrayLiteral("\r");
+        }
+        return kCrLf;
+    }
+
     // Whether bytes are the file's text as it is.
     bool holds(const QByteArray &bytes) const
     {
@@ -411,9 +425,21 @@ QString KeyGatherer::unquotedValue(const Line &l) const
     return unquoted(m_f.text(l.valueFrom, l.valueTo));
 }
 
+// The first n units of text, one fewer where the nth would be the first
+// half of a pair: a cut never leaves half a character, which no file can
+// hold and which would come back as U+FFFD.
+QString leftWhole(const QString &text, qsizetype n)
+{
+    if (n <= 0)
+        return QString();
+    if (n < text.size() && text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
+}
+
 QString cutValue(const QString &text, int bufferSize)
 {
-    return bufferSize <= 0 ? QString() : text.left(bufferSize - 1);
+    return leftWhole(text, bufferSize - 1);
 }
 
 // A list and its closing NUL must fit; otherwise the platform keeps
@@ -424,7 +450,7 @@ QString cutList(const QString &list, int bufferSize)
         return QString();
     if (list.size() + 1 <= bufferSize)
         return list;
-    return list.left(qMax(bufferSize - 2, 0));
+    return leftWhole(list, bufferSize - 2);
 }
 
 QString sectionNames(const Bytes &f)
@@ -477,14 +503,15 @@ QByteArray spliced(const Bytes &f, qsizetype from, qsizetype to, const QByteArra
 QByteArray withLineAt(const Bytes &f, qsizetype pos, const QByteArray &line)
 {
     const bool open = pos > 0 && f.data[pos - 1] != '\r' && f.data[pos - 1] != '\n';
-    return spliced(f, pos, pos, (open ? kCrLf : QByteArray()) + line + kCrLf);
+    const QByteArray end = f.lineEnd();
+    return spliced(f, pos, pos, (open ? end : QByteArray()) + line + end);
 }
 
 QByteArray withKey(const Bytes &f, const QString &section, const QString &key, const QString &value)
 {
     const std::optional<Line> header = findSection(f, section);
     if (!header)
-        return withLineAt(f, f.size, f.encoded(u'[' + section + u']') + kCrLf
+        return withLineAt(f, f.size, f.encoded(u'[' + section + u']') + f.lineEnd()
                                        + f.encoded(key + u'=') + f.encodedValue(value));
     if (const std::optional<Line> at = findKey(f, *header, key)) {
         const QByteArray name(f.data + at->nameFrom, at->nameTo - at->nameFrom);
@@ -773,24 +800,25 @@ bool ReplacePrivateProfileSectionKeys(const QString &section, const QList<std::p
     if (!f.readable)
         return unreadable(path);
     const std::optional<Line> header = findSection(f, s);
+    const QByteArray end = f.lineEnd();
     QByteArray lines;
     for (const auto &[key, value] : keys) {
         const std::optional<Line> was = header ? findKey(f, *header, trimBlanks(argument(key))) : std::nullopt;
         const QByteArrayView old = was ? QByteArrayView(f.data + was->valueFrom, was->valueTo - was->valueFrom)
                                        : QByteArrayView();
-        lines += f.encoded(trimBlanks(argument(key)) + u'=') + f.encodedValue(argument(value), old) + kCrLf;
+        lines += f.encoded(trimBlanks(argument(key)) + u'=') + f.encodedValue(argument(value), old) + end;
     }
     if (!header) {
         QByteArray added = f.encoded(u'[' + s + u']');
         if (!lines.isEmpty())
-            added += kCrLf + lines.chopped(2);
+            added += end + lines.chopped(end.size());
         return save(path, f, withLineAt(f, f.size, added));
     }
     const Line last = lastKeyLine(f, *header);
     const qsizetype from = header->next;
     const qsizetype to = last.start == header->start ? header->next : last.next;
     const bool open = header->next == header->end; // a header at the end of the file without a line end
-    return save(path, f, spliced(f, from, to, (open && !lines.isEmpty() ? kCrLf : QByteArray()) + lines));
+    return save(path, f, spliced(f, from, to, (open && !lines.isEmpty() ? end : QByteArray()) + lines));
 }
 
 QString UnreadableReason(const QString &path)
@@ -903,11 +931,12 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
     QList<QByteArray> lines;
     for (const auto &[key, value] : keys)
         lines.append(f.encoded(trimBlanks(argument(key)) + u'=') + f.encodedValue(argument(value)));
+    const QByteArray end = f.lineEnd();
     const std::optional<Line> header = findSection(f, s);
     if (!header) {
         QByteArray added = f.encoded(u'[' + s + u']');
         for (const QByteArray &line : lines)
-            added += kCrLf + line;
+            added += end + line;
         return save(path, f, withLineAt(f, f.size, added));
     }
     QByteArray out;
@@ -944,9 +973,9 @@ bool ReplacePrivateProfileKeysInPlace(const QString &section, const QList<std::p
     out.append(f.data + copied, after - copied);
     if (next < lines.size()) {
         if (open)
-            out.append(kCrLf);
+            out.append(end);
         for (; next < lines.size(); ++next)
-            out.append(lines[next] + kCrLf);
+            out.append(lines[next] + end);
     }
     out.append(f.data + after, f.size - after);
     return save(path, f, out);

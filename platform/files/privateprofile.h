@@ -29,7 +29,8 @@ bool SameName(QStringView a, QStringView b);
 // the file, section or key is missing, cut to bufferSize - 1 characters. With section only: the section's
 // key names, each followed by NUL. With neither: the section names, each
 // followed by NUL. A list that does not fit is cut to bufferSize - 2
-// characters. The count the platform returns is the length of the result.
+// characters. A cut that would split a surrogate pair leaves the pair out
+// whole. The count the platform returns is the length of the result.
 QString GetPrivateProfileString(const QString &section, const QString &key,
                                 const QString &defaultText, int bufferSize, const QString &path);
 
@@ -47,7 +48,9 @@ QString GetPrivateProfileSectionNames(int bufferSize, const QString &path);
 // and replacing an existing value in place. No value removes the key; no key
 // removes the section with its keys. Every other line stays as it was. The
 // file is replaced through a temporary file, so a refused or failed write
-// leaves it untouched. CR and LF in names and values become blanks. Returns
+// leaves it untouched. A line added ends as the file's first line does
+// (CR LF, LF or CR; CR LF in a file without one), as do the lines the
+// other writes below add. CR and LF in names and values become blanks. Returns
 // false when the change could not be made; with no section, no key and no
 // value it only flushes (the next read looks at the file) and returns false.
 // A removal from a missing file leaves an empty file, as the platform does.

@@ -109,9 +109,12 @@ void tst_frmSpellCheck::wordTheListCannotHoldIsNotAdded()
     const QByteArray input = encodedIn(encoding, QString::fromLatin1(kList), true);
     useList(input);
     m_box->setText(QStringLiteral("We laid"));
+    ScriptedMessageBoxes boxes;
     m_spell->setTextBox(m_box.get());
     m_spell->SpellCheck(true);
     m_spell->AddCustomItem(QStringLiteral("\u0142ata"));
+    // The code page's refusal says so.
+    QCOMPARE(boxes.asked().size(), added ? 0 : 1);
     m_spell->SaveDictionary();
     QCOMPARE(fileBytes(m_dir.filePath("Dictionary.txt")),
              added ? input + encodedIn(encoding, QStringLiteral("\u0142ata\r\n"), false) : input);
@@ -194,6 +197,8 @@ void tst_frmSpellCheck::sentenceAndWordRules_data()
     QTest::newRow("one-letter first word") << "a roof" << QStringList{"a"};
     QTest::newRow("capital only entry") << "Doe doe" << QStringList{"doe"};
     QTest::newRow("not in list") << "Roof shingel" << QStringList{"shingel"};
+    QTest::newRow("accented words") << QStringLiteral("Roof caf\u00E9 l'\u00E9glise") << none;
+    QTest::newRow("accented word not in list") << QStringLiteral("Roof fa\u00E7ades") << QStringList{QStringLiteral("fa\u00E7ades")};
 }
 
 void tst_frmSpellCheck::sentenceAndWordRules()
@@ -201,7 +206,7 @@ void tst_frmSpellCheck::sentenceAndWordRules()
     QFETCH(QString, text);
     QFETCH(QStringList, stopsAt);
     useList("This\r\nis\r\nthe\r\nroof\r\nHello\r\nworld\r\nSee\r\ne.g.\r\nI\r\ndon't\r\nre-roof\r\nname\r\n"
-            "Use\r\nroofing\r\ndone\r\na\r\nDoe\r\nshingle\r\n");
+            "Use\r\nroofing\r\ndone\r\na\r\nDoe\r\nshingle\r\ncaf\xE9\r\nl'\xE9glise\r\nfa\xE7" "ade\r\n");
     m_box->setText(text);
     QStringList words;
     for (const Stop &s : ignoreAll(true))

@@ -181,6 +181,10 @@ void tst_privateprofile::reads_data()
     QTest::newRow("lone cr lines") << QByteArray("[A]\rk=2") << "A" << "k" << "" << 255 << "2";
     QTest::newRow("code page") << QByteArray("[A]\r\nk=\x80 caf\xe9\r\n") << "A" << "k" << "" << 255 << QString::fromUtf8("\u20ac caf\u00e9");
     QTest::newRow("value cut at size - 1") << long300 << "A" << "k" << "" << 255 << QString(254, u'x');
+    // A pair the cut would split goes whole.
+    QTest::newRow("value cut before a pair")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=") + QByteArray(253, 'x') + "\xF0\x9F\x8F\xA0x\r\n" << "A" << "k" << ""
+        << 255 << QString(253, u'x');
     QTest::newRow("default cut at size - 1") << kMissing << "A" << "k" << QString(300, u'd') << 255 << QString(254, u'd');
     QTest::newRow("size 1 gives nothing") << QByteArray("[A]\r\nk=1\r\n") << "A" << "k" << "" << 1 << "";
     QTest::newRow("default loses trailing blanks") << kMissing << "A" << "k" << "default  " << 255 << "default";
@@ -424,9 +428,16 @@ void tst_privateprofile::writes_data()
     QTest::newRow("new section at end of unterminated file")
         << QByteArray("[A]\r\nx=1") << "B" << "y" << QVariant("2") << true
         << QByteArray("[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
-    QTest::newRow("lf lines kept, new line crlf")
+    // A line added ends as the file's lines do.
+    QTest::newRow("lf file, new key lf")
         << QByteArray("[A]\nx=1\n") << "A" << "y" << QVariant("2") << true
-        << QByteArray("[A]\nx=1\ny=2\r\n");
+        << QByteArray("[A]\nx=1\ny=2\n");
+    QTest::newRow("lf file without its last line end, new section lf")
+        << QByteArray("[A]\nx=1") << "B" << "y" << QVariant("2") << true
+        << QByteArray("[A]\nx=1\n[B]\ny=2\n");
+    QTest::newRow("cr file, new key cr")
+        << QByteArray("[A]\rx=1\r[B]\r") << "A" << "y" << QVariant("2") << true
+        << QByteArray("[A]\rx=1\ry=2\r[B]\r");
     QTest::newRow("comment is not the key; first key goes under the header")
         << QByteArray("[A]\r\n;k=1\r\n") << "A" << "k" << QVariant("2") << true
         << QByteArray("[A]\r\nk=2\r\n;k=1\r\n");

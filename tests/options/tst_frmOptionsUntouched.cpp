@@ -1,0 +1,160 @@
+// Save writes back only the settings the user changed: every other line of
+// Appsettings.ini keeps its bytes (a value longer than a read gives, blanks
+// after a value, a pair cut by the read), and a line the save adds is in the
+// file's own encoding and ends as the file's lines end.
+#include "OptionsControls.h"
+#include "support/AppMain.h"
+#include "app/globals.h"
+#include "app/modText.h"
+#include "options/frmOptions.h"
+#include "platform/controls/CheckBox.h"
+#include "platform/controls/ClikpadButton.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/forms.h"
+#include "platform/system/msgbox.h"
+#include "support/EncodedText.h"
+#include "support/TempFiles.h"
+#include "support/TypeLetters.h"
+
+#include <QtTest>
+
+namespace {
+constexpr int kCodePage = -1;
+const int kUtf8 = int(QStringConverter::Utf8);
+const int kUtf16LE = int(QStringConverter::Utf16LE);
+
+// The eight keys of the personal page, each value given.
+QString personal(const QString &company, const QString &street, const QString &first = QStringLiteral("Ann"))
+{
+    return QStringLiteral("[RegCustomerSettings]\r\nFirst Name=%1\r\nLast Name=Lee\r\nCompany Name=%2\r\n"
+                          "Street=%3\r\nCity = Reno \r\nState=NV\r\nZip2=89501\r\nFromEmail=ann@example.com\r\n"
+                          "[Options]\r\nAutoCheckForUpdates=False\r\n")
+        .arg(first, company, street);
+}
+} // namespace
+
+class tst_frmOptionsUntouched : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveKeepsEveryUntouchedByte_data();
+    void saveKeepsEveryUntouchedByte();
+    void rateInAnotherFormIsKept();
+
+private:
+    TempFolder m_tmp;
+    QString ini() const { return gMyPath + QStringLiteral("/Appsettings.ini"); }
+};
+
+void tst_frmOptionsUntouched::init()
+{
+    QVERIFY(m_tmp.reset());
+    gDataRoot = m_tmp.path();
+    gMyPath = m_tmp.path() + "/Data";
+    QDir().mkpath(gMyPath);
+    gDetailPricingMode = false;
+    gToolTipsOn = false;
+    frmOptions::state() = {};
+}
+
+void tst_frmOptionsUntouched::cleanup()
+{
+    ScriptedMessageBoxes boxes;
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_frmOptionsUntouched::saveKeepsEveryUntouchedByte_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding, or the code page
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // typed at the end of the box's text
+    QTest::addColumn<QString>("after");
+    const QString longName = QStringLiteral("Smith & Sons Roofing, ").repeated(14); // 308 characters
+    const QString street = QStringLiteral("1 Elm St  ");
+    // The read cuts at 254 units: the 254th is the first half of the emoji.
+    const QString atCut = QString(253, u'x') + QStringLiteral("\U0001F3E0 Roofing");
+
+    QTest::newRow("untouched long value") << kCodePage << personal(longName, street) << "txtFirstName" << "e"
+                                          << personal(longName, street, QStringLiteral("Anne"));
+    QTest::newRow("untouched long value, UTF-16") << kUtf16LE << personal(longName, street) << "txtFirstName"
+                                                  << QStringLiteral("\u00EF") << personal(longName, street, QStringLiteral("Ann\u00EF"));
+    QTest::newRow("untouched emoji at the cut") << kUtf8 << personal(atCut, street) << "txtFirstName" << "e"
+                                                << personal(atCut, street, QStringLiteral("Anne"));
+    // The box shows the value as a read gives it, without half the pair;
+    // what the user typed after it is stored, with no U+FFFD.
+    QTest::newRow("changed value with an emoji at the cut")
+        << kUtf8 << personal(atCut, street) << "txtCompanyName" << "!"
+        << personal(QString(253, u'x') + u'!', street);
+    QTest::newRow("changed value with an emoji at the cut, UTF-16")
+        << kUtf16LE << personal(atCut, street) << "txtCompanyName" << "!"
+        << personal(QString(253, u'x') + u'!', street);
+
+    // Keys the file lacks are added after its last key, with its line end.
+    const QString lf = QStringLiteral("[RegCustomerSettings]\nFirst Name=Ann\nStreet=%1\n[Options]\nCboFontIndex=2\n")
+                           .arg(street);
+    const QString lfAfter = QStringLiteral("[RegCustomerSettings]\nFirst Name=Ann\nStreet=%1\nLast Name=L\u00E9e\n"
+                                           "Company Name=\nCity=\nState=\nZip2=\nFromEmail=\n"
+                                           "[Options]\nCboFontIndex=2\n")
+                                .arg(street);
+    QTest::newRow("LF file with new keys") << kCodePage << lf << "txtLastName" << QStringLiteral("L\u00E9e") << lfAfter;
+    QTest::newRow("LF file with new keys, UTF-16") << kUtf16LE << lf << "txtLastName" << QStringLiteral("L\u00E9e") << lfAfter;
+    QString cr = lf, crAfter = lfAfter;
+    QTest::newRow("CR file with new keys")
+        << kUtf8 << cr.replace(u'\n', u'\r') << "txtLastName" << QStringLiteral("L\u00E9e") << crAfter.replace(u'\n', u'\r');
+}
+
+void tst_frmOptionsUntouched::saveKeepsEveryUntouchedByte()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, before);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    putFile(ini(), encodedIn(encoding, before, true));
+    ScriptedMessageBoxes boxes;
+    // As the program's start reads the file.
+    LoadGlobalVariables();
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto *t = child<TextBox>(w, box);
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_End);
+    typeLetters(t, typed);
+    click(child<ClikpadButton>(w, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    const QByteArray saved = fileBytes(ini());
+    QCOMPARE(saved, encodedIn(encoding, after, true));
+}
+
+// The payroll switch clicked off and on again saves the rate the box shows:
+// a file that holds it as "0.0750" already holds that rate, and keeps it
+// as it is written.
+void tst_frmOptionsUntouched::rateInAnotherFormIsKept()
+{
+    const QByteArray before = "[DetailCost]\r\nAddPayRollTax=True\r\nPayRollTaxAmount=0.0750\r\n";
+    putFile(ini(), before);
+    ScriptedMessageBoxes boxes;
+    LoadGlobalVariables();
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    click(child<ClikpadButton>(w, "cmdTab4"));
+    auto *payroll = child<CheckBox>(w, "ckPayrollTax");
+    click(payroll);
+    click(payroll);
+    QCOMPARE(payroll->Value(), 1);
+    click(child<ClikpadButton>(w, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), before);
+}
+
+TEGWELL_TEST_MAIN(tst_frmOptionsUntouched)
+#include "tst_frmOptionsUntouched.moc"
