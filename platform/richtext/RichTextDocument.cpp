@@ -15,6 +15,7 @@
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -249,9 +250,11 @@ RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
 
 QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &picture)
 {
-    const QString name = QStringLiteral("tegpict:")
-        + QString::fromLatin1(
-            QCryptographicHash::hash(picture.kind.toLatin1() + picture.data, QCryptographicHash::Sha1).toHex());
+    // the digest read in place: a photo's bytes are not copied for it
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(picture.kind.toLatin1());
+    digest.addData(picture.data);
+    const QString name = QStringLiteral("tegpict:") + QString::fromLatin1(digest.result().toHex());
     // A box's document decodes the picture from its own format when it is
     // first drawn; any other document (a preview, only shown) is given the
     // image now, a photo at the size it is laid out where that is a quarter
@@ -278,6 +281,10 @@ std::shared_ptr<DecodedPicture> RichTextDocument::picture(const QTextImageFormat
     return held;
 }
 
+// The paper images a print keeps for its next pages: two letter pages of
+// photos at 300 pixels an inch.
+constexpr qint64 kPaperImagesBytes = 64 << 20;
+
 void RichTextDocument::drawPicture(QPainter *painter, const QRectF &target, const QTextImageFormat &format)
 {
     if (!DecodedPicture::onPaper(painter)) {
@@ -285,10 +292,22 @@ void RichTextDocument::drawPicture(QPainter *painter, const QRectF &target, cons
         return;
     }
     const QSize pixels = DecodedPicture::paperPixels(painter, target);
-    PaperImage &held = m_paper[format.name()];
-    if (held.pixels != pixels || held.image.isNull())
-        held = {pixels, picture(format)->paperImage(pixels)};
-    DecodedPicture::drawOnPaper(painter, target, held.image);
+    const QString name = format.name();
+    const auto held = std::find_if(m_paper.begin(), m_paper.end(),
+                                   [&](const PaperImage &p) { return p.name == name && p.pixels == pixels; });
+    PaperImage paper = held != m_paper.end() ? *held : PaperImage{name, pixels, picture(format)->paperImage(pixels)};
+    if (held != m_paper.end())
+        m_paper.erase(held);
+    m_paper.prepend(paper);
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < m_paper.size(); ++i) {
+        bytes += m_paper[i].image.sizeInBytes();
+        if (i > 0 && bytes > kPaperImagesBytes) {
+            m_paper.resize(i);
+            break;
+        }
+    }
+    DecodedPicture::drawOnPaper(painter, target, paper.image);
 }
 
 void RichTextDocument::dropPicturesNotHeld()
@@ -301,8 +320,7 @@ void RichTextDocument::dropPicturesNotHeld()
                 names.insert(f.toImageFormat().name());
     for (auto it = m_pictures.begin(); it != m_pictures.end();)
         it = names.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
-    for (auto it = m_paper.begin(); it != m_paper.end();)
-        it = names.contains(it.key()) ? std::next(it) : m_paper.erase(it);
+    m_paper.removeIf([&](const PaperImage &p) { return !names.contains(p.name); });
 }
 
 void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)

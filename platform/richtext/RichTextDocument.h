@@ -71,8 +71,8 @@ public:
     // The decoded picture of an image format of this document.
     std::shared_ptr<DecodedPicture> picture(const QTextImageFormat &format);
     // Draws a picture of this document. Paper gets an image of the size it
-    // prints at, made once for as long as this document stands (a print's
-    // pager has a copy of its own): the pages of a print share it.
+    // prints at, kept while this document stands (a print's pager has a copy
+    // of its own) for the next pages, within a page or two of photos.
     void drawPicture(QPainter *painter, const QRectF &target, const QTextImageFormat &format);
     // Pictures decoded and held by this document.
     int heldPictures() const { return int(m_pictures.size()); }
@@ -80,10 +80,13 @@ public:
 private:
     QHash<QString, std::shared_ptr<DecodedPicture>> m_pictures;
     struct PaperImage {
+        QString name;
         QSize pixels;
         QImage image;
     };
-    QHash<QString, PaperImage> m_paper;
+    // The last drawn first; as many as a page or two of photos take (a
+    // picture across a page break is drawn on both pages).
+    QList<PaperImage> m_paper;
     bool m_prunePending = false;
     void dropPicturesNotHeld();
 };
