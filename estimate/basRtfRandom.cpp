@@ -388,11 +388,12 @@ void appendUtf16(QByteArray &out, const QByteArray &latin1)
 {
     const qsizetype at = out.size();
     out.resize(at + latin1.size() * 2);
-    const auto *src = reinterpret_cast<const uchar *>(latin1.constData());
-    auto *dst = reinterpret_cast<uchar *>(out.data() + at);
+    const auto *__restrict src = reinterpret_cast<const uchar *>(latin1.constData());
+    char *__restrict dst = out.data() + at;
+    // unit by unit, little-endian, in a loop the compiler widens many at a time
     for (qsizetype i = 0; i < latin1.size(); ++i) {
-        dst[2 * i] = src[i];
-        dst[2 * i + 1] = 0;
+        const quint16 unit = qToLittleEndian(quint16(src[i]));
+        std::memcpy(dst + 2 * i, &unit, 2);
     }
 }
 

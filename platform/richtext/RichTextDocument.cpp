@@ -197,7 +197,24 @@ QImage DecodedPicture::paperImage(const QSize &pixels)
     if (m_decoded && !m_image.isNull() && m_image.width() >= size.width() && m_image.height() >= size.height())
         return m_image.size() == size ? m_image
                                       : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return rtf::RtfPicture::imageAt(m_picture, size);
+    return rtf::RtfPicture::imageAt(m_picture, jpegStep(size));
+}
+
+QSize DecodedPicture::jpegStep(const QSize &size) const
+{
+    // A JPEG's decoder reads it at an eighth, a quarter, three eighths...
+    // of its pixels a side for nothing; any other size costs a scaling of
+    // the whole image after it. Within a tenth more pixels a side, the
+    // nearest such size serves.
+    if (m_picture.kind != u"jpegblip")
+        return size;
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize at(int((qint64(m_stated.width()) * eighths + 7) / 8),
+                       int((qint64(m_stated.height()) * eighths + 7) / 8));
+        if (at.width() >= size.width() && at.height() >= size.height())
+            return at.width() * 10 <= size.width() * 11 && at.height() * 10 <= size.height() * 11 ? at : size;
+    }
+    return size;
 }
 
 void DecodedPicture::decodeFor(const QSize &onScreen)

@@ -50,6 +50,8 @@ private:
     const QImage &shownAt(const QSize &size);
     // Decoded no smaller than `onScreen` where that is less than the whole.
     void decodeFor(const QSize &onScreen);
+    // The size a JPEG is decoded at for paper that takes `size`.
+    QSize jpegStep(const QSize &size) const;
 };
 
 // The document of a rich-text box. Pictures are decoded when first drawn

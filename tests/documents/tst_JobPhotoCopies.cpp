@@ -163,13 +163,14 @@ QList<PrintedImage> printedImages(const QString &pdf)
     return out;
 }
 
-// Every picture of the PDF at the paper's resolution, 300 pixels an inch
-// (within rounding), in the proportions of `own`.
+// Every picture of the PDF at the paper's resolution: 300 pixels an inch,
+// or up to a tenth more where a JPEG's decoder gives that for nothing; in
+// the proportions of `own`.
 bool atThePapersResolution(const QList<PrintedImage> &images, const QSize &own)
 {
     for (const PrintedImage &i : images) {
         const double proportion = double(i.pixels.width()) * own.height() / (double(i.pixels.height()) * own.width());
-        if (i.ppiX < 295 || i.ppiX > 302 || i.ppiY < 295 || i.ppiY > 302 || std::abs(proportion - 1) > 0.01)
+        if (i.ppiX < 295 || i.ppiX > 331 || i.ppiY < 295 || i.ppiY > 331 || std::abs(proportion - 1) > 0.01)
             return false;
     }
     return !images.isEmpty();

@@ -193,9 +193,11 @@ void tst_PhotoLetterBenchmark::saveAndPrint()
     QVERIFY(rtf::RtfPicture::decodeCount() - decodes <= 5);
 }
 
-// Five 48-megapixel photos print at the paper's resolution: the letter
-// within three times the processor time of the same letter without them,
-// its peak memory below one photo's whole pixels (192 MB).
+// Five 48-megapixel photos print at the paper's resolution: the letter in
+// no more than two and a half times the processor time of the same letter
+// without them and reading each photo once (the decoder reads all of a
+// JPEG's 14 MB whatever size it makes), its peak memory below one photo's
+// whole pixels (192 MB).
 void tst_PhotoLetterBenchmark::printsNearTheSpeedOfText()
 {
     if (qEnvironmentVariable("TEGWELL_BENCH") != QLatin1String("1"))
@@ -206,23 +208,55 @@ void tst_PhotoLetterBenchmark::printsNearTheSpeedOfText()
     QVERIFY(w);
     ScriptedMessageBoxes none;
     const PrintFigures text = printLetter(w, job.file(QStringLiteral("text.pdf")));
-    QVERIFY(insertPhotos(w, photos(48, 5)));
+    const QList<QByteArray> bytes = photos(48, 5);
+    QVERIFY(insertPhotos(w, bytes));
     const QString pdf = job.file(QStringLiteral("photos.pdf"));
     const PrintFigures withPhotos = printLetter(w, pdf);
     QVERIFY(text.printed && withPhotos.printed);
+    // What no print of them can save: reading each photo's 14 MB once.
+    qint64 decodes = 0;
+    for (const QByteArray &b : bytes) {
+        const rtf::Picture p = *rtf::RtfPicture::fromFileBytes(b);
+        decodes += processNsOf([&] { rtf::RtfPicture::imageAt(p, QSize(2000, 1500)); });
+    }
     const double ratio = double(withPhotos.ns) / double(text.ns);
+    const double overFloor = double(withPhotos.ns) / double(text.ns + decodes);
     constexpr long kWholePhotoKiB = 4 * 8000 * 6000 / 1024;
-    qInfo("text of %d pages %.0f ms, with five 48-MP photos (%d pages) %.0f ms: ratio %.2f (bound 3); peak memory of "
-          "the print %ld MB (bound %ld MB); the PDF %lld MB",
-          text.pages, text.ns / 1e6, withPhotos.pages, withPhotos.ns / 1e6, ratio, withPhotos.peakKiB / 1024, kWholePhotoKiB / 1024,
-          QFileInfo(pdf).size() >> 20);
+    qInfo("text of %d pages %.0f ms, with five 48-MP photos (%d pages) %.0f ms: ratio %.2f; the photos' decodes alone "
+          "%.0f ms, the print against text and decodes %.2f (bound 2.5); peak memory of the print %ld MB (bound %ld MB); "
+          "the PDF %lld MB",
+          text.pages, text.ns / 1e6, withPhotos.pages, withPhotos.ns / 1e6, ratio, decodes / 1e6, overFloor,
+          withPhotos.peakKiB / 1024, kWholePhotoKiB / 1024, QFileInfo(pdf).size() >> 20);
     QVERIFY(none.asked().isEmpty());
-    QVERIFY2(ratio <= 3.0, qPrintable(QString::number(ratio)));
+    QVERIFY2(overFloor <= 2.5, qPrintable(QString::number(overFloor)));
     QVERIFY2(withPhotos.peakKiB < kWholePhotoKiB, qPrintable(QString::number(withPhotos.peakKiB)));
 }
 
-// The job saved and opened take time in proportion to its bytes; opened in
-// a fresh run, no photo is decoded before it is drawn and the letter shown
+// The job of its opening: the processor time of the open, and the words
+// the fresh run said of it (decodes, opened, photos shown, boxes, resident).
+struct Reopened {
+    qint64 openNs = 0;
+    QList<QByteArray> opened, shown;
+    long residentKiB = 0;
+    bool finished = false;
+};
+
+Reopened reopen(const QString &job)
+{
+    ChildProgram child(QString::fromLatin1(kReopenRole), {job});
+    Reopened r;
+    r.opened = words(child);
+    r.shown = words(child);
+    r.residentKiB = words(child).value(1).toLong();
+    r.finished = child.finished();
+    r.openNs = r.opened.value(5).toLongLong();
+    return r;
+}
+
+// The job saved and opened take time in proportion to its bytes: what its
+// photos add to the save and the open of the same letter without them is
+// within about twice (2.5) writing and reading the file's bytes. Opened in
+// a fresh run, no photo is decoded before it is drawn, and the letter shown
 // holds no more memory than the run that inserted its photos.
 void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
 {
@@ -230,33 +264,45 @@ void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
     QVERIFY(job.ready());
     frmRichText *w = showLetter();
     QVERIFY(w);
+    ScriptedMessageBoxes none;
+    const auto save = [&] {
+        gDocChanged = true;
+        return processNsOf([&] { w->SaveDocument(); });
+    };
     QVERIFY(insertPhotos(w, photos(12, 5)));
     w->myrtf1->viewport()->repaint();
-    ScriptedMessageBoxes none;
-    gDocChanged = true;
-    const qint64 save = processNsOf([&] { w->SaveDocument(); });
+    const qint64 savePhotos = std::min(save(), save());
     QVERIFY(gLastSaveSucceeded);
     QVERIFY(none.asked().isEmpty());
     const long made = residentKiB();
-
-    const QByteArray file = fileBytes(jobPath());
+    const QString photoJob = job.file(QStringLiteral("photos.bid"));
+    QVERIFY(QFile::copy(jobPath(), photoJob));
+    const QByteArray file = fileBytes(photoJob);
     const qint64 write = processNsOf([&] { putFile(job.file(QStringLiteral("copy.bid")), file); });
     const qint64 read = processNsOf([&] { QCOMPARE(fileBytes(job.file(QStringLiteral("copy.bid"))).size(), file.size()); });
-    ChildProgram child(QString::fromLatin1(kReopenRole), {jobPath()});
-    const QList<QByteArray> opened = words(child);
-    QCOMPARE(opened.value(0), QByteArray("decodes"));
-    const QList<QByteArray> shown = words(child);
-    const long reopened = words(child).value(1).toLong();
-    QVERIFY(child.finished());
-    const qint64 open = opened.value(5).toLongLong();
-    qInfo("job of %lld MB: save %.0f ms, open %.0f ms; writing its bytes %.0f ms, reading them %.0f ms",
-          qint64(file.size()) >> 20, save / 1e6, open / 1e6, write / 1e6, read / 1e6);
+
+    w->myrtf1->setText(thirtyPages());
+    const qint64 saveText = std::min(save(), save());
+    QVERIFY(gLastSaveSucceeded);
+    QVERIFY(none.asked().isEmpty());
+    const Reopened text = reopen(jobPath());
+    const Reopened photos = reopen(photoJob);
+    QVERIFY(text.finished && photos.finished);
+    const double saving = double(savePhotos - saveText) / double(write + read);
+    const double opening = double(photos.openNs - text.openNs) / double(write + read);
+    qInfo("job of %lld MB: save %.0f ms (%.0f ms without its photos), open %.0f ms (%.0f ms); writing its bytes %.0f "
+          "ms and reading them %.0f ms; what the photos add against these %.2f and %.2f (bound 2.5)",
+          qint64(file.size()) >> 20, savePhotos / 1e6, saveText / 1e6, photos.openNs / 1e6, text.openNs / 1e6,
+          write / 1e6, read / 1e6, saving, opening);
     qInfo("resident with the letter shown: %ld MB where its photos were inserted, %ld MB opened in a fresh run",
-          made / 1024, reopened / 1024);
-    QCOMPARE(opened.value(1), QByteArray("0"));
-    QCOMPARE(opened.value(3), QByteArray("1"));
-    QCOMPARE(shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
-    QVERIFY2(reopened <= made, qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(reopened).arg(made)));
+          made / 1024, photos.residentKiB / 1024);
+    QCOMPARE(photos.opened.value(0), QByteArray("decodes"));
+    QCOMPARE(photos.opened.value(1), QByteArray("0"));
+    QCOMPARE(photos.opened.value(3), QByteArray("1"));
+    QCOMPARE(photos.shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
+    QVERIFY2(photos.residentKiB <= made,
+             qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(photos.residentKiB).arg(made)));
+    QVERIFY2(saving <= 2.5 && opening <= 2.5, qPrintable(QStringLiteral("%1, %2").arg(saving).arg(opening)));
 }
 
 int main(int argc, char **argv)

@@ -121,6 +121,8 @@ void tst_RichTextPictures::printedAtThePapersResolution_data()
     QTest::addColumn<QSize>("printed");
     QTest::newRow("more than 300 an inch, proportions its own") << QSize(1234, 987) << QSize(600, 479);
     QTest::newRow("a 48-megapixel photo") << QSize(8000, 6000) << QSize(600, 450);
+    // an eighth a side, a tenth over 300 an inch: read so for nothing
+    QTest::newRow("a JPEG its decoder reads at an eighth") << QSize(4900, 3675) << QSize(613, 460);
     QTest::newRow("fewer than 300 an inch: all of them") << QSize(400, 300) << QSize(400, 300);
 }
 
