@@ -148,8 +148,8 @@ void TEGDESK::reopenStoredDocument(int myrow)
 void TEGDESK::recordWriterStart()
 {
     frmRichText *writer = Forms::get<frmRichText>();
-    writer->mStartLengthMyrtf1 = writer->myrtf1->TextRTF();
-    writer->mRefusedPrintedText.clear();
+    writer->mStartLengthMyrtf1 = writer->myrtf1->TextModel();
+    writer->mRefusedPrintedText.reset();
 }
 
 void TEGDESK::ClickButtons(int myrow)

@@ -53,7 +53,7 @@ void frmRichText::pPrint()
             if (answer != MsgBoxResult::Yes) {
                 // The No covers the text as printed; what is typed after it is new.
                 if (gDocNeedsSaving && !gDocTextChanged)
-                    mRefusedPrintedText = myrtf1->TextRTF();
+                    mRefusedPrintedText = myrtf1->TextModel();
                 gDocChanged = false;
                 gDocNeedsSaving = false;
                 return;

@@ -317,7 +317,7 @@ bool frmRichText::storeAndSaveJob(bool printed)
         gParagraphsChanged = false;
         gDocTextChanged = false;
         gDocChanged = false;
-        mRefusedPrintedText.clear();
+        mRefusedPrintedText.reset();
         return true;
     }
     // A document counts as saved only once the job file holding it is on

@@ -354,7 +354,7 @@ void frmRichText::Form_QueryUnload(bool &Cancel, int UnloadMode)
             return;
         }
         line = 2;
-        if (gDocTextChanged && myrtf1->TextRTF() != mStartLengthMyrtf1)
+        if (gDocTextChanged && myrtf1->TextModel() != mStartLengthMyrtf1)
             gDocChanged = true;
         line = 3;
         if (gDocWindowMayClose)
@@ -479,7 +479,7 @@ bool frmRichText::HoldsUnsavedText() const
         return false;
     if (gDocNeedsSaving || gDocChanged || editedAfterRefusedSave())
         return true;
-    if (gDocTextChanged && myrtf1->TextRTF() != mStartLengthMyrtf1)
+    if (gDocTextChanged && myrtf1->TextModel() != mStartLengthMyrtf1)
         return true;
     return !gDocumentOpen && gParagraphsChanged;
 }
@@ -500,9 +500,9 @@ bool frmRichText::QueryUnsavedText()
 // a document is no paragraph for the library.
 void frmRichText::dropRefusedEdit()
 {
-    if (gDocTextChanged && !mStartLengthMyrtf1.isEmpty() && myrtf1->TextRTF() != mStartLengthMyrtf1) {
-        myrtf1->setTextRTF(mStartLengthMyrtf1);
-        mStartLengthMyrtf1 = myrtf1->TextRTF();
+    if (gDocTextChanged && mStartLengthMyrtf1 && myrtf1->TextModel() != *mStartLengthMyrtf1) {
+        myrtf1->setTextModel(*mStartLengthMyrtf1);
+        mStartLengthMyrtf1 = myrtf1->TextModel();
     }
     gDocChanged = false;
     gParagraphsChanged = false;
@@ -510,8 +510,8 @@ void frmRichText::dropRefusedEdit()
 
 bool frmRichText::editedAfterRefusedSave() const
 {
-    return !mRefusedPrintedText.isEmpty() && gDocumentOpen && !gDocNeedsSaving && !gDocTextChanged
-           && myrtf1->TextRTF() != mRefusedPrintedText;
+    return mRefusedPrintedText && gDocumentOpen && !gDocNeedsSaving && !gDocTextChanged
+           && myrtf1->TextModel() != *mRefusedPrintedText;
 }
 
 void frmRichText::noteEditAfterRefusedSave()
@@ -519,7 +519,7 @@ void frmRichText::noteEditAfterRefusedSave()
     if (!editedAfterRefusedSave())
         return;
     gDocNeedsSaving = true;
-    mRefusedPrintedText.clear();
+    mRefusedPrintedText.reset();
 }
 
 void frmRichText::Form_Unload()

@@ -4,12 +4,14 @@
 #include "editor/EditorFrame.h"
 #include "platform/files/textfile.h"
 #include "platform/controls/UnloadQuery.h"
+#include "platform/richtext/RtfModel.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CheckBox;
@@ -64,12 +66,13 @@ public:
     Label *lblMsg;
     PictureBox *PicWait;
 
-    // The document's RTF when a stored document was opened; the close
-    // compares the text itself, so edits that keep the length count too.
-    QString mStartLengthMyrtf1;
-    // A new document's RTF as printed when its save was refused; empty
-    // when no such refusal stands.
-    QString mRefusedPrintedText;
+    // The document when a stored document was opened; the close compares
+    // the text itself, so edits that keep the length count too. Kept as a
+    // model, which shares its photos' bytes with the box.
+    std::optional<rtf::Document> mStartLengthMyrtf1;
+    // A new document as printed when its save was refused; none when no
+    // such refusal stands.
+    std::optional<rtf::Document> mRefusedPrintedText;
     bool mCloseWithoutAsking = false;
     bool mBalloonTipShown = false;
     CTooltip *mBalloonTip = nullptr;

@@ -411,7 +411,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             Forms::unload(book);
         line = 40;
         // Pictures go as their own bytes: half the size of hex, and quick.
-        const QString documents = QString::fromLatin1(Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes());
+        const QByteArray documents = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
         line = 50;
         LoadStringsFromArray();
         line = 60;
@@ -439,7 +439,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
-        WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, documents, gDetailCostData);
         // The file holds the documents as they show: nothing is asked again.
         Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
         mJobReadDamage.clear();

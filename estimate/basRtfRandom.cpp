@@ -380,29 +380,47 @@ bool IsCurrentLayoutFile(const QString &fileName)
     return IsCurrentLayout(f.read(2));
 }
 
-void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
-                         const QString &documentsText, const QString &costingText)
+namespace {
+
+// A block's bytes from rich text of single bytes (a picture's bytes after
+// \bin among them): each byte a unit, as QString::fromLatin1 would make it.
+void appendUtf16(QByteArray &out, const QByteArray &latin1)
+{
+    const qsizetype at = out.size();
+    out.resize(at + latin1.size() * 2);
+    const auto *__restrict src = reinterpret_cast<const uchar *>(latin1.constData());
+    char *__restrict dst = out.data() + at;
+    // unit by unit, little-endian, in a loop the compiler widens many at a time
+    for (qsizetype i = 0; i < latin1.size(); ++i) {
+        const quint16 unit = qToLittleEndian(quint16(src[i]));
+        std::memcpy(dst + 2 * i, &unit, 2);
+    }
+}
+
+template <class Documents>
+void writeJobFile(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                  const Documents &documentsText, const QString &costingText)
 {
     // A job is written only as it opens again: the old file keeps the job.
     // The windows refuse more than these as it is added; this is the last
     // guard, never reached by what they took.
     struct Block {
-        const QString *text;
+        qsizetype size;
         qint64 most;
         const char *name;
     };
-    const Block blocks[] = {{&documentsText, kMaxDocumentsChars, "documents"},
-                            {&quickBidText, kMaxQuickBidChars, "quick-bid list"},
-                            {&costingText, kMaxCostingBlockChars, "costing"}};
+    const Block blocks[] = {{documentsText.size(), kMaxDocumentsChars, "documents"},
+                            {quickBidText.size(), kMaxQuickBidChars, "quick-bid list"},
+                            {costingText.size(), kMaxCostingBlockChars, "costing"}};
     for (const Block &b : blocks)
-        if (b.text->size() > b.most)
+        if (b.size > b.most)
             Raise(ErrNo::OutOfMemory, QStringLiteral("%1 would be too large to open again: the %2 part holds "
                                                      "%3 characters where at most %4 fit (%5 too many). Remove some "
                                                      "of the %2, then save again.")
                                           .arg(fileName, QString::fromLatin1(b.name))
-                                          .arg(b.text->size())
+                                          .arg(b.size)
                                           .arg(b.most)
-                                          .arg(b.text->size() - b.most));
+                                          .arg(b.size - b.most));
     record.DocumentsLength = qint32(documentsText.size());
     record.QuickBidLength = qint32(quickBidText.size());
     record.CostingLength = qint32(costingText.size());
@@ -412,6 +430,20 @@ void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QStri
     appendUtf16(out, quickBidText);
     appendUtf16(out, costingText);
     savefile::writeWholeOrRaise(fileName, out);
+}
+
+} // namespace
+
+void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                         const QString &documentsText, const QString &costingText)
+{
+    writeJobFile(fileName, record, quickBidText, documentsText, costingText);
+}
+
+void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                          const QByteArray &documentsRtf, const QString &costingText)
+{
+    writeJobFile(fileName, record, quickBidText, documentsRtf, costingText);
 }
 
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,

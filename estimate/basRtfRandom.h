@@ -180,6 +180,11 @@ bool IsCurrentLayoutFile(const QString &fileName);
 // Failures raise AppError (75 when the file cannot be written).
 void WriteJobFileStrings(const QString &fileName, BidRecord &record, const QString &quickBidText,
                          const QString &documentsText, const QString &costingText);
+// The same with the documents as rich text of single bytes (pictures as
+// \bin bytes), each byte one character of the block: a job of photos is
+// written without a text copy of them.
+void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QString &quickBidText,
+                          const QByteArray &documentsRtf, const QString &costingText);
 
 // Reads a current-layout file. A text whose length is 0 keeps what the
 // caller passed. A file shorter than its record raises 62, shorter than its

@@ -288,14 +288,26 @@ void RichTextBox::setText(const QString &text)
 
 QByteArray RichTextBox::TextRTFBytes() const
 {
-    const auto model = rtf::RtfTextDocument::extract(m_doc, 0, m_doc->characterCount() - 1, defaultFormat());
-    return rtf::RtfWriter::write(model, defaultFormat());
+    return rtf::RtfWriter::write(TextModel(), defaultFormat());
 }
 
 QByteArray RichTextBox::TextRTFBinaryBytes() const
 {
-    const auto model = rtf::RtfTextDocument::extract(m_doc, 0, m_doc->characterCount() - 1, defaultFormat());
-    return rtf::RtfWriter::write(model, defaultFormat(), rtf::RtfWriter::PictureData::Binary);
+    return rtf::RtfWriter::write(TextModel(), defaultFormat(), rtf::RtfWriter::PictureData::Binary);
+}
+
+rtf::Document RichTextBox::TextModel() const
+{
+    return rtf::RtfTextDocument::extract(m_doc, 0, m_doc->characterCount() - 1, defaultFormat());
+}
+
+void RichTextBox::setTextModel(const rtf::Document &model)
+{
+    RichTextBoxOp op(this);
+    clearUndo();
+    replaceAll([&](QTextCursor &c) { rtf::RtfTextDocument::insert(c, model, true); });
+    m_readDamage = model.damage;
+    selectDoc(0, 0);
 }
 
 QString RichTextBox::TextRTF() const
@@ -313,11 +325,7 @@ void RichTextBox::setTextRTFBytes(const QByteArray &rtf)
     if (model.cut)
         Raise(ErrNo::OutOfMemory, QStringLiteral("The rich text is too large to read whole (%1). Nothing was changed.")
                                       .arg(FileSize::againstLimit(rtf.size(), RichTextLimits::kMaxRtfBytes)));
-    RichTextBoxOp op(this);
-    clearUndo();
-    replaceAll([&](QTextCursor &c) { rtf::RtfTextDocument::insert(c, model, true); });
-    m_readDamage = model.damage;
-    selectDoc(0, 0);
+    setTextModel(model);
 }
 
 void RichTextBox::setTextRTF(const QString &rtf)

@@ -53,6 +53,10 @@ public:
     // The rich text with its pictures' bytes as themselves (\bin), as the
     // job file keeps it; setTextRTF and setTextRTFBytes read it back.
     QByteArray TextRTFBinaryBytes() const;
+    // The whole text as a model, its pictures sharing the box's bytes: a
+    // mark of the text as it stood that costs no copy of its photos.
+    rtf::Document TextModel() const;
+    void setTextModel(const rtf::Document &model);
     // Rich text read past the reader's limits raises 7 and leaves the box
     // as it was: a document is never shown cut.
     void setTextRTFBytes(const QByteArray &rtf);

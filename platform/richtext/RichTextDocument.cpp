@@ -15,6 +15,7 @@
 #include <QTextObjectInterface>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -35,13 +36,6 @@ std::shared_ptr<DecodedPicture> sharedPicture(const QString &name, const QTextFo
     auto decoded = std::make_shared<DecodedPicture>(rtf::RtfTextDocument::pictureFromQt(format.toCharFormat()));
     gShared.insert(name, decoded);
     return decoded;
-}
-
-bool printsExactly(const QPainter *painter)
-{
-    const QPaintDevice *device = painter->device();
-    return (device && device->devType() == QInternal::Printer)
-           || (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf);
 }
 
 // Draws the pictures of a box's document from their kept images, in place
@@ -82,7 +76,7 @@ public:
         const QTextImageFormat f = format.toImageFormat();
         auto *rich = qobject_cast<RichTextDocument *>(doc);
         if (rich && f.hasProperty(rtf::PictData)) {
-            rich->picture(f)->draw(painter, rect);
+            rich->drawPicture(painter, rect, f);
             return;
         }
         painter->drawImage(rect, resourceImage(doc, f));
@@ -127,27 +121,100 @@ qint64 DecodedPicture::heldBytes() const
     return m_image.sizeInBytes() + m_shown[0].sizeInBytes() + m_shown[1].sizeInBytes();
 }
 
+bool DecodedPicture::onPaper(const QPainter *painter)
+{
+    const QPaintDevice *device = painter->device();
+    return (device && device->devType() == QInternal::Printer)
+           || (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Pdf);
+}
+
+QSize DecodedPicture::paperPixels(const QPainter *painter, const QRectF &target)
+{
+    const QSizeF onDevice = painter->transform().mapRect(target).size();
+    const int dpi = painter->device() ? painter->device()->logicalDpiX() : 0;
+    const double k = dpi > kPaperPixelsPerInch ? kPaperPixelsPerInch / dpi : 1.0;
+    return QSize(std::max(1, int(std::ceil(onDevice.width() * k - 1e-6))),
+                 std::max(1, int(std::ceil(onDevice.height() * k - 1e-6))));
+}
+
+void DecodedPicture::drawOnPaper(QPainter *painter, const QRectF &target, const QImage &image)
+{
+    if (!image.isNull()) {
+        painter->drawImage(target, image);
+        return;
+    }
+    painter->save();
+    painter->setPen(QColor(160, 160, 160));
+    painter->setBrush(QColor(230, 230, 230));
+    painter->drawRect(target.adjusted(0, 0, -painter->pen().widthF(), -painter->pen().widthF()));
+    painter->restore();
+}
+
 void DecodedPicture::draw(QPainter *painter, const QRectF &target)
 {
+    if (onPaper(painter)) {
+        drawOnPaper(painter, target, paperImage(paperPixels(painter, target)));
+        return;
+    }
     const QTransform &t = painter->transform();
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     const QSize onDevice = (t.mapRect(target).size() * ratio).toSize();
-    const bool paper = printsExactly(painter);
-    const QImage image = paper ? forPaper(onDevice) : (decodeFor(onDevice), m_image);
+    decodeFor(onDevice);
+    const QImage &image = m_image;
     if (image.isNull()) {
-        painter->save();
-        painter->setPen(QColor(160, 160, 160));
-        painter->setBrush(QColor(230, 230, 230));
-        painter->drawRect(target.adjusted(0, 0, -painter->pen().widthF(), -painter->pen().widthF()));
-        painter->restore();
+        drawOnPaper(painter, target, image);
         return;
     }
-    if (paper || t.isRotating() || onDevice.width() >= image.width() || onDevice.height() >= image.height()
+    if (t.isRotating() || onDevice.width() >= image.width() || onDevice.height() >= image.height()
         || onDevice.isEmpty()) {
         painter->drawImage(target, image);
         return;
     }
     painter->drawImage(target, shownAt(onDevice));
+}
+
+QImage DecodedPicture::paperImage(const QSize &pixels)
+{
+    const auto fit = [&](const QSize &own) {
+        return own.scaled(pixels.expandedTo(QSize(1, 1)), Qt::KeepAspectRatioByExpanding).boundedTo(own);
+    };
+    if (m_stated.isEmpty()) {
+        // a bitmap's or a metafile's: small, decoded whole and held
+        decodeFor(QSize());
+        const QSize size = fit(m_image.size());
+        return m_image.isNull() || size == m_image.size()
+            ? m_image
+            : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QSize size = fit(m_stated);
+    const qint64 free = rtf::RtfPicture::freeMemory();
+    if (free >= 0 && 8 * qint64(size.width()) * size.height() > free) {
+        const double k = std::sqrt(double(free) / (8.0 * size.width() * size.height()));
+        size = QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
+    }
+    // What the screen holds serves where it has the pixels; else the
+    // picture is decoded at them, to be let go after the print.
+    if (m_decoded && !m_image.isNull() && m_image.width() >= size.width() && m_image.height() >= size.height())
+        return m_image.size() == size ? m_image
+                                      : m_image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return rtf::RtfPicture::imageAt(m_picture, jpegStep(size));
+}
+
+QSize DecodedPicture::jpegStep(const QSize &size) const
+{
+    // A JPEG's decoder reads it at an eighth, a quarter, three eighths...
+    // of its pixels a side for nothing; any other size costs a scaling of
+    // the whole image after it. Within a tenth more pixels a side, the
+    // nearest such size serves.
+    if (m_picture.kind != u"jpegblip")
+        return size;
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize at(int((qint64(m_stated.width()) * eighths + 7) / 8),
+                       int((qint64(m_stated.height()) * eighths + 7) / 8));
+        if (at.width() >= size.width() && at.height() >= size.height())
+            return at.width() * 10 <= size.width() * 11 && at.height() * 10 <= size.height() * 11 ? at : size;
+    }
+    return size;
 }
 
 void DecodedPicture::decodeFor(const QSize &onScreen)
@@ -168,32 +235,6 @@ void DecodedPicture::decodeFor(const QSize &onScreen)
     }
     m_image = rtf::RtfPicture::image(m_picture);
     m_decoded = m_whole = true;
-}
-
-QImage DecodedPicture::forPaper(const QSize &onPaper)
-{
-    const qint64 whole = 4 * qint64(m_stated.width()) * m_stated.height();
-    if (m_whole || whole <= kHeldWholeBytes) {
-        if (!m_whole)
-            decodeFor(m_stated);
-        return m_image;
-    }
-    // Paper gets its own pixels, decoded for the print and let go after
-    // it; where memory cannot hold them, as many as paper shows and it holds.
-    const qint64 free = rtf::RtfPicture::freeMemory();
-    if (free < 0 || 2 * whole <= free) {
-        if (QImage own = rtf::RtfPicture::image(m_picture); !own.isNull())
-            return own;
-    }
-    QSize size = m_stated.scaled(onPaper.expandedTo(QSize(1, 1)), Qt::KeepAspectRatioByExpanding).boundedTo(m_stated);
-    if (free >= 0 && 8 * qint64(size.width()) * size.height() > free) {
-        const double k = std::sqrt(double(free) / (8.0 * size.width() * size.height()));
-        size = QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
-    }
-    if (QImage fitted = rtf::RtfPicture::imageAt(m_picture, size); !fitted.isNull())
-        return fitted;
-    decodeFor(onPaper);
-    return m_image;
 }
 
 const QImage &DecodedPicture::shownAt(const QSize &size)
@@ -226,9 +267,11 @@ RichTextDocument::RichTextDocument(QObject *parent) : QTextDocument(parent)
 
 QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &picture)
 {
-    const QString name = QStringLiteral("tegpict:")
-        + QString::fromLatin1(
-            QCryptographicHash::hash(picture.kind.toLatin1() + picture.data, QCryptographicHash::Sha1).toHex());
+    // the digest read in place: a photo's bytes are not copied for it
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(picture.kind.toLatin1());
+    digest.addData(picture.data);
+    const QString name = QStringLiteral("tegpict:") + QString::fromLatin1(digest.result().toHex());
     // A box's document decodes the picture from its own format when it is
     // first drawn; any other document (a preview, only shown) is given the
     // image now, a photo at the size it is laid out where that is a quarter
@@ -255,6 +298,35 @@ std::shared_ptr<DecodedPicture> RichTextDocument::picture(const QTextImageFormat
     return held;
 }
 
+// The paper images a print keeps for its next pages: two letter pages of
+// photos at 300 pixels an inch.
+constexpr qint64 kPaperImagesBytes = 64 << 20;
+
+void RichTextDocument::drawPicture(QPainter *painter, const QRectF &target, const QTextImageFormat &format)
+{
+    if (!DecodedPicture::onPaper(painter)) {
+        picture(format)->draw(painter, target);
+        return;
+    }
+    const QSize pixels = DecodedPicture::paperPixels(painter, target);
+    const QString name = format.name();
+    const auto held = std::find_if(m_paper.begin(), m_paper.end(),
+                                   [&](const PaperImage &p) { return p.name == name && p.pixels == pixels; });
+    PaperImage paper = held != m_paper.end() ? *held : PaperImage{name, pixels, picture(format)->paperImage(pixels)};
+    if (held != m_paper.end())
+        m_paper.erase(held);
+    m_paper.prepend(paper);
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < m_paper.size(); ++i) {
+        bytes += m_paper[i].image.sizeInBytes();
+        if (i > 0 && bytes > kPaperImagesBytes) {
+            m_paper.resize(i);
+            break;
+        }
+    }
+    DecodedPicture::drawOnPaper(painter, target, paper.image);
+}
+
 void RichTextDocument::dropPicturesNotHeld()
 {
     m_prunePending = false;
@@ -265,6 +337,7 @@ void RichTextDocument::dropPicturesNotHeld()
                 names.insert(f.toImageFormat().name());
     for (auto it = m_pictures.begin(); it != m_pictures.end();)
         it = names.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
+    m_paper.removeIf([&](const PaperImage &p) { return !names.contains(p.name); });
 }
 
 void RichTextDocument::copyImages(const QTextDocument *from, QTextDocument *to)

@@ -13,15 +13,29 @@ class QTextImageFormat;
 // A picture's decoded image and copies of it at the sizes it was last shown
 // at on a screen. Documents holding the same picture share one. A large
 // photo is held at no more than the largest size a screen has shown it at
-// (a 50-megapixel photo is 200 MB whole), and decoded whole only for paper.
+// (a 50-megapixel photo is 200 MB whole); paper gets it at the pixels the
+// paper shows, never more than kPaperPixelsPerInch.
 class DecodedPicture {
 public:
+    // A photo printer's finest and a PDF's: paper shows no more of a picture.
+    static constexpr double kPaperPixelsPerInch = 300;
+
     explicit DecodedPicture(rtf::Picture picture);
     // The picture's whole image: the one held, or decoded now.
     QImage image() const;
-    // Draws into `target`: a printer gets the whole image, a screen a copy
-    // at the size the target takes on it, made once.
+    // Draws into `target`: a screen a copy at the size the target takes on
+    // it, made once; paper an image made for it (paperImage()).
     void draw(QPainter *painter, const QRectF &target);
+    // Draws on paper an image paperImage() made; a null one as a framed box.
+    static void drawOnPaper(QPainter *painter, const QRectF &target, const QImage &image);
+    // Whether the painter draws on paper (a printer or a PDF).
+    static bool onPaper(const QPainter *painter);
+    // The pixels paper takes for `target`: the size it is printed at, at the
+    // device's resolution up to kPaperPixelsPerInch.
+    static QSize paperPixels(const QPainter *painter, const QRectF &target);
+    // The picture for paper at `pixels` (paperPixels()), never more than its
+    // own; a JPEG's decoder reads only as much as that takes.
+    QImage paperImage(const QSize &pixels);
     // The bytes of the images held (the shown copies too).
     qint64 heldBytes() const;
 
@@ -36,8 +50,8 @@ private:
     const QImage &shownAt(const QSize &size);
     // Decoded no smaller than `onScreen` where that is less than the whole.
     void decodeFor(const QSize &onScreen);
-    // The whole image for paper where memory holds it, else one at `onPaper`.
-    QImage forPaper(const QSize &onPaper);
+    // The size a JPEG is decoded at for paper that takes `size`.
+    QSize jpegStep(const QSize &size) const;
 };
 
 // The document of a rich-text box. Pictures are decoded when first drawn
@@ -58,11 +72,23 @@ public:
 
     // The decoded picture of an image format of this document.
     std::shared_ptr<DecodedPicture> picture(const QTextImageFormat &format);
+    // Draws a picture of this document. Paper gets an image of the size it
+    // prints at, kept while this document stands (a print's pager has a copy
+    // of its own) for the next pages, within a page or two of photos.
+    void drawPicture(QPainter *painter, const QRectF &target, const QTextImageFormat &format);
     // Pictures decoded and held by this document.
     int heldPictures() const { return int(m_pictures.size()); }
 
 private:
     QHash<QString, std::shared_ptr<DecodedPicture>> m_pictures;
+    struct PaperImage {
+        QString name;
+        QSize pixels;
+        QImage image;
+    };
+    // The last drawn first; as many as a page or two of photos take (a
+    // picture across a page break is drawn on both pages).
+    QList<PaperImage> m_paper;
     bool m_prunePending = false;
     void dropPicturesNotHeld();
 };

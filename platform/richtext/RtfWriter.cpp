@@ -3,6 +3,7 @@
 #include "platform/runtime/codepage.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace rtf {
@@ -349,8 +350,14 @@ QByteArray Writer::run()
         fontIndex(m_default);
     // Made in one buffer of about its size: a document of photos is tens of
     // megabytes, and every new stretch of memory costs.
-    m_e.out.reserve(4096 + m_pictureBytes * (m_pictureData == RtfWriter::PictureData::Hex ? 2 : 1) * 33 / 32
+    // The header (fonts and colours as the text uses them) is known only
+    // at the end: with photos it goes into room left before the text, which
+    // is then cut from the front without moving their megabytes.
+    const qsizetype headRoom = m_pictureBytes >= (1 << 20) ? 64 * 1024 : 0;
+    m_e.out.reserve(4096 + headRoom
+                    + m_pictureBytes * (m_pictureData == RtfWriter::PictureData::Hex ? 2 : 1) * 33 / 32
                     + m_textChars * 8);
+    m_e.out.resize(headRoom);
     m_e.word("viewkind", 4);
     m_e.word("uc", 1);
     if (m_doc.blocks.isEmpty()) {
@@ -367,7 +374,13 @@ QByteArray Writer::run()
         paragraph(b.paragraph, false, "par");
         m_e.raw(kCrLf);
     }
-    m_e.out.prepend(header());
+    const QByteArray head = header();
+    if (head.size() <= headRoom) {
+        std::memcpy(m_e.out.data() + headRoom - head.size(), head.constData(), size_t(head.size()));
+        m_e.out.remove(0, headRoom - head.size());
+    } else {
+        m_e.out.replace(0, headRoom, head);
+    }
     m_e.out += '}';
     m_e.out += kCrLf;
     return std::move(m_e.out);

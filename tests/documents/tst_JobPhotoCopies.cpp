@@ -1,7 +1,8 @@
 // Phone photos in the writer as a contractor works with them: put in by
 // Insert a picture or pasted from another program, shown whole on the page
-// and printed whole; cut, copied and pasted between boxes and into the
-// e-mail body, saved as .rtf, loaded and dropped again, byte for byte.
+// and printed whole at the paper's resolution; cut, copied and pasted
+// between boxes and into the e-mail body, saved as .rtf, loaded and dropped
+// again, byte for byte.
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "editor/frmRichText.h"
@@ -139,6 +140,50 @@ QRect inkOf(const QImage &page)
     return ink;
 }
 
+// The pictures of a PDF as a reader lists them (pdfimages): pixels and
+// pixels an inch, one entry for each time a picture is drawn.
+struct PrintedImage {
+    QSize pixels;
+    double ppiX = 0, ppiY = 0;
+};
+
+QList<PrintedImage> printedImages(const QString &pdf)
+{
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!images.waitForFinished(60000))
+        return {};
+    QList<PrintedImage> out;
+    const QStringList rows = QString::fromLatin1(images.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &row : rows.mid(2)) {
+        const QStringList f = row.simplified().split(QLatin1Char(' '));
+        if (f.size() > 13 && f[2] == QLatin1String("image"))
+            out.append({QSize(f[3].toInt(), f[4].toInt()), f[12].toDouble(), f[13].toDouble()});
+    }
+    return out;
+}
+
+// Every picture of the PDF at the paper's resolution: 300 pixels an inch,
+// or up to a tenth more where a JPEG's decoder gives that for nothing; in
+// the proportions of `own`.
+bool atThePapersResolution(const QList<PrintedImage> &images, const QSize &own)
+{
+    for (const PrintedImage &i : images) {
+        const double proportion = double(i.pixels.width()) * own.height() / (double(i.pixels.height()) * own.width());
+        if (i.ppiX < 295 || i.ppiX > 331 || i.ppiY < 295 || i.ppiY > 331 || std::abs(proportion - 1) > 0.01)
+            return false;
+    }
+    return !images.isEmpty();
+}
+
+QString describe(const QList<PrintedImage> &images)
+{
+    QStringList out;
+    for (const PrintedImage &i : images)
+        out << QStringLiteral("%1x%2 at %3x%4 ppi").arg(i.pixels.width()).arg(i.pixels.height()).arg(i.ppiX).arg(i.ppiY);
+    return out.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 class tst_JobPhotoCopies : public QObject {
@@ -225,7 +270,7 @@ void tst_JobPhotoCopies::photoFitsThePageAndPrintsWhole_data()
 
 // A 4000 x 3000 photo goes in at the page's text width, its proportions
 // and its bytes (or, pasted, its pixels) kept; printed to PDF it is drawn
-// whole inside the margins, at its own 4000 x 3000 pixels.
+// whole inside the margins, at 300 of its pixels an inch (not its own 4000).
 void tst_JobPhotoCopies::photoFitsThePageAndPrintsWhole()
 {
     QFETCH(bool, pasted);
@@ -272,17 +317,8 @@ void tst_JobPhotoCopies::photoFitsThePageAndPrintsWhole()
     }
     QVERIFY(QFileInfo(out).size() > 0);
 
-    QProcess images;
-    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
-    QVERIFY(images.waitForFinished(60000));
-    const QString list = QString::fromLatin1(images.readAllStandardOutput());
-    bool whole = false;
-    for (const QString &row : list.split(QLatin1Char('\n'))) {
-        const QStringList f = row.simplified().split(QLatin1Char(' '));
-        whole = whole || (f.size() > 4 && f[0] == QLatin1String("1") && f[3] == QLatin1String("4000")
-                          && f[4] == QLatin1String("3000"));
-    }
-    QVERIFY2(whole, qPrintable(list));
+    const QList<PrintedImage> images = printedImages(out);
+    QVERIFY2(images.size() == 1 && atThePapersResolution(images, QSize(4000, 3000)), qPrintable(describe(images)));
 
     // At 36 dots an inch the page is 306 x 396, its margins 36 each way.
     const QString prefix = m_job->file(QStringLiteral("page"));
@@ -402,7 +438,7 @@ void tst_JobPhotoCopies::photoOfAnySizeGoesIn_data()
 // pasted from another program as its file: fitted to the page without a
 // word and shown from a copy of its shown size; back byte for byte when
 // the job is saved and opened in a fresh run, and when a saved .rtf of it
-// is dropped on the writer; the largest printed to PDF at its own pixels.
+// is dropped on the writer; the largest printed to PDF at 300 pixels an inch.
 void tst_JobPhotoCopies::photoOfAnySizeGoesIn()
 {
     QFETCH(QSize, pixels);
@@ -473,16 +509,8 @@ void tst_JobPhotoCopies::photoOfAnySizeGoesIn()
         w->pPrint();
         QCOMPARE(boxes.asked().size(), 1);
     }
-    QProcess images;
-    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
-    QVERIFY(images.waitForFinished(60000));
-    const QString list = QString::fromLatin1(images.readAllStandardOutput());
-    int whole = 0;
-    for (const QString &row : list.split(QLatin1Char('\n'))) {
-        const QStringList f = row.simplified().split(QLatin1Char(' '));
-        whole += f.size() > 4 && f[3] == QLatin1String("8160") && f[4] == QLatin1String("6120");
-    }
-    QVERIFY2(whole == 2, qPrintable(list));
+    const QList<PrintedImage> images = printedImages(out);
+    QVERIFY2(images.size() == 2 && atThePapersResolution(images, pixels), qPrintable(describe(images)));
 }
 
 TEGWELL_TEST_MAIN(tst_JobPhotoCopies)

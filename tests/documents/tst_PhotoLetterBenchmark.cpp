@@ -1,6 +1,7 @@
-// A letter with five 12-megapixel phone photos: the writer's Save beside
-// the job file's own write, and its print to PDF beside writing the PDF's
-// bytes. Prints its figures.
+// A letter of thirty pages with five phone photos: the writer's Save beside
+// the job file's own write; its print to PDF beside the same letter without
+// them; the job saved and opened beside writing and reading its bytes, and
+// opened in a fresh run beside the run that made it. Prints its figures.
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "platform/printer/PdfPrinterDevice.h"
@@ -8,41 +9,167 @@
 #include "platform/richtext/RichTextBox.h"
 #include "platform/richtext/RtfPicture.h"
 #include "printing/modPrinter.h"
+#include "support/ChildProgram.h"
 #include "support/Floor.h"
 #include "support/JobPhotos.h"
+#include "support/MemoryUse.h"
 
 #include <QtTest>
 
+#include <ctime>
+#include <malloc.h>
+
 using namespace JobPhotos;
 
-class tst_PhotoLetterBenchmark : public QObject {
-    Q_OBJECT
-private slots:
-    void saveAndPrint();
-};
+namespace {
 
-void tst_PhotoLetterBenchmark::saveAndPrint()
+constexpr char kReopenRole[] = "reopen";
+
+// Processor nanoseconds of the whole program (a large image is scaled on
+// several threads).
+template<typename Work>
+qint64 processNsOf(Work &&work)
 {
-    JobFixture job;
-    QVERIFY(job.ready());
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    const qint64 start = now();
+    work();
+    return std::max<qint64>(now() - start, 1);
+}
+
+// `count` photos of one encoding, each its own bytes (a comment after the
+// start of the file tells them apart), so that no two share a decode.
+QList<QByteArray> photos(int megapixels, int count)
+{
+    const QByteArray one = photo(megapixels, 1);
+    QList<QByteArray> out;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray note = "photo " + QByteArray::number(i + 1);
+        QByteArray segment("\xFF\xFE", 2);
+        segment += char((note.size() + 2) >> 8);
+        segment += char((note.size() + 2) & 0xFF);
+        out << one.left(2) + segment + note + one.mid(2);
+    }
+    return out;
+}
+
+QString thirtyPages()
+{
+    QString text;
+    for (int page = 1; page <= 30; ++page)
+        for (int line = 1; line <= 40; ++line)
+            text += QStringLiteral("Page %1, line %2: the decking is sound under the old shingles.\r\n").arg(page).arg(line);
+    return text;
+}
+
+// The customer's letter of thirty pages in the writer, shown.
+frmRichText *showLetter()
+{
     TEGDESK *desk = Forms::get<TEGDESK>();
     nameTheCustomer(desk);
     frmRichText *w = writer();
     gDocumentType = QStringLiteral("Letter");
     gDocumentOpen = true;
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QString text;
-    for (int page = 1; page <= 30; ++page)
-        for (int line = 1; line <= 40; ++line)
-            text += QStringLiteral("Page %1, line %2: the decking is sound under the old shingles.\r\n").arg(page).arg(line);
-    w->myrtf1->setText(text);
-    for (quint32 i = 0; i < 5; ++i) {
-        w->myrtf1->setSelStart(int(text.indexOf(QStringLiteral("Page %1, line 2:").arg(i * 6 + 1))) + int(i));
-        const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(photo(12, i + 1));
-        QVERIFY(picture);
-        QVERIFY(w->myrtf1->insertPicture(*picture, QStringLiteral("photo")));
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    w->myrtf1->setText(thirtyPages());
+    return w;
+}
+
+// Each photo at the start of a page's second line, by Insert a picture's own path.
+bool insertPhotos(frmRichText *w, const QList<QByteArray> &bytes)
+{
+    const QString text = w->myrtf1->Text();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        w->myrtf1->setSelStart(int(text.indexOf(QStringLiteral("Page %1, line 2:").arg(i * 6 + 1)) + i));
+        const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(bytes[i]);
+        if (!picture || !w->myrtf1->insertPicture(*picture, QStringLiteral("photo")))
+            return false;
     }
+    return true;
+}
+
+// The letter printed to a PDF file: processor time and the peak resident
+// memory above what the program held before.
+struct PrintFigures {
+    qint64 ns = 0;
+    long peakKiB = 0;
+    int pages = 0;
+    bool printed = false;
+};
+
+PrintFigures printLetter(frmRichText *w, const QString &pdf)
+{
+    Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
+    malloc_trim(0);
+    const long before = startMemoryMeasure();
+    PrintFigures f;
+    f.ns = processNsOf([&] { f.printed = modPrinter::PrintRTF(*w->myrtf1, 1440, 1440, 1440, 1440); });
+    f.peakKiB = peakMemoryKiB() - before;
+    f.pages = gPrintPageNo - 1;
+    return f;
+}
+
+long residentKiB()
+{
+    malloc_trim(0);
+    return statusKiB("VmRSS:");
+}
+
+// In a fresh run: the job opened by File > Open and its letter shown as
+// See shows it. Prints the decodes after the open, the processor time of
+// the open, and the resident memory with the letter shown.
+int reopenAndShow(const QString &job)
+{
+    JobFixture fixture;
+    if (!fixture.ready())
+        return 1;
+    QTextStream out(stdout);
+    qint64 opened = 0;
+    const qint64 took = processNsOf([&] { opened = reopenInAFreshRun(job, QStringLiteral("Delgado")); });
+    out << "decodes " << rtf::RtfPicture::decodeCount() << " opened " << opened << " ns " << took << Qt::endl;
+    ScriptedMessageBoxes none;
+    Forms::get<TEGDESK>()->ClickButtons(4);
+    frmRichText *w = writer();
+    if (!QTest::qWaitForWindowExposed(w))
+        return 1;
+    w->myrtf1->viewport()->repaint();
+    out << "photos " << picturesOf(w->myrtf1->TextRTFBinaryBytes()).size() << " boxes " << none.asked().size()
+        << Qt::endl;
+    out << "resident " << residentKiB() << Qt::endl;
+    return 0;
+}
+
+QList<QByteArray> words(ChildProgram &child)
+{
+    return child.readLine(600000).split(' ');
+}
+
+} // namespace
+
+class tst_PhotoLetterBenchmark : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAndPrint();
+    void printsNearTheSpeedOfText();
+    void reopenedInTheMemoryItWasMadeIn();
+};
+
+void tst_PhotoLetterBenchmark::saveAndPrint()
+{
+    JobFixture job;
+    QVERIFY(job.ready());
+    frmRichText *w = showLetter();
+    QVERIFY(w);
+    QList<QByteArray> bytes;
+    for (quint32 i = 0; i < 5; ++i)
+        bytes << photo(12, i + 1);
+    QVERIFY(insertPhotos(w, bytes));
+    TEGDESK *desk = Forms::get<TEGDESK>();
     ScriptedMessageBoxes none;
     const auto save = [&] {
         gDocChanged = true;
@@ -58,13 +185,134 @@ void tst_PhotoLetterBenchmark::saveAndPrint()
     Printers::setDevice(std::make_shared<PdfPrinterDevice>(pdf));
     const qint64 decodes = rtf::RtfPicture::decodeCount();
     const qint64 print = wallNsOf([&] { QVERIFY(modPrinter::PrintRTF(*w->myrtf1, 1440, 1440, 1440, 1440)); });
-    const QByteArray bytes = fileBytes(pdf);
-    const qint64 write = wallNsOf([&] { putFile(job.file(QStringLiteral("copy.pdf")), bytes); });
+    const QByteArray pdfBytes = fileBytes(pdf);
+    const qint64 write = wallNsOf([&] { putFile(job.file(QStringLiteral("copy.pdf")), pdfBytes); });
     qInfo("print to PDF: %.0f ms for %d pages, %lld decodes; writing its %lld bytes: %.0f ms", print / 1e6,
-          gPrintPageNo - 1, rtf::RtfPicture::decodeCount() - decodes, qint64(bytes.size()), write / 1e6);
+          gPrintPageNo - 1, rtf::RtfPicture::decodeCount() - decodes, qint64(pdfBytes.size()), write / 1e6);
     QVERIFY(none.asked().isEmpty());
     QVERIFY(rtf::RtfPicture::decodeCount() - decodes <= 5);
 }
 
-TEGWELL_TEST_MAIN(tst_PhotoLetterBenchmark)
+// Five 48-megapixel photos print at the paper's resolution: the letter in
+// no more than two and a half times the processor time of the same letter
+// without them and reading each photo once (the decoder reads all of a
+// JPEG's 14 MB whatever size it makes), its peak memory below one photo's
+// whole pixels (192 MB).
+void tst_PhotoLetterBenchmark::printsNearTheSpeedOfText()
+{
+    if (qEnvironmentVariable("TEGWELL_BENCH") != QLatin1String("1"))
+        QSKIP("set TEGWELL_BENCH=1 to print five 48-megapixel photos");
+    JobFixture job;
+    QVERIFY(job.ready());
+    frmRichText *w = showLetter();
+    QVERIFY(w);
+    ScriptedMessageBoxes none;
+    const PrintFigures text = printLetter(w, job.file(QStringLiteral("text.pdf")));
+    const QList<QByteArray> bytes = photos(48, 5);
+    QVERIFY(insertPhotos(w, bytes));
+    const QString pdf = job.file(QStringLiteral("photos.pdf"));
+    const PrintFigures withPhotos = printLetter(w, pdf);
+    QVERIFY(text.printed && withPhotos.printed);
+    // What no print of them can save: reading each photo's 14 MB once.
+    qint64 decodes = 0;
+    for (const QByteArray &b : bytes) {
+        const rtf::Picture p = *rtf::RtfPicture::fromFileBytes(b);
+        decodes += processNsOf([&] { rtf::RtfPicture::imageAt(p, QSize(2000, 1500)); });
+    }
+    const double ratio = double(withPhotos.ns) / double(text.ns);
+    const double overFloor = double(withPhotos.ns) / double(text.ns + decodes);
+    constexpr long kWholePhotoKiB = 4 * 8000 * 6000 / 1024;
+    qInfo("text of %d pages %.0f ms, with five 48-MP photos (%d pages) %.0f ms: ratio %.2f; the photos' decodes alone "
+          "%.0f ms, the print against text and decodes %.2f (bound 2.5); peak memory of the print %ld MB (bound %ld MB); "
+          "the PDF %lld MB",
+          text.pages, text.ns / 1e6, withPhotos.pages, withPhotos.ns / 1e6, ratio, decodes / 1e6, overFloor,
+          withPhotos.peakKiB / 1024, kWholePhotoKiB / 1024, QFileInfo(pdf).size() >> 20);
+    QVERIFY(none.asked().isEmpty());
+    QVERIFY2(overFloor <= 2.5, qPrintable(QString::number(overFloor)));
+    QVERIFY2(withPhotos.peakKiB < kWholePhotoKiB, qPrintable(QString::number(withPhotos.peakKiB)));
+}
+
+// The job of its opening: the processor time of the open, and the words
+// the fresh run said of it (decodes, opened, photos shown, boxes, resident).
+struct Reopened {
+    qint64 openNs = 0;
+    QList<QByteArray> opened, shown;
+    long residentKiB = 0;
+    bool finished = false;
+};
+
+Reopened reopen(const QString &job)
+{
+    ChildProgram child(QString::fromLatin1(kReopenRole), {job});
+    Reopened r;
+    r.opened = words(child);
+    r.shown = words(child);
+    r.residentKiB = words(child).value(1).toLong();
+    r.finished = child.finished();
+    r.openNs = r.opened.value(5).toLongLong();
+    return r;
+}
+
+// The job saved and opened take time in proportion to its bytes: what its
+// photos add to the save and the open of the same letter without them is
+// within about twice (2.5) writing and reading the file's bytes. Opened in
+// a fresh run, no photo is decoded before it is drawn, and the letter shown
+// holds no more memory than the run that inserted its photos.
+void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
+{
+    JobFixture job;
+    QVERIFY(job.ready());
+    frmRichText *w = showLetter();
+    QVERIFY(w);
+    ScriptedMessageBoxes none;
+    const auto save = [&] {
+        gDocChanged = true;
+        return processNsOf([&] { w->SaveDocument(); });
+    };
+    QVERIFY(insertPhotos(w, photos(12, 5)));
+    w->myrtf1->viewport()->repaint();
+    const qint64 savePhotos = std::min(save(), save());
+    QVERIFY(gLastSaveSucceeded);
+    QVERIFY(none.asked().isEmpty());
+    const long made = residentKiB();
+    const QString photoJob = job.file(QStringLiteral("photos.bid"));
+    QVERIFY(QFile::copy(jobPath(), photoJob));
+    const QByteArray file = fileBytes(photoJob);
+    const qint64 write = processNsOf([&] { putFile(job.file(QStringLiteral("copy.bid")), file); });
+    const qint64 read = processNsOf([&] { QCOMPARE(fileBytes(job.file(QStringLiteral("copy.bid"))).size(), file.size()); });
+
+    w->myrtf1->setText(thirtyPages());
+    const qint64 saveText = std::min(save(), save());
+    QVERIFY(gLastSaveSucceeded);
+    QVERIFY(none.asked().isEmpty());
+    const Reopened text = reopen(jobPath());
+    const Reopened photos = reopen(photoJob);
+    QVERIFY(text.finished && photos.finished);
+    const double saving = double(savePhotos - saveText) / double(write + read);
+    const double opening = double(photos.openNs - text.openNs) / double(write + read);
+    qInfo("job of %lld MB: save %.0f ms (%.0f ms without its photos), open %.0f ms (%.0f ms); writing its bytes %.0f "
+          "ms and reading them %.0f ms; what the photos add against these %.2f and %.2f (bound 2.5)",
+          qint64(file.size()) >> 20, savePhotos / 1e6, saveText / 1e6, photos.openNs / 1e6, text.openNs / 1e6,
+          write / 1e6, read / 1e6, saving, opening);
+    qInfo("resident with the letter shown: %ld MB where its photos were inserted, %ld MB opened in a fresh run",
+          made / 1024, photos.residentKiB / 1024);
+    QCOMPARE(photos.opened.value(0), QByteArray("decodes"));
+    QCOMPARE(photos.opened.value(1), QByteArray("0"));
+    QCOMPARE(photos.opened.value(3), QByteArray("1"));
+    QCOMPARE(photos.shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
+    QVERIFY2(photos.residentKiB <= made,
+             qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(photos.residentKiB).arg(made)));
+    QVERIFY2(saving <= 2.5 && opening <= 2.5, qPrintable(QStringLiteral("%1, %2").arg(saving).arg(opening)));
+}
+
+int main(int argc, char **argv)
+{
+    TegwellApplication app(argc, argv);
+    if (ChildProgram::role() == QLatin1String(kReopenRole))
+        return reopenAndShow(QString::fromLocal8Bit(argv[argc - 1]));
+    QTEST_SET_MAIN_SOURCE_PATH
+    tst_PhotoLetterBenchmark t;
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "tst_PhotoLetterBenchmark.moc"

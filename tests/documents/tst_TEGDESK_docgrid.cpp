@@ -12,6 +12,7 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/keys.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GlyphInk.h"
@@ -419,10 +420,11 @@ void tst_TEGDESK_docgrid::writerStartTextRecorded()
     TEGDESK *desk = open();
     frmRichText *writer = Forms::get<frmRichText>();
     writer->myrtf1->setText(QStringLiteral("Dear Dana,"));
-    writer->mStartLengthMyrtf1 = QStringLiteral("as opened");
+    const rtf::Document asOpened = rtf::RtfReader::read("{\\rtf1 as opened\\par}");
+    writer->mStartLengthMyrtf1 = asOpened;
     clickCell(desk->DocGrid, 2, 2);
     clickCell(desk->DocGrid, 1, 0);
-    QCOMPARE(writer->mStartLengthMyrtf1, QStringLiteral("as opened"));
+    QVERIFY(writer->mStartLengthMyrtf1 == asOpened);
     QVERIFY(!writer->isVisible());
     writer->myrtf1->setText(QString());
     basNewFileName::UnPackFileFromResource(QStringLiteral("Headings.rtf"), 115);
@@ -430,7 +432,7 @@ void tst_TEGDESK_docgrid::writerStartTextRecorded()
     clickCell(desk->DocGrid, 4, 4);
     QVERIFY(boxes.asked().isEmpty());
     QVERIFY(writer->isVisible());
-    QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+    QVERIFY(writer->mStartLengthMyrtf1 == writer->myrtf1->TextModel());
 }
 
 void tst_TEGDESK_docgrid::freeWritingOpensTheLibraries()

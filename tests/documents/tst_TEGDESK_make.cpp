@@ -451,7 +451,7 @@ void tst_TEGDESK_make::proposalFromTheDocumentManager()
     frmRichText *writer = Forms::get<frmRichText>();
     QVERIFY(made(desk, 1));
     QCOMPARE(writer->windowTitle(), desk->windowTitle());
-    QCOMPARE(writer->mStartLengthMyrtf1, writer->myrtf1->TextRTF());
+    QVERIFY(writer->mStartLengthMyrtf1 == writer->myrtf1->TextModel());
 }
 
 // The user's whole path: fill the customer, make the Proposal from the

@@ -80,7 +80,7 @@ private:
     {
         open();
         w->myrtf1->setText(QStringLiteral("Dear Dana,"));
-        w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+        w->mStartLengthMyrtf1 = w->myrtf1->TextModel();
         gDocumentOpen = true;
         gDocTextChanged = true;
         QTest::keyClicks(w->myrtf1, QStringLiteral(" thanks"));
@@ -420,7 +420,7 @@ void tst_frmRichText_window::sameLengthEditCountsAsAChange()
 {
     open();
     w->myrtf1->setText(QStringLiteral("Dear Dana,"));
-    w->mStartLengthMyrtf1 = w->myrtf1->TextRTF();
+    w->mStartLengthMyrtf1 = w->myrtf1->TextModel();
     gDocTextChanged = true;
     gDocumentOpen = true;
     w->myrtf1->setText(QStringLiteral("Dear Dina,"));

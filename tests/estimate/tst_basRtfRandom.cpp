@@ -404,6 +404,14 @@ void tst_basRtfRandom::blocksFollowOneAnother()
         QCOMPARE(got.size(), 3162); // the costing block starts at 3092
         QCOMPARE(got.mid(3092, 2), QByteArray("c\0", 2));
     }
+    // The writer's Save hands the documents over as their bytes: the same file.
+    if (std::all_of(docs.cbegin(), docs.cend(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+        BidRecord again;
+        again.LayoutMark = "10";
+        const QString bytesPath = m_dir.filePath("Bytes.bid");
+        basRtfRandom::WriteJobFileRichText(bytesPath, again, quick, docs.toLatin1(), costing);
+        QCOMPARE(fileBytes(bytesPath), got);
+    }
 
     BidRecord back;
     QString q = "kept q", d = "kept d", c = "kept c";

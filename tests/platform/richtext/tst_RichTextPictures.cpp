@@ -55,7 +55,8 @@ class tst_RichTextPictures : public QObject {
     Q_OBJECT
 private slots:
     void decodedOnceWhateverDrawsIt();
-    void printedAtItsOwnResolution();
+    void printedAtThePapersResolution_data();
+    void printedAtThePapersResolution();
     void freedWhenItLeavesTheDocument();
     void statedSizeProblem_data();
     void statedSizeProblem();
@@ -114,12 +115,26 @@ void tst_RichTextPictures::decodedOnceWhateverDrawsIt()
     QCOMPARE(rtf::RtfPicture::decodeCount() - before, 2);
 }
 
-// Paper gets the photo's own pixels, not the copy the screen shows.
-void tst_RichTextPictures::printedAtItsOwnResolution()
+void tst_RichTextPictures::printedAtThePapersResolution_data()
 {
+    QTest::addColumn<QSize>("own");
+    QTest::addColumn<QSize>("printed");
+    QTest::newRow("more than 300 an inch, proportions its own") << QSize(1234, 987) << QSize(600, 479);
+    QTest::newRow("a 48-megapixel photo") << QSize(8000, 6000) << QSize(600, 450);
+    // an eighth a side, a tenth over 300 an inch: read so for nothing
+    QTest::newRow("a JPEG its decoder reads at an eighth") << QSize(4900, 3675) << QSize(613, 460);
+    QTest::newRow("fewer than 300 an inch: all of them") << QSize(400, 300) << QSize(400, 300);
+}
+
+// Paper gets a photo's pixels up to 300 an inch at the size it is printed
+// (two inches wide), whatever copy the screen shows.
+void tst_RichTextPictures::printedAtThePapersResolution()
+{
+    QFETCH(QSize, own);
+    QFETCH(QSize, printed);
     RichTextBox box;
     box.resize(300, 200);
-    box.setTextRTFBytes(documentWith({photo(1234, 987)}, 0));
+    box.setTextRTFBytes(documentWith({photo(own.width(), own.height())}, 0));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     RichTextPager pager(box.richDocument(), 6 * 1440);
@@ -128,11 +143,15 @@ void tst_RichTextPictures::printedAtItsOwnResolution()
     {
         QPdfWriter writer(&pdf);
         writer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        QCOMPARE(writer.logicalDpiX(), 1200);
         QPainter p(&writer);
-        pager.drawPage(&p, QRectF(0, 0, writer.width(), writer.height()), pager.paginate(9 * 1440).first(), 9 * 1440);
+        pager.drawPage(&p, QRectF(0, 0, 6 * 1200, 9 * 1200), pager.paginate(9 * 1440).first(), 9 * 1440);
     }
-    QVERIFY(pdf.data().contains("/Width 1234"));
-    QVERIFY(pdf.data().contains("/Height 987"));
+    QStringList images;
+    static const QRegularExpression image(QStringLiteral("/Width (\\d+)\\s*/Height (\\d+)"));
+    for (const QRegularExpressionMatch &m : image.globalMatch(QString::fromLatin1(pdf.data())))
+        images << m.captured(1) + QLatin1Char('x') + m.captured(2);
+    QCOMPARE(images, QStringList{QStringLiteral("%1x%2").arg(printed.width()).arg(printed.height())});
 }
 
 void tst_RichTextPictures::freedWhenItLeavesTheDocument()
@@ -247,7 +266,7 @@ void tst_RichTextPictures::memoryProblem()
 
 // A 48-megapixel photo shown two inches wide is decoded once, at about its
 // shown size, and held so (whole it is 192 MB); the box's pager preview at
-// a larger size decodes it once more at that size; paper gets every pixel.
+// a larger size decodes it once more at that size.
 void tst_RichTextPictures::largePhotoHeldAtItsShownSize()
 {
     const QByteArray big = photo(8000, 6000);
