@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void optionChangeIsAskedAbout_data();
     void optionChangeIsAskedAbout();
+    void roofTypesTicksAreNoTickOfTheUser();
     void missingOSBPriceToldOnceAfterTheOpen_data();
     void missingOSBPriceToldOnceAfterTheOpen();
 
@@ -226,6 +227,20 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
     QVERIFY(w->FileOpen(job));
     QCOMPARE(options(w), changed);
     QVERIFY(!w->mIsDirty);
+}
+
+// A roof type picked for a job not yet measured changes nothing to save,
+// though it ticks its own on-rakes boxes; the user's tick does.
+void tst_TEGDESK_jobOptions::roofTypesTicksAreNoTickOfTheUser()
+{
+    TEGDESK *w = desk();
+    QVERIFY(!w->mIsDirty);
+    const int starter = w->ckStarterOnRakes->Value();
+    pick(w->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+    QVERIFY(w->ckStarterOnRakes->Value() != starter);
+    QVERIFY(!w->mIsDirty);
+    clickBox(w->ckRidgeOnRakes);
+    QVERIFY(w->mIsDirty);
 }
 
 void tst_TEGDESK_jobOptions::missingOSBPriceToldOnceAfterTheOpen_data()
