@@ -146,10 +146,12 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("path");
+    // "none": the panel or the worksheet shown and left as it was.
     const QList<std::pair<const char *, const char *>> changes{
-        {"none", "estimate"},        {"tear-off", "panel"},        {"tear-off", "worksheet"},
-        {"layers", "panel"},         {"layers", "worksheet"},      {"sheathing", "panel"},
-        {"sheathing", "worksheet"},  {"ridge on rakes", "estimate"}, {"starter on rakes", "estimate"}};
+        {"none", "panel"},          {"none", "worksheet"},         {"tear-off", "panel"},
+        {"tear-off", "worksheet"},  {"layers", "panel"},           {"layers", "worksheet"},
+        {"sheathing", "panel"},     {"sheathing", "worksheet"},    {"ridge on rakes", "estimate"},
+        {"starter on rakes", "estimate"}};
     for (const auto &[option, where] : changes)
         for (const char *path : {"Close", "Open another", "New"})
             QTest::addRow("%s in the %s, %s", option, where, path) << option << where << path;
@@ -184,7 +186,7 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
                 clickBox(w->ckTearoff);
             else if (option == QLatin1String("layers"))
                 pick(w->cboLayers, QStringLiteral("2 Layers"));
-            else
+            else if (option == QLatin1String("sheathing"))
                 clickBox(w->ckSheathing);
             QTest::mouseClick(w->cmdHidePicDisplayPPs, Qt::LeftButton);
         } else if (where == QLatin1String("worksheet")) {
@@ -194,7 +196,7 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
                 clickBox(sheet->ckTearoff);
             else if (option == QLatin1String("layers"))
                 pick(sheet->cboLayers, QStringLiteral("2 Layers"));
-            else
+            else if (option == QLatin1String("sheathing"))
                 clickBox(sheet->ckSheathing);
             sheet->hide();
             w->Show();
