@@ -780,6 +780,9 @@ private:
     bool mSharingOptions = false;
     bool mOpeningJob = false;
     bool mClearing = false;
+    // A roof type's own on-rakes ticks follow its rule for a change of the
+    // job, not the rule for a tick the user changes.
+    bool mPickingRoofType = false;
     // The job's options as last seen by noteOptionChange.
     struct JobOptions {
         basRtfRandom::RoofOptions roof;

@@ -363,7 +363,7 @@ void TEGDESK::noteOptionChange()
     if (now == mNotedOptions)
         return;
     mNotedOptions = now;
-    if (!mOpeningJob && !mClearing && !mFormLoading)
+    if (!mOpeningJob && !mClearing && !mPickingRoofType && !mFormLoading)
         mIsDirty = true;
 }
 

@@ -27,6 +27,7 @@
 #include "ui/frmMessTemplate.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -274,7 +275,10 @@ void TEGDESK::CboTemplates_Click()
         if (CboTemplates->ListIndex() < 0)
             return;
         mTemplateIndex = CboTemplates->ListIndex();
-        PopulateTemplate(CboTemplates->List(mTemplateIndex));
+        {
+            QScopedValueRollback picking(mPickingRoofType, true);
+            PopulateTemplate(CboTemplates->List(mTemplateIndex));
+        }
         CheckArrayStatus();
         RefreshJobCostGrid();
         UpdateArrayToClass();

@@ -36,6 +36,7 @@ private slots:
     void cleanup();
     void optionChangeIsAskedAbout_data();
     void optionChangeIsAskedAbout();
+    void roofTypesTicksAreNoTickOfTheUser();
     void missingOSBPriceToldOnceAfterTheOpen_data();
     void missingOSBPriceToldOnceAfterTheOpen();
 
@@ -145,10 +146,12 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("path");
+    // "none": the panel or the worksheet shown and left as it was.
     const QList<std::pair<const char *, const char *>> changes{
-        {"none", "estimate"},        {"tear-off", "panel"},        {"tear-off", "worksheet"},
-        {"layers", "panel"},         {"layers", "worksheet"},      {"sheathing", "panel"},
-        {"sheathing", "worksheet"},  {"ridge on rakes", "estimate"}, {"starter on rakes", "estimate"}};
+        {"none", "panel"},          {"none", "worksheet"},         {"tear-off", "panel"},
+        {"tear-off", "worksheet"},  {"layers", "panel"},           {"layers", "worksheet"},
+        {"sheathing", "panel"},     {"sheathing", "worksheet"},    {"ridge on rakes", "estimate"},
+        {"starter on rakes", "estimate"}};
     for (const auto &[option, where] : changes)
         for (const char *path : {"Close", "Open another", "New"})
             QTest::addRow("%s in the %s, %s", option, where, path) << option << where << path;
@@ -183,7 +186,7 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
                 clickBox(w->ckTearoff);
             else if (option == QLatin1String("layers"))
                 pick(w->cboLayers, QStringLiteral("2 Layers"));
-            else
+            else if (option == QLatin1String("sheathing"))
                 clickBox(w->ckSheathing);
             QTest::mouseClick(w->cmdHidePicDisplayPPs, Qt::LeftButton);
         } else if (where == QLatin1String("worksheet")) {
@@ -193,7 +196,7 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
                 clickBox(sheet->ckTearoff);
             else if (option == QLatin1String("layers"))
                 pick(sheet->cboLayers, QStringLiteral("2 Layers"));
-            else
+            else if (option == QLatin1String("sheathing"))
                 clickBox(sheet->ckSheathing);
             sheet->hide();
             w->Show();
@@ -226,6 +229,20 @@ void tst_TEGDESK_jobOptions::optionChangeIsAskedAbout()
     QVERIFY(w->FileOpen(job));
     QCOMPARE(options(w), changed);
     QVERIFY(!w->mIsDirty);
+}
+
+// A roof type picked for a job not yet measured changes nothing to save,
+// though it ticks its own on-rakes boxes; the user's tick does.
+void tst_TEGDESK_jobOptions::roofTypesTicksAreNoTickOfTheUser()
+{
+    TEGDESK *w = desk();
+    QVERIFY(!w->mIsDirty);
+    const int starter = w->ckStarterOnRakes->Value();
+    pick(w->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+    QVERIFY(w->ckStarterOnRakes->Value() != starter);
+    QVERIFY(!w->mIsDirty);
+    clickBox(w->ckRidgeOnRakes);
+    QVERIFY(w->mIsDirty);
 }
 
 void tst_TEGDESK_jobOptions::missingOSBPriceToldOnceAfterTheOpen_data()
