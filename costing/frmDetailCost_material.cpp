@@ -138,9 +138,17 @@ void frmDetailCost::noteUncountedLines()
     const int t = FirstTotalRow();
     if (t < 1)
         return;
+    // Run on every key in the list: a units text with a digit other than 0
+    // counts, read without a conversion.
+    auto counted = [](const QString &units) {
+        for (QChar c : units)
+            if (c >= u'1' && c <= u'9')
+                return true;
+        return false;
+    };
     int lines = 0;
     for (int r = 1; r < t; ++r)
-        if (!g->TextMatrix(r, 2).trimmed().isEmpty() && CellValue(g->TextMatrix(r, 1)) == Currency())
+        if (!counted(g->TextMatrix(r, 1)) && !g->TextMatrix(r, 2).trimmed().isEmpty())
             ++lines;
     g->setTextMatrix(t, 2, lines > 0 ? uncountedNote(lines) : QString());
     // The total row below a sub total says nothing of its own.
