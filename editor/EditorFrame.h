@@ -230,6 +230,9 @@ protected:
     void runCommand(int Index);
     // The chosen file's path, empty when nothing was inserted.
     QString InsertPicture();
+    // A picture file put into the box at its cursor as Insert Picture puts
+    // the chosen one; false, said in a box, when nothing went in.
+    bool insertPictureFile(const QString &path);
     void ToggleBullets(int hanging);
     void CaptureAfterDelay(bool toClipboard);
     void Capture();

@@ -367,26 +367,33 @@ QString EditorFrame::InsertPicture()
     while (rtbPrintPreview.size() > 1)
         delete rtbPrintPreview.takeLast();
     const QString path = dialog.FileName();
-    if (path.isEmpty())
+    if (path.isEmpty() || !insertPictureFile(path))
         return QString();
-    // The chosen file's own picture, read up to its limit: never whatever
-    // an earlier preview left on the clipboard.
+    return path;
+}
+
+bool EditorFrame::insertPictureFile(const QString &path)
+{
+    // The file's own picture, read up to its limit: never whatever an
+    // earlier preview left on the clipboard.
     const std::optional<QByteArray> bytes = pictureFileBytes(path);
     if (!bytes)
-        return QString();
+        return false;
     const QString what = QStringLiteral("The picture \"%1\"").arg(QDir::toNativeSeparators(path));
     if (const QString why = rtf::RtfPicture::insertProblem(*bytes); !why.isEmpty()) {
         RichTextBox::tellPictureProblem(what, why);
-        return QString();
+        return false;
     }
     const std::optional<rtf::Picture> picture = rtf::RtfPicture::fromFileBytes(*bytes);
     if (!picture) {
-        MsgBox(QStringLiteral("Picture Error!"), MsgBoxStyle::vbExclamation, App::Title());
-        return QString();
+        // a name ending in .jpg does not make a file a picture
+        MsgBox(QStringLiteral("The file \"%1\" is no picture this program can read: it may be another kind of "
+                              "file under a picture's name, or a damaged picture.\r\nNothing was inserted.")
+                   .arg(QDir::toNativeSeparators(path)),
+               MsgBoxStyle::vbCritical, QStringLiteral("Picture Error!"));
+        return false;
     }
-    if (!documentBox->insertPicture(*picture, what))
-        return QString();
-    return path;
+    return documentBox->insertPicture(*picture, what);
 }
 
 void EditorFrame::CaptureAfterDelay(bool toClipboard)

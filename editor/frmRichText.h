@@ -311,6 +311,8 @@ private:
     void EmailDocument();
     void showEstimateWindow();
     bool loadDroppedFile(const QString &path);
+    // A dropped picture file inserted at the point (the box's pixels) it fell on.
+    void dropPicture(const QString &path, const QPoint &at);
     // The text file dropped in, as read: its save writes it in that
     // encoding, and asks first where its bytes did not read whole.
     textfile::Encoded m_textFileRead;

@@ -22,6 +22,7 @@
 #include "platform/runtime/vbdate.h"
 #include "platform/system/msgbox.h"
 #include "ui/CTooltip.h"
+#include "ui/PicPrev.h"
 
 #include <QAction>
 #include <QDir>
@@ -119,7 +120,7 @@ void frmRichText::myrtf1_GotFocus()
         o->setFocusPolicy(Qt::ClickFocus);
 }
 
-void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, double, double)
+void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, double X, double Y)
 {
     try {
         if (!Data || !Data->hasUrls())
@@ -133,6 +134,12 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
         }
         if (path.isEmpty())
             return;
+        // A photo goes into the document where it is dropped, as Insert
+        // Picture puts it in; the document stays the one being written.
+        if (PicPrev::IsPictureName(path) && !RegularFile::isSpecial(path) && FileExists(path)) {
+            dropPicture(path, QPoint(int(X / rtf::kTwipsPerPixel), int(Y / rtf::kTwipsPerPixel)));
+            return;
+        }
         if (myrtf1->DataChanged()) {
             const MsgBoxResult answer =
                 MsgBox(QStringLiteral("File has changed. Do you wish to save ") + FileNameFromPath(gEditorFileName)
@@ -168,6 +175,16 @@ void frmRichText::myrtf1_OLEDragDrop(const QMimeData *Data, int &, int, int, dou
         MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), MsgBoxStyle::vbCritical,
                QStringLiteral("Error!"));
     }
+}
+
+void frmRichText::dropPicture(const QString &path, const QPoint &at)
+{
+    if (myrtf1->isReadOnly())
+        return;
+    myrtf1->setTextCursor(myrtf1->cursorForPosition(at));
+    if (insertPictureFile(path))
+        setWindowTitle(path); // as Insert Picture names the chosen picture
+    myrtf1->setFocus();
 }
 
 bool frmRichText::loadDroppedFile(const QString &path)

@@ -279,9 +279,10 @@ void HtmlEditor::insertRichText(const QByteArray &rich)
                 cursor.insertText(run.text, rtf::RtfTextDocument::toQt(run.format));
                 continue;
             }
+            const QSize twips = rtf::RtfPicture::shownTwips(run.picture);
             insertPicture(cursor, run.picture,
-                          QSize(std::max(1, int(run.picture.widthTwips() / rtf::kTwipsPerPixel)),
-                                std::max(1, int(run.picture.heightTwips() / rtf::kTwipsPerPixel))));
+                          QSize(std::max(1, int(twips.width() / rtf::kTwipsPerPixel)),
+                                std::max(1, int(twips.height() / rtf::kTwipsPerPixel))));
         }
     };
     for (const rtf::Block &b : copied.blocks) {

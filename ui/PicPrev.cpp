@@ -35,9 +35,22 @@ void PicPrev::show(bool save)
     m_FileTitle = QFileInfo(chosen->path).fileName();
 }
 
+namespace {
+const char *const kPictureKinds[] = {"bmp", "gif", "ico", "jpeg", "jpg", "png"};
+} // namespace
+
+bool PicPrev::IsPictureName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const char *kind : kPictureKinds)
+        if (suffix.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString PicPrev::PicturesFilter()
 {
-    static const char *const kinds[] = {"bmp", "gif", "ico", "jpeg", "jpg", "png"};
+    const auto &kinds = kPictureKinds;
     QStringList patterns;
     for (const char *kind : kinds)
         patterns << QStringLiteral("*.") + QLatin1String(kind);

@@ -36,6 +36,8 @@ public:
     // capital letters: the dialog tells names apart by case, and a camera
     // names its photos "IMG_1234.JPG".
     static QString PicturesFilter();
+    // Whether the file's name is one PicturesFilter() shows.
+    static bool IsPictureName(const QString &path);
 
     // Cancel keeps FileName and FileTitle, or raises error 32755 when
     // CancelError is set.

@@ -79,11 +79,14 @@ bool showPicture(QTextEdit &box, const QString &path)
     // one no decoder draws whole is no picture here either
     if (ownBytes && !rtf::RtfPicture::statedSizeProblem(bytes).isEmpty())
         return false;
-    const QSize own = reader.size();
+    // upright as the photo's EXIF says; the decoder scales it as stored
+    reader.setAutoTransform(true);
+    const bool sideways = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize own = sideways ? reader.size().transposed() : reader.size();
     const int room = qMax(16, box.viewport()->width() - 8);
     const QSize shown = own.width() > room ? QSize(room, qMax(1, int(qint64(own.height()) * room / own.width()))) : own;
     if (ownBytes && !own.isEmpty())
-        reader.setScaledSize(shown);
+        reader.setScaledSize(sideways ? shown.transposed() : shown);
     QImage image = reader.read();
     if (image.isNull())
         return false;

@@ -33,7 +33,12 @@ BalloonTip::BalloonTip(QWidget *tool, bool balloon, bool centered)
     m_delay.setInterval(500);
     m_autoPop.setSingleShot(true);
     m_autoPop.setInterval(5000);
-    connect(&m_delay, &QTimer::timeout, this, [this] { popup(QCursor::pos()); });
+    connect(&m_delay, &QTimer::timeout, this, [this] {
+        // An Enter the window system sends once a dialog closes may name the
+        // control the pointer was over before, not the one it is over now.
+        if (m_tool && m_tool->rect().contains(m_tool->mapFromGlobal(QCursor::pos())))
+            popup(QCursor::pos());
+    });
     connect(&m_autoPop, &QTimer::timeout, this, &QWidget::hide);
     if (tool) {
         tool->installEventFilter(this);
@@ -157,10 +162,20 @@ bool BalloonTip::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tool) {
         switch (event->type()) {
         case QEvent::Enter:
-            m_delay.start();
+            // once clicked, not again until the pointer has left the control
+            if (!m_clicked)
+                m_delay.start();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_clicked = true;
+            m_delay.stop();
+            m_autoPop.stop();
+            hide();
             break;
         case QEvent::Leave:
-        case QEvent::MouseButtonPress:
+            m_clicked = false;
+            Q_FALLTHROUGH();
         case QEvent::Hide:
         case QEvent::KeyPress:
             m_delay.stop();

@@ -57,6 +57,7 @@ private:
     QColor m_backColor;
     QTimer m_delay;
     QTimer m_autoPop;
+    bool m_clicked = false; // since the pointer came over the control
     bool m_pointerBottom = false;
     bool m_pointerRight = false;
     bool m_opaque = false;

@@ -278,8 +278,9 @@ QString RichTextDocument::addPicture(QTextDocument *doc, const rtf::Picture &pic
     // of its pixels or fewer.
     if (!qobject_cast<RichTextDocument *>(doc)) {
         const QSize own = rtf::RtfPicture::statedSize(picture);
-        const QSize shown(std::max(1, int(picture.widthTwips() / rtf::kTwipsPerPixel)),
-                          std::max(1, int(picture.heightTwips() / rtf::kTwipsPerPixel)));
+        const QSize twips = rtf::RtfPicture::shownTwips(picture);
+        const QSize shown(std::max(1, int(twips.width() / rtf::kTwipsPerPixel)),
+                          std::max(1, int(twips.height() / rtf::kTwipsPerPixel)));
         QImage image;
         if (!own.isEmpty() && shown.width() * 2 <= own.width() && shown.height() * 2 <= own.height())
             image = rtf::RtfPicture::imageAt(picture, shown);

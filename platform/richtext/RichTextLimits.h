@@ -16,9 +16,13 @@ inline constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
 // high-resolution mode and up to 200 (16320 x 12240), cameras up to 150.
 inline constexpr qint64 kMaxPicturePixels = 200'000'000;
 
-// What its decoder may take for it, at four bytes a pixel, in the MiB Qt's
-// allocation limit counts (Qt's own default, 128, holds only 33 megapixels).
-inline constexpr int kMaxDecodedPictureMiB = int((kMaxPicturePixels * 4 + (1 << 20) - 1) >> 20);
+// What its decoder may take for it, in the MiB Qt's allocation limit counts
+// (Qt's own default, 128, holds only 33 megapixels): eight bytes a pixel,
+// as a PNG of 16 bits a sample decodes, so that every picture of no more
+// pixels than the most can be drawn, whatever its depth.
+inline constexpr int kDeepestPictureBytesPerPixel = 8;
+inline constexpr int kMaxDecodedPictureMiB =
+    int((kMaxPicturePixels * kDeepestPictureBytesPerPixel + (1 << 20) - 1) >> 20);
 
 // The most the pictures of the documents kept with a job hold together:
 // some fifty phone photos, or ten kept as PNG (as earlier versions kept

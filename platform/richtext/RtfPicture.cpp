@@ -78,6 +78,20 @@ qint64 procBytes(const char *file, const QByteArray &field)
 // pixels than this per byte is no picture but a header.
 constexpr qint64 kMostPixelsPerByte = 32768;
 
+// A phone held upright stores its photo sideways and says so in the EXIF
+// orientation; the reader turns it back where it decodes.
+bool turnedSideways(QImageReader &reader)
+{
+    return reader.transformation() & QImageIOHandler::TransformationRotate90;
+}
+
+// The picture's pixels as it is shown, read without decoding.
+QSize shownSize(QImageReader &reader)
+{
+    const QSize stored = reader.size();
+    return turnedSideways(reader) ? stored.transposed() : stored;
+}
+
 void pngChunk(QByteArray &out, const char *type, const QByteArray &data)
 {
     char word[4];
@@ -242,14 +256,13 @@ QString RtfPicture::statedSizeProblem(const QByteArray &bytes)
     if (size.isEmpty())
         return QString();
     const qint64 pixels = qint64(size.width()) * size.height();
-    const QImage::Format format = reader.imageFormat();
-    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 most = qint64(RichTextLimits::kMaxDecodedPictureMiB) << 20;
     const QString stated = QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
-    if (most > 0 && (pixels * depth + 7) / 8 > most)
+    // One count of pixels whatever their depth: the decoders may take the
+    // deepest picture of that many (see RichTextLimits).
+    if (pixels > RichTextLimits::kMaxPicturePixels)
         return QStringLiteral("It states %1, more than a picture can have to be shown (%2 megapixels at most).")
             .arg(stated)
-            .arg(most * 8 / depth / 1000000);
+            .arg(RichTextLimits::kMaxPicturePixels / 1000000);
     if (pixels > qint64(bytes.size()) * kMostPixelsPerByte)
         return QStringLiteral("It states %1, more than its %2 bytes can hold: the picture is damaged.")
             .arg(stated)
@@ -265,7 +278,8 @@ QImage RtfPicture::decode(const Picture &p)
     // as small as it is laid out, not the size its header claims
     if (isBlip(p) && !statedSizeProblem(p.data).isEmpty())
         return placeholder(kProblemSide, kProblemSide);
-    return placeholder(p.widthTwips() / 15, p.heightTwips() / 15);
+    const QSize shown = shownTwips(p);
+    return placeholder(shown.width() / 15, shown.height() / 15);
 }
 
 QImage RtfPicture::image(const Picture &p)
@@ -283,8 +297,10 @@ QImage RtfPicture::imageAt(const Picture &p, const QSize &size)
             QBuffer buffer;
             buffer.setData(p.data);
             QImageReader reader(&buffer);
+            reader.setAutoTransform(true);
+            // the decoder scales the pixels as stored, before turning them
             if (!size.isEmpty())
-                reader.setScaledSize(size);
+                reader.setScaledSize(turnedSideways(reader) ? size.transposed() : size);
             img = reader.read();
         }
         return img;
@@ -307,7 +323,24 @@ QSize RtfPicture::statedSize(const Picture &p)
         return QSize();
     QBuffer buffer;
     buffer.setData(p.data);
-    return QImageReader(&buffer).size();
+    QImageReader reader(&buffer);
+    return shownSize(reader);
+}
+
+QSize RtfPicture::shownTwips(const Picture &p)
+{
+    const QSize goal(p.widthTwips(), p.heightTwips());
+    if (!isBlip(p) || p.picw == p.pich || goal.isEmpty())
+        return goal;
+    QBuffer buffer;
+    buffer.setData(p.data);
+    QImageReader reader(&buffer);
+    if (QSize(p.picw, p.pich) != reader.size() || !turnedSideways(reader))
+        return goal; // made here (its own pixels as shown), or not turned
+    const qint64 across = qint64(goal.width()) * p.pich, down = qint64(goal.height()) * p.picw;
+    if (std::abs(across - down) * 50 > std::max(across, down))
+        return goal; // a box of its own proportions
+    return goal.transposed();
 }
 
 void RtfPicture::allowLargestPicture()
@@ -392,6 +425,7 @@ std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)
     buffer.setData(bytes);
     QImageReader reader(&buffer); // opens the buffer itself
     const QByteArray format = reader.format();
+    reader.setAutoTransform(true);
     if (format != "jpeg" && format != "png") {
         allowLargestPicture();
         const QImage image = reader.read();
@@ -400,7 +434,8 @@ std::optional<Picture> RtfPicture::fromFileBytes(const QByteArray &bytes)
         return fromImage(image);
     }
     // The header tells the size; the picture is decoded once, to be shown.
-    const QSize size = reader.size();
+    // Its bytes are kept as they are, EXIF orientation and all.
+    const QSize size = shownSize(reader);
     if (!reader.canRead() || size.isEmpty())
         return std::nullopt;
     Picture p;

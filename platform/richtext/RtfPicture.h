@@ -38,6 +38,10 @@ public:
     static QString memoryProblem(const QByteArray &bytes, qint64 freeBytes);
     // The memory this computer has free for a new allocation, or -1.
     static qint64 freeMemory();
+    // The twips the picture is laid out at, its box turned where a writer
+    // that did not turn the photo as its EXIF says (this program's earlier
+    // versions) gave it the proportions of the pixels as stored.
+    static QSize shownTwips(const Picture &p);
     // The size a picture with a stated-size problem is laid out at.
     static constexpr int kProblemSide = 96;
     // A picture of a clipboard image, shown at its own size at 96 dpi, kept

@@ -318,8 +318,9 @@ QTextImageFormat RtfTextDocument::pictureFormat(QTextDocument *doc, const Pictur
         img.setWidth(RtfPicture::kProblemSide);
         img.setHeight(RtfPicture::kProblemSide);
     } else {
-        img.setWidth(std::max(1, p.widthTwips()) / kTwipsPerPixel);
-        img.setHeight(std::max(1, p.heightTwips()) / kTwipsPerPixel);
+        const QSize shown = RtfPicture::shownTwips(p);
+        img.setWidth(std::max(1, shown.width()) / kTwipsPerPixel);
+        img.setHeight(std::max(1, shown.height()) / kTwipsPerPixel);
     }
     img.setProperty(PictKind, p.kind);
     img.setProperty(PictHeader, p.header);

@@ -3,8 +3,10 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -37,7 +39,11 @@ protected:
         if (type != kImageType)
             return QMimeData::retrieveData(type, as);
         rtf::RtfPicture::allowLargestPicture();
-        return QImage::fromData(m_bytes);
+        QBuffer buffer;
+        buffer.setData(m_bytes);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true); // upright, as the photo says
+        return reader.read();
     }
 
 private:

@@ -110,6 +110,7 @@ void tst_PictureStatedSize::refusedWhereItComesIn()
     const QString prompt = boxes.asked()[0].prompt;
     QVERIFY2(prompt.startsWith(QLatin1String("Picture Error!\r\n")), qPrintable(prompt));
     QVERIFY2(prompt.contains(QLatin1String("60000 x 60000 pixels")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QLatin1String("(200 megapixels at most)")), qPrintable(prompt));
     QCOMPARE(w->myrtf1->Text(), QStringLiteral("Photos:"));
     // The next edit is the user's own, not the refused paste again.
     QTest::keyClick(w->myrtf1, Qt::Key_A);

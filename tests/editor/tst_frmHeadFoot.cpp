@@ -614,7 +614,11 @@ void tst_frmHeadFoot::insertPictureInsertsTheChosenFile()
     QCOMPARE(w->rtbPrintPreview.size(), 1);
     QTest::mouseClick(w->cmdToolButton[12], Qt::LeftButton);
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Picture Error!"));
+    // named as no picture, under the box's own title
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Picture Error!"));
+    QVERIFY2(boxes.asked()[0].prompt.startsWith(QStringLiteral("The file \"%1\" is no picture")
+                                                    .arg(QDir::toNativeSeparators(m_dir.filePath("broken.jpg")))),
+             qPrintable(boxes.asked()[0].prompt));
     QTest::mouseClick(w->cmdToolButton[12], Qt::LeftButton);
     QCOMPARE(box()->Text().size(), 3);
 }

@@ -3,6 +3,7 @@
 #include "documents/LibraryFile.h"
 #include "editor/frmRichText.h"
 #include "editor/frmSymbols.h"
+#include "platform/controls/BalloonTip.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Label.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/forms.h"
 #include "platform/controls/screen.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/RtfReader.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/codepage.h"
@@ -74,6 +76,8 @@ private slots:
     void dropLoadsDocuments_data();
     void dropLoadsDocuments();
     void dropOfAChangedDocumentAsksFirst();
+    void dropOfAPhotoInsertsIt();
+    void insertLeavesNoBalloonOverTheWriter();
     void textFileKeepsTheLettersTyped_data();
     void textFileKeepsTheLettersTyped();
     void textFileIsSavedInItsOwnEncoding_data();
@@ -632,7 +636,7 @@ void tst_frmRichText::dropLoadsDocuments_data()
     QTest::newRow("upper-case RTF") << "LETTER.RTF" << QByteArray("{\\rtf1 Hello}") << "Hello" << true;
     QTest::newRow("text in cp1252") << "notes.txt" << QByteArray("Caf\xe9\r\nRoof") << QStringLiteral("Caf\u00e9\r\nRoof")
                                     << true;
-    QTest::newRow("picture refused") << "shot.png" << QByteArray("\x89PNG\r\n") << "" << false;
+    QTest::newRow("another kind refused") << "bid.xls" << QByteArray("PK\x03\x04") << "" << false;
     // More than a document box takes (made so below, without its bytes):
     // refused before it is read.
     QTest::newRow("rtf too large") << "huge.rtf" << QByteArray("{\\rtf1 \\par\r\n") << "" << false;
@@ -671,6 +675,72 @@ void tst_frmRichText::dropLoadsDocuments()
     drop(m_dir.filePath(QStringLiteral("gone.rtf")));
     QCOMPARE(boxes.asked().last().prompt, m_dir.filePath(QStringLiteral("gone.rtf")) + QStringLiteral(" missing or invalid!"));
     QCOMPARE(box()->Text(), before);
+}
+
+// A photo dropped on the document goes in where it falls, as Insert
+// Picture puts one in: nothing asked, the document still the one written.
+void tst_frmRichText::dropOfAPhotoInsertsIt()
+{
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString path = m_dir.filePath(QStringLiteral("ridge.JPG"));
+    QVERIFY(photo.save(path, "JPEG"));
+    QTest::keyClicks(box(), QStringLiteral("Draft"));
+    QVERIFY(box()->DataChanged());
+    ScriptedMessageBoxes boxes;
+    drop(path); // at the start of the first line
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+    QCOMPARE(box()->Text().mid(1), QStringLiteral("Draft"));
+    QList<QByteArray> pictures;
+    for (const rtf::Run &r : rtf::RtfReader::read(box()->TextRTFBytes()).blocks.value(0).paragraph.runs)
+        if (r.isPicture)
+            pictures << r.picture.data;
+    QCOMPARE(pictures, QList<QByteArray>{fileBytes(path)});
+    QCOMPARE(gEditorFileName, QStringLiteral("Untitled"));
+    QVERIFY(box()->DataChanged());
+
+    // a file named as a picture that holds none is named so
+    const QString notes = m_dir.filePath(QStringLiteral("notes.jpg"));
+    putFile(notes, "Ridge vent: 42 ft\r\n");
+    const QString before = box()->TextRTF();
+    drop(notes);
+    QCOMPARE(boxes.asked().size(), 1);
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Picture Error!"));
+    QVERIFY2(boxes.asked()[0].prompt.startsWith(
+                 QStringLiteral("The file \"%1\" is no picture").arg(QDir::toNativeSeparators(notes))),
+             qPrintable(boxes.asked()[0].prompt));
+    QCOMPARE(box()->TextRTF(), before);
+}
+
+// The Insert Picture button's balloon goes with the click and does not
+// come back over the bars and the Paragraphs box once the picture is in;
+// it shows again when the pointer comes back to the button.
+void tst_frmRichText::insertLeavesNoBalloonOverTheWriter()
+{
+    const auto balloons = [] {
+        int shown = 0;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            shown += qobject_cast<BalloonTip *>(t) && t->isVisible();
+        return shown;
+    };
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString path = m_dir.filePath(QStringLiteral("ridge.jpg"));
+    QVERIFY(photo.save(path, "JPEG"));
+    ClikpadButton *insert = w->cmdToolButton[12];
+    QTest::mouseMove(insert);
+    QTRY_COMPARE(balloons(), 1);
+    for (int i = 0; i < 2; ++i) {
+        Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
+        QTest::mouseClick(insert, Qt::LeftButton);
+        QCOMPARE(dialogs.asked().size(), 1);
+        QTest::qWait(3 * insert->balloonTip()->initialTime());
+        QCOMPARE(balloons(), 0);
+    }
+    QCOMPARE(box()->Text().size(), 2);
+    QTest::mouseMove(w->cboSize);
+    QTest::mouseMove(insert);
+    QTRY_COMPARE(balloons(), 1);
 }
 
 void tst_frmRichText::dropOfAChangedDocumentAsksFirst()

@@ -42,6 +42,7 @@
 #include "support/SmtpTestServer.h"
 #include "support/TempFiles.h"
 #include "support/ScreenFit.h"
+#include "support/OrientedPhotos.h"
 #include "support/StatedSizePictures.h"
 #include "support/TextRoom.h"
 #include "support/TiedProcess.h"
@@ -134,6 +135,7 @@ private slots:
     void editorFormatsInsertsAndSendsOnlyItsPictures();
     void photoShowsFittedAndGoesOutAsItsOwnBytes_data();
     void photoShowsFittedAndGoesOutAsItsOwnBytes();
+    void turnedPhotoOfALetterIsMailedUpright();
     void sendsToALocalServerOneMessageEach();
     void cancelMidSendStopsAndClosesAfterwards();
     void silentServerFailsThatAddress();
@@ -682,6 +684,31 @@ void tst_frmMain::photoShowsFittedAndGoesOutAsItsOwnBytes()
     const QByteArray &sent = peer.messages[0];
     QVERIFY(sent.contains("Content-Type: image/jpeg"));
     QVERIFY(partOf(sent, "image1@tegwell") == photo);     // byte for byte
+}
+
+// A phone photo stored sideways in the letter: upright in the mail, and
+// sent as its own bytes, which tell the reader's program to turn it.
+void tst_frmMain::turnedPhotoOfALetterIsMailedUpright()
+{
+    const QByteArray photo = OrientedPhotos::jpeg(6, true, false);
+    frmMain *w = open();
+    RichTextBox writer;
+    QVERIFY(writer.insertPicture(*rtf::RtfPicture::fromFileBytes(photo), QStringLiteral("roof.jpg")));
+    writer.setSelStart(0);
+    writer.setSelLength(1);
+    writer.Copy();
+    w->htmlEditor->setFocus();
+    QTest::keyClick(w->htmlEditor, Qt::Key_V, Qt::ControlModifier);
+    const QList<QTextImageFormat> shown = picturesIn(w->htmlEditor->document());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(QSizeF(shown[0].width(), shown[0].height()), QSizeF(OrientedPhotos::kWidth, OrientedPhotos::kHeight));
+    const QImage image = qvariant_cast<QImage>(
+        w->htmlEditor->document()->resource(QTextDocument::ImageResource, QUrl(shown[0].name())));
+    QCOMPARE(OrientedPhotos::redCorner(image, image.rect()), 0);
+    QList<MailInlineImage> images;
+    w->htmlEditor->sendableBodyHtml(&images);
+    QCOMPARE(images.size(), 1);
+    QVERIFY(images.at(0).data == photo);
 }
 
 void tst_frmMain::sendsToALocalServerOneMessageEach()

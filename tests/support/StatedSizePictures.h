@@ -36,6 +36,27 @@ inline QByteArray png(quint32 width, quint32 height)
            + pngChunk("IDAT", QByteArray::fromHex("789c6300000001000100")) + pngChunk("IEND", {});
 }
 
+// A PNG of any depth stating width x height: `bits` a sample of colour
+// type `colourType` (0 grey, 2 RGB, 3 palette, 6 RGBA), the IDAT tiny and
+// the file padded (by a private chunk) to `bytes`, so that its size alone
+// does not say it is damaged.
+inline QByteArray png(quint32 width, quint32 height, int bits, int colourType, qsizetype bytes)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(width, ihdr.data());
+    qToBigEndian<quint32>(height, ihdr.data() + 4);
+    ihdr[8] = char(bits);
+    ihdr[9] = char(colourType);
+    QByteArray out = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+    if (colourType == 3)
+        out += pngChunk("PLTE", QByteArray::fromHex("ff0000" "0000ff"));
+    const QByteArray tail = pngChunk("IDAT", QByteArray::fromHex("789c6300000001000100")) + pngChunk("IEND", {});
+    const qsizetype pad = bytes - out.size() - tail.size() - 12;
+    if (pad > 0)
+        out += pngChunk("tgWp", QByteArray(pad, '\0'));
+    return out + tail;
+}
+
 // A real 8 x 8 JPEG (some hundred bytes) whose frame header states width x height.
 inline QByteArray jpeg(quint16 width, quint16 height)
 {

@@ -87,6 +87,7 @@ void tst_CTooltip::createShowsTipOnControl()
 void tst_CTooltip::showsByItselfAfterDelay()
 {
     QWidget form;
+    form.resize(300, 200);
     auto *button = new QPushButton("Weather", &form);
     form.show();
     CTooltip t;
@@ -94,6 +95,13 @@ void tst_CTooltip::showsByItselfAfterDelay()
     t.setDelayTime(0);
     t.Create(button);
     QEvent enter(QEvent::Enter);
+    // An Enter for a control the pointer is not over (one the window system
+    // names as a dialog closes) shows nothing.
+    QCursor::setPos(form.mapToGlobal(QPoint(form.width() - 2, form.height() - 2)));
+    QApplication::sendEvent(button, &enter);
+    QCoreApplication::processEvents();
+    QVERIFY(!t.window()->isVisible());
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
     QApplication::sendEvent(button, &enter);
     QVERIFY(!t.window()->isVisible());
     QCoreApplication::processEvents(); // the rest time has passed
