@@ -351,10 +351,12 @@ void TEGDESK::mnuSaveAs_Click()
 QString TEGDESK::jobSaveDamage() const
 {
     QStringList said;
-    if (const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true); !store.isEmpty())
+    const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true);
+    if (!store.isEmpty())
         said << store;
     for (const JobReadDamage &d : mJobReadDamage)
-        said << d.what + QLatin1Char(' ') + d.saving;
+        if (!(d.pictureCounts && !store.isEmpty()))
+            said << d.what + QLatin1Char(' ') + d.saving;
     return said.join(QStringLiteral("\r\n"));
 }
 
@@ -411,7 +413,9 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             Forms::unload(book);
         line = 40;
         // Pictures go as their own bytes: half the size of hex, and quick.
-        const QString documents = QString::fromLatin1(Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes());
+        const QByteArray shown = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+        const QString documents =
+            mKeptDocuments && shown == mDocumentsAtOpen ? *mKeptDocuments : QString::fromLatin1(shown);
         line = 50;
         LoadStringsFromArray();
         line = 60;
@@ -439,7 +443,7 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
-        WriteJobFileStrings(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        WriteJobFileStrings(MyFile, record, gQuickGridText, documents, mKeptCosting.value_or(gDetailCostData));
         // The file holds the documents as they show: nothing is asked again.
         Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
         mJobReadDamage.clear();

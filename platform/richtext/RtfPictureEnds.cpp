@@ -69,6 +69,25 @@ void RtfPictureEnds::runAfter(qsizetype brace)
     m_lastCount = last >= 0 && countFollows(run, last) ? brace + 1 + last : -1;
 }
 
+RtfPictureEnds::Span RtfPictureEnds::picture(qsizetype at, qint64 stated)
+{
+    const qsizetype room = m_text.size() - at;
+    const bool fits = stated >= 0 && stated <= room;
+    // The group's "}" follows the bytes, at most after a line end: a count
+    // that lands elsewhere, even on other plain text, is not the picture's.
+    if (fits) {
+        qsizetype next = at + qsizetype(stated);
+        while (next < m_text.size() && (m_text[next] == '\r' || m_text[next] == '\n'))
+            ++next;
+        if (next == m_text.size() || m_text[next] == '}')
+            return {at + qsizetype(stated), false};
+    }
+    const qsizetype end = after(at);
+    if (end >= 0)
+        return {end, true};
+    return {fits ? at + qsizetype(stated) : -1, !fits};
+}
+
 qsizetype RtfPictureEnds::after(qsizetype from)
 {
     if (m_askedFrom >= 0 && from >= m_askedFrom && (m_answer < 0 || m_answer >= from))

@@ -18,6 +18,18 @@ class RtfPictureEnds {
 public:
     explicit RtfPictureEnds(const QByteArray &text) : m_text(text) {}
 
+    // The one rule for where a picture's bytes end, for every reader of
+    // rich text: a count (\binN) given at `at` holds when a "}" follows its
+    // bytes (after a line end at most), or the text ends; otherwise they run
+    // to the first "}" that ends a picture. `damaged` tells a count that
+    // did not hold; `end` is -1 when no end was found (the count then
+    // stands when it fits the text).
+    struct Span {
+        qsizetype end = -1;
+        bool damaged = false;
+    };
+    Span picture(qsizetype at, qint64 stated);
+
     // Whether bytes ending at `at` end their picture: plain characters
     // follow to a "}" (or to the text's end).
     bool endAt(qsizetype at);
