@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace rtf {
 
@@ -24,37 +23,6 @@ bool countFollows(QByteArrayView text, qsizetype at)
 }
 
 } // namespace
-
-// A stretch met on the way runs on to where that one ends: the two become
-// one, and no byte is looked at twice.
-qsizetype RtfPictureEnds::stretchEnd(qsizetype at)
-{
-    auto next = m_stretches.upper_bound(at);
-    if (next != m_stretches.begin()) {
-        const auto held = std::prev(next);
-        if (held->second >= at)
-            return held->second;
-    }
-    const char *d = m_text.constData();
-    const qsizetype limit = next == m_stretches.end() ? m_text.size() : next->first;
-    qsizetype p = at;
-    while (p < limit && d[p] != '}' && plainByte(d[p]))
-        ++p;
-    if (p == limit && next != m_stretches.end()) {
-        p = next->second;
-        m_stretches.erase(next);
-    }
-    m_stretches.emplace(at, p);
-    return p;
-}
-
-bool RtfPictureEnds::endAt(qsizetype at)
-{
-    if (at >= m_text.size())
-        return true;
-    const qsizetype end = stretchEnd(at);
-    return end == m_text.size() || m_text[end] == '}';
-}
 
 void RtfPictureEnds::runAfter(qsizetype brace)
 {

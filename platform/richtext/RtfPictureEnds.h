@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <map>
 
 namespace rtf {
 
@@ -30,20 +29,12 @@ public:
     };
     Span picture(qsizetype at, qint64 stated);
 
-    // Whether bytes ending at `at` end their picture: plain characters
-    // follow to a "}" (or to the text's end).
-    bool endAt(qsizetype at);
     // The first "}" at or after `from` that ends a picture; -1 when there
     // is none. Asked with `from` never going back.
     qsizetype after(qsizetype from);
 
 private:
     const QByteArray &m_text;
-
-    // Stretches of plain characters without "}" looked through, from their
-    // start to the byte that ends them (a "}", another byte, or the end).
-    std::map<qsizetype, qsizetype> m_stretches;
-    qsizetype stretchEnd(qsizetype at);
 
     // The plain run after the last "}" looked at: it ends at m_runEnd, and
     // its last count starts at m_lastCount (-1: none).
