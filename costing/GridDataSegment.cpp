@@ -58,6 +58,16 @@ bool endMarkerAt(const QString &block, qsizetype at)
     return QStringView(block).mid(at, kEnd.size()).compare(kEnd, Qt::CaseInsensitive) == 0;
 }
 
+bool damagedEndMark(QStringView rest)
+{
+    if (rest.isEmpty() || rest.size() > kEnd.size() || rest.size() < kEnd.size() - 2)
+        return false;
+    qsizetype wrong = kEnd.size() - rest.size();
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        wrong += rest[i].toCaseFolded() != kEnd[i].toCaseFolded();
+    return wrong <= 2;
+}
+
 // The text from start: as counted when its end marker stands there, else up
 // to its own end marker, the next segment or the block's end.
 Piece pieceAt(const QString &block, qsizetype start, qsizetype length)
@@ -68,6 +78,12 @@ Piece pieceAt(const QString &block, qsizetype start, qsizetype length)
     const qsizetype end = block.indexOf(kEnd, start, Qt::CaseInsensitive);
     const qsizetype nextMarker = block.indexOf(kFind, start, Qt::CaseInsensitive);
     const qsizetype nextStart = nextMarker < 0 ? -1 : std::max(start, nextMarker - kLengthField);
+    // A mark with a character or two changed or cut off, standing where the
+    // count says and running to the next segment or the block's end, is
+    // the mark: it never becomes a cell.
+    const qsizetype limit = nextStart >= 0 ? nextStart : block.size();
+    if ((end < 0 || end > limit) && damagedEndMark(QStringView(block).mid(counted, limit - counted)))
+        return {block.mid(start, counted - start), QStringLiteral("has a damaged end mark"), limit};
     if (end >= 0 && (nextStart < 0 || end <= nextStart))
         return {block.mid(start, end - start), QStringLiteral("does not hold as many characters as it says"),
                 end + kEnd.size()};

@@ -45,6 +45,8 @@ void tellDamagedBlock(bool detail)
         return;
     const QString block = gDetailCostData;
     const QString faults = reading.faultList();
+    if (desk->takeCostingDamage(faults))
+        return;
     QMetaObject::invokeMethod(
         desk,
         [desk, block, faults] {

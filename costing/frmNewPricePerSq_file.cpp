@@ -262,6 +262,17 @@ QString notOpened(const QString &path)
     return QStringLiteral("it cannot be opened");
 }
 
+// The list with its rows of a cell fewer taken as the grid shows them, the
+// missing cell empty. Cells past the grid's columns stay: another program
+// may have put them there.
+GridClipFile::List widthAsShown(GridClipFile::List list)
+{
+    for (qsizetype i = 0; i < list.asRead.size() && i < list.asShown.size(); ++i)
+        if (list.shortRows.contains(int(i + 1)))
+            list.asRead[i] = list.asShown[i];
+    return list;
+}
+
 // Puts a grid text into the whole grid and leaves the current cell at the top.
 void fillWhole(FlexGrid *grid, const QString &text)
 {
@@ -672,12 +683,21 @@ void frmNewPricePerSq::SaveGridData()
                    MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, App::Title());
             return;
         }
-        const QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
+        QByteArray bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(block, mDataEncoding);
         if (!fitsTheRead(bytes.size()))
             return;
         if (!mFileNotRead.isEmpty() ? !shippedMayReplaceFile()
                                     : !damageMayBeWritten(block, texts, int(notWorkedOut.size())))
             return;
+        // The question said the worksheet is written as it shows: a row of
+        // the file with a cell fewer is, and the next read finds it whole.
+        if (!mDataMended.isEmpty()) {
+            for (int i = 0; i < 6 && i < mFileRows.size(); ++i)
+                texts[i] = widthAsShown(mFileRows[i]).merged(clips[i]);
+            bytes = TextEncoding::mark(mDataEncoding) + TextEncoding::encode(GridDataSegment::Join(texts), mDataEncoding);
+            if (!fitsTheRead(bytes.size()))
+                return;
+        }
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
         mFileNotRead.clear();
         mDataClean = true;

@@ -1,5 +1,6 @@
 #include "estimate/JobFileBlocks.h"
 
+#include "platform/richtext/RtfPictureEnds.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
@@ -46,10 +47,24 @@ struct Count {
     explicit operator bool() const { return n > 0; }
 };
 
+// A picture whose count (\binN) does not hold: where it starts, what it
+// gives and where its bytes end.
+struct BadCount {
+    qsizetype n = 0;
+    qsizetype at = -1;
+    qint64 stated = 0;
+    qint64 found = -1; // -1: no end found
+};
+
 struct Fault {
     Count notBytes, zeros, offStep;
     bool noEnd = false;
-    bool any() const { return notBytes || zeros || offStep || noEnd; }
+    // The part is not its kind at all (documents that do not start as
+    // rich text, a costing without one segment mark): it is kept as the
+    // file holds it.
+    bool foreign = false;
+    BadCount counts;
+    bool any() const { return notBytes || zeros || offStep || noEnd || foreign || counts.n > 0; }
 };
 
 bool digit(QChar c)
@@ -62,20 +77,37 @@ bool letter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Rich text, walked as its reader walks it: a picture's bytes (\binN) are
-// skipped by their count. A picture's unit that is no byte is taken as its
-// low byte, since its high byte is what went wrong; text outside pictures
-// is left as read.
+const QLatin1String kRichTextStart("{\\rtf");
+
+// The text as the rich-text reader takes it: each unit its byte.
+QByteArray richTextBytes(const char16_t *u, qsizetype end)
+{
+    QByteArray b(end, Qt::Uninitialized);
+    for (qsizetype i = 0; i < end; ++i)
+        b[i] = char(u[i] <= 0xFF ? u[i] : codepage::charToByte(u[i]) >= 0 ? codepage::charToByte(u[i]) : u[i] & 0xFF);
+    return b;
+}
+
+// Rich text, walked as its reader walks it: a picture's bytes (\binN) end
+// where the rich-text reader ends them (rtf::RtfPictureEnds). A picture's
+// unit that is no byte is taken as its low byte, since its high byte is
+// what went wrong; text outside pictures is left as read.
 Fault checkDocuments(QString &t)
 {
     Fault f;
-    if (!t.startsWith(QLatin1String("{\\rtf")))
+    if (!t.startsWith(kRichTextStart)) {
+        f.foreign = true;
         return f;
+    }
     qsizetype end = t.size();
     while (end > 0 && (t[end - 1] == u'\0' || t[end - 1] == u'\r' || t[end - 1] == u'\n' || t[end - 1] == u' '))
         --end;
     f.noEnd = end == 0 || t[end - 1] != u'}';
     char16_t *u = reinterpret_cast<char16_t *>(t.data());
+    const QByteArray bytes = richTextBytes(u, end);
+    rtf::RtfPictureEnds ends(bytes);
+    // The group depth, and the depth of the picture group open (-1: none).
+    int depth = 0, picture = -1;
     for (qsizetype i = 0; i < end;) {
         const char16_t c = u[i];
         if (c == 0) {
@@ -87,6 +119,15 @@ Fault checkDocuments(QString &t)
             f.notBytes.mark(i, c);
             ++i;
             continue;
+        }
+        if (c == u'{') {
+            ++depth;
+            if (QStringView(t).mid(i + 1, 5) == QLatin1String("\\pict") && picture < 0)
+                picture = depth;
+        } else if (c == u'}') {
+            if (depth == picture)
+                picture = -1;
+            --depth;
         }
         if (c != u'\\') {
             ++i;
@@ -107,21 +148,32 @@ Fault checkDocuments(QString &t)
         for (int digits = 0; j < end && digit(QChar(u[j])); ++j)
             if (++digits <= 18)
                 count = count * 10 + (u[j] - u'0');
+        if (negative)
+            count = -count;
         if (j < end && u[j] == u' ')
             ++j;
+        const qsizetype word = i;
         i = j;
         if (!bin)
             continue;
-        // A count that does not fit its picture is the rich-text reader's
-        // to name; where the text goes on after it cannot be told.
-        if (negative || count >= end - i || u[i + count] != u'}')
+        qsizetype after = -1;
+        if (picture >= 0) {
+            const rtf::RtfPictureEnds::Span span = ends.picture(i, count);
+            after = span.end;
+            if (span.damaged && f.counts.n++ == 0)
+                f.counts = {1, word, count, span.end < 0 ? -1 : span.end - i};
+        } else if (count >= 0 && count <= end - i) {
+            after = i + count;
+        }
+        // Where the text goes on after it cannot be told.
+        if (after < 0)
             break;
-        for (qsizetype p = i; p < i + count; ++p)
+        for (qsizetype p = i; p < after; ++p)
             if (u[p] > 0xFF) {
                 f.notBytes.mark(p, u[p]);
                 u[p] &= 0xFF;
             }
-        i += count;
+        i = after;
     }
     return f;
 }
@@ -148,7 +200,7 @@ bool segmentsInPlace(const QString &t)
     static const QString start = QStringLiteral("||DATASTART:"), end = QStringLiteral(":DATAEND||");
     const qsizetype marker = t.indexOf(start, 0, Qt::CaseInsensitive);
     if (marker < 0)
-        return true;
+        return false;
     qint64 length = 0;
     for (qsizetype i = 0; i < marker; ++i) {
         if (!digit(t[i]) || i >= 10)
@@ -164,12 +216,27 @@ bool segmentsInPlace(const QString &t)
         && QStringView(t).right(end.size()).compare(end, Qt::CaseInsensitive) == 0;
 }
 
+// A costing starts with its first segment's length digits and mark: one
+// that does not is read by no costing window as written (the windows would
+// take a later segment for the first).
+bool startsAsSegment(const QString &t)
+{
+    const qsizetype marker = t.indexOf(QLatin1String("||DATASTART"), 0, Qt::CaseInsensitive);
+    if (marker < 6)
+        return false;
+    for (qsizetype i = 0; i < marker; ++i)
+        if (!digit(t[i]))
+            return false;
+    return true;
+}
+
 Fault check(const Block &b, QString &t)
 {
     if (b.kind == Kind::Documents)
         return checkDocuments(t);
     Fault f = checkList(t);
     f.noEnd = b.kind == Kind::Costing && !segmentsInPlace(t);
+    f.foreign = b.kind == Kind::Costing && !startsAsSegment(t);
     return f;
 }
 
@@ -266,10 +333,46 @@ QString has(const Block &b)
     return b.kind == Kind::Documents ? QStringLiteral("hold") : QStringLiteral("holds");
 }
 
-void nameFaults(const Block &b, const Fault &f, QList<JobReadDamage> &damage)
+// The first few characters of a text, for a message.
+QString printable(QString t)
+{
+    for (QChar &c : t)
+        if (c.unicode() < 0x20 || !c.isPrint())
+            c = u'?';
+    return t;
+}
+
+void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobReadDamage> &damage)
 {
     const QString asShown = b.kind == Kind::Documents ? QStringLiteral("Saving writes the documents as they show.")
                                                       : QStringLiteral("Saving writes the %1 as it shows.").arg(b.name);
+    if (f.foreign) {
+        // Read as anything else it would be lost at the next save.
+        const QString what = b.kind == Kind::Documents
+            ? QStringLiteral("The documents do not start as rich text: they start \"%1\" where rich text starts "
+                             "\"{\\rtf\". They are not shown.")
+                  .arg(printable(text.left(5)))
+            : QStringLiteral("The costing does not start as a grid segment (length digits, then \"||DATASTART:\"): "
+                             "it starts \"%1\". It is not shown.")
+                  .arg(printable(text.left(12)));
+        damage << JobReadDamage{what, QStringLiteral("Saving keeps the %1 as the file holds %2.")
+                                          .arg(b.name, b.kind == Kind::Documents ? QStringLiteral("them")
+                                                                                 : QStringLiteral("it")),
+                                b.kind == Kind::Documents ? JobReadDamage::Part::Documents : JobReadDamage::Part::Costing};
+        return;
+    }
+    if (f.counts.n)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 picture%4 whose size (\\bin) does not fit its bytes: the "
+                                               "first, at character %L5, gives %L6 bytes where %7.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.counts.n)
+                                    .arg(f.counts.n == 1 ? QString() : QStringLiteral("s"))
+                                    .arg(f.counts.at + 1)
+                                    .arg(f.counts.stated)
+                                    .arg(f.counts.found < 0 ? QStringLiteral("no end of its bytes was found")
+                                                            : QStringLiteral("its bytes are %L1").arg(f.counts.found)),
+                                QStringLiteral("Saving writes each picture with the size its bytes have."),
+                                JobReadDamage::Part::None, true};
     if (f.notBytes)
         damage << JobReadDamage{QStringLiteral("%1 %2 %L3 characters that are no byte, the first at character %L4 "
                                                "(0x%5).")
@@ -328,6 +431,15 @@ Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
     return l;
 }
 
+// Whether a text ends as its writer ends its kind; a list has no end of
+// its own.
+bool endsAsItsKind(const Block &b, const QString &t)
+{
+    if (b.kind == Kind::Documents)
+        return QStringView(t).trimmed().endsWith(u'}');
+    return b.kind == Kind::Costing && t.endsWith(QLatin1String(":DATAEND||"), Qt::CaseInsensitive);
+}
+
 // One block took or lost the bytes: the blocks before it read from the
 // start, those after it from the end. The last block that can be the one
 // is: a length off by one leaves the block before it sound too. Gives the
@@ -348,8 +460,12 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
             middle.whole = true;
             const bool sound = middle.sound();
             // A last block that reads damaged however it is placed keeps
-            // its place: what follows it is named instead.
-            if (sound || (!found && (k < n - 1 || l.extra < 0)))
+            // its place, and what follows it is named instead, unless it
+            // ends as its kind ends only with those bytes: they were put
+            // into it.
+            const bool tookThem = k == n - 1 && l.extra > 0 && endsAsItsKind(b, middle.text)
+                && !endsAsItsKind(b, l.placed[k].text);
+            if (sound || (!found && (k < n - 1 || l.extra < 0 || tookThem)))
                 found.emplace(k, std::move(middle));
             if (sound)
                 break;
@@ -370,6 +486,30 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
     return k;
 }
 
+// Which part the file ends in, or which part no longer reads where the
+// record puts it.
+QString cutShort(const QList<Block> &blocks, const Layout &l, qint64 size)
+{
+    for (int k = 0; k < l.present.size(); ++k) {
+        const Block &b = blocks[l.present[k]];
+        const qint64 to = l.from[k] + 2 * qint64(b.stated);
+        if (to > size)
+            return QStringLiteral("its %1 (bytes %L2 to %L3) is cut short: the file ends at byte %L4.")
+                .arg(b.name)
+                .arg(l.from[k] + 1)
+                .arg(to)
+                .arg(size);
+        if (!l.placed[k].sound())
+            return QStringLiteral("its %1 (bytes %L2 to %L3) is damaged, and the file ends %L4 bytes before the "
+                                  "record's lengths reach.")
+                .arg(b.name)
+                .arg(l.from[k] + 1)
+                .arg(to)
+                .arg(-l.extra);
+    }
+    return QStringLiteral("the file ends at byte %L1, before its parts do.").arg(size);
+}
+
 } // namespace
 
 QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage)
@@ -380,10 +520,17 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     // A file short of its blocks by more than a unit was cut, not damaged
     // inside: it is refused.
     int damaged = -1;
-    if (!l.soundUpTo(n) && extra != 0 && extra >= -2 && extra <= kMostShift)
+    if (!l.soundUpTo(n) && extra != 0 && extra >= -kMostShift && extra <= kMostShift)
         damaged = placeAroundDamage(file, start, blocks, l);
-    if (damaged < 0 && extra < 0)
-        Raise(ErrNo::InputPastEnd);
+    // Cut inside its last block, which still reads as its kind: that block
+    // is named, read as far as the file holds it; cut further, the file is
+    // refused, naming where.
+    if (damaged < 0 && extra < 0) {
+        if (n == 0 || !l.soundUpTo(n - 1) || l.from[n - 1] >= file.size() || l.placed[n - 1].fault.foreign)
+            Raise(ErrNo::InputPastEnd, cutShort(blocks, l, file.size()));
+        damaged = n - 1;
+        l.placed[damaged].bytes = file.size() - l.from[damaged];
+    }
 
     if (damaged >= 0) {
         const Block &b = blocks[l.present[damaged]];
@@ -404,7 +551,7 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     }
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {
-        nameFaults(blocks[l.present[k]], l.placed[k].fault, damage);
+        nameFaults(blocks[l.present[k]], l.placed[k].fault, l.placed[k].text, damage);
         texts[l.present[k]] = std::move(l.placed[k].text);
     }
     return texts;

@@ -7,8 +7,15 @@
 // What a job file's reading found that does not fit: what is wrong, named
 // by its part, and what a save writes in its place.
 struct JobReadDamage {
+    // A part that reads as nothing of its kind: a save keeps the bytes the
+    // file held for it.
+    enum class Part { None, Documents, Costing };
     QString what;
     QString saving;
+    Part kept = Part::None;
+    // Pictures whose counts do not fit: the writer names each in its own
+    // words once the documents it holds are opened.
+    bool pictureCounts = false;
     bool operator==(const JobReadDamage &) const = default;
 };
 

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -593,6 +594,9 @@ public:
     static JobFileHooks &jobFileHooks();
     // The file this estimate was opened from or last saved to.
     const QString &JobFilePath() const { return mJobFilePath; }
+    // The costing's faults found as a job opens go into the job's one
+    // damage box; false when no job is opening (the caller tells them).
+    bool takeCostingDamage(const QString &faults);
     // The documents grid's pictures: 173 printed, 179 stored, 182 to create.
     static QImage documentPicture(int id);
     // Where each document of the grid keeps its state, in grid order.
@@ -910,6 +914,7 @@ private:
     void tellDamagedTemplateFile();
     int templateIndexOf(const QString &name, int skip) const;
     bool confirmReplaceTemplate(const QString &name);
+    bool mayCompleteCutRoofType(const QString &section);
     void deleteCurrentTemplate(const QString &oldName);
     void keepGridAfterRefusedRemoval();
     void showJobTemplate(const QString &name);
@@ -924,7 +929,16 @@ private:
     QString mJobFilePath;
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
+    // A part the reader could not read as its kind, as the file held it:
+    // a save writes it back so (the documents only while no document was
+    // stored since).
+    std::optional<QString> mKeptDocuments, mKeptCosting;
+    QByteArray mDocumentsAtOpen;
+    // While a job opens, the costing's own faults join its damage list.
+    bool mOpeningJob = false;
+    QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
+    void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
     QString jobSaveDamage() const;
     QStringList mShortenedLists;
     static QString todayShortDate();

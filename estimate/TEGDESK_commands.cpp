@@ -204,6 +204,8 @@ bool TEGDESK::clearEstimate()
     // No job is open any more: a later save must not take its file for this one's.
     mJobFilePath.clear();
     mJobReadDamage.clear();
+    mKeptDocuments.reset();
+    mKeptCosting.reset();
     setWindowTitle(App::Title());
     return true;
 }

@@ -49,9 +49,12 @@ template <typename F> void orSkip(F &&step)
     }
 }
 
-QString refusalReason(int number)
+QString refusalReason(const AppError &e)
 {
-    switch (number) {
+    // The reader names the damaged part and its place where it can tell.
+    if (e.description().startsWith(QLatin1String("its ")) || e.description().startsWith(QLatin1String("the file ends")))
+        return e.description();
+    switch (e.number()) {
     case ErrNo::FileNotFound:
         return QStringLiteral("the file was not found.");
     case ErrNo::PermissionDenied:
@@ -126,7 +129,7 @@ bool TEGDESK::FileOpen(const QString &FileName)
         // The logged line is the one message the user sees.
         LogError(e.number(),
                  QStringLiteral("The job file \"%1\" cannot be opened: %2 The estimate was not changed.")
-                     .arg(FileName, refusalReason(e.number())),
+                     .arg(FileName, refusalReason(e)),
                  QStringLiteral(" Sub FileOpen"), line);
         return false;
     }
@@ -135,10 +138,17 @@ bool TEGDESK::FileOpen(const QString &FileName)
         // A costing window that refuses to close keeps the open job whole.
         if (!clearEstimate())
             return false;
+        keepUnreadParts(damage, documents, costing);
         gQuickGridText = quick;
         if (current) {
             gDetailCostData = costing;
             gDetailCostDataIsDetail = record.DetailPricingMode;
+            mOpeningJob = true;
+            mCostingReadDamage.clear();
+            const struct Opened {
+                bool &flag;
+                ~Opened() { flag = false; }
+            } opened{mOpeningJob};
             loadRecord(record, documents, line);
         } else {
             OpenOldFile(oldRecord, documents);
@@ -153,10 +163,35 @@ bool TEGDESK::FileOpen(const QString &FileName)
     }
     mJobFilePath = FileName;
     AddToRecentFileList(FileName);
+    if (mKeptDocuments)
+        mDocumentsAtOpen = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+    damage << std::exchange(mCostingReadDamage, {});
     tellJobReadDamage(FileName, std::move(damage));
     // No box while the job comes in: told once it stands on screen.
     if (ckSheathing->Value() == 1)
         QTimer::singleShot(0, this, &TEGDESK::tellMissingOSBPrice);
+    return true;
+}
+
+// Documents that are not rich text are never shown as text, and a costing
+// without its marks is not spread over the windows: each is kept for the
+// save as the file held it.
+void TEGDESK::keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing)
+{
+    for (const JobReadDamage &d : damage) {
+        if (d.kept == JobReadDamage::Part::Documents)
+            mKeptDocuments = std::exchange(documents, QString());
+        else if (d.kept == JobReadDamage::Part::Costing)
+            mKeptCosting = std::exchange(costing, QString());
+    }
+}
+
+bool TEGDESK::takeCostingDamage(const QString &faults)
+{
+    if (!mOpeningJob)
+        return false;
+    mCostingReadDamage << JobReadDamage{QStringLiteral("The costing's %1.").arg(faults),
+                                        QStringLiteral("Saving writes the costing as it shows.")};
     return true;
 }
 

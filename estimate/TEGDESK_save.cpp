@@ -351,10 +351,12 @@ void TEGDESK::mnuSaveAs_Click()
 QString TEGDESK::jobSaveDamage() const
 {
     QStringList said;
-    if (const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true); !store.isEmpty())
+    const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true);
+    if (!store.isEmpty())
         said << store;
     for (const JobReadDamage &d : mJobReadDamage)
-        said << d.what + QLatin1Char(' ') + d.saving;
+        if (!(d.pictureCounts && !store.isEmpty()))
+            said << d.what + QLatin1Char(' ') + d.saving;
     return said.join(QStringLiteral("\r\n"));
 }
 
@@ -411,7 +413,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
             Forms::unload(book);
         line = 40;
         // Pictures go as their own bytes: half the size of hex, and quick.
-        const QByteArray documents = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+        const QByteArray shown = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+        // Documents the open could not read go back as the file held them
+        // until a document is stored.
+        const bool keepDocuments = mKeptDocuments && shown == mDocumentsAtOpen;
         line = 50;
         LoadStringsFromArray();
         line = 60;
@@ -439,7 +444,12 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
-        basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, documents, gDetailCostData);
+        if (keepDocuments)
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments,
+                                mKeptCosting.value_or(gDetailCostData));
+        else
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown,
+                                               mKeptCosting.value_or(gDetailCostData));
         // The file holds the documents as they show: nothing is asked again.
         Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
         mJobReadDamage.clear();

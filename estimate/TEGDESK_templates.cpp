@@ -26,6 +26,7 @@
 #include "ui/basFadeMessagePic.h"
 #include "ui/frmMessTemplate.h"
 
+#include <QDir>
 #include <QHash>
 #include <QScopedValueRollback>
 
@@ -200,6 +201,8 @@ void TEGDESK::SectionsAdded(const QString &section, const QString &key)
 bool TEGDESK::SaveTemplate(const QString &sSection)
 {
     try {
+        if (!mayCompleteCutRoofType(sSection))
+            return false;
         newTemplateStore();
         QList<QStringList> rows;
         for (int r = 1; r <= 8; ++r)
@@ -228,6 +231,25 @@ bool TEGDESK::SaveTemplate(const QString &sSection)
         LogError(e.number(), e.description(), heading, 0);
         return false;
     }
+}
+
+// The roof type the file was cut inside gets its missing lines only on the
+// user's word: the start said the file is kept as it is.
+bool TEGDESK::mayCompleteCutRoofType(const QString &sSection)
+{
+    int held = 0;
+    const QString cut = JobCostTemplateFile::cutRoofType(mJobCostIniPath, held);
+    if (cut.isEmpty() || cut.compare(sSection, Qt::CaseInsensitive) != 0)
+        return true;
+    const QString prompt =
+        QStringLiteral("The roof type \"%1\" in \"%2\" holds only %3 of its 12 lines, as if the file had been cut "
+                       "short. Saving adds the missing lines as the grid shows them.\r\n\r\nSave the roof type "
+                       "anyway?")
+            .arg(cInifile::ShortName(cut), QDir::toNativeSeparators(mJobCostIniPath))
+            .arg(held);
+    return MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
+                  App::Title())
+        == MsgBoxResult::Yes;
 }
 
 bool TEGDESK::DeleteTemplate(const QString &sSection)

@@ -9,6 +9,7 @@
 #include "platform/runtime/vbnum.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
 #include <cstring>
@@ -58,11 +59,16 @@ bool writerText(const QByteArray &field)
 struct In {
     RecordReader r;
     bool foreignText = false;
+    qint64 foreignAt = -1; // the first such field's offset
+    int foreignWidth = 0;
     void text(RecordText &t, int width)
     {
+        const qint64 at = r.pos();
         QByteArray b = r.readBytes(width);
-        if (!writerText(b))
-            foreignText = true;
+        if (!writerText(b) && !std::exchange(foreignText, true)) {
+            foreignAt = at;
+            foreignWidth = width;
+        }
         const qsizetype zero = b.indexOf('\0');
         if (zero >= 0)
             b.truncate(zero);
@@ -263,11 +269,64 @@ public:
     QByteArray record(int size)
     {
         if (m_size < size)
-            Raise(ErrNo::InputPastEnd);
+            Raise(ErrNo::InputPastEnd, QStringLiteral("the file ends at byte %L1, inside its record of %L2 bytes.")
+                                           .arg(m_size)
+                                           .arg(size));
         QByteArray bytes = readExactly(size);
         if (bytes.count('\0') == bytes.size())
             Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record: zero bytes only"));
         return bytes;
+    }
+
+    // A record that lost or gained bytes moves the documents that follow
+    // it: when they start near the record's end but not at it, the record
+    // is refused, naming by how much it is off; unless the record's own
+    // lengths nearly account for the file, when what is off lies in the
+    // blocks, which name it. A record of the other layout's size is
+    // refused whatever its lengths. `lengths` are the offsets of the
+    // record's block lengths.
+    void recordInPlace(int size, std::initializer_list<int> lengths, const QByteArray &record)
+    {
+        static const QByteArray start("{\0\\\0r\0t\0f\0", 10);
+        constexpr qint64 kNear = 4096;
+        const qint64 from = std::max<qint64>(0, qint64(OldBidRecord::Size) - kNear);
+        if (!m_file.seek(from))
+            return;
+        const QByteArray head = m_file.read(BidRecord::Size + kNear - from);
+        if (head.mid(size - from, start.size()) == start)
+            return;
+        const qsizetype found = head.indexOf(start);
+        if (found < 0)
+            return;
+        const qint64 at = from + found;
+        // Measured against the layout it is nearest to: a current record
+        // that lost its first byte no longer reads as current.
+        const int nearest = std::abs(at - BidRecord::Size) <= std::abs(at - OldBidRecord::Size) ? BidRecord::Size
+                                                                                              : OldBidRecord::Size;
+        if (nearest == size) {
+            qint64 stated = 0;
+            for (const int offset : lengths) {
+                const qint32 n = qFromLittleEndian<qint32>(record.constData() + offset);
+                stated += n > 0 ? 2 * qint64(n) : 0;
+            }
+            if (stated > 0 && std::abs(size + stated - m_size) <= kNear)
+                return;
+        }
+        if (at == nearest)
+            Raise(InvalidFileFormat, QStringLiteral("its record starts \"%1\" where a job's record starts \"10\" "
+                                                    "(bytes 1 and 2).")
+                                         .arg(QString::fromLatin1(record.left(2)).replace(QRegularExpression(QStringLiteral("[^ -~]")),
+                                                                        QStringLiteral("?"))));
+        const qint64 off = at - nearest;
+        Raise(InvalidFileFormat, QStringLiteral("its record is %L1 byte%2 %3 than a job's record of %L4 bytes: the "
+                                                "documents after it start at byte %L5, where they start at byte %L6 "
+                                                "in a job.")
+                                     .arg(std::abs(off))
+                                     .arg(std::abs(off) == 1 ? QString() : QStringLiteral("s"))
+                                     .arg(off < 0 ? QStringLiteral("shorter") : QStringLiteral("longer"))
+                                     .arg(nearest)
+                                     .arg(at + 1)
+                                     .arg(nearest + 1));
     }
 
     // The blocks after the record, their lengths first checked against
@@ -343,6 +402,17 @@ QByteArray EncodeBidRecord(const BidRecord &record)
     return out.w.bytes();
 }
 
+namespace {
+[[noreturn]] void raiseForeign(const In &in)
+{
+    Raise(InvalidFileFormat, QStringLiteral("its record holds characters no job holds in its text field of %L1 bytes "
+                                            "at bytes %L2 to %L3.")
+                                 .arg(in.foreignWidth)
+                                 .arg(in.foreignAt + 1)
+                                 .arg(in.foreignAt + in.foreignWidth));
+}
+} // namespace
+
 BidRecord DecodeBidRecord(const QByteArray &bytes)
 {
     if (bytes.size() < BidRecord::Size)
@@ -351,7 +421,7 @@ BidRecord DecodeBidRecord(const QByteArray &bytes)
     BidRecord record;
     bidRecordFields(in, record);
     if (in.foreignText)
-        Raise(InvalidFileFormat, QStringLiteral("Invalid file format"));
+        raiseForeign(in);
     return record;
 }
 
@@ -363,7 +433,7 @@ OldBidRecord DecodeOldBidRecord(const QByteArray &bytes)
     OldBidRecord record;
     oldBidRecordFields(in, record);
     if (in.foreignText)
-        Raise(InvalidFileFormat, QStringLiteral("Invalid file format"));
+        raiseForeign(in);
     return record;
 }
 
@@ -450,7 +520,9 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
                         QString &documentsText, QString &costingText, QList<JobReadDamage> *damage)
 {
     JobFileReader file(fileName);
-    BidRecord rec = DecodeBidRecord(file.record(BidRecord::Size));
+    const QByteArray bytes = file.record(BidRecord::Size);
+    file.recordInPlace(BidRecord::Size, {3040, 3044, 3048}, bytes);
+    BidRecord rec = DecodeBidRecord(bytes);
     QString documents = documentsText, quick = quickBidText, costing = costingText;
     QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength),
                                                           quickBidBlock(rec.QuickBidLength),
@@ -472,7 +544,9 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
                            QString &documentsText, QList<JobReadDamage> *damage)
 {
     JobFileReader file(fileName);
-    OldBidRecord rec = DecodeOldBidRecord(file.record(OldBidRecord::Size));
+    const QByteArray bytes = file.record(OldBidRecord::Size);
+    file.recordInPlace(OldBidRecord::Size, {2448, 2452}, bytes);
+    OldBidRecord rec = DecodeOldBidRecord(bytes);
     // A negative length ends the block reading: that block and the next
     // stay empty, and the record still loads.
     QList<JobFileBlocks::Block> blocks;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace rtf {
 
@@ -25,37 +24,6 @@ bool countFollows(QByteArrayView text, qsizetype at)
 
 } // namespace
 
-// A stretch met on the way runs on to where that one ends: the two become
-// one, and no byte is looked at twice.
-qsizetype RtfPictureEnds::stretchEnd(qsizetype at)
-{
-    auto next = m_stretches.upper_bound(at);
-    if (next != m_stretches.begin()) {
-        const auto held = std::prev(next);
-        if (held->second >= at)
-            return held->second;
-    }
-    const char *d = m_text.constData();
-    const qsizetype limit = next == m_stretches.end() ? m_text.size() : next->first;
-    qsizetype p = at;
-    while (p < limit && d[p] != '}' && plainByte(d[p]))
-        ++p;
-    if (p == limit && next != m_stretches.end()) {
-        p = next->second;
-        m_stretches.erase(next);
-    }
-    m_stretches.emplace(at, p);
-    return p;
-}
-
-bool RtfPictureEnds::endAt(qsizetype at)
-{
-    if (at >= m_text.size())
-        return true;
-    const qsizetype end = stretchEnd(at);
-    return end == m_text.size() || m_text[end] == '}';
-}
-
 void RtfPictureEnds::runAfter(qsizetype brace)
 {
     const char *d = m_text.constData();
@@ -67,6 +35,25 @@ void RtfPictureEnds::runAfter(qsizetype brace)
     m_runBrace = brace;
     m_runEnd = q;
     m_lastCount = last >= 0 && countFollows(run, last) ? brace + 1 + last : -1;
+}
+
+RtfPictureEnds::Span RtfPictureEnds::picture(qsizetype at, qint64 stated)
+{
+    const qsizetype room = m_text.size() - at;
+    const bool fits = stated >= 0 && stated <= room;
+    // The group's "}" follows the bytes, at most after a line end: a count
+    // that lands elsewhere, even on other plain text, is not the picture's.
+    if (fits) {
+        qsizetype next = at + qsizetype(stated);
+        while (next < m_text.size() && (m_text[next] == '\r' || m_text[next] == '\n'))
+            ++next;
+        if (next == m_text.size() || m_text[next] == '}')
+            return {at + qsizetype(stated), false};
+    }
+    const qsizetype end = after(at);
+    if (end >= 0)
+        return {end, true};
+    return {fits ? at + qsizetype(stated) : -1, !fits};
 }
 
 qsizetype RtfPictureEnds::after(qsizetype from)

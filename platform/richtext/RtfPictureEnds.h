@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <map>
 
 namespace rtf {
 
@@ -18,20 +17,24 @@ class RtfPictureEnds {
 public:
     explicit RtfPictureEnds(const QByteArray &text) : m_text(text) {}
 
-    // Whether bytes ending at `at` end their picture: plain characters
-    // follow to a "}" (or to the text's end).
-    bool endAt(qsizetype at);
+    // The one rule for where a picture's bytes end, for every reader of
+    // rich text: a count (\binN) given at `at` holds when a "}" follows its
+    // bytes (after a line end at most), or the text ends; otherwise they run
+    // to the first "}" that ends a picture. `damaged` tells a count that
+    // did not hold; `end` is -1 when no end was found (the count then
+    // stands when it fits the text).
+    struct Span {
+        qsizetype end = -1;
+        bool damaged = false;
+    };
+    Span picture(qsizetype at, qint64 stated);
+
     // The first "}" at or after `from` that ends a picture; -1 when there
     // is none. Asked with `from` never going back.
     qsizetype after(qsizetype from);
 
 private:
     const QByteArray &m_text;
-
-    // Stretches of plain characters without "}" looked through, from their
-    // start to the byte that ends them (a "}", another byte, or the end).
-    std::map<qsizetype, qsizetype> m_stretches;
-    qsizetype stretchEnd(qsizetype at);
 
     // The plain run after the last "}" looked at: it ends at m_runEnd, and
     // its last count starts at m_lastCount (-1: none).

@@ -396,7 +396,11 @@ void Parser::readBin(qint64 stated)
     const bool past = stated < 0 || stated > damage.room;
     qsizetype n = past ? -1 : qsizetype(stated);
     m_openCount.reset();
-    const qsizetype end = past || (inPicture && !m_ends.endAt(m_pos + n)) ? m_ends.after(m_pos) : -1;
+    // In a picture the shared rule places the end; elsewhere only a count
+    // past the text is looked past.
+    const RtfPictureEnds::Span span = inPicture ? m_ends.picture(m_pos, stated)
+                                                : RtfPictureEnds::Span{past ? m_ends.after(m_pos) : m_pos + n, past};
+    const qsizetype end = span.damaged ? span.end : -1;
     if (past || end >= 0) {
         damage.found = end >= 0 ? end - m_pos : -1;
         m_doc.damage.append(damage);

@@ -100,6 +100,7 @@ private slots:
     void recentFilesKeepABadUtf8Byte();
     void roofTypeFileDamageInAShortBox_data();
     void roofTypeFileDamageInAShortBox();
+    void cutRoofTypeIsCompletedOnlyOnTheUsersWord();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -280,6 +281,49 @@ void tst_HandEditedSettingsFiles::roofTypeFile()
     QCOMPARE(fileBytes(roofTypes()), saved);
     close(desk, boxes);
     QVERIFY2(!fileBytes(settings()).contains("=\r\n"), qPrintable(shownBytes(fileBytes(settings()))));
+}
+
+// A file cut inside its last roof type: that roof type picked, a box typed
+// and Save clicked asks before the missing lines go in; No keeps every
+// byte, Yes writes the roof type whole, and the next start names nothing.
+void tst_HandEditedSettingsFiles::cutRoofTypeIsCompletedOnlyOnTheUsersWord()
+{
+    const QByteArray shipped = shippedRoofTypes();
+    const QByteArray cut = shipped.left(shipped.indexOf("Row6=", shipped.indexOf("[Hot Mop with cap sheet]")));
+    putFile(roofTypes(), cut);
+    {
+        ScriptedMessageBoxes boxes;
+        TEGDESK *desk = start();
+        QVERIFY(desk);
+        QCOMPARE(naming(boxes, roofTypes()).size(), 1);
+        pick(desk->CboTemplates, QStringLiteral("Hot Mop with cap sheet"));
+        desk->txtRidgePerSq->selectAll();
+        QTest::keyClicks(desk->txtRidgePerSq, QStringLiteral("2"));
+        for (const MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+            const qsizetype before = boxes.asked().size();
+            boxes.push(answer);
+            QTest::mouseMove(desk->cmdSaveGrid);
+            QTest::mouseClick(desk->cmdSaveGrid, Qt::LeftButton);
+            QCOMPARE(boxes.asked().size(), before + 1);
+            const AskedBox &asked = boxes.asked().last();
+            QVERIFY2(asked.prompt.contains(QLatin1String("\"Hot Mop with cap sheet\""))
+                         && asked.prompt.contains(QLatin1String("holds only 5 of its 12 lines"))
+                         && asked.prompt.endsWith(QLatin1String("Save the roof type anyway?")),
+                     qPrintable(asked.prompt));
+            QCOMPARE(asked.style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2);
+            if (answer == MsgBoxResult::No)
+                QCOMPARE(fileBytes(roofTypes()), cut);
+        }
+        const QByteArray saved = fileBytes(roofTypes());
+        QVERIFY(saved.startsWith(cut));
+        QVERIFY2(saved.endsWith("RPerSq=2\r\nStPerSq=0\r\nROnRake=0\r\nSOnRake=0\r\n"), qPrintable(shownBytes(saved)));
+        close(desk, boxes);
+    }
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = start();
+    QVERIFY(desk);
+    QCOMPARE(naming(boxes, roofTypes()), QStringList());
+    close(desk, boxes);
 }
 
 void tst_HandEditedSettingsFiles::settingsFile_data()

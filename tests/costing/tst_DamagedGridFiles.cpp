@@ -187,8 +187,14 @@ QString damagedSheet(QString text, const QString &damage)
 QString savedOver(const QString &text, const QString &damage)
 {
     QStringList parts = GridDataSegment::Split(text, 6);
-    if (damage.startsWith(QLatin1String("a TAB lost")))
-        parts[4].replace(QStringLiteral("Bid Price Per Square\t"), QStringLiteral("Bid Price Per Square"));
+    if (damage.startsWith(QLatin1String("a TAB lost"))) {
+        // The row of a cell fewer as the grid shows it: its last cell empty.
+        QStringList rows = parts[4].split(u'\r');
+        for (QString &row : rows)
+            if (row.contains(QLatin1String("Bid Price Per Square\t")))
+                row = row.replace(QStringLiteral("Bid Price Per Square\t"), QStringLiteral("Bid Price Per Square")) + u'\t';
+        parts[4] = rows.join(u'\r');
+    }
     else if (damage == QLatin1String("CR LF row ends"))
         for (int part = 0; part < 6; ++part)
             endRows(parts, part, QStringLiteral("\r\n"));
@@ -768,6 +774,9 @@ void tst_DamagedGridFiles::jobCostingRowsOfOtherEndsAreKept()
     QCoreApplication::processEvents();
     desk->txtNotes->setFocus();
     QTest::keyClicks(desk->txtNotes, "Gate code 4411");
+    // Counts that no longer match are named with the job, and its Save asks.
+    if (told)
+        boxes.push(MsgBoxResult::Yes);
     QTest::keyClick(desk->txtNotes, Qt::Key_S, Qt::ControlModifier);
 
     QString savedQuick, savedDocuments, saved;
@@ -775,9 +784,12 @@ void tst_DamagedGridFiles::jobCostingRowsOfOtherEndsAreKept()
     QCOMPARE(saved, block);
     QVERIFY(record.Notes.value_or(QString()).contains(QLatin1String("Gate code 4411")));
     const QStringList asked = prompts(boxes);
-    QCOMPARE(asked.size(), told ? 1 : 0);
-    if (told)
-        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(job)), qPrintable(asked[0]));
+    QCOMPARE(asked.size(), told ? 2 : 0);
+    if (told) {
+        QVERIFY2(asked[0].contains(QDir::toNativeSeparators(job)) && asked[0].contains(QLatin1String("The costing's")),
+                 qPrintable(asked[0]));
+        QVERIFY2(asked[1].contains(QLatin1String("Save the job anyway?")), qPrintable(asked[1]));
+    }
 }
 
 // A paragraph library cut short is named once, not again at each save of
@@ -857,8 +869,10 @@ void tst_DamagedGridFiles::worksheetRowOfOtherWidthIsAsked()
 
     const QByteArray file = codepage::fromUnicode(movedCells(codepage::toUnicode(shipped), part, row, after, fewer));
     QCOMPARE(file.size(), shipped.size() + (fewer ? 0 : 1));
-    // What Yes writes: the row as the file holds it; of the felt choices
-    // that moved, the Felt row and the totals worked out from it as shown.
+    // What Yes writes: a row of a cell fewer as the grid shows it (the
+    // missing cell empty), one of a cell more as the file holds it; of the
+    // felt choices that moved, the Felt row and the totals worked out from
+    // it as shown.
     QStringList parts = GridDataSegment::Split(codepage::toUnicode(reference.saved), 6);
     parts = GridDataSegment::Split(movedCells(GridDataSegment::Join(parts), part, row, after, fewer), 6);
     if (part == 2 && row == 0) {
@@ -876,6 +890,11 @@ void tst_DamagedGridFiles::worksheetRowOfOtherWidthIsAsked()
         }
         QCOMPARE(parts[4].split(u'\r')[8].split(u'\t').mid(6, 4), QString("167.74 248.24 263.00 234.00").split(u' '));
     }
+    if (fewer) {
+        QStringList rows = parts[part].split(u'\r');
+        rows[row] += u'\t';
+        parts[part] = rows.join(u'\r');
+    }
     const QByteArray yes = codepage::fromUnicode(GridDataSegment::Join(parts));
 
     for (bool saveAnyway : {false, true}) {
@@ -887,6 +906,11 @@ void tst_DamagedGridFiles::worksheetRowOfOtherWidthIsAsked()
         QVERIFY2(run.asked[1].contains(named) && run.asked[1].contains(QLatin1String("Save the worksheet anyway?")),
                  qPrintable(run.asked[1]));
         QCOMPARE(run.saved, saveAnyway ? yes : file);
+        // Written as it shows, the next open no longer names the row.
+        if (saveAnyway && fewer) {
+            const QStringList again = savedUntouched(run.saved).asked;
+            QVERIFY2(!again.join(u' ').contains(QLatin1String(" cells, one fewer")), qPrintable(again.join(u' ')));
+        }
     }
 }
 

@@ -62,6 +62,14 @@ private slots:
         QTest::newRow("end marker lost: read to the next segment")
             << QStringLiteral("000001||DATASTART:abc000001||DATASTART:d") << 2
             << QStringList{"abc", "d"};
+        // A mark with a character changed or cut off never becomes a cell.
+        QTest::newRow("end marker's last character changed")
+            << QStringLiteral("000002||DATASTART:ab:DATAEND|\u017C") << 1 << QStringList{"ab"};
+        QTest::newRow("end marker cut short by a character")
+            << QStringLiteral("000002||DATASTART:ab:DATAEND|") << 1 << QStringList{"ab"};
+        QTest::newRow("damaged end marker before the next segment")
+            << QStringLiteral("000001||DATASTART:a:DXTAEND||000001||DATASTART:b:DATAEND||") << 2
+            << QStringList{"a", "b"};
         QTest::newRow("text past 32767 characters")
             << GridDataSegment::Join({QString(40000, 'a') + "\rb", "c"}) << 2
             << QStringList{QString(40000, 'a') + "\rb", "c"};

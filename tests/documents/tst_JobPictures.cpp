@@ -350,8 +350,18 @@ void tst_JobPictures::damagedPictureCount()
     }
     const QByteArray damaged = fileBytes(jobPath());
 
-    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    {
+        // The job's open names the count; the letter names it again in its
+        // own words when it opens.
+        const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+        QCOMPARE(atOpen.size(), damage.isEmpty() ? 0 : 1);
+        if (!damage.isEmpty())
+            QVERIFY2(atOpen[0].prompt.contains(QLatin1String("The documents hold 1 picture whose size (\\bin) does "
+                                                             "not fit its bytes")),
+                     qPrintable(atOpen[0].prompt));
+    }
     desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
     w = writer();
     {
         ScriptedMessageBoxes boxes;
@@ -450,8 +460,17 @@ void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
     WriteJobFileStrings(jobPath(), record, quick, documents, costing);
     const QByteArray damaged = fileBytes(jobPath());
 
-    QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
+    {
+        const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+        QCOMPARE(atOpen.size(), 1);
+        QVERIFY2(atOpen[0].prompt.contains(QStringLiteral("The documents hold %L1 pictures whose size (\\bin) does not "
+                                                          "fit its bytes")
+                                               .arg(kDamaged))
+                     && atOpen[0].prompt.size() < 2000,
+                 qPrintable(atOpen[0].prompt.left(3000)));
+    }
     desk = Forms::get<TEGDESK>();
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
     w = writer();
     const QString more = QStringLiteral("The same kind of damage was found in %L1 more places.").arg(kDamaged - 3);
     {

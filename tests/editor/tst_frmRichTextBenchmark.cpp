@@ -127,7 +127,8 @@ void tst_frmRichTextBenchmark::longWordsOpenQuickly()
             BidRecord record;
             QString quick, documents, costing;
             ReadJobFileStrings(job, record, quick, documents, costing);
-            WriteJobFileStrings(job, record, quick, QString::fromLatin1(word), costing);
+            // Rich text, as the writer stores it: other text is damage, never shown.
+            WriteJobFileStrings(job, record, quick, QString::fromLatin1("{\\rtf1\\ansi " + word + "}"), costing);
             t.start();
             QVERIFY(desk->FileOpen(job));
             QCOMPARE(Forms::get<frmRichText>()->rtbRoof->Text().size(), length);

@@ -641,8 +641,16 @@ void tst_TEGDESK_file::costingBlockThresholds()
     b.replace(2966, 2, le16(detail ? -1 : 0));
     b.replace(3048, 4, le32(length));
     const QString path = root() + "/Costing.bid";
-    putFile(path, b + utf16le(QString(length, 'c')));
+    // One grid segment of that length: a costing without its marks is damage.
+    const QString costing = length == 0 ? QString()
+                                        : QStringLiteral("%1||DATASTART:%2:DATAEND||")
+                                              .arg(length - 28, 6, 10, QLatin1Char('0'))
+                                              .arg(QString(length - 28, 'c'));
+    QCOMPARE(costing.size(), length);
+    putFile(path, b + utf16le(costing));
+    ScriptedMessageBoxes none;
     QVERIFY(desk()->FileOpen(path));
+    QCOMPARE(none.asked().size(), 0);
     QCOMPARE(handed, handedOn ? QList<bool>{detail} : QList<bool>{});
     QCOMPARE(gDetailCostData.size(), length);
     QCOMPARE(gDetailPricingMode, detail);

@@ -631,6 +631,12 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         return m.b + QByteArray(blockBytes, 'a');
     };
     const int cut = ErrNo::InputPastEnd;
+    // Blocks of 'a' bytes are no rich text: the documents of these files are named so too.
+    const auto notRich = [](const QString &start) {
+        return QStringLiteral("|The documents do not start as rich text: they start \"%1\" where rich text starts "
+                              "\"{\\rtf\". They are not shown.")
+            .arg(start);
+    };
     QTest::newRow("empty") << true << QByteArray() << cut;
     QTest::newRow("cut inside the record") << false << current(0, 0, 0, 0).left(3000) << cut;
     QTest::newRow("cut after the record, lengths left") << false << current(5, 5, 5, 0) << cut;
@@ -638,7 +644,8 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
     // step where its units go wrong, and named.
     QTest::newRow("one byte short inside a block")
         << false << current(5, 0, 0, 9) << 0 << QStringLiteral("a") + QString(4, QChar(0x6161))
-        << QStringLiteral("The documents hold 9 bytes where the record gives 10 (5 characters).");
+        << QStringLiteral("The documents hold 9 bytes where the record gives 10 (5 characters).")
+               + notRich(QStringLiteral("a") + QString(4, QChar(0x6161)));
     QTest::newRow("cut inside a block") << false << current(5, 0, 0, 7) << cut;
     QTest::newRow("a length past the end") << false << current(5000, 0, 0, 10) << cut;
     QTest::newRow("a length past the documents' limit") << false << current(0x40000000, 0, 0, 10) << 59;
@@ -650,14 +657,17 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         << false << current(0, 0, std::numeric_limits<qint32>::max(), 10) << cut;
     QTest::newRow("bytes after the last block")
         << false << current(1, 0, 0, 7) << 0 << QString(QChar(0x6161))
-        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
+        << QStringLiteral("The file holds 5 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).")
+               + notRich(QString(QChar(0x6161)));
     QTest::newRow("one byte after the last block")
         << false << current(1, 0, 0, 3) << 0 << QString(QChar(0x6161))
-        << QStringLiteral("The file holds 1 byte after the last part of the job, which no part of it takes (an earlier save may have left it).");
+        << QStringLiteral("The file holds 1 byte after the last part of the job, which no part of it takes (an earlier save may have left it).")
+               + notRich(QString(QChar(0x6161)));
     QTest::newRow("older, cut inside the record") << true << older(0, 0, 0).left(2455) << cut;
     QTest::newRow("older, one byte short inside a block")
         << true << older(3, 0, 5) << 0 << QStringLiteral("a") + QString(2, QChar(0x6161))
-        << QStringLiteral("The documents hold 5 bytes where the record gives 6 (3 characters).");
+        << QStringLiteral("The documents hold 5 bytes where the record gives 6 (3 characters).")
+               + notRich(QStringLiteral("a") + QString(2, QChar(0x6161)));
     QTest::newRow("older, cut inside a block") << true << older(3, 0, 3) << cut;
     // The block before a negative length loads, that one and the next do
     // not: what they held is named as left over.
@@ -665,7 +675,7 @@ void tst_basRtfRandom::damagedFilesAreRefused_data()
         << true << older(-4, 2, 4) << 0 << QString()
         << QStringLiteral("The file holds 4 bytes after the last part of the job, which no part of it takes (an earlier save may have left them).");
     QTest::newRow("older, negative second length") << true << older(1, -1, 2) << 0 << QString(QChar(0x6161))
-                                                   << QString();
+                                                   << notRich(QString(QChar(0x6161))).mid(1);
 }
 
 void tst_basRtfRandom::damagedFilesAreRefused()

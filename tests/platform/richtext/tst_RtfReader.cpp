@@ -518,7 +518,13 @@ void tst_RtfReader::pictureCountDamage_data()
     unclosed("text ends after the picture's bytes", {});
     unclosed("text ends after the picture's words", "\\picscalex50 more\\par");
     unclosed("text ends after bytes no text has", "\x01\x02 more");
-    unclosed("text ends in a group inside the picture", "{\\*\\blipuid 0123}{\\picprop x");
+    // Bytes followed by anything but the picture's end are not its bytes:
+    // they run to the first end, as a count a byte too large would have them.
+    const QByteArray group = "{\\*\\blipuid 0123}";
+    const QByteArray inGroup = open + kFirst + group + "{\\picprop x";
+    QTest::newRow("text ends in a group inside the picture")
+        << inGroup << Damage{{1, 35, room(inGroup, kFirst), kFirst.size() + group.size() - 1}}
+        << QList<QByteArray>{kFirst + group.chopped(1)} << QStringLiteral("Before\uFFFC");
 }
 
 // A count that does not fit its picture's bytes is damage the document

@@ -1,0 +1,322 @@
+// A job made as a user makes it (the customer's record, a letter with a
+// photo, a quick-bid row, a costing) damaged in one part of its file, then
+// opened by File > Open in a fresh run, saved answering No and saved
+// answering Yes, and opened again. The one box at open names the damaged
+// part and no other; No keeps every byte; Yes writes every part the damage
+// did not touch byte for byte, and a part the reader could not read as its
+// kind as the file held it. A record that does not read as a job's is
+// refused, naming what is wrong with it.
+#include "app/globals.h"
+#include "costing/basCostingBlock.h"
+#include "costing/frmDetailCost.h"
+#include "estimate/basRtfRandom.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/OptionButton.h"
+#include "platform/richtext/RichTextBox.h"
+#include "support/AppMain.h"
+#include "support/JobPhotos.h"
+
+#include <QtEndian>
+#include <array>
+
+#include <QtTest>
+
+using namespace JobPhotos;
+
+namespace {
+
+enum Part { Record = -1, Documents = 0, QuickBid = 1, Costing = 2 };
+
+const QString kLetter = QStringLiteral("Dear Rosa,\r\nThe deck before the tear-off: \r\nYours, Sam");
+// 84 bytes that read as text in any part.
+const QString kPut = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef");
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray b(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian(quint16(text[i].unicode()), b.data() + 2 * i);
+    return b;
+}
+
+qint32 lengthAt(const QByteArray &job, int offset)
+{
+    return qFromLittleEndian<qint32>(job.constData() + offset);
+}
+
+// Where each part starts and ends in the file: documents, quick bid, costing.
+std::array<std::pair<qint64, qint64>, 3> parts(const QByteArray &job)
+{
+    std::array<std::pair<qint64, qint64>, 3> out;
+    qint64 at = BidRecord::Size;
+    for (int k = 0; k < 3; ++k) {
+        const qint64 end = at + 2 * qint64(lengthAt(job, 3040 + 4 * k));
+        out[k] = {at, end};
+        at = end;
+    }
+    return out;
+}
+
+QByteArray partBytes(const QByteArray &job, int part)
+{
+    if (part == Record)
+        return job.left(3040); // its lengths follow what the parts hold
+    const auto [from, to] = parts(job)[part];
+    return job.mid(from, to - from);
+}
+
+// The first picture count's digits in the file: where they start, how many.
+std::pair<qint64, int> countDigits(const QByteArray &job)
+{
+    const qint64 at = job.indexOf(utf16le(QStringLiteral("\\bin")), parts(job)[0].first) + 8;
+    int digits = 0;
+    while (job[at + 2 * digits] >= '0' && job[at + 2 * digits] <= '9')
+        ++digits;
+    return {at, digits};
+}
+
+QString textOf(const QByteArray &utf16)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(utf16.constData()), utf16.size() / 2);
+}
+
+QByteArray damaged(QByteArray job, const QString &damage)
+{
+    const auto p = parts(job);
+    const qint64 costing = job.indexOf(utf16le(QStringLiteral("||DATASTART:")), p[2].first);
+    const auto [digitsAt, digits] = countDigits(job);
+    const int partNo = damage.contains(QLatin1String("documents")) ? 0 : damage.contains(QLatin1String("quick")) ? 1 : 2;
+    if (damage == QLatin1String("documents' first three characters changed"))
+        return job.replace(p[0].first, 6, utf16le(QStringLiteral("z\\q")));
+    if (damage == QLatin1String("documents' first three characters lost"))
+        return job.remove(p[0].first, 6);
+    if (damage == QLatin1String("documents' first three characters gained"))
+        return job.insert(p[0].first, utf16le(QStringLiteral("abc")));
+    if (damage == QLatin1String("84 bytes near the start of the record"))
+        return job.insert(40, utf16le(kPut));
+    if (damage == QLatin1String("84 bytes near the end of the record"))
+        return job.insert(3000, utf16le(kPut));
+    if (damage.startsWith(QLatin1String("84 bytes near the start of")))
+        return job.insert(p[partNo].first + 2 * 10, utf16le(kPut));
+    if (damage.startsWith(QLatin1String("84 bytes near the end of")))
+        return job.insert(p[partNo].second - 2 * 12, utf16le(kPut));
+    if (damage == QLatin1String("costing's end mark's last | changed"))
+        return job.replace(p[2].second - 2, 2, utf16le(QStringLiteral("\u017C")));
+    if (damage == QLatin1String("costing's start mark changed"))
+        return job.replace(costing + 2 * 4, 2, utf16le(QStringLiteral("X")));
+    if (damage == QLatin1String("costing's length digit changed")) {
+        const qint64 last = costing - 2;
+        return job.replace(last, 1, QByteArray(1, job[last] == '9' ? '8' : char(job[last] + 1)));
+    }
+    if (damage == QLatin1String("\\bin digit lost"))
+        return job.remove(digitsAt, 2);
+    if (damage == QLatin1String("\\bin digit gained"))
+        return job.insert(digitsAt + 2, utf16le(QStringLiteral("7")));
+    if (damage == QLatin1String("\\bin digit changed")) {
+        const qint64 last = digitsAt + 2 * (digits - 1);
+        return job.replace(last, 1, QByteArray(1, job[last] == '9' ? '8' : char(job[last] + 1)));
+    }
+    if (damage == QLatin1String("record's first byte lost"))
+        return job.remove(0, 1);
+    if (damage.startsWith(QLatin1String("cut by ")))
+        return job.left(job.size() - damage.mid(7, 1).toInt());
+    qFatal("no such damage");
+}
+
+// The job opened by File > Open in a fresh run; the boxes it showed.
+QList<AskedBox> openInAFreshRun(const QString &job)
+{
+    startFreshRun();
+    basCostingBlock::InstallCostingBlockHooks();
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {AskedBox{}};
+    Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(job)});
+    ScriptedMessageBoxes boxes;
+    if (!clickMenu(desk, "xxmnuFile", "xxmnuOpen"))
+        return {AskedBox{}};
+    return boxes.asked();
+}
+
+const QStringList kNames{QStringLiteral("The documents"), QStringLiteral("The quick-bid list"),
+                         QStringLiteral("The costing")};
+
+} // namespace
+
+class tst_JobFileDamage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void damagedPartIsNamedAndKept_data();
+    void damagedPartIsNamedAndKept();
+
+private:
+    std::unique_ptr<JobFixture> m_job;
+    QByteArray madeJob();
+};
+
+void tst_JobFileDamage::init()
+{
+    m_job = std::make_unique<JobFixture>();
+    QVERIFY(m_job->ready());
+}
+
+void tst_JobFileDamage::cleanup()
+{
+    m_job.reset();
+}
+
+// The job, made once as a user makes it.
+QByteArray tst_JobFileDamage::madeJob()
+{
+    static QByteArray made;
+    if (!made.isEmpty())
+        return made;
+    basCostingBlock::InstallCostingBlockHooks();
+    ScriptedMessageBoxes none;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (!showActive(desk))
+        return {};
+    // Priced in detail: the costing's four grids go with the job.
+    desk->OptDetailCost->setValue(true);
+    QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    if (auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost"))))
+        costing->cmdToolBar[0]->click(); // Back
+    const QStringList row{QStringLiteral("Tear-off"), QStringLiteral("12"), QStringLiteral("$25.00"),
+                          QStringLiteral("$300.00")};
+    for (int c = 0; c < 4; ++c)
+        desk->GridQuick->setTextMatrix(1, c + 1, row[c]);
+    desk->GridQuick->setTextMatrix(16, 4, QStringLiteral("$300.00"));
+    frmRichText *w = customersLetter(kLetter);
+    QImage img(24, 18, QImage::Format_RGB32);
+    img.fill(qRgb(200, 120, 40));
+    const QString photo = m_job->file(QStringLiteral("photo.png"));
+    img.save(photo, "PNG");
+    w->myrtf1->setSelStart(int(kLetter.indexOf(QStringLiteral("tear-off: ")) + 10));
+    insertPicture(photo);
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QTest::mouseClick(w->cmdToolButton[0], Qt::LeftButton);
+    made = fileBytes(jobPath());
+    return made;
+}
+
+void tst_JobFileDamage::damagedPartIsNamedAndKept_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("part");    // the part named
+    QTest::addColumn<QString>("said"); // what the box names besides the part
+    QTest::addColumn<bool>("kept");    // a part no reader takes as its kind: Yes writes it as the file held it
+    const QString notRich = QStringLiteral("do not start as rich text");
+    for (const char *how : {"changed", "lost", "gained"})
+        QTest::addRow("documents' first three characters %s", how)
+            << QStringLiteral("documents' first three characters %1").arg(QLatin1String(how)) << int(Documents)
+            << notRich << true;
+    for (const char *where : {"start", "end"}) {
+        for (const auto &[name, part] : {std::pair{"documents", Documents}, std::pair{"quick-bid list", QuickBid},
+                                         std::pair{"costing", Costing}})
+            // Near its start the costing's first mark is broken: no window reads it.
+            QTest::addRow("84 bytes near the %s of the %s", where, name)
+                << QStringLiteral("84 bytes near the %1 of the %2").arg(QLatin1String(where), QLatin1String(name))
+                << int(part) << QStringLiteral(" bytes where the record gives ")
+                << (part == Costing && QLatin1String(where) == QLatin1String("start"));
+        QTest::addRow("84 bytes near the %s of the record", where)
+            << QStringLiteral("84 bytes near the %1 of the record").arg(QLatin1String(where)) << int(Record)
+            << QStringLiteral("its record") << false;
+    }
+    QTest::newRow("costing's end mark's last | changed")
+        << QStringLiteral("costing's end mark's last | changed") << int(Costing)
+        << QStringLiteral("has a damaged end mark") << false;
+    QTest::newRow("costing's start mark changed") << QStringLiteral("costing's start mark changed") << int(Costing)
+                                                  << QStringLiteral("does not start as a grid segment") << true;
+    QTest::newRow("costing's length digit changed")
+        << QStringLiteral("costing's length digit changed") << int(Costing)
+        << QStringLiteral("does not hold as many characters as it says") << false;
+    for (const char *how : {"lost", "gained", "changed"})
+        QTest::addRow("\\bin digit %s", how) << QStringLiteral("\\bin digit %1").arg(QLatin1String(how))
+                                             << int(Documents) << QStringLiteral("whose size (\\bin) does not fit")
+                                             << false;
+    QTest::newRow("record's first byte lost") << QStringLiteral("record's first byte lost") << int(Record)
+                                              << QStringLiteral("its record is 1 byte shorter than a job's record")
+                                              << false;
+    for (int cut = 1; cut <= 4; ++cut)
+        QTest::addRow("cut by %d", cut) << QStringLiteral("cut by %1").arg(cut) << int(Costing)
+                                        << QStringLiteral(" bytes where the record gives ") << false;
+}
+
+void tst_JobFileDamage::damagedPartIsNamedAndKept()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, part);
+    QFETCH(QString, said);
+    QFETCH(bool, kept);
+    const QByteArray correct = madeJob();
+    QVERIFY(lengthAt(correct, 3040) > 0 && lengthAt(correct, 3044) > 0 && lengthAt(correct, 3048) > 0);
+    const QByteArray bytes = damaged(correct, damage);
+    writeFile(jobPath(), bytes);
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    QCOMPARE(atOpen.size(), 1);
+    const QString prompt = atOpen[0].prompt;
+    QVERIFY2(prompt.contains(said), qPrintable(prompt));
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    if (part == Record) {
+        // Refused: nothing of it is shown, and the box says where it is damaged.
+        QVERIFY2(prompt.contains(QStringLiteral("The job file \"%1\" cannot be opened: its record").arg(jobPath())),
+                 qPrintable(prompt));
+        QCOMPARE(desk->txtLname->Text(), QString());
+        QCOMPARE(fileBytes(jobPath()), bytes);
+        return;
+    }
+    QVERIFY2(prompt.startsWith(QStringLiteral("Error: 321\r\nThe job \"%1\" was read with damage.\r\n").arg(jobPath())),
+             qPrintable(prompt));
+    for (int k = 0; k < 3; ++k)
+        QVERIFY2(prompt.contains(kNames[k]) == (k == part), qPrintable(prompt));
+    QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
+    if (part != QuickBid)
+        QCOMPARE(desk->GridQuick->TextMatrix(1, 1), QStringLiteral("Tear-off"));
+    // The documents are never shown as text.
+    QVERIFY(!Forms::get<frmRichText>()->rtbRoof->Text().contains(QLatin1String("\\rtf")));
+
+    for (const MsgBoxResult answer : {MsgBoxResult::No, MsgBoxResult::Yes}) {
+        ScriptedMessageBoxes boxes({answer});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+        QCOMPARE(boxes.asked().size(), 1);
+        const AskedBox &asked = boxes.asked()[0];
+        // The letter's own words name a picture's count, when its store reads it.
+        const bool named = asked.prompt.contains(kNames[part]) && asked.prompt.contains(said);
+        QVERIFY2((named || asked.prompt.contains(QLatin1String("The Letter is damaged: picture 1 gives its size as")))
+                     && asked.prompt.endsWith(QLatin1String("Save the job anyway?")),
+                 qPrintable(asked.prompt));
+        QCOMPARE(asked.style, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2);
+        if (answer == MsgBoxResult::No)
+            QCOMPARE(fileBytes(jobPath()), bytes);
+    }
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(partBytes(saved, Record), partBytes(correct, Record));
+    for (int k = 0; k < 3; ++k)
+        if (k != part)
+            QCOMPARE(partBytes(saved, k), partBytes(correct, k));
+    if (kept) {
+        const auto [from, to] = parts(correct)[part];
+        QCOMPARE(partBytes(saved, part), bytes.mid(from, to - from + bytes.size() - correct.size()));
+    }
+    // No mark or count is left as data: each picture its own bytes, the
+    // costing's marks as marks.
+    if (!(kept && part == Documents))
+        QCOMPARE(picturesOf(textOf(partBytes(saved, Documents)).toLatin1()),
+                 picturesOf(textOf(partBytes(correct, Documents)).toLatin1()));
+    const QString costing = textOf(partBytes(saved, Costing));
+    if (!(kept && part == Costing))
+        QCOMPARE(costing.count(QLatin1String("DATAEND")), costing.count(QLatin1String("||DATASTART:")));
+
+    // Opened again: a part kept as the file held it is named again, and
+    // nothing else is.
+    const QList<AskedBox> again = openInAFreshRun(jobPath());
+    QCOMPARE(again.size(), kept ? 1 : 0);
+    if (kept)
+        QVERIFY2(again[0].prompt.contains(kNames[part]), qPrintable(again[0].prompt));
+}
+
+TEGWELL_TEST_MAIN(tst_JobFileDamage)
+#include "tst_JobFileDamage.moc"
