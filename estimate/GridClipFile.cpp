@@ -43,7 +43,7 @@ QString rowEndOf(const Rows &rows)
 // Bytes of one code unit: the room a row end needs to begin in.
 qint64 unitBytes(TextEncoding::Kind kind)
 {
-    return kind == TextEncoding::Kind::CodePage || kind == TextEncoding::Kind::Utf8 ? 1 : 2;
+    return TextEncoding::isUtf16(kind) ? 2 : 1;
 }
 
 // The file's size, time and first bytes: a file told about once is not
@@ -84,7 +84,7 @@ char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 // units are counted without the bytes that slipped them.
 std::pair<qsizetype, qsizetype> lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
 {
-    const bool wide = kind != TextEncoding::Kind::CodePage && kind != TextEncoding::Kind::Utf8;
+    const bool wide = TextEncoding::isUtf16(kind);
     const qsizetype step = wide ? 2 : 1;
     // The bytes read as units, and where each stands in bytes.
     const QList<qsizetype> strays = TextEncoding::strayBytes(QByteArrayView(bytes).sliced(from), kind);

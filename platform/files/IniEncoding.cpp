@@ -11,7 +11,7 @@ namespace {
 
 bool bytesAsTheyAre(Kind kind)
 {
-    return kind == Kind::CodePage || kind == Kind::Utf8;
+    return !TextEncoding::isUtf16(kind);
 }
 
 // The length of the whole UTF-8 character at i, 0 when the byte there
