@@ -23,7 +23,7 @@ struct Read {
     qsizetype markSize = 0;     // bytes of the byte-order mark at the start
 
     // What a user is told once, before the first write: the doubt about
-    // the kind, or the bytes that are no text; empty when neither.
+    // the kind (doubtOf), or the bytes that are no text; empty when neither.
     QString doubt() const;
     // Nothing to ask before a write: sure and clean.
     bool settled() const { return sure && clean; }
@@ -32,6 +32,10 @@ struct Read {
 // The bytes of a whole text file (a character cut by their end is named as
 // no text).
 Read fromBytes(const QByteArray &bytes);
+
+// The first bytes of a file a read stopped in: told as fromBytes tells
+// them, a character cut by their end left out of the text, not named.
+Read fromHead(const QByteArray &bytes);
 
 // The file at path, whole. Raises 53 for a missing file, 75 for one that
 // cannot be read or is not a regular file, 7 for one larger than maxBytes,
@@ -42,6 +46,25 @@ Read read(const QString &path, qint64 maxBytes);
 // TextEncoding::kHeadBytes; the code page for a missing or unreadable
 // file. For an append that must go in the file's own encoding.
 Kind kindOf(const QString &path);
+
+// The doubt about a kind read not for sure, as a clause, in the words
+// every reader uses ("it is UTF-16 without a byte-order mark, and its bytes
+// do not tell their byte order").
+QString doubtOf(Kind kind);
+// The same before a write, as a sentence: what saving `what` (e.g. "the
+// list") does with it.
+QString doubtBeforeWrite(Kind kind, const QString &what);
+
+// The kind a line appended to the log or list at path goes in: kindOf,
+// except UTF-16 without a mark its bytes do not decide, where the kind a
+// mark names (the code page without one): a NUL or two an earlier version
+// left in a log must not make it UTF-16.
+Kind appendKind(const QString &path);
+
+// text as kind can hold it: a character the code page lacks stands as its
+// code, "<U+041A>", so that an entry of a log in the code page loses no
+// letter silently (a "?" would).
+QString heldIn(const QString &text, Kind kind);
 
 // text in kind, its mark first: a whole file.
 QByteArray bytesOf(const QString &text, Kind kind);

@@ -230,8 +230,8 @@ bool separatorUnitAt(QByteArrayView bytes, qsizetype p)
 // How the bytes without a mark stand in UTF-16 units of one order, aligned
 // from the file's start: letters of the scripts U+0100 to U+1FFF (Greek,
 // Cyrillic, Hebrew, Arabic, the Indic scripts, Thai ...), each with a byte
-// from 0x01 to 0x1F. Two bytes that are both TAB, CR or LF are left out:
-// text in the code page holds them side by side ("\t\r", "\r\n").
+// from 0x01 to 0x1F other than TAB, LF and CR, which text in the code page
+// holds after each cell ("a\t1\r").
 qsizetype narrowUnits(QByteArrayView bytes, bool le)
 {
     const auto separator = [](char c) { return c == '\t' || isLineEnd(c); };
@@ -242,7 +242,10 @@ qsizetype narrowUnits(QByteArrayView bytes, bool le)
         // text in the code page: a Malayalam letter.
         const bool codePageEnds =
             separator(bytes[i]) && separator(bytes[i + 1]) && !(bytes[i] == '\n' && bytes[i + 1] == '\r');
-        n += unit >= 0x100 && unit < 0x2000 && !noText(unit) && !codePageEnds;
+        // A letter or figure before a TAB or line end is a cell of the code
+        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 3.
+        const bool cellEnd = separator(char(unit >> 8));
+        n += unit >= 0x100 && unit < 0x2000 && !noText(unit) && !codePageEnds && !cellEnd;
     }
     return n;
 }
@@ -313,10 +316,15 @@ Order orderOf(QByteArrayView bytes)
         return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, n - 1) == n - 1;
     };
     // One order takes one byte alone among the first three, the other only
-    // the last, a CR or LF: a slip at the start, or an editor's line end
-    // byte added after whole rows, which the bytes do not tell apart.
-    const auto eitherEnd = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
-        return one.size() == 1 && one[0] < 3 && other.size() == 1 && other[0] == n - 1 && isLineEnd(bytes[n - 1]);
+    // the last, a CR or LF after a line end unit: a slip at the start, or
+    // an editor's line end byte added after whole rows, which the bytes do
+    // not tell apart.
+    const auto eitherEnd = [&](const QList<qsizetype> &one, const QList<qsizetype> &other, bool otherLE) {
+        if (!(one.size() == 1 && one[0] < 3 && other.size() == 1 && other[0] == n - 1 && isLineEnd(bytes[n - 1])))
+            return false;
+        // Whole rows before that last byte, in the other order.
+        const char16_t before = unitOf(bytes[n - 3], bytes[n - 2], otherLE);
+        return before == u'\r' || before == u'\n';
     };
     Order order;
     if (!startLE.alike(startBE))
@@ -332,52 +340,59 @@ Order orderOf(QByteArrayView bytes)
         order.le = startLE.cost != startBE.cost ? startLE.cost < startBE.cost : true; // Windows' "Unicode" is LE
     }
     order.faults = (order.le ? allLE : allBE).faults;
-    if (eitherEnd(asLE, asBE) || eitherEnd(asBE, asLE))
+    if (n >= 3 && (eitherEnd(asLE, asBE, false) || eitherEnd(asBE, asLE, true)))
         order.decided = false, order.torn = true;
     return order;
 }
 
-// The bytes without a mark: the rules, in the order they are tried. Each
-// that decides says "sure"; none of the others do.
+// The bytes without a mark: the rules, in the order they are tried. A
+// byte-order mark, tried before them, decides for sure. "Sure" is said
+// only where a rule below says so; elsewhere the kind is the most likely
+// reading, and the reader names the doubt and asks before a write.
 //
-//  1. Script shape (sure). In one byte order at least half the units, and
-//     four or more, are letters of the scripts U+0100 to U+1FFF, and in
-//     the other order fewer: UTF-16, in the order orderOf tells, else in
-//     that one. Such a
-//     unit has a byte from 0x01 to 0x1F; text in the code page or UTF-8
-//     holds those only as TABs and line ends, one or two a line, never in
-//     every second byte. (Latin text, whose units hold a NUL, and the
-//     scripts whose letters hold a NUL in the other byte, U+2500, U+3000,
-//     U+4E00, read alike as each other in the two orders: rule 3.)
-//  2. No NUL: 8-bit text, as rules 4 to 6 read it. UTF-16 text of scripts
-//     above U+1FFF that has no gap, no TAB and no line end is rule 6.
-//  3. Separator shape. UTF-16 holds a NUL in the unit of each TAB, line end
-//     and Latin letter or figure (a price); the code page holds no NUL at
-//     all, and CR and LF bytes alone at both parities, as a line ends on
-//     either. When at least two NULs stand in such units and those with a
-//     separator outnumber the lone line ends of the scarcer parity, or the
-//     NULs stand in nearly every unit as Latin text has them: UTF-16, in
-//     the order orderOf gives. Sure only when that order reads the file
-//     with fewer faults or more separators than the other, and the other
-//     rules' evidence is not against it: one NUL is one byte of damage and
-//     never decides, for that is what a file in the code page that gained
-//     a byte looks like.
-//  4. Valid UTF-8 with a character of two or more bytes (sure when it holds
-//     no NUL): UTF-8 without a mark. Text in the code page would need an
-//     accented capital followed by symbols of 0x80 to 0xBF to form one,
-//     which no word holds. Bytes that are no UTF-8 are never read as it.
-//  5. Anything else: the code page, sure when it holds no NUL (a NUL is no
-//     text of it: the file is damaged or not a list), and not sure when it
-//     holds multi-byte UTF-8 among bytes that are none (UTF-8 damaged).
-//  6. No gap, no TAB, no line end, no NUL, an even number of bytes of
-//     which a quarter or more are above 0x7F, no UTF-8, and in one order
-//     every unit is text: UTF-16 in that order as the most likely reading,
-//     never sure (a line of Chinese, Korean or emoji without a line end).
-//  7. Two NULs or more, no line end of the code page (CR or LF alone at
-//     both parities), and one order that reads every unit as text: UTF-16
-//     in that order as the most likely reading, never sure (one line of
-//     CJK with an ideographic space, U+3000, and no line end). Tried
-//     before rules 4 and 5 where rule 3 did not decide.
+//  1. Script shape. In one byte order at least half the units, four or
+//     more, are letters of U+0100 to U+1FFF (Greek, Cyrillic, Hebrew,
+//     Arabic, Thai ...; not U+09xx, U+0Axx, U+0Dxx, whose high byte is a
+//     TAB, LF or CR after a cell of the code page), and fewer in the other
+//     order: UTF-16.
+//     Why: such a unit holds a byte from 0x01 to 0x1F, which 8-bit text
+//     holds only as a TAB or line end, one or two a line, never in every
+//     second byte. Latin (a NUL in each unit) and U+2500, U+3000, U+4E00
+//     (a NUL in the other byte) read as each other in the two orders, so
+//     they are left to rule 3. The order is orderOf's (the start of the
+//     file, then its faults); where that finds nothing, the shape's. Sure,
+//     unless orderOf finds the two orders torn (see eitherEnd).
+//  2. No NUL and no script shape: 8-bit text, rules 4 to 6.
+//  3. NUL shape. Two NULs or more, and either the NULs of Latin text (one
+//     in nearly every unit) or NULs beside TABs and line ends that
+//     (not in a run of three or more) outnumber the code page's own line
+//     ends (CR or LF with no NUL beside
+//     it) of the scarcer parity: UTF-16, in orderOf's order. Why: UTF-16
+//     holds a NUL in the unit of each TAB, line end and Latin letter or
+//     figure; the code page holds none, and its line ends fall on both
+//     parities. One NUL is one byte of damage and never decides: that is
+//     what a list of the code page that gained a byte looks like. Sure
+//     when orderOf's evidence differs between the orders (fewer faults,
+//     more separators, a byte added at the end) or, for Latin, the NULs
+//     of the file's first units stand at one side beside letters, figures
+//     and spaces (not beside '%', which U+2500 read the other way is).
+//  4. Valid UTF-8 with a character of two or more bytes (a character cut
+//     by the end aside): UTF-8 without a mark, sure when it holds no NUL.
+//     Why: 8-bit text of the code page would need an accented capital
+//     followed by symbols of 0x80 to 0xBF to form one, which no word
+//     holds. Bytes that are no UTF-8 are never read as it.
+//  5. Anything else: the code page. Sure when it holds no NUL, no control
+//     character but TAB, line ends, form feed, SUB and ESC (each of which
+//     a UTF-16 letter of rule 1's scripts may be), and no whole UTF-8
+//     letter among bytes that are no UTF-8 (UTF-8 an editor damaged).
+//  6. No NUL, no gap (space, TAB, line end), six bytes or more and an even
+//     number of them, a quarter above 0x7F, and one order reads every unit
+//     as text: UTF-16 in that order, never sure (one line of Chinese,
+//     Korean or emoji without a line end). Tried before rule 5.
+//  7. Two NULs or more where rule 3 did not decide, no code page line end
+//     at both parities, and one order reads every unit as text: UTF-16 in
+//     that order, never sure (one line of CJK with an ideographic space,
+//     U+3000, and no line end). Tried before rules 4 and 5.
 Verdict unmarked(QByteArrayView bytes)
 {
     const qsizetype units = bytes.size() / 2;
@@ -440,9 +455,14 @@ Verdict unmarked(QByteArrayView bytes)
     qsizetype loneEven = 0, loneOdd = 0, separated = 0;
     for (qsizetype p = 0; p < bytes.size(); ++p) {
         const char c = bytes[p];
+        // A run of three NULs or more (the padding an earlier version left)
+        // is no unit; two are a letter U+xx00 beside a Latin one.
+        const auto nulAt = [&](qsizetype q) { return q >= 0 && q < bytes.size() && bytes[q] == '\0'; };
+        const bool alone = !(nulAt(p - 1) && nulAt(p + 1)) && !(nulAt(p - 1) && nulAt(p - 2))
+                           && !(nulAt(p + 1) && nulAt(p + 2));
         if (c == '\0')
-            separated += (p > 0 && (bytes[p - 1] == '\t' || isLineEnd(bytes[p - 1])))
-                         || (p + 1 < bytes.size() && (bytes[p + 1] == '\t' || isLineEnd(bytes[p + 1])));
+            separated += alone && ((p > 0 && (bytes[p - 1] == '\t' || isLineEnd(bytes[p - 1])))
+                                   || (p + 1 < bytes.size() && (bytes[p + 1] == '\t' || isLineEnd(bytes[p + 1]))));
         else if (isLineEnd(c) && !separatorUnitAt(bytes, p))
             ++(p % 2 ? loneOdd : loneEven);
     }

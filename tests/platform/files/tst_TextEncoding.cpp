@@ -621,10 +621,12 @@ void tst_TextEncoding::everyScriptLineLengthAndEnd()
     QFETCH(int, kind);
     QFETCH(QString, end);
     const Kind saving = Kind(kind);
-    // Big-endian, its many U+0D0A stand as CR LF of the code page, and the
-    // units read the other way round are letters too (U+0A0D aside).
-    if (QByteArray(QTest::currentDataTag()).startsWith("Malayalam, UTF-16BE without a mark") && !end.isEmpty())
-        QEXPECT_FAIL("", "short lines read as UTF-16 but not for sure", Abort);
+    // Its letters U+0Dxx hold a CR, as a cell of the code page ends ("x\r"):
+    // the shape does not tell them from a list of the code page, which is
+    // the reading shown, not for sure (asked before a write).
+    const QByteArray tag(QTest::currentDataTag());
+    if (tag.startsWith("Malayalam, UTF-16") && tag.contains("without a mark") && !end.isEmpty())
+        QEXPECT_FAIL("", "read as the code page, not for sure", Abort);
     QStringList wrong;
     for (int length = 1; length <= 200; ++length) {
         const QString line = scriptText(sample, length);
