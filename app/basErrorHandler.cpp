@@ -1,5 +1,6 @@
 #include "app/basErrorHandler.h"
 
+#include "platform/files/EncodedFile.h"
 #include "app/APIInfo.h"
 #include "app/ErrorMailSettings.h"
 #include "app/globals.h"
@@ -78,8 +79,10 @@ void appendToLog(const QString &entry, const Reported &reported = {})
         if (gDataRoot.isEmpty())
             return;
         const QString path = gDataRoot + QStringLiteral("/error.log");
-        // In the encoding the log's mark names, where an editor left one.
-        const QByteArray bytes = TextEncoding::encode(entry + crlf, textfile::markedEncoding(path));
+        // In the log's own encoding (UTF-8 as a Linux editor left it too);
+        // a letter the code page lacks stands as its code, not as "?".
+        const EncodedFile::Kind kind = EncodedFile::appendKind(path);
+        const QByteArray bytes = TextEncoding::encode(EncodedFile::heldIn(entry + crlf, kind), kind);
         if (!AppendToErrorLog(path, bytes))
             refusedLog = path;
     }

@@ -2,6 +2,7 @@
 // the standing labour and Misc/Other lists, and its settings.
 #include "costing/frmDetailCost.h"
 #include "app/mBasVistaPaths.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/ComboBox.h"
 
 #include "app/App.h"
@@ -263,6 +264,8 @@ void frmDetailCost::loadList(FlexGrid *g, const QString &fileName)
         return;
     }
     mListFiles.insert(fileName, list);
+    // Its cells take any letter the list's encoding holds.
+    (g == LaborGrid ? txtLabor : txtSubcontract)->setCodePageOnly(list.encoding == TextEncoding::Kind::CodePage);
     GridClipFile::tellListDamage(path, list, QStringLiteral("list"), QStringLiteral("description and rate"),
                                  kListCellChars, QStringLiteral("Sub loadList"));
     if (last < 1)

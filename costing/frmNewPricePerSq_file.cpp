@@ -2,6 +2,8 @@
 // written by Save.
 #include "costing/frmNewPricePerSq.h"
 
+#include "platform/controls/TextBox.h"
+#include "platform/files/EncodedFile.h"
 #include "app/mBasVistaPaths.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
@@ -58,17 +60,11 @@ QString normalised(const QString &text)
     return block;
 }
 
-// The file's text, read whole in the encoding its first bytes name: a byte
-// that stands for no character, an odd last one too, shows as the sign.
-TextEncoding::Decoded decodedWhole(const QByteArray &bytes)
-{
-    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
-    return TextEncoding::decodeWhole(bytes.mid(TextEncoding::mark(kind).size()), kind);
-}
-
+// The file's text, read whole in the encoding its bytes tell: a byte that
+// stands for no character, an odd last one too, shows as the sign.
 QString decoded(const QByteArray &bytes)
 {
-    return decodedWhole(bytes).text;
+    return EncodedFile::fromBytes(bytes).text;
 }
 
 // Whether the file's text, written in its encoding, gives its bytes again:
@@ -77,8 +73,8 @@ bool writtenBackWhole(const QByteArray &bytes, TextEncoding::Kind kind)
 {
     if (kind == TextEncoding::Kind::CodePage)
         return true;
-    const TextEncoding::Decoded text = decodedWhole(bytes);
-    return text.clean && TextEncoding::mark(kind) + TextEncoding::encode(text.text, kind) == bytes;
+    const EncodedFile::Read text = EncodedFile::fromBytes(bytes);
+    return text.clean && EncodedFile::bytesOf(text.text, kind) == bytes;
 }
 
 // The cells of text over those of base: the rows it lacks, and the cells
@@ -487,10 +483,15 @@ void frmNewPricePerSq::ProcessGrids()
         const QByteArray bytes = file.read(kMaxFileBytes + 1);
         file.close();
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
-        const QString text = decoded(bytes);
+        const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
+        const QString text = read.text;
         Sheet sheet = readSheet(text, shipped);
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
-        mDataEncoding = TextEncoding::detect(bytes, &mDataSure);
+        mDataEncoding = read.kind;
+        mDataSure = read.sure;
+        // The grids' cells take any letter the file's encoding holds.
+        for (Control *c : std::initializer_list<Control *>{txtLabor, txtRemoval, txtProfit})
+            c->setCodePageOnly(mDataEncoding == TextEncoding::Kind::CodePage);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);
         if (mKeepFileHeadings)
@@ -506,9 +507,8 @@ void frmNewPricePerSq::ProcessGrids()
         mDataMended = text.trimmed().isEmpty() ? QStringList() : sheet.mended;
         QStringList what, kept;
         if (!mDataSure) {
-            what << QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte "
-                                   "order");
-            kept << QStringLiteral("It shows as read in one order.");
+            what << EncodedFile::doubtOf(mDataEncoding);
+            kept << QStringLiteral("It shows as its most likely reading.");
         }
         if (!mDataClean) {
             what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(mDataEncoding));
@@ -601,8 +601,7 @@ bool frmNewPricePerSq::damageMayBeWritten(const QString &block, const QStringLis
 {
     QStringList said;
     if (!mDataSure)
-        said << QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
-                               "saving writes the worksheet in the order it shows in.");
+        said << EncodedFile::doubtBeforeWrite(mDataEncoding, QStringLiteral("the worksheet"));
     if (!mDataClean) {
         const qsizetype shown = std::min(block.count(QChar::ReplacementCharacter), mDataSigns);
         QString what = shown > 0 ? QStringLiteral("saving writes each the worksheet shows as the sign \uFFFD") : QString();

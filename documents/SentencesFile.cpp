@@ -1,5 +1,6 @@
 #include "documents/SentencesFile.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -50,14 +51,12 @@ Contents read(const QString &path)
         Raise(ErrNo::PathFileAccess, QStringLiteral("The sentence list \"%1\" cannot be read: %2. It was left unchanged.")
                                          .arg(QDir::toNativeSeparators(path), why));
     }
-    const QByteArray bytes = file.read(kMaxBytes);
+    const EncodedFile::Read read = EncodedFile::fromBytes(file.read(kMaxBytes));
     Contents contents;
-    contents.encoding = TextEncoding::detect(bytes, &contents.sure);
-    // The whole file: a broken last letter is a byte that is no text too.
-    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(
-        bytes.sliced(TextEncoding::mark(contents.encoding).size()), contents.encoding);
-    splitLines(decoded.text, contents);
-    contents.clean = decoded.clean && contents.sure;
+    contents.encoding = read.kind;
+    contents.sure = read.sure;
+    splitLines(read.text, contents);
+    contents.clean = read.clean && contents.sure;
     return contents;
 }
 
@@ -68,7 +67,7 @@ QByteArray encode(const QStringList &lines, Encoding encoding)
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    return TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding);
+    return EncodedFile::bytesOf(text, encoding);
 }
 
 void write(const QString &path, const QStringList &lines, Encoding encoding)
@@ -127,7 +126,7 @@ QString merged(const Contents &file, const QStringList &entries)
 
 QByteArray encodeText(const QString &text, Encoding encoding)
 {
-    return TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding);
+    return EncodedFile::bytesOf(text, encoding);
 }
 
 void writeText(const QString &path, const QString &text, Encoding encoding)

@@ -2,6 +2,7 @@
 // rules that place a picked sentence.
 #include "editor/frmRichText.h"
 
+#include "platform/files/EncodedFile.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/basFlashPluggedIn.h"
@@ -96,8 +97,8 @@ QStringList frmRichText::sentenceLines()
     if (!contents.sure)
         GridClipFile::tellDamaged(
             mSentencesPath, QStringLiteral("sentence list"),
-            QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order"),
-            QStringLiteral("It shows as read in one order; saving the list asks first."),
+            EncodedFile::doubtOf(contents.encoding),
+            QStringLiteral("It shows as its most likely reading; saving the list asks first."),
             QStringLiteral("Public Sub ReloadCombo1()"));
     else if (!contents.clean)
         GridClipFile::tellDamaged(

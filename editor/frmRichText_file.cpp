@@ -1,6 +1,7 @@
 // Saving the writer's document to a file of the user's choosing.
 #include "editor/frmRichText.h"
 
+#include "platform/files/EncodedFile.h"
 #include "app/App.h"
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
@@ -82,8 +83,7 @@ bool frmRichText::textFileMayBeWritten()
 {
     QString said;
     if (!m_textFileRead.sure)
-        said = QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
-                              "saving writes it in the order it shows in.");
+        said = EncodedFile::doubtBeforeWrite(m_textFileRead.kind, QStringLiteral("it"));
     else if (!m_textFileRead.clean)
         said = QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
                    .arg(TextEncoding::name(m_textFileRead.kind));

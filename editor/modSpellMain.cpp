@@ -4,6 +4,7 @@
 #include "app/basFlashPluggedIn.h"
 #include "app/globals.h"
 #include "options/basAutoBackUp.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/files/textfile.h"
@@ -25,6 +26,15 @@ namespace {
 constexpr qint64 kBlockSize = 65536;
 // Far longer than any word; a longer line is no entry and is skipped.
 constexpr qsizetype kLongestEntry = 1000;
+
+// Where the next CR or LF in text stands from `from` on; -1 when none.
+qsizetype lineEndIn(const QString &text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return i;
+    return -1;
+}
 
 QChar digitOf(QChar c)
 {
@@ -57,33 +67,13 @@ bool lacksLastLineBreak(const QString &path, TextEncoding::Kind kind)
     QFile f(path);
     if (!RegularFile::open(f, QIODevice::ReadOnly) || f.size() <= TextEncoding::mark(kind).size())
         return false;
-    const QByteArray lineEnd = TextEncoding::encode(QStringLiteral("\r\n"), kind);
-    return f.size() < lineEnd.size() || !f.seek(f.size() - lineEnd.size()) || f.read(lineEnd.size()) != lineEnd;
+    // Its last line ended by CR LF, LF or CR, as the editor left it.
+    const QByteArray lf = TextEncoding::encode(QStringLiteral("\n"), kind), cr = TextEncoding::encode(QStringLiteral("\r"), kind);
+    if (f.size() < lf.size() || !f.seek(f.size() - lf.size()))
+        return true;
+    const QByteArray last = f.read(lf.size());
+    return last != lf && last != cr;
 }
-
-// The characters of a list's blocks in turn: in the encoding its
-// byte-order mark names, the mark left out; else in the code page.
-class BlockDecoder {
-public:
-    QString operator()(const QByteArray &block)
-    {
-        if (m_first) {
-            m_first = false;
-            for (auto [kind, encoding] : {std::pair{TextEncoding::Kind::Utf8, QStringConverter::Utf8},
-                                          std::pair{TextEncoding::Kind::Utf16LE, QStringConverter::Utf16LE},
-                                          std::pair{TextEncoding::Kind::Utf16BE, QStringConverter::Utf16BE}})
-                if (block.startsWith(TextEncoding::mark(kind))) {
-                    m_decoder = QStringDecoder(encoding, QStringConverter::Flag::Default);
-                    return m_decoder->decode(block.mid(TextEncoding::mark(kind).size()));
-                }
-        }
-        return m_decoder ? QString(m_decoder->decode(block)) : codepage::toUnicode(block);
-    }
-
-private:
-    bool m_first = true;
-    std::optional<QStringDecoder> m_decoder;
-};
 
 void indexLine(clsWordTree &index, QString line)
 {
@@ -156,13 +146,21 @@ void LoadWordList(const QString &path)
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));
     }
-    // A line a block cuts, or a CR LF split between blocks, waits in the
-    // carry for the rest of it. Only the new text is searched (and the CR
-    // that may end the carry), so a long line costs its length once.
+    // Read as every list is: in the encoding the one reader tells from its
+    // bytes (UTF-16 without a mark and UTF-8 too), its lines ended by CR LF,
+    // LF or CR as the editor that saved it left them. In blocks: a line a
+    // block cuts, or a CR LF split between blocks, waits in the carry, and
+    // only the new text is searched, so a long line costs its length once.
+    const EncodedFile::Kind kind = EncodedFile::kindOf(path);
+    std::optional<QStringDecoder> decoder;
+    if (kind != EncodedFile::Kind::CodePage)
+        decoder.emplace(TextEncoding::isUtf16(kind) ? (kind == EncodedFile::Kind::Utf16LE || kind == EncodedFile::Kind::Utf16LENoMark
+                                                           ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)
+                                                    : QStringConverter::Utf8,
+                        QStringConverter::Flag::Default); // the mark left out
     QString carry;
-    BlockDecoder decoded;
     bool overlong = false; // inside a line far longer than any word: skipped
-    qint64 taken = 0; // a file that grows while it is read stops at the bound
+    qint64 taken = 0;      // a file that grows while it is read stops at the bound
     for (;;) {
         const QByteArray block = f.read(std::min(kBlockSize, kMaxWordListBytes - taken));
         taken += block.size();
@@ -172,13 +170,15 @@ void LoadWordList(const QString &path)
             break;
         }
         const qsizetype searchFrom = std::max<qsizetype>(0, carry.size() - 1);
-        carry += decoded(block);
+        carry += decoder ? QString(decoder->decode(block)) : codepage::toUnicode(block);
         qsizetype from = 0;
-        for (qsizetype at = carry.indexOf(QLatin1String("\r\n"), searchFrom); at >= 0;
-             at = carry.indexOf(QLatin1String("\r\n"), from)) {
+        for (qsizetype at = lineEndIn(carry, searchFrom); at >= 0; at = lineEndIn(carry, from)) {
+            // A CR last in the carry may have its LF in the next block.
+            if (carry[at] == u'\r' && at + 1 == carry.size())
+                break;
             if (!std::exchange(overlong, false) && at - from <= kLongestEntry)
                 indexLine(*index, carry.mid(from, at - from));
-            from = at + 2;
+            from = at + (carry[at] == u'\r' && carry[at + 1] == u'\n' ? 2 : 1);
         }
         carry.remove(0, from);
         if (carry.size() > kLongestEntry) {
@@ -186,6 +186,8 @@ void LoadWordList(const QString &path)
             carry = carry.right(1); // a CR here may still end the line
         }
     }
+    if (carry.endsWith(u'\r'))
+        carry.chop(1);
     if (!carry.isEmpty() && !overlong && carry.size() <= kLongestEntry)
         indexLine(*index, carry);
 }
@@ -196,7 +198,7 @@ void AppendAddedWords(const QString &path)
         return;
     if (!gAddedWords.isEmpty()) {
         // The words go in the encoding the list is read in.
-        const TextEncoding::Kind kind = textfile::markedEncoding(path);
+        const TextEncoding::Kind kind = EncodedFile::appendKind(path);
         QString text;
         // A list of an earlier version ends in NUL bytes and a user's list
         // may lack its last CR LF: the first word must not join that line.

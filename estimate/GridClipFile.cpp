@@ -1,5 +1,6 @@
 #include "estimate/GridClipFile.h"
 
+#include "platform/files/EncodedFile.h"
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "platform/controls/FlexGridModel.h"
@@ -43,7 +44,7 @@ QString rowEndOf(const Rows &rows)
 // Bytes of one code unit: the room a row end needs to begin in.
 qint64 unitBytes(TextEncoding::Kind kind)
 {
-    return kind == TextEncoding::Kind::CodePage || kind == TextEncoding::Kind::Utf8 ? 1 : 2;
+    return TextEncoding::isUtf16(kind) ? 2 : 1;
 }
 
 // The file's size, time and first bytes: a file told about once is not
@@ -84,7 +85,7 @@ char16_t unitAt(const QByteArray &bytes, qsizetype i, TextEncoding::Kind kind)
 // units are counted without the bytes that slipped them.
 std::pair<qsizetype, qsizetype> lastRowEnd(const QByteArray &bytes, qsizetype from, TextEncoding::Kind kind)
 {
-    const bool wide = kind != TextEncoding::Kind::CodePage && kind != TextEncoding::Kind::Utf8;
+    const bool wide = TextEncoding::isUtf16(kind);
     const qsizetype step = wide ? 2 : 1;
     // The bytes read as units, and where each stands in bytes.
     const QList<qsizetype> strays = TextEncoding::strayBytes(QByteArrayView(bytes).sliced(from), kind);
@@ -127,37 +128,36 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     head.source.fileSize = size;
     head.source.modified = QFileInfo(path).lastModified();
     const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
-    bool sure = true;
-    const TextEncoding::Kind kind = TextEncoding::detect(bytes, &sure);
-    const qsizetype markSize = std::min(TextEncoding::mark(kind).size(), bytes.size());
+    head.source.cut = size > maxBytes;
+    // Read whole, or as the head of a file the read stopped in.
+    const EncodedFile::Read read =
+        !wholeRows || head.source.cut ? EncodedFile::fromHead(bytes) : EncodedFile::fromBytes(bytes);
+    const bool sure = read.sure;
+    const TextEncoding::Kind kind = read.kind;
+    const qsizetype markSize = read.markSize;
     head.source.encoding = kind;
     head.source.sure = sure;
-    head.source.cut = size > maxBytes;
-    if (!wholeRows) {
-        const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(markSize), kind);
+    if (!wholeRows || !head.source.cut) {
+        head.source.clean = read.clean && sure;
+        head.source.mended = read.mended;
+        head.text = read.text;
+        return head;
+    }
+    // The last row read may be cut: it and what follows stay unread, from
+    // the row end before it on; with none, from row 1 on.
+    const auto [at, past] = lastRowEnd(bytes, markSize, kind);
+    head.anyRow = at >= 0;
+    const qsizetype end = at >= 0 ? at : markSize;
+    head.source.tailFrom = end;
+    // Read with its row end, which tells a slip in the last row from
+    // letters whose low byte is a NUL; the row end stays unread.
+    if (at >= 0) {
+        TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, past - markSize), kind);
+        decoded.text.chop(decoded.text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
         head.source.clean = decoded.clean && sure;
         head.source.mended = decoded.mended;
         head.text = decoded.text;
         return head;
-    }
-    qsizetype end = bytes.size();
-    if (head.source.cut) {
-        // The last row read may be cut: it and what follows stay unread,
-        // from the row end before it on; with none, from row 1 on.
-        const auto [at, past] = lastRowEnd(bytes, markSize, kind);
-        head.anyRow = at >= 0;
-        end = at >= 0 ? at : markSize;
-        head.source.tailFrom = end;
-        // Read with its row end, which tells a slip in the last row from
-        // letters whose low byte is a NUL; the row end stays unread.
-        if (at >= 0) {
-            TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, past - markSize), kind);
-            decoded.text.chop(decoded.text.endsWith(QLatin1String("\r\n")) ? 2 : 1);
-            head.source.clean = decoded.clean && sure;
-            head.source.mended = decoded.mended;
-            head.text = decoded.text;
-            return head;
-        }
     }
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(markSize, end - markSize), kind);
     head.source.clean = decoded.clean && sure;
@@ -227,7 +227,7 @@ QString read(const QString &path, qint64 maxBytes)
 
 void write(const QString &path, const QString &text, TextEncoding::Kind encoding)
 {
-    savefile::writeWholeOrRaise(path, TextEncoding::mark(encoding) + TextEncoding::encode(text, encoding));
+    savefile::writeWholeOrRaise(path, EncodedFile::bytesOf(text, encoding));
 }
 
 List List::of(const QString &text, int rows, int cols, int cellChars)
@@ -366,10 +366,9 @@ QString mendedSaid(qsizetype mended)
                              .arg(mended);
 }
 
-QString byteOrderUntold()
+QString byteOrderUntold(TextEncoding::Kind kind)
 {
-    return QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
-                          "saving writes the list in the order it shows in.");
+    return EncodedFile::doubtBeforeWrite(kind, QStringLiteral("the list"));
 }
 
 } // namespace
@@ -378,7 +377,7 @@ QString List::loss(const QString &path, const QString &blockText) const
 {
     QStringList lost;
     if (!sure)
-        lost << byteOrderUntold();
+        lost << byteOrderUntold(encoding);
     else if (!clean)
         lost << QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
                     .arg(TextEncoding::name(encoding));
@@ -527,8 +526,8 @@ void tellListDamage(const QString &path, const List &list, const QString &kind, 
 {
     QStringList what, kept;
     if (!list.sure) {
-        what << QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order");
-        kept << QStringLiteral("It shows as read in one order; saving the list asks first.");
+        what << EncodedFile::doubtOf(list.encoding);
+        kept << QStringLiteral("It shows as its most likely reading; saving the list asks first.");
     } else if (!list.clean) {
         what << QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(list.encoding));
         kept << QStringLiteral("Each shows as the sign \uFFFD; saving the list asks first.");

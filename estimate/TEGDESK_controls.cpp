@@ -314,7 +314,7 @@ void TEGDESK::createPanels()
                                           QStringLiteral("X"));
     GridQuick = make<FlexGrid>(PicQuickBid, QStringLiteral("GridQuick"), 0, 240, 4725, 3915);
     txtQuickBid = make<TextBox>(PicQuickBid, QStringLiteral("txtQuickBid"), 0, 240, 1700, 225);
-    txtQuickBid->setCodePageOnly(true); // the quick grid's file is 8-bit text
+    txtQuickBid->setCodePageOnly(true); // until its list is read: the code page, as the program writes it
     cmdClearQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdClearQuickGrid"), 60, 4245, 900, 345,
                                             QStringLiteral("Clear"));
     cmdSaveQuickGrid = make<ClikpadButton>(PicQuickBid, QStringLiteral("cmdSaveQuickGrid"), 1020, 4245, 900, 345,

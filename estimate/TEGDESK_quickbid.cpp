@@ -346,6 +346,8 @@ void TEGDESK::cmdRefreshQuickGrid_Click()
             GridClipFile::write(path, QString());
         mQuickGridFile =
             GridClipFile::readList(path, GridClipFile::kListBytes, g->Rows() - 2, g->Cols() - 3, kQuickCellChars);
+        // Its cells take any letter the list's encoding holds.
+        txtQuickBid->setCodePageOnly(mQuickGridFile.encoding == TextEncoding::Kind::CodePage);
         selectRange(g, 1, 1, g->Rows() - 2, g->Cols() - 3);
         g->setClip(mQuickGridFile.shown);
         tellQuickGridDamage(path);

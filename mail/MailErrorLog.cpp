@@ -1,5 +1,6 @@
 #include "mail/MailErrorLog.h"
 
+#include "platform/files/EncodedFile.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "app/mBasVistaPaths.h"
@@ -79,9 +80,10 @@ void append(const QString &text)
     bool written = false;
     {
         const savefile::FileLock lock(file);
-        // The line goes in the encoding the log's mark names, as an editor left it.
-        const TextEncoding::Kind kind = textfile::markedEncoding(file);
-        const QByteArray line = TextEncoding::encode(text, kind);
+        // The line goes in the log's own encoding, as an editor left it; a
+        // letter the code page lacks stands as its code, not as "?".
+        const TextEncoding::Kind kind = EncodedFile::appendKind(file);
+        const QByteArray line = TextEncoding::encode(EncodedFile::heldIn(text, kind), kind);
         const bool full = RegularFile::kindOf(file) == RegularFile::Kind::Regular
                           && QFile(file).size() + line.size() > kMaxBytes;
         written = full ? keepNewest(file, line, kind) : basErrorHandler::AppendToErrorLog(file, line);

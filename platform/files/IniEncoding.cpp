@@ -1,5 +1,6 @@
 #include "platform/files/IniEncoding.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/runtime/codepage.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool bytesAsTheyAre(Kind kind)
 {
-    return kind == Kind::CodePage || kind == Kind::Utf8;
+    return !TextEncoding::isUtf16(kind);
 }
 
 // The length of the whole UTF-8 character at i, 0 when the byte there
@@ -51,10 +52,7 @@ QList<Piece> pieces(QByteArrayView working)
 
 Kind ofFile(const QString &path)
 {
-    QFile file(path);
-    if (!RegularFile::open(file, QIODevice::ReadOnly))
-        return Kind::CodePage;
-    return TextEncoding::detect(RegularFile::readAtMost(file, TextEncoding::kHeadBytes));
+    return EncodedFile::kindOf(path);
 }
 
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)
@@ -137,8 +135,8 @@ bool holdsNoText(Kind kind, QByteArrayView working)
 QString notExactReason(Kind kind, bool sure)
 {
     if (!sure)
-        return QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order, "
-                              "so a change could be written in an order the rest of it is not in");
+        return EncodedFile::doubtOf(kind) + QStringLiteral(", so a change could be written in an encoding the rest of "
+                                                           "it is not in");
     return QStringLiteral("it holds bytes that are no %1 text (an odd byte, or half a surrogate pair), which "
                           "writing it would lose")
         .arg(TextEncoding::name(kind));

@@ -146,8 +146,9 @@ Content readFile(const QString &path, Held &held, bool &holdIt)
     c.exists = true;
     c.encoding = TextEncoding::detect(bytes, &c.sure);
     c.working = c.encoding == IniEncoding::Kind::CodePage ? bytes : IniEncoding::toWorking(c.encoding, bytes, c.exact);
-    // UTF-16 whose byte order its bytes do not tell is read, never written.
-    c.exact = c.exact && c.sure;
+    // UTF-16 whose byte order its bytes do not tell is read, never written;
+    // 8-bit text with a NUL is written in the kind read, the NUL kept.
+    c.exact = c.exact && (c.sure || !TextEncoding::isUtf16(c.encoding));
     held.identity = identityOf(st);
     held.readNs = nowNs();
     held.content = c;

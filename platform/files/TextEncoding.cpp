@@ -10,12 +10,12 @@
 
 namespace TextEncoding {
 
-namespace {
-
 bool isUtf16(Kind kind)
 {
-    return kind != Kind::CodePage && kind != Kind::Utf8;
+    return kind != Kind::CodePage && kind != Kind::Utf8 && kind != Kind::Utf8NoMark;
 }
+
+namespace {
 
 QStringConverter::Encoding unicode(Kind kind)
 {
@@ -72,11 +72,24 @@ int likeText(char16_t unit)
     return unit >= 0x100 ? 1 : 0;
 }
 
+// A unit text of Windows holds although no script has it: a symbol font's
+// letter (the bullet U+F0B7) and a Windows quote or dash that reached the
+// file as its code page byte (U+0092). Neither is a slip nor tells an order.
+bool rareText(char16_t unit)
+{
+    if (unit >= 0xF020 && unit < 0xF100) // where a symbol font's letters are
+        return true;
+    // The code page's quotes, as their bytes ("Owner\u0092s").
+    return unit >= 0x91 && unit <= 0x94;
+}
+
 // A unit no text holds: a control character other than a separator, a
-// noncharacter, a code point no script has, a private one.
+// noncharacter, a code point no script has.
 bool noText(char16_t unit)
 {
     if (unit == u'\t' || unit == u'\r' || unit == u'\n')
+        return false;
+    if (rareText(unit))
         return false;
     if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit >= 0xFFFE)
         return true;
@@ -120,6 +133,8 @@ qint64 unitCost(char16_t unit)
 {
     if (unit == u'\t' || unit == u'\r' || unit == u'\n')
         return kSeparatorCost;
+    if (rareText(unit))
+        return 0;
     return noText(unit) ? kNoTextCost : -likeText(unit);
 }
 
@@ -212,21 +227,209 @@ bool separatorUnitAt(QByteArrayView bytes, qsizetype p)
     return (p > 0 && bytes[p - 1] == '\0') || (p + 1 < bytes.size() && bytes[p + 1] == '\0');
 }
 
-// UTF-16 without a mark, told from the whole file. Latin text holds a NUL
-// as the high byte of nearly every unit; text of every script ends its
-// lines and cells in units of a NUL and a TAB, CR or LF, which text in the
-// code page never has (it holds no NUL at all). Bytes 0x0A and 0x0D inside
-// letters (U+4E0A, U+4E0D) are no line ends. The order is the one that
-// reads the file's start better (before the first slip either reading
-// finds), then the whole file, else the one its first NULs stand in.
-// sure: false when both orders read alike and no NUL tells.
-Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
+// How the bytes without a mark stand in UTF-16 units of one order, aligned
+// from the file's start: letters of the scripts U+0100 to U+1FFF (Greek,
+// Cyrillic, Hebrew, Arabic, the Indic scripts, Thai ...), each with a byte
+// from 0x01 to 0x1F other than TAB, LF and CR, which text in the code page
+// holds after each cell ("a\t1\r").
+qsizetype narrowUnits(QByteArrayView bytes, bool le)
 {
-    sure = true;
-    if (!bytes.contains('\0'))
-        return Kind::CodePage;
+    const auto separator = [](char c) { return c == '\t' || isLineEnd(c); };
+    qsizetype n = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t unit = unitOf(bytes[i], bytes[i + 1], le);
+        // LF then CR, U+0D0A in little-endian order, is no line end of a
+        // text in the code page: a Malayalam letter.
+        const bool codePageEnds =
+            separator(bytes[i]) && separator(bytes[i + 1]) && !(bytes[i] == '\n' && bytes[i + 1] == '\r');
+        // A letter or figure before a TAB or line end is a cell of the code
+        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 3.
+        const bool cellEnd = separator(char(unit >> 8));
+        n += unit >= 0x100 && unit < 0x2000 && !noText(unit) && !codePageEnds && !cellEnd;
+    }
+    return n;
+}
+
+// Valid UTF-8 holding at least one character of two or more bytes; a
+// character cut by the end of the bytes (a read that stopped inside it)
+// is left out of the judgement.
+bool multiByteUtf8(QByteArrayView bytes)
+{
+    qsizetype whole = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const uchar c = uchar(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back)
+            whole = bytes.size() - back;
+        break;
+    }
+    const QByteArrayView body = bytes.first(whole);
+    return std::any_of(body.begin(), body.end(), [](char c) { return uchar(c) >= 0x80; }) && body.isValidUtf8();
+}
+
+// Whether bytes hold a whole UTF-8 character of two or more bytes: in
+// bytes that are no UTF-8 as a whole, the sign of UTF-8 that was damaged.
+bool holdsUtf8Letters(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (length > 0 && i + length <= bytes.size() && bytes.sliced(i, length).isValidUtf8())
+            return true;
+    }
+    return false;
+}
+
+struct Verdict {
+    Kind kind;
+    bool sure;
+};
+
+// The order of UTF-16 without a mark whose shape (the separators beside a
+// NUL, the NULs of Latin text) said UTF-16: the one that reads the file's
+// start better, up to the first byte either order reads alone; then the
+// one with fewer faults in the whole file; of two alike, not one that
+// takes the file's first byte alone where the other reads all but a byte
+// left at its end; then more separators. Each of those is evidence; the
+// last, the one whose letters read more like text up to that first byte,
+// is only the most likely reading, not sure.
+struct Order {
+    bool le = true;
+    bool decided = true;
+    bool torn = false;    // two readings the bytes cannot tell apart: no shape decides either
+    qsizetype faults = 0; // of the reading in that order, the whole file
+};
+
+Order orderOf(QByteArrayView bytes)
+{
+    const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
+    const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
+    const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
+    const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
+                allBE = tallyBefore(bytes, false, asBE, bytes.size());
+    // One order takes the file's first byte alone; the other reads every
+    // byte but the last: a byte added at the end, not one lost at the start.
+    const qsizetype n = bytes.size();
+    const auto startsAlone = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
+        return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, n - 1) == n - 1;
+    };
+    // One order takes one byte alone among the first three, the other only
+    // the last, a CR or LF after a line end unit: a slip at the start, or
+    // an editor's line end byte added after whole rows, which the bytes do
+    // not tell apart.
+    const auto eitherEnd = [&](const QList<qsizetype> &one, const QList<qsizetype> &other, bool otherLE) {
+        if (!(one.size() == 1 && one[0] < 3 && other.size() == 1 && other[0] == n - 1 && isLineEnd(bytes[n - 1])))
+            return false;
+        // Whole rows before that last byte, in the other order.
+        const char16_t before = unitOf(bytes[n - 3], bytes[n - 2], otherLE);
+        return before == u'\r' || before == u'\n';
+    };
+    Order order;
+    if (!startLE.alike(startBE))
+        order.le = startLE.betterThan(startBE);
+    else if (allLE.faults != allBE.faults)
+        order.le = allLE.faults < allBE.faults;
+    else if (startsAlone(asLE, asBE) != startsAlone(asBE, asLE))
+        order.le = startsAlone(asBE, asLE);
+    else if (allLE.separators != allBE.separators)
+        order.le = allLE.separators > allBE.separators;
+    else {
+        order.decided = false;
+        order.le = startLE.cost != startBE.cost ? startLE.cost < startBE.cost : true; // Windows' "Unicode" is LE
+    }
+    order.faults = (order.le ? allLE : allBE).faults;
+    if (n >= 3 && (eitherEnd(asLE, asBE, false) || eitherEnd(asBE, asLE, true)))
+        order.decided = false, order.torn = true;
+    return order;
+}
+
+// The bytes without a mark: the rules, in the order they are tried. A
+// byte-order mark, tried before them, decides for sure. "Sure" is said
+// only where a rule below says so; elsewhere the kind is the most likely
+// reading, and the reader names the doubt and asks before a write.
+//
+//  1. Script shape. In one byte order at least half the units, four or
+//     more, are letters of U+0100 to U+1FFF (Greek, Cyrillic, Hebrew,
+//     Arabic, Thai ...; not U+09xx, U+0Axx, U+0Dxx, whose high byte is a
+//     TAB, LF or CR after a cell of the code page), and fewer in the other
+//     order: UTF-16.
+//     Why: such a unit holds a byte from 0x01 to 0x1F, which 8-bit text
+//     holds only as a TAB or line end, one or two a line, never in every
+//     second byte. Latin (a NUL in each unit) and U+2500, U+3000, U+4E00
+//     (a NUL in the other byte) read as each other in the two orders, so
+//     they are left to rule 3. The order is orderOf's (the start of the
+//     file, then its faults); where that finds nothing, the shape's. Sure,
+//     unless orderOf finds the two orders torn (see eitherEnd).
+//  2. No NUL and no script shape: 8-bit text, rules 4 to 6.
+//  3. NUL shape. Two NULs or more, and either the NULs of Latin text (one
+//     in nearly every unit) or NULs beside TABs and line ends that
+//     (not in a run of three or more) outnumber the code page's own line
+//     ends (CR or LF with no NUL beside
+//     it) of the scarcer parity: UTF-16, in orderOf's order. Why: UTF-16
+//     holds a NUL in the unit of each TAB, line end and Latin letter or
+//     figure; the code page holds none, and its line ends fall on both
+//     parities. One NUL is one byte of damage and never decides: that is
+//     what a list of the code page that gained a byte looks like. Sure
+//     when orderOf's evidence differs between the orders (fewer faults,
+//     more separators, a byte added at the end) or, for Latin, the NULs
+//     of the file's first units stand at one side beside letters, figures
+//     and spaces (not beside '%', which U+2500 read the other way is).
+//  4. Valid UTF-8 with a character of two or more bytes (a character cut
+//     by the end aside): UTF-8 without a mark, sure when it holds no NUL.
+//     Why: 8-bit text of the code page would need an accented capital
+//     followed by symbols of 0x80 to 0xBF to form one, which no word
+//     holds. Bytes that are no UTF-8 are never read as it.
+//  5. Anything else: the code page. Sure when it holds no NUL, no control
+//     character but TAB, line ends, form feed, SUB and ESC (each of which
+//     a UTF-16 letter of rule 1's scripts may be), and no whole UTF-8
+//     letter among bytes that are no UTF-8 (UTF-8 an editor damaged).
+//  6. No NUL, no gap (space, TAB, line end), six bytes or more and an even
+//     number of them, a quarter above 0x7F, and one order reads every unit
+//     as text: UTF-16 in that order, never sure (one line of Chinese,
+//     Korean or emoji without a line end). Tried before rule 5.
+//  7. Two NULs or more where rule 3 did not decide, no code page line end
+//     at both parities, and one order reads every unit as text: UTF-16 in
+//     that order, never sure (one line of CJK with an ideographic space,
+//     U+3000, and no line end). Tried before rules 4 and 5.
+Verdict unmarked(QByteArrayView bytes)
+{
     const qsizetype units = bytes.size() / 2;
-    qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, separators = 0;
+    const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
+    const qsizetype narrowLE = narrowUnits(bytes, true), narrowBE = narrowUnits(bytes, false);
+    // Rule 1: UTF-16 by the shape of one order; a slip at the start makes
+    // one order look like the other, so orderOf tells which, and the shape
+    // only where orderOf finds nothing.
+    const auto scriptShaped = [units](qsizetype n) { return n >= 4 && 2 * n >= units; };
+    const bool scriptLE = scriptShaped(narrowLE) && narrowBE < narrowLE,
+               scriptBE = scriptShaped(narrowBE) && narrowLE < narrowBE;
+    const qsizetype nuls = bytes.count('\0');
+    const bool utf8 = multiByteUtf8(bytes);
+    // Rule 2, and rule 6.
+    if (nuls == 0 && !scriptLE && !scriptBE) {
+        if (utf8)
+            return {Kind::Utf8NoMark, true};
+        const auto gap = [](char c) { return c == ' ' || c == '\t' || isLineEnd(c); };
+        const qsizetype high = std::count_if(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+        if (bytes.size() >= 6 && bytes.size() % 2 == 0 && 4 * high >= bytes.size()
+            && std::none_of(bytes.begin(), bytes.end(), gap)) {
+            const auto text = [&](bool le) {
+                return strays(bytes, le).isEmpty() && tallyBefore(bytes, le, {}, bytes.size()).faults == 0;
+            };
+            if (text(true) || text(false))
+                return {text(true) ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, false};
+        }
+        // A control character other than a separator is no text of the
+        // code page either: a UTF-16 letter of a script without a NUL may
+        // hold it (a line of two Greek letters).
+        const bool controls = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+            return uchar(c) < 0x20 && c != '\t' && !isLineEnd(c) && c != '\f' && c != '\x1A' && c != '\x1B';
+        });
+        return {Kind::CodePage, !holdsUtf8Letters(bytes) && !controls};
+    }
+    // Rule 3.
+    qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, words = 0;
     // The side of the first two units in a row that hold their NUL alike.
     Side start = Side::None, previous = Side::None;
     for (qsizetype i = 0; i < units; ++i) {
@@ -235,65 +438,63 @@ Kind unmarkedUtf16(QByteArrayView bytes, bool &sure)
         const Side side = nulSide(bytes, 2 * i);
         single += side != Side::None;
         both += side == Side::None && bytes[2 * i] == '\0';
+        // The other byte of a unit with one NUL: a letter, figure or gap of
+        // Latin text; a '%' (U+2500 read in the other order) is none.
+        const char other = bytes[2 * i + (side == Side::High ? 0 : 1)];
+        words += side != Side::None && (QChar::isLetterOrNumber(uchar(other)) || other == ' ');
         if (start == Side::None && side != Side::None && side == previous)
             start = side;
         previous = side;
     }
-    // Line ends of the code page: a CR or LF with no NUL beside it. Text
-    // in the code page has them at both sides of a unit alike; UTF-16 only
-    // inside letters of one side (U+4E0A, U+0D0A), however it slipped.
-    qsizetype loneEven = 0, loneOdd = 0;
-    for (qsizetype p = 0; p < bytes.size(); ++p) {
-        const bool unit = separatorUnitAt(bytes, p);
-        separators += unit;
-        if (!unit && isLineEnd(bytes[p]))
-            ++(p % 2 ? loneOdd : loneEven);
-    }
-    const auto mostly = [units](qsizetype n) { return units > 0 && 4 * n >= 3 * units; };
     const auto rarely = [units](qsizetype n) { return 4 * n < units; };
     const bool latin = (mostly(nulSecond) && rarely(nulFirst)) || (mostly(nulFirst) && rarely(nulSecond))
                        || (mostly(single) && rarely(both));
-    // A stray NUL beside one line end of a text in the code page is no
-    // UTF-16: its other lines end as the code page's do.
-    const bool separated = separators > qMin(loneEven, loneOdd);
-    if (!latin && !separated)
-        return Kind::CodePage;
-    const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
-    // The order the file starts in: the one that reads it better up to
-    // the first byte either reads alone; then the one with fewer faults in
-    // the whole file; of two alike, not one that takes the file's first
-    // byte alone where the other reads all but a byte left at its end;
-    // then more separators; then the one whose letters read more like
-    // text up to that first byte.
-    const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
-    const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
-    const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
-                allBE = tallyBefore(bytes, false, asBE, bytes.size());
-    const auto startsAlone = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
-        return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, bytes.size() - 1) == bytes.size() - 1;
-    };
-    bool le = true, told = true;
-    if (!startLE.alike(startBE))
-        le = startLE.betterThan(startBE);
-    else if (allLE.faults != allBE.faults)
-        le = allLE.faults < allBE.faults;
-    else if (startsAlone(asLE, asBE) != startsAlone(asBE, asLE))
-        le = startsAlone(asBE, asLE);
-    else if (allLE.separators != allBE.separators)
-        le = allLE.separators > allBE.separators;
-    else if (startLE.cost != startBE.cost)
-        le = startLE.cost < startBE.cost;
-    else
-        told = false;
-    if (!told) {
-        sure = start != Side::None;
-        le = start != Side::None ? start == Side::High : nulFirst <= nulSecond;
+    // Line ends of the code page: a CR or LF with no NUL beside it. UTF-16
+    // has them only inside letters (U+4E0A, U+0D0A), at one parity however
+    // it slipped. NULs beside a separator, each counted once.
+    qsizetype loneEven = 0, loneOdd = 0, separated = 0;
+    for (qsizetype p = 0; p < bytes.size(); ++p) {
+        const char c = bytes[p];
+        // A run of three NULs or more (the padding an earlier version left)
+        // is no unit; two are a letter U+xx00 beside a Latin one.
+        const auto nulAt = [&](qsizetype q) { return q >= 0 && q < bytes.size() && bytes[q] == '\0'; };
+        const bool alone = !(nulAt(p - 1) && nulAt(p + 1)) && !(nulAt(p - 1) && nulAt(p - 2))
+                           && !(nulAt(p + 1) && nulAt(p + 2));
+        if (c == '\0')
+            separated += alone && ((p > 0 && (bytes[p - 1] == '\t' || isLineEnd(bytes[p - 1])))
+                                   || (p + 1 < bytes.size() && (bytes[p + 1] == '\t' || isLineEnd(bytes[p + 1]))));
+        else if (isLineEnd(c) && !separatorUnitAt(bytes, p))
+            ++(p % 2 ? loneOdd : loneEven);
     }
-    // Separators alone tell UTF-16 where its reading is text: the units
-    // of a reading that is not are no text or without a partner.
-    if (!latin && 8 * (le ? allLE : allBE).faults > units)
-        return Kind::CodePage;
-    return le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark;
+    const bool script = scriptLE || scriptBE;
+    if (script || latin || (nuls >= 2 && separated > qMin(loneEven, loneOdd))) {
+        Order order = orderOf(bytes);
+        // Latin text holds its NULs at one side of its units, the high
+        // byte, from the file's start; of words, not of symbols alone.
+        const bool latinWords = latin && start != Side::None && 2 * words >= single;
+        if (!order.decided && !order.torn && (script || latinWords)) {
+            order.le = script ? scriptLE : start == Side::High;
+            order.decided = true;
+        }
+        // Separators alone tell UTF-16 where its reading is text: the units
+        // of a reading that is not are no text or without a partner.
+        if (script || latin || 8 * order.faults <= units)
+            return {order.le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, order.decided && (script || nuls >= 2)};
+    }
+    // Rule 7: NULs, no line end of the code page, and one order that reads
+    // every unit as text: that order, as the most likely reading.
+    if (nuls >= 2 && qMin(loneEven, loneOdd) == 0) {
+        const auto clean = [&](bool le) {
+            return strays(bytes, le).isEmpty() && tallyBefore(bytes, le, {}, bytes.size()).faults == 0;
+        };
+        const bool le = clean(true), be = clean(false);
+        if (le || be)
+            return {le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, false};
+    }
+    // Rules 4 and 5: a NUL is damage whatever the kind.
+    if (utf8)
+        return {Kind::Utf8NoMark, false};
+    return {Kind::CodePage, false};
 }
 
 // Half a surrogate pair stands for no character.
@@ -323,8 +524,13 @@ Kind detect(QByteArrayView bytes, bool *sure)
         kind = Kind::Utf16LE;
     else if (bytes.startsWith("\xFE\xFF"))
         kind = Kind::Utf16BE;
-    else
-        kind = unmarkedUtf16(bytes, decided);
+    else if (bytes.isEmpty())
+        kind = Kind::CodePage;
+    else {
+        const Verdict verdict = unmarked(bytes);
+        kind = verdict.kind;
+        decided = verdict.sure;
+    }
     if (sure)
         *sure = decided;
     return kind;
@@ -346,7 +552,7 @@ QByteArray mark(Kind kind)
 
 QString name(Kind kind)
 {
-    if (kind == Kind::Utf8)
+    if (kind == Kind::Utf8 || kind == Kind::Utf8NoMark)
         return QStringLiteral("UTF-8");
     return isUtf16(kind) ? QStringLiteral("UTF-16") : QStringLiteral("Windows-1252");
 }

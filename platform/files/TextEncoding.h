@@ -7,32 +7,35 @@
 
 // How a text file's bytes stand for its characters: the program's 8-bit
 // code page, or Unicode marked by a byte-order mark at the file's start (as
-// an editor that saves "Unicode" or "UTF-8 with BOM" leaves it), or UTF-16
-// without a mark, told from the whole file: the NUL in nearly every second
-// byte that Latin text has there, and the TABs and line ends that text of
-// every script has as units of a NUL and that byte. A file is written back
-// in the encoding it came in, its mark first when it had one.
+// an editor that saves "Unicode" or "UTF-8 with BOM" leaves it), or UTF-8
+// without a mark (as every Linux editor saves), or UTF-16 without a mark,
+// told from the whole file by the rules stated at detect() in the .cpp. A
+// file is written back in the encoding it came in, its mark first when it
+// had one and never added when it had none.
 namespace TextEncoding {
 
-enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark };
+// Utf8NoMark is last so that the values stored or compared before it came
+// keep their meaning.
+enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark, Utf8NoMark };
+
+// Whether the kind is UTF-16, with or without a mark (two bytes a unit).
+bool isUtf16(Kind kind);
 
 // The most of a file's start a settings file's encoding is told from
 // without reading it for its values.
 constexpr qsizetype kHeadBytes = 1024 * 1024;
 
-// The encoding of a file's bytes (all of them, or all a reader takes): the
-// code page when they are neither marked nor shaped like UTF-16. UTF-16
-// without a mark that lost or gained a byte part way is UTF-16 still, in
-// the order it starts in: the one that reads its start better (fewer bytes
-// without a partner and units no text holds, then more TABs and line
-// ends), then the whole file, else the order its first NULs stand in.
-// sure, when given, is false where the bytes read alike in both orders:
-// the reader shows the file and asks before writing it.
+// The encoding of a file's bytes (all of them, or all a reader takes; a
+// character cut by their end does not count against UTF-8). sure, when
+// given, is true only where the bytes decide by one of the rules stated at
+// its definition; else the kind returned is the most likely reading, and a
+// reader shows the file, names the doubt and asks before writing it.
 Kind detect(QByteArrayView bytes, bool *sure = nullptr);
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
 QByteArray mark(Kind kind);
 // "UTF-8", "UTF-16", or "Windows-1252", as the user knows them.
+// (UTF-8 with and without a mark alike.)
 QString name(Kind kind);
 
 struct Decoded {

@@ -1,5 +1,6 @@
 #include "platform/files/textfile.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/savefile.h"
 #include "platform/runtime/AppError.h"
@@ -38,13 +39,12 @@ QString readTextFile(const QString &path, qint64 maxBytes)
 
 Encoded readEncodedTextFile(const QString &path, qint64 maxBytes)
 {
-    const QByteArray bytes = readBytes(path, maxBytes);
+    const EncodedFile::Read read = EncodedFile::fromBytes(readBytes(path, maxBytes));
     Encoded out;
-    out.kind = TextEncoding::detect(bytes, &out.sure);
-    const TextEncoding::Decoded decoded =
-        TextEncoding::decodeWhole(bytes.mid(TextEncoding::mark(out.kind).size()), out.kind);
-    out.text = decoded.text;
-    out.clean = decoded.clean;
+    out.text = read.text;
+    out.kind = read.kind;
+    out.sure = read.sure;
+    out.clean = read.clean;
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "estimate/GridClipFile.h"
+#include "platform/files/TextEncoding.h"
 #include "platform/system/msgbox.h"
 #include "support/ErrorOf.h"
 #include "support/TempFiles.h"
@@ -22,6 +23,8 @@ private slots:
     void longCellNotChangedIsWrittenWhole();
     void unreadPartIsKeptPastBadBytes_data();
     void unreadPartIsKeptPastBadBytes();
+    void rowAddedInTheListsOwnEncoding_data();
+    void rowAddedInTheListsOwnEncoding();
 
 private:
     TempFolder m_dir;
@@ -249,6 +252,57 @@ void tst_GridClipFile::unreadPartIsKeptPastBadBytes()
                                                              "written back as they are").arg(unreadRow)),
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(fileBytes(m_path), saved);
+}
+
+void tst_GridClipFile::rowAddedInTheListsOwnEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind"); // TextEncoding::Kind
+    QTest::addColumn<bool>("sure");
+    const QString cyrillic = QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F\t12.50\r").repeated(3);
+    QTest::newRow("UTF-8 without a mark") << cyrillic.toUtf8() << int(TextEncoding::Kind::Utf8NoMark) << true;
+    QTest::newRow("UTF-16LE without a mark, a symbol bullet in row 1")
+        << TextEncoding::encode(QStringLiteral("\uF0B7 ") + cyrillic, TextEncoding::Kind::Utf16LENoMark)
+        << int(TextEncoding::Kind::Utf16LENoMark) << true;
+    QTest::newRow("UTF-16BE without a mark, a Windows quote in row 1")
+        << TextEncoding::encode(QStringLiteral("Owner\u0092s ") + cyrillic, TextEncoding::Kind::Utf16BENoMark)
+        << int(TextEncoding::Kind::Utf16BENoMark) << true;
+    // The shipped Misc/Other list with one NUL after its first TAB.
+    QTest::newRow("code page, a stray NUL")
+        << QByteArray("roof removal\t\0\rPermit\t185.00\rgutters\t4.00\r\t\r\t\r", 45)
+        << int(TextEncoding::Kind::CodePage) << false;
+}
+
+// A row typed into a list an editor saved, or one that gained a NUL: the
+// rows the file held stay byte for byte, and the new row is in the list's
+// own encoding (UTF-8 without a mark stays without one). A list its bytes
+// did not decide names the doubt before the save.
+void tst_GridClipFile::rowAddedInTheListsOwnEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(bool, sure);
+    putFile(m_path, bytes);
+    GridClipFile::List list = GridClipFile::readList(m_path, GridClipFile::kListBytes, 15, 2);
+    QCOMPARE(int(list.encoding), kind);
+    QCOMPARE(list.sure, sure);
+    const QString added = QStringLiteral("\u00DCber caf\u00E9 \u20AC\t5.25");
+    QString block = list.shown;
+    while (block.endsWith(u'\r') || block.endsWith(u'\t'))
+        block.chop(1);
+    block += u'\r' + added;
+    QCOMPARE(list.loss(m_path, block).isEmpty(), sure);
+    if (!sure) // the save asks first, in a box of its own
+        return;
+    QVERIFY(GridClipFile::save(m_path, list, block, QStringLiteral("list")));
+    const QByteArray saved = fileBytes(m_path);
+    const TextEncoding::Kind k = TextEncoding::Kind(kind);
+    QVERIFY(saved.contains(TextEncoding::encode(added, k)));
+    QCOMPARE(TextEncoding::detect(saved), k);
+    const QString text = TextEncoding::decodeWhole(saved, k).text;
+    QVERIFY2(text.contains(added), qPrintable(text));
+    QVERIFY(saved.startsWith(bytes.left(bytes.size() - TextEncoding::encode(QStringLiteral("\r"), k).size())));
+    QVERIFY(TextEncoding::decodeWhole(saved, k).clean);
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)

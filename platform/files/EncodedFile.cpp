@@ -1,0 +1,119 @@
+#include "platform/files/EncodedFile.h"
+
+#include "platform/files/RegularFile.h"
+#include "platform/runtime/AppError.h"
+#include "platform/runtime/FileSize.h"
+#include "platform/runtime/codepage.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace EncodedFile {
+
+QString Read::doubt() const
+{
+    if (!sure)
+        return doubtOf(kind);
+    if (!clean)
+        return QStringLiteral("it holds bytes that are no %1 text").arg(TextEncoding::name(kind));
+    return QString();
+}
+
+QString doubtOf(Kind kind)
+{
+    if (kind == Kind::Utf16LENoMark || kind == Kind::Utf16BENoMark)
+        return QStringLiteral("it is UTF-16 without a byte-order mark, and its bytes do not tell their byte order");
+    return QStringLiteral("its bytes do not tell their encoding for certain (a NUL or a byte that is no text is "
+                          "among them), and it shows as read in %1")
+        .arg(TextEncoding::name(kind));
+}
+
+QString doubtBeforeWrite(Kind kind, const QString &what)
+{
+    QString said = doubtOf(kind);
+    said[0] = said[0].toUpper();
+    if (kind == Kind::Utf16LENoMark || kind == Kind::Utf16BENoMark)
+        return said + QStringLiteral(": saving writes %1 in the order it shows in.").arg(what);
+    return said + QStringLiteral(": saving writes %1 in %2 as it shows.").arg(what, TextEncoding::name(kind));
+}
+
+Read fromBytes(const QByteArray &bytes)
+{
+    Read out;
+    out.kind = TextEncoding::detect(bytes, &out.sure);
+    out.markSize = TextEncoding::mark(out.kind).size();
+    // The whole file: a broken last letter is a byte that is no text too.
+    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(out.markSize), out.kind);
+    out.text = decoded.text;
+    out.clean = decoded.clean;
+    out.mended = decoded.mended;
+    return out;
+}
+
+Read fromHead(const QByteArray &bytes)
+{
+    Read out;
+    out.kind = TextEncoding::detect(bytes, &out.sure);
+    out.markSize = qMin(TextEncoding::mark(out.kind).size(), bytes.size());
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.sliced(out.markSize), out.kind);
+    out.text = decoded.text;
+    out.clean = decoded.clean;
+    out.mended = decoded.mended;
+    return out;
+}
+
+Read read(const QString &path, qint64 maxBytes)
+{
+    QFile f(path);
+    if (!f.exists())
+        Raise(ErrNo::FileNotFound);
+    RegularFile::require(path);
+    if (!RegularFile::open(f, QIODevice::ReadOnly))
+        Raise(ErrNo::PathFileAccess);
+    // A file that says it is too large is not read at all.
+    const QByteArray bytes = f.size() > maxBytes ? QByteArray() : RegularFile::readAtMost(f, maxBytes);
+    if (f.size() > maxBytes || bytes.size() > maxBytes)
+        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
+                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
+    return fromBytes(bytes);
+}
+
+Kind kindOf(const QString &path)
+{
+    QFile f(path);
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
+        return Kind::CodePage;
+    return TextEncoding::detect(RegularFile::readAtMost(f, TextEncoding::kHeadBytes));
+}
+
+Kind appendKind(const QString &path)
+{
+    QFile f(path);
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
+        return Kind::CodePage;
+    bool sure = true;
+    const Kind kind = TextEncoding::detect(RegularFile::readAtMost(f, TextEncoding::kHeadBytes), &sure);
+    if (sure || !TextEncoding::isUtf16(kind) || kind == Kind::Utf16LE || kind == Kind::Utf16BE)
+        return kind;
+    return Kind::CodePage;
+}
+
+QString heldIn(const QString &text, Kind kind)
+{
+    if (kind != Kind::CodePage || codepage::isRepresentable(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        out += codepage::isRepresentable(one) ? one : QStringLiteral("<U+%1>").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+QByteArray bytesOf(const QString &text, Kind kind)
+{
+    return TextEncoding::mark(kind) + TextEncoding::encode(text, kind);
+}
+
+} // namespace EncodedFile
