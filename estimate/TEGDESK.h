@@ -934,8 +934,8 @@ private:
     // stored since).
     std::optional<QString> mKeptDocuments, mKeptCosting;
     QByteArray mDocumentsAtOpen;
-    // While a job opens, the costing's own faults join its damage list.
-    bool mOpeningJob = false;
+    // While a job opens (mOpeningJob), the costing's own faults join its
+    // damage list.
     QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
     void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);

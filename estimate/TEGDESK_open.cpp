@@ -143,12 +143,7 @@ bool TEGDESK::FileOpen(const QString &FileName)
         if (current) {
             gDetailCostData = costing;
             gDetailCostDataIsDetail = record.DetailPricingMode;
-            mOpeningJob = true;
             mCostingReadDamage.clear();
-            const struct Opened {
-                bool &flag;
-                ~Opened() { flag = false; }
-            } opened{mOpeningJob};
             loadRecord(record, documents, line);
         } else {
             OpenOldFile(oldRecord, documents);

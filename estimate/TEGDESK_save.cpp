@@ -8,6 +8,8 @@
 #include "app/App.h"
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
+#include "costing/frmDetailCost.h"
+#include "costing/frmPricePerSqCosting.h"
 #include "editor/frmRichText.h"
 #include "estimate/basEveryProject.h"
 #include "estimate/basRtfRandom.h"
@@ -371,6 +373,17 @@ bool TEGDESK::isJobFile(const QString &path) const
 
 // ---- FileSave -------------------------------------------------------------
 
+namespace {
+
+bool costingTypedSinceOpen()
+{
+    auto *detail = dynamic_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    auto *perSq = dynamic_cast<frmPricePerSqCosting *>(Forms::find(QStringLiteral("frmPricePerSqCosting")));
+    return (detail && detail->mGridsAreDirty) || (perSq && perSq->mGridsAreDirty);
+}
+
+} // namespace
+
 bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
 {
     int line = 0;
@@ -421,6 +434,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         LoadStringsFromArray();
         line = 60;
         saveCostingBlock(gDetailPricingMode);
+        // A costing typed since the open replaces the one the file held
+        // unreadable: what the user typed is never dropped for it.
+        if (costingTypedSinceOpen())
+            mKeptCosting.reset();
         line = 70;
         GridQuick->setRow(1);
         GridQuick->setCol(1);

@@ -14,6 +14,7 @@
 #include "platform/controls/OptionButton.h"
 #include "platform/richtext/RichTextBox.h"
 #include "support/AppMain.h"
+#include "support/DetailLines.h"
 #include "support/JobPhotos.h"
 
 #include <QtEndian>
@@ -150,6 +151,7 @@ private slots:
     void cleanup();
     void damagedPartIsNamedAndKept_data();
     void damagedPartIsNamedAndKept();
+    void costingTypedAfterTheOpenIsSaved();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -316,6 +318,31 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
     QCOMPARE(again.size(), kept ? 1 : 0);
     if (kept)
         QVERIFY2(again[0].prompt.contains(kNames[part]), qPrintable(again[0].prompt));
+}
+
+// A costing the file held unreadable is kept only until the user prices
+// the job again: what was typed since the open is what Save writes.
+void tst_JobFileDamage::costingTypedAfterTheOpenIsSaved()
+{
+    const QByteArray correct = madeJob();
+    writeFile(jobPath(), damaged(correct, QStringLiteral("costing's start mark changed")));
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 1);
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    {
+        ScriptedMessageBoxes none;
+        QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+    }
+    auto *costing = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(costing);
+    typeOneLineOfEach(costing);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes, MsgBoxResult::Yes});
+        QVERIFY(clickMenu(desk, "xxmnuFile", "xxmnuSave"));
+    }
+    const QString saved = textOf(partBytes(fileBytes(jobPath()), Costing));
+    QVERIFY2(saved.contains(QLatin1String("Install roofing")), qPrintable(saved.left(200)));
+    QCOMPARE(saved.count(QLatin1String("DATAEND")), saved.count(QLatin1String("||DATASTART:")));
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
 }
 
 TEGWELL_TEST_MAIN(tst_JobFileDamage)
