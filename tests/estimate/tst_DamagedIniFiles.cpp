@@ -126,7 +126,7 @@ void tst_DamagedIniFiles::keepsWhatItCannotRead_data()
     QTest::newRow("long name") << inSection(file, "Row1=35yr Certainteed~", "Row1=35yr Certainteed Landmark~")
                                << longName << "";
     QStringList utf8 = shipped;
-    utf8[0] = "Underlayment for Fa";
+    utf8[0] = QStringLiteral("Underlayment for Fa\u00E7"); // UTF-8 without a mark, read as UTF-8
     QTest::newRow("utf-8 name") << inSection(file, "Row1=35yr Certainteed~", "Row1=Underlayment for Fa\xC3\xA7" "ade~")
                                 << utf8 << "";
     QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + file << shipped << "";
