@@ -229,6 +229,7 @@ void Parser::endGroupOf(Dest d)
     r.format.symbolCharset = isSymbol(m_st.fontNum);
     r.isPicture = true;
     r.text = QString(QChar(kPictureChar));
+    m_pict.data.squeeze(); // what its growth reserved
     r.picture = m_pict;
     if (!m_st.hidden && !m_pictBad) {
         m_totalPict += m_pict.data.size();
@@ -373,8 +374,11 @@ void Parser::pictRun(qsizetype from, qsizetype n)
     qsizetype end = from;
     while (end < n && d[end] != '\\' && d[end] != '{' && d[end] != '}')
         ++end;
-    if (!m_pictEnded)
-        m_pict.data.reserve(m_pict.data.size() + (end - from) / 2 + 1);
+    // Grown geometrically: a picture of many short runs reserved to the
+    // byte on each would be copied whole once a run.
+    const qsizetype needed = m_pict.data.size() + (end - from) / 2 + 1;
+    if (!m_pictEnded && needed > m_pict.data.capacity())
+        m_pict.data.reserve(qMax(needed, qMin(2 * m_pict.data.capacity(), qsizetype(m_lim.maxPictureBytes))));
     for (qsizetype i = from; i < end && !m_pictEnded; ++i)
         if (d[i] != '\r' && d[i] != '\n')
             pictByte(d[i]);

@@ -15,10 +15,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ModuleFile {
 namespace {
+
+constexpr char kDescriptors[] = "/proc/self/fd/";
 
 constexpr unsigned char kClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
 // memfd_create takes names of up to 249 bytes.
@@ -36,6 +39,7 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -212,21 +216,24 @@ int openRegular(const QString &path, off_t *size, QString *why)
     return fd;
 }
 
-// A sealed copy of the file in memory, so that the bytes checked are the
-// bytes the loader maps: a file renamed into place or written over between
-// the check and the load never runs unchecked. Named by the path, which
-// the loader's record of the library then tells (folderOf). A path too
-// long for a copy's name is loaded through the descriptor it was read by:
-// the file renamed into place is still not the one loaded.
-int sealedCopy(int fd, off_t size, const QString &path, QString *why)
+// The name of the file's copy, which the loader's record of the library
+// then tells (folderOf): the path, or where the path is longer than a
+// copy's name takes, the descriptor the file was read by, which then stays
+// open with the copy (*keepFile) so that the path is found through it.
+QByteArray copyName(int fd, const QString &path, bool *keepFile)
 {
     const QByteArray name = QFile::encodeName(path);
-    if (name.size() > kLongestCopyName) {
-        const int same = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (same < 0)
-            *why = QString::fromLocal8Bit(std::strerror(errno));
-        return same;
-    }
+    *keepFile = name.size() > kLongestCopyName;
+    if (!*keepFile)
+        return name;
+    return QByteArray(kDescriptors).append(QByteArray::number(fd));
+}
+
+// A sealed copy of the file in memory, so that the bytes checked are the
+// bytes the loader maps: a file renamed into place or written over between
+// the check and the load never runs unchecked, whatever its path.
+int sealedCopy(int fd, off_t size, const QByteArray &name, QString *why)
+{
     const int copy = ::memfd_create(name.constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0) {
         *why = QString::fromLocal8Bit(std::strerror(errno));
@@ -259,7 +266,23 @@ int sealedCopy(int fd, off_t size, const QString &path, QString *why)
 
 QString descriptorPath(int fd)
 {
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return QLatin1String(kDescriptors) + QString::number(fd);
+}
+
+// What a descriptor's link names: a file's path, or a copy's name.
+QString linkTarget(const QString &link)
+{
+    char target[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target)
+        return QString();
+    QString file = QFile::decodeName(QByteArray(target, qsizetype(length)));
+    const QLatin1String memory("/memfd:"), gone(" (deleted)");
+    if (file.startsWith(memory))
+        file = file.mid(memory.size());
+    if (file.endsWith(gone))
+        file.chop(gone.size());
+    return file;
 }
 
 } // namespace
@@ -279,11 +302,10 @@ void *open(const QString &path, QString *error)
     QString why;
     off_t size = 0;
     int copy = -1;
-    {
-        const Descriptor file(openRegular(path, &size, &why));
-        if (file.fd() >= 0)
-            copy = sealedCopy(file.fd(), size, path, &why);
-    }
+    bool keepFile = false;
+    Descriptor file(openRegular(path, &size, &why));
+    if (file.fd() >= 0)
+        copy = sealedCopy(file.fd(), size, copyName(file.fd(), path, &keepFile), &why);
     if (copy >= 0) {
         why = damageOf(path, copy, size);
         if (!why.isEmpty()) {
@@ -302,9 +324,13 @@ void *open(const QString &path, QString *error)
         if (error)
             *error = cannotLoad(path, loaderWords(mapped));
         ::close(copy);
+        return nullptr;
     }
-    // A library loaded stays open with its copy: the loader's record of it
-    // names the descriptor.
+    // A library loaded stays open with its copy, as the loader's record of
+    // it names the copy's descriptor, and with the file where the copy's
+    // name is the file's descriptor.
+    if (keepFile)
+        file.release();
     return library;
 }
 
@@ -323,21 +349,14 @@ QString folderOf(const void *address)
     Dl_info info{};
     if (!::dladdr(address, &info) || !info.dli_fname || !*info.dli_fname)
         return QString();
-    QString file = QString::fromLocal8Bit(info.dli_fname);
+    QString file = QFile::decodeName(info.dli_fname);
     // A library loaded from its sealed copy is named by the copy's
-    // descriptor, and the copy by the path it was read from.
-    if (file.startsWith(QLatin1String("/proc/self/fd/"))) {
-        char target[4096];
-        const ssize_t length = ::readlink(info.dli_fname, target, sizeof target);
-        if (length <= 0 || size_t(length) >= sizeof target)
-            return QString();
-        file = QString::fromLocal8Bit(target, qsizetype(length));
-        const QLatin1String memory("/memfd:"), gone(" (deleted)");
-        if (file.startsWith(memory))
-            file = file.mid(memory.size());
-        if (file.endsWith(gone))
-            file.chop(gone.size());
-    }
+    // descriptor, and the copy by the path it was read from or by the
+    // descriptor of the file.
+    for (int link = 0; link < 2 && file.startsWith(QLatin1String(kDescriptors)); ++link)
+        file = linkTarget(file);
+    if (file.isEmpty())
+        return QString();
     return QFileInfo(file).absolutePath();
 }
 

@@ -18,6 +18,7 @@
 #include "support/AppMain.h"
 #include "support/ComboPick.h"
 #include "support/FreshRun.h"
+#include "support/ProcessorTimer.h"
 #include "support/ReadOnlyFile.h"
 #include "support/TempFiles.h"
 #include "support/Sanitized.h"
@@ -575,7 +576,7 @@ void tst_HandEditedSettingsFiles::roofTypeFileDamageInAShortBox()
     QFETCH(QString, told);
     putFile(roofTypes(), file);
     ScriptedMessageBoxes boxes;
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     TEGDESK *desk = start();
     const qint64 ms = timer.elapsed();

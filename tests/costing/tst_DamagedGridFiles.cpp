@@ -22,6 +22,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/ProcessorTimer.h"
 #include "support/UnloadDetailCost.h"
 #include "support/AppFolder.h"
 #include "support/DetailLines.h"
@@ -981,7 +982,7 @@ void tst_DamagedGridFiles::worksheetDamageStaysBounded()
 {
     QFETCH(QByteArray, file);
     QVERIFY(file.size() <= 1024 * 1024);
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     const WorksheetRun run = savedUntouched(file, {MsgBoxResult::OK, MsgBoxResult::No});
     const qint64 ms = timer.elapsed();
@@ -1020,7 +1021,7 @@ void tst_DamagedGridFiles::costListDamageStaysBounded()
     for (const QString &name : {QStringLiteral("LaborData.dat"), QStringLiteral("MiscOther.dat")})
         f.write(name, shippedFile(name));
     f.write(file, bytes);
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     auto *w = Forms::get<frmDetailCost>();
     QVERIFY(showActive(w));

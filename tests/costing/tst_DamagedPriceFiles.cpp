@@ -31,18 +31,14 @@
 #include "platform/runtime/codepage.h"
 #include "support/KeyedBoxes.h"
 #include "support/MemoryUse.h"
+#include "support/ProcessorTimer.h"
 #include "support/SpecialFiles.h"
 #include "platform/files/RegularFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -125,34 +121,6 @@ QByteArray withLetters(const QByteArray &bytes, const QByteArray &from, const QS
 }
 
 const char *const kUtf16Encodings[] = {"UTF-16LE", "UTF-16BE", "UTF-16LE without a mark", "UTF-16BE without a mark"};
-
-// Stops the run when one step takes longer than a user waits for a window.
-class Watchdog {
-public:
-    explicit Watchdog(int seconds, const char *what)
-        : m_thread([this, seconds, what] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stop; }))
-                  qFatal("%s took more than %d seconds", what, seconds);
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_stop = false;
-    std::thread m_thread;
-};
 
 // The one box expected: it names the file and holds every part told.
 QString checkTold(const QStringList &asked, const QString &file, const QStringList &told)
@@ -1411,10 +1379,10 @@ void tst_DamagedPriceFiles::fileOf4GiB()
     const QDateTime written = QFileInfo(path).lastModified();
     ScriptedMessageBoxes boxes({MsgBoxResult::OK, MsgBoxResult::OK});
     const long before = startMemoryMeasure();
-    QElapsedTimer clock;
+    ProcessorTimer clock;
     clock.start();
     {
-        Watchdog watchdog(20, "Opening the window on a 4 GiB file");
+        const StepDeadline step("Opening the window on a 4 GiB file", 20000);
         TEGDESK *desk = startRun();
         QVERIFY(desk);
         if (name == QLatin1String("PPSNumbers.dat"))
@@ -1511,7 +1479,7 @@ void tst_DamagedPriceFiles::longLineIsNamedByItsPlace()
     QFETCH(QByteArray, input);
     QFETCH(QString, named);
     ScriptedMessageBoxes boxes;
-    QElapsedTimer t;
+    ProcessorTimer t;
     t.start();
     frmDetailCost *w = startWithPriceList(input);
     QVERIFY(w);

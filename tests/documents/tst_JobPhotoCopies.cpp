@@ -22,6 +22,7 @@
 #include "support/AddressBookFolder.h"
 #include "support/JobPhotos.h"
 #include "support/MemoryUse.h"
+#include "support/ProcessorTimer.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -283,10 +284,10 @@ void tst_JobPhotoCopies::photoFitsThePageAndPrintsWhole()
         ScriptedMessageBoxes none;
         if (pasted) {
             QGuiApplication::clipboard()->setImage(shot);
-            QElapsedTimer took;
+            ProcessorTimer took;
             took.start();
             QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
-            // About a second on a quiet machine; this one is shared.
+            // About a second of processor time.
             QVERIFY2(took.elapsed() < 5000, qPrintable(QStringLiteral("the paste took %1 ms").arg(took.elapsed())));
         } else {
             const QString path = m_job->file(QStringLiteral("IMG_2041.JPG"));

@@ -12,6 +12,7 @@
 #include "platform/controls/forms.h"
 #include "platform/richtext/RichTextBox.h"
 #include "support/JobPhotos.h"
+#include "support/ProcessorTimer.h"
 
 #include <QtEndian>
 #include <array>
@@ -263,7 +264,7 @@ void tst_JobPictures::photosComeBackByteForByte()
             // Each photo after its page's first line.
             w->myrtf1->setSelStart(int(text.indexOf(QStringLiteral("Page %1, line 2:").arg(i + 1))) + i);
             const qint64 ms = insertPicture(m_job->file(QStringLiteral("IMG_%1.jpg").arg(1000 + i)));
-            // Under a second on a quiet machine; this one is shared.
+            // Under a second of processor time.
             QVERIFY2(ms < 4000, qPrintable(QStringLiteral("inserting photo %1 took %2 ms").arg(i + 1).arg(ms)));
         }
         QCOMPARE(none.asked().size(), 0);
@@ -280,7 +281,7 @@ void tst_JobPictures::photosComeBackByteForByte()
     QVERIFY2(size <= 2 * photoBytes + 4 * text.size() + 100'000,
              qPrintable(QStringLiteral("%1 bytes for %2 of photos").arg(size).arg(photoBytes)));
 
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     QVERIFY(reopenInAFreshRun(jobPath(), QStringLiteral("Delgado")));
     QVERIFY2(took.elapsed() < 30'000, qPrintable(QStringLiteral("the open took %1 ms").arg(took.elapsed())));
@@ -486,7 +487,7 @@ void tst_JobPictures::manyDamagedCountsAreNamedInAShortBox()
     QString shown = w->myrtf1->Text();
     shown.remove(QChar(rtf::kPictureChar));
     QCOMPARE(shown, text);
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     const QString saying = w->StoreDamage(QString(), true);
     // A few milliseconds; once a look through the text for each damage, seconds.

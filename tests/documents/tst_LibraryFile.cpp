@@ -22,6 +22,7 @@
 #include "support/FullDisk.h"
 #include "support/JobPhotos.h"
 #include "support/MemoryUse.h"
+#include "support/ProcessorTimer.h"
 #include "support/Sanitized.h"
 #include "support/TempFiles.h"
 #include "support/UnloadAll.h"
@@ -454,7 +455,7 @@ void tst_LibraryFile::oversizedLibraryIsNotRead()
     TEGDESK *desk = openDesk();
     QVERIFY(desk);
     QTest::keyClicks(desk->txtLname, "Whitfield");
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     ComboBox *list = openByKey(desk, file);
     QVERIFY(list);

@@ -23,6 +23,7 @@
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
 #include "support/ModalDriver.h"
+#include "support/ProcessorTimer.h"
 #include "support/TempFiles.h"
 #include "support/TypeOverCell.h"
 #include "support/Sanitized.h"
@@ -1182,7 +1183,7 @@ void tst_TEGDESK_jobcost::quickBidTakesTheLongestPasteAtOnce()
     text.truncate(32767);
     clickCell(g, 2, 1);
     QGuiApplication::clipboard()->setText(text);
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Return);

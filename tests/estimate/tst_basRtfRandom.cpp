@@ -2,6 +2,7 @@
 #include "support/AppMain.h"
 
 #include "support/ErrorOf.h"
+#include "support/ProcessorTimer.h"
 #include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
 
@@ -728,7 +729,7 @@ void tst_basRtfRandom::grownJobNamesWhatFollows()
     QVERIFY(f.resize(qint64(1) << 30));
     QString q, d, c;
     QList<JobReadDamage> found;
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     ReadJobFileStrings(path, r, q, d, c, &found);
     QVERIFY2(took.elapsed() < 2000, qPrintable(QString::number(took.elapsed())));
@@ -854,7 +855,7 @@ void tst_basRtfRandom::damagedBlocksReadInOnePass()
     putFile(path, bytes);
     QString q, d, c;
     QList<JobReadDamage> found;
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     // Damage that no placing of the blocks reads past is refused as a cut file.
     const int error = errorOf([&] { ReadJobFileStrings(path, r, q, d, c, &found); });

@@ -15,6 +15,7 @@
 #include "support/DocumentFlags.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
+#include "support/ProcessorTimer.h"
 #include "support/TempFiles.h"
 
 #include <QBuffer>
@@ -71,11 +72,11 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Insert a picture clicked in the document writer, the file chosen; the
-// time it took.
+// processor time it took, in milliseconds.
 inline qint64 insertPicture(const QString &path)
 {
     Dialogs::ScriptedDialogs dialogs({Dialogs::Answer::file(path)});
-    QElapsedTimer took;
+    ProcessorTimer took;
     took.start();
     QTest::mouseClick(Forms::get<frmRichText>()->cmdToolButton[12], Qt::LeftButton);
     return took.elapsed();

@@ -6,6 +6,9 @@
 // runs under a StepDeadline: on code that opens it the test ends failed
 // and says which step hung, instead of hanging.
 
+#include "support/ProcessorTimer.h"
+#include "support/Sanitized.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <QString>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -114,16 +118,33 @@ inline bool isFifo(const QString &path)
 
 } // namespace SpecialFiles
 
-// Ends the test program, failed, when the step it guards is still running
-// after the time given.
+// Ends the test program, failed, when the step it guards has worked for
+// longer than the time given, in processor time (stretched in a sanitized
+// build), or waits on: a step that blocks (a pipe opened for a writer that
+// never comes) spends no processor time, so it ends after ten times the
+// time given on the wall, and two minutes at least, which no load reaches.
 class StepDeadline {
 public:
     explicit StepDeadline(const char *step, int milliseconds = 20000)
         : m_watch([this, step, milliseconds] {
+              const qint64 work = qint64(sanitizedRoom(milliseconds)) * 1'000'000;
+              const auto wall = std::chrono::milliseconds(std::max(10 * milliseconds, 120'000));
+              const auto until = std::chrono::steady_clock::now() + wall;
+              const qint64 start = processorNs();
               std::unique_lock<std::mutex> lock(m_mutex);
-              if (m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_over; }))
-                  return;
-              std::fprintf(stderr, "FAIL!  %s: still waiting after %d ms\n", step, milliseconds);
+              for (;;) {
+                  if (m_done.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_over; }))
+                      return;
+                  if (processorNs() - start > work) {
+                      std::fprintf(stderr, "FAIL!  %s: still working after %d ms of processor time\n", step,
+                                   int(work / 1'000'000));
+                      break;
+                  }
+                  if (std::chrono::steady_clock::now() > until) {
+                      std::fprintf(stderr, "FAIL!  %s: still waiting after %lld ms\n", step, qint64(wall.count()));
+                      break;
+                  }
+              }
               std::fflush(stderr);
               std::_Exit(1);
           })

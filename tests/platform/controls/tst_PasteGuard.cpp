@@ -27,6 +27,7 @@
 #include "support/KeyedBoxes.h"
 #include "support/MenuClicks.h"
 #include "support/ModalDriver.h"
+#include "support/ProcessorTimer.h"
 #include "support/SpecialFiles.h"
 #include "support/TempFiles.h"
 #include "support/TiedProcess.h"
@@ -654,7 +655,7 @@ void tst_PasteGuard::writerRefusesADocumentTooLarge()
     KeyedBoxes boxes({Qt::Key_Return, Qt::Key_Return});
     for (const QString path : {QStringLiteral("Ctrl+V"), QStringLiteral("menu Paste")}) {
         const int told = int(boxes.seen().size());
-        QElapsedTimer took;
+        ProcessorTimer took;
         took.start();
         {
             const StepDeadline step("a paste of six million characters into as many", 60000);

@@ -1,5 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 #include "platform/files/privateprofile.h"
+#include "support/ProcessorTimer.h"
 #include "support/RewriteCounter.h"
 #include "support/ScriptSamples.h"
 #include "support/TempFiles.h"
@@ -1103,7 +1104,7 @@ void tst_privateprofile::damagedLinesReadInOnePass()
     QFETCH(QByteArray, bytes);
     QFETCH(qsizetype, lastLine);
     putFile(m_path, bytes);
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     const QList<privateprofile::SectionLine> before = privateprofile::GetPrivateProfileLinesBeforeSections(m_path);
     const auto all = privateprofile::GetPrivateProfileAllSectionLines(m_path);

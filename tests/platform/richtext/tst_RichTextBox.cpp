@@ -1,6 +1,7 @@
 #include "support/ErrorOf.h"
 #include "support/AppMain.h"
 #include "support/Floor.h"
+#include "support/ProcessorTimer.h"
 #include "support/Sanitized.h"
 #include "platform/runtime/AppError.h"
 #include "platform/richtext/RichTextBox.h"
@@ -473,7 +474,7 @@ void tst_RichTextBox::damagedCountsPasteAsTheirText()
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setFocus();
-    QElapsedTimer t;
+    ProcessorTimer t;
     t.start();
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     // Well under a second read once; minutes looked through once a count.

@@ -1,5 +1,6 @@
 #include "RtfTestUtil.h"
 #include "support/AppMain.h"
+#include "support/ProcessorTimer.h"
 #include "support/Sanitized.h"
 
 #include "platform/richtext/RichTextPositions.h"
@@ -260,6 +261,9 @@ void tst_RtfReader::malformedInputStaysBounded_data()
         QTest::addRow("%lld MB of counts past the end, then text", qlonglong(mb)) << countsPastTheEnd(mb << 20);
         QTest::addRow("%lld MB of counts into the text after them", qlonglong(mb)) << countsIntoTheText(mb << 20);
     }
+    // Each run of digits adds to the picture's bytes without copying them all.
+    QTest::newRow("a picture of many short runs")
+        << QByteArray("{\\rtf1{\\pict\\pngblip") + QByteArray("\\picscalex100 0a1b").repeated(300000) + "}}";
     QTest::newRow("odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1}}");
     QTest::newRow("bad hex") << QByteArray("{\\rtf1{\\pict\\pngblip 0a1zz0}}");
     QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999\\cellx99999999999 a}");
@@ -280,9 +284,9 @@ void tst_RtfReader::malformedInputStaysBounded()
 {
     QFETCH(QByteArray, rtf);
     // Far more than a reader linear in its input takes for the largest
-    // row on a loaded machine; one that looks through the rest of the text
+    // row in processor time; one that looks through the rest of the text
     // again for each damage takes minutes there.
-    QElapsedTimer timer;
+    ProcessorTimer timer;
     timer.start();
     const rtf::Document read = rtf::RtfReader::read(rtf);
     QVERIFY2(timer.elapsed() < sanitizedRoom(10'000), qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));

@@ -31,8 +31,8 @@ private slots:
     void builtModulesCarryTheirDigest_data();
     void builtModulesCarryTheirDigest();
     void moduleWithoutItsWholeDigestIsRefused();
-    void moduleRenamedIntoPlaceAtTheLoadIsNotRun_data();
-    void moduleRenamedIntoPlaceAtTheLoadIsNotRun();
+    void moduleReplacedAtTheLoadIsNotRun_data();
+    void moduleReplacedAtTheLoadIsNotRun();
 };
 
 namespace {
@@ -243,31 +243,47 @@ void tst_LazyModule::moduleWithoutItsWholeDigestIsRefused()
     QVERIFY(error.startsWith(QStringLiteral("Cannot load library ") + path + QStringLiteral(": the file cannot be told whole")));
 }
 
-void tst_LazyModule::moduleRenamedIntoPlaceAtTheLoadIsNotRun_data()
+void tst_LazyModule::moduleReplacedAtTheLoadIsNotRun_data()
 {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QByteArray>("symbol");
-    QTest::addColumn<QString>("swapped");    // what is renamed into place at the load
+    QTest::addColumn<QString>("swapped");    // what replaces the file at the load
+    QTest::addColumn<bool>("inPlace");       // written over, else renamed into place
+    QTest::addColumn<int>("pathBytes");      // at least; 0 for a temporary folder's
     const QByteArray run(KeyringModule::RunSymbol), verify(SignatureModule::VerifySymbol);
     const QByteArray connected(NetworkModule::ConnectedSymbol);
-    QTest::newRow("keyring, another module") << "libtegwell_keyring.so" << run << "libtegwell_signature.so";
-    QTest::newRow("keyring, zeroed code") << "libtegwell_keyring.so" << run << "zeroed";
-    QTest::newRow("signature, another module") << "libtegwell_signature.so" << verify << "libtegwell_keyring.so";
-    QTest::newRow("network, zeroed code") << "libtegwell_net.so" << connected << "zeroed";
+    const QString keyring = QStringLiteral("libtegwell_keyring.so"), signature = QStringLiteral("libtegwell_signature.so");
+    QTest::newRow("keyring, another module") << keyring << run << signature << false << 0;
+    QTest::newRow("keyring, zeroed code") << keyring << run << "zeroed" << false << 0;
+    QTest::newRow("signature, another module") << signature << verify << keyring << false << 0;
+    QTest::newRow("network, zeroed code") << "libtegwell_net.so" << connected << "zeroed" << false << 0;
+    // A path longer than a sealed copy's name takes.
+    QTest::newRow("long path, written over") << keyring << run << signature << true << 300;
+    QTest::newRow("long path, renamed into place") << signature << verify << keyring << false << 600;
+    QTest::newRow("written over") << signature << verify << keyring << true << 0;
 }
 
 // On the old code the file was checked through one open and loaded by its
-// path again: what was renamed into place between the two ran unchecked.
-void tst_LazyModule::moduleRenamedIntoPlaceAtTheLoadIsNotRun()
+// path again: what was renamed into place between the two ran unchecked;
+// and a path too long to name a copy was loaded from the file itself, so
+// what was written into it after the check ran.
+void tst_LazyModule::moduleReplacedAtTheLoadIsNotRun()
 {
     QFETCH(QString, module);
     QFETCH(QByteArray, symbol);
     QFETCH(QString, swapped);
+    QFETCH(bool, inPlace);
+    QFETCH(int, pathBytes);
     const QDir built = QFileInfo(QStringLiteral(TEGWELL_CORE_LIBRARY)).dir();
     QFile source(built.filePath(module));
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    QString folderPath = temporary.path();
+    while (QFile::encodeName(folderPath + QLatin1Char('/') + module).size() < pathBytes)
+        folderPath += QLatin1Char('/') + QString(40, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(folderPath));
+    const QDir folder(folderPath);
     const QString path = folder.filePath(module);
     const QString other = folder.filePath(QStringLiteral("incoming"));
     QVERIFY(placeWhole(path, whole));
@@ -279,7 +295,15 @@ void tst_LazyModule::moduleRenamedIntoPlaceAtTheLoadIsNotRun()
     }
     const QByteArray incoming = [&] { QFile f(other); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
 
-    renameAtNextLoad(other, path);
+    if (inPlace) {
+        swapAtNextLoad() = [&] {
+            QFile over(path);
+            if (over.open(QIODevice::ReadWrite | QIODevice::Truncate))
+                over.write(incoming);
+        };
+    } else {
+        renameAtNextLoad(other, path);
+    }
     QString error;
     void *library = ModuleFile::open(path, &error);
     QVERIFY2(library, qPrintable(error));

@@ -28,6 +28,7 @@ private slots:
     void missingComponentIsError429_data();
     void missingComponentIsError429();
     void damagedPluginIsAMissingOneThenPutBackWorks();
+    void pluginRenamedIntoPlaceAtTheLoadIsNotRun_data();
     void pluginRenamedIntoPlaceAtTheLoadIsNotRun();
     void callsMembersByName();
     void unknownMemberIsError438();
@@ -101,22 +102,36 @@ void tst_components::damagedPluginIsAMissingOneThenPutBackWorks()
     QVERIFY(object);
 }
 
+void tst_components::pluginRenamedIntoPlaceAtTheLoadIsNotRun_data()
+{
+    QTest::addColumn<int>("pathBytes");    // at least; 0 for a temporary folder's
+    QTest::newRow("short path") << 0;
+    QTest::newRow("path longer than a copy's name") << 300;
+}
+
 // On the old code the plugin was checked by its path and loaded by it
-// again: a damaged plugin renamed into place between the two was run.
+// again: a damaged plugin renamed into place between the two was run; one
+// in a folder of a long path was loaded from the file itself.
 void tst_components::pluginRenamedIntoPlaceAtTheLoadIsNotRun()
 {
+    QFETCH(int, pathBytes);
     const QDir built(QStringLiteral(TEGWELL_COMPONENTS_DIR));
     QFile source(built.filePath(QStringLiteral("libwirebox.so")));
     QVERIFY(source.open(QIODevice::ReadOnly));
     const QByteArray whole = source.readAll();
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    QString folderPath = temporary.path();
+    while (QFile::encodeName(folderPath + QStringLiteral("/libwirebox.so")).size() < pathBytes)
+        folderPath += QLatin1Char('/') + QString(40, QLatin1Char('c'));
+    QVERIFY(QDir().mkpath(folderPath));
+    const QDir folder(folderPath);
     const QString plugin = folder.filePath(QStringLiteral("libwirebox.so"));
     QVERIFY(placeWhole(plugin, whole));
     QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so")), folder.filePath(QStringLiteral("libwirebox_net.so"))));
     QVERIFY(QFile::copy(built.filePath(QStringLiteral("libwirebox_net.so.sha256")),
                         folder.filePath(QStringLiteral("libwirebox_net.so.sha256"))));
     // Out of the components' own list, so that only the plugin is looked at.
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("new")));
+    QVERIFY(folder.mkdir(QStringLiteral("new")));
     const QString incoming = folder.filePath(QStringLiteral("new/libwirebox.so"));
     QVERIFY(placeDamaged(incoming, {QStringLiteral("zeroed"), LibraryDamage::ZeroedCode}, whole));
     components::setFolder(folder.path());
