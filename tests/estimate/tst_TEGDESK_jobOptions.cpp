@@ -18,6 +18,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
+#include "support/EstimateRun.h"
 #include "support/AskedBoxes.h"
 #include "support/ComboPick.h"
 #include "support/FreshRun.h"
@@ -42,9 +43,7 @@ private slots:
 
 private:
     TempFolder m_dir;
-    std::unique_ptr<Clock::FixedClock> m_clock;
-    std::unique_ptr<Net::FakeConnectionProbe> m_offline;
-    std::unique_ptr<ScriptedMessageBoxes> m_unexpected;
+    EstimateRun m_run;
     TEGDESK *desk();
     QString saveJob(const QString &lastName, bool sheathing);
 };
@@ -90,21 +89,13 @@ void showPanel(TEGDESK *w)
 
 void tst_TEGDESK_jobOptions::init()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
-    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
-    m_offline = std::make_unique<Net::FakeConnectionProbe>(false);
-    m_unexpected = std::make_unique<ScriptedMessageBoxes>();
+    QVERIFY(m_run.start(m_dir));
     startFreshRun();
 }
 
 void tst_TEGDESK_jobOptions::cleanup()
 {
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->mIsDirty = false;
-    unloadAllAnsweringNo();
-    m_unexpected.reset();
-    m_offline.reset();
-    m_clock.reset();
+    m_run.end();
 }
 
 TEGDESK *tst_TEGDESK_jobOptions::desk()

@@ -20,6 +20,7 @@
 #include "support/ActiveWindow.h"
 #include "support/AppFolder.h"
 #include "support/AppMain.h"
+#include "support/EstimateRun.h"
 #include "support/FreshRun.h"
 #include "support/MenuClicks.h"
 #include "support/TempFiles.h"
@@ -38,9 +39,7 @@ private slots:
 
 private:
     TempFolder m_dir;
-    std::unique_ptr<Clock::FixedClock> m_clock;
-    std::unique_ptr<Net::FakeConnectionProbe> m_offline;
-    std::unique_ptr<ScriptedMessageBoxes> m_unexpected;
+    EstimateRun m_run;
     // What a new window shows: its recap, the details window's copy and the
     // printed sheet's copy.
     QStringList m_newRecap, m_newDetails, m_newSheet;
@@ -105,21 +104,13 @@ void tst_TEGDESK_startOver::initTestCase()
 
 void tst_TEGDESK_startOver::init()
 {
-    QVERIFY(useAppFolder(m_dir, {"JCGrid.ini", "rtfTemp.rtf", "QuickGrid.dat"}));
-    m_clock = std::make_unique<Clock::FixedClock>(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
-    m_offline = std::make_unique<Net::FakeConnectionProbe>(false);
-    m_unexpected = std::make_unique<ScriptedMessageBoxes>();
+    QVERIFY(m_run.start(m_dir));
     startFreshRun();
 }
 
 void tst_TEGDESK_startOver::cleanup()
 {
-    if (auto *d = qobject_cast<TEGDESK *>(Forms::find("TEGDESK")))
-        d->mIsDirty = false;
-    unloadAllAnsweringNo();
-    m_unexpected.reset();
-    m_offline.reset();
-    m_clock.reset();
+    m_run.end();
 }
 
 void tst_TEGDESK_startOver::startingOverLeavesANewWindowsRecap_data()
