@@ -11,8 +11,8 @@
 #include "platform/controls/TextBox.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/screen.h"
+#include "platform/files/EncodedFile.h"
 #include "platform/files/TextEncoding.h"
-#include "platform/files/textfile.h"
 #include "platform/richtext/RichTextBox.h"
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
@@ -336,8 +336,9 @@ bool frmSpellCheck::IsCorrectWord(const QString &sWord)
 bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
     // A word the list's encoding cannot hold is refused whole, never
-    // written with "?" for its letters.
-    const TextEncoding::Kind kind = textfile::markedEncoding(gDictionaryPath);
+    // written with "?" for its letters: the encoding the word is appended
+    // in, as the one reader tells it (UTF-8 and UTF-16 without a mark too).
+    const TextEncoding::Kind kind = EncodedFile::appendKind(gDictionaryPath);
     if (!TextEncoding::holds(strWord, kind)) {
         MsgBox(QStringLiteral("\"%1\" cannot be added to the word list: the list is %2 text, which has no "
                               "\"%3\".\r\nThe list is left as it is; saved as UTF-8 or UTF-16 by an editor, it "

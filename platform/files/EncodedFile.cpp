@@ -37,11 +37,17 @@ QString doubtBeforeWrite(Kind kind, const QString &what)
     return said + QStringLiteral(": saving writes %1 in %2 as it shows.").arg(what, TextEncoding::name(kind));
 }
 
-Read fromBytes(const QByteArray &bytes)
+Read toldOf(const QByteArray &bytes)
 {
     Read out;
     out.kind = TextEncoding::detect(bytes, &out.sure);
     out.markSize = TextEncoding::mark(out.kind).size();
+    return out;
+}
+
+Read fromBytes(const QByteArray &bytes)
+{
+    Read out = toldOf(bytes);
     // The whole file: a broken last letter is a byte that is no text too.
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(out.markSize), out.kind);
     out.text = decoded.text;

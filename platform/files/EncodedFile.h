@@ -33,6 +33,11 @@ struct Read {
 // no text).
 Read fromBytes(const QByteArray &bytes);
 
+// bytes' kind, doubt and mark as fromBytes tells them, the text left
+// empty: for a reader that keeps 8-bit text as its bytes and decodes UTF-16
+// its own way (the settings engine).
+Read toldOf(const QByteArray &bytes);
+
 // The first bytes of a file a read stopped in: told as fromBytes tells
 // them, a character cut by their end left out of the text, not named.
 Read fromHead(const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "platform/files/ProfileCache.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/RegularFile.h"
 
 #include <QFile>
@@ -144,7 +145,13 @@ Content readFile(const QString &path, Held &held, bool &holdIt)
         return unreadable();
     Content c;
     c.exists = true;
-    c.encoding = TextEncoding::detect(bytes, &c.sure);
+    // The kind and its doubt as every reader tells them. The text is the
+    // engine's own: 8-bit text its bytes, UTF-16 decoded with an odd last
+    // byte left out, which the file's one message names (as a line it
+    // would be named again).
+    const EncodedFile::Read told = EncodedFile::toldOf(bytes);
+    c.encoding = told.kind;
+    c.sure = told.sure;
     c.working = c.encoding == IniEncoding::Kind::CodePage ? bytes : IniEncoding::toWorking(c.encoding, bytes, c.exact);
     // UTF-16 whose byte order its bytes do not tell is read, never written;
     // 8-bit text with a NUL is written in the kind read, the NUL kept.

@@ -326,7 +326,21 @@ Order orderOf(QByteArrayView bytes)
         const char16_t before = unitOf(bytes[n - 3], bytes[n - 2], otherLE);
         return before == u'\r' || before == u'\n';
     };
+    // Of those, rows that end CR LF and then an LF alone: an LF appended
+    // in one byte (as an editor ends a file). The other reading would end
+    // its CR LF rows with an LF row, two kinds of line end in its last two
+    // rows, and have lost its first byte besides: this order, for sure.
+    const auto appendedLineFeed = [&](const QList<qsizetype> &one, const QList<qsizetype> &other, bool otherLE) {
+        return n >= 5 && eitherEnd(one, other, otherLE) && bytes[n - 1] == '\n'
+               && unitOf(bytes[n - 3], bytes[n - 2], otherLE) == u'\n'
+               && unitOf(bytes[n - 5], bytes[n - 4], otherLE) == u'\r';
+    };
     Order order;
+    if (n >= 5 && (appendedLineFeed(asLE, asBE, false) || appendedLineFeed(asBE, asLE, true))) {
+        order.le = appendedLineFeed(asBE, asLE, true);
+        order.faults = (order.le ? allLE : allBE).faults;
+        return order;
+    }
     if (!startLE.alike(startBE))
         order.le = startLE.betterThan(startBE);
     else if (allLE.faults != allBE.faults)
@@ -361,7 +375,11 @@ Order orderOf(QByteArrayView bytes)
 //     (a NUL in the other byte) read as each other in the two orders, so
 //     they are left to rule 3. The order is orderOf's (the start of the
 //     file, then its faults); where that finds nothing, the shape's. Sure,
-//     unless orderOf finds the two orders torn (see eitherEnd).
+//     unless orderOf finds the two orders torn (see eitherEnd): a byte
+//     alone near the start in one order, a line end byte alone at the end
+//     in the other. Rows ending CR LF and then an LF byte alone are not
+//     torn: an LF appended in one byte, that order for sure (the other
+//     would end CR LF rows with an LF row and have lost its first byte).
 //  2. No NUL and no script shape: 8-bit text, rules 4 to 6.
 //  3. NUL shape. Two NULs or more, and either the NULs of Latin text (one
 //     in nearly every unit) or NULs beside TABs and line ends that

@@ -63,16 +63,4 @@ void writeTextLines(const QString &path, const QStringList &lines)
     savefile::writeWholeOrRaise(path, codepage::joinLines(lines));
 }
 
-TextEncoding::Kind markedEncoding(const QString &path)
-{
-    QFile f(path);
-    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
-        return TextEncoding::Kind::CodePage;
-    const QByteArray head = f.read(3);
-    for (TextEncoding::Kind kind : {TextEncoding::Kind::Utf8, TextEncoding::Kind::Utf16LE, TextEncoding::Kind::Utf16BE})
-        if (head.startsWith(TextEncoding::mark(kind)))
-            return kind;
-    return TextEncoding::Kind::CodePage;
-}
-
 } // namespace textfile

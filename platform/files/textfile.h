@@ -29,10 +29,4 @@ Encoded readEncodedTextFile(const QString &path, qint64 maxBytes = kMaxBytes);
 void writeTextFile(const QString &path, const QString &text);
 void writeTextLines(const QString &path, const QStringList &lines);
 
-// The encoding the byte-order mark at the start of the file at path names;
-// the code page without one (a missing or unreadable file too). What is
-// appended to a file read as the code page unless marked goes in this: a
-// NUL or two an earlier version left in such a file must not make it UTF-16.
-TextEncoding::Kind markedEncoding(const QString &path);
-
 } // namespace textfile

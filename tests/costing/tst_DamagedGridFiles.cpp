@@ -109,8 +109,6 @@ QByteArray damagedWorksheet(QByteArray bytes, const QString &damage)
 {
     if (damage == QLatin1String("CR LF row ends"))
         bytes.replace("\r", "\r\n");
-    else if (damage == QLatin1String("a UTF-8 letter"))
-        bytes.replace("Labor Price Per Square", "Labor Price Per Squar\xC3\xA9");
     else if (damage == QLatin1String("one extra tab"))
         bytes.insert(bytes.indexOf('\r'), '\t');
     else if (damage == QLatin1String("cut at 636 bytes"))
@@ -145,6 +143,10 @@ void endRows(QStringList &parts, int part, const QString &rowEnd)
     parts[part].replace(QLatin1Char('\r'), rowEnd);
 }
 
+// A label holding the two bytes of a UTF-8 "\u00e9" and a code page "\u00a3":
+// no UTF-8 as a whole, so read in the code page, a character longer.
+const QString kMixedLabel = QStringLiteral("Labor Price Per Squar\u00c3\u00a9 \u00a3");
+
 QString savedOver(const QString &text, const QString &damage);
 
 // The worksheet's text damaged as named, its lengths as they were but
@@ -172,8 +174,8 @@ QString damagedSheet(QString text, const QString &damage)
         text = mixed;
     } else if (damage == QLatin1String("one extra tab"))
         text.insert(text.indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
-    else if (damage == QLatin1String("a UTF-8 letter"))
-        text.replace(QStringLiteral("Labor Price Per Square"), QStringLiteral("Labor Price Per Squar\u00c3\u00a9"));
+    else if (damage == QLatin1String("a UTF-8 letter beside a code page one"))
+        text.replace(QStringLiteral("Labor Price Per Square"), kMixedLabel);
     else if (damage == QLatin1String("a damaged label")) {
         QStringList parts = GridDataSegment::Split(text, 6);
         parts[0].replace(QStringLiteral("30yr Comp"), QStringLiteral("30yr C0mp"));
@@ -205,8 +207,8 @@ QString savedOver(const QString &text, const QString &damage)
         endRows(parts, 5, QStringLiteral("\n"));
     } else if (damage == QLatin1String("one extra tab"))
         parts[0].insert(parts[0].indexOf(QLatin1Char('\r')), QLatin1Char('\t'));
-    else if (damage == QLatin1String("a UTF-8 letter"))
-        parts[0].replace(QStringLiteral("Labor Price Per Square"), QStringLiteral("Labor Price Per Squar\u00c3\u00a9"));
+    else if (damage == QLatin1String("a UTF-8 letter beside a code page one"))
+        parts[0].replace(QStringLiteral("Labor Price Per Square"), kMixedLabel);
     else if (damage.startsWith(QLatin1String("the figure ")))
         parts[1].replace(parts[1].lastIndexOf(QStringLiteral("\t82")) + 1, 2, damage.mid(11));
     return GridDataSegment::Join(parts);
@@ -368,6 +370,8 @@ private slots:
     void unreadableListIsNamedOnce();
     void worksheetDamageIsAskedBeforeItIsWritten_data();
     void worksheetDamageIsAskedBeforeItIsWritten();
+    void worksheetInUtf8WithoutAMarkStaysUtf8_data();
+    void worksheetInUtf8WithoutAMarkStaysUtf8();
     void slipInUtf16StaysWhereItIs_data();
     void slipInUtf16StaysWhereItIs();
     void cutWorksheetOpensWithOneMessage();
@@ -534,7 +538,7 @@ void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten_data()
         {"CR LF row ends", "", "its rows end in CR LF, which the lengths"},
         {"mixed row ends", "", "its rows end in CR LF and LF, which the lengths"},
         {"one extra tab", "", "part 1 of 6 does not hold as many characters"},
-        {"a UTF-8 letter", "", "part 1 of 6 does not hold as many characters"},
+        {"a UTF-8 letter beside a code page one", "", "part 1 of 6 does not hold as many characters"},
         {"a damaged label", "", "the labour grid's heading \"30yr C0mp\" shows as \"30yr Comp\""},
         {"the figure 1O.50", "", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1O.50\""},
         {"the figure 1 234,50", "UTF-8", "the \"Over 8/12 Pitch\" row's \"Over 3 Layers\" figure reads \"1 234,50\""},
@@ -583,8 +587,8 @@ void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten()
         QVERIFY2(shown[1].endsWith(u'|' + damage.mid(11)), qPrintable(shown[1]));
         shown[1].chop(damage.size() - 11);
         expected[1].chop(2);
-    } else if (damage == QLatin1String("a UTF-8 letter")) {
-        shown.replaceInStrings(QStringLiteral("Squar\u00c3\u00a9"), QStringLiteral("Square"));
+    } else if (damage == QLatin1String("a UTF-8 letter beside a code page one")) {
+        shown.replaceInStrings(kMixedLabel, QStringLiteral("Labor Price Per Square"));
     } else if (damage == QLatin1String("a damaged label")) {
         shown.replaceInStrings(QStringLiteral("C0mp"), QStringLiteral("Comp"));
     } else if (damage.startsWith(QLatin1String("a TAB lost"))) {
@@ -594,6 +598,36 @@ void tst_DamagedGridFiles::worksheetDamageIsAskedBeforeItIsWritten()
         expected.removeAt(4);
     }
     QCOMPARE(shown, expected);
+}
+
+void tst_DamagedGridFiles::worksheetInUtf8WithoutAMarkStaysUtf8_data()
+{
+    QTest::addColumn<QString>("label"); // in place of "Labor Price Per Square", as long
+    QTest::newRow("an accented letter") << QStringLiteral("Labor Price Per Squar\u00e9");
+    QTest::newRow("Cyrillic") << QStringLiteral("\u0426\u0435\u043d\u0430 \u0440\u0430\u0431\u043e\u0442\u044b "
+                                                "\u0437\u0430 \u043a\u0432\u0430\u0434\u0440\u0430\u0442");
+}
+
+// The worksheet as a Linux editor saves it, UTF-8 without a mark: it opens
+// without a word, shows its letters, and a price saved leaves it UTF-8
+// without a mark, its lengths counting characters. Before, its letters
+// read as two code page characters each and the part was named damaged.
+void tst_DamagedGridFiles::worksheetInUtf8WithoutAMarkStaysUtf8()
+{
+    QFETCH(QString, label);
+    const QByteArray shipped = shippedFile(QStringLiteral("PPSNumbers.dat"));
+    const WorksheetRun reference = priceChangedAndSaved(shipped);
+    QCOMPARE(reference.asked, QStringList());
+    const auto relabelled = [&](const QByteArray &bytes) {
+        return codepage::toUnicode(bytes).replace(QStringLiteral("Labor Price Per Square"), label).toUtf8();
+    };
+    const WorksheetRun run = priceChangedAndSaved(relabelled(shipped));
+    QCOMPARE(run.asked, QStringList());
+    QStringList shown = run.shown;
+    QVERIFY2(shown[0].contains(label), qPrintable(shown[0].left(120)));
+    shown.replaceInStrings(label, QStringLiteral("Labor Price Per Square"));
+    QCOMPARE(shown, reference.shown);
+    QCOMPARE(run.saved, relabelled(reference.saved));
 }
 
 void tst_DamagedGridFiles::slipInUtf16StaysWhereItIs_data()

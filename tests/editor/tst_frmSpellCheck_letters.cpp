@@ -20,6 +20,9 @@
 
 namespace {
 const QString kList = QStringLiteral("we\r\nlaid\r\nroof\r\n");
+// A word of two bytes a letter in UTF-8: what tells such a list without a
+// mark from the code page.
+const QString kAccented = QStringLiteral("d\u00E9j\u00E0\r\n");
 constexpr int kCodePage = -1;
 } // namespace
 
@@ -62,6 +65,7 @@ void tst_frmSpellCheck_letters::wordOfAnyScriptIsAddedWhole_data()
     QTest::addColumn<int>("encoding"); // QStringConverter::Encoding, or the code page
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("lacking"); // the letter the code page has no byte for
+    QTest::addColumn<bool>("marked");     // a Unicode list saved with its byte-order mark
     const struct {
         const char *name;
         QString word;
@@ -77,13 +81,17 @@ void tst_frmSpellCheck_letters::wordOfAnyScriptIsAddedWhole_data()
     const struct {
         const char *name;
         int encoding;
-    } lists[] = {{"code page", kCodePage},
-                 {"UTF-16LE", int(QStringConverter::Utf16LE)},
-                 {"UTF-16BE", int(QStringConverter::Utf16BE)},
-                 {"UTF-8", int(QStringConverter::Utf8)}};
+        bool marked;
+    } lists[] = {{"code page", kCodePage, false},
+                 {"UTF-16LE", int(QStringConverter::Utf16LE), true},
+                 {"UTF-16BE", int(QStringConverter::Utf16BE), true},
+                 {"UTF-8", int(QStringConverter::Utf8), true},
+                 // As Linux editors and Notepad's "Unicode" without a mark save it.
+                 {"UTF-8 without a mark", int(QStringConverter::Utf8), false},
+                 {"UTF-16LE without a mark", int(QStringConverter::Utf16LE), false}};
     for (const auto &l : lists)
         for (const auto &w : words)
-            QTest::addRow("%s, %s", w.name, l.name) << l.encoding << w.word << w.lacking;
+            QTest::addRow("%s, %s", w.name, l.name) << l.encoding << w.word << w.lacking << l.marked;
 }
 
 void tst_frmSpellCheck_letters::wordOfAnyScriptIsAddedWhole()
@@ -91,8 +99,9 @@ void tst_frmSpellCheck_letters::wordOfAnyScriptIsAddedWhole()
     QFETCH(int, encoding);
     QFETCH(QString, word);
     QFETCH(QString, lacking);
+    QFETCH(bool, marked);
     const bool held = encoding != kCodePage || lacking.isEmpty();
-    const QByteArray input = encodedIn(encoding, kList, true);
+    const QByteArray input = encodedIn(encoding, marked ? kList : kList + kAccented, marked);
     putFile(list(), input);
     const qint64 lost = codepage::substitutions();
     m_box->setText(QStringLiteral("We laid %1 roof").arg(word));

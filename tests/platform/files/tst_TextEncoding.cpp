@@ -680,12 +680,14 @@ void tst_TextEncoding::loneLineFeedAppended_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("le");
+    QTest::addColumn<bool>("decides"); // rows ending CR LF: the LF alone after them tells the order
     for (const auto &[script, sample] : allScripts())
         for (const bool le : {true, false})
             for (const auto &[endName, end] : kLineEnds)
                 if (*end)
                     QTest::addRow("%s, %s, %s", script, endName, orderName(le))
-                        << (scriptText(sample, 9) + QStringLiteral("\t12.50") + QLatin1String(end)).repeated(3) << le;
+                        << (scriptText(sample, 9) + QStringLiteral("\t12.50") + QLatin1String(end)).repeated(3) << le
+                        << (QLatin1String(end) == QLatin1String("\r\n"));
 }
 
 // A byte 0x0A after correct rows (an editor's line end in one byte) is a
@@ -696,9 +698,14 @@ void tst_TextEncoding::loneLineFeedAppended()
 {
     QFETCH(QString, text);
     QFETCH(bool, le);
+    QFETCH(bool, decides);
     const QByteArray bytes = unmarked(text, le) + '\n';
     bool sure = false;
     const Kind told = TextEncoding::detect(bytes, &sure);
+    if (decides) {
+        QCOMPARE(int(told), int(unmarkedKind(le)));
+        QVERIFY(sure);
+    }
     // Where the rows read in the other order too, but for a byte at the
     // start, nothing tells the two apart: not sure, and asked before a write.
     if (told != unmarkedKind(le)) {
