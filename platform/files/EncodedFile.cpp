@@ -68,7 +68,7 @@ Read fromHead(const QByteArray &bytes)
     return out;
 }
 
-Read read(const QString &path, qint64 maxBytes)
+QByteArray readBytes(const QString &path, qint64 maxBytes)
 {
     QFile f(path);
     if (!f.exists())
@@ -81,7 +81,12 @@ Read read(const QString &path, qint64 maxBytes)
     if (f.size() > maxBytes || bytes.size() > maxBytes)
         Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
                                       .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
-    return fromBytes(bytes);
+    return bytes;
+}
+
+Read read(const QString &path, qint64 maxBytes)
+{
+    return fromBytes(readBytes(path, maxBytes));
 }
 
 Kind kindOf(const QString &path)

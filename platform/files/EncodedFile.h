@@ -42,9 +42,12 @@ Read toldOf(const QByteArray &bytes);
 // them, a character cut by their end left out of the text, not named.
 Read fromHead(const QByteArray &bytes);
 
-// The file at path, whole. Raises 53 for a missing file, 75 for one that
-// cannot be read or is not a regular file, 7 for one larger than maxBytes,
-// with a text that names it.
+// The bytes of the file at path, whole. Raises 53 for a missing file, 75
+// for one that cannot be read or is not a regular file, 7 for one larger
+// than maxBytes, with a text that names it.
+QByteArray readBytes(const QString &path, qint64 maxBytes);
+
+// The file at path, whole, told as fromBytes tells it; raises as readBytes.
 Read read(const QString &path, qint64 maxBytes);
 
 // The kind of the file at path as fromBytes tells it from its first

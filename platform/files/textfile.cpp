@@ -12,25 +12,7 @@
 
 namespace textfile {
 
-namespace {
-
-QByteArray readBytes(const QString &path, qint64 maxBytes)
-{
-    QFile f(path);
-    if (!f.exists())
-        Raise(ErrNo::FileNotFound);
-    RegularFile::require(path);
-    if (!RegularFile::open(f, QIODevice::ReadOnly))
-        Raise(ErrNo::PathFileAccess);
-    // A file that says it is too large is not read at all.
-    const QByteArray bytes = f.size() > maxBytes ? QByteArray() : RegularFile::readAtMost(f, maxBytes);
-    if (f.size() > maxBytes || bytes.size() > maxBytes)
-        Raise(ErrNo::OutOfMemory, QStringLiteral("%1 is too large to open (%2).")
-                                      .arg(QDir::toNativeSeparators(path), FileSize::overLimit(f.size(), maxBytes)));
-    return bytes;
-}
-
-} // namespace
+using EncodedFile::readBytes;
 
 QString readTextFile(const QString &path, qint64 maxBytes)
 {
