@@ -78,13 +78,15 @@ void appendToLog(const QString &entry, const Reported &reported = {})
         // Without a root folder the name would point at the file-system root.
         if (gDataRoot.isEmpty())
             return;
-        const QString path = gDataRoot + QStringLiteral("/error.log");
-        // In the log's own encoding (UTF-8 as a Linux editor left it too);
-        // a letter the code page lacks stands as its code, not as "?".
-        const EncodedFile::Kind kind = EncodedFile::appendKind(path);
-        const QByteArray bytes = TextEncoding::encode(EncodedFile::heldIn(entry + crlf, kind), kind);
-        if (!AppendToErrorLog(path, bytes))
-            refusedLog = path;
+        // In the log's own encoding as the run read it (UTF-8 as a Linux
+        // editor left it too), ended as its lines end.
+        const EncodedFile::LogLine line = EncodedFile::logLine(gDataRoot + QStringLiteral("/error.log"), entry);
+        if (line.path.isEmpty())
+            return;
+        if (AppendToErrorLog(line.path, line.bytes))
+            EncodedFile::wrote(line.path, line.kind, line.fresh);
+        else
+            refusedLog = line.path;
     }
     // A log that is no file, or a link to nothing, loses every entry: the
     // user is told once a run, by the box every refused file has, which

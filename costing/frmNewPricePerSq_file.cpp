@@ -484,6 +484,7 @@ void frmNewPricePerSq::ProcessGrids()
         file.close();
         const QStringList shipped = ReadSegments(basNewFileName::ResourceBytes(122));
         const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
+        EncodedFile::remember(mDataFilePath, read);
         const QString text = read.text;
         Sheet sheet = readSheet(text, shipped);
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
@@ -698,6 +699,7 @@ void frmNewPricePerSq::SaveGridData()
                 return;
         }
         savefile::writeWholeOrRaise(mDataFilePath, bytes);
+        EncodedFile::wrote(mDataFilePath, mDataEncoding, true);
         mFileNotRead.clear();
         mDataClean = true;
         mDataSure = true;

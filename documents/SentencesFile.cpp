@@ -52,6 +52,7 @@ Contents read(const QString &path)
                                          .arg(QDir::toNativeSeparators(path), why));
     }
     const EncodedFile::Read read = EncodedFile::fromBytes(file.read(kMaxBytes));
+    EncodedFile::remember(path, read);
     Contents contents;
     contents.encoding = read.kind;
     contents.sure = read.sure;
@@ -73,6 +74,7 @@ QByteArray encode(const QStringList &lines, Encoding encoding)
 void write(const QString &path, const QStringList &lines, Encoding encoding)
 {
     savefile::writeWholeOrRaise(path, encode(lines, encoding));
+    EncodedFile::wrote(path, encoding, true);
 }
 
 QString merged(const Contents &file, const QStringList &entries)
@@ -132,6 +134,7 @@ QByteArray encodeText(const QString &text, Encoding encoding)
 void writeText(const QString &path, const QString &text, Encoding encoding)
 {
     savefile::writeWholeOrRaise(path, encodeText(text, encoding));
+    EncodedFile::wrote(path, encoding, true);
 }
 
 } // namespace SentencesFile

@@ -89,6 +89,9 @@ QStringList frmRichText::sentenceLines()
     SentencesFile::Contents contents = SentencesFile::read(mSentencesPath);
     m_sentencesUnreadable = false;
     m_sentencesEncoding = contents.encoding;
+    // A list this run already saved after a Yes is not asked about again.
+    if (EncodedFile::agreed(mSentencesPath))
+        contents.clean = contents.sure = true;
     m_sentencesClean = contents.clean;
     m_sentencesSure = contents.sure;
     m_sentencesRead = contents;
@@ -404,8 +407,7 @@ bool frmRichText::signsAgreed()
         m_sentencesSure
             ? QStringLiteral("It holds bytes that are no %1 text; saving writes each as the sign \uFFFD.")
                   .arg(TextEncoding::name(m_sentencesEncoding))
-            : QStringLiteral("It is UTF-16 without a byte-order mark, and its bytes do not tell their byte order: "
-                             "saving writes the list in the order it shows in.");
+            : EncodedFile::doubtBeforeWrite(m_sentencesEncoding, QStringLiteral("the list"));
     const QString prompt =
         QStringLiteral("The sentence list \"%1\" cannot be saved whole. %2\r\n\r\nSave the list anyway?")
             .arg(QDir::toNativeSeparators(mSentencesPath), why);
@@ -454,6 +456,7 @@ bool frmRichText::WriteRecord()
             return false;
         }
         savefile::writeWholeOrRaise(mSentencesPath, bytes);
+        EncodedFile::wrote(mSentencesPath, m_sentencesEncoding, true);
     } catch (const AppError &e) {
         const QString heading = QStringLiteral("Public Sub WriteRecord()");
         ReportError(gSystemInfoText, QStringLiteral("frmRichText"), heading, 0, e.number(), e.description());

@@ -337,8 +337,8 @@ bool frmSpellCheck::AddItem(const QString &strWord, bool)
 {
     // A word the list's encoding cannot hold is refused whole, never
     // written with "?" for its letters: the encoding the word is appended
-    // in, as the one reader tells it (UTF-8 and UTF-16 without a mark too).
-    const TextEncoding::Kind kind = EncodedFile::appendKind(gDictionaryPath);
+    // in, as the run read the list (UTF-8 and UTF-16 without a mark too).
+    const TextEncoding::Kind kind = EncodedFile::kindOfReading(gDictionaryPath);
     if (!TextEncoding::holds(strWord, kind)) {
         MsgBox(QStringLiteral("\"%1\" cannot be added to the word list: the list is %2 text, which has no "
                               "\"%3\".\r\nThe list is left as it is; saved as UTF-8 or UTF-16 by an editor, it "

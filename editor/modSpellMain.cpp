@@ -14,10 +14,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace modSpellMain {
@@ -146,50 +144,33 @@ void LoadWordList(const QString &path)
         const int n = openErrorNumber(f);
         throw AppError(n, AppError::standardDescription(n));
     }
-    // Read as every list is: in the encoding the one reader tells from its
-    // bytes (UTF-16 without a mark and UTF-8 too), its lines ended by CR LF,
-    // LF or CR as the editor that saved it left them. In blocks: a line a
-    // block cuts, or a CR LF split between blocks, waits in the carry, and
-    // only the new text is searched, so a long line costs its length once.
-    const EncodedFile::Kind kind = EncodedFile::kindOf(path);
-    std::optional<QStringDecoder> decoder;
-    if (kind != EncodedFile::Kind::CodePage)
-        decoder.emplace(TextEncoding::isUtf16(kind) ? (kind == EncodedFile::Kind::Utf16LE || kind == EncodedFile::Kind::Utf16LENoMark
-                                                           ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)
-                                                    : QStringConverter::Utf8,
-                        QStringConverter::Flag::Default); // the mark left out
-    QString carry;
-    bool overlong = false; // inside a line far longer than any word: skipped
-    qint64 taken = 0;      // a file that grows while it is read stops at the bound
-    for (;;) {
-        const QByteArray block = f.read(std::min(kBlockSize, kMaxWordListBytes - taken));
-        taken += block.size();
+    // Read as every list is, by the one reader: its kind and doubt told from
+    // every byte taken (UTF-16 without a mark and UTF-8 too), kept for the
+    // run, and its lines ended by CR LF, LF or CR as the editor left them.
+    QByteArray bytes;
+    while (bytes.size() < kMaxWordListBytes) { // a file that grows while it is read stops at the bound
+        const QByteArray block = f.read(std::min(kBlockSize, kMaxWordListBytes - bytes.size()));
         if (block.isEmpty()) {
             if (f.error() != QFileDevice::NoError)
                 throw AppError(ErrNo::DeviceIO, AppError::standardDescription(ErrNo::DeviceIO));
             break;
         }
-        const qsizetype searchFrom = std::max<qsizetype>(0, carry.size() - 1);
-        carry += decoder ? QString(decoder->decode(block)) : codepage::toUnicode(block);
-        qsizetype from = 0;
-        for (qsizetype at = lineEndIn(carry, searchFrom); at >= 0; at = lineEndIn(carry, from)) {
-            // A CR last in the carry may have its LF in the next block.
-            if (carry[at] == u'\r' && at + 1 == carry.size())
-                break;
-            if (!std::exchange(overlong, false) && at - from <= kLongestEntry)
-                indexLine(*index, carry.mid(from, at - from));
-            from = at + (carry[at] == u'\r' && carry[at + 1] == u'\n' ? 2 : 1);
-        }
-        carry.remove(0, from);
-        if (carry.size() > kLongestEntry) {
-            overlong = true;
-            carry = carry.right(1); // a CR here may still end the line
-        }
+        bytes += block;
     }
-    if (carry.endsWith(u'\r'))
-        carry.chop(1);
-    if (!carry.isEmpty() && !overlong && carry.size() <= kLongestEntry)
-        indexLine(*index, carry);
+    const bool cut = !f.atEnd();
+    const EncodedFile::Read read = EncodedFile::fromBytes(bytes);
+    EncodedFile::remember(path, read, cut);
+    bytes.clear();
+    const QString &text = read.text;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype at = lineEndIn(text, from);
+        if (at < 0)
+            at = text.size();
+        // A line far longer than any word is no entry.
+        if (at - from <= kLongestEntry)
+            indexLine(*index, text.mid(from, at - from));
+        from = at + (at + 1 < text.size() && text[at] == u'\r' && text[at + 1] == u'\n' ? 2 : 1);
+    }
 }
 
 void AppendAddedWords(const QString &path)
@@ -197,19 +178,27 @@ void AppendAddedWords(const QString &path)
     if (gWordListMissing)
         return;
     if (!gAddedWords.isEmpty()) {
-        // The words go in the encoding the list is read in.
-        const TextEncoding::Kind kind = EncodedFile::appendKind(path);
-        QString text;
-        // A list of an earlier version ends in NUL bytes and a user's list
-        // may lack its last CR LF: the first word must not join that line.
-        if (lacksLastLineBreak(path, kind))
-            text = QStringLiteral("\r\n");
-        for (const QString &w : std::as_const(gAddedWords))
-            text += w + QStringLiteral("\r\n");
-        const QByteArray bytes = TextEncoding::encode(text, kind);
-        // Words that did not reach the file stay pending for the next append.
-        if (basErrorHandler::AppendToFile(path, bytes))
+        // The words go in the kind the run read the list in, ended as its
+        // lines end; a list read not sure is asked about first, and No
+        // leaves it as it is (the words stay in this run's index).
+        const EncodedFile::Reading list = EncodedFile::reading(path);
+        if (!EncodedFile::mayWrite(path, QStringLiteral("the words you added"))) {
             gAddedWords.clear();
+        } else {
+            QString text;
+            // A list of an earlier version ends in NUL bytes and a user's list
+            // may lack its last line end: the first word must not join that line.
+            if (lacksLastLineBreak(path, list.kind))
+                text = list.lineEnd;
+            for (const QString &w : std::as_const(gAddedWords))
+                text += w + list.lineEnd;
+            const QByteArray bytes = TextEncoding::encode(text, list.kind);
+            // Words that did not reach the file stay pending for the next append.
+            if (basErrorHandler::AppendToFile(path, bytes)) {
+                EncodedFile::wrote(path, list.kind, !list.exists);
+                gAddedWords.clear();
+            }
+        }
     }
     try {
         if (gAutoFlashDataUpdates && CheckIfFlashPluggedIn())

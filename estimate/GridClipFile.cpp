@@ -112,6 +112,24 @@ std::pair<qsizetype, qsizetype> lastRowEnd(const QByteArray &bytes, qsizetype fr
     return {-1, -1};
 }
 
+// The start of a file the read stopped in, in the kind and doubt of the
+// whole file: the rest is written back beside rows typed in that kind, so
+// the start alone (plain ASCII before a UTF-8 letter) must not decide it.
+EncodedFile::Read cutRead(const QString &path, const QByteArray &bytes)
+{
+    const EncodedFile::Reading whole = EncodedFile::reading(path);
+    EncodedFile::Read read;
+    read.kind = whole.kind;
+    read.sure = whole.sure;
+    read.markSize = qMin(TextEncoding::mark(whole.kind).size(), bytes.size());
+    // A character cut by the end of the bytes is left out, not named.
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.sliced(read.markSize), read.kind);
+    read.text = decoded.text;
+    read.clean = decoded.clean;
+    read.mended = decoded.mended;
+    return read;
+}
+
 // wholeRows: a list's read. Of a cut file only the rows before the last row
 // end read are taken, and every byte taken is text or named as none.
 Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
@@ -129,9 +147,9 @@ Head readHead(const QString &path, qint64 maxBytes, bool wholeRows)
     head.source.modified = QFileInfo(path).lastModified();
     const QByteArray bytes = file.read(qBound<qint64>(0, maxBytes, size));
     head.source.cut = size > maxBytes;
-    // Read whole, or as the head of a file the read stopped in.
-    const EncodedFile::Read read =
-        !wholeRows || head.source.cut ? EncodedFile::fromHead(bytes) : EncodedFile::fromBytes(bytes);
+    const EncodedFile::Read read = head.source.cut ? cutRead(path, bytes) : EncodedFile::fromBytes(bytes);
+    if (!head.source.cut)
+        EncodedFile::remember(path, read);
     const bool sure = read.sure;
     const TextEncoding::Kind kind = read.kind;
     const qsizetype markSize = read.markSize;
@@ -228,6 +246,7 @@ QString read(const QString &path, qint64 maxBytes)
 void write(const QString &path, const QString &text, TextEncoding::Kind encoding)
 {
     savefile::writeWholeOrRaise(path, EncodedFile::bytesOf(text, encoding));
+    EncodedFile::wrote(path, encoding, true);
 }
 
 List List::of(const QString &text, int rows, int cols, int cellChars)
@@ -294,6 +313,12 @@ QString List::merged(const QString &blockText) const
         if (i + 1 < lines.size())
             text += i < ends.size() && !ends[i].isEmpty() ? ends[i] : rowEnd;
     }
+    // A file whose last row ended in a row end keeps one after its last
+    // row, a row typed there too.
+    const QString lastRead = !extraRows.isEmpty() ? extraRows.last() : asRead.value(asRead.size() - 1);
+    const bool endedByRowEnd = !cut && ends.size() >= 2 && ends.last().isEmpty() && lastRead.isEmpty();
+    if (endedByRowEnd && !lines.isEmpty() && !lines.last().isEmpty())
+        text += rowEnd;
     return text;
 }
 
@@ -501,6 +526,7 @@ std::optional<QString> save(const QString &path, List &list, const QString &bloc
         savefile::replaceRangeOrRaise(path, 0, next.tailFrom, head);
     else
         savefile::writeWholeOrRaise(path, head);
+    EncodedFile::wrote(path, next.encoding, !next.cut);
     list = next;
     list.tailFrom = list.cut ? head.size() : -1;
     list.fileSize = QFileInfo(path).size();

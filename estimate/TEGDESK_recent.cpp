@@ -135,7 +135,7 @@ void TEGDESK::SaveRecent()
         return;
     }
     // A file an editor saved in Unicode holds every path as it is.
-    const bool unicode = IniEncoding::ofFile(path) != IniEncoding::Kind::CodePage;
+    const bool unicode = cInifile::HoldsAnyLetter(path);
     clsRecentIni ini;
     ProfileTransaction batch(path);
     for (int i = 1; i <= kEntries; ++i)

@@ -72,21 +72,29 @@ QString path()
 
 void append(const QString &text)
 {
-    const QString file = path();
-    if (file.isEmpty())
+    if (path().isEmpty())
         return;
+    // The line's own end gives way to the log's.
+    QString entry = text;
+    while (entry.endsWith(u'\n') || entry.endsWith(u'\r'))
+        entry.chop(1);
     // Another running copy of the program writes the same log: its lines
     // added while this one trims must not be lost, so both take the lock.
     bool written = false;
+    QString file = path();
     {
         const savefile::FileLock lock(file);
-        // The line goes in the log's own encoding, as an editor left it; a
-        // letter the code page lacks stands as its code, not as "?".
-        const TextEncoding::Kind kind = EncodedFile::appendKind(file);
-        const QByteArray line = TextEncoding::encode(EncodedFile::heldIn(text, kind), kind);
+        // The line goes in the log's own encoding as the run read it, as an
+        // editor left it; a letter the code page lacks stands as its code.
+        const EncodedFile::LogLine line = EncodedFile::logLine(file, entry);
+        if (line.path.isEmpty())
+            return;
+        file = line.path;
         const bool full = RegularFile::kindOf(file) == RegularFile::Kind::Regular
-                          && QFile(file).size() + line.size() > kMaxBytes;
-        written = full ? keepNewest(file, line, kind) : basErrorHandler::AppendToErrorLog(file, line);
+                          && QFile(file).size() + line.bytes.size() > kMaxBytes;
+        written = full ? keepNewest(file, line.bytes, line.kind) : basErrorHandler::AppendToErrorLog(file, line.bytes);
+        if (written)
+            EncodedFile::wrote(file, line.kind, line.fresh);
     }
     // Told outside the lock: the box waits for the user.
     if (!written)

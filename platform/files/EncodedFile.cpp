@@ -28,13 +28,34 @@ QString doubtOf(Kind kind)
         .arg(TextEncoding::name(kind));
 }
 
+QString writtenName(Kind kind)
+{
+    switch (kind) {
+    case Kind::CodePage:
+        return TextEncoding::name(kind);
+    case Kind::Utf8:
+        return QStringLiteral("UTF-8 with a byte-order mark");
+    case Kind::Utf8NoMark:
+        return QStringLiteral("UTF-8 without a byte-order mark");
+    case Kind::Utf16LE:
+        return QStringLiteral("UTF-16 little-endian with a byte-order mark");
+    case Kind::Utf16BE:
+        return QStringLiteral("UTF-16 big-endian with a byte-order mark");
+    case Kind::Utf16LENoMark:
+        return QStringLiteral("UTF-16 little-endian without a byte-order mark");
+    case Kind::Utf16BENoMark:
+        return QStringLiteral("UTF-16 big-endian without a byte-order mark");
+    }
+    return TextEncoding::name(kind);
+}
+
 QString doubtBeforeWrite(Kind kind, const QString &what)
 {
     QString said = doubtOf(kind);
     said[0] = said[0].toUpper();
     if (kind == Kind::Utf16LENoMark || kind == Kind::Utf16BENoMark)
-        return said + QStringLiteral(": saving writes %1 in the order it shows in.").arg(what);
-    return said + QStringLiteral(": saving writes %1 in %2 as it shows.").arg(what, TextEncoding::name(kind));
+        return said + QStringLiteral(": saving writes %1 in the order it shows in (%2).").arg(what, writtenName(kind));
+    return said + QStringLiteral(": saving writes %1 in %2 as it shows.").arg(what, writtenName(kind));
 }
 
 Read toldOf(const QByteArray &bytes)
@@ -50,18 +71,6 @@ Read fromBytes(const QByteArray &bytes)
     Read out = toldOf(bytes);
     // The whole file: a broken last letter is a byte that is no text too.
     const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(out.markSize), out.kind);
-    out.text = decoded.text;
-    out.clean = decoded.clean;
-    out.mended = decoded.mended;
-    return out;
-}
-
-Read fromHead(const QByteArray &bytes)
-{
-    Read out;
-    out.kind = TextEncoding::detect(bytes, &out.sure);
-    out.markSize = qMin(TextEncoding::mark(out.kind).size(), bytes.size());
-    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.sliced(out.markSize), out.kind);
     out.text = decoded.text;
     out.clean = decoded.clean;
     out.mended = decoded.mended;
@@ -86,27 +95,9 @@ QByteArray readBytes(const QString &path, qint64 maxBytes)
 
 Read read(const QString &path, qint64 maxBytes)
 {
-    return fromBytes(readBytes(path, maxBytes));
-}
-
-Kind kindOf(const QString &path)
-{
-    QFile f(path);
-    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
-        return Kind::CodePage;
-    return TextEncoding::detect(RegularFile::readAtMost(f, TextEncoding::kHeadBytes));
-}
-
-Kind appendKind(const QString &path)
-{
-    QFile f(path);
-    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular || !RegularFile::open(f, QIODevice::ReadOnly))
-        return Kind::CodePage;
-    bool sure = true;
-    const Kind kind = TextEncoding::detect(RegularFile::readAtMost(f, TextEncoding::kHeadBytes), &sure);
-    if (sure || !TextEncoding::isUtf16(kind) || kind == Kind::Utf16LE || kind == Kind::Utf16BE)
-        return kind;
-    return Kind::CodePage;
+    const Read out = fromBytes(readBytes(path, maxBytes));
+    remember(path, out);
+    return out;
 }
 
 QString heldIn(const QString &text, Kind kind)

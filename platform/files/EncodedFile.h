@@ -38,22 +38,79 @@ Read fromBytes(const QByteArray &bytes);
 // its own way (the settings engine).
 Read toldOf(const QByteArray &bytes);
 
-// The first bytes of a file a read stopped in: told as fromBytes tells
-// them, a character cut by their end left out of the text, not named.
-Read fromHead(const QByteArray &bytes);
-
 // The bytes of the file at path, whole. Raises 53 for a missing file, 75
 // for one that cannot be read or is not a regular file, 7 for one larger
 // than maxBytes, with a text that names it.
 QByteArray readBytes(const QString &path, qint64 maxBytes);
 
 // The file at path, whole, told as fromBytes tells it; raises as readBytes.
+// The run keeps it as the file's reading (see reading()).
 Read read(const QString &path, qint64 maxBytes);
 
-// The kind of the file at path as fromBytes tells it from its first
-// TextEncoding::kHeadBytes; the code page for a missing or unreadable
-// file. For an append that must go in the file's own encoding.
-Kind kindOf(const QString &path);
+// What the run knows of a file it read: its kind and doubt, told once from
+// every byte a reader took, and kept for every later use in the run (an
+// append, a save, a cell's check, the settings engine) while the file
+// stands as it was read or last written by the program.
+struct Reading {
+    bool exists = false;
+    Kind kind = Kind::CodePage; // a missing file: the code page, as the program writes
+    bool sure = true;
+    bool clean = true;
+    QString lineEnd = QStringLiteral("\r\n"); // as the file's first line ends; CR LF without one
+    bool agreed = false;        // the user said Yes to writing it in kind this run
+
+    // Nothing to ask before a write: missing, sure and clean, or agreed.
+    bool settled() const { return !exists || agreed || (sure && clean); }
+};
+
+// The most of a file a reading is told from when no reader has read it
+// yet: past it the reading is of its start, and not sure unless that
+// start decides.
+inline constexpr qint64 kReadingBytes = 16 * 1024 * 1024;
+
+// read, just taken of the file at path by a reader of its own (cut: the
+// read stopped before the file's end), kept as the file's reading.
+void remember(const QString &path, const Read &read, bool cut = false);
+// The run's reading of the file at path; a file no reader read as it now
+// stands is read for it once (at most kReadingBytes). A file that cannot
+// be read reads as missing.
+Reading reading(const QString &path);
+// The kind of the run's reading of the file at path: the one a letter
+// typed for it is checked against.
+Kind kindOfReading(const QString &path);
+// After the program wrote the file at path in kind through the one writer
+// (whole: the file is that text alone now, written after any question its
+// reading needed), the reading it keeps.
+void wrote(const QString &path, Kind kind, bool whole);
+// Before a write into the file at path of `what` ("the word list"): when
+// its reading is not settled, the user is asked, No by default, with the
+// doubt and the kind the write goes in. True when the write may go.
+bool mayWrite(const QString &path, const QString &what);
+// Whether the user said Yes (mayWrite) to writing the file at path as it
+// now stands, without a look at its bytes.
+bool agreed(const QString &path);
+// The kind a write goes in, as the user is told it ("UTF-16 little-endian
+// without a byte-order mark").
+QString writtenName(Kind kind);
+// A line added to a log: the file it goes to and its bytes.
+struct LogLine {
+    QString path;
+    QByteArray bytes;
+    Kind kind = Kind::CodePage;
+    bool fresh = false; // the file is not there yet
+};
+// entry (no line end) as the log at path takes it: in the kind of the
+// run's reading, a letter the code page lacks as its code, ended as the
+// log's lines end. A log is added to from a failure path, which must not
+// wait on a question, so a log read not sure is never asked about: in
+// 8-bit text it takes the entry in plain ASCII, every other letter as its
+// code ("<U+00E9>"), bytes that read alike in the code page and UTF-8;
+// UTF-16 whose byte order its bytes did not tell is left as it is, and the
+// entry goes to a log beside it, "<name> (continued).<ext>".
+LogLine logLine(const QString &path, const QString &entry);
+
+// For tests: the run forgets every reading.
+void forgetReadings();
 
 // The doubt about a kind read not for sure, as a clause, in the words
 // every reader uses ("it is UTF-16 without a byte-order mark, and its bytes
@@ -62,12 +119,6 @@ QString doubtOf(Kind kind);
 // The same before a write, as a sentence: what saving `what` (e.g. "the
 // list") does with it.
 QString doubtBeforeWrite(Kind kind, const QString &what);
-
-// The kind a line appended to the log or list at path goes in: kindOf,
-// except UTF-16 without a mark its bytes do not decide, where the kind a
-// mark names (the code page without one): a NUL or two an earlier version
-// left in a log must not make it UTF-16.
-Kind appendKind(const QString &path);
 
 // text as kind can hold it: a character the code page lacks stands as its
 // code, "<U+041A>", so that an entry of a log in the code page loses no

@@ -50,11 +50,6 @@ QList<Piece> pieces(QByteArrayView working)
 
 } // namespace
 
-Kind ofFile(const QString &path)
-{
-    return EncodedFile::kindOf(path);
-}
-
 QByteArray toWorking(Kind kind, QByteArrayView file, bool &exact)
 {
     exact = true;

@@ -17,10 +17,6 @@ namespace IniEncoding {
 
 using Kind = TextEncoding::Kind;
 
-// Of the file at path, by its first bytes; the code page when it is missing or
-// cannot be read.
-Kind ofFile(const QString &path);
-
 // The file's text for the engine, the mark left out. exact is false when
 // the file cannot be written back byte for byte from it (UTF-16 with an odd
 // byte or half a surrogate pair): such a file is read, never written.

@@ -149,13 +149,18 @@ Content readFile(const QString &path, Held &held, bool &holdIt)
     // engine's own: 8-bit text its bytes, UTF-16 decoded with an odd last
     // byte left out, which the file's one message names (as a line it
     // would be named again).
-    const EncodedFile::Read told = EncodedFile::toldOf(bytes);
+    EncodedFile::Read told = EncodedFile::toldOf(bytes);
     c.encoding = told.kind;
     c.sure = told.sure;
     c.working = c.encoding == IniEncoding::Kind::CodePage ? bytes : IniEncoding::toWorking(c.encoding, bytes, c.exact);
-    // UTF-16 whose byte order its bytes do not tell is read, never written;
-    // 8-bit text with a NUL is written in the kind read, the NUL kept.
-    c.exact = c.exact && (c.sure || !TextEncoding::isUtf16(c.encoding));
+    c.exactBytes = c.exact;
+    // The run's one reading of the file, which every other use of it takes.
+    told.clean = !IniEncoding::holdsNoText(c.encoding, c.working) && c.exact;
+    if (c.encoding != IniEncoding::Kind::CodePage)
+        told.text = QString::fromUtf8(c.working.left(4096));
+    else
+        told.text = QString::fromLatin1(bytes.left(4096));
+    EncodedFile::remember(path, told, bytes.size() < st.st_size);
     held.identity = identityOf(st);
     held.readNs = nowNs();
     held.content = c;
@@ -164,6 +169,15 @@ Content readFile(const QString &path, Held &held, bool &holdIt)
 }
 
 } // namespace
+
+// A file read not sure is written only in the kind read, and only once the
+// user said Yes to that (EncodedFile::mayWrite).
+Content withConsent(const QString &path, Content c)
+{
+    if (c.exists && c.readable && !c.sure)
+        c.exact = c.exactBytes && EncodedFile::agreed(path);
+    return c;
+}
 
 Content read(const QString &path)
 {
@@ -179,14 +193,14 @@ Content read(const QString &path)
     } else {
         Held copy;
         if (const Held *held = heldFor(path, identityOf(st), copy))
-            return held->content;
+            return withConsent(path, held->content);
     }
     Held held;
     bool holdIt = false;
     const Content c = readFile(path, held, holdIt);
     if (holdIt)
         hold(path, held);
-    return c;
+    return withConsent(path, c);
 }
 
 bool missingOrReadable(const QString &path)

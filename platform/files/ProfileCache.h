@@ -20,8 +20,9 @@ struct Content {
     bool exists = false;
     bool readable = true;
     IniEncoding::Kind encoding = IniEncoding::Kind::CodePage;
-    bool exact = true;      // the file can be written back from working
-    bool sure = true;       // its bytes told their encoding; else exact is false too
+    bool exact = true;      // the file may be written back from working
+    bool exactBytes = true; // its bytes can be written back from working
+    bool sure = true;       // its bytes told their encoding; else exact is false until the user agrees
     QByteArray working;     // the engine's text, the byte order mark left out
 };
 

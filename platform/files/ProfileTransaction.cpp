@@ -1,5 +1,6 @@
 #include "platform/files/ProfileTransaction.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/ProfileCache.h"
 #include "platform/files/savefile.h"
 
@@ -77,6 +78,8 @@ bool ProfileTransaction::commit(savefile::Failure &failure)
     ProfileCache::forget();
     const bool written = savefile::writeWhole(m_path, IniEncoding::toFile(text.encoding, text.bytes), failure);
     ProfileCache::forget();
+    if (written)
+        EncodedFile::wrote(m_path, text.encoding, true);
     return written;
 }
 

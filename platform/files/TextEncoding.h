@@ -21,10 +21,6 @@ enum class Kind { CodePage, Utf8, Utf16LE, Utf16BE, Utf16LENoMark, Utf16BENoMark
 // Whether the kind is UTF-16, with or without a mark (two bytes a unit).
 bool isUtf16(Kind kind);
 
-// The most of a file's start a settings file's encoding is told from
-// without reading it for its values.
-constexpr qsizetype kHeadBytes = 1024 * 1024;
-
 // The encoding of a file's bytes (all of them, or all a reader takes; a
 // character cut by their end does not count against UTF-8). sure, when
 // given, is true only where the bytes decide by one of the rules stated at

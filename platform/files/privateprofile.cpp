@@ -1,5 +1,6 @@
 #include "platform/files/privateprofile.h"
 
+#include "platform/files/EncodedFile.h"
 #include "platform/files/IniEncoding.h"
 #include "platform/files/ProfileCache.h"
 #include "platform/files/RegularFile.h"
@@ -568,6 +569,8 @@ bool save(const QString &path, const Bytes &f, const QByteArray &bytes)
     ProfileCache::forget();
     const bool written = savefile::writeWhole(path, IniEncoding::toFile(f.encoding, bytes), lastFailure());
     ProfileCache::forget(); // a read during the write holds nothing either
+    if (written)
+        EncodedFile::wrote(path, f.encoding, true);
     return written;
 }
 

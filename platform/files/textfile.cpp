@@ -21,7 +21,7 @@ QString readTextFile(const QString &path, qint64 maxBytes)
 
 Encoded readEncodedTextFile(const QString &path, qint64 maxBytes)
 {
-    const EncodedFile::Read read = EncodedFile::fromBytes(readBytes(path, maxBytes));
+    const EncodedFile::Read read = EncodedFile::read(path, maxBytes);
     Encoded out;
     out.text = read.text;
     out.kind = read.kind;

@@ -20,6 +20,7 @@
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
 #include "support/GridClicks.h"
+#include "support/TypeLetters.h"
 #include "support/UnloadDetailCost.h"
 
 #include <QStringEncoder>
@@ -276,6 +277,8 @@ private slots:
     void longerPriceAtTheReadLimit();
     void slippedUtf16SavedAsAsked_data();
     void slippedUtf16SavedAsAsked();
+    void utf8PastTheReadStaysUtf8_data();
+    void utf8PastTheReadStaysUtf8();
 };
 
 // Rows the user did not touch are written as the file held them, row end
@@ -308,7 +311,9 @@ void tst_ListFileEdges::rowEndsAndBlanksKept_data()
         {"CR LF, row 2 changed", crlf, 2, r1 + "\r\n" + p2 + "\r\n" + r3 + "\r\n"},
         {"LF, row 1 changed", r1 + "\n" + r2 + "\n" + r3 + "\n", 1, p1 + "\n" + r2 + "\n" + r3 + "\n"},
         {"LF, a row past the end typed", r1 + "\n" + r2 + "\n" + r3 + "\n", 5,
-         r1 + "\n" + r2 + "\n" + r3 + "\n\n\t27.50"},
+         r1 + "\n" + r2 + "\n" + r3 + "\n\n\t27.50\n"},
+        {"LF, the row after the last typed", r1 + "\n" + r2 + "\n" + r3 + "\n", 4,
+         r1 + "\n" + r2 + "\n" + r3 + "\n\t27.50\n"},
         {"CR, last row changed", r1 + "\r" + r2 + "\r" + r3, 3, r1 + "\r" + r2 + "\r" + p3},
         {"mixed, saved as it is", mixed, 0, mixed},
         {"mixed, another row changed", mixed, 1, p1 + "\r\n" + r2 + "\n" + r3 + "\r"},
@@ -319,7 +324,7 @@ void tst_ListFileEdges::rowEndsAndBlanksKept_data()
         {"one row, saved as it is", r1, 0, r1},
         {"one row, changed", r1, 1, p1},
         {"one row, row 2 typed", r1, 2, r1 + "\r\t27.50"},
-        {"one row with its CR LF, row 2 typed", r1 + "\r\n", 2, r1 + "\r\n\t27.50"},
+        {"one row with its CR LF, row 2 typed", r1 + "\r\n", 2, r1 + "\r\n\t27.50\r\n"},
     };
     for (const QString &file : {kQuick, kMisc})
         for (const Shape &shape : shapes)
@@ -669,6 +674,50 @@ void tst_ListFileEdges::slippedUtf16SavedAsAsked()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
     QCOMPARE(f.bytes(file), answer == QLatin1String("Yes") ? encoded(rows.join(u'\r'), encoding) : input);
+}
+
+void tst_ListFileEdges::utf8PastTheReadStaysUtf8_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("at");
+    for (const QString &file : {kQuick, kLabour, kMisc})
+        for (int mib : {1, 3})
+            QTest::addRow("%s, first letter past %d MiB", qPrintable(file), mib) << file << mib * k1M;
+}
+
+// A list in UTF-8 without a mark, larger than its read, whose rows read are
+// plain ASCII and whose first letter past it lies in the rows not read: a
+// letter typed goes in UTF-8, and the whole file stays UTF-8, unasked.
+void tst_ListFileEdges::utf8PastTheReadStaysUtf8()
+{
+    QFETCH(QString, file);
+    QFETCH(int, at);
+    DeskFixture f;
+    UnloadFirst unload;
+    Clock::FixedClock clock(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    writeShippedLists(f);
+    QStringList rows = codepage::toUnicode(shippedFile(file)).split(u'\r');
+    rows[1].insert(rows[1].indexOf(u'\t'), QString(at, u'w'));
+    rows << QStringLiteral("ardoisi\u00E8re\t3.00");
+    const QByteArray input = rows.join(u'\r').toUtf8();
+    f.write(file, input);
+    OpenList list;
+    {
+        ScriptedMessageBoxes boxes; // the part not read, told once
+        QVERIFY(list.open(file));
+    }
+    ScriptedMessageBoxes boxes;
+    scrollAndClickCell(list.g, 1, list.descCol, false);
+    list.editor->selectAll();
+    typeLetters(list.editor, QStringLiteral("Ardoisi\u00E8re"));
+    QTest::keyClick(list.editor, Qt::Key_Return);
+    list.save();
+    QCOMPARE(prompts(boxes), QStringList());
+    rows[0] = QStringLiteral("Ardoisi\u00E8re") + rows[0].mid(rows[0].indexOf(u'\t'));
+    const QByteArray saved = f.bytes(file);
+    QVERIFY(saved.isValidUtf8());
+    const QByteArray want = rows.join(u'\r').toUtf8();
+    QVERIFY2(saved == want, qPrintable(diffAt(saved, want)));
 }
 
 TEGWELL_TEST_MAIN(tst_ListFileEdges)

@@ -4,6 +4,7 @@
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
+#include "platform/files/EncodedFile.h"
 #include "editor/frmRichText.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
@@ -27,6 +28,8 @@ private slots:
     void init();
     void cleanup();
     void sentenceRefusesTheLetter();
+    void listReadNotSureAsksNamingItsKind_data();
+    void listReadNotSureAsksNamingItsKind();
 
 private:
     TempFolder m_dir;
@@ -81,6 +84,49 @@ void tst_frmRichText_sentenceLetters::sentenceRefusesTheLetter()
     QVERIFY(saved.contains("\r\nInstall new ukasz gutters\r\n"));
     QVERIFY(!saved.contains('?'));
     QCOMPARE(codepage::substitutions(), lost);
+}
+
+void tst_frmRichText_sentenceLetters::listReadNotSureAsksNamingItsKind_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    using Kind = TextEncoding::Kind;
+    QTest::newRow("code page with a NUL") << QByteArray("Felt laid.\r\nRidge\0 capped.\r\n", 28) << int(Kind::CodePage);
+    // LF rows and an LF byte alone after them: either byte order reads it.
+    QTest::newRow("UTF-16 without a mark, its order untold")
+        << EncodedFile::bytesOf(QStringLiteral("Felt laid.\nRidge capped.\n"), Kind::Utf16LENoMark) + '\n'
+        << int(Kind::Utf16LENoMark);
+}
+
+// A sentence saved into a list its bytes did not decide is asked about
+// first, the question naming the kind Yes writes; No leaves every byte.
+void tst_frmRichText_sentenceLetters::listReadNotSureAsksNamingItsKind()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    const QString path = m_dir.filePath(QStringLiteral("Sentences.dat"));
+    putFile(path, bytes);
+    frmRichText *w = nullptr;
+    {
+        ScriptedMessageBoxes told; // the doubt, told once as the list is read
+        w = Forms::get<frmRichText>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    }
+    QVERIFY(w->mEditMode);
+    QLineEdit *line = w->Combo1->lineEdit();
+    w->Combo1->setFocus();
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Backspace);
+    typeLetters(line, QStringLiteral("Valley lined."));
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QTest::mouseClick(w->cmdSaveWords, Qt::LeftButton);
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.contains(EncodedFile::writtenName(TextEncoding::Kind(kind))), qPrintable(prompt));
+    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+    QCOMPARE(fileBytes(path), bytes);
 }
 
 TEGWELL_TEST_MAIN(tst_frmRichText_sentenceLetters)

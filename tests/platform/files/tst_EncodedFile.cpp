@@ -6,6 +6,8 @@
 #include "documents/SentencesFile.h"
 #include "editor/modSpellMain.h"
 #include "platform/files/EncodedFile.h"
+#include "platform/files/privateprofile.h"
+#include "platform/system/msgbox.h"
 #include "support/TempFiles.h"
 
 #include <QtTest>
@@ -42,6 +44,12 @@ private slots:
     void dictionaryReadAndAddedTo();
     void errorLogEntryInTheLogsEncoding_data();
     void errorLogEntryInTheLogsEncoding();
+    void addedPastTheFirstMiBStaysUtf8_data();
+    void addedPastTheFirstMiBStaysUtf8();
+    void writeIntoAFileReadNotSureAsksFirst_data();
+    void writeIntoAFileReadNotSureAsksFirst();
+    void logReadNotSureIsNeverMixed_data();
+    void logReadNotSureIsNeverMixed();
 
 private:
     TempFolder m_dir;
@@ -78,7 +86,10 @@ void tst_EncodedFile::readsKindDoubtAndText()
     QCOMPARE(read.text, text);
     QCOMPARE(read.doubt().isEmpty(), sure);
     QCOMPARE(read.settled(), sure);
-    QCOMPARE(int(EncodedFile::kindOf(path)), kind);
+    // The run keeps that reading for every later use of the file.
+    const EncodedFile::Reading kept = EncodedFile::reading(path);
+    QCOMPARE(int(kept.kind), kind);
+    QCOMPARE(kept.sure, sure);
     // Written back as read, the file is byte for byte the same.
     QCOMPARE(EncodedFile::bytesOf(read.text, read.kind), bytes);
 }
@@ -114,9 +125,12 @@ void tst_EncodedFile::dictionaryReadAndAddedTo_data()
     QTest::addColumn<QByteArray>("after");
     const QString words = QStringLiteral("ridge\n") + kCyrillic + QStringLiteral("\nvalley\n");
     QTest::newRow("LF line ends, code page") << QByteArray("ridge\nvalley\n")
-                                             << QByteArray("ridge\nvalley\nflashing\r\n");
+                                             << QByteArray("ridge\nvalley\nflashing\n");
+    QTest::newRow("CR LF, no last line end") << QByteArray("ridge\r\nvalley")
+                                             << QByteArray("ridge\r\nvalley\r\nflashing\r\n");
+    // Each added word ends as the list's lines end.
     for (const auto &[name, kind] : kKinds)
-        QTest::newRow(name) << inKind(words, kind) << inKind(words + QStringLiteral("flashing\r\n"), kind);
+        QTest::newRow(name) << inKind(words, kind) << inKind(words + QStringLiteral("flashing\n"), kind);
 }
 
 // A word list with LF line ends, or in UTF-16 without a mark, is read whole;
@@ -144,6 +158,7 @@ void tst_EncodedFile::errorLogEntryInTheLogsEncoding_data()
     QTest::addColumn<int>("kind");
     const QString line = QStringLiteral("2026-01-01 Error 5 in Sub Old: ") + kCyrillic + QStringLiteral("\r\n");
     QTest::newRow("code page") << QByteArray("2026-01-01 Error 5 in Sub Old: x\r\n") << int(Kind::CodePage);
+    QTest::newRow("code page, LF") << QByteArray("2026-01-01 Error 5 in Sub Old: x\n") << int(Kind::CodePage);
     QTest::newRow("code page with a NUL an earlier version left")
         << QByteArray("2026-01-01 Error 5\0 in Sub Old: x\r\n", 35) << int(Kind::CodePage);
     for (const auto &[name, kind] : kKinds)
@@ -169,8 +184,171 @@ void tst_EncodedFile::errorLogEntryInTheLogsEncoding()
     } else {
         QVERIFY2(added.contains(QStringLiteral("Roof ") + kCyrillic), qPrintable(added));
     }
-    QCOMPARE(int(EncodedFile::kindOf(path)), kind);
+    // It ends as the log's lines end.
+    const QString lineEnd = EncodedFile::fromBytes(log).text.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
+                                                                                          : QStringLiteral("\n");
+    QVERIFY(added.endsWith(QStringLiteral(" Line Number: 7") + lineEnd));
+    QCOMPARE(int(EncodedFile::reading(path).kind), kind);
     gDataRoot.clear();
+}
+
+void tst_EncodedFile::addedPastTheFirstMiBStaysUtf8_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("at");
+    for (const char *file : {"word list", "sentence list", "error.log"})
+        for (int mib : {1, 3})
+            QTest::addRow("%s, first letter past %d MiB", file, mib) << QString::fromLatin1(file) << mib * 1024 * 1024;
+}
+
+// A file in UTF-8 without a mark whose first letter past ASCII lies deep in
+// it: what is added goes in UTF-8, ended as its lines end, unasked.
+void tst_EncodedFile::addedPastTheFirstMiBStaysUtf8()
+{
+    QFETCH(QString, file);
+    QFETCH(int, at);
+    QByteArray bytes;
+    bytes.reserve(at + 64);
+    for (int n = 0; bytes.size() <= at; ++n)
+        bytes += "slate" + QByteArray::number(n) + '\n';
+    bytes += QStringLiteral("ardoisi\u00E8re\n").toUtf8();
+    ScriptedMessageBoxes boxes;
+    QString path;
+    QByteArray added;
+    if (file == QLatin1String("word list")) {
+        path = m_dir.filePath(QStringLiteral("Dictionary.txt"));
+        putFile(path, bytes);
+        modSpellMain::LoadWordList(path);
+        gAddedWords = {kCyrillic};
+        modSpellMain::AppendAddedWords(path);
+        gAddedWords.clear();
+        added = (kCyrillic + u'\n').toUtf8();
+    } else if (file == QLatin1String("sentence list")) {
+        path = m_dir.filePath(QStringLiteral("Sentences.dat"));
+        putFile(path, bytes);
+        const SentencesFile::Contents contents = SentencesFile::read(path);
+        SentencesFile::writeText(path, SentencesFile::merged(contents, contents.lines + QStringList{QStringLiteral("zinc \u00E9")}),
+                                 contents.encoding);
+        added = QStringLiteral("zinc \u00E9\n").toUtf8();
+    } else {
+        gDataRoot = m_dir.path();
+        path = m_dir.filePath(QStringLiteral("error.log"));
+        putFile(path, bytes);
+        basErrorHandler::WriteErrorLog(5, kCyrillic, QStringLiteral("Sub Test"), 7);
+        gDataRoot.clear();
+        added = (kCyrillic + QStringLiteral(" - Sub Test Line Number: 7\n")).toUtf8();
+    }
+    QCOMPARE(boxes.asked().size(), 0);
+    const QByteArray after = fileBytes(path);
+    QVERIFY(after.isValidUtf8());
+    QVERIFY(after.startsWith(bytes));
+    QVERIFY2(after.endsWith(added), after.right(80).constData());
+}
+
+void tst_EncodedFile::writeIntoAFileReadNotSureAsksFirst_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QByteArray>("added"); // what Yes adds at the end
+    // UTF-8 an editor saved, one byte of it damaged: read as the code page.
+    const QByteArray settings("[Company]\r\nName=Caf\xC3\xA9 Toit\r\nOwner=x\xE9y\r\n");
+    // UTF-16 without a mark, LF rows and an LF byte alone after them.
+    const QByteArray words = inKind(QStringLiteral("ridge\nvalley\n"), Kind::Utf16LENoMark) + '\n';
+    // A list of the code page with a NUL an earlier version left.
+    const QByteArray old("ridge\r\nvalley\0\r\n", 16);
+    for (const bool yes : {false, true}) {
+        const char *answer = yes ? "Yes" : "No";
+        QTest::addRow("settings, UTF-8 with a damaged byte, %s", answer)
+            << QStringLiteral("settings") << settings << int(Kind::CodePage) << yes << QByteArray();
+        QTest::addRow("word list, UTF-16 without a mark, %s", answer)
+            << QStringLiteral("word list") << words << int(Kind::Utf16LENoMark) << yes
+            << inKind(u'\n' + kCyrillic + u'\n', Kind::Utf16LENoMark); // after the lone byte, a line end of its own
+        QTest::addRow("word list, code page with a NUL, %s", answer)
+            << QStringLiteral("word list") << old << int(Kind::CodePage) << yes << QByteArray("flashing\r\n");
+    }
+}
+
+// A write into a file whose kind its bytes did not decide is asked first,
+// No by default, the question naming the kind Yes writes; No leaves every
+// byte. Yes writes in the kind read, never another.
+void tst_EncodedFile::writeIntoAFileReadNotSureAsksFirst()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(bool, yes);
+    QFETCH(QByteArray, added);
+    const QString path = m_dir.filePath(file == QLatin1String("settings") ? QStringLiteral("Appsettings.ini")
+                                                                          : QStringLiteral("Dictionary.txt"));
+    putFile(path, bytes);
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    if (file == QLatin1String("settings")) {
+        QCOMPARE(privateprofile::GetPrivateProfileString(QStringLiteral("Company"), QStringLiteral("Name"), QString(),
+                                                         255, path),
+                 QStringLiteral("Caf\u00C3\u00A9 Toit"));
+        // Asked by the window that saves; a write not agreed to is refused.
+        QVERIFY(!privateprofile::WritePrivateProfileString(QStringLiteral("Company"), QStringLiteral("Owner"),
+                                                           QStringLiteral("M\u00FCller"), path));
+        QCOMPARE(EncodedFile::mayWrite(path, QStringLiteral("your options")), yes);
+        QCOMPARE(privateprofile::WritePrivateProfileString(QStringLiteral("Company"), QStringLiteral("Owner"),
+                                                           QStringLiteral("M\u00FCller"), path),
+                 yes);
+        if (yes)
+            added = bytes.replace("x\xE9y", "M\xFCller");
+    } else {
+        modSpellMain::LoadWordList(path);
+        gAddedWords = {Kind(kind) == Kind::CodePage ? QStringLiteral("flashing") : kCyrillic};
+        modSpellMain::AppendAddedWords(path);
+        // A No is final: nothing asks about those words again.
+        modSpellMain::AppendAddedWords(path);
+        gAddedWords.clear();
+        if (yes)
+            added = bytes + added;
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.contains(EncodedFile::writtenName(Kind(kind))), qPrintable(prompt));
+    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+    QCOMPARE(fileBytes(path), yes ? added : bytes);
+}
+
+void tst_EncodedFile::logReadNotSureIsNeverMixed_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("continued"); // the file the entry goes to, when not the log
+    const QString line = QStringLiteral("2026-01-01 Error 5 in Sub Old: x\n");
+    QTest::newRow("UTF-16 without a mark, its order untold")
+        << inKind(line, Kind::Utf16LENoMark) + '\n' << QStringLiteral("error (continued).log");
+    QTest::newRow("UTF-8 with a NUL") << QByteArray("Sub \xC3\xA9\0 Old\n", 12) << QString();
+}
+
+// A log is written on a failure path, where no question can wait: one read
+// not sure gets no byte of another kind. 8-bit text takes the entry in
+// plain ASCII; UTF-16 whose order is untold is left as it is.
+void tst_EncodedFile::logReadNotSureIsNeverMixed()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, continued);
+    gDataRoot = m_dir.path();
+    const QString path = m_dir.filePath(QStringLiteral("error.log"));
+    putFile(path, log);
+    QVERIFY(!EncodedFile::reading(path).sure);
+    ScriptedMessageBoxes boxes;
+    basErrorHandler::WriteErrorLog(5, QStringLiteral("Caf\u00E9 ") + kCyrillic, QStringLiteral("Sub Test"), 7);
+    gDataRoot.clear();
+    QCOMPARE(boxes.asked().size(), 0);
+    QString entry = QStringLiteral("5 Caf<U+00E9> <U+041A><U+0440><U+043E><U+0432><U+043B><U+044F> - Sub Test "
+                                         "Line Number: 7");
+    if (continued.isEmpty()) {
+        QVERIFY(fileBytes(path).startsWith(log));
+        QVERIFY(fileBytes(path).endsWith(entry.toLatin1() + '\n'));
+    } else {
+        QCOMPARE(fileBytes(path), log);
+        // A fresh log of the program's own, in its code page.
+        QVERIFY(fileBytes(m_dir.filePath(continued)).endsWith(entry.replace(QStringLiteral("<U+00E9>"), QStringLiteral("\u00E9")).toLatin1() + "\r\n"));
+    }
 }
 
 QTEST_MAIN(tst_EncodedFile)
