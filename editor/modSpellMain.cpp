@@ -148,6 +148,7 @@ void LoadWordList(const QString &path)
     // every byte taken (UTF-16 without a mark and UTF-8 too), kept for the
     // run, and its lines ended by CR LF, LF or CR as the editor left them.
     QByteArray bytes;
+    bytes.reserve(qsizetype(std::min(f.size(), kMaxWordListBytes)));
     while (bytes.size() < kMaxWordListBytes) { // a file that grows while it is read stops at the bound
         const QByteArray block = f.read(std::min(kBlockSize, kMaxWordListBytes - bytes.size()));
         if (block.isEmpty()) {

@@ -70,7 +70,9 @@ Read fromBytes(const QByteArray &bytes)
 {
     Read out = toldOf(bytes);
     // The whole file: a broken last letter is a byte that is no text too.
-    const TextEncoding::Decoded decoded = TextEncoding::decodeWhole(bytes.sliced(out.markSize), out.kind);
+    // Without a mark the bytes themselves, not a copy of a large file.
+    const TextEncoding::Decoded decoded =
+        TextEncoding::decodeWhole(out.markSize > 0 ? bytes.sliced(out.markSize) : bytes, out.kind);
     out.text = decoded.text;
     out.clean = decoded.clean;
     out.mended = decoded.mended;

@@ -80,6 +80,7 @@ public:
     IniEncoding::Kind encoding = IniEncoding::Kind::CodePage;
     bool exact = true; // the file can be written back from the text
     bool sure = true;  // the file's bytes told their encoding
+    bool awaitsYes = false; // written back once the user agrees (EncodedFile::mayWrite)
 
     // The text of a transaction open on the file, when there is one.
     ProfileTransaction::Text *pending = nullptr;
@@ -110,6 +111,7 @@ public:
         encoding = c.encoding;
         exact = c.exact;
         sure = c.sure;
+        awaitsYes = !c.exact && c.exactBytes;
         m_copy = c.working;
         data = m_copy.constData();
         size = m_copy.size();
@@ -852,7 +854,10 @@ savefile::Failure LastWriteFailure()
 QString WriteRefusal(const QString &path)
 {
     const Bytes f(path);
-    return f.exists && f.readable && !f.exact ? IniEncoding::notExactReason(f.encoding, f.sure) : QString();
+    // A file read not sure is written once the user agrees, which the
+    // window that saves it asks; it is no file that is never written.
+    return f.exists && f.readable && !f.exact && !f.awaitsYes ? IniEncoding::notExactReason(f.encoding, f.sure)
+                                                               : QString();
 }
 
 QList<SectionLine> LinesWithBytesNoText(const QString &path)

@@ -102,7 +102,9 @@ savefile::Failure LastWriteFailure();
 
 // Why no change is ever written to the file at path although it reads (a
 // UTF-16 file with an odd byte or half a surrogate pair), in the words its
-// refused changes give; empty for a file that may be changed.
+// refused changes give; empty for a file that may be changed, and for one
+// read not sure, which is changed once the user agrees to a write in the
+// kind read (EncodedFile::mayWrite) and refused until then.
 QString WriteRefusal(const QString &path);
 
 // One line of a section as it stands: a key with its name and value (one

@@ -1111,7 +1111,8 @@ void tst_DamagedPriceFiles::worksheetByteOrderNotToldIsAskedBeforeASave()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     for (int i : {1, 2})
         QVERIFY2(asked[i].contains(QStringLiteral("do not tell their byte order: saving writes the worksheet in the "
-                                                  "order it shows in.")),
+                                                  "order it shows in (UTF-16 little-endian without a byte-order "
+                                                  "mark).")),
                  qPrintable(asked[i]));
 
     QStringList markedAsked;

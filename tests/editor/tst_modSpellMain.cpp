@@ -156,9 +156,14 @@ void tst_modSpellMain::appendGolden()
 
     // The shipped list's NUL tail and a missing last line break each stay
     // a line of their own.
+    // NULs leave the kind in doubt: the words are added once Yes is said.
     putFile(path, QByteArray("roof\r\n\0\0\0", 9));
     gAddedWords = {"ridge"};
-    AppendAddedWords(path);
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+        AppendAddedWords(path);
+        QCOMPARE(boxes.asked().size(), 1);
+    }
     QCOMPARE(fileBytes(path), QByteArray("roof\r\n\0\0\0\r\nridge\r\n", 18));
     putFile(path, "roof");
     gAddedWords = {"ridge", "valley"};

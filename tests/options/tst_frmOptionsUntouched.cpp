@@ -41,6 +41,8 @@ private slots:
     void saveKeepsEveryUntouchedByte_data();
     void saveKeepsEveryUntouchedByte();
     void rateInAnotherFormIsKept();
+    void saveIntoAFileReadNotSureAsksFirst_data();
+    void saveIntoAFileReadNotSureAsksFirst();
 
 private:
     TempFolder m_tmp;
@@ -154,6 +156,45 @@ void tst_frmOptionsUntouched::rateInAnotherFormIsKept()
     QCOMPARE(boxes.asked().size(), 0);
     QVERIFY(!IsFormLoaded("frmOptions"));
     QCOMPARE(fileBytes(ini()), before);
+}
+
+void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// UTF-8 an editor saved with one byte damaged reads as the code page, not
+// for sure: Save asks first, naming the kind it writes. No writes nothing
+// and keeps the window; Yes changes only the key edited, every other byte
+// (the damaged one too) kept.
+void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst()
+{
+    QFETCH(bool, yes);
+    QByteArray before = personal(QStringLiteral("Caf@ Toit"), QStringLiteral("1 #lm St")).toLatin1();
+    before.replace('@', "\xC3\xA9").replace('#', '\xE9');
+    putFile(ini(), before);
+    frmOptions *w = nullptr;
+    {
+        ScriptedMessageBoxes told; // the doubt, told as the file is read
+        LoadGlobalVariables();
+        w = Forms::get<frmOptions>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    auto *t = child<TextBox>(w, "txtFirstName");
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_End);
+    typeLetters(t, QStringLiteral("\u00EB"));
+    ScriptedMessageBoxes boxes({yes ? MsgBoxResult::Yes : MsgBoxResult::No});
+    click(child<ClikpadButton>(w, "cmdSave"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 1);
+    QVERIFY2(boxes.asked()[0].prompt.contains(QStringLiteral("in Windows-1252")), qPrintable(boxes.asked()[0].prompt));
+    QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
+    QCOMPARE(IsFormLoaded("frmOptions"), !yes);
+    QCOMPARE(fileBytes(ini()), yes ? QByteArray(before).replace("=Ann\r", "=Ann\xEB\r") : before);
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsUntouched)
