@@ -33,8 +33,20 @@ bool askNameChange(TEGDESK *desk)
         return false;
     // A costing window that refuses to close stops the insert.
     if (answer == MsgBoxResult::No)
-        return desk->clearall();
+        return desk->clearall(TEGDESK::StartOver::NewBid);
     return true;
+}
+
+// The estimate's customer as its boxes show it.
+QStringList customerShown(const TEGDESK *desk)
+{
+    QStringList texts;
+    for (const TextBox *t : {desk->txtLname, desk->txtFname, desk->txtAddress, desk->txtCity, desk->txtState,
+                             desk->txtZip, desk->txtphone, desk->txtWPhone, desk->txtCell, desk->txtPager,
+                             desk->txtFax, desk->txtEmail, desk->txtCompany, desk->txtJobAddress, desk->txtJobCity,
+                             desk->txtLotNumber, desk->txtPlanNumber, desk->txtNotes, desk->txtdate})
+        texts << t->Text();
+    return texts;
 }
 
 } // namespace
@@ -42,6 +54,7 @@ bool askNameChange(TEGDESK *desk)
 void frmPhone::insertIntoEstimate()
 {
     TEGDESK *desk = Forms::get<TEGDESK>();
+    const QStringList before = customerShown(desk);
     if (gSavedBidLoaded && !askNameChange(desk))
         return;
     if (view() == 0) {
@@ -63,6 +76,9 @@ void frmPhone::insertIntoEstimate()
     for (const auto &[to, from] : copies)
         to->setText(from->Text().trimmed());
     desk->txtdate->setText(Format(Clock::today(), QStringLiteral("Short Date")));
+    // The job now names another customer: leaving asks about saving it.
+    if (customerShown(desk) != before)
+        desk->mIsDirty = true;
     desk->ChangeToWhite();
     SetToolBarMapCaptions();
     hide();

@@ -78,8 +78,16 @@ void frmDetailCost::Form_QueryUnload(int &Cancel, int UnloadMode)
             desk->Show();
     }
     if (mGridsAreDirty) {
-        const MsgBoxResult a = askSave(QStringLiteral("Changes have been made to ") + mLastEditedGrid,
-                                       QStringLiteral("Save changes to ") + mLastEditedGrid + QStringLiteral(" ?"));
+        // Yes saves the whole job, its pricing method with its costing: the
+        // question names the job, not only the grid typed in last.
+        const QString job = desk->jobNameForQuestion();
+        const QString title = job.isEmpty() ? QStringLiteral("the new job") : job;
+        const QString said = job.isEmpty() ? title : u'"' + job + u'"';
+        const MsgBoxResult a = MsgBox(QStringLiteral("Changes have been made to %1 in the costing of %2.\r\n"
+                                                     "Do you want to save the job with them? ")
+                                          .arg(mLastEditedGrid, said),
+                                      MsgBoxStyle::vbYesNoCancel | MsgBoxStyle::vbQuestion,
+                                      QStringLiteral("Save changes to %1 ?").arg(title));
         if (a == MsgBoxResult::Cancel) {
             keepShown();
             if (mLastEditedGrid == QLatin1String("Job Cost Totals")) {

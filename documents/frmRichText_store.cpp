@@ -217,6 +217,11 @@ bool frmRichText::StoreHasText() const
     return !rtbRoof->Text().isEmpty();
 }
 
+void frmRichText::EmptyStore()
+{
+    rtbRoof->setText(QString());
+}
+
 bool frmRichText::StoreHoldsADocument() const
 {
     const QString text = rtbRoof->Text();

@@ -216,6 +216,8 @@ public:
     QString StoreMarksDamage() const;
     // The store holds any text at all, its empty markers included.
     bool StoreHasText() const;
+    // Empties the store as a new writer has it: the job it held is gone.
+    void EmptyStore();
     // Text saved nowhere: a new or changed document, or a paragraph draft.
     // An empty writer holds none.
     bool HoldsUnsavedText() const;

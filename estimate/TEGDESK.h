@@ -382,8 +382,16 @@ public:
 
     // ---- Clearing and colours
     bool cmdClearAll_Click();
+    // What starting over keeps of the open job: Clear All re-measures it,
+    // New and the address book's "start a new bid" begin another one.
+    enum class StartOver { SameJob, NewBid };
     // False when a costing window's questions refused: nothing was cleared.
-    bool clearall();
+    bool clearall(StartOver how = StartOver::SameJob);
+    // The one list of what the last job leaves behind when the user starts
+    // over; every way to start over goes through it.
+    void emptyLastJob(StartOver how);
+    // The job a Save writes, as a question names it.
+    QString jobNameForQuestion() const;
     void clearcustomerinfo();
     void ClearCustomerInfoOnly();
     void ColorStuff();

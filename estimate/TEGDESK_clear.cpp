@@ -4,6 +4,7 @@
 #include "app/basErrorHandler.h"
 #include "app/globals.h"
 #include "costing/frmNewPricePerSq.h"
+#include "editor/frmRichText.h"
 #include "estimate/cNumber.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
@@ -73,7 +74,7 @@ QList<OptionButton *> TEGDESK::measureOptions() const
     return {OptField, OptHip, OptRidge, OptRake, OptEave, OptValley};
 }
 
-bool TEGDESK::clearall()
+bool TEGDESK::clearall(StartOver how)
 {
     // The detail costing's own questions come first; a refusal keeps everything.
     if (!Forms::tryUnload(Forms::find(QStringLiteral("frmDetailCost"))))
@@ -95,7 +96,7 @@ bool TEGDESK::clearall()
         line = 30;
         cmdRefreshQuickGrid_Click();
         line = 40;
-        ClearDocGrid();
+        emptyLastJob(how);
         line = 50;
         if (gDetailPricingMode)
             emptyColumn(gridMainRecap, 2, 1, gridMainRecap->Rows() - 1);
@@ -169,6 +170,23 @@ bool TEGDESK::clearall()
         LogError(e.number(), e.description(), QStringLiteral(" Sub clearall"), line);
     }
     return true;
+}
+
+// What no box on screen shows of the last job: its documents (the Document
+// Manager's entries and the store a Save writes), what its file held that
+// was kept unread, and for a new bid the file itself, so that a Save over it
+// asks as over any other job's file.
+void TEGDESK::emptyLastJob(StartOver how)
+{
+    ClearDocGrid();
+    if (auto *writer = qobject_cast<frmRichText *>(Forms::find(QStringLiteral("frmRichText"))))
+        writer->EmptyStore();
+    mKeptDocuments.reset();
+    mDocumentsAtOpen.clear();
+    mKeptCosting.reset();
+    mJobReadDamage.clear();
+    if (how == StartOver::NewBid)
+        mJobFilePath.clear();
 }
 
 // The customer boxes both customer-clearing routines empty, in their order.

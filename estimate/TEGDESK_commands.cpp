@@ -42,6 +42,7 @@
 #include "ui/basWebConnection.h"
 
 
+#include <QFileInfo>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
@@ -191,23 +192,30 @@ void TEGDESK::markRequiredFields()
 
 bool TEGDESK::clearEstimate()
 {
-    if (!cmdClearAll_Click())
+    if (!clearall(StartOver::NewBid))
         return false;
     clearcustomerinfo();
-    ClearDocGrid();
     if (QWidget *writer = Forms::find(QStringLiteral("frmRichText")))
         Forms::unload(writer);
     gDocTextChanged = false;
     gDocChanged = false;
-    gSavedBidLoaded = false;
     mNumbers = std::make_unique<cNumber>();
-    // No job is open any more: a later save must not take its file for this one's.
-    mJobFilePath.clear();
-    mJobReadDamage.clear();
-    mKeptDocuments.reset();
-    mKeptCosting.reset();
     setWindowTitle(App::Title());
     return true;
+}
+
+// The file a Save writes: the open job's own while the boxes still name it,
+// or the one they name; empty while they name none.
+QString TEGDESK::jobNameForQuestion() const
+{
+    const bool byCompany = gSaveByMode == 0;
+    const bool named = !(byCompany ? txtCompany : txtLname)->Text().trimmed().isEmpty()
+                       && !(byCompany ? txtJobAddress : txtAddress)->Text().trimmed().isEmpty();
+    const QString built = named ? BuildJobFileName(false) : QString();
+    const QString opened = QFileInfo(mJobFilePath).fileName();
+    if (!mJobFilePath.isEmpty() && (built.isEmpty() || opened.compare(built, Qt::CaseInsensitive) == 0))
+        return opened;
+    return built;
 }
 
 // Saves when the user says so; false when the command must stop here.

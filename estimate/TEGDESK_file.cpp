@@ -186,6 +186,11 @@ bool TEGDESK::askToSaveJobCostGrid()
     if (a == MsgBoxResult::Yes) {
         Grid_LeaveCell();
         cmdSaveGrid_Click();
+    } else {
+        // No is final: the rows stay as shown, and the next New or Open
+        // does not ask about them again.
+        mJobCostGridDirty = false;
+        mNameMarkedGrid = false;
     }
     return true;
 }

@@ -422,7 +422,7 @@ void tst_basCostingBlock::refusedCostingStopsNew()
         Dialogs::ScriptedDialogs files({Dialogs::Answer::file(other)});
         menu(w, command);
         QCoreApplication::processEvents();
-        QVERIFY2(countTitled(boxes, "Save changes to Labor ?") == 1, command);
+        QVERIFY2(countTitled(boxes, "Save changes to Delgado 41 Quarry Rd.bid ?") == 1, command);
         QVERIFY2(IsFormLoaded("frmDetailCost"), command);
         QVERIFY2(w->isVisible(), command);
         QCOMPARE(shown(w, d), before);
@@ -444,7 +444,7 @@ void tst_basCostingBlock::failedSaveKeepsTheChangeMark()
     ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
     menu(w, "xxmnuExit");
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Labor ?"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Delgado 41 Quarry Rd.bid ?"));
     QVERIFY(IsFormLoaded("frmDetailCost"));
 }
 
@@ -558,7 +558,7 @@ void tst_basCostingBlock::costingWindowClosesByEveryPath()
     }
     const QStringList edited = shown(w, costing);
     QVERIFY(edited != asSaved);
-    const QString question = detail ? QStringLiteral("Save changes to Labor ?") : QStringLiteral("Save work order ?");
+    const QString question = detail ? QStringLiteral("Save changes to Delgado 41 Quarry Rd.bid ?") : QStringLiteral("Save work order ?");
     const MsgBoxResult answer = yes ? MsgBoxResult::Yes : MsgBoxResult::No;
     const bool asks = path == QLatin1String("File Exit") || path == QLatin1String("close box");
     {
@@ -658,7 +658,7 @@ void tst_basCostingBlock::dropWithNo(TEGDESK *w, QMainWindow *costing, const QSt
 {
     const bool detail = costing->objectName() == QLatin1String("frmDetailCost");
     const QString question =
-        detail ? QStringLiteral("Save changes to Material Detail Cost ?") : QStringLiteral("Save work order ?");
+        detail ? QStringLiteral("Save changes to Delgado 41 Quarry Rd.bid ?") : QStringLiteral("Save work order ?");
     const bool switching = path == QLatin1String("pricing switch");
     ScriptedMessageBoxes boxes(switching && saved ? QList{MsgBoxResult::Yes, MsgBoxResult::No, MsgBoxResult::No}
                                                   : QList{MsgBoxResult::No, MsgBoxResult::No, MsgBoxResult::No});

@@ -758,8 +758,13 @@ void tst_frmDetailCost::closeQuestions()
         Forms::tryUnload(w);
     }
     QVERIFY(!boxes.asked().isEmpty());
-    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Changes have been made to Labor\r\nDo you want to save changes? "));
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Labor ?"));
+    // Yes saves the whole job: the question names it, or says it is new.
+    const QString job = named ? QStringLiteral("Brennan 12 Oak St.bid") : QString();
+    QCOMPARE(boxes.asked()[0].prompt, QStringLiteral("Changes have been made to Labor in the costing of %1.\r\n"
+                                                     "Do you want to save the job with them? ")
+                                          .arg(named ? u'"' + job + u'"' : QStringLiteral("the new job")));
+    QCOMPARE(boxes.asked()[0].title,
+             QStringLiteral("Save changes to %1 ?").arg(named ? job : QStringLiteral("the new job")));
     QCOMPARE(bool(w), loaded);
     if (w)
         QCOMPARE(w->isVisible(), shown);

@@ -478,7 +478,7 @@ void tst_frmDetailCost_frame::menuKeysReachTheMenuFromACellEditor()
     ScriptedMessageBoxes boxes({MsgBoxResult::No});
     QTest::keyClick(w->txtRightGrid, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(boxes.asked().size(), 1);
-    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Material Detail Cost ?"));
+    QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to the new job ?"));
     QVERIFY(!IsFormLoaded("frmDetailCost"));
     QVERIFY(Forms::get<TEGDESK>()->isVisible());
 }

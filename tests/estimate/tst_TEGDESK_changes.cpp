@@ -1,6 +1,9 @@
 // Every value a job file keeps, changed as the user changes it, is asked
 // about on every way out of the job; Yes keeps it, No leaves the file as it
 // was, and a fresh run of the program shows which.
+#include "addressbook/CustomerFile.h"
+#include "addressbook/CustomerRecord.h"
+#include "addressbook/frmPhone.h"
 #include "app/globals.h"
 #include "support/AppMain.h"
 #include "calculators/RoofPlan.h"
@@ -42,6 +45,8 @@ private slots:
     void priceTypedButNotEnteredIsKept();
     void refusedWidthLeavesTheJobAsSaved_data();
     void refusedWidthLeavesTheJobAsSaved();
+    void insertedContactIsAskedAbout_data();
+    void insertedContactIsAskedAbout();
 
 private:
     TempFolder m_dir;
@@ -460,6 +465,60 @@ void tst_TEGDESK_changes::refusedWidthLeavesTheJobAsSaved()
     else
         QVERIFY(!w->isVisible());
     QCOMPARE(fileBytes(jobFile()), saved);
+}
+
+void tst_TEGDESK_changes::insertedContactIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("savedJob");
+    QTest::addColumn<int>("nameChange"); // the answer to "Name Change ?"
+    QTest::newRow("new window") << false << 0;
+    QTest::newRow("saved job, the name changed") << true << int(MsgBoxResult::Yes);
+    QTest::newRow("saved job, a new bid") << true << int(MsgBoxResult::No);
+}
+
+// A contact put into the estimate from the address book is a change to the
+// job: leaving asks, and No leaves the saved job as it was.
+void tst_TEGDESK_changes::insertedContactIsAskedAbout()
+{
+    QFETCH(bool, savedJob);
+    QFETCH(int, nameChange);
+    QByteArray saved;
+    TEGDESK *w = desk();
+    if (savedJob) {
+        saveAJob();
+        if (QTest::currentTestFailed())
+            return;
+        saved = fileBytes(jobFile());
+        w = openedJob(jobFile());
+        QVERIFY(w);
+    }
+    QVERIFY(!w->mIsDirty);
+    CustomerRecord r = CustomerRecord::blank();
+    r.Category = QStringLiteral("L");
+    r.LastName = QStringLiteral("Brisco");
+    r.FirstName = QStringLiteral("Tom");
+    r.Street = QStringLiteral("2 B St");
+    putFile(CustomerFile::DefaultPath(), r.encode());
+    gAddressBookView = 1;
+    {
+        ScriptedMessageBoxes boxes({MsgBoxResult(nameChange)});
+        frmPhone *book = frmPhone::OpenFromEstimate(w);
+        QVERIFY(book);
+        QTest::keyClicks(book->txtFind, "bri");
+        QTest::mouseClick(book->cmdInsert, Qt::LeftButton);
+        QCOMPARE(countTitled(boxes, "Name Change ?"), savedJob ? 1 : 0);
+    }
+    QCOMPARE(w->txtLname->Text(), QStringLiteral("Brisco"));
+    QVERIFY(showActive(w));
+
+    ScriptedMessageBoxes boxes({MsgBoxResult::No});
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(countTitled(boxes, "Save changes to Tegwell ?"), 1);
+    QVERIFY(!w->isVisible());
+    if (savedJob)
+        QCOMPARE(fileBytes(jobFile()), saved);
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_changes)

@@ -41,7 +41,8 @@ QByteArray settings(const char *profit, bool roundUp, const char *overhead = "")
 }
 
 const QString kChangeMethod = QStringLiteral("Change price methods ?");
-const QString kMiscQuestion = QStringLiteral("Save changes to Misc/Other ?");
+// The detail costing's close question, whichever job it names.
+const QString kMiscQuestion = QStringLiteral("Changes have been made to Misc/Other in the costing of ");
 
 frmDetailCost *detailWindow()
 {
@@ -259,7 +260,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
         boxes.push(w->mIsDirty ? MsgBoxResult::No : MsgBoxResult::Cancel);
         boxes.push(MsgBoxResult::Cancel);
         w->mnuRecentFiles[1]->trigger();
-        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+        QCOMPARE(countStarting(boxes, kMiscQuestion), 1);
     } else if (action == "open") {
         Dialogs::ScriptedDialogs cancelled;
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuOpen"));
@@ -268,7 +269,7 @@ void tst_TEGDESK_jobSettings::jobKeepsItsRatesWhileItStaysOpen()
         boxes.push(w->mIsDirty ? MsgBoxResult::No : MsgBoxResult::Cancel);
         boxes.push(MsgBoxResult::Cancel);
         QVERIFY(clickMenu(w, "xxmnuFile", "xxmnuNew"));
-        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+        QCOMPARE(countStarting(boxes, kMiscQuestion), 1);
     } else {
         boxes.push(MsgBoxResult::Yes);
         QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
@@ -453,7 +454,7 @@ void tst_TEGDESK_jobSettings::recentEntryMovesOnlyWhenOpened()
     if (action == "damaged")
         QVERIFY(boxes.asked().value(0).prompt.contains("The estimate was not changed."));
     if (action == "cancelled")
-        QCOMPARE(countTitled(boxes, kMiscQuestion), 1);
+        QCOMPARE(countStarting(boxes, kMiscQuestion), 1);
     const QString top = opened ? other : jobFile();
     QCOMPARE(w->mnuRecentFiles[1]->data().toString(), top);
     if (!opened)

@@ -1145,7 +1145,7 @@ void tst_TEGDESK_jobcost::detailWindowThatStaysKeepsDetailPricing()
         ScriptedMessageBoxes boxes({MsgBoxResult::Cancel});
         QTest::mouseClick(desk->OptPerSqPricing, Qt::LeftButton);
         QCOMPARE(boxes.asked().size(), 1);
-        QCOMPARE(boxes.asked()[0].title, QStringLiteral("Save changes to Job Cost Totals ?"));
+        QVERIFY(boxes.asked()[0].prompt.startsWith("Changes have been made to Job Cost Totals in the costing of "));
     }
     QVERIFY(gDetailPricingMode);
     QVERIFY(desk->OptDetailCost->Value());

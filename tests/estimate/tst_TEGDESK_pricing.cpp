@@ -30,7 +30,8 @@ namespace {
 
 const QByteArray kSettings = "[DetailCost]\r\nAddSalesTax=False\r\nAddPayRollTax=False\r\nProfit=0.10\r\n"
                              "OverHead=0.05\r\nRoundUpMaterials=False\r\nRoundUpBidPrice=True\r\n";
-const QString kMaterialQuestion = QStringLiteral("Save changes to Material Detail Cost ?");
+// The detail costing's close question, whichever job it names.
+const QString kMaterialQuestion = QStringLiteral("Changes have been made to Material Detail Cost in the costing of ");
 const QString kChangeMethod = QStringLiteral("Change price methods ?");
 
 void menu(QWidget *window, const char *name)
@@ -193,7 +194,7 @@ void tst_TEGDESK_pricing::recapFollowsTheDetailCosting()
         QTest::mouseClick(w->OptPerSqPricing, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(countTitled(boxes, kChangeMethod), savedDetail ? 1 : 0);
-        QCOMPARE(countTitled(boxes, kMaterialQuestion), 1);
+        QCOMPARE(countStarting(boxes, kMaterialQuestion), 1);
     }
     QVERIFY(!detailWindow());
     QVERIFY(w->OptPerSqPricing->Value());

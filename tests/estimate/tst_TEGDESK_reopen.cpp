@@ -72,6 +72,7 @@ private slots:
     void foreignFilesAreRefused();
     void tooLongNumberIsToldOnce();
     void typedDivisorAsksBeforeItIsLost();
+    void jobCostGridNoAtNewIsFinal();
     void refusedRemovalKeepsTheJobsRows_data();
     void refusedRemovalKeepsTheJobsRows();
     void singleBoxTakesDigitsAfterRoofArea_data();
@@ -650,6 +651,34 @@ void tst_TEGDESK_reopen::typedDivisorAsksBeforeItIsLost()
     w->close();
     QCOMPARE(boxes.asked().size(), 6);
     QVERIFY(fileBytes(ini).contains("Hip and ridge shakes~%16~%bundle"));
+}
+
+// The template's edit refused at New is not asked about again at the next
+// Open, nor at the end of the run; the template file stays as it was.
+void tst_TEGDESK_reopen::jobCostGridNoAtNewIsFinal()
+{
+    TEGDESK *w = desk();
+    chooseTemplate(w, "Heavy shake");
+    const QString ini = gMyPath + "/JCGrid.ini";
+    const QByteArray before = fileBytes(ini);
+    clickCell(w->Grid, 2, 3);
+    QVERIFY(w->txtColThree->isVisible());
+    w->txtColThree->selectAll();
+    QTest::keyClicks(w->txtColThree, "16");
+    clickCell(w->Grid, 4, 4);
+
+    ScriptedMessageBoxes boxes({MsgBoxResult::No, MsgBoxResult::No});
+    QTest::mouseClick(w->cmdToolBar[1], Qt::LeftButton); // New
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(boxes.asked()[1].title, QStringLiteral("Save changes to Job Cost grid ? "));
+    QCOMPARE(w->txtLname->Text(), QString());
+
+    ScriptedDialogs dialogs({Answer::cancel()});
+    QTest::mouseClick(w->cmdToolBar[2], Qt::LeftButton); // Open
+    QCOMPARE(dialogs.asked().size(), 1);
+    QVERIFY(w->close());
+    QCOMPARE(boxes.asked().size(), 2);
+    QCOMPARE(fileBytes(ini), before);
 }
 
 void tst_TEGDESK_reopen::refusedRemovalKeepsTheJobsRows_data()
