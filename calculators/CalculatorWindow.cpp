@@ -287,7 +287,7 @@ void CalculatorWindow::Form_KeyPress(int &KeyAscii)
         // Dropped as every number box drops it, and told at the display:
         // the digits after it would otherwise make a larger figure unseen.
         keys::Beep();
-        CommaTip::show(lblResult);
+        CommaTip::showAboveKeys(lblResult);
         return;
     }
     keypadCharacter(ascii);

@@ -58,7 +58,8 @@ TextBox *editor(QWidget *parent, const char *name)
     auto *t = named(new TextBox(parent), QLatin1String(name));
     t->setVisible(false);
     t->setFrame(false);
-    // A cell's text goes to the job file or a price list, both 8-bit text.
+    // A cell's text goes to the job file or a list: 8-bit text until a list
+    // read tells its file's encoding.
     t->setCodePageOnly(true);
     return t;
 }

@@ -98,7 +98,8 @@ void frmNewPricePerSq::createControls()
     createTab2();
     createTab3();
     createTab4();
-    // The worksheet's file and its settings are 8-bit text.
+    // The settings are 8-bit text; the worksheet's cells until its file
+    // is read and tells its encoding.
     for (Control *c : std::initializer_list<Control *>{txtOSBPrice, txtTaxRate, txtTotPrice, txtLabor, txtRemoval,
                                                         txtFelt, txtMaterialPrice, cboFelt, txtProfit})
         c->setCodePageOnly(true);

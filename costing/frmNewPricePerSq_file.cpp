@@ -2,6 +2,7 @@
 // written by Save.
 #include "costing/frmNewPricePerSq.h"
 
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/files/EncodedFile.h"
 #include "app/mBasVistaPaths.h"
@@ -490,8 +491,10 @@ void frmNewPricePerSq::ProcessGrids()
         sheet.mended << rowsOfOtherWidth(sheet.reading.texts, shipped);
         mDataEncoding = read.kind;
         mDataSure = read.sure;
-        // The grids' cells take any letter the file's encoding holds.
-        for (Control *c : std::initializer_list<Control *>{txtLabor, txtRemoval, txtProfit})
+        // The grids' cells, headings and felt descriptions take any letter
+        // the file's encoding holds.
+        for (Control *c : std::initializer_list<Control *>{txtTotPrice, txtLabor, txtRemoval, txtProfit, txtFelt,
+                                                            txtMaterialPrice, cboFelt})
             c->setCodePageOnly(mDataEncoding == TextEncoding::Kind::CodePage);
         mDamagedNumbers = damagedNumbers(sheet.reading.texts, shipped);
         mKeepFileHeadings = !headingsWhole(sheet.reading.texts[4], shipped[4]);

@@ -45,6 +45,10 @@ void frmPricePerSqCosting::LoadTemplateNames()
     if (names.isEmpty())
         cInifile::TellUnreadableFile(mPriceListIni->Path(), QStringLiteral("Private Sub LoadTemplateNames"));
     PriceListSections::TellListNames(mPriceListIni->Path(), names);
+    // Its cells and list names take any letter the file's encoding holds.
+    const bool codePage = !cInifile::HoldsAnyLetter(mPriceListIni->Path());
+    txtLeftGrid->setCodePageOnly(codePage);
+    CboTemplates->setCodePageOnly(codePage);
     mSwitchingView = true;
     CboTemplates->Clear();
     for (const QString &name : names)

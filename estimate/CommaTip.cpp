@@ -14,4 +14,9 @@ void show(QWidget *box)
     BoxTip::show(box, text());
 }
 
+void showAboveKeys(QWidget *display)
+{
+    BoxTip::show(display, text(), BoxTip::Side::Above);
+}
+
 } // namespace CommaTip

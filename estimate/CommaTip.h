@@ -12,5 +12,7 @@ namespace CommaTip {
 
 QString text();
 void show(QWidget *box);
+// At a keypad's display, above it: its keys lie below.
+void showAboveKeys(QWidget *display);
 
 } // namespace CommaTip

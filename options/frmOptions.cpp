@@ -57,13 +57,11 @@ void step(F &&f)
     }
 }
 
-// Whether the text the file holds already says what the window would write:
-// the same text, or the same plain decimal number in another form ("5.00"
-// for "5"), which every reader takes as the same rate.
-bool saysTheSame(const QString &held, const QString &value)
+// Whether a number key the file holds already says what the window would
+// write: the same plain decimal number in another form ("5.00" for "5"),
+// which every reader takes as the same rate.
+bool sameNumber(const QString &held, const QString &value)
 {
-    if (held == value)
-        return true;
     static const QRegularExpression number(QStringLiteral("^-?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     if (!number.match(held).hasMatch() || !number.match(value).hasMatch())
         return false;
@@ -215,10 +213,7 @@ void frmOptions::FormLoadSettings()
         if (index >= 0 && index < array.size() && array[index])
             array[index]->setValue(true);
     };
-    step([&] {
-        if (gMapStateIndex >= 0 && gMapStateIndex < cboState->ListCount())
-            cboState->setListIndex(gMapStateIndex);
-    });
+    step([&] { cboState->setListIndex(stateRowOf(gMapStateText, gMapStateIndex)); });
     step([&] { txtProfit->setText(CStr(gProfitRate)); });
     step([&] { txtOverHead->setText(CStr(gOverheadRate)); });
     step([&] { txtMapCity->setText(gDefaultCity); });
@@ -574,14 +569,25 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
 
 void frmOptions::writeSetting(const QString &section, const QString &key, const QString &value)
 {
+    writeChangedSetting(section, key, value, false);
+}
+
+void frmOptions::writeNumberSetting(const QString &section, const QString &key, const QString &value)
+{
+    writeChangedSetting(section, key, value, true);
+}
+
+void frmOptions::writeChangedSetting(const QString &section, const QString &key, const QString &value, bool number)
+{
     // A key that already reads as the value is the user's untouched setting:
     // its line keeps its bytes (a value longer than a read gives, blanks
-    // after it, quotes), and only what the user changed is written.
+    // after it, quotes), and only what the user changed is written. A zip
+    // "02134" is not the text "2134", though both read as one number.
     const QString missing(QChar(1));
     QString stored = value;
     stored.remove(QChar(u'\0'));
     const QString held = readSetting(section, key, missing);
-    if (held != missing && saysTheSame(held, stored))
+    if (held != missing && (held == stored || (number && sameNumber(held, stored))))
         return;
     recordKeyBefore(section, key);
     cInifile ini;
@@ -647,6 +653,22 @@ QStringList frmOptions::stateRows()
                    + QString::fromLatin1(row[1]));
     }
     return out;
+}
+
+int frmOptions::stateRowOf(const QString &code, int storedIndex)
+{
+    // The searches use the code; the stored position only picks between
+    // rows that carry it, and a position the file lost or never had
+    // (the start's default is another state's row) never picks the state.
+    const QStringList rows = stateRows();
+    auto holds = [&](int k) { return rows[k].right(2).compare(code, Qt::CaseInsensitive) == 0; };
+    if (storedIndex >= 0 && storedIndex < rows.size() && holds(storedIndex))
+        return storedIndex;
+    for (int k = 0; k < rows.size(); ++k) {
+        if (holds(k))
+            return k;
+    }
+    return -1;
 }
 
 void frmOptions::FillComboWithStates()

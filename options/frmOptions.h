@@ -147,6 +147,10 @@ public:
     void cmdCancel_Click();
 
     static QStringList stateRows();
+    // The state list's row that shows the state code in force: the stored
+    // position when it holds that code, else the code's own row; -1 for a
+    // code the list lacks.
+    static int stateRowOf(const QString &code, int storedIndex);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -276,7 +280,11 @@ private:
     void hideTip();
 
     // Shared by the save routines.
+    // A text key is written whenever its text differs from the file's; a
+    // number key only when it stands for another number.
     void writeSetting(const QString &section, const QString &key, const QString &value);
+    void writeNumberSetting(const QString &section, const QString &key, const QString &value);
+    void writeChangedSetting(const QString &section, const QString &key, const QString &value, bool number);
     QString readSetting(const QString &section, const QString &key, const QString &defaultValue);
     void settingsCopy();
     void sendBackTo(const QString &tab, QWidget *box);

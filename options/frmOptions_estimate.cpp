@@ -320,7 +320,7 @@ bool frmOptions::SaveValleyWaste()
     gValleyWaste = ticked(ckValleyWaste) ? currencyOf(txtValleyWaste) : Currency();
     {
         ProfileTransaction batch(settingsPath());
-        writeSetting(kDetailCost, QStringLiteral("ValleyWaste"), CStr(gValleyWaste));
+        writeNumberSetting(kDetailCost, QStringLiteral("ValleyWaste"), CStr(gValleyWaste));
         if (gValleyWaste == Currency())
             gAddForValleyWaste = false;
         writeSetting(kDetailCost, QStringLiteral("bAddForValleyWaste"), boolText(gAddForValleyWaste));
@@ -356,7 +356,7 @@ bool frmOptions::SaveHipWaste()
     {
         ProfileTransaction batch(settingsPath());
         writeSetting(kDetailCost, QStringLiteral("bAddForHipWaste"), boolText(gAddForHipWaste));
-        writeSetting(kDetailCost, QStringLiteral("HipWaste"), CStr(gHipWaste));
+        writeNumberSetting(kDetailCost, QStringLiteral("HipWaste"), CStr(gHipWaste));
     }
     st.mHipWasteChanged = st.mHipWasteTextChanged = false;
     st.mSavedAddForHipWaste = gAddForHipWaste;
@@ -371,7 +371,7 @@ bool frmOptions::SaveRakeWaste()
     gRakeWaste = currencyOf(txtRakeWaste);
     {
         ProfileTransaction batch(settingsPath());
-        writeSetting(kDetailCost, QStringLiteral("RakeWaste"), CStr(gRakeWaste));
+        writeNumberSetting(kDetailCost, QStringLiteral("RakeWaste"), CStr(gRakeWaste));
         if (gRakeWaste == Currency())
             gAddForRakeWaste = false;
         writeSetting(kDetailCost, QStringLiteral("bAddForRakeWaste"), boolText(gAddForRakeWaste));
@@ -536,7 +536,7 @@ void frmOptions::SaveSalesTax()
         ProfileTransaction batch(settingsPath());
         writeSetting(kDetailCost, QStringLiteral("AddSalesTax"), boolText(gAddSalesTax));
         if (gAddSalesTax) {
-            writeSetting(kDetailCost, QStringLiteral("SalesTaxAmount"), CStr(rate));
+            writeNumberSetting(kDetailCost, QStringLiteral("SalesTaxAmount"), CStr(rate));
             gSalesTaxAmount = rate;
         }
     }
@@ -630,7 +630,7 @@ void frmOptions::SavePayRollTax()
         ProfileTransaction batch(settingsPath());
         writeSetting(kDetailCost, QStringLiteral("AddPayRollTax"), boolText(gAddPayRollTax));
         if (gAddPayRollTax) {
-            writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), CStr(rate));
+            writeNumberSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), CStr(rate));
             gPayRollTaxAmount = rate;
         } else {
             writeSetting(kDetailCost, QStringLiteral("PayRollTaxAmount"), QString());
@@ -679,7 +679,7 @@ void frmOptions::SaveProfit()
     const Currency rate = currencyOf(txtProfit);
     if (rate == Currency())
         txtProfit->setText(QString());
-    writeSetting(kDetailCost, QStringLiteral("Profit"), CStr(rate));
+    writeNumberSetting(kDetailCost, QStringLiteral("Profit"), CStr(rate));
     gProfitRate = rate;
     st.mProfitChanged = false;
     recapRate(5, gProfitRate);
@@ -689,7 +689,7 @@ void frmOptions::SaveProfit()
 void frmOptions::SaveOverHead()
 {
     const Currency rate = currencyOf(txtOverHead);
-    writeSetting(kDetailCost, QStringLiteral("OverHead"), CStr(rate));
+    writeNumberSetting(kDetailCost, QStringLiteral("OverHead"), CStr(rate));
     gOverheadRate = rate;
     st.mOverheadChanged = false;
     recapRate(6, gOverheadRate);

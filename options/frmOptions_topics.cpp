@@ -157,6 +157,9 @@ void frmOptions::txtMapCity_Change()
 
 void frmOptions::cboState_Click()
 {
+    // Showing the state in force is no choice of one.
+    if (mLoading)
+        return;
     st.mStateChanged = true;
     gMapStateText = cboState->Text().right(2);
     SetToolBarMapCaptions();
@@ -217,7 +220,7 @@ void frmOptions::SaveCboState()
 {
     gMapStateIndex = qint16(cboState->ListIndex());
     ProfileTransaction batch(settingsPath());
-    writeSetting(kDetailCost, QStringLiteral("MapStateIndex"), QString::number(gMapStateIndex));
+    writeNumberSetting(kDetailCost, QStringLiteral("MapStateIndex"), QString::number(gMapStateIndex));
     gMapStateText = cboState->Text().right(2);
     writeSetting(kDetailCost, QStringLiteral("MapStateText"), gMapStateText);
     batch.commit();
@@ -281,7 +284,7 @@ void frmOptions::SaveFixedWidthFont()
 {
     if (!cboFixedFont->Text().isEmpty())
         gFixedWidthFontName = cboFixedFont->Text();
-    writeSetting(kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex()));
+    writeNumberSetting(kOptions, QStringLiteral("FixedWidthFontIndex"), QString::number(cboFixedFont->ListIndex()));
     gFixedWidthFontIndex = qint16(std::max(0, cboFixedFont->ListIndex()));
     st.mSavedFixedFontName = gFixedWidthFontName;
     st.mFixedFontChanged = false;
@@ -290,7 +293,7 @@ void frmOptions::SaveFixedWidthFont()
 
 void frmOptions::SaveFixedWidthFontIndex()
 {
-    writeSetting(kOptions, QStringLiteral("CboFontIndex"), QString::number(cboSize->ListIndex()));
+    writeNumberSetting(kOptions, QStringLiteral("CboFontIndex"), QString::number(cboSize->ListIndex()));
     gFixedWidthFontSize = qint16(cboSize->Text().toInt());
     st.mFontSizeChanged = false;
     settingsCopy();
@@ -374,7 +377,7 @@ void frmOptions::SavePrintCopies()
         QString value = typed.isEmpty() ? QStringLiteral("1") : typed;
         if (Val(value) > 3)
             value = QStringLiteral("3");
-        writeSetting(kOptions, QString::fromLatin1(kCopies[k].key), value);
+        writeNumberSetting(kOptions, QString::fromLatin1(kCopies[k].key), value);
     }
     st.mPrintCopiesChanged = false;
 }

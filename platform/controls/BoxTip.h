@@ -10,6 +10,10 @@ class QWidget;
 // back; a key, a click or another box's focus still hide it for good.
 namespace BoxTip {
 
-void show(QWidget *box, const QString &text);
+// Below the box, as a text box's tip; or above it, where keys lie below
+// (a keypad's display): a tip on a key takes the click meant for the key.
+enum class Side { Below, Above };
+
+void show(QWidget *box, const QString &text, Side side = Side::Below);
 
 } // namespace BoxTip

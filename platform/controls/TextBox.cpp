@@ -129,10 +129,12 @@ void TextBox::typeOver(const QString &was, const QString &now)
     std::optional<QuietFeed> quiet(std::in_place, this);
     m_feeding = true;
     bool taken = true;
-    QChar refusedChar;
-    QString tried;
-    for (QChar c : typed) {
-        if (c.isDigit() || c == u'.' || c == u'-' || tried.contains(c))
+    QString refusedChar;
+    QStringList tried;
+    const QStringList characters = charactersOf(typed);
+    for (const QString &c : characters) {
+        const QChar first = c.front();
+        if (first.isDigit() || first == u'.' || first == u'-' || tried.contains(c))
             continue;
         tried += c;
         putBack();
@@ -143,12 +145,12 @@ void TextBox::typeOver(const QString &was, const QString &now)
     }
     putBack();
     bool tooLong = false;
-    for (qsizetype i = 0; taken && i < typed.size(); ++i) {
+    for (qsizetype i = 0; taken && i < characters.size(); ++i) {
         const QString sofar = text();
         const bool afterDigit = std::any_of(sofar.cbegin(), sofar.cend(), [](QChar d) { return d.isDigit(); });
-        if (!(taken = feed(typed[i]))) {
-            refusedChar = typed[i];
-            tooLong = afterDigit && refusedChar.isDigit();
+        if (!(taken = feed(characters[i]))) {
+            refusedChar = characters[i];
+            tooLong = afterDigit && refusedChar.front().isDigit();
         }
     }
     m_feeding = false;
@@ -205,9 +207,24 @@ TextBox::QuietFeed::~QuietFeed()
         m_box->QLineEdit::setValidator(m_validator);
 }
 
-// One character typed through the key handlers: false when it was refused.
-bool TextBox::feed(QChar c)
+// The text's characters, a surrogate pair one character: a key types it
+// whole, as half of it is no letter a box takes.
+QStringList TextBox::charactersOf(const QString &text)
 {
+    QStringList out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        out.append(text.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
+// One character typed through the key handlers: false when it was refused.
+bool TextBox::feed(const QString &character)
+{
+    const QChar c = character.front();
     const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
         : c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                                             : Qt::Key_unknown;
@@ -216,7 +233,7 @@ bool TextBox::feed(QChar c)
     const qsizetype size = text().size();
     const QString before = hasSelectedText() ? text() : QString();
     const bool refused = bool(m_refusal);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, character);
     keyPressEvent(&press);
     // A key typed over a selection takes the selection away, also when it
     // puts back the very character selected ("6.5" pasted over "6").
@@ -236,15 +253,20 @@ void TextBox::showLimitTip(int length)
 
 QString TextBox::refusedTip(QChar c)
 {
+    return refusedTip(QString(c));
+}
+
+QString TextBox::refusedTip(const QString &c)
+{
     QString name;
-    if (c == u' ')
+    if (c == QLatin1String(" "))
         name = QStringLiteral("space");
-    else if (c == u'\t')
+    else if (c == QLatin1String("\t"))
         name = QStringLiteral("tab");
-    else if (c == u'\n' || c == u'\r')
+    else if (c == QLatin1String("\n") || c == QLatin1String("\r"))
         name = QStringLiteral("line break");
     else
-        name = u'"' + QString(c) + u'"';
+        name = u'"' + c + u'"';
     return QStringLiteral("Nothing was pasted: this box does not take the %1 in the copied text.").arg(name);
 }
 
@@ -253,7 +275,7 @@ QString TextBox::tooLongTip()
     return QStringLiteral("Nothing was pasted: the copied number is too long for this box.");
 }
 
-void TextBox::showRefusedTip(QChar c)
+void TextBox::showRefusedTip(const QString &c)
 {
     BoxTip::show(this, refusedTip(c));
 }

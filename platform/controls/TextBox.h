@@ -63,7 +63,8 @@ public:
     // Told when a paste is refused whole because the box's key filter
     // refuses character c of it, and the filter said nothing itself.
     static QString refusedTip(QChar c);
-    void showRefusedTip(QChar c);
+    static QString refusedTip(const QString &character);
+    void showRefusedTip(const QString &character);
     // A digit refused after digits the box took: the number is too long
     // for the box, not a character it does not take.
     static QString tooLongTip();
@@ -120,7 +121,8 @@ private:
     bool inserts(const QString &was, const QString &now) const;
     bool hasKeyFilter() const;
     void typeOver(const QString &was, const QString &now);
-    bool feed(QChar c);
+    static QStringList charactersOf(const QString &text);
+    bool feed(const QString &character);
     class QuietFeed {
     public:
         explicit QuietFeed(TextBox *box);

@@ -16,9 +16,31 @@
 #include "support/TempFiles.h"
 #include "platform/system/msgbox.h"
 
+#include "estimate/CommaTip.h"
+
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
+// The tip shown on the screen, if any.
+QWidget *shownTip()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// A click where the user points: it goes to whatever lies on top there.
+void clickOnScreen(QWidget *target)
+{
+    const QPoint at = target->mapToGlobal(target->rect().center());
+    QWidget *under = QApplication::widgetAt(at);
+    QVERIFY(under);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(at));
+}
+
 // Stands in for a receiving window: records what it was given.
 class Receiver : public QWidget, public CalculatorReceiver {
 public:
@@ -69,6 +91,7 @@ private slots:
     void pricePerSquareSendsTheDisplayUnchecked();
     void overflowInWords_data();
     void overflowInWords();
+    void commaTipLeavesEveryKeyToItsClick();
 };
 
 void tst_frmCalculator::init()
@@ -370,6 +393,30 @@ void tst_frmCalculator::overflowInWords()
     type(w->focusHolder, "c2*3=");
     QCOMPARE(w->lblResult->text(), QStringLiteral("6.00"));
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+// The comma's tip at the display covers none of the keys below it: the
+// first click on C clears.
+void tst_frmCalculator::commaTipLeavesEveryKeyToItsClick()
+{
+    frmCalculator *w = active(frmCalculator::Open());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QToolTip::hideText();
+    type(w->focusHolder, "12,5");
+    QCOMPARE(w->lblResult->text(), QStringLiteral("125."));
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), CommaTip::text());
+    QWidget *tip = shownTip();
+    QVERIFY(tip);
+    const QRect tipArea = tip->frameGeometry();
+    for (ClikpadButton *key : w->findChildren<ClikpadButton *>()) {
+        if (!key->isVisible())
+            continue;
+        const QRect keyArea(key->mapToGlobal(QPoint(0, 0)), key->size());
+        QVERIFY2(!tipArea.intersects(keyArea), qPrintable(key->objectName()));
+    }
+    clickOnScreen(w->cmdCancel);
+    QCOMPARE(w->lblResult->text(), QStringLiteral("."));
 }
 
 TEGWELL_TEST_MAIN(tst_frmCalculator)

@@ -1,6 +1,7 @@
 // The estimate's boxes whose text is kept in 8-bit files (QuickGrid.dat,
 // the job file, JCGrid.ini, Appsettings.ini) refuse a letter the file has
-// no byte for, typed or pasted, and a save writes no "?".
+// no byte for, typed or pasted, and a save writes no "?". A quick list in
+// UTF-8 or UTF-16 takes every letter, an emoji too.
 #include "app/basNewFileName.h"
 #include "support/AppMain.h"
 #include "app/globals.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/codepage.h"
 #include "platform/system/msgbox.h"
 #include "support/ActiveWindow.h"
+#include "support/EncodedText.h"
 #include "support/GridClicks.h"
 #include "support/TempFiles.h"
 #include "support/TypeLetters.h"
@@ -28,6 +30,8 @@ private slots:
     void init();
     void cleanup();
     void quickBidRefusesTheLetter();
+    void quickListTakesItsFilesLetters_data();
+    void quickListTakesItsFilesLetters();
     void numberBoxRefusesTheLetter_data();
     void numberBoxRefusesTheLetter();
     void perSquareBoxesWriteNoQuestionMark();
@@ -83,6 +87,50 @@ void tst_TEGDESK_letters::quickBidRefusesTheLetter()
     QVERIFY2(saved.contains("upek boot\t12.35"), saved.constData());
     QCOMPARE(saved.count('?'), shipped.count('?'));
     QCOMPARE(codepage::substitutions(), lost);
+}
+
+void tst_TEGDESK_letters::quickListTakesItsFilesLetters_data()
+{
+    QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+    QTest::newRow("UTF-8") << int(QStringConverter::Utf8);
+    QTest::newRow("UTF-16") << int(QStringConverter::Utf16LE);
+}
+
+// Letters of five scripts and an emoji pasted into a row of the list, saved,
+// and shown again by a fresh run.
+void tst_TEGDESK_letters::quickListTakesItsFilesLetters()
+{
+    QFETCH(int, encoding);
+    const QString pasted = QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F \u03A3\u03C4\u03AD\u03B3\u03B7 "
+                                          "\u5C4B\u6839 \u0633\u0642\u0641 \u05D2\u05D2 \U0001F3E0");
+    const QString path = gMyPath + QStringLiteral("/QuickGrid.dat");
+    putFile(path, encodedIn(encoding, codepage::toUnicode(fileBytes(path)), true));
+    ScriptedMessageBoxes boxes;
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    desk->PicQuickBid->setVisible(true);
+    clickCell(desk->GridQuick, 8, 1);
+    QCoreApplication::processEvents();
+    TextBox *editor = desk->txtQuickBid;
+    QVERIFY(editor->hasFocus());
+    editor->selectAll();
+    QToolTip::hideText();
+    pasteInto(editor, pasted);
+    QCOMPARE(editor->Text(), pasted);
+    QVERIFY(!QToolTip::isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("12.35"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(desk->cmdSaveQuickGrid, Qt::LeftButton);
+    QCOMPARE(desk->lblMsg->Caption(), QStringLiteral("Quick Grid updated "));
+    QVERIFY(fileBytes(path).contains(encodedIn(encoding, pasted + QStringLiteral("\t12.35"), false)));
+    QVERIFY2(boxes.asked().isEmpty(), qPrintable(boxes.asked().value(0).prompt));
+
+    // A fresh run reads the file again.
+    cleanup();
+    desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QCOMPARE(desk->GridQuick->TextMatrix(8, 1), pasted);
 }
 
 void tst_TEGDESK_letters::numberBoxRefusesTheLetter_data()

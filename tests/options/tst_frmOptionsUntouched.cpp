@@ -7,7 +7,9 @@
 #include "app/globals.h"
 #include "app/modText.h"
 #include "options/frmOptions.h"
+#include "options/OptionValues.h"
 #include "platform/controls/CheckBox.h"
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/TextBox.h"
 #include "platform/controls/forms.h"
@@ -43,6 +45,10 @@ private slots:
     void rateInAnotherFormIsKept();
     void saveIntoAFileReadNotSureAsksFirst_data();
     void saveIntoAFileReadNotSureAsksFirst();
+    void changedTextIsWrittenAsTyped_data();
+    void changedTextIsWrittenAsTyped();
+    void openedAndClosedChangesNothing_data();
+    void openedAndClosedChangesNothing();
 
 private:
     TempFolder m_tmp;
@@ -195,6 +201,134 @@ void tst_frmOptionsUntouched::saveIntoAFileReadNotSureAsksFirst()
     QVERIFY(boxes.asked()[0].style & MsgBoxStyle::vbDefaultButton2);
     QCOMPARE(IsFormLoaded("frmOptions"), !yes);
     QCOMPARE(fileBytes(ini()), yes ? QByteArray(before).replace("=Ann\r", "=Ann\xEB\r") : before);
+}
+
+// A box retyped to another text that reads as the same number: a text key
+// (a zip with its leading zero) is written as typed and shown so at the
+// next start, a rate key keeps the file's form of the same rate. A save made
+// on leaving a box and put back by Cancel gives back the text as it was.
+void tst_frmOptionsUntouched::changedTextIsWrittenAsTyped_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed"); // over the whole of the box's text
+    QTest::addColumn<bool>("cancel");   // the e-mail box left, then Cancel
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("shown"); // in the box at the next start
+    const QByteArray zip = "[RegCustomerSettings]\r\nFirst Name=Ann\r\nLast Name=Lee\r\nCompany Name=\r\n"
+                           "Street=\r\nCity=\r\nState=\r\nZip2=%1\r\nFromEmail=ann@example.com\r\n";
+    const QByteArray zip4 = QByteArray(zip).replace("%1", "2134"), zip5 = QByteArray(zip).replace("%1", "02134");
+    QTest::newRow("zip 2134 -> 02134") << zip4 << "cmdTab1" << "txtZip2" << "02134" << false << zip5 << "02134";
+    QTest::newRow("zip 02134 -> 2134") << zip5 << "cmdTab1" << "txtZip2" << "2134" << false << zip4 << "2134";
+    QTest::newRow("zip 2134 -> 02134, put back") << zip4 << "cmdTab1" << "txtZip2" << "02134" << true << zip4
+                                                 << "2134";
+    QTest::newRow("zip 02134 -> 2134, put back") << zip5 << "cmdTab1" << "txtZip2" << "2134" << true << zip5
+                                                 << "02134";
+    const QByteArray rate = "[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0750\r\n";
+    QTest::newRow("rate 0.0750 -> .075") << rate << "cmdTab4" << "txtTaxRate" << ".075" << false << rate << ".0750";
+    QTest::newRow("rate 0.0750 -> .0751")
+        << rate << "cmdTab4" << "txtTaxRate" << ".0751" << false
+        << QByteArray("[DetailCost]\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0751\r\n") << ".0751";
+}
+
+void tst_frmOptionsUntouched::changedTextIsWrittenAsTyped()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, cancel);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, shown);
+    putFile(ini(), before);
+    ScriptedMessageBoxes boxes;
+    LoadGlobalVariables();
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    click(child<ClikpadButton>(w, tab));
+    auto *t = child<TextBox>(w, box);
+    const QString was = t->Text();
+    t->setFocus();
+    t->selectAll();
+    typeLetters(t, typed);
+    if (cancel) {
+        // Leaving the e-mail box with a valid address saves the page at once.
+        auto *email = child<TextBox>(w, "txtEmail");
+        email->setFocus();
+        t->setFocus();
+        QCOMPARE(fileBytes(ini()), QByteArray(before).replace("=" + was.toLatin1() + "\r", "=" + typed.toLatin1() + "\r"));
+        click(child<ClikpadButton>(w, "cmdCancel"));
+    } else {
+        click(child<ClikpadButton>(w, "cmdSave"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    QCOMPARE(fileBytes(ini()), after);
+
+    // A fresh start reads what was written.
+    frmOptions::state() = {};
+    LoadGlobalVariables();
+    w = Forms::get<frmOptions>();
+    w->show();
+    QCOMPARE(child<TextBox>(w, box)->Text(), shown);
+}
+
+// Opening the window and leaving it untouched, by any way out, leaves every
+// setting in force and every byte of the file as they were, whatever the
+// file holds or lacks.
+void tst_frmOptionsUntouched::openedAndClosedChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("way"); // cmdCancel, cmdSave or the close box
+    const QList<QPair<const char *, QByteArray>> files{
+        {"no settings", QByteArray()},
+        {"state by text alone", "[DetailCost]\r\nMapStateText=TX\r\n"},
+        {"state and its row", "[DetailCost]\r\nMapStateIndex=44\r\nMapStateText=TX\r\n"},
+        {"row of another state", "[DetailCost]\r\nMapStateIndex=0\r\nMapStateText=WY\r\n"},
+        {"state the list lacks", "[DetailCost]\r\nMapStateIndex=4\r\nMapStateText=ON\r\n"},
+        {"row beyond the list", "[DetailCost]\r\nMapStateIndex=99\r\nMapStateText=NV\r\n"},
+        {"every topic set",
+         "[RegCustomerSettings]\r\nFirst Name=Ann\r\nZip2=02134\r\nFromEmail=ann@example.com\r\n"
+         "[DetailCost]\r\nMapProvider=Yahoo\r\nWeatherProvider=Weatherbug\r\nDefaultCity= Reno \r\n"
+         "MapStateIndex=28\r\nMapStateText=NV\r\nRoundUpSquares=True\r\nRoundUpMaterials=False\r\n"
+         "RoundUpBidPrice=False\r\nAddSalesTax=True\r\nSalesTaxAmount=0.0750\r\nAddPayRollTax=True\r\n"
+         "PayRollTaxAmount=0.12\r\nProfit=0.10\r\nOverHead=0.2\r\nbAddForValleyWaste=True\r\nValleyWaste=5\r\n"
+         "bAddForHipWaste=True\r\nHipWaste=4\r\nbAddForRakeWaste=True\r\nRakeWaste=3\r\n"
+         "[Options]\r\nAutoCheckForUpdates=True\r\nAutoFlashBidUpdates=True\r\nCboFontIndex=4\r\n"}};
+    for (const auto &[name, bytes] : files) {
+        for (const char *way : {"cmdCancel", "cmdSave", "close box"})
+            QTest::addRow("%s, %s", name, way) << bytes << QString::fromLatin1(way);
+    }
+}
+
+void tst_frmOptionsUntouched::openedAndClosedChangesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, way);
+    putFile(ini(), file);
+    ScriptedMessageBoxes boxes;
+    LoadGlobalVariables();
+    const OptionValues before = OptionValues::take();
+    frmOptions *w = Forms::get<frmOptions>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(gMapStateText, before.mapStateText);
+    if (way == QLatin1String("close box"))
+        w->close();
+    else
+        click(child<ClikpadButton>(w, way));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(boxes.asked().size(), 0);
+    QVERIFY(!IsFormLoaded("frmOptions"));
+    const OptionValues after = OptionValues::take();
+    QCOMPARE(after.mapStateText, before.mapStateText);
+    QCOMPARE(after.mapStateIndex, before.mapStateIndex);
+    QVERIFY(after == before);
+    QCOMPARE(fileBytes(ini()), file);
 }
 
 TEGWELL_TEST_MAIN(tst_frmOptionsUntouched)

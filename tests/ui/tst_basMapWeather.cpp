@@ -305,10 +305,11 @@ void tst_basMapWeather::noBrowserIsSaid_data()
     const QString weather = "http://www.google.com/search?q=weather+%2C+Fresno+CA" + googleTail;
     QTest::newRow("estimate's map button") << "map button" << "map" << map;
     QTest::newRow("estimate's View > weather") << "weather menu" << "weather report" << weather;
-    // The options' state box shows its first state when none is stored.
+    // Opening the options shows the state in force and leaves it so, whatever
+    // list position is stored.
     QTest::newRow("Options' View, weather") << "options weather" << "weather report"
-                                            << "http://www.google.com/search?q=weather+%2C+Sacramento+AL" + googleTail;
-    QTest::newRow("Options' View, map") << "options map" << "map" << "http://maps.google.com/maps?q=AL,Sacramento";
+                                            << "http://www.google.com/search?q=weather+%2C+Sacramento+CA" + googleTail;
+    QTest::newRow("Options' View, map") << "options map" << "map" << "http://maps.google.com/maps?q=CA,Sacramento";
 }
 
 // No browser can be opened: the click says so once, with the address, and
