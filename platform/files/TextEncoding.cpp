@@ -183,8 +183,9 @@ struct Tally {
     qint64 cost = 0;    // of the reading, its letters too (see unitCost)
     void add(char16_t unit)
     {
-        cost += unitCost(unit);
-        faults += noText(unit);
+        const UnitFacts &facts = unitFacts();
+        cost += facts.cost[unit];
+        faults += facts.noText[unit];
         separators += isSeparator(unit);
         wide += isSeparator(unit) || (unit >= 0x20 && unit < 0x7F);
     }
@@ -214,11 +215,14 @@ void cheapestReading(QByteArrayView bytes, bool le, Stray stray, Unit unit)
         return;
     enum : quint8 { Alone, Whole, Inside };
     const std::unique_ptr<quint8[]> choice(new quint8[n]);
+    const std::array<qint16, 0x10000> &costOf = unitFacts().cost;
     const auto unitAt = [&](qsizetype a, qsizetype b) { return unitOf(bytes[a], bytes[b], le); };
     // A file's first byte is taken alone only where that reads better, not
     // where a slip after it could stand as well: the file starts there.
     const auto alone = [&](qsizetype j) {
-        return (loneSeparatorAt(bytes, j, le) ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
+        const char c = bytes[j];
+        const bool separator = (c == '\t' || isLineEnd(c)) && loneSeparatorAt(bytes, j, le);
+        return (separator ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
     };
     constexpr qint64 kNone = std::numeric_limits<qint64>::max() / 2;
     // The cheapest reading of the bytes from j + 1, j + 2 and j + 3 on.
@@ -230,12 +234,12 @@ void cheapestReading(QByteArrayView bytes, bool le, Stray stray, Unit unit)
         qint64 best = alone(j) + from1;
         quint8 how = Alone;
         if (j + 2 <= n) {
-            const qint64 whole = unitCost(unitAt(j, j + 1)) + from2;
+            const qint64 whole = costOf[unitAt(j, j + 1)] + from2;
             if (whole < best)
                 best = whole, how = Whole;
         }
         if (j + 3 <= n) {
-            const qint64 inside = kStrayCost + unitCost(unitAt(j, j + 2)) + from3;
+            const qint64 inside = kStrayCost + costOf[unitAt(j, j + 2)] + from3;
             if (inside < best)
                 best = inside, how = Inside;
         }
@@ -396,7 +400,11 @@ Order orderOf(QByteArrayView bytes, const Reading &asLE, const Reading &asBE)
     const qsizetype n = bytes.size();
     const auto firstOf = [n](const Reading &r) { return r.strays > 0 ? r.first : n; };
     const qsizetype first = qMin(firstOf(asLE), firstOf(asBE));
-    const Tally startLE = tallyBefore(bytes, true, first), startBE = tallyBefore(bytes, false, first);
+    // Read whole in both orders, the start is the whole file.
+    const auto startOf = [&](const Reading &r, bool le) {
+        return first == n && r.strays == 0 ? r.all : tallyBefore(bytes, le, first);
+    };
+    const Tally startLE = startOf(asLE, true), startBE = startOf(asBE, false);
     const Tally &allLE = asLE.all, &allBE = asBE.all;
     // One order takes the file's first byte alone; the other reads every
     // byte but the last: a byte added at the end, not one lost at the start.
