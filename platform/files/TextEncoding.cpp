@@ -143,11 +143,6 @@ bool noText(char16_t unit)
     return unitFacts().noText[unit];
 }
 
-qint64 unitCost(char16_t unit)
-{
-    return unitFacts().cost[unit];
-}
-
 // A TAB, CR or LF at p whose NUL was lost, read in the order le from the
 // unit before it: its byte stands first in a unit whose other byte is no
 // NUL, where a separator stands: after the CR of a CR LF, or after a
@@ -180,7 +175,7 @@ struct Tally {
     qsizetype faults = 0;
     qsizetype separators = 0;
     qsizetype wide = 0; // TABs, line ends and ASCII letters, figures, signs and spaces
-    qint64 cost = 0;    // of the reading, its letters too (see unitCost)
+    qint64 cost = 0;    // of the reading, its letters too (see UnitFacts)
     void add(char16_t unit)
     {
         const UnitFacts &facts = unitFacts();
@@ -336,7 +331,7 @@ qsizetype narrowUnits(QByteArrayView bytes, bool le)
         const bool codePageEnds =
             separator(bytes[i]) && separator(bytes[i + 1]) && !(bytes[i] == '\n' && bytes[i + 1] == '\r');
         // A letter or figure before a TAB or line end is a cell of the code
-        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 3.
+        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 4.
         const bool cellEnd = separator(char(unit >> 8));
         n += unit >= 0x100 && unit < 0x2000 && !noText(unit) && !codePageEnds && !cellEnd;
     }
@@ -573,7 +568,7 @@ Verdict unmarked(QByteArrayView bytes)
         });
         return {Kind::CodePage, !holdsUtf8Letters(bytes) && !controls, Rule::CodePage};
     }
-    // Rule 3.
+    // Rules 3 and 4: the NULs of Latin text, and NULs beside separators.
     qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, words = 0;
     // The side of the first two units in a row that hold their NUL alike.
     Side start = Side::None, previous = Side::None;

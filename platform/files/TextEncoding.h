@@ -55,6 +55,7 @@ struct Verdict {
 Verdict verdictOf(QByteArrayView bytes);
 // The rule's name, as the rules name it ("separator NULs").
 const char *ruleName(Rule rule);
+
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
 QByteArray mark(Kind kind);
