@@ -3,10 +3,13 @@
 #include "platform/runtime/codepage.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <QStringEncoder>
+#include <memory>
+#include <optional>
 
 namespace TextEncoding {
 
@@ -72,12 +75,14 @@ int likeText(char16_t unit)
     return unit >= 0x100 ? 1 : 0;
 }
 
-// A unit text of Windows holds although no script has it: a symbol font's
-// letter (the bullet U+F0B7) and a Windows quote or dash that reached the
-// file as its code page byte (U+0092). Neither is a slip nor tells an order.
+// A unit text of Windows holds although no script has it: a letter of the
+// private use area (Windows' end-user-defined characters, an icon font's
+// signs, a symbol font's letters such as the bullet U+F0B7) and a Windows
+// quote or dash that reached the file as its code page byte (U+0092).
+// Neither is a slip nor tells an order.
 bool rareText(char16_t unit)
 {
-    if (unit >= 0xF020 && unit < 0xF100) // where a symbol font's letters are
+    if (unit >= 0xE000 && unit <= 0xF8FF)
         return true;
     // The code page's quotes, as their bytes ("Owner\u0092s").
     return unit >= 0x91 && unit <= 0x94;
@@ -85,7 +90,7 @@ bool rareText(char16_t unit)
 
 // A unit no text holds: a control character other than a separator, a
 // noncharacter, a code point no script has.
-bool noText(char16_t unit)
+bool noTextAsTold(char16_t unit)
 {
     if (unit == u'\t' || unit == u'\r' || unit == u'\n')
         return false;
@@ -93,8 +98,49 @@ bool noText(char16_t unit)
         return false;
     if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit >= 0xFFFE)
         return true;
-    const QChar::Category category = QChar::category(char32_t(unit));
-    return category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse;
+    return QChar::category(char32_t(unit)) == QChar::Other_NotAssigned;
+}
+
+// A reading of bytes in an order costs what its units are like as text (a
+// unit no text holds much, a TAB or line end least, a Latin letter less
+// than a letter of another script), and each byte it reads without a
+// partner (a byte lost or gained) more than a run of letters can make up.
+// A slip moves where the units start, never their order: past it the
+// units read as written again, and the separators of the rows after it
+// tell where they start. A separator whose NUL was lost is read as itself.
+constexpr qint64 kStrayCost = 1000;
+constexpr qint64 kNoTextCost = 400;
+constexpr qint64 kSeparatorCost = -300;
+
+// What the detector asks of a unit, told once for every unit: a reading
+// looks each up instead of asking Unicode's tables again.
+struct UnitFacts {
+    std::array<qint16, 0x10000> cost{};
+    std::array<bool, 0x10000> noText{};
+};
+
+const UnitFacts &unitFacts()
+{
+    static const std::unique_ptr<const UnitFacts> facts = [] {
+        auto f = std::make_unique<UnitFacts>();
+        for (uint u = 0; u < 0x10000; ++u) {
+            const char16_t unit = char16_t(u);
+            f->noText[u] = noTextAsTold(unit);
+            if (unit == u'\t' || unit == u'\r' || unit == u'\n')
+                f->cost[u] = qint16(kSeparatorCost);
+            else if (rareText(unit))
+                f->cost[u] = 0;
+            else
+                f->cost[u] = qint16(f->noText[u] ? kNoTextCost : -likeText(unit));
+        }
+        return f;
+    }();
+    return *facts;
+}
+
+bool noText(char16_t unit)
+{
+    return unitFacts().noText[unit];
 }
 
 // A TAB, CR or LF at p whose NUL was lost, read in the order le from the
@@ -118,73 +164,31 @@ bool loneSeparatorAt(QByteArrayView bytes, qsizetype p, bool le)
     return before >= 0x20 && before < 0x100;
 }
 
-// A reading of bytes in an order costs what its units are like as text (a
-// unit no text holds much, a TAB or line end least, a Latin letter less
-// than a letter of another script), and each byte it reads without a
-// partner (a byte lost or gained) more than a run of letters can make up.
-// A slip moves where the units start, never their order: past it the
-// units read as written again, and the separators of the rows after it
-// tell where they start. A separator whose NUL was lost is read as itself.
-constexpr qint64 kStrayCost = 1000;
-constexpr qint64 kNoTextCost = 400;
-constexpr qint64 kSeparatorCost = -300;
-
-qint64 unitCost(char16_t unit)
+bool isSeparator(char16_t unit)
 {
-    if (unit == u'\t' || unit == u'\r' || unit == u'\n')
-        return kSeparatorCost;
-    if (rareText(unit))
-        return 0;
-    return noText(unit) ? kNoTextCost : -likeText(unit);
+    return unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
-// The bytes the cheapest reading in the order le reads without a partner.
-QList<qsizetype> strays(QByteArrayView bytes, bool le)
-{
-    const qsizetype n = bytes.size();
-    // least[j]: the cost of the cheapest reading of the bytes from j on.
-    constexpr qint64 kNone = std::numeric_limits<qint64>::max() / 2;
-    QList<qint64> least(n + 1, kNone);
-    least[n] = 0;
-    const auto unitAt = [&](qsizetype j) { return unitCost(unitOf(bytes[j], bytes[j + 1], le)); };
-    // A file's first byte is taken alone only where that reads better, not
-    // where a slip after it could stand as well: the file starts there.
-    const auto alone = [&](qsizetype j) {
-        return (loneSeparatorAt(bytes, j, le) ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
-    };
-    const auto inside = [&](qsizetype j) { return kStrayCost + unitCost(unitOf(bytes[j], bytes[j + 2], le)); };
-    for (qsizetype j = n - 1; j >= 0; --j) {
-        qint64 best = alone(j) + least[j + 1];
-        if (j + 2 <= n)
-            best = qMin(best, unitAt(j) + least[j + 2]);
-        if (j + 3 <= n)
-            best = qMin(best, inside(j) + least[j + 3]);
-        least[j] = best;
-    }
-    // From the start, a byte alone as early as the cheapest reading has
-    // it: a gained byte, or the letter whose NUL was lost, is the stray,
-    // not a letter after it.
-    QList<qsizetype> out;
-    for (qsizetype j = 0; j < n;) {
-        if (alone(j) + least[j + 1] == least[j]) {
-            out << j;
-            j += 1;
-        } else if (j + 2 <= n && unitAt(j) + least[j + 2] == least[j]) {
-            j += 2;
-        } else {
-            out << j + 1;
-            j += 3;
-        }
-    }
-    return out;
-}
-
-// What the reading with the bytes alone stray finds before byte at: bytes
-// without a partner and units no text holds, and separators.
+// What a reading finds: bytes without a partner and units no text holds,
+// separators, and units of Latin text or separators (each holding a NUL).
 struct Tally {
     qsizetype faults = 0;
     qsizetype separators = 0;
-    qint64 cost = 0; // of the reading, its letters too (see unitCost)
+    qsizetype wide = 0; // TABs, line ends and ASCII letters, figures, signs and spaces
+    qint64 cost = 0;    // of the reading, its letters too (see UnitFacts)
+    void add(char16_t unit)
+    {
+        const UnitFacts &facts = unitFacts();
+        cost += facts.cost[unit];
+        faults += facts.noText[unit];
+        separators += isSeparator(unit);
+        wide += isSeparator(unit) || (unit >= 0x20 && unit < 0x7F);
+    }
+    void addStray()
+    {
+        ++faults;
+        cost += kStrayCost;
+    }
     // Reads more like text: fewer faults, then more separators.
     bool alike(const Tally &other) const { return faults == other.faults && separators == other.separators; }
     bool betterThan(const Tally &other) const
@@ -193,27 +197,111 @@ struct Tally {
     }
 };
 
-Tally tallyBefore(QByteArrayView bytes, bool le, const QList<qsizetype> &stray, qsizetype at)
+// The cheapest reading of the bytes in the order le: each byte read alone
+// (without a partner) is given to stray, each unit read to unit, from the
+// start. One pass back through the bytes finds the cheapest way on from
+// each byte and keeps only that choice (a byte each); one pass forward
+// follows the choices. Linear in time, a byte of memory for each byte.
+template <typename Stray, typename Unit>
+void cheapestReading(QByteArrayView bytes, bool le, Stray stray, Unit unit)
 {
-    Tally tally;
-    qsizetype next = 0, held = -1; // held: the first byte of a unit read
-    for (qsizetype k = 0; k < at; ++k) {
-        if (next < stray.size() && stray[next] == k) {
-            ++next;
-            ++tally.faults;
-            tally.cost += kStrayCost;
-        } else if (held < 0) {
-            held = k;
-        } else {
-            const char16_t unit = unitOf(bytes[held], bytes[k], le);
-            held = -1;
-            tally.cost += unitCost(unit);
-            tally.faults += noText(unit);
-            tally.separators += unit == u'\t' || unit == u'\r' || unit == u'\n';
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return;
+    enum : quint8 { Alone, Whole, Inside };
+    const std::unique_ptr<quint8[]> choice(new quint8[n]);
+    const std::array<qint16, 0x10000> &costOf = unitFacts().cost;
+    const auto unitAt = [&](qsizetype a, qsizetype b) { return unitOf(bytes[a], bytes[b], le); };
+    // A file's first byte is taken alone only where that reads better, not
+    // where a slip after it could stand as well: the file starts there.
+    const auto alone = [&](qsizetype j) {
+        const char c = bytes[j];
+        const bool separator = (c == '\t' || isLineEnd(c)) && loneSeparatorAt(bytes, j, le);
+        return (separator ? kStrayCost + kSeparatorCost : kStrayCost) + (j == 0 ? 1 : 0);
+    };
+    constexpr qint64 kNone = std::numeric_limits<qint64>::max() / 2;
+    // The cheapest reading of the bytes from j + 1, j + 2 and j + 3 on.
+    qint64 from1 = 0, from2 = kNone, from3 = kNone;
+    for (qsizetype j = n - 1; j >= 0; --j) {
+        // Of readings that cost alike, one that takes a byte alone as early
+        // as it can: a gained byte, or the letter whose NUL was lost, is
+        // the stray, not a letter after it.
+        qint64 best = alone(j) + from1;
+        quint8 how = Alone;
+        if (j + 2 <= n) {
+            const qint64 whole = costOf[unitAt(j, j + 1)] + from2;
+            if (whole < best)
+                best = whole, how = Whole;
+        }
+        if (j + 3 <= n) {
+            const qint64 inside = kStrayCost + costOf[unitAt(j, j + 2)] + from3;
+            if (inside < best)
+                best = inside, how = Inside;
+        }
+        choice[j] = how;
+        from3 = from2;
+        from2 = from1;
+        from1 = best;
+    }
+    for (qsizetype j = 0; j < n;) {
+        switch (choice[j]) {
+        case Alone:
+            stray(j);
+            j += 1;
+            break;
+        case Whole:
+            unit(unitAt(j, j + 1));
+            j += 2;
+            break;
+        default:
+            stray(j + 1);
+            unit(unitAt(j, j + 2));
+            j += 3;
         }
     }
+}
+
+// The bytes the cheapest reading in the order le reads without a partner.
+QList<qsizetype> strays(QByteArrayView bytes, bool le)
+{
+    QList<qsizetype> out;
+    cheapestReading(bytes, le, [&](qsizetype j) { out << j; }, [](char16_t) {});
+    return out;
+}
+
+// The cheapest reading in one order, as the detector weighs it: where its
+// bytes without a partner are, and what it finds in the whole file.
+struct Reading {
+    qsizetype strays = 0;
+    qsizetype first = -1, last = -1; // the first and last byte read alone
+    Tally all;
+    bool clean() const { return strays == 0 && all.faults == 0; }
+};
+
+Reading readingOf(QByteArrayView bytes, bool le)
+{
+    Reading r;
+    cheapestReading(
+        bytes, le,
+        [&](qsizetype j) {
+            if (r.strays++ == 0)
+                r.first = j;
+            r.last = j;
+            r.all.addStray();
+        },
+        [&](char16_t unit) { r.all.add(unit); });
+    return r;
+}
+
+// What the units of bytes before at, read in the order le from the start
+// with no byte alone, find.
+Tally tallyBefore(QByteArrayView bytes, bool le, qsizetype at)
+{
+    Tally tally;
+    for (qsizetype k = 0; k + 1 < at; k += 2)
+        tally.add(unitOf(bytes[k], bytes[k + 1], le));
     // A byte left at the end of the file has no partner.
-    tally.faults += held >= 0 && at == bytes.size();
+    tally.faults += at == bytes.size() && at % 2 != 0;
     return tally;
 }
 
@@ -243,7 +331,7 @@ qsizetype narrowUnits(QByteArrayView bytes, bool le)
         const bool codePageEnds =
             separator(bytes[i]) && separator(bytes[i + 1]) && !(bytes[i] == '\n' && bytes[i + 1] == '\r');
         // A letter or figure before a TAB or line end is a cell of the code
-        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 3.
+        // page ("a\t1\r"): U+09xx, U+0Axx and U+0Dxx are left to rule 4.
         const bool cellEnd = separator(char(unit >> 8));
         n += unit >= 0x100 && unit < 0x2000 && !noText(unit) && !codePageEnds && !cellEnd;
     }
@@ -282,11 +370,6 @@ bool holdsUtf8Letters(QByteArrayView bytes)
     return false;
 }
 
-struct Verdict {
-    Kind kind;
-    bool sure;
-};
-
 // The order of UTF-16 without a mark whose shape (the separators beside a
 // NUL, the NULs of Latin text) said UTF-16: the one that reads the file's
 // start better, up to the first byte either order reads alone; then the
@@ -294,33 +377,41 @@ struct Verdict {
 // takes the file's first byte alone where the other reads all but a byte
 // left at its end; then more separators. Each of those is evidence; the
 // last, the one whose letters read more like text up to that first byte,
-// is only the most likely reading, not sure.
+// is only the most likely reading, not sure. Where the start and the
+// whole file's faults each tell an order and not the same one, the
+// start's reading shows (Latin read in the wrong order is text too, so
+// fewer faults may be no more than that), but not for sure: a letter or a
+// byte of damage in line 1 never decides the order of the whole file.
 struct Order {
     bool le = true;
     bool decided = true;
     bool torn = false;    // two readings the bytes cannot tell apart: no shape decides either
     qsizetype faults = 0; // of the reading in that order, the whole file
+    Tally all;            // of the reading in that order, the whole file
 };
 
-Order orderOf(QByteArrayView bytes)
+Order orderOf(QByteArrayView bytes, const Reading &asLE, const Reading &asBE)
 {
-    const QList<qsizetype> asLE = strays(bytes, true), asBE = strays(bytes, false);
-    const qsizetype first = qMin(asLE.value(0, bytes.size()), asBE.value(0, bytes.size()));
-    const Tally startLE = tallyBefore(bytes, true, asLE, first), startBE = tallyBefore(bytes, false, asBE, first);
-    const Tally allLE = tallyBefore(bytes, true, asLE, bytes.size()),
-                allBE = tallyBefore(bytes, false, asBE, bytes.size());
+    const qsizetype n = bytes.size();
+    const auto firstOf = [n](const Reading &r) { return r.strays > 0 ? r.first : n; };
+    const qsizetype first = qMin(firstOf(asLE), firstOf(asBE));
+    // Read whole in both orders, the start is the whole file.
+    const auto startOf = [&](const Reading &r, bool le) {
+        return first == n && r.strays == 0 ? r.all : tallyBefore(bytes, le, first);
+    };
+    const Tally startLE = startOf(asLE, true), startBE = startOf(asBE, false);
+    const Tally &allLE = asLE.all, &allBE = asBE.all;
     // One order takes the file's first byte alone; the other reads every
     // byte but the last: a byte added at the end, not one lost at the start.
-    const qsizetype n = bytes.size();
-    const auto startsAlone = [&](const QList<qsizetype> &one, const QList<qsizetype> &other) {
-        return one.value(0, -1) == 0 && other.size() <= 1 && other.value(0, n - 1) == n - 1;
+    const auto startsAlone = [&](const Reading &one, const Reading &other) {
+        return one.strays > 0 && one.first == 0 && other.strays <= 1 && (other.strays == 0 || other.first == n - 1);
     };
     // One order takes one byte alone among the first three, the other only
     // the last, a CR or LF after a line end unit: a slip at the start, or
     // an editor's line end byte added after whole rows, which the bytes do
     // not tell apart.
-    const auto eitherEnd = [&](const QList<qsizetype> &one, const QList<qsizetype> &other, bool otherLE) {
-        if (!(one.size() == 1 && one[0] < 3 && other.size() == 1 && other[0] == n - 1 && isLineEnd(bytes[n - 1])))
+    const auto eitherEnd = [&](const Reading &one, const Reading &other, bool otherLE) {
+        if (!(one.strays == 1 && one.first < 3 && other.strays == 1 && other.first == n - 1 && isLineEnd(bytes[n - 1])))
             return false;
         // Whole rows before that last byte, in the other order.
         const char16_t before = unitOf(bytes[n - 3], bytes[n - 2], otherLE);
@@ -330,16 +421,26 @@ Order orderOf(QByteArrayView bytes)
     // in one byte (as an editor ends a file). The other reading would end
     // its CR LF rows with an LF row, two kinds of line end in its last two
     // rows, and have lost its first byte besides: this order, for sure.
-    const auto appendedLineFeed = [&](const QList<qsizetype> &one, const QList<qsizetype> &other, bool otherLE) {
+    const auto appendedLineFeed = [&](const Reading &one, const Reading &other, bool otherLE) {
         return n >= 5 && eitherEnd(one, other, otherLE) && bytes[n - 1] == '\n'
                && unitOf(bytes[n - 3], bytes[n - 2], otherLE) == u'\n'
                && unitOf(bytes[n - 5], bytes[n - 4], otherLE) == u'\r';
     };
     Order order;
+    const auto settle = [&] {
+        order.all = order.le ? allLE : allBE;
+        order.faults = order.all.faults;
+        return order;
+    };
     if (n >= 5 && (appendedLineFeed(asLE, asBE, false) || appendedLineFeed(asBE, asLE, true))) {
         order.le = appendedLineFeed(asBE, asLE, true);
-        order.faults = (order.le ? allLE : allBE).faults;
-        return order;
+        return settle();
+    }
+    if (!startLE.alike(startBE) && allLE.faults != allBE.faults
+        && startLE.betterThan(startBE) != (allLE.faults < allBE.faults)) {
+        order.le = startLE.betterThan(startBE);
+        order.decided = false, order.torn = true;
+        return settle();
     }
     if (!startLE.alike(startBE))
         order.le = startLE.betterThan(startBE);
@@ -353,64 +454,79 @@ Order orderOf(QByteArrayView bytes)
         order.decided = false;
         order.le = startLE.cost != startBE.cost ? startLE.cost < startBE.cost : true; // Windows' "Unicode" is LE
     }
-    order.faults = (order.le ? allLE : allBE).faults;
     if (n >= 3 && (eitherEnd(asLE, asBE, false) || eitherEnd(asBE, asLE, true)))
         order.decided = false, order.torn = true;
-    return order;
+    return settle();
 }
 
-// The bytes without a mark: the rules, in the order they are tried. A
-// byte-order mark, tried before them, decides for sure. "Sure" is said
-// only where a rule below says so; elsewhere the kind is the most likely
-// reading, and the reader names the doubt and asks before a write.
+// The bytes without a mark: the rules, in the order they are tried, each
+// named by the Rule that a verdict it gives carries. A byte-order mark,
+// tried before them, decides for sure (Rule::Mark), and no bytes are the
+// code page (Rule::NoBytes). "Sure" is said only where a rule below says
+// so; elsewhere the kind is the most likely reading, and the reader names
+// the doubt and asks before a write. Sure is said only on evidence that
+// damage (a byte lost, gained or made a NUL here and there) cannot make.
 //
-//  1. Script shape. In one byte order at least half the units, four or
-//     more, are letters of U+0100 to U+1FFF (Greek, Cyrillic, Hebrew,
-//     Arabic, Thai ...; not U+09xx, U+0Axx, U+0Dxx, whose high byte is a
-//     TAB, LF or CR after a cell of the code page), and fewer in the other
-//     order: UTF-16.
+//  1. Script shape (Rule::ScriptShape). In one byte order at least half
+//     the units, four or more, are letters of U+0100 to U+1FFF (Greek,
+//     Cyrillic, Hebrew, Arabic, Thai ...; not U+09xx, U+0Axx, U+0Dxx,
+//     whose high byte is a TAB, LF or CR after a cell of the code page),
+//     and fewer in the other order: UTF-16.
 //     Why: such a unit holds a byte from 0x01 to 0x1F, which 8-bit text
 //     holds only as a TAB or line end, one or two a line, never in every
 //     second byte. Latin (a NUL in each unit) and U+2500, U+3000, U+4E00
 //     (a NUL in the other byte) read as each other in the two orders, so
-//     they are left to rule 3. The order is orderOf's (the start of the
-//     file, then its faults); where that finds nothing, the shape's. Sure,
-//     unless orderOf finds the two orders torn (see eitherEnd): a byte
+//     they are left to rules 3 and 4. The order is orderOf's (the start of
+//     the file, then its faults); where that finds nothing, the shape's.
+//     Sure, unless orderOf finds the two orders torn: the start and the
+//     whole file's faults tell different orders, or (see eitherEnd) a byte
 //     alone near the start in one order, a line end byte alone at the end
 //     in the other. Rows ending CR LF and then an LF byte alone are not
 //     torn: an LF appended in one byte, that order for sure (the other
 //     would end CR LF rows with an LF row and have lost its first byte).
-//  2. No NUL and no script shape: 8-bit text, rules 4 to 6.
-//  3. NUL shape. Two NULs or more, and either the NULs of Latin text (one
-//     in nearly every unit) or NULs beside TABs and line ends that
-//     (not in a run of three or more) outnumber the code page's own line
-//     ends (CR or LF with no NUL beside
-//     it) of the scarcer parity: UTF-16, in orderOf's order. Why: UTF-16
-//     holds a NUL in the unit of each TAB, line end and Latin letter or
-//     figure; the code page holds none, and its line ends fall on both
-//     parities. One NUL is one byte of damage and never decides: that is
-//     what a list of the code page that gained a byte looks like. Sure
-//     when orderOf's evidence differs between the orders (fewer faults,
-//     more separators, a byte added at the end) or, for Latin, the NULs
-//     of the file's first units stand at one side beside letters, figures
-//     and spaces (not beside '%', which U+2500 read the other way is).
-//  4. Valid UTF-8 with a character of two or more bytes (a character cut
-//     by the end aside): UTF-8 without a mark, sure when it holds no NUL.
-//     Why: 8-bit text of the code page would need an accented capital
-//     followed by symbols of 0x80 to 0xBF to form one, which no word
-//     holds. Bytes that are no UTF-8 are never read as it.
-//  5. Anything else: the code page. Sure when it holds no NUL, no control
-//     character but TAB, line ends, form feed, SUB and ESC (each of which
-//     a UTF-16 letter of rule 1's scripts may be), and no whole UTF-8
-//     letter among bytes that are no UTF-8 (UTF-8 an editor damaged).
-//  6. No NUL, no gap (space, TAB, line end), six bytes or more and an even
-//     number of them, a quarter above 0x7F, and one order reads every unit
-//     as text: UTF-16 in that order, never sure (one line of Chinese,
-//     Korean or emoji without a line end). Tried before rule 5.
-//  7. Two NULs or more where rule 3 did not decide, no code page line end
-//     at both parities, and one order reads every unit as text: UTF-16 in
-//     that order, never sure (one line of CJK with an ideographic space,
-//     U+3000, and no line end). Tried before rules 4 and 5.
+//  2. No NUL and no script shape: 8-bit text, rules 5 to 7.
+//  3. Latin NULs (Rule::LatinNuls). Two NULs or more, one in nearly every
+//     unit: UTF-16, in orderOf's order. Why: UTF-16 holds a NUL in the
+//     unit of each TAB, line end and Latin letter or figure; damage leaves
+//     a NUL here and there, never in three units of four. Sure when
+//     orderOf's evidence differs between the orders (fewer faults, more
+//     separators, a byte added at the end) or the NULs of the file's first
+//     units stand at one side beside letters, figures and spaces (not
+//     beside '%', which U+2500 read the other way is), unless torn.
+//  4. Separator NULs (Rule::SeparatorNuls). Two NULs or more beside TABs
+//     and line ends (not in a run of three or more) that outnumber the
+//     code page's own line ends (CR or LF with no NUL beside it) of the
+//     scarcer parity, and a reading in orderOf's order with few faults:
+//     UTF-16 in that order. Why: the code page holds no NUL, and its line
+//     ends fall on both parities; CJK in UTF-16 holds NULs only in its
+//     separators, figures and spaces. Sure only when orderOf decides and
+//     that reading holds three units or more of Latin text or separators
+//     (each a NUL and an ASCII byte), more than twice the code page's line
+//     ends of the scarcer parity: two NULs beside a TAB (as a tool that
+//     pastes a UTF-16 TAB leaves them) or in a list's empty rows are what
+//     damage makes, and one NUL is one byte of damage. Evidence that weak
+//     gives UTF-16 only where its reading has no fault at all (one CJK
+//     line and its line end); else the bytes go on to rules 8 and 6.
+//  5. Valid UTF-8 with a character of two or more bytes (a character cut
+//     by the end aside): UTF-8 without a mark (Rule::Utf8), sure when it
+//     holds no NUL. Why: 8-bit text of the code page would need an
+//     accented capital followed by symbols of 0x80 to 0xBF to form one,
+//     which no word holds. Bytes that are no UTF-8 are never read as it.
+//  6. Anything else: the code page (Rule::CodePage). Sure when it holds no
+//     NUL, no control character but TAB, line ends, form feed, SUB and ESC
+//     (each of which a UTF-16 letter of rule 1's scripts may be), and no
+//     whole UTF-8 letter among bytes that are no UTF-8 (UTF-8 an editor
+//     damaged).
+//  7. One wide line (Rule::WideLine). No NUL, no gap (space, TAB, line
+//     end), six bytes or more and an even number of them, a quarter above
+//     0x7F, and one order reads every unit as text: UTF-16 in that order,
+//     never sure (one line of Chinese, Korean or emoji without a line
+//     end). Tried before rule 6.
+//  8. NULs without line ends (Rule::NulsWithoutLineEnds). Two NULs or more
+//     where rules 3 and 4 did not decide, no code page line end at both
+//     parities, and one order reads every unit as text: UTF-16 in that
+//     order, never sure (one line of CJK with an ideographic space, U+3000,
+//     and no line end). Tried before rules 5 and 6.
 Verdict unmarked(QByteArrayView bytes)
 {
     const qsizetype units = bytes.size() / 2;
@@ -424,19 +540,25 @@ Verdict unmarked(QByteArrayView bytes)
                scriptBE = scriptShaped(narrowBE) && narrowLE < narrowBE;
     const qsizetype nuls = bytes.count('\0');
     const bool utf8 = multiByteUtf8(bytes);
-    // Rule 2, and rule 6.
+    // Each order's cheapest reading, made once and only where a rule asks.
+    std::optional<Reading> readings[2];
+    const auto reading = [&](bool le) -> const Reading & {
+        std::optional<Reading> &r = readings[le ? 0 : 1];
+        if (!r)
+            r = readingOf(bytes, le);
+        return *r;
+    };
+    const auto unmarkedIn = [](bool le) { return le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark; };
+    // Rule 2, and rule 7.
     if (nuls == 0 && !scriptLE && !scriptBE) {
         if (utf8)
-            return {Kind::Utf8NoMark, true};
+            return {Kind::Utf8NoMark, true, Rule::Utf8};
         const auto gap = [](char c) { return c == ' ' || c == '\t' || isLineEnd(c); };
         const qsizetype high = std::count_if(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
         if (bytes.size() >= 6 && bytes.size() % 2 == 0 && 4 * high >= bytes.size()
             && std::none_of(bytes.begin(), bytes.end(), gap)) {
-            const auto text = [&](bool le) {
-                return strays(bytes, le).isEmpty() && tallyBefore(bytes, le, {}, bytes.size()).faults == 0;
-            };
-            if (text(true) || text(false))
-                return {text(true) ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, false};
+            if (reading(true).clean() || reading(false).clean())
+                return {unmarkedIn(reading(true).clean()), false, Rule::WideLine};
         }
         // A control character other than a separator is no text of the
         // code page either: a UTF-16 letter of a script without a NUL may
@@ -444,9 +566,9 @@ Verdict unmarked(QByteArrayView bytes)
         const bool controls = std::any_of(bytes.begin(), bytes.end(), [](char c) {
             return uchar(c) < 0x20 && c != '\t' && !isLineEnd(c) && c != '\f' && c != '\x1A' && c != '\x1B';
         });
-        return {Kind::CodePage, !holdsUtf8Letters(bytes) && !controls};
+        return {Kind::CodePage, !holdsUtf8Letters(bytes) && !controls, Rule::CodePage};
     }
-    // Rule 3.
+    // Rules 3 and 4: the NULs of Latin text, and NULs beside separators.
     qsizetype nulFirst = 0, nulSecond = 0, single = 0, both = 0, words = 0;
     // The side of the first two units in a row that hold their NUL alike.
     Side start = Side::None, previous = Side::None;
@@ -471,22 +593,24 @@ Verdict unmarked(QByteArrayView bytes)
     // has them only inside letters (U+4E0A, U+0D0A), at one parity however
     // it slipped. NULs beside a separator, each counted once.
     qsizetype loneEven = 0, loneOdd = 0, separated = 0;
+    const auto nulAt = [&](qsizetype q) { return q >= 0 && q < bytes.size() && bytes[q] == '\0'; };
     for (qsizetype p = 0; p < bytes.size(); ++p) {
         const char c = bytes[p];
-        // A run of three NULs or more (the padding an earlier version left)
-        // is no unit; two are a letter U+xx00 beside a Latin one.
-        const auto nulAt = [&](qsizetype q) { return q >= 0 && q < bytes.size() && bytes[q] == '\0'; };
-        const bool alone = !(nulAt(p - 1) && nulAt(p + 1)) && !(nulAt(p - 1) && nulAt(p - 2))
-                           && !(nulAt(p + 1) && nulAt(p + 2));
-        if (c == '\0')
+        if (c == '\0') {
+            // A run of three NULs or more (the padding an earlier version
+            // left) is no unit; two are a letter U+xx00 beside a Latin one.
+            const bool alone = !(nulAt(p - 1) && nulAt(p + 1)) && !(nulAt(p - 1) && nulAt(p - 2))
+                               && !(nulAt(p + 1) && nulAt(p + 2));
             separated += alone && ((p > 0 && (bytes[p - 1] == '\t' || isLineEnd(bytes[p - 1])))
                                    || (p + 1 < bytes.size() && (bytes[p + 1] == '\t' || isLineEnd(bytes[p + 1]))));
-        else if (isLineEnd(c) && !separatorUnitAt(bytes, p))
+        } else if (isLineEnd(c) && !separatorUnitAt(bytes, p)) {
             ++(p % 2 ? loneOdd : loneEven);
+        }
     }
+    const qsizetype scarcer = qMin(loneEven, loneOdd);
     const bool script = scriptLE || scriptBE;
-    if (script || latin || (nuls >= 2 && separated > qMin(loneEven, loneOdd))) {
-        Order order = orderOf(bytes);
+    if (script || latin || (nuls >= 2 && separated > scarcer)) {
+        Order order = orderOf(bytes, reading(true), reading(false));
         // Latin text holds its NULs at one side of its units, the high
         // byte, from the file's start; of words, not of symbols alone.
         const bool latinWords = latin && start != Side::None && 2 * words >= single;
@@ -494,25 +618,27 @@ Verdict unmarked(QByteArrayView bytes)
             order.le = script ? scriptLE : start == Side::High;
             order.decided = true;
         }
+        if (script)
+            return {unmarkedIn(order.le), order.decided, Rule::ScriptShape};
+        if (latin)
+            return {unmarkedIn(order.le), order.decided && nuls >= 2, Rule::LatinNuls};
         // Separators alone tell UTF-16 where its reading is text: the units
-        // of a reading that is not are no text or without a partner.
-        if (script || latin || 8 * order.faults <= units)
-            return {order.le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, order.decided && (script || nuls >= 2)};
+        // of a reading that is not are no text or without a partner. Too
+        // few of them to be sure, only a reading without a fault: NULs
+        // that leave a byte without a partner are damage of 8-bit text,
+        // which shows them as the bytes they are and writes them back so.
+        const bool evidence = order.all.wide >= 3 && order.all.wide > 2 * scarcer;
+        if (8 * order.faults <= units && (evidence || order.faults == 0))
+            return {unmarkedIn(order.le), order.decided && evidence, Rule::SeparatorNuls};
     }
-    // Rule 7: NULs, no line end of the code page, and one order that reads
+    // Rule 8: NULs, no line end of the code page, and one order that reads
     // every unit as text: that order, as the most likely reading.
-    if (nuls >= 2 && qMin(loneEven, loneOdd) == 0) {
-        const auto clean = [&](bool le) {
-            return strays(bytes, le).isEmpty() && tallyBefore(bytes, le, {}, bytes.size()).faults == 0;
-        };
-        const bool le = clean(true), be = clean(false);
-        if (le || be)
-            return {le ? Kind::Utf16LENoMark : Kind::Utf16BENoMark, false};
-    }
-    // Rules 4 and 5: a NUL is damage whatever the kind.
+    if (nuls >= 2 && scarcer == 0 && (reading(true).clean() || reading(false).clean()))
+        return {unmarkedIn(reading(true).clean()), false, Rule::NulsWithoutLineEnds};
+    // Rules 5 and 6: a NUL is damage whatever the kind.
     if (utf8)
-        return {Kind::Utf8NoMark, false};
-    return {Kind::CodePage, false};
+        return {Kind::Utf8NoMark, false, Rule::Utf8};
+    return {Kind::CodePage, false, Rule::CodePage};
 }
 
 // Half a surrogate pair stands for no character.
@@ -532,26 +658,50 @@ bool replaceHalfPairs(QString &text)
 
 } // namespace
 
+Verdict verdictOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {Kind::Utf8, true, Rule::Mark};
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Kind::Utf16LE, true, Rule::Mark};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Kind::Utf16BE, true, Rule::Mark};
+    if (bytes.isEmpty())
+        return {Kind::CodePage, true, Rule::NoBytes};
+    return unmarked(bytes);
+}
+
 Kind detect(QByteArrayView bytes, bool *sure)
 {
-    bool decided = true;
-    Kind kind;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        kind = Kind::Utf8;
-    else if (bytes.startsWith("\xFF\xFE"))
-        kind = Kind::Utf16LE;
-    else if (bytes.startsWith("\xFE\xFF"))
-        kind = Kind::Utf16BE;
-    else if (bytes.isEmpty())
-        kind = Kind::CodePage;
-    else {
-        const Verdict verdict = unmarked(bytes);
-        kind = verdict.kind;
-        decided = verdict.sure;
-    }
+    const Verdict verdict = verdictOf(bytes);
     if (sure)
-        *sure = decided;
-    return kind;
+        *sure = verdict.sure;
+    return verdict.kind;
+}
+
+const char *ruleName(Rule rule)
+{
+    switch (rule) {
+    case Rule::Mark:
+        return "byte-order mark";
+    case Rule::NoBytes:
+        return "no bytes";
+    case Rule::ScriptShape:
+        return "script shape";
+    case Rule::LatinNuls:
+        return "Latin NULs";
+    case Rule::SeparatorNuls:
+        return "separator NULs";
+    case Rule::Utf8:
+        return "UTF-8";
+    case Rule::CodePage:
+        return "code page";
+    case Rule::WideLine:
+        return "one wide line";
+    case Rule::NulsWithoutLineEnds:
+        return "NULs without line ends";
+    }
+    return "";
 }
 
 QByteArray mark(Kind kind)

@@ -27,6 +27,31 @@ bool isUtf16(Kind kind);
 // its definition; else the kind returned is the most likely reading, and a
 // reader shows the file, names the doubt and asks before writing it.
 Kind detect(QByteArrayView bytes, bool *sure = nullptr);
+
+// The rule that decided a kind: each is stated at the rules of unmarked()
+// in the .cpp, under its name here.
+enum class Rule {
+    Mark,                // a byte-order mark
+    NoBytes,             // an empty file: the code page
+    ScriptShape,         // UTF-16 letters of U+0100 to U+1FFF in one order
+    LatinNuls,           // a NUL in nearly every unit
+    SeparatorNuls,       // NULs beside TABs and line ends
+    Utf8,                // valid UTF-8 with a letter of two bytes or more
+    CodePage,            // none of the others
+    WideLine,            // one line of UTF-16 without a NUL or a gap
+    NulsWithoutLineEnds, // NULs, no code page line end, every unit text
+};
+
+// What detect() tells, with the rule that decided.
+struct Verdict {
+    Kind kind = Kind::CodePage;
+    bool sure = true;
+    Rule rule = Rule::NoBytes;
+};
+Verdict verdictOf(QByteArrayView bytes);
+// The rule's name, as the rules name it ("separator NULs").
+const char *ruleName(Rule rule);
+
 // The mark that starts a file of that kind (empty for the code page and for
 // UTF-16 without a mark).
 QByteArray mark(Kind kind);

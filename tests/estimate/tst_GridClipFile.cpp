@@ -1,3 +1,4 @@
+#include "app/basNewFileName.h"
 #include "estimate/GridClipFile.h"
 #include "platform/files/TextEncoding.h"
 #include "platform/system/msgbox.h"
@@ -25,6 +26,8 @@ private slots:
     void unreadPartIsKeptPastBadBytes();
     void rowAddedInTheListsOwnEncoding_data();
     void rowAddedInTheListsOwnEncoding();
+    void twoNulsKeepEveryRowShown_data();
+    void twoNulsKeepEveryRowShown();
 
 private:
     TempFolder m_dir;
@@ -303,6 +306,56 @@ void tst_GridClipFile::rowAddedInTheListsOwnEncoding()
     QVERIFY2(text.contains(added), qPrintable(text));
     QVERIFY(saved.startsWith(bytes.left(bytes.size() - TextEncoding::encode(QStringLiteral("\r"), k).size())));
     QVERIFY(TextEncoding::decodeWhole(saved, k).clean);
+}
+
+void tst_GridClipFile::twoNulsKeepEveryRowShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    for (const auto &file : basNewFileName::DefaultDataFiles())
+        if (file.name.endsWith(QLatin1String(".dat")) && file.name != QLatin1String("Sentences.dat"))
+            QTest::newRow(qPrintable(file.name)) << basNewFileName::ResourceBytes(file.resourceId);
+    QTest::newRow("one row") << QByteArray("Permit\t185.00\r");
+}
+
+// Two NULs put into a list of the code page, side by side or up to five
+// bytes apart, anywhere: the list is never read as UTF-16 for sure, and
+// Yes to the question its Save asks writes every row it showed, each read
+// back as it showed.
+void tst_GridClipFile::twoNulsKeepEveryRowShown()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(!bytes.isEmpty());
+    // Each save syncs its file: two thousand of them to a disk take
+    // minutes, to memory no time.
+    QTemporaryDir memory(QStringLiteral("/dev/shm/tst_GridClipFile-XXXXXX"));
+    if (memory.isValid())
+        m_path = memory.filePath(QStringLiteral("QuickGrid.dat"));
+    QStringList wrong;
+    for (qsizetype at = 0; at <= bytes.size(); ++at)
+        for (qsizetype apart = 0; apart <= 5 && at + apart <= bytes.size(); ++apart) {
+            QByteArray damaged = bytes;
+            damaged.insert(at + apart, '\0');
+            damaged.insert(at, '\0');
+            putFile(m_path, damaged);
+            GridClipFile::List list = GridClipFile::readList(m_path, GridClipFile::kListBytes, 15, 2);
+            const QString where = QStringLiteral("%1 and %2 bytes on").arg(at).arg(apart);
+            if (TextEncoding::isUtf16(list.encoding) && list.sure) {
+                wrong << where + QStringLiteral(": UTF-16 for sure");
+                continue;
+            }
+            const QString shown = list.shown;
+            ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+            if (!GridClipFile::save(m_path, list, shown, QStringLiteral("list"))) {
+                wrong << where + QStringLiteral(": not saved");
+                continue;
+            }
+            const GridClipFile::List again = GridClipFile::readList(m_path, GridClipFile::kListBytes, 15, 2);
+            if (again.shown != shown)
+                wrong << where + QStringLiteral(": %1 rows shown, %2 read back")
+                                     .arg(shown.count(u'\r') + 1)
+                                     .arg(again.shown.count(u'\r') + 1);
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.first(qMin<qsizetype>(wrong.size(), 12)).join(u", ")));
 }
 
 QTEST_APPLESS_MAIN(tst_GridClipFile)

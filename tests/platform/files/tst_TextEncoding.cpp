@@ -11,6 +11,7 @@
 #include "support/Sanitized.h"
 
 using TextEncoding::Kind;
+using TextEncoding::Rule;
 
 namespace {
 
@@ -71,6 +72,10 @@ private slots:
     void symbolBulletOrWindowsQuoteInLineOne();
     void utf8WithoutAMark_data();
     void utf8WithoutAMark();
+    void twoNulsNeverMakeAListUtf16ForSure_data();
+    void twoNulsNeverMakeAListUtf16ForSure();
+    void privateUseUnitMadeInLineOne_data();
+    void privateUseUnitMadeInLineOne();
 };
 
 void tst_TextEncoding::roundTrip_data()
@@ -78,30 +83,43 @@ void tst_TextEncoding::roundTrip_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rule"); // TextEncoding::Rule
+    const int mark = int(Rule::Mark), latin = int(Rule::LatinNuls), codePage = int(Rule::CodePage);
     QTest::newRow("code page, no mark") << QByteArray("caf\xe9 \x80\r\n") << int(Kind::CodePage)
-                                        << QStringLiteral("caf\u00e9 \u20ac\r\n");
+                                        << QStringLiteral("caf\u00e9 \u20ac\r\n") << codePage;
     QTest::newRow("code page, a mark of another kind inside")
-        << QByteArray("a\xFF\xFE") << int(Kind::CodePage) << QStringLiteral("a\u00ff\u00fe");
+        << QByteArray("a\xFF\xFE") << int(Kind::CodePage) << QStringLiteral("a\u00ff\u00fe") << codePage;
     QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3" "d\xC5\xBA\t\xE2\x82\xAC\r")
-                           << int(Kind::Utf8) << QStringLiteral("\u0141\u00f3d\u017a\t\u20ac\r");
+                           << int(Kind::Utf8) << QStringLiteral("\u0141\u00f3d\u017a\t\u20ac\r") << mark;
     QTest::newRow("UTF-8, a second mark kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << int(Kind::Utf8)
-                                               << QStringLiteral("\uFEFFx");
+                                               << QStringLiteral("\uFEFFx") << mark;
     QTest::newRow("UTF-16LE") << QByteArray("\xFF\xFE\x41\x01\t\0\x3D\xD8\x00\xDE", 10) << int(Kind::Utf16LE)
-                              << QStringLiteral("\u0141\t\U0001F600");
+                              << QStringLiteral("\u0141\t\U0001F600") << mark;
     QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x01\x41\0\t", 6) << int(Kind::Utf16BE)
-                              << QStringLiteral("\u0141\t");
-    QTest::newRow("mark alone") << QByteArray("\xFF\xFE") << int(Kind::Utf16LE) << QString();
+                              << QStringLiteral("\u0141\t") << mark;
+    QTest::newRow("mark alone") << QByteArray("\xFF\xFE") << int(Kind::Utf16LE) << QString() << mark;
+    QTest::newRow("no bytes") << QByteArray() << int(Kind::CodePage) << QString() << int(Rule::NoBytes);
     QTest::newRow("UTF-16LE without a mark")
         << QByteArray("[\0A\0]\0\r\0\n\0k\0=\0\x41\x01\xAC\x20", 18) << int(Kind::Utf16LENoMark)
-        << QStringLiteral("[A]\r\nk=\u0141\u20ac");
+        << QStringLiteral("[A]\r\nk=\u0141\u20ac") << latin;
     QTest::newRow("UTF-16BE without a mark") << QByteArray("\0a\0\t\x01\x41\0\r", 8) << int(Kind::Utf16BENoMark)
-                                             << QStringLiteral("a\t\u0141\r");
+                                             << QStringLiteral("a\t\u0141\r") << latin;
     QTest::newRow("UTF-16LE without a mark, one letter") << QByteArray("A\0", 2) << int(Kind::Utf16LENoMark)
-                                                         << QStringLiteral("A");
+                                                         << QStringLiteral("A") << latin;
+    QTest::newRow("UTF-16BE without a mark, Cyrillic rows")
+        << unmarked(QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F\r").repeated(2), false)
+        << int(Kind::Utf16BENoMark) << QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F\r").repeated(2)
+        << int(Rule::ScriptShape);
+    QTest::newRow("UTF-16LE without a mark, CJK rows")
+        << unmarked(QStringLiteral("\u5C4B\u6839\t12\r\n").repeated(2), true) << int(Kind::Utf16LENoMark)
+        << QStringLiteral("\u5C4B\u6839\t12\r\n").repeated(2) << int(Rule::SeparatorNuls);
+    QTest::newRow("UTF-8 without a mark") << QByteArray("caf\xC3\xA9\n") << int(Kind::Utf8NoMark)
+                                          << QStringLiteral("caf\u00e9\n") << int(Rule::Utf8);
     QTest::newRow("code page, a NUL here and there")
-        << QByteArray("ab\0cdefgh\0", 11) << int(Kind::CodePage) << QString::fromLatin1("ab\0cdefgh\0", 11);
+        << QByteArray("ab\0cdefgh\0", 11) << int(Kind::CodePage) << QString::fromLatin1("ab\0cdefgh\0", 11)
+        << codePage;
     QTest::newRow("code page, letters outside Latin-1") << QByteArray("\x80\x01\x80\x01") << int(Kind::CodePage)
-                                                        << QStringLiteral("\u20ac\u0001\u20ac\u0001");
+                                                        << QStringLiteral("\u20ac\u0001\u20ac\u0001") << codePage;
 }
 
 void tst_TextEncoding::roundTrip()
@@ -109,7 +127,10 @@ void tst_TextEncoding::roundTrip()
     QFETCH(QByteArray, bytes);
     QFETCH(int, kind);
     QFETCH(QString, text);
-    QCOMPARE(int(TextEncoding::detect(bytes)), kind);
+    QFETCH(int, rule);
+    const TextEncoding::Verdict verdict = TextEncoding::verdictOf(bytes);
+    QCOMPARE(int(verdict.kind), kind);
+    QCOMPARE(TextEncoding::ruleName(verdict.rule), TextEncoding::ruleName(Rule(rule)));
     const QByteArray mark = TextEncoding::mark(Kind(kind));
     QVERIFY(bytes.startsWith(mark));
     const TextEncoding::Decoded decoded = TextEncoding::decode(bytes.mid(mark.size()), Kind(kind));
@@ -486,7 +507,9 @@ void tst_TextEncoding::strayNulInTheCodePageIsNoUtf16()
     QFETCH(int, at);
     if (at < bytes.size() && bytes[at] != '\0')
         bytes.insert(at, '\0');
-    QCOMPARE(TextEncoding::detect(bytes), Kind::CodePage);
+    const TextEncoding::Verdict verdict = TextEncoding::verdictOf(bytes);
+    QCOMPARE(verdict.kind, Kind::CodePage);
+    QCOMPARE(TextEncoding::ruleName(verdict.rule), TextEncoding::ruleName(Rule::CodePage));
 }
 
 // Damage of every kind through the whole of a large file: it is told and
@@ -766,32 +789,53 @@ void tst_TextEncoding::symbolBulletOrWindowsQuoteInLineOne_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("le");
+    QTest::addColumn<int>("rule"); // TextEncoding::Rule
+    // Private use letters: Windows' end-user-defined characters (U+E000),
+    // an icon font's signs (U+F100), the last of the area (U+F8FF).
     const std::pair<const char *, QString> marks[] = {
         {"symbol bullet", QStringLiteral("\uF0B7 ")}, {"Windows quote", QStringLiteral("Owner\u0092s ")},
-        {"two bullets", QStringLiteral("\uF0B7\uF0B7")}};
+        {"two bullets", QStringLiteral("\uF0B7\uF0B7")}, {"private use U+E000", QStringLiteral("\uE000 ")},
+        {"icon font U+F100", QStringLiteral("\uF100\uF101 ")}, {"private use U+F8FF", QStringLiteral("\uF8FF ")}};
     for (const char *name : kShippedLists) {
         const QString list = codepage::toUnicode(shipped(name));
         for (const auto &[what, mark] : marks)
             for (const bool le : {true, false})
-                QTest::addRow("%s, %s, %s", name, what, orderName(le)) << mark + list << le;
+                QTest::addRow("%s, %s, %s", name, what, orderName(le)) << mark + list << le << int(Rule::LatinNuls);
     }
-    for (const auto &[script, sample] : allScripts())
-        for (const bool le : {true, false})
-            QTest::addRow("%s, symbol bullet, %s", script, orderName(le))
-                << QStringLiteral("\uF0B7 ") + (scriptText(sample, 10) + QStringLiteral("\t9.50\r\n")).repeated(2) << le;
+    // Rows of 40 letters of each script: what holds a NUL in them is their
+    // price and separators (CJK, emoji), nearly every unit (Latin, box
+    // drawing), or most of their letters are of U+0100 to U+1FFF. Longer
+    // rows of Malayalam's U+0D0A read as the code page, not for sure (see
+    // everyScriptLineLengthAndEnd): ten letters.
+    const auto malayalam = [](const char *script) { return qstrcmp(script, "Malayalam") == 0; };
+    const QHash<QByteArray, Rule> rules{
+        {"box drawing", Rule::LatinNuls}, {"Latin", Rule::LatinNuls},     {"Latin-1", Rule::LatinNuls},
+        {"Cyrillic", Rule::ScriptShape},  {"Greek", Rule::ScriptShape},   {"Arabic", Rule::ScriptShape},
+        {"Hebrew", Rule::ScriptShape},    {"Thai", Rule::ScriptShape},    {"Malayalam", Rule::SeparatorNuls},
+        {"Devanagari", Rule::SeparatorNuls}, {"Gurmukhi", Rule::SeparatorNuls},
+    };
+    for (const auto &[what, mark] : marks)
+        if (mark.front() >= u'\uE000')
+            for (const auto &[script, sample] : allScripts())
+                for (const bool le : {true, false})
+                    QTest::addRow("%s, %s, %s", script, what, orderName(le))
+                        << mark + (scriptText(sample, malayalam(script) ? 10 : 40) + QStringLiteral("\t9.50\r\n")).repeated(2) << le
+                        << int(rules.value(script, Rule::SeparatorNuls));
 }
 
-// UTF-16 without a mark whose first line holds a character of a symbol font
-// or a Windows quote kept as its code page byte is read in its own order,
-// for sure, and written back byte for byte.
+// UTF-16 without a mark whose first line holds a character of a symbol font,
+// a private use letter or a Windows quote kept as its code page byte is
+// read in its own order, for sure, and written back byte for byte.
 void tst_TextEncoding::symbolBulletOrWindowsQuoteInLineOne()
 {
     QFETCH(QString, text);
     QFETCH(bool, le);
+    QFETCH(int, rule);
     const QByteArray bytes = unmarked(text, le);
-    bool sure = false;
-    QCOMPARE(TextEncoding::detect(bytes, &sure), unmarkedKind(le));
-    QVERIFY(sure);
+    const TextEncoding::Verdict verdict = TextEncoding::verdictOf(bytes);
+    QCOMPARE(verdict.kind, unmarkedKind(le));
+    QVERIFY(verdict.sure);
+    QCOMPARE(TextEncoding::ruleName(verdict.rule), TextEncoding::ruleName(Rule(rule)));
     const TextEncoding::Decoded read = TextEncoding::decodeWhole(bytes, unmarkedKind(le));
     QCOMPARE(read.text, text);
     QVERIFY(read.clean);
@@ -802,17 +846,19 @@ void tst_TextEncoding::utf8WithoutAMark_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("sure");
+    QTest::addColumn<int>("rule"); // TextEncoding::Rule
     const QByteArray cyrillic = QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F\t12.50\n").repeated(3).toUtf8();
-    QTest::newRow("Cyrillic rows") << cyrillic << int(Kind::Utf8NoMark) << true;
-    QTest::newRow("one letter of two bytes") << QByteArray("caf\xC3\xA9") << int(Kind::Utf8NoMark) << true;
-    QTest::newRow("cut inside its last letter") << cyrillic + "\xD0" << int(Kind::Utf8NoMark) << true;
-    QTest::newRow("ASCII only") << QByteArray("Permit\t185.00\r\n") << int(Kind::CodePage) << true;
+    const int utf8 = int(Rule::Utf8), codePage = int(Rule::CodePage);
+    QTest::newRow("Cyrillic rows") << cyrillic << int(Kind::Utf8NoMark) << true << utf8;
+    QTest::newRow("one letter of two bytes") << QByteArray("caf\xC3\xA9") << int(Kind::Utf8NoMark) << true << utf8;
+    QTest::newRow("cut inside its last letter") << cyrillic + "\xD0" << int(Kind::Utf8NoMark) << true << utf8;
+    QTest::newRow("ASCII only") << QByteArray("Permit\t185.00\r\n") << int(Kind::CodePage) << true << codePage;
     // Bytes that are no UTF-8 are never read as it.
     QTest::newRow("a code page byte after UTF-8 rows")
-        << cyrillic + QByteArray("\xDC" "ber caf\xE9\t5.25\n") << int(Kind::CodePage) << false;
+        << cyrillic + QByteArray("\xDC" "ber caf\xE9\t5.25\n") << int(Kind::CodePage) << false << codePage;
     QTest::newRow("the code page's accented words") << QByteArray("\xDC" "ber caf\xE9 \x80\r\n") << int(Kind::CodePage)
-                                                    << true;
-    QTest::newRow("UTF-8 with a NUL") << cyrillic + QByteArray(1, '\0') << int(Kind::Utf8NoMark) << false;
+                                                    << true << codePage;
+    QTest::newRow("UTF-8 with a NUL") << cyrillic + QByteArray(1, '\0') << int(Kind::Utf8NoMark) << false << utf8;
 }
 
 // UTF-8 without a mark, as Linux editors save it, is a kind of its own: read
@@ -822,9 +868,11 @@ void tst_TextEncoding::utf8WithoutAMark()
     QFETCH(QByteArray, bytes);
     QFETCH(int, kind);
     QFETCH(bool, sure);
-    bool told = !sure;
-    QCOMPARE(int(TextEncoding::detect(bytes, &told)), kind);
-    QCOMPARE(told, sure);
+    QFETCH(int, rule);
+    const TextEncoding::Verdict verdict = TextEncoding::verdictOf(bytes);
+    QCOMPARE(int(verdict.kind), kind);
+    QCOMPARE(verdict.sure, sure);
+    QCOMPARE(TextEncoding::ruleName(verdict.rule), TextEncoding::ruleName(Rule(rule)));
     if (Kind(kind) != Kind::Utf8NoMark || !bytes.isValidUtf8())
         return;
     QCOMPARE(TextEncoding::mark(Kind::Utf8NoMark), QByteArray());
@@ -832,6 +880,83 @@ void tst_TextEncoding::utf8WithoutAMark()
     const QString added = QStringLiteral("\u00DCber caf\u00E9 \u20AC\t5.25\n");
     QCOMPARE(TextEncoding::encode(added, Kind::Utf8NoMark), added.toUtf8());
     QCOMPARE(TextEncoding::detect(bytes + TextEncoding::encode(added, Kind::Utf8NoMark)), Kind::Utf8NoMark);
+}
+
+void tst_TextEncoding::twoNulsNeverMakeAListUtf16ForSure_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char *name : kShippedLists)
+        QTest::newRow(name) << shipped(name);
+    QTest::newRow("one row") << QByteArray("Permit\t185.00\r");
+    QTest::newRow("one row, no row end") << QByteArray("Permit\t185.00");
+}
+
+// Two NULs put into a list of the code page, side by side or up to five
+// bytes apart (as a tool that pastes a UTF-16 TAB or line end leaves
+// them), anywhere: damage, never UTF-16 for sure, whichever rule reads it.
+void tst_TextEncoding::twoNulsNeverMakeAListUtf16ForSure()
+{
+    QFETCH(QByteArray, bytes);
+    QStringList wrong;
+    for (qsizetype at = 0; at <= bytes.size(); ++at)
+        for (qsizetype apart = 0; apart <= 5 && at + apart <= bytes.size(); ++apart) {
+            QByteArray damaged = bytes;
+            damaged.insert(at + apart, '\0');
+            damaged.insert(at, '\0');
+            const TextEncoding::Verdict verdict = TextEncoding::verdictOf(damaged);
+            if (TextEncoding::isUtf16(verdict.kind) && verdict.sure)
+                wrong << QStringLiteral("%1 and %2 bytes on: %3").arg(at).arg(apart).arg(TextEncoding::ruleName(verdict.rule));
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.first(qMin<qsizetype>(wrong.size(), 12)).join(u", ")));
+}
+
+void tst_TextEncoding::privateUseUnitMadeInLineOne_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("le");
+    QTest::addColumn<int>("rule"); // TextEncoding::Rule, of the list before the damage
+    for (const char *name : {"QuickGrid.dat", "Sentences.dat", "MiscOther.dat"})
+        for (const bool le : {true, false})
+            QTest::addRow("%s, %s", name, orderName(le)) << codepage::toUnicode(shipped(name)) << le
+                                                          << int(Rule::LatinNuls);
+    const QString cyrillic =
+        (QStringLiteral("\u041A\u0440\u043E\u0432\u043B\u044F").repeated(2) + QStringLiteral("\t9.50\r\n")).repeated(3);
+    const QString cjk = (QStringLiteral("\u5C4B\u6839\u306E\u4F5C\u696D") + QStringLiteral("\t9.50\r\n")).repeated(3);
+    for (const bool le : {true, false}) {
+        QTest::addRow("Cyrillic rows, %s", orderName(le)) << cyrillic << le << int(Rule::ScriptShape);
+        QTest::addRow("CJK rows, %s", orderName(le)) << cjk << le << int(Rule::SeparatorNuls);
+    }
+}
+
+// A byte of line 1 of correct UTF-16 without a mark changed so that its
+// unit is a private use letter (U+E0xx, U+F1xx, U+F8xx): the file is read
+// in its own order, or not for sure; never the other order for sure, which
+// a save would write over the whole file.
+void tst_TextEncoding::privateUseUnitMadeInLineOne()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, le);
+    QFETCH(int, rule);
+    const QByteArray bytes = unmarked(text, le);
+    const TextEncoding::Verdict correct = TextEncoding::verdictOf(bytes);
+    QCOMPARE(correct.kind, unmarkedKind(le));
+    QVERIFY(correct.sure);
+    QCOMPARE(TextEncoding::ruleName(correct.rule), TextEncoding::ruleName(Rule(rule)));
+    const qsizetype lineOne = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    QStringList wrong;
+    for (qsizetype unit = 0; unit < lineOne; ++unit)
+        for (const char high : {'\xE0', '\xF1', '\xF8'}) {
+            QByteArray damaged = bytes;
+            damaged[2 * unit + (le ? 1 : 0)] = high;
+            const TextEncoding::Verdict verdict = TextEncoding::verdictOf(damaged);
+            if (verdict.kind != unmarkedKind(le) && verdict.sure)
+                wrong << QStringLiteral("unit %1 made U+%2xx: %3 for sure by %4")
+                             .arg(unit)
+                             .arg(uchar(high), 2, 16)
+                             .arg(int(verdict.kind))
+                             .arg(TextEncoding::ruleName(verdict.rule));
+        }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.first(qMin<qsizetype>(wrong.size(), 12)).join(u", ")));
 }
 
 QTEST_APPLESS_MAIN(tst_TextEncoding)
