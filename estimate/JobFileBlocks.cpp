@@ -88,23 +88,38 @@ QByteArray richTextBytes(const char16_t *u, qsizetype end)
     return b;
 }
 
+// Where rich text ends, its trailing line ends, blanks and zeros aside.
+template<typename Unit>
+qsizetype richTextEnd(const Unit *u, qsizetype size)
+{
+    qsizetype end = size;
+    while (end > 0 && (u[end - 1] == 0 || u[end - 1] == '\r' || u[end - 1] == '\n' || u[end - 1] == ' '))
+        --end;
+    return end;
+}
+
+template<typename Unit>
+bool startsPicture(const Unit *u, qsizetype at, qsizetype end)
+{
+    static constexpr char kPict[] = "\\pict";
+    if (end - at < 5)
+        return false;
+    for (int k = 0; k < 5; ++k)
+        if (u[at + k] != Unit(uchar(kPict[k])))
+            return false;
+    return true;
+}
+
 // Rich text, walked as its reader walks it: a picture's bytes (\binN) end
 // where the rich-text reader ends them (rtf::RtfPictureEnds). A picture's
 // unit that is no byte is taken as its low byte, since its high byte is
 // what went wrong; text outside pictures is left as read.
-Fault checkDocuments(QString &t)
+// The units are the file's UTF-16, or its bytes where every unit is one;
+// bytes: the text up to end as the rich-text reader takes it.
+template<typename Unit>
+void walkRichText(Unit *u, qsizetype end, const QByteArray &bytes, Fault &f)
 {
-    Fault f;
-    if (!t.startsWith(kRichTextStart)) {
-        f.foreign = true;
-        return f;
-    }
-    qsizetype end = t.size();
-    while (end > 0 && (t[end - 1] == u'\0' || t[end - 1] == u'\r' || t[end - 1] == u'\n' || t[end - 1] == u' '))
-        --end;
-    f.noEnd = end == 0 || t[end - 1] != u'}';
-    char16_t *u = reinterpret_cast<char16_t *>(t.data());
-    const QByteArray bytes = richTextBytes(u, end);
+    f.noEnd = end == 0 || u[end - 1] != '}';
     rtf::RtfPictureEnds ends(bytes);
     // The group depth, and the depth of the picture group open (-1: none).
     int depth = 0, picture = -1;
@@ -115,14 +130,14 @@ Fault checkDocuments(QString &t)
             ++i;
             continue;
         }
-        if (!richTextUnit(c)) {
+        if (sizeof(Unit) > 1 && !richTextUnit(c)) {
             f.notBytes.mark(i, c);
             ++i;
             continue;
         }
         if (c == u'{') {
             ++depth;
-            if (QStringView(t).mid(i + 1, 5) == QLatin1String("\\pict") && picture < 0)
+            if (startsPicture(u, i + 1, end) && picture < 0)
                 picture = depth;
         } else if (c == u'}') {
             if (depth == picture)
@@ -168,13 +183,36 @@ Fault checkDocuments(QString &t)
         // Where the text goes on after it cannot be told.
         if (after < 0)
             break;
-        for (qsizetype p = i; p < after; ++p)
-            if (u[p] > 0xFF) {
-                f.notBytes.mark(p, u[p]);
-                u[p] &= 0xFF;
-            }
+        if constexpr (sizeof(Unit) > 1)
+            for (qsizetype p = i; p < after; ++p)
+                if (u[p] > 0xFF) {
+                    f.notBytes.mark(p, u[p]);
+                    u[p] &= 0xFF;
+                }
         i = after;
     }
+}
+
+Fault checkDocuments(QString &t)
+{
+    Fault f;
+    if (!t.startsWith(kRichTextStart)) {
+        f.foreign = true;
+        return f;
+    }
+    char16_t *u = reinterpret_cast<char16_t *>(t.data());
+    const qsizetype end = richTextEnd(u, t.size());
+    walkRichText(u, end, richTextBytes(u, end), f);
+    return f;
+}
+
+// Rich text read as its bytes: every unit was one.
+Fault checkDocumentBytes(QByteArray &b)
+{
+    Fault f;
+    auto *u = reinterpret_cast<uchar *>(b.data());
+    const qsizetype end = richTextEnd(u, b.size());
+    walkRichText(u, end, QByteArray::fromRawData(b.constData(), end), f);
     return f;
 }
 
@@ -302,8 +340,41 @@ QString inStep(QByteArray b, bool gained, Kind kind)
     return unitsOf(b);
 }
 
+// Rich text whose every unit is a byte, read as those bytes a piece at a
+// time: a job of photos is never held whole as UTF-16. False (nothing
+// kept) for any other text, which is read as units.
+bool readRichTextBytes(QFile &file, qint64 at, qint64 count, QByteArray &out)
+{
+    constexpr qint64 kPiece = 2 << 20;
+    if (!file.seek(at))
+        Raise(ErrNo::DeviceIO);
+    out.resize(count / 2);
+    QByteArray piece;
+    for (qint64 done = 0; done < count;) {
+        const qint64 n = std::min(kPiece, count - done);
+        piece = file.read(n);
+        if (piece.size() != n)
+            Raise(ErrNo::DeviceIO);
+        const auto *in = reinterpret_cast<const uchar *>(piece.constData());
+        char *to = out.data() + done / 2;
+        uchar high = 0;
+        for (qint64 i = 0; i < n / 2; ++i) {
+            to[i] = char(in[2 * i]);
+            high |= in[2 * i + 1];
+        }
+        done += n;
+        if (high != 0 || (done == n && !out.startsWith(QByteArrayView(kRichTextStart.data(), kRichTextStart.size())))) {
+            out.clear();
+            out.squeeze();
+            return false;
+        }
+    }
+    return true;
+}
+
 struct Placed {
     QString text;
+    QByteArray rich; // the documents, when they read as rich text of bytes; text is then empty
     qint64 bytes = 0; // what the block took of the file
     bool whole = false;
     Fault fault;
@@ -315,6 +386,10 @@ Placed place(QFile &file, qint64 at, qint64 bytes, const Block &b)
     Placed p;
     p.bytes = bytes;
     p.whole = bytes == 2 * qint64(b.stated);
+    if (bytes % 2 == 0 && b.kind == Kind::Documents && bytes > 0 && readRichTextBytes(file, at, bytes, p.rich)) {
+        p.fault = checkDocumentBytes(p.rich);
+        return p;
+    }
     if (bytes % 2 == 0)
         p.text = readUnits(file, at, bytes);
     else
@@ -433,8 +508,15 @@ Layout asStated(QFile &file, qint64 start, const QList<Block> &blocks)
 
 // Whether a text ends as its writer ends its kind; a list has no end of
 // its own.
-bool endsAsItsKind(const Block &b, const QString &t)
+bool endsAsItsKind(const Block &b, const Placed &p)
 {
+    const QString &t = p.text;
+    if (b.kind == Kind::Documents && !p.rich.isEmpty()) {
+        qsizetype end = p.rich.size();
+        while (end > 0 && QChar(uchar(p.rich[end - 1])).isSpace())
+            --end;
+        return end > 0 && p.rich[end - 1] == '}';
+    }
     if (b.kind == Kind::Documents)
         return QStringView(t).trimmed().endsWith(u'}');
     return b.kind == Kind::Costing && t.endsWith(QLatin1String(":DATAEND||"), Qt::CaseInsensitive);
@@ -463,8 +545,8 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
             // its place, and what follows it is named instead, unless it
             // ends as its kind ends only with those bytes: they were put
             // into it.
-            const bool tookThem = k == n - 1 && l.extra > 0 && endsAsItsKind(b, middle.text)
-                && !endsAsItsKind(b, l.placed[k].text);
+            const bool tookThem = k == n - 1 && l.extra > 0 && endsAsItsKind(b, middle)
+                && !endsAsItsKind(b, l.placed[k]);
             if (sound || (!found && (k < n - 1 || l.extra < 0 || tookThem)))
                 found.emplace(k, std::move(middle));
             if (sound)
@@ -512,7 +594,8 @@ QString cutShort(const QList<Block> &blocks, const Layout &l, qint64 size)
 
 } // namespace
 
-QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage)
+QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block> &blocks, QList<JobReadDamage> &damage,
+                                   QByteArray *richText)
 {
     Layout l = asStated(file, start, blocks);
     const qint64 extra = l.extra;
@@ -551,8 +634,14 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     }
     QList<QString> texts(blocks.size());
     for (int k = 0; k < n; ++k) {
-        nameFaults(blocks[l.present[k]], l.placed[k].fault, l.placed[k].text, damage);
-        texts[l.present[k]] = std::move(l.placed[k].text);
+        Placed &p = l.placed[k];
+        nameFaults(blocks[l.present[k]], p.fault, p.text, damage);
+        if (p.rich.isEmpty())
+            texts[l.present[k]] = std::move(p.text);
+        else if (richText)
+            *richText = std::move(p.rich);
+        else
+            texts[l.present[k]] = QString::fromLatin1(p.rich);
     }
     return texts;
 }

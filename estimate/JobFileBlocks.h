@@ -42,7 +42,10 @@ public:
 
     // The texts of the blocks (an absent one empty), read from start on.
     // What does not fit is added to damage. Raises 62 when the file is cut
-    // short and no placing of the blocks reads whole.
+    // short and no placing of the blocks reads whole. Where richText is
+    // given, documents of rich text whose every unit is a byte come there
+    // as those bytes, their text left empty: a job of photos is never held
+    // as UTF-16.
     static QList<QString> read(QFile &file, qint64 start, const QList<Block> &blocks,
-                               QList<JobReadDamage> &damage);
+                               QList<JobReadDamage> &damage, QByteArray *richText = nullptr);
 };

@@ -573,7 +573,7 @@ public:
     // Save and Save As write through FileSave, which tells whether the file
     // was written; FileOpen tells whether the job was opened.
     bool FileSave(QString &MyFile, bool bfromFileSave);
-    void OpenOldFile(const OldBidRecord &record, const QString &documents);
+    void OpenOldFile(const OldBidRecord &record, const QString &documents, const QByteArray &documentsRtf = {});
     void resetRequiredFields();
     bool CheckForDirt();
     void Form_QueryUnload(bool &Cancel);
@@ -960,7 +960,8 @@ private:
     void fillSettingsFields(BidRecord &r);
     void copyToFlashDrive(const QString &file);
     void reportShortenedLists();
-    void loadRecord(const BidRecord &r, const QString &documents, int &line);
+    void loadRecord(const BidRecord &r, const QString &documents, const QByteArray &documentsRtf, int &line);
+    void showStore(const QString &documents, const QByteArray &documentsRtf);
     QString pasteQuickGrid();
     void loadCustomerBoxes(const basRtfRandom::SharedBidFields &r);
     void tickSaveBy(bool byLastName);

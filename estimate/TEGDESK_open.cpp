@@ -118,13 +118,14 @@ bool TEGDESK::FileOpen(const QString &FileName)
     BidRecord record;
     OldBidRecord oldRecord;
     QString quick, documents, costing;
+    QByteArray documentsRtf; // documents of rich text, as their bytes
     QList<JobReadDamage> damage;
     try {
         line = 20;
         if (current)
-            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage);
+            ReadJobFileStrings(FileName, record, quick, documents, costing, &damage, &documentsRtf);
         else
-            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage);
+            ReadOldJobFileStrings(FileName, oldRecord, quick, documents, &damage, &documentsRtf);
     } catch (const AppError &e) {
         // The logged line is the one message the user sees.
         LogError(e.number(),
@@ -144,9 +145,9 @@ bool TEGDESK::FileOpen(const QString &FileName)
             gDetailCostData = costing;
             gDetailCostDataIsDetail = record.DetailPricingMode;
             mCostingReadDamage.clear();
-            loadRecord(record, documents, line);
+            loadRecord(record, documents, documentsRtf, line);
         } else {
-            OpenOldFile(oldRecord, documents);
+            OpenOldFile(oldRecord, documents, documentsRtf);
         }
     } catch (const AppError &e) {
         // What was filled so far is dropped: a half-loaded job saved again
@@ -190,6 +191,17 @@ bool TEGDESK::takeCostingDamage(const QString &faults)
     return true;
 }
 
+// The documents into the writer's store: rich text read as its bytes
+// goes in as them, its pictures keeping those bytes rather than a copy.
+void TEGDESK::showStore(const QString &documents, const QByteArray &documentsRtf)
+{
+    RichTextBox *store = Forms::get<frmRichText>()->rtbRoof;
+    if (documentsRtf.isEmpty())
+        store->setTextRTF(documents);
+    else
+        store->setTextRTFBytes(documentsRtf);
+}
+
 // Named once, as the job opens; the job's Save asks before it writes over
 // what the file held.
 void TEGDESK::tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage)
@@ -210,7 +222,7 @@ void TEGDESK::tellJobReadDamage(const QString &fileName, QList<JobReadDamage> da
 
 // ---- Current layout ----------------------------------------------------------
 
-void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line)
+void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, const QByteArray &documentsRtf, int &line)
 {
     line = 50;
     const QString quickTotal = pasteQuickGrid();
@@ -296,7 +308,7 @@ void TEGDESK::loadRecord(const BidRecord &r, const QString &documents, int &line
     Grid->setCol(2);
     Grid_Click();
     line = 230;
-    Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents);
+    showStore(documents, documentsRtf);
     line = 240;
     if (gDetailPricingMode && !gDetailCostData.isEmpty())
         processCostingBlock(true);
@@ -519,7 +531,7 @@ void TEGDESK::loadMeasureStrings(const SharedBidFields &r)
 // ---- Older layout ----------------------------------------------------------
 
 // Every step on its own: one that fails is passed over without a word.
-void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
+void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents, const QByteArray &documentsRtf)
 {
     orSkip([&] { mNumbers = std::make_unique<cNumber>(); });
     orSkip([&] {
@@ -573,7 +585,7 @@ void TEGDESK::OpenOldFile(const OldBidRecord &r, const QString &documents)
         Grid->setCol(2);
         Grid_Click();
     });
-    orSkip([&] { Forms::get<frmRichText>()->rtbRoof->setTextRTF(documents); });
+    orSkip([&] { showStore(documents, documentsRtf); });
     // As the current layout does: left set, the ridge and starter boxes
     // would recompute nothing until the next Calc.
     mLoading = false;

@@ -223,7 +223,7 @@ template <class V, class R> void oldBidRecordFields(V &v, R &rec)
 }
 
 // A block's bytes: UTF-16 little-endian, no mark, prefix or terminator.
-void appendUtf16(QByteArray &out, const QString &text)
+void appendUtf16(QByteArray &out, QStringView text)
 {
     const qsizetype at = out.size();
     out.resize(at + text.size() * 2);
@@ -332,7 +332,8 @@ public:
     // The blocks after the record, their lengths first checked against
     // their limits, so that nothing is allocated for a length the file
     // cannot have.
-    QList<QString> blocks(qint64 start, const QList<JobFileBlocks::Block> &blocks, QList<JobReadDamage> *damage)
+    QList<QString> blocks(qint64 start, const QList<JobFileBlocks::Block> &blocks, QList<JobReadDamage> *damage,
+                          QByteArray *documentsRtf)
     {
         for (const JobFileBlocks::Block &b : blocks)
             if (b.stated < 0 || b.stated > b.most)
@@ -341,7 +342,7 @@ public:
                                                          .arg(b.stated)
                                                          .arg(b.most));
         QList<JobReadDamage> found;
-        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found);
+        QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf);
         if (damage)
             *damage = std::move(found);
         return texts;
@@ -454,17 +455,31 @@ namespace {
 
 // A block's bytes from rich text of single bytes (a picture's bytes after
 // \bin among them): each byte a unit, as QString::fromLatin1 would make it.
-void appendUtf16(QByteArray &out, const QByteArray &latin1)
+void appendUtf16(QByteArray &out, QByteArrayView latin1)
 {
     const qsizetype at = out.size();
     out.resize(at + latin1.size() * 2);
-    const auto *__restrict src = reinterpret_cast<const uchar *>(latin1.constData());
+    const auto *__restrict src = reinterpret_cast<const uchar *>(latin1.data());
     char *__restrict dst = out.data() + at;
     // unit by unit, little-endian, in a loop the compiler widens many at a time
     for (qsizetype i = 0; i < latin1.size(); ++i) {
         const quint16 unit = qToLittleEndian(quint16(src[i]));
         std::memcpy(dst + 2 * i, &unit, 2);
     }
+}
+
+// The characters a piece of the file is made of: a large job is written
+// a piece at a time, never held whole as UTF-16 beside its documents.
+constexpr qsizetype kPieceChars = 1 << 20;
+
+QByteArrayView blockView(const QByteArray &bytes)
+{
+    return bytes;
+}
+
+QStringView blockView(const QString &text)
+{
+    return text;
 }
 
 template <class Documents>
@@ -494,12 +509,32 @@ void writeJobFile(const QString &fileName, BidRecord &record, const QString &qui
     record.DocumentsLength = qint32(documentsText.size());
     record.QuickBidLength = qint32(quickBidText.size());
     record.CostingLength = qint32(costingText.size());
-    QByteArray out = EncodeBidRecord(record);
-    out.reserve(out.size() + 2 * (documentsText.size() + quickBidText.size() + costingText.size()));
-    appendUtf16(out, documentsText);
-    appendUtf16(out, quickBidText);
-    appendUtf16(out, costingText);
-    savefile::writeWholeOrRaise(fileName, out);
+    QByteArray head = EncodeBidRecord(record);
+    const auto documents = blockView(documentsText);
+    const QStringView quick(quickBidText), costing(costingText);
+    int part = 0;     // the record, the documents, the quick-bid list, the costing
+    qsizetype at = 0; // characters of the part written
+    savefile::writePiecesOrRaise(fileName, [&](QByteArray &piece) {
+        piece.clear();
+        const auto take = [&](auto text) {
+            const qsizetype n = std::min(kPieceChars, text.size() - at);
+            appendUtf16(piece, text.sliced(at, n));
+            at += n;
+            return text.size();
+        };
+        while (part <= 3 && piece.isEmpty()) {
+            qsizetype size = 0;
+            if (part == 0)
+                piece = std::exchange(head, {});
+            else
+                size = part == 1 ? take(documents) : take(part == 2 ? quick : costing);
+            if (at >= size) {
+                ++part;
+                at = 0;
+            }
+        }
+        return !piece.isEmpty();
+    });
 }
 
 } // namespace
@@ -517,8 +552,11 @@ void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QStr
 }
 
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
-                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage)
+                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage,
+                        QByteArray *documentsRtf)
 {
+    if (documentsRtf)
+        documentsRtf->clear();
     JobFileReader file(fileName);
     const QByteArray bytes = file.record(BidRecord::Size);
     file.recordInPlace(BidRecord::Size, {3040, 3044, 3048}, bytes);
@@ -527,7 +565,7 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength),
                                                           quickBidBlock(rec.QuickBidLength),
                                                           costingBlock(rec.CostingLength)},
-                                       damage);
+                                       damage, documentsRtf);
     if (rec.DocumentsLength != 0)
         documents = std::move(texts[0]);
     if (rec.QuickBidLength != 0)
@@ -541,8 +579,10 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
 }
 
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
-                           QString &documentsText, QList<JobReadDamage> *damage)
+                           QString &documentsText, QList<JobReadDamage> *damage, QByteArray *documentsRtf)
 {
+    if (documentsRtf)
+        documentsRtf->clear();
     JobFileReader file(fileName);
     const QByteArray bytes = file.record(OldBidRecord::Size);
     file.recordInPlace(OldBidRecord::Size, {2448, 2452}, bytes);
@@ -555,7 +595,7 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
         if (rec.QuickBidLength >= 0)
             blocks << quickBidBlock(rec.QuickBidLength);
     }
-    QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage);
+    QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage, documentsRtf);
     QString documents = texts.value(0), quick = texts.value(1);
     record = std::move(rec);
     documentsText = std::move(documents);

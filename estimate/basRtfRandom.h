@@ -191,14 +191,18 @@ void WriteJobFileRichText(const QString &fileName, BidRecord &record, const QStr
 // blocks by more than one character 62, a negative length 59, a missing
 // file 53; nothing is changed then. What else does not fit (JobFileBlocks)
 // is read as well as it can be and added to damage.
+// Where documentsRtf is given, documents of rich text come there as its
+// bytes and documentsText stays empty (JobFileBlocks::read).
 void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &quickBidText,
-                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage = nullptr);
+                        QString &documentsText, QString &costingText, QList<JobReadDamage> *damage = nullptr,
+                        QByteArray *documentsRtf = nullptr);
 
 // Reads an older-layout file. An absent block gives an empty text; a
 // negative length ends the block reading there (the later blocks stay
 // empty); a short file and damage as for the current layout.
 void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QString &quickBidText,
-                           QString &documentsText, QList<JobReadDamage> *damage = nullptr);
+                           QString &documentsText, QList<JobReadDamage> *damage = nullptr,
+                           QByteArray *documentsRtf = nullptr);
 
 } // namespace basRtfRandom
 

@@ -145,6 +145,21 @@ void writeWholeOrRaise(const QString &path, const QByteArray &bytes)
         Raise(errorNumber(failure), failureText(path, failure));
 }
 
+void writePiecesOrRaise(const QString &path, const std::function<bool(QByteArray &piece)> &next)
+{
+    Failure failure;
+    if (!special(path, failure)) {
+        ReplacementFile file(path, roomFor(path));
+        bool written = file.open();
+        for (QByteArray piece; written && next(piece);)
+            written = file.write(piece);
+        if (written && file.commit())
+            return;
+        failed(failure, file.error());
+    }
+    Raise(errorNumber(failure), failureText(path, failure));
+}
+
 void saveDocumentOrRaise(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Every file the program saves is written beside the old one and renamed
 // over it, so a failed save never damages the previous copy; every file it
 // appends to is cut back to its old length when the append fails. Both
@@ -35,6 +37,11 @@ bool copyWhole(const QString &path, const QString &source, Failure &failure);
 // writeWhole, raising AppError 61 (disk full) or 75 (path/file access) on
 // failure, with a description that names the file.
 void writeWholeOrRaise(const QString &path, const QByteArray &bytes);
+
+// writeWholeOrRaise with the bytes made piece by piece, so that a large
+// file is never held whole a second time: next fills piece with the next
+// bytes and returns false once there are none.
+void writePiecesOrRaise(const QString &path, const std::function<bool(QByteArray &piece)> &next);
 
 // A document saved as the rich-text box saves it: error 76 when its folder
 // is gone and 75 when the file may not be written, before a byte is

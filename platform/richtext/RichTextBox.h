@@ -290,6 +290,8 @@ protected:
 
 private:
     friend class RichTextBoxOp;
+    // The selection as the clipboard offers it.
+    QMimeData *selectionMime() const;
     RichTextDocument *m_doc;
     mutable std::unique_ptr<RichTextPositions> m_positions;
     QString m_fileName;

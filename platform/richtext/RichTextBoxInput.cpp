@@ -12,6 +12,7 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfTextDocument.h"
+#include "platform/richtext/RtfWriter.h"
 #include "platform/richtext/clipboard.h"
 #include "platform/runtime/FileSize.h"
 #include "platform/system/msgbox.h"
@@ -31,9 +32,38 @@
 
 // ---- clipboard messages ---------------------------------------------------
 
+namespace {
+
+// The picture a selection holds alone (paragraph breaks aside), so that a
+// program asking the clipboard for a picture gets it.
+const rtf::Picture *lonePicture(const rtf::Document &d)
+{
+    const rtf::Picture *found = nullptr;
+    for (const rtf::Block &b : d.blocks) {
+        if (b.isTable)
+            return nullptr;
+        for (const rtf::Run &r : b.paragraph.runs) {
+            if (!r.isPicture && !r.text.isEmpty())
+                return nullptr;
+            if (r.isPicture && std::exchange(found, &r.picture))
+                return nullptr;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QMimeData *RichTextBox::selectionMime() const
+{
+    const auto [a, b] = selectionDoc();
+    const rtf::Document model = rtf::RtfTextDocument::extract(m_doc, a, b, defaultFormat());
+    return Clipboard::richTextMime(rtf::RtfWriter::write(model, defaultFormat()), SelText(), lonePicture(model));
+}
+
 QMimeData *RichTextBox::createMimeDataFromSelection() const
 {
-    return Clipboard::richTextMime(SelRTFBytes(), SelText());
+    return selectionMime();
 }
 
 namespace {
@@ -290,7 +320,7 @@ void RichTextBox::tellPictureProblem(const QString &what, const QString &why)
 void RichTextBox::Copy()
 {
     if (textCursor().hasSelection())
-        Clipboard::SetRichText(SelRTFBytes(), SelText());
+        QGuiApplication::clipboard()->setMimeData(selectionMime());
 }
 
 bool RichTextBox::Paste()

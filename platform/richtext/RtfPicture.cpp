@@ -157,7 +157,78 @@ QByteArray quickPng(const QImage &source)
     return out;
 }
 
+// Where a JPEG's segments and scans say its bytes end (its EOI marker), or
+// -1 when the bytes stop first. Markers are found by their 0xFF: in scan
+// data a 0xFF is followed by a 0 (a stuffed byte) or a restart marker.
+qsizetype jpegEnd(const QByteArray &b)
+{
+    const auto *d = reinterpret_cast<const uchar *>(b.constData());
+    const qsizetype n = b.size();
+    qsizetype pos = 2;
+    bool scan = false;
+    while (pos < n) {
+        if (scan) {
+            const void *ff = std::memchr(d + pos, 0xFF, size_t(n - pos));
+            if (!ff)
+                return -1;
+            pos = static_cast<const uchar *>(ff) - d;
+            if (pos + 1 >= n)
+                return -1;
+            const uchar next = d[pos + 1];
+            if (next == 0 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+                pos += next == 0xFF ? 1 : 2;
+                continue;
+            }
+            scan = false;
+        }
+        if (d[pos] != 0xFF)
+            return n; // not a marker: damage of another kind, the decoder's to judge
+        while (pos < n && d[pos] == 0xFF)
+            ++pos;
+        if (pos >= n)
+            return -1;
+        const uchar marker = d[pos++];
+        if (marker == 0xD9)
+            return pos;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue;
+        if (pos + 2 > n)
+            return -1;
+        const int length = d[pos] << 8 | d[pos + 1];
+        if (length < 2)
+            return n;
+        pos += length;
+        scan = marker == 0xDA;
+    }
+    return -1;
+}
+
+// Where a PNG's chunks say its bytes end (after IEND), or -1.
+qsizetype pngEnd(const QByteArray &b)
+{
+    qsizetype pos = 8;
+    while (pos + 12 <= b.size()) {
+        const qint64 length = qFromBigEndian<quint32>(b.constData() + pos);
+        const bool last = b.mid(pos + 4, 4) == "IEND";
+        pos += 12 + length;
+        if (last)
+            return pos <= b.size() ? pos : -1;
+    }
+    return -1;
+}
+
 } // namespace
+
+QString RtfPicture::cutProblem(const QByteArray &bytes)
+{
+    const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
+    const bool png = bytes.startsWith("\x89PNG\r\n\x1a\n");
+    if ((!jpeg && !png) || (jpeg ? jpegEnd(bytes) : pngEnd(bytes)) >= 0)
+        return QString();
+    return QStringLiteral("Its %L1 bytes end before the picture does: the file is cut short, and what is missing "
+                          "would show grey.")
+        .arg(bytes.size());
+}
 
 QImage RtfPicture::fromPackedDib(const QByteArray &dib)
 {
@@ -351,6 +422,8 @@ void RtfPicture::allowLargestPicture()
 QString RtfPicture::insertProblem(const QByteArray &bytes)
 {
     if (QString why = statedSizeProblem(bytes); !why.isEmpty())
+        return why;
+    if (QString why = cutProblem(bytes); !why.isEmpty())
         return why;
     return memoryProblem(bytes, freeMemory());
 }

@@ -30,8 +30,11 @@ public:
     // Why no decoder will draw a picture of these file bytes at the size
     // its header states (read without decoding), or empty when it can.
     static QString statedSizeProblem(const QByteArray &bytes);
+    // Why a JPEG's or PNG's bytes would not show whole: they end before
+    // its segments (chunks) do. Empty for any other bytes.
+    static QString cutProblem(const QByteArray &bytes);
     // Why a picture of these file bytes cannot come into a document now:
-    // statedSizeProblem(), or more memory than this computer has free to
+    // statedSizeProblem(), cutProblem(), or more memory than this computer has free to
     // print it whole.
     static QString insertProblem(const QByteArray &bytes);
     // The memory part of it, `freeBytes` free (negative: not known).

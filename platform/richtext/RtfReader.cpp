@@ -69,6 +69,21 @@ const QSet<QByteArray> &skippedDestinations()
     return s;
 }
 
+// A picture's bytes after \binN, taken from the text read without a copy:
+// the picture keeps the text's buffer (a job's documents are mostly their
+// photos, which would otherwise be held twice while the job opens). Bytes
+// the text does not own are copied.
+QByteArray sharedBytes(const QByteArray &in, qsizetype from, qsizetype n)
+{
+    QByteArray owner = in;
+    QByteArray::DataPointer slice = owner.data_ptr();
+    if (!slice.isMutable())
+        return QByteArray(in.constData() + from, n);
+    slice.ptr += from;
+    slice.size = n;
+    return QByteArray(std::move(slice));
+}
+
 class Parser {
 public:
     Parser(const QByteArray &in, const ReadLimits &lim) : m_in(in), m_lim(lim) {}
@@ -101,6 +116,7 @@ private:
     Picture m_pict;
     bool m_pictBad = false;
     bool m_pictEnded = false;
+    bool m_pictShared = false; // its bytes are the text's own (sharedBytes)
     int m_nibble = -1;
     qsizetype m_totalPict = 0;
     int m_pictureNo = 0;
@@ -229,7 +245,8 @@ void Parser::endGroupOf(Dest d)
     r.format.symbolCharset = isSymbol(m_st.fontNum);
     r.isPicture = true;
     r.text = QString(QChar(kPictureChar));
-    m_pict.data.squeeze(); // what its growth reserved
+    if (!m_pictShared)
+        m_pict.data.squeeze(); // what its growth reserved
     r.picture = m_pict;
     if (!m_st.hidden && !m_pictBad) {
         m_totalPict += m_pict.data.size();
@@ -427,8 +444,12 @@ void Parser::readBin(qint64 stated)
             || m_totalPict + m_pict.data.size() + n > m_lim.maxTotalPictureBytes) {
             m_pictBad = true;
             m_doc.cut = true;
-        } else
+        } else if (m_pict.data.isEmpty() && n > 0) {
+            m_pict.data = sharedBytes(m_in, m_pos, n);
+            m_pictShared = true;
+        } else {
             m_pict.data.append(m_in.constData() + m_pos, n);
+        }
     }
     m_pos += n;
 }
@@ -778,6 +799,7 @@ void Parser::destinationWord(const QByteArray &w, int param)
         m_pict = Picture();
         m_pictBad = false;
         m_pictEnded = false;
+        m_pictShared = false;
         m_nibble = -1;
     } else if (w == "object" || w == "shp") m_st.dest = Dest::Outer;
     else if (w == "result" || w == "shprslt" || w == "shppict" || w == "fldrslt" || w == "field")

@@ -131,9 +131,25 @@ bool GetFormat(int format)
     return hasFormat(board()->mimeData(), format);
 }
 
-QMimeData *richTextMime(const QByteArray &rtf, const QString &text)
+namespace {
+
+// A picture as its own file bytes where it has them; any other kind as a PNG.
+QMimeData *pictureMime(const rtf::Picture &p)
 {
-    auto *d = new QMimeData;
+    if (p.kind == u"jpegblip" || p.kind == u"pngblip")
+        return new PictureFileMime(p.data, p.kind == u"jpegblip" ? QStringLiteral("image/jpeg")
+                                                                 : QStringLiteral("image/png"));
+    const QImage image = rtf::RtfPicture::image(p);
+    if (image.isNull())
+        return new QMimeData;
+    return new PictureFileMime(rtf::RtfPicture::fromImage(image).data, QStringLiteral("image/png"));
+}
+
+} // namespace
+
+QMimeData *richTextMime(const QByteArray &rtf, const QString &text, const rtf::Picture *picture)
+{
+    QMimeData *d = picture ? pictureMime(*picture) : new QMimeData;
     d->setData(QStringLiteral("text/rtf"), rtf);
     d->setData(QStringLiteral("application/rtf"), rtf);
     d->setText(text);

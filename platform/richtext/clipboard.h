@@ -7,6 +7,10 @@
 
 class QMimeData;
 
+namespace rtf {
+struct Picture;
+}
+
 // The system clipboard with the platform's format numbers.
 namespace Clipboard {
 
@@ -25,8 +29,9 @@ void SetData(const QImage &picture, int format = vbCFBitmap);
 QImage GetData(int format = vbCFBitmap);
 bool GetFormat(int format);
 
-// Rich text: written as text/rtf and application/rtf, with plain text beside it.
-QMimeData *richTextMime(const QByteArray &rtf, const QString &text);
+// Rich text: written as text/rtf and application/rtf, with plain text beside it;
+// a picture copied alone is offered as a picture too (pictureFileMime).
+QMimeData *richTextMime(const QByteArray &rtf, const QString &text, const rtf::Picture *picture = nullptr);
 void SetRichText(const QByteArray &rtf, const QString &text);
 bool hasFormat(const QMimeData *data, int format);
 QByteArray rtfOf(const QMimeData *data);

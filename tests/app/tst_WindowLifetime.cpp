@@ -423,7 +423,9 @@ void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses()
     cfg.host = QStringLiteral("127.0.0.1");
     cfg.port = silent.serverPort();
     cfg.mailbox = QStringLiteral("support@example.test");
-    cfg.timeoutSeconds = 3;
+    // Longer than the load takes on a loaded machine: a load that waited
+    // for the mail would find it over.
+    cfg.timeoutSeconds = 20;
     ErrorMailSettings::setCurrent(cfg);
     Net::FakeConnectionProbe online(true);
     // A folder where the grid file should be: it cannot be read.
@@ -452,20 +454,22 @@ void tst_WindowLifetime::worksheetLoadErrorMailedWhileTheEstimateCloses()
         sheetGoneUnderItsLoad = closedUnderItsLoad && sheet.isNull();
     });
     during.start();
-    QElapsedTimer held;
-    held.start();
     loading = true;
     desk->xxmnuPricePerSq->trigger();
     loading = false;
-    const qint64 loadMs = held.elapsed();
+    // The load went on without waiting for the mail server: a report is
+    // still on its way, or none reached the server (one the load waited for
+    // would be over, the server holding its connection).
+    const bool mailOnItsWay = basErrorHandler::ReportsOnTheirWay();
+    QCoreApplication::processEvents();
+    const bool waitedForTheServer = !mailOnItsWay && silent.hasPendingConnections();
     QVERIFY(closed);
     QVERIFY(closedUnderItsLoad);
     QVERIFY(!sheetGoneUnderItsLoad);
     QCOMPARE(keys.seen().size(), 1);
     // The one message names the file and what the window shows instead.
     QVERIFY(keys.seen().first().text.contains(QStringLiteral("PPSNumbers.dat\" cannot be read whole")));
-    // The load went on without waiting for the mail server.
-    QVERIFY2(loadMs < 3000, qPrintable(QString::number(loadMs)));
+    QVERIFY(!waitedForTheServer);
     QVERIFY(fileBytes(gDataRoot + QStringLiteral("/error.log")).contains("Sub ProcessGrids"));
     QCOMPARE(fileBytes(gDataRoot + QStringLiteral("/error.log")).count("Sub ProcessGrids"), 1);
 }

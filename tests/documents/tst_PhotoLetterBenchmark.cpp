@@ -1,9 +1,11 @@
 // A letter of thirty pages with five phone photos: the writer's Save beside
 // the job file's own write; its print to PDF beside the same letter without
-// them; the job saved and opened beside writing and reading its bytes, and
-// opened in a fresh run beside the run that made it. Prints its figures.
+// them; the job saved and opened beside converting and writing (reading) its
+// blocks, and opened in a fresh run beside the run that made it. Prints its
+// figures.
 #include "app/globals.h"
 #include "support/AppMain.h"
+#include "platform/files/savefile.h"
 #include "platform/printer/PdfPrinterDevice.h"
 #include "platform/printer/Printers.h"
 #include "platform/richtext/RichTextBox.h"
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <limits>
 #include <malloc.h>
 
 using namespace JobPhotos;
@@ -130,8 +133,12 @@ int reopenAndShow(const QString &job)
         return 1;
     QTextStream out(stdout);
     qint64 opened = 0;
+    malloc_trim(0);
+    const long before = startMemoryMeasure();
     const qint64 took = processNsOf([&] { opened = reopenInAFreshRun(job, QStringLiteral("Delgado")); });
-    out << "decodes " << rtf::RtfPicture::decodeCount() << " opened " << opened << " ns " << took << Qt::endl;
+    const long peak = peakMemoryKiB() - before;
+    out << "decodes " << rtf::RtfPicture::decodeCount() << " opened " << opened << " ns " << took << " peak " << peak
+        << Qt::endl;
     ScriptedMessageBoxes none;
     Forms::get<TEGDESK>()->ClickButtons(4);
     frmRichText *w = writer();
@@ -232,10 +239,12 @@ void tst_PhotoLetterBenchmark::printsNearTheSpeedOfText()
     QVERIFY2(withPhotos.peakKiB < kWholePhotoKiB, qPrintable(QString::number(withPhotos.peakKiB)));
 }
 
-// The job of its opening: the processor time of the open, and the words
-// the fresh run said of it (decodes, opened, photos shown, boxes, resident).
+// The job of its opening: the processor time of the open, its peak memory
+// above what the fresh run held before it, and the words the fresh run said
+// of it (decodes, opened, photos shown, boxes, resident).
 struct Reopened {
     qint64 openNs = 0;
+    long peakKiB = 0;
     QList<QByteArray> opened, shown;
     long residentKiB = 0;
     bool finished = false;
@@ -250,14 +259,59 @@ Reopened reopen(const QString &job)
     r.residentKiB = words(child).value(1).toLong();
     r.finished = child.finished();
     r.openNs = r.opened.value(5).toLongLong();
+    r.peakKiB = r.opened.value(7).toLong();
     return r;
+}
+
+// Runs of each figure: a loaded machine only adds to a run, so the least of
+// several is the work's own, for numerator and denominator alike.
+constexpr int kRuns = 3;
+
+// The least of kRuns runs of each, taken in turns so that a spell of load
+// weighs on both alike.
+template<typename Work, typename Floor>
+std::pair<qint64, qint64> leastOfEach(Work &&work, Floor &&floor)
+{
+    qint64 w = std::numeric_limits<qint64>::max(), f = w;
+    for (int i = 0; i < kRuns; ++i) {
+        w = std::min(w, work());
+        f = std::min(f, floor());
+    }
+    return {w, f};
+}
+
+// What no save of the documents can beat: their bytes made into the job
+// file's UTF-16 and written as every save writes a file.
+qint64 convertAndWrite(const QByteArray &documents, const QString &path)
+{
+    return processNsOf([&] {
+        const QString units = QString::fromLatin1(documents);
+        savefile::writeWholeOrRaise(path, QByteArray::fromRawData(reinterpret_cast<const char *>(units.utf16()),
+                                                                  units.size() * 2));
+    });
+}
+
+// What no open can beat: the file's bytes read and its UTF-16 made back
+// into the documents' bytes.
+qint64 readAndConvert(const QString &path)
+{
+    return processNsOf([&] {
+        const QByteArray file = fileBytes(path);
+        const QByteArray documents = QStringView(reinterpret_cast<const char16_t *>(file.constData()),
+                                                 file.size() / 2)
+                                         .toLatin1();
+        volatile qsizetype kept = documents.size();
+        Q_UNUSED(kept);
+    });
 }
 
 // The job saved and opened take time in proportion to its bytes: what its
 // photos add to the save and the open of the same letter without them is
-// within about twice (2.5) writing and reading the file's bytes. Opened in
-// a fresh run, no photo is decoded before it is drawn, and the letter shown
-// holds no more memory than the run that inserted its photos.
+// within twice (the save) and three times (the open) what they add to
+// converting and writing, or reading and converting, its blocks; the peak
+// memory of each is under twice the photos' bytes. Opened in a fresh run,
+// no photo is decoded before it is drawn, and the letter shown holds no
+// more memory than the run that inserted its photos.
 void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
 {
     JobFixture job;
@@ -265,49 +319,81 @@ void tst_PhotoLetterBenchmark::reopenedInTheMemoryItWasMadeIn()
     frmRichText *w = showLetter();
     QVERIFY(w);
     ScriptedMessageBoxes none;
+    long savePeakKiB = 0;
     const auto save = [&] {
         gDocChanged = true;
-        return processNsOf([&] { w->SaveDocument(); });
+        malloc_trim(0);
+        const long before = startMemoryMeasure();
+        const qint64 ns = processNsOf([&] { w->SaveDocument(); });
+        savePeakKiB = std::max(savePeakKiB, peakMemoryKiB() - before);
+        return ns;
     };
-    QVERIFY(insertPhotos(w, photos(12, 5)));
+    const QList<QByteArray> bytes = photos(12, 5);
+    qint64 photoBytes = 0;
+    for (const QByteArray &b : bytes)
+        photoBytes += b.size();
+    QVERIFY(insertPhotos(w, bytes));
     w->myrtf1->viewport()->repaint();
-    const qint64 savePhotos = std::min(save(), save());
+    QVERIFY(save() > 0);
+    QVERIFY(gLastSaveSucceeded);
+    const QString floorFile = job.file(QStringLiteral("floor.bid"));
+    const QByteArray photoDocuments = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+    const auto [savePhotos, writePhotos] = leastOfEach(save, [&] { return convertAndWrite(photoDocuments, floorFile); });
     QVERIFY(gLastSaveSucceeded);
     QVERIFY(none.asked().isEmpty());
+    const long savePhotosPeakKiB = savePeakKiB;
     const long made = residentKiB();
     const QString photoJob = job.file(QStringLiteral("photos.bid"));
     QVERIFY(QFile::copy(jobPath(), photoJob));
-    const QByteArray file = fileBytes(photoJob);
-    const qint64 write = processNsOf([&] { putFile(job.file(QStringLiteral("copy.bid")), file); });
-    const qint64 read = processNsOf([&] { QCOMPARE(fileBytes(job.file(QStringLiteral("copy.bid"))).size(), file.size()); });
+    const qint64 fileSize = QFileInfo(photoJob).size();
 
     w->myrtf1->setText(thirtyPages());
-    const qint64 saveText = std::min(save(), save());
+    QVERIFY(save() > 0);
+    const QByteArray textDocuments = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+    savePeakKiB = 0;
+    const auto [saveText, writeText] = leastOfEach(save, [&] { return convertAndWrite(textDocuments, floorFile); });
+    const long saveTextPeakKiB = savePeakKiB;
     QVERIFY(gLastSaveSucceeded);
     QVERIFY(none.asked().isEmpty());
-    Reopened text = reopen(jobPath());
-    Reopened photos = reopen(photoJob);
-    QVERIFY(text.finished && photos.finished);
-    // The open's figure the least of two runs: a loaded machine only adds.
-    text.openNs = std::min(text.openNs, reopen(jobPath()).openNs);
-    photos.openNs = std::min(photos.openNs, reopen(photoJob).openNs);
-    const double saving = double(savePhotos - saveText) / double(write + read);
-    const double opening = double(photos.openNs - text.openNs) / double(write + read);
-    qInfo("job of %lld MB: save %.0f ms (%.0f ms without its photos), open %.0f ms (%.0f ms); writing its bytes %.0f "
-          "ms and reading them %.0f ms; what the photos add against these %.2f (bound 2.5) and %.2f (bound 5)",
-          qint64(file.size()) >> 20, savePhotos / 1e6, saveText / 1e6, photos.openNs / 1e6, text.openNs / 1e6,
-          write / 1e6, read / 1e6, saving, opening);
+
+    Reopened text, withPhotos;
+    text.openNs = withPhotos.openNs = std::numeric_limits<qint64>::max();
+    qint64 readPhotos = std::numeric_limits<qint64>::max(), readText = readPhotos;
+    for (int i = 0; i < kRuns; ++i) {
+        Reopened t = reopen(jobPath()), p = reopen(photoJob);
+        QVERIFY(t.finished && p.finished);
+        text.openNs = std::min(text.openNs, t.openNs);
+        text.peakKiB = std::max(text.peakKiB, t.peakKiB);
+        if (p.openNs < withPhotos.openNs)
+            withPhotos = p;
+        withPhotos.peakKiB = std::max(withPhotos.peakKiB, p.peakKiB);
+        readText = std::min(readText, readAndConvert(jobPath()));
+        readPhotos = std::min(readPhotos, readAndConvert(photoJob));
+    }
+    const double saving = double(savePhotos - saveText) / double(std::max<qint64>(writePhotos - writeText, 1));
+    const double opening = double(withPhotos.openNs - text.openNs) / double(std::max<qint64>(readPhotos - readText, 1));
+    // The memory the photos add, against twice their bytes.
+    const long mostKiB = long(2 * photoBytes / 1024);
+    const long savePhotosKiB = savePhotosPeakKiB - saveTextPeakKiB, openPhotosKiB = withPhotos.peakKiB - text.peakKiB;
+    qInfo("job of %lld MB, photos of %lld MB: save %.0f ms (%.0f ms without its photos) against converting and "
+          "writing its blocks %.0f ms (%.0f ms): %.2f (bound 2); open %.0f ms (%.0f ms) against reading and "
+          "converting them %.0f ms (%.0f ms): %.2f (bound 3); peak memory of the save %ld MB (%ld MB), of the open "
+          "%ld MB (%ld MB): the photos add %ld MB and %ld MB (bound %ld MB)",
+          fileSize >> 20, photoBytes >> 20, savePhotos / 1e6, saveText / 1e6, writePhotos / 1e6, writeText / 1e6,
+          saving, withPhotos.openNs / 1e6, text.openNs / 1e6, readPhotos / 1e6, readText / 1e6, opening,
+          savePhotosPeakKiB / 1024, saveTextPeakKiB / 1024, withPhotos.peakKiB / 1024, text.peakKiB / 1024,
+          savePhotosKiB / 1024, openPhotosKiB / 1024, mostKiB / 1024);
     qInfo("resident with the letter shown: %ld MB where its photos were inserted, %ld MB opened in a fresh run",
-          made / 1024, photos.residentKiB / 1024);
-    QCOMPARE(photos.opened.value(0), QByteArray("decodes"));
-    QCOMPARE(photos.opened.value(1), QByteArray("0"));
-    QCOMPARE(photos.opened.value(3), QByteArray("1"));
-    QCOMPARE(photos.shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
-    QVERIFY2(photos.residentKiB <= made,
-             qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(photos.residentKiB).arg(made)));
-    // The open reads the documents as text, then as rich text: it stays
-    // within a few times the bytes' own read, whatever else the machine does.
-    QVERIFY2(saving <= 2.5 && opening <= 5, qPrintable(QStringLiteral("%1, %2").arg(saving).arg(opening)));
+          made / 1024, withPhotos.residentKiB / 1024);
+    QCOMPARE(withPhotos.opened.value(0), QByteArray("decodes"));
+    QCOMPARE(withPhotos.opened.value(1), QByteArray("0"));
+    QCOMPARE(withPhotos.opened.value(3), QByteArray("1"));
+    QCOMPARE(withPhotos.shown, (QList<QByteArray>{"photos", "5", "boxes", "0"}));
+    QVERIFY2(withPhotos.residentKiB <= made,
+             qPrintable(QStringLiteral("%1 KiB against %2 KiB").arg(withPhotos.residentKiB).arg(made)));
+    QVERIFY2(saving <= 2 && opening <= 3, qPrintable(QStringLiteral("%1, %2").arg(saving).arg(opening)));
+    QVERIFY2(savePhotosKiB < mostKiB && openPhotosKiB < mostKiB,
+             qPrintable(QStringLiteral("%1 KiB, %2 KiB").arg(savePhotosKiB).arg(openPhotosKiB)));
 }
 
 int main(int argc, char **argv)

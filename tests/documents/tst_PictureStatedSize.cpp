@@ -1,6 +1,6 @@
 // A picture whose header states more pixels than a decoder takes, or than
-// its few bytes can hold: refused where it would come into a document, with
-// the picture-error box saying why; kept byte for byte in a job that holds
+// its few bytes can hold, or whose file is cut short: refused where it would
+// come into a document, with the picture-error box saying why; kept byte for byte in a job that holds
 // it already, and shown there as a small box.
 #include "app/globals.h"
 #include "support/AppMain.h"
@@ -14,7 +14,9 @@
 #include "support/StatedSizePictures.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QtTest>
 
@@ -27,6 +29,8 @@ private slots:
     void cleanup();
     void refusedWhereItComesIn_data();
     void refusedWhereItComesIn();
+    void cutPictureNamedWhereItComesIn_data();
+    void cutPictureNamedWhereItComesIn();
     void keptByteForByteInASavedJob_data();
     void keptByteForByteInASavedJob();
 
@@ -116,6 +120,80 @@ void tst_PictureStatedSize::refusedWhereItComesIn()
     QTest::keyClick(w->myrtf1, Qt::Key_A);
     QCOMPARE(w->myrtf1->Text(), QStringLiteral("Photos:a"));
     QCOMPARE(boxes.asked().size(), 1);
+}
+
+namespace {
+QByteArray encodedPhoto(const char *format, bool progressive)
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+} // namespace
+
+void tst_PictureStatedSize::cutPictureNamedWhereItComesIn_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("refused");
+    const QByteArray jpeg = encodedPhoto("JPEG", false), progressive = encodedPhoto("JPEG", true),
+                     png = encodedPhoto("PNG", false);
+    QTest::newRow("JPEG cut at half, inserted") << jpeg.left(jpeg.size() / 2) << "insert" << true;
+    QTest::newRow("JPEG short of its end mark, inserted") << jpeg.chopped(2) << "insert" << true;
+    QTest::newRow("progressive JPEG cut, inserted") << progressive.left(progressive.size() * 9 / 10) << "insert"
+                                                    << true;
+    QTest::newRow("PNG cut, inserted") << png.chopped(20) << "insert" << true;
+    QTest::newRow("JPEG cut, pasted from another program") << jpeg.left(jpeg.size() / 2) << "paste" << true;
+    // A phone may keep more after the picture's end: the picture is whole.
+    QTest::newRow("JPEG with bytes after its end, inserted") << jpeg + QByteArray(300, 'x') << "insert" << false;
+    QTest::newRow("progressive JPEG, inserted") << progressive << "insert" << false;
+}
+
+// A picture file cut short goes in with no grey part: the picture-error box
+// names it as cut, and nothing comes in; a whole one goes in without a word.
+void tst_PictureStatedSize::cutPictureNamedWhereItComesIn()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, way);
+    QFETCH(bool, refused);
+    frmRichText *w = writer();
+    gDocumentType = QStringLiteral("Letter");
+    gDocumentOpen = true;
+    w->show();
+    w->myrtf1->setText(QStringLiteral("Photos:"));
+    w->myrtf1->setSelStart(7);
+    ScriptedMessageBoxes boxes;
+    if (way == QLatin1String("insert")) {
+        const QString path = m_job->file(QStringLiteral("ridge.pic"));
+        writeFile(path, bytes);
+        insertPicture(path);
+    } else {
+        auto *copied = new QMimeData;
+        copied->setData(QStringLiteral("image/jpeg"), bytes);
+        QGuiApplication::clipboard()->setMimeData(copied);
+        w->myrtf1->setFocus();
+        QTest::keyClick(w->myrtf1, Qt::Key_V, Qt::ControlModifier);
+    }
+    if (!refused) {
+        QCOMPARE(boxes.asked().size(), 0);
+        QCOMPARE(picturesOf(w->myrtf1->TextRTFBinaryBytes()), QList<QByteArray>{bytes});
+        return;
+    }
+    QCOMPARE(boxes.asked().size(), 1);
+    const QString prompt = boxes.asked()[0].prompt;
+    QVERIFY2(prompt.startsWith(QLatin1String("Picture Error!\r\n")), qPrintable(prompt));
+    QVERIFY2(prompt.contains(QStringLiteral("Its %L1 bytes end before the picture does: the file is cut short")
+                                 .arg(bytes.size())),
+             qPrintable(prompt));
+    QCOMPARE(w->myrtf1->Text(), QStringLiteral("Photos:"));
 }
 
 void tst_PictureStatedSize::keptByteForByteInASavedJob_data()

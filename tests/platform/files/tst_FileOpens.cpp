@@ -34,6 +34,7 @@ struct Allowed {
 };
 const Allowed kAllowed[] = {
     {"platform/files/savefile.cpp", "file.open() && file.", "a new temporary file beside the one saved"},
+    {"platform/files/savefile.cpp", "bool written = file.open();", "the same, written a piece at a time"},
     {"options/UpdateManifest.cpp", "m_file->open()", "a new temporary file"},
     {"options/frmDownLoad_download.cpp", "probe.open()", "a new temporary file"},
     {"options/frmDownLoad_download.cpp", "mReceiver->open(&reason)", "the download's new temporary file"},

@@ -10,6 +10,7 @@
 #include "platform/richtext/RtfPicture.h"
 #include "platform/richtext/RtfReader.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QTextLayout>
 #include <QTextBlock>
@@ -69,6 +70,8 @@ private slots:
     void hiddenBoxesLayNothingOut();
     void longWordsBreakAnywhere();
     void clipboardFormats();
+    void copiedPictureOfferedAsPicture_data();
+    void copiedPictureOfferedAsPicture();
     void filesLoadAndSave();
     void plainTextKeepsOnlyWhatRtfSaves();
     void typingInAShownBox();
@@ -720,6 +723,55 @@ void tst_RichTextBox::longWordsBreakAnywhere()
     // A long word in a later paragraph counts as well.
     box.setText(QStringLiteral("Roof\r\n") + QString(500, u'B'));
     QCOMPARE(wrapMode(), QTextOption::WrapAnywhere);
+}
+
+void tst_RichTextBox::copiedPictureOfferedAsPicture_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("before"); // text around the picture, all of it selected
+    QTest::addColumn<QString>("pictureType"); // what a program asking for a picture gets; empty: none
+    QTest::newRow("JPEG alone") << QByteArray("JPEG") << QString() << QStringLiteral("image/jpeg");
+    QTest::newRow("PNG alone") << QByteArray("PNG") << QString() << QStringLiteral("image/png");
+    QTest::newRow("JPEG among text") << QByteArray("JPEG") << QStringLiteral("Ridge: ") << QString();
+}
+
+// A picture selected alone and copied (Ctrl+C) is offered as its own file
+// bytes and as an image besides the rich text, so that a program asking for
+// a picture gets it; pasted back, the rich text still brings it whole.
+void tst_RichTextBox::copiedPictureOfferedAsPicture()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, before);
+    QFETCH(QString, pictureType);
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(QColor(120, 90, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(photo.save(&buffer, format.constData()));
+    RichTextBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setText(before);
+    box.setSelStart(int(before.size()));
+    QVERIFY(box.insertPicture(*rtf::RtfPicture::fromFileBytes(bytes), QStringLiteral("The photo")));
+    box.setSelStart(0);
+    box.setSelLength(int(box.Text().size()));
+    Clipboard::Clear();
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *d = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(d->hasFormat(QStringLiteral("text/rtf")));
+    QCOMPARE(Clipboard::pictureFileType(d), pictureType);
+    QCOMPARE(d->hasImage(), !pictureType.isEmpty());
+    if (!pictureType.isEmpty()) {
+        QCOMPARE(d->data(pictureType), bytes);
+        QCOMPARE(qvariant_cast<QImage>(d->imageData()).size(), QSize(64, 48));
+    }
+    RichTextBox other;
+    other.Paste();
+    QCOMPARE(other.Text(), box.Text());
+    const rtf::Document pasted = rtf::RtfReader::read(other.TextRTFBinaryBytes());
+    QCOMPARE(pasted.blocks.value(0).paragraph.runs.last().picture.data, bytes);
 }
 
 void tst_RichTextBox::clipboardFormats()
