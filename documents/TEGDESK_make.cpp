@@ -18,6 +18,8 @@
 #include "platform/system/msgbox.h"
 #include "ui/frmMessageBox.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kModule = QStringLiteral("TEGDESK");
@@ -143,6 +145,24 @@ void TEGDESK::reopenStoredDocument(int myrow)
     writer->show();
 }
 
+bool TEGDESK::keptDocumentsInForce() const
+{
+    return mKeptDocuments && Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes() == mDocumentsAtOpen;
+}
+
+void TEGDESK::tellDocumentNotShown(int myrow)
+{
+    const QString kind = frmRichText::DocumentKindName(QLatin1String(kKinds[myrow - 1].type));
+    QString what = QStringLiteral("The documents the file holds could not be read as rich text.");
+    for (const JobReadDamage &d : mJobReadDamage)
+        if (d.kept == JobReadDamage::Part::Documents)
+            what = d.what;
+    MsgBox(QStringLiteral("The %1 stored with the job \"%2\" cannot be shown.\r\n%3\r\n\r\nA new %1 is made. Stored, it "
+                          "replaces the documents the file holds when the job is saved; the save asks first.")
+               .arg(kind, QDir::toNativeSeparators(mJobFilePath), what),
+           MsgBoxStyle::vbOKOnly | MsgBoxStyle::vbExclamation, QStringLiteral("Document not shown"));
+}
+
 // The writer's close measures changes to the document just put in it from
 // here; only a Create/See that put one there moves the mark.
 void TEGDESK::recordWriterStart()
@@ -171,9 +191,14 @@ void TEGDESK::ClickButtons(int myrow)
         line = 40;
         const DocumentSlot &slot = documentSlots().at(std::size_t(myrow - 1));
         if (*slot.saved) {
-            reopenStoredDocument(myrow);
-            recordWriterStart();
-            return;
+            if (!keptDocumentsInForce()) {
+                reopenStoredDocument(myrow);
+                recordWriterStart();
+                return;
+            }
+            // Unreadable, the stored document has no section to open:
+            // it is named, and a new one is made as for a job without it.
+            tellDocumentNotShown(myrow);
         }
         line = 50;
         if (!priceQuestions(myrow))

@@ -117,8 +117,7 @@ StorePlaces::StorePlaces(const QString &text)
 QString damageSentence(const rtf::CountDamage &d, const StoreSection *in, bool saving)
 {
     const QString name = !in ? QStringLiteral("The documents kept with the job are")
-        : QStringLiteral("The %1 is").arg(qstrcmp(in->type, "Certifaction") == 0 ? QStringLiteral("Certification")
-                                                                                 : QString::fromLatin1(in->type));
+                             : QStringLiteral("The %1 is").arg(frmRichText::DocumentKindName(QLatin1String(in->type)));
     QString sentence = name + QStringLiteral(" damaged: ") + rtf::describeDamage(d) + QStringLiteral(". ");
     if (!saving)
         sentence += rtf::describeDamageRead(d);
@@ -222,27 +221,51 @@ void frmRichText::EmptyStore()
     rtbRoof->setText(QString());
 }
 
+namespace {
+
+// Whether a kind's section holds a document; a lost start marker counts as
+// holding one, so that nothing is dropped.
+bool sectionHolds(const QString &text, const StoreSection &s)
+{
+    qsizetype start = 0;
+    if (s.startMarker) {
+        const qsizetype at = text.indexOf(QLatin1String(s.startMarker), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            return true;
+        start = at + qstrlen(s.startMarker) + 1;
+        // Past the CR: the section starts after its LF.
+        if (start < text.size() && text[start] == QLatin1Char('\n') && text[start - 1] == QLatin1Char('\r'))
+            ++start;
+    }
+    const qsizetype end = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
+    return end != start;
+}
+
+} // namespace
+
 bool frmRichText::StoreHoldsADocument() const
 {
     const QString text = rtbRoof->Text();
     if (text.isEmpty())
         return false;
-    for (const StoreSection &s : kStore) {
-        qsizetype start = 0;
-        if (s.startMarker) {
-            const qsizetype at = text.indexOf(QLatin1String(s.startMarker), 0, Qt::CaseInsensitive);
-            if (at < 0)
-                return true;
-            start = at + qstrlen(s.startMarker) + 1;
-            // Past the CR: the section starts after its LF.
-            if (start < text.size() && text[start] == QLatin1Char('\n') && text[start - 1] == QLatin1Char('\r'))
-                ++start;
-        }
-        const qsizetype end = text.indexOf(QLatin1String(s.endMarker), 0, Qt::CaseInsensitive);
-        if (end != start)
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kStore), std::end(kStore), [&](const StoreSection &s) { return sectionHolds(text, s); });
+}
+
+QStringList frmRichText::StoredDocumentKinds() const
+{
+    QStringList kinds;
+    const QString text = rtbRoof->Text();
+    if (text.isEmpty())
+        return kinds;
+    for (const StoreSection &s : kStore)
+        if (sectionHolds(text, s))
+            kinds << DocumentKindName(QLatin1String(s.type));
+    return kinds;
+}
+
+QString frmRichText::DocumentKindName(const QString &type)
+{
+    return type == QLatin1String("Certifaction") ? QStringLiteral("Certification") : type;
 }
 
 qint64 frmRichText::storedPictureBytesBesidesOpenDocument()

@@ -206,6 +206,9 @@ public:
     // A section of the job's store holds a document (a store that lost a
     // marker counts as holding one, so that nothing is dropped).
     bool StoreHoldsADocument() const;
+    // The kinds whose sections hold a document, by the names users see.
+    QStringList StoredDocumentKinds() const;
+    static QString DocumentKindName(const QString &type);
     // What the job's store was read with that could not be read as written
     // (a picture whose count does not fit its bytes), in the section of
     // type or in every section: named when the document opens, asked about

@@ -41,6 +41,7 @@ class TextBox;
 class cInifile;
 class cNumber;
 class frmNewPricePerSq;
+class JobSavePlan;
 class cNumberHost;
 class Line;
 class cRecentFiles;
@@ -938,8 +939,8 @@ private:
     // What did not fit in the job file as it was read: its Save asks first.
     QList<JobReadDamage> mJobReadDamage;
     // A part the reader could not read as its kind, as the file held it:
-    // a save writes it back so (the documents only while no document was
-    // stored since).
+    // a save writes it back so while the window holds nothing in its place
+    // (the plan says which).
     std::optional<QString> mKeptDocuments, mKeptCosting;
     QByteArray mDocumentsAtOpen;
     // While a job opens (mOpeningJob), the costing's own faults join its
@@ -947,7 +948,14 @@ private:
     QList<JobReadDamage> mCostingReadDamage;
     void tellJobReadDamage(const QString &fileName, QList<JobReadDamage> damage);
     void keepUnreadParts(const QList<JobReadDamage> &damage, QString &documents, QString &costing);
-    QString jobSaveDamage() const;
+    JobSavePlan savePlan(const QByteArray &shown) const;
+    void keepPlannedParts(const JobSavePlan &plan);
+    // The documents the file held unreadable are what the job holds: no
+    // document was stored in their place since.
+    bool keptDocumentsInForce() const;
+    // A stored document asked for while the documents are unreadable: one
+    // box names them, and a new document is made in its place.
+    void tellDocumentNotShown(int myrow);
     QStringList mShortenedLists;
     static QString todayShortDate();
     bool checkRequiredBoxes(bool saveAs);

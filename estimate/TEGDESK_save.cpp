@@ -13,6 +13,7 @@
 #include "editor/frmRichText.h"
 #include "estimate/basEveryProject.h"
 #include "estimate/basRtfRandom.h"
+#include "estimate/JobSavePlan.h"
 #include "estimate/cNumber.h"
 #include "options/Backuper.h"
 #include "options/basAutoBackUp.h"
@@ -90,6 +91,33 @@ Currency cellCurrency(const QString &text)
     } catch (const AppError &) {
         return Currency();
     }
+}
+
+frmDetailCost *loadedDetailCost()
+{
+    return dynamic_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+}
+
+frmPricePerSqCosting *loadedPerSqCosting()
+{
+    return dynamic_cast<frmPricePerSqCosting *>(Forms::find(QStringLiteral("frmPricePerSqCosting")));
+}
+
+// A costing window holds prices typed since the job was opened or saved.
+bool costingTypedSinceOpen()
+{
+    auto *detail = loadedDetailCost();
+    auto *perSq = loadedPerSqCosting();
+    return (detail && detail->mGridsAreDirty) || (perSq && perSq->mGridsAreDirty);
+}
+
+// A cell still being typed counts as typed before the plan is made.
+void commitCostingEditors()
+{
+    if (auto *detail = loadedDetailCost())
+        detail->commitOpenEditor();
+    if (auto *perSq = loadedPerSqCosting())
+        perSq->commitOpenEditor();
 }
 
 // A ridge or starter box: a whole number of 16 bits, or the save stops.
@@ -348,18 +376,39 @@ void TEGDESK::mnuSaveAs_Click()
     }
 }
 
-// What the job was read with that a save does not write back as the file
-// held it, each with what the save writes instead.
-QString TEGDESK::jobSaveDamage() const
+// The plan of what a save writes of a job read with damage, made from
+// the documents the store holds now (shown, as the save would write them).
+JobSavePlan TEGDESK::savePlan(const QByteArray &shown) const
 {
-    QStringList said;
-    const QString store = Forms::get<frmRichText>()->StoreDamage(QString(), true);
-    if (!store.isEmpty())
-        said << store;
-    for (const JobReadDamage &d : mJobReadDamage)
-        if (!(d.pictureCounts && !store.isEmpty()))
-            said << d.what + QLatin1Char(' ') + d.saving;
-    return said.join(QStringLiteral("\r\n"));
+    frmRichText *writer = Forms::get<frmRichText>();
+    JobSavePlan::State s;
+    s.damage = mJobReadDamage;
+    s.storeDamage = writer->StoreDamage(QString(), true);
+    s.documentsKept = mKeptDocuments.has_value();
+    s.documentsStored = s.documentsKept && shown != mDocumentsAtOpen;
+    if (s.documentsStored)
+        s.storedKinds = writer->StoredDocumentKinds();
+    s.costingKept = mKeptCosting.has_value();
+    s.costingTyped = s.costingKept && costingTypedSinceOpen();
+    return JobSavePlan(s);
+}
+
+// Once the file is written: what it holds as the window showed it is
+// asked about no more; a part it holds as it was read stays held so, and
+// named, until a save writes the window's in its place.
+void TEGDESK::keepPlannedParts(const JobSavePlan &plan)
+{
+    Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
+    if (plan.documents() == JobSavePlan::Source::Shown) {
+        mKeptDocuments.reset();
+        mDocumentsAtOpen.clear();
+    }
+    if (plan.costing() == JobSavePlan::Source::Shown)
+        mKeptCosting.reset();
+    mJobReadDamage.removeIf([&](const JobReadDamage &d) {
+        return !((d.kept == JobReadDamage::Part::Documents && mKeptDocuments)
+                 || (d.kept == JobReadDamage::Part::Costing && mKeptCosting));
+    });
 }
 
 bool TEGDESK::isJobFile(const QString &path) const
@@ -372,17 +421,6 @@ bool TEGDESK::isJobFile(const QString &path) const
 }
 
 // ---- FileSave -------------------------------------------------------------
-
-namespace {
-
-bool costingTypedSinceOpen()
-{
-    auto *detail = dynamic_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
-    auto *perSq = dynamic_cast<frmPricePerSqCosting *>(Forms::find(QStringLiteral("frmPricePerSqCosting")));
-    return (detail && detail->mGridsAreDirty) || (perSq && perSq->mGridsAreDirty);
-}
-
-} // namespace
 
 bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
 {
@@ -409,14 +447,17 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
     }
     try {
         line = 25;
-        // Documents read with damage are written as they show only on the
-        // user's word: No leaves the file as it is.
-        if (const QString damage = jobSaveDamage(); !damage.isEmpty()) {
-            const QString prompt =
-                QStringLiteral("The job \"%1\" cannot be saved as it was read.\r\n%2\r\n\r\nSave the job anyway?")
-                    .arg(QDir::toNativeSeparators(mJobFilePath.isEmpty() ? MyFile : mJobFilePath), damage);
-            if (MsgBox(prompt, MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2,
-                       App::Title())
+        // Pictures go as their own bytes: half the size of hex, and quick.
+        const QByteArray shown = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
+        // A job read with damage is written by its plan, on the user's word
+        // to the plan's own words: No leaves the file as it is.
+        if (mKeptCosting)
+            commitCostingEditors();
+        const JobSavePlan plan = savePlan(shown);
+        if (plan.asks()) {
+            const QString target = bfromFileSave ? MyFile : RootFile(MyFile);
+            if (MsgBox(plan.question(mJobFilePath, target),
+                       MsgBoxStyle::vbYesNo | MsgBoxStyle::vbExclamation | MsgBoxStyle::vbDefaultButton2, App::Title())
                 != MsgBoxResult::Yes)
                 return false;
         }
@@ -424,20 +465,10 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         SavingFlag saving;
         if (QWidget *book = Forms::find(QStringLiteral("frmPhone")))
             Forms::unload(book);
-        line = 40;
-        // Pictures go as their own bytes: half the size of hex, and quick.
-        const QByteArray shown = Forms::get<frmRichText>()->rtbRoof->TextRTFBinaryBytes();
-        // Documents the open could not read go back as the file held them
-        // until a document is stored.
-        const bool keepDocuments = mKeptDocuments && shown == mDocumentsAtOpen;
         line = 50;
         LoadStringsFromArray();
         line = 60;
         saveCostingBlock(gDetailPricingMode);
-        // A costing typed since the open replaces the one the file held
-        // unreadable: what the user typed is never dropped for it.
-        if (costingTypedSinceOpen())
-            mKeptCosting.reset();
         line = 70;
         GridQuick->setRow(1);
         GridQuick->setCol(1);
@@ -461,15 +492,13 @@ bool TEGDESK::FileSave(QString &MyFile, bool bfromFileSave)
         if (!bfromFileSave)
             MyFile = RootFile(MyFile);
         line = 160;
-        if (keepDocuments)
-            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments,
-                                mKeptCosting.value_or(gDetailCostData));
+        const QString &costing =
+            plan.costing() == JobSavePlan::Source::AsFileHeld ? *mKeptCosting : gDetailCostData;
+        if (plan.documents() == JobSavePlan::Source::AsFileHeld)
+            WriteJobFileStrings(MyFile, record, gQuickGridText, *mKeptDocuments, costing);
         else
-            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown,
-                                               mKeptCosting.value_or(gDetailCostData));
-        // The file holds the documents as they show: nothing is asked again.
-        Forms::get<frmRichText>()->rtbRoof->setReadDamage({});
-        mJobReadDamage.clear();
+            basRtfRandom::WriteJobFileRichText(MyFile, record, gQuickGridText, shown, costing);
+        keepPlannedParts(plan);
         // Change marks go only once the file holds the job.
         costingBlockWritten(gDetailPricingMode);
         showSavedDocuments();
