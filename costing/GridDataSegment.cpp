@@ -58,18 +58,61 @@ bool endMarkerAt(const QString &block, qsizetype at)
     return QStringView(block).mid(at, kEnd.size()).compare(kEnd, Qt::CaseInsensitive) == 0;
 }
 
+// The fewest characters changed, lost or gained that turn text into the end
+// mark (letter case aside); more than `most` once that many are certain.
+qsizetype changesToEndMark(QStringView text, qsizetype most)
+{
+    const qsizetype m = kEnd.size();
+    if (std::abs(text.size() - m) > most)
+        return most + 1;
+    QList<qsizetype> row(m + 1), next(m + 1);
+    for (qsizetype j = 0; j <= m; ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        next[0] = i;
+        for (qsizetype j = 1; j <= m; ++j) {
+            const bool same = text[i - 1].toCaseFolded() == kEnd[j - 1].toCaseFolded();
+            next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (same ? 0 : 1)});
+        }
+        std::swap(row, next);
+    }
+    return row[m];
+}
+
+// The most changes that still leave the mark told from text: fewer than
+// half its characters, so that what is left of it is more mark than not.
+constexpr qsizetype kMostMarkChanges = 4;
+
+// What stands where the count puts the end mark, up to the next segment or
+// the block's end, is the mark: found by the fewest changes, or the mark's
+// start with the rest cut off.
 bool damagedEndMark(QStringView rest)
 {
-    if (rest.isEmpty() || rest.size() > kEnd.size() || rest.size() < kEnd.size() - 2)
+    if (rest.isEmpty())
         return false;
-    qsizetype wrong = kEnd.size() - rest.size();
-    for (qsizetype i = 0; i < rest.size(); ++i)
-        wrong += rest[i].toCaseFolded() != kEnd[i].toCaseFolded();
-    return wrong <= 2;
+    if (rest.size() < kEnd.size() && QStringView(kEnd).startsWith(rest, Qt::CaseInsensitive))
+        return true;
+    return changesToEndMark(rest, kMostMarkChanges) <= kMostMarkChanges;
+}
+
+// What follows a count that no mark follows, for a message.
+QString keptAsText(QStringView rest)
+{
+    constexpr qsizetype kShown = 16;
+    QString shown = rest.left(kShown).toString();
+    for (QChar &c : shown)
+        if (c.unicode() < 0x20)
+            c = u'?';
+    return QStringLiteral("no end mark stands where its count ends it: the %L1 character%2 after that (\"%3%4\") "
+                          "%5 kept as text")
+        .arg(rest.size())
+        .arg(rest.size() == 1 ? QString() : QStringLiteral("s"))
+        .arg(shown, rest.size() > kShown ? QStringLiteral("...") : QString(),
+             rest.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
 }
 
 // The text from start: as counted when its end marker stands there, else up
-// to its own end marker, the next segment or the block's end.
+// to its own end marker, the next segment or the block's end, and the fault.
 Piece pieceAt(const QString &block, qsizetype start, qsizetype length)
 {
     const qsizetype counted = std::min(start + length, block.size());
@@ -78,18 +121,24 @@ Piece pieceAt(const QString &block, qsizetype start, qsizetype length)
     const qsizetype end = block.indexOf(kEnd, start, Qt::CaseInsensitive);
     const qsizetype nextMarker = block.indexOf(kFind, start, Qt::CaseInsensitive);
     const qsizetype nextStart = nextMarker < 0 ? -1 : std::max(start, nextMarker - kLengthField);
-    // A mark with a character or two changed or cut off, standing where the
-    // count says and running to the next segment or the block's end, is
-    // the mark: it never becomes a cell.
+    // A mark with characters changed, lost, gained or cut off, standing
+    // where the count says and running to the next segment or the block's
+    // end, is the mark: it never becomes a cell.
     const qsizetype limit = nextStart >= 0 ? nextStart : block.size();
-    if ((end < 0 || end > limit) && damagedEndMark(QStringView(block).mid(counted, limit - counted)))
+    const QStringView rest = QStringView(block).mid(counted, std::max<qsizetype>(0, limit - counted));
+    if ((end < 0 || end > limit) && damagedEndMark(rest))
         return {block.mid(start, counted - start), QStringLiteral("has a damaged end mark"), limit};
     if (end >= 0 && (nextStart < 0 || end <= nextStart))
         return {block.mid(start, end - start), QStringLiteral("does not hold as many characters as it says"),
                 end + kEnd.size()};
+    // What follows the count cannot be told from the text: it stays text.
     if (nextStart >= 0)
-        return {block.mid(start, nextStart - start), QStringLiteral("has lost its end"), nextStart};
-    return {block.mid(start), QStringLiteral("is cut short"), block.size()};
+        return {block.mid(start, nextStart - start),
+                rest.isEmpty() ? QStringLiteral("has lost its end") : QStringLiteral("has lost its end: ") + keptAsText(rest),
+                nextStart};
+    return {block.mid(start),
+            rest.isEmpty() ? QStringLiteral("is cut short") : QStringLiteral("is cut short: ") + keptAsText(rest),
+            block.size()};
 }
 
 } // namespace

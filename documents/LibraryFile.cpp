@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
 
 #include <sys/stat.h>
@@ -22,6 +23,9 @@
 namespace LibraryFile {
 
 namespace {
+
+// The line a library's part ends with, named as its own.
+const QByteArray kPartEnd("xxEnd of ");
 
 // The byte count of a \binN word at i (its data is skipped unread), or -1.
 qsizetype binaryLength(const QByteArray &bytes, qsizetype &i)
@@ -41,13 +45,16 @@ qsizetype binaryLength(const QByteArray &bytes, qsizetype &i)
 // Whether nothing but what editors leave after a document (blanks, line
 // ends, NULs) follows from. A group that closes before that is a brace lost
 // or added: reading up to it would take a part of the file for the whole.
+bool endingByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0';
+}
+
 bool onlyEndingAfter(const QByteArray &bytes, qsizetype from)
 {
-    for (qsizetype i = from; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0')
+    for (qsizetype i = from; i < bytes.size(); ++i)
+        if (!endingByte(bytes[i]))
             return false;
-    }
     return true;
 }
 
@@ -110,6 +117,59 @@ bool isWhole(const QByteArray &bytes)
     return false;
 }
 
+QString whereBroken(const QByteArray &bytes)
+{
+    // at: the byte's place, counted from 0.
+    const auto place = [&](qsizetype at) {
+        const qsizetype before = bytes.lastIndexOf(kPartEnd, std::max<qsizetype>(0, at - 1));
+        QString part = QStringLiteral("in its first part");
+        if (before >= 0) {
+            // The line's text runs to the next control word or group; line
+            // ends in rich text are no text.
+            QByteArray name;
+            for (qsizetype to = before; to < bytes.size() && name.size() < 80; ++to) {
+                const char c = bytes[to];
+                if (c == '\\' || c == '{' || c == '}')
+                    break;
+                if (c != '\r' && c != '\n')
+                    name += c;
+            }
+            part = QStringLiteral("in the part after \"%1\"").arg(QString::fromLatin1(name).trimmed());
+        }
+        const qsizetype lines = std::count(bytes.cbegin(), bytes.cbegin() + at, '\n');
+        return QStringLiteral("byte %L1 (line %L2), %3").arg(at + 1).arg(lines + 1).arg(part);
+    };
+    if (!rtf::RtfReader::isRtf(bytes))
+        return QStringLiteral("it does not start as rich text (\"{\\rtf\"): reading stopped at byte 1 (line 1)");
+    int depth = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\\') {
+            const qsizetype data = binaryLength(bytes, i);
+            if (data >= 0)
+                i += data;
+            else if (i + 1 < bytes.size() && (bytes[i + 1] == '{' || bytes[i + 1] == '}' || bytes[i + 1] == '\\'))
+                ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            qsizetype more = i + 1;
+            while (more < bytes.size() && endingByte(bytes[more]))
+                ++more;
+            if (more >= bytes.size())
+                break;
+            return QStringLiteral("its rich text closes at %1, and more follows from byte %L2 (a brace lost or "
+                                  "added)")
+                .arg(place(i))
+                .arg(more + 1);
+        }
+    }
+    return QStringLiteral("it is cut short: it ends at %1, with %L2 group%3 of its rich text still open")
+        .arg(place(bytes.size() - 1))
+        .arg(depth)
+        .arg(depth == 1 ? QString() : QStringLiteral("s"));
+}
+
 void tellUnreadable(const QString &path, const QString &kind, const QString &procedure, qint64 most)
 {
     const qint64 size = QFileInfo(path).size();
@@ -123,6 +183,8 @@ void tellUnreadable(const QString &path, const QString &kind, const QString &pro
             const QByteArray bytes = readAgain(path, most, notOpened);
             tooLarge = bytes.size() > most;
             whole = isWhole(bytes);
+            if (!whole && !tooLarge && notOpened.isEmpty())
+                why += QStringLiteral(": ") + whereBroken(bytes);
         }
     } catch (const std::bad_alloc &) {
         whole = true;

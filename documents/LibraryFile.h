@@ -29,6 +29,10 @@ inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024 + 2 * kMaxPictureBytes + kMa
 // follow it).
 bool isWhole(const QByteArray &bytes);
 
+// Where bytes that are not whole stop reading as one RTF document, for a
+// message: the byte and line, and the part (after which "xxEnd of " line).
+QString whereBroken(const QByteArray &bytes);
+
 // Whether the file at path (missing, or not larger than most) is one a box
 // takes: most is kMaxBytes for a library, less for a document a box loads
 // itself.

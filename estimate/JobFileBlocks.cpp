@@ -4,6 +4,7 @@
 #include "platform/runtime/AppError.h"
 #include "platform/runtime/codepage.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
@@ -58,13 +59,27 @@ struct BadCount {
 
 struct Fault {
     Count notBytes, zeros, offStep;
+    // A list row's control character other than the TAB between cells.
+    Count control;
+    qsizetype controlRow = 0;
+    // Length digits before a costing's first mark that its length does not
+    // take: gained, since no writer puts them there.
+    qsizetype surplus = 0;
     bool noEnd = false;
     // The part is not its kind at all (documents that do not start as
     // rich text, a costing without one segment mark): it is kept as the
     // file holds it.
     bool foreign = false;
     BadCount counts;
-    bool any() const { return notBytes || zeros || offStep || noEnd || foreign || counts.n > 0; }
+    bool any() const
+    {
+        return notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0 || surplus > 0;
+    }
+    // Read where it stands but for length digits it gained.
+    bool onlySurplus() const
+    {
+        return surplus > 0 && !(notBytes || zeros || offStep || control || noEnd || foreign || counts.n > 0);
+    }
 };
 
 bool digit(QChar c)
@@ -216,42 +231,65 @@ Fault checkDocumentBytes(QByteArray &b)
     return f;
 }
 
-Fault checkList(const QString &t)
+// A list's rows are joined by CR and its cells by TAB; no cell holds
+// another control character (a LF included), so one in a row is damage.
+Fault checkList(const QString &t, bool rows)
 {
     Fault f;
+    qsizetype row = 1;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         // Misread Latin text has its low bytes 0; a Devanagari or Malayalam
         // mark stands after a letter of its own script.
-        if (c == 0)
+        if (c == 0) {
             f.zeros.mark(i, c);
-        else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0))
+        } else if (offStepUnit(c) && (i == 0 || (t[i - 1].unicode() & 0xFF) == 0)) {
             f.offStep.mark(i, c);
+        } else if (c == u'\r') {
+            ++row;
+        } else if (rows && c < 0x20 && c != u'\t') {
+            if (!f.control)
+                f.controlRow = row;
+            f.control.mark(i, c);
+        }
     }
     return f;
 }
 
-// A costing of grid segments starts with one whose length field says where
-// its end marker stands, and ends with an end marker.
-bool segmentsInPlace(const QString &t)
+const QString kSegmentStart = QStringLiteral("||DATASTART:");
+const QString kSegmentEnd = QStringLiteral(":DATAEND||");
+
+// The digits a length is written with: six, more only for a length that
+// needs them.
+qsizetype lengthDigits(qint64 length)
 {
-    static const QString start = QStringLiteral("||DATASTART:"), end = QStringLiteral(":DATAEND||");
-    const qsizetype marker = t.indexOf(start, 0, Qt::CaseInsensitive);
-    if (marker < 0)
-        return false;
-    qint64 length = 0;
-    for (qsizetype i = 0; i < marker; ++i) {
-        if (!digit(t[i]) || i >= 10)
-            return false;
-        length = length * 10 + (t[i].unicode() - u'0');
+    return std::max<qsizetype>(6, QString::number(length).size());
+}
+
+// A costing of grid segments starts with one whose length field says where
+// its end marker stands, and ends with an end marker. Gives how many digits
+// before the field it gained (0: none), -1 when the segments are not in
+// place however the field is read.
+qsizetype segmentsInPlace(const QString &t)
+{
+    const qsizetype marker = t.indexOf(kSegmentStart, 0, Qt::CaseInsensitive);
+    if (marker < 6 || marker > 16 || !t.endsWith(kSegmentEnd, Qt::CaseInsensitive))
+        return -1;
+    for (qsizetype i = 0; i < marker; ++i)
+        if (!digit(t[i]))
+            return -1;
+    for (qsizetype gained = 0; marker - gained >= 6; ++gained) {
+        qint64 length = 0;
+        for (qsizetype i = gained; i < marker; ++i)
+            length = length * 10 + (t[i].unicode() - u'0');
+        if (marker - gained != lengthDigits(length))
+            continue;
+        const qint64 close = marker + kSegmentStart.size() + length;
+        if (close <= t.size() - kSegmentEnd.size()
+            && QStringView(t).mid(close, kSegmentEnd.size()).compare(kSegmentEnd, Qt::CaseInsensitive) == 0)
+            return gained;
     }
-    // Six digits, more only for a length that needs them.
-    if (marker != std::max<qsizetype>(6, QString::number(length).size()))
-        return false;
-    const qint64 close = marker + start.size() + length;
-    return close <= t.size() - end.size()
-        && QStringView(t).mid(close, end.size()).compare(end, Qt::CaseInsensitive) == 0
-        && QStringView(t).right(end.size()).compare(end, Qt::CaseInsensitive) == 0;
+    return -1;
 }
 
 // A costing starts with its first segment's length digits and mark: one
@@ -272,10 +310,61 @@ Fault check(const Block &b, QString &t)
 {
     if (b.kind == Kind::Documents)
         return checkDocuments(t);
-    Fault f = checkList(t);
-    f.noEnd = b.kind == Kind::Costing && !segmentsInPlace(t);
-    f.foreign = b.kind == Kind::Costing && !startsAsSegment(t);
+    Fault f = checkList(t, b.kind == Kind::List);
+    if (b.kind == Kind::Costing) {
+        const qsizetype gained = segmentsInPlace(t);
+        f.noEnd = gained < 0;
+        f.surplus = std::max<qsizetype>(0, gained);
+        f.foreign = !startsAsSegment(t);
+    }
     return f;
+}
+
+// Whether a block starts as its writer starts its kind: rich text with its
+// mark, a list with a cell (never a line end), a costing with as many
+// length digits as its length takes.
+bool startFits(Kind kind, const QString &t)
+{
+    if (kind == Kind::Documents)
+        return t.startsWith(kRichTextStart);
+    if (kind == Kind::List)
+        return t.isEmpty() || t[0].unicode() >= 0x20 || t[0] == u'\t';
+    const qsizetype marker = t.indexOf(QLatin1String("||DATASTART"), 0, Qt::CaseInsensitive);
+    if (marker < 6 || marker > 16)
+        return false;
+    qint64 length = 0;
+    for (qsizetype i = 0; i < marker; ++i) {
+        if (!digit(t[i]))
+            return false;
+        length = length * 10 + (t[i].unicode() - u'0');
+    }
+    return marker == lengthDigits(length);
+}
+
+// Whether a block ends as its writer ends its kind: rich text with its
+// closing brace and a line end (NULs after it from an earlier writer); a
+// list with a cell, its total a sum of money with two decimals; a costing
+// with its end mark.
+bool endFits(Kind kind, const QString &t)
+{
+    if (kind == Kind::Costing)
+        return t.endsWith(kSegmentEnd, Qt::CaseInsensitive);
+    if (kind == Kind::Documents) {
+        QStringView v(t);
+        while (v.endsWith(u'\0'))
+            v.chop(1);
+        if (v.endsWith(QLatin1String("\r\n")))
+            v.chop(2);
+        return v.endsWith(u'}');
+    }
+    if (t.isEmpty())
+        return true;
+    if (t.back().unicode() < 0x20)
+        return false;
+    static const QRegularExpression decimals(QStringLiteral("\\.(\\d*)\\)?$"));
+    const QString lastCell = t.mid(t.lastIndexOf(u'\t') + 1);
+    const QRegularExpressionMatch m = decimals.match(lastCell);
+    return !m.hasMatch() || m.capturedLength(1) == 2;
 }
 
 QByteArray readBytes(QFile &file, qint64 at, qint64 count)
@@ -465,6 +554,28 @@ void nameFaults(const Block &b, const Fault &f, const QString &text, QList<JobRe
                                                                    : QString())
                                     .arg(f.zeros.first + 1),
                                 asShown};
+    if (f.control)
+        damage << JobReadDamage{QStringLiteral("%1 %2 %L3 control character%4 in its rows, the first (0x%5) in row "
+                                               "%L6 at character %L7: a row holds none but the TABs between its "
+                                               "cells.")
+                                    .arg(capitalName(b), has(b))
+                                    .arg(f.control.n)
+                                    .arg(f.control.n == 1 ? QString() : QStringLiteral("s"))
+                                    .arg(uint(f.control.unit), 2, 16, QLatin1Char('0'))
+                                    .arg(f.controlRow)
+                                    .arg(f.control.first + 1),
+                                asShown};
+    if (f.surplus > 0)
+        damage << JobReadDamage{QStringLiteral("%1 starts with %L2 length digits where its length takes %L3: the "
+                                               "first %4 (\"%5\") %6 not its own.")
+                                    .arg(capitalName(b))
+                                    .arg(text.indexOf(u'|'))
+                                    .arg(text.indexOf(u'|') - f.surplus)
+                                    .arg(f.surplus == 1 ? QString() : QString::number(f.surplus))
+                                    .arg(text.left(f.surplus))
+                                    .arg(f.surplus == 1 ? QStringLiteral("is") : QStringLiteral("are")),
+                                QStringLiteral("Saving writes the %1 without %2.")
+                                    .arg(b.name, f.surplus == 1 ? QStringLiteral("it") : QStringLiteral("them"))};
     if (f.offStep)
         damage << JobReadDamage{QStringLiteral("%1 is read one byte off from character %L2.")
                                     .arg(capitalName(b))
@@ -522,15 +633,50 @@ bool endsAsItsKind(const Block &b, const Placed &p)
     return b.kind == Kind::Costing && t.endsWith(QLatin1String(":DATAEND||"), Qt::CaseInsensitive);
 }
 
+// Documents read as their bytes are told by the same forms.
+bool startFits(Kind kind, const Placed &p)
+{
+    if (p.rich.isEmpty())
+        return startFits(kind, p.text);
+    return p.rich.startsWith(QByteArrayView(kRichTextStart.data(), kRichTextStart.size()));
+}
+
+bool endFits(Kind kind, const Placed &p)
+{
+    if (p.rich.isEmpty())
+        return endFits(kind, p.text);
+    QByteArrayView v(p.rich);
+    while (v.endsWith('\0'))
+        v.chop(1);
+    if (v.endsWith("\r\n"))
+        v.chop(2);
+    return v.endsWith('}');
+}
+
+// How many places where one block meets the next are not as their writers
+// leave them, with block k placed as middle and the blocks after it as
+// read from the end.
+int misfits(const QList<Block> &blocks, const Layout &l, int k, const Placed &middle, const QList<Placed> &fromEnd)
+{
+    const auto placed = [&](int j) -> const Placed & { return j < k ? l.placed[j] : j == k ? middle : fromEnd[j]; };
+    int bad = 0;
+    for (int j = 0; j + 1 < l.present.size(); ++j)
+        bad += !endFits(blocks[l.present[j]].kind, placed(j)) + !startFits(blocks[l.present[j + 1]].kind, placed(j + 1));
+    return bad;
+}
+
 // One block took or lost the bytes: the blocks before it read from the
-// start, those after it from the end. The last block that can be the one
-// is: a length off by one leaves the block before it sound too. Gives the
-// block's place in l.present, -1 when none reads so.
+// start, those after it from the end. Where several blocks can be the one,
+// the characters where the blocks meet go to the block whose form they
+// fit; where that does not decide, the last block is the one (a length
+// off by one leaves the block before it sound too). Gives the block's
+// place in l.present, -1 when none reads so.
 int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Layout &l)
 {
     const int n = int(l.present.size());
     QList<Placed> fromEnd(n);
-    std::optional<std::pair<int, Placed>> found; // sound, or else the first that took the bytes
+    std::optional<std::pair<int, Placed>> best, fallback; // read in place; else the first that took the bytes
+    int bestMisfits = 0;
     qint64 endAt = file.size(); // where the blocks read from the end start
     for (int k = n - 1; k >= 0; --k) {
         const Block &b = blocks[l.present[k]];
@@ -540,17 +686,25 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
         if (fits && l.soundUpTo(k)) {
             Placed middle = place(file, l.from[k], bytes, b);
             middle.whole = true;
-            const bool sound = middle.sound();
-            // A last block that reads damaged however it is placed keeps
-            // its place, and what follows it is named instead, unless it
-            // ends as its kind ends only with those bytes: they were put
-            // into it.
-            const bool tookThem = k == n - 1 && l.extra > 0 && endsAsItsKind(b, middle)
-                && !endsAsItsKind(b, l.placed[k]);
-            if (sound || (!found && (k < n - 1 || l.extra < 0 || tookThem)))
-                found.emplace(k, std::move(middle));
-            if (sound)
-                break;
+            // A costing that gained a length digit reads in its place all the same.
+            if (middle.sound() || middle.fault.onlySurplus()) {
+                const int bad = misfits(blocks, l, k, middle, fromEnd);
+                if (!best || bad < bestMisfits) {
+                    best.emplace(k, std::move(middle));
+                    bestMisfits = bad;
+                }
+                if (bestMisfits == 0)
+                    break;
+            } else if (!fallback) {
+                // A last block that reads damaged however it is placed
+                // keeps its place, and what follows it is named instead,
+                // unless it ends as its kind ends only with those bytes:
+                // they were put into it.
+                const bool tookThem = k == n - 1 && l.extra > 0 && endsAsItsKind(b, middle)
+                    && !endsAsItsKind(b, l.placed[k]);
+                if (k < n - 1 || l.extra < 0 || tookThem)
+                    fallback.emplace(k, std::move(middle));
+            }
         }
         endAt -= 2 * qint64(b.stated);
         if (endAt < start)
@@ -559,6 +713,7 @@ int placeAroundDamage(QFile &file, qint64 start, const QList<Block> &blocks, Lay
         if (!fromEnd[k].sound())
             break;
     }
+    std::optional<std::pair<int, Placed>> &found = best ? best : fallback;
     if (!found)
         return -1;
     const int k = found->first;
@@ -636,12 +791,18 @@ QList<QString> JobFileBlocks::read(QFile &file, qint64 start, const QList<Block>
     for (int k = 0; k < n; ++k) {
         Placed &p = l.placed[k];
         nameFaults(blocks[l.present[k]], p.fault, p.text, damage);
-        if (p.rich.isEmpty())
-            texts[l.present[k]] = std::move(p.text);
-        else if (richText)
-            *richText = std::move(p.rich);
-        else
-            texts[l.present[k]] = QString::fromLatin1(p.rich);
+        if (!p.rich.isEmpty()) {
+            if (richText)
+                *richText = std::move(p.rich);
+            else
+                texts[l.present[k]] = QString::fromLatin1(p.rich);
+            continue;
+        }
+        // The digits it gained are left out, so that the windows read its
+        // length as written.
+        QString text = std::move(p.text);
+        text.remove(0, p.fault.surplus);
+        texts[l.present[k]] = std::move(text);
     }
     return texts;
 }

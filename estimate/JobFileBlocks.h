@@ -23,13 +23,16 @@ struct JobReadDamage {
 // and the blocks account for every byte of the file. Each block is checked
 // for what its writer never leaves: rich text holds bytes (a picture's byte
 // is a unit whose high byte is 0) and no zero character outside a picture,
-// and ends with its closing brace; a list holds no zero character and its
-// TABs and line ends are whole units; a costing of grid segments starts and
-// ends with their marks in place (told only to place the blocks: its
-// segments are the costing windows' to name). When the blocks do not end where the
-// file ends, the damaged block is the one between the blocks that read
-// whole from the start and those that read whole from the end; a block
-// with one byte more or less is put back in step where its units go wrong.
+// and ends with its closing brace; a list holds no zero character, its
+// TABs and line ends are whole units and a row holds no other control
+// character; a costing of grid segments starts and ends with their marks in
+// place (told only to place the blocks: its segments are the costing
+// windows' to name). When the blocks do not end where the file ends, the
+// damaged block is the one between the blocks that read whole from the
+// start and those that read whole from the end; where more than one can
+// be, the characters where blocks meet go to the block whose form they
+// fit. A block with one byte more or less is put back in step where its
+// units go wrong.
 class JobFileBlocks {
 public:
     enum class Kind { Documents, List, Costing };
@@ -38,6 +41,7 @@ public:
         qint64 most;
         Kind kind;
         QString name; // "documents", "quick-bid list", "costing"
+        int lengthAt = -1; // where the record gives its length, from byte 0
     };
 
     // The texts of the blocks (an absent one empty), read from start on.

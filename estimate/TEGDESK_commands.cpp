@@ -496,19 +496,22 @@ void TEGDESK::cmdExpandGrid_Click()
     PicFloatRoofPlan->show();
 }
 
+// The costing window loads while the estimate is still on screen: a box
+// it shows as it reads its lists stands over the estimate, never alone,
+// so that closing it leaves a window up and the costing window then opens.
 void TEGDESK::cmdPricingMethod_Click()
 {
     if (!gDetailPricingMode) {
-        hide();
         frmPricePerSqCosting *costing = Forms::get<frmPricePerSqCosting>();
+        hide();
         costing->FillNamesAddresses();
         costing->SetToolBarMapTips();
         costing->show();
         costing->raise();
         return;
     }
-    hide();
     frmDetailCost *detail = Forms::get<frmDetailCost>();
+    hide();
     detail->FillNamesAddresses();
     detail->SetToolBarMapTips();
     detail->show();

@@ -236,20 +236,24 @@ void appendUtf16(QByteArray &out, QStringView text)
     }
 }
 
-JobFileBlocks::Block documentsBlock(qint32 stated)
+JobFileBlocks::Block documentsBlock(qint32 stated, int lengthAt)
 {
-    return {stated, kMaxDocumentsChars, JobFileBlocks::Kind::Documents, QStringLiteral("documents")};
+    return {stated, kMaxDocumentsChars, JobFileBlocks::Kind::Documents, QStringLiteral("documents"), lengthAt};
 }
 
-JobFileBlocks::Block quickBidBlock(qint32 stated)
+JobFileBlocks::Block quickBidBlock(qint32 stated, int lengthAt)
 {
-    return {stated, kMaxQuickBidChars, JobFileBlocks::Kind::List, QStringLiteral("quick-bid list")};
+    return {stated, kMaxQuickBidChars, JobFileBlocks::Kind::List, QStringLiteral("quick-bid list"), lengthAt};
 }
 
-JobFileBlocks::Block costingBlock(qint32 stated)
+JobFileBlocks::Block costingBlock(qint32 stated, int lengthAt)
 {
-    return {stated, kMaxCostingBlockChars, JobFileBlocks::Kind::Costing, QStringLiteral("costing")};
+    return {stated, kMaxCostingBlockChars, JobFileBlocks::Kind::Costing, QStringLiteral("costing"), lengthAt};
 }
+
+// How far a run of zero bytes is followed to name where it ends: a file
+// blanked by the gigabyte is named without reading it all.
+constexpr qint64 kMostZerosTold = 1024 * 1024;
 
 // A job file open for reading, its lengths checked against its size.
 class JobFileReader {
@@ -274,7 +278,14 @@ public:
                                            .arg(size));
         QByteArray bytes = readExactly(size);
         if (bytes.count('\0') == bytes.size())
-            Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record: zero bytes only"));
+        {
+            const qint64 zeros = zerosFrom(size);
+            Raise(RecordReader::BadRecordLength,
+                  QStringLiteral("its record holds zero bytes only, where a job's record starts \"10\": the zeros run "
+                                 "from byte 1 %1 %L2, and reading stopped at byte 1.")
+                      .arg(zeros > kMostZerosTold ? QStringLiteral("past byte") : QStringLiteral("to byte"))
+                      .arg(std::min(zeros, kMostZerosTold)));
+        }
         return bytes;
     }
 
@@ -337,10 +348,14 @@ public:
     {
         for (const JobFileBlocks::Block &b : blocks)
             if (b.stated < 0 || b.stated > b.most)
-                Raise(RecordReader::BadRecordLength, QStringLiteral("Bad record length: a text block of %1 characters "
-                                                                    "where at most %2 fit")
-                                                         .arg(b.stated)
-                                                         .arg(b.most));
+                Raise(RecordReader::BadRecordLength,
+                      QStringLiteral("its record gives the %1 a length of %L2 characters (bytes %L3 to %L4) where at "
+                                     "most %L5 fit, and reading stopped there.")
+                          .arg(b.name)
+                          .arg(b.stated)
+                          .arg(b.lengthAt + 1)
+                          .arg(b.lengthAt + 4)
+                          .arg(b.most));
         QList<JobReadDamage> found;
         QList<QString> texts = JobFileBlocks::read(m_file, start, blocks, found, documentsRtf);
         if (damage)
@@ -349,6 +364,23 @@ public:
     }
 
 private:
+    // Where a run of zero bytes that reaches `from` ends, read a piece at a
+    // time from there.
+    qint64 zerosFrom(qint64 from)
+    {
+        constexpr qint64 kPiece = 64 * 1024;
+        qint64 at = from;
+        while (at <= kMostZerosTold && m_file.seek(at)) {
+            const QByteArray piece = m_file.read(kPiece);
+            const auto firstOther = std::find_if(piece.cbegin(), piece.cend(), [](char c) { return c != '\0'; });
+            at += firstOther - piece.cbegin();
+            if (firstOther != piece.cend() || piece.size() < kPiece)
+                break;
+        }
+        m_file.seek(from);
+        return at;
+    }
+
     QByteArray readExactly(qint64 count)
     {
         QByteArray b = m_file.read(count);
@@ -562,9 +594,9 @@ void ReadJobFileStrings(const QString &fileName, BidRecord &record, QString &qui
     file.recordInPlace(BidRecord::Size, {3040, 3044, 3048}, bytes);
     BidRecord rec = DecodeBidRecord(bytes);
     QString documents = documentsText, quick = quickBidText, costing = costingText;
-    QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength),
-                                                          quickBidBlock(rec.QuickBidLength),
-                                                          costingBlock(rec.CostingLength)},
+    QList<QString> texts = file.blocks(BidRecord::Size, {documentsBlock(rec.DocumentsLength, 3040),
+                                                          quickBidBlock(rec.QuickBidLength, 3044),
+                                                          costingBlock(rec.CostingLength, 3048)},
                                        damage, documentsRtf);
     if (rec.DocumentsLength != 0)
         documents = std::move(texts[0]);
@@ -591,9 +623,9 @@ void ReadOldJobFileStrings(const QString &fileName, OldBidRecord &record, QStrin
     // stay empty, and the record still loads.
     QList<JobFileBlocks::Block> blocks;
     if (rec.DocumentsLength >= 0) {
-        blocks << documentsBlock(rec.DocumentsLength);
+        blocks << documentsBlock(rec.DocumentsLength, 2448);
         if (rec.QuickBidLength >= 0)
-            blocks << quickBidBlock(rec.QuickBidLength);
+            blocks << quickBidBlock(rec.QuickBidLength, 2452);
     }
     QList<QString> texts = file.blocks(OldBidRecord::Size, blocks, damage, documentsRtf);
     QString documents = texts.value(0), quick = texts.value(1);

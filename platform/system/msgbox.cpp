@@ -111,6 +111,9 @@ MsgBoxResult MsgBox(const QString &prompt, int style, const QString &title, cons
     // take it along all the same, the answer is the close box's.
     QPointer<QMessageBox> box = new QMessageBox(iconOf(style), caption, prompt, QMessageBox::NoButton,
                                                 QApplication::activeWindow());
+    // Shown with no window behind it, its close is still no last window
+    // closed: the program goes on to the window that comes next.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     const QList<MsgBoxResult> buttons = buttonsOf(style);
     for (MsgBoxResult r : buttons)
         box->addButton(standardButton(r));

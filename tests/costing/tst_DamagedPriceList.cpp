@@ -15,8 +15,12 @@
 #include "support/AppFolder.h"
 #include "support/FreshRun.h"
 #include "support/GridClicks.h"
+#include "support/ActiveWindow.h"
 #include "support/TempFiles.h"
+#include "costing/frmDetailCost.h"
+#include "platform/controls/OptionButton.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -45,6 +49,7 @@ private slots:
     void keepsWhatItCannotRead_data();
     void keepsWhatItCannotRead();
     void movedItemStaysThroughSaves();
+    void goShowsTheBoxThenTheWindow();
 
 private:
     TempFolder m_dir;
@@ -187,6 +192,52 @@ void tst_DamagedPriceList::movedItemStaysThroughSaves()
     w->CboTemplates->setListIndex(0);
     QCOMPARE(prompts(boxes).size(), 1);
     QCOMPARE(fileBytes(listFile()), replacedOnce(shipped(), "Coil nails 1-1/4\"~%43.00~%", "Coil nails 1-1/4\"~%44~%"));
+}
+
+// Detail Pricing > Go with a row edited by hand in the list the window
+// opens on, in the program's own event loop: the box that names it stands
+// over the estimate, and closing it ends nothing; the window then opens at
+// the first Go.
+void tst_DamagedPriceList::goShowsTheBoxThenTheWindow()
+{
+    putFile(listFile(), replacedOnce(shipped(), "Row3=3\"", "Row3 3\""));
+    // The estimate starts priced in detail: the detail window loads at Go.
+    putFile(gMyPath + "/Appsettings.ini",
+            "[PriceList]\r\nPriceListIndex=0\r\n[CostingMode]\r\nDetailCostingMode=True\r\n");
+    TEGDESK *desk = Forms::get<TEGDESK>();
+    QVERIFY(showActive(desk));
+    QVERIFY(desk->OptDetailCost->Value());
+    QVERIFY(!Forms::find(QStringLiteral("frmDetailCost")));
+    // Each box the program shows is answered as a user answers it: what it
+    // said, and whether a window of the program stood behind it.
+    QStringList told;
+    QList<bool> overAWindow;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told << box->text();
+            overAWindow << (box->parentWidget() && box->parentWidget()->window()->isVisible());
+            box->close();
+        }
+    });
+    answer.start(10);
+    bool runEnded = false;
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] { runEnded = true; });
+    QTimer::singleShot(0, desk, [desk] {
+        QTest::mouseClick(desk->cmdPricingMethod, Qt::LeftButton);
+        QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(0); });
+    });
+    QCoreApplication::exec();
+    answer.stop();
+    disconnect(qApp, &QGuiApplication::lastWindowClosed, this, nullptr);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains("Row3 3\""), qPrintable(told[0]));
+    QCOMPARE(overAWindow, QList<bool>{true});
+    QVERIFY(!runEnded);
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!desk->isVisible());
 }
 
 TEGWELL_TEST_MAIN(tst_DamagedPriceList)

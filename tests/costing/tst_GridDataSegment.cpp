@@ -81,6 +81,41 @@ private slots:
         QFETCH(QStringList, texts);
         QCOMPARE(GridDataSegment::Split(block, count), texts);
     }
+    // An end mark damaged where the count puts it is found by the fewest
+    // changes (a character lost or gained counting one): what is left of it
+    // is never a cell. Past what tells it from text, it stays text and the
+    // fault says so.
+    void damagedEndMark_data()
+    {
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("fault"); // of the first segment
+        const QString damaged = QStringLiteral("has a damaged end mark");
+        for (const char *mark : {":DATAEND|x", ":DATAENDxy", ":DATAENxyz", ":DATAEwxyz", ":DxTAEND||", ":DxyAEND||",
+                                 ":DxyzEND||", ":DwxyzND||", ":DATAEND|", ":DATAEN", ":D", ":DATEND||", ":DAEND||",
+                                 ":DEND||", ":DATXAEND||", ":DATXYAEND||", ":DATXAEND|", ":DATAEND|x|",
+                                 ":DATAxyzwEND||", ":dataend|x"})
+            QTest::addRow("%s", mark) << QString::fromLatin1(mark) << damaged;
+        QTest::newRow("five changed") << QStringLiteral(":DATvwxyz|") << QStringLiteral("kept as text");
+        QTest::newRow("a cell's text") << QStringLiteral("Ridge cap") << QStringLiteral("kept as text");
+    }
+    void damagedEndMark()
+    {
+        QFETCH(QString, mark);
+        QFETCH(QString, fault);
+        const QString text = QStringLiteral("Felt\t12\rNails\t3");
+        for (const bool last : {true, false}) {
+            QString block = QStringLiteral("%1||DATASTART:").arg(text.size(), 6, 10, QLatin1Char('0')) + text + mark;
+            if (!last)
+                block += GridDataSegment::Segment(QStringLiteral("b"));
+            const GridDataSegment::Reading r = GridDataSegment::Read(block, 2);
+            QCOMPARE(r.texts.value(1), last ? QString() : QStringLiteral("b"));
+            QVERIFY2(r.faults[0].contains(fault), qPrintable(r.faults[0]));
+            if (fault.contains(QLatin1String("damaged end mark")))
+                QCOMPARE(r.texts[0], text);
+            else
+                QCOMPARE(r.texts[0], text + mark);
+        }
+    }
     void refusals_data()
     {
         QTest::addColumn<QString>("block");

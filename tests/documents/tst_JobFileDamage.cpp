@@ -119,6 +119,24 @@ QByteArray damaged(QByteArray job, const QString &damage)
     }
     if (damage == QLatin1String("record's first byte lost"))
         return job.remove(0, 1);
+    if (damage == QLatin1String("first 4 KB zeroed"))
+        return job.replace(0, 4096, QByteArray(4096, '\0'));
+    if (damage.startsWith(QLatin1String("documents' length "))) {
+        const qint32 by = damage.mid(18).toInt();
+        qToLittleEndian<qint32>(lengthAt(job, 3040) + by, job.data() + 3040);
+        return job;
+    }
+    if (damage.startsWith(QLatin1String("costing's end mark "))) {
+        const QString mark = damage.section(QLatin1Char('"'), 1, 1);
+        job.replace(p[2].second - 20, 20, utf16le(mark));
+        return job;
+    }
+    if (damage == QLatin1String("a digit gained between the quick-bid list and the costing"))
+        return job.insert(p[1].second, utf16le(QStringLiteral("0")));
+    if (damage == QLatin1String("quick-bid list's first TAB turned into 0x08")) {
+        const qint64 tab = job.indexOf(utf16le(QStringLiteral("\t")), p[1].first);
+        return job.replace(tab, 2, utf16le(QStringLiteral("\x08")));
+    }
     if (damage.startsWith(QLatin1String("cut by ")))
         return job.left(job.size() - damage.mid(7, 1).toInt());
     qFatal("no such damage");
@@ -139,6 +157,21 @@ QList<AskedBox> openInAFreshRun(const QString &job)
     return boxes.asked();
 }
 
+// A cell of the detail costing's grids that holds what is left of a mark.
+QString cellWithMarkRemains()
+{
+    auto *w = qobject_cast<frmDetailCost *>(Forms::find(QStringLiteral("frmDetailCost")));
+    if (!w)
+        return {};
+    for (FlexGrid *g : {w->RightGrid, w->LaborGrid, w->GridSubContract, w->gridJobCostTotal})
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                if (const QString t = g->TextMatrix(r, c);
+                    t.contains(QLatin1String(":D"), Qt::CaseInsensitive) || t.contains(u'|'))
+                    return t;
+    return {};
+}
+
 const QStringList kNames{QStringLiteral("The documents"), QStringLiteral("The quick-bid list"),
                          QStringLiteral("The costing")};
 
@@ -152,6 +185,8 @@ private slots:
     void damagedPartIsNamedAndKept_data();
     void damagedPartIsNamedAndKept();
     void costingTypedAfterTheOpenIsSaved();
+    void documentsLengthOffWithoutAList_data();
+    void documentsLengthOffWithoutAList();
 
 private:
     std::unique_ptr<JobFixture> m_job;
@@ -244,6 +279,31 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept_data()
     for (int cut = 1; cut <= 4; ++cut)
         QTest::addRow("cut by %d", cut) << QStringLiteral("cut by %1").arg(cut) << int(Costing)
                                         << QStringLiteral(" bytes where the record gives ") << false;
+    QTest::newRow("first 4 KB zeroed") << QStringLiteral("first 4 KB zeroed") << int(Record)
+                                       << QStringLiteral("holds zero bytes only, where a job's record starts \"10\": "
+                                                         "the zeros run from byte 1 to byte 4,096")
+                                       << false;
+    // A length a few characters off is named with the part whose end it
+    // misses: the documents end "}" CR LF, which no list starts with.
+    for (int by : {-1, -2, -3, -10, 1})
+        QTest::addRow("documents' length %d", by)
+            << QStringLiteral("documents' length %1").arg(by) << int(Documents)
+            << QStringLiteral("The documents hold ") << false;
+    // Found by the fewest changes, lost and gained characters counting one.
+    for (const char *mark : {":DATAEND|x", ":DATAENDxy", ":DATAENxyz", ":DATAEwxyz", ":DxTAEND||", ":DxyzEND||",
+                             ":DwxyzND||", ":DATAEND|", ":DATAEN", ":DATAE", ":DATEND||", ":DAEND||", ":DATXAEND||",
+                             ":DATXYAEND||", ":DATXAEND|", ":DATAEND|x|"})
+        QTest::addRow("costing's end mark \"%s\"", mark)
+            << QStringLiteral("costing's end mark \"%1\"").arg(QLatin1String(mark)) << int(Costing)
+            << QStringLiteral("part 4 of 4 has a damaged end mark") << false;
+    // A costing's length is six digits: the digit is the costing's, not
+    // the list's total.
+    QTest::newRow("a digit gained between the quick-bid list and the costing")
+        << QStringLiteral("a digit gained between the quick-bid list and the costing") << int(Costing)
+        << QStringLiteral("The costing starts with 7 length digits where its length takes 6") << false;
+    QTest::newRow("quick-bid list's first TAB turned into 0x08")
+        << QStringLiteral("quick-bid list's first TAB turned into 0x08") << int(QuickBid)
+        << QStringLiteral("1 control character in its rows, the first (0x08) in row 1") << false;
 }
 
 void tst_JobFileDamage::damagedPartIsNamedAndKept()
@@ -275,8 +335,12 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
     for (int k = 0; k < 3; ++k)
         QVERIFY2(prompt.contains(kNames[k]) == (k == part), qPrintable(prompt));
     QCOMPARE(desk->txtLname->Text(), QStringLiteral("Delgado"));
-    if (part != QuickBid)
+    if (part != QuickBid) {
         QCOMPARE(desk->GridQuick->TextMatrix(1, 1), QStringLiteral("Tear-off"));
+        QCOMPARE(desk->GridQuick->TextMatrix(16, 4), QStringLiteral("$300.00"));
+    }
+    // What is left of a mark is never a cell.
+    QCOMPARE(cellWithMarkRemains(), QString());
     // The documents are never shown as text.
     QVERIFY(!Forms::get<frmRichText>()->rtbRoof->Text().contains(QLatin1String("\\rtf")));
 
@@ -299,6 +363,11 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
     for (int k = 0; k < 3; ++k)
         if (k != part)
             QCOMPARE(partBytes(saved, k), partBytes(correct, k));
+    // A length or a mark the reader put back in place: the part is written
+    // as it was before the damage.
+    if (damage.startsWith(QLatin1String("documents' length")) || damage.startsWith(QLatin1String("costing's end mark"))
+        || damage.startsWith(QLatin1String("a digit gained")))
+        QCOMPARE(partBytes(saved, part), partBytes(correct, part));
     if (kept) {
         const auto [from, to] = parts(correct)[part];
         QCOMPARE(partBytes(saved, part), bytes.mid(from, to - from + bytes.size() - correct.size()));
@@ -313,11 +382,14 @@ void tst_JobFileDamage::damagedPartIsNamedAndKept()
         QCOMPARE(costing.count(QLatin1String("DATAEND")), costing.count(QLatin1String("||DATASTART:")));
 
     // Opened again: a part kept as the file held it is named again, and
+    // so is a control character the list showed in a cell and Yes wrote;
     // nothing else is.
+    const bool stillThere = kept || damage.contains(QLatin1String("0x08"));
     const QList<AskedBox> again = openInAFreshRun(jobPath());
-    QCOMPARE(again.size(), kept ? 1 : 0);
-    if (kept)
-        QVERIFY2(again[0].prompt.contains(kNames[part]), qPrintable(again[0].prompt));
+    QCOMPARE(again.size(), stillThere ? 1 : 0);
+    if (stillThere)
+        QVERIFY2(again[0].prompt.contains(kNames[part]) && (kept || again[0].prompt.contains(said)),
+                 qPrintable(again[0].prompt));
 }
 
 // A costing the file held unreadable is kept only until the user prices
@@ -342,6 +414,42 @@ void tst_JobFileDamage::costingTypedAfterTheOpenIsSaved()
     const QString saved = textOf(partBytes(fileBytes(jobPath()), Costing));
     QVERIFY2(saved.contains(QLatin1String("Install roofing")), qPrintable(saved.left(200)));
     QCOMPARE(saved.count(QLatin1String("DATAEND")), saved.count(QLatin1String("||DATASTART:")));
+    QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
+}
+
+void tst_JobFileDamage::documentsLengthOffWithoutAList_data()
+{
+    QTest::addColumn<int>("by");
+    for (int by : {-1, -2, -3, -10, 1})
+        QTest::addRow("documents' length %d", by) << by;
+}
+
+// A job whose record gives no quick-bid list: its documents meet its
+// costing, and a length a few characters off still names the documents.
+void tst_JobFileDamage::documentsLengthOffWithoutAList()
+{
+    QFETCH(int, by);
+    QByteArray correct = madeJob();
+    const auto p = parts(correct);
+    correct.remove(p[1].first, p[1].second - p[1].first);
+    qToLittleEndian<qint32>(0, correct.data() + 3044);
+    QByteArray bytes = correct;
+    qToLittleEndian<qint32>(lengthAt(correct, 3040) + by, bytes.data() + 3040);
+    writeFile(jobPath(), bytes);
+
+    const QList<AskedBox> atOpen = openInAFreshRun(jobPath());
+    QCOMPARE(atOpen.size(), 1);
+    QVERIFY2(atOpen[0].prompt.contains(QLatin1String("The documents hold "))
+                 && !atOpen[0].prompt.contains(QLatin1String("The costing")),
+             qPrintable(atOpen[0].prompt));
+    QCOMPARE(cellWithMarkRemains(), QString());
+    ScriptedMessageBoxes boxes({MsgBoxResult::Yes});
+    QVERIFY(clickMenu(Forms::get<TEGDESK>(), "xxmnuFile", "xxmnuSave"));
+    QCOMPARE(boxes.asked().size(), 1);
+    const QByteArray saved = fileBytes(jobPath());
+    QCOMPARE(partBytes(saved, Record), partBytes(correct, Record));
+    QCOMPARE(partBytes(saved, Documents), partBytes(correct, Documents));
+    QCOMPARE(partBytes(saved, Costing), partBytes(correct, Costing));
     QCOMPARE(openInAFreshRun(jobPath()).size(), 0);
 }
 

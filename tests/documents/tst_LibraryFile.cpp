@@ -251,19 +251,33 @@ void tst_LibraryFile::damagedFileIsNamedOnceAndLeftAsItIs_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("where"); // where the box says reading stopped
     for (const char *file : {"Headings.rtf", "Paragraphs.rtf"}) {
         const QByteArray shipped = basNewFileName::ResourceBytes(resourceOf(file));
         QVERIFY(shipped.size() > 100);
-        QTest::addRow("%s cut short", file) << QString(file) << shipped.left(shipped.size() * 2 / 3);
+        QTest::addRow("%s cut short", file) << QString(file) << shipped.left(shipped.size() * 2 / 3)
+                                            << QStringLiteral("it is cut short: it ends at byte %L1 (line ")
+                                                   .arg(shipped.size() * 2 / 3);
         QTest::addRow("%s garbage", file) << QString(file)
-                                          << QByteArray("\x89PNG\r\n\x1a\n\x00\x01xxEnd of Letter\r\n\xff\xfe", 30);
+                                          << QByteArray("\x89PNG\r\n\x1a\n\x00\x01xxEnd of Letter\r\n\xff\xfe", 30)
+                                          << QStringLiteral("it does not start as rich text (\"{\\rtf\"): reading "
+                                                            "stopped at byte 1 (line 1)");
     }
+    QTest::newRow("Headings.rtf cut at half")
+        << QStringLiteral("Headings.rtf") << basNewFileName::ResourceBytes(resourceOf("Headings.rtf")).left(3578)
+        << QStringLiteral("it is cut short: it ends at byte 3,578 (line 58), in the part after \"xxEnd of "
+                          "Invoice\"");
+    QTest::newRow("Paragraphs.rtf cut at half")
+        << QStringLiteral("Paragraphs.rtf") << basNewFileName::ResourceBytes(resourceOf("Paragraphs.rtf")).left(1226)
+        << QStringLiteral("it is cut short: it ends at byte 1,226 (line 14), in the part after \"xxEnd of Example Comp with "
+                          "tear-off and OSB\"");
 }
 
 void tst_LibraryFile::damagedFileIsNamedOnceAndLeftAsItIs()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
     const QString path = m_dir.filePath(file);
     putFile(path, bytes);
     ScriptedMessageBoxes boxes;
@@ -271,7 +285,9 @@ void tst_LibraryFile::damagedFileIsNamedOnceAndLeftAsItIs()
     QVERIFY(list);
     QCOMPARE(boxes.asked().size(), 1);
     const QString prompt = boxes.asked()[0].prompt;
-    QVERIFY2(prompt.contains("\"" + QDir::toNativeSeparators(path) + "\" cannot be read"), qPrintable(prompt));
+    QVERIFY2(prompt.contains("\"" + QDir::toNativeSeparators(path) + "\" cannot be read: the file is damaged or "
+                                                                       "incomplete: " + where),
+             qPrintable(prompt));
     QVERIFY2(prompt.contains("It was left unchanged."), qPrintable(prompt));
     QCOMPARE(list->ListCount(), 0);
     QCOMPARE(fileBytes(path), bytes);
@@ -288,7 +304,8 @@ void tst_LibraryFile::damagedFileIsNamedOnceAndLeftAsItIs()
     list = openOn(file);
     QVERIFY(list);
     QCOMPARE(boxes.asked().size(), 2);
-    QCOMPARE(boxes.asked()[1].prompt, prompt);
+    QVERIFY2(boxes.asked()[1].prompt.contains("\"" + QDir::toNativeSeparators(path) + "\" cannot be read"),
+             qPrintable(boxes.asked()[1].prompt));
     QCOMPARE(fileBytes(path), bytes + "x");
 }
 

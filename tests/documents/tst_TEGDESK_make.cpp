@@ -373,7 +373,8 @@ void tst_TEGDESK_make::damagedTemplatesMakeNothing_data()
     QTest::addColumn<QByteArray>("cutAt"); // the file ends just before this
     QTest::addColumn<QByteArray>("lost");  // or this marker is spelled otherwise
     QTest::addColumn<QString>("said");     // what the box says after the file's name
-    const QString cut = QStringLiteral("\" cannot be read: the file is damaged or incomplete. It was left unchanged.");
+    const QString cut = QStringLiteral("\" cannot be read: the file is damaged or incomplete: it is cut short: it ends "
+                                       "at byte ");
     QTest::newRow("Proposal, file cut before its marker") << 1 << QByteArray("xxEnd of Proposal") << QByteArray() << cut;
     QTest::newRow("Invoice, file cut before its marker") << 3 << QByteArray("xxEnd of Invoice") << QByteArray() << cut;
     QTest::newRow("Letter, its marker edited") << 4 << QByteArray() << QByteArray("xxEnd of Letter")

@@ -832,10 +832,13 @@ void tst_TEGDESK_file::zeroFilledJobIsNamedDamaged()
     }
     QCOMPARE(qtBoxes, QStringList());
     QCOMPARE(boxes.asked().size(), 1);
+    // Named with where reading stopped.
     QVERIFY2(boxes.asked()[0].prompt.contains(
-                 QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
-                                "estimate was not changed.")
-                     .arg(blank)),
+                 QStringLiteral("The job file \"%1\" cannot be opened: its record holds zero bytes only, where a "
+                                "job's record starts \"10\": the zeros run from byte 1 %2, and reading stopped at "
+                                "byte 1. The estimate was not changed.")
+                     .arg(blank, size > (1 << 20) ? QStringLiteral("past byte 1,048,576")
+                                                  : QStringLiteral("to byte %L1").arg(size))),
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->txtLname->Text(), QStringLiteral("Kept"));
@@ -904,9 +907,12 @@ void tst_TEGDESK_file::jobTooLargeIsNamedAtOnce()
     QVERIFY2(boxes.asked()[0].prompt.contains(
                  kind == "reads on past its stated size"
                      ? job + QStringLiteral("\r\nThis is not a regular file, but a file the system makes as it is read.")
-                     : QStringLiteral("The job file \"%1\" cannot be opened: the file is damaged or incomplete. The "
-                                      "estimate was not changed.")
-                           .arg(job)),
+                     : QStringLiteral("The job file \"%1\" cannot be opened: its record gives the documents a "
+                                      "length of %L2 characters (bytes 3,041 to 3,044) where at most %L3 fit, and "
+                                      "reading stopped there. The estimate was not changed.")
+                           .arg(job)
+                           .arg(documents)
+                           .arg(basRtfRandom::kMaxDocumentsChars)),
              qPrintable(boxes.asked()[0].prompt));
     QCOMPARE(w->windowTitle(), title);
     QCOMPARE(w->txtLname->Text(), QString());
