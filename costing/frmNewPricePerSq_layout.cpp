@@ -344,8 +344,8 @@ void frmNewPricePerSq::hideBalloonsAndShowDesk()
 // Cancel drops every edit since the window was last shown clean or saved,
 // however it left the screen meanwhile: the prices, the tax and OSB boxes,
 // the felt choices and the flags go back to what they were then, the
-// options changed here go back to the job's, and the estimate's panel
-// follows. An option the estimate's user changed meanwhile stays.
+// options changed here go back, and the estimate's panel follows. Options
+// the job was saved or opened with, or the estimate's user set, stay.
 void frmNewPricePerSq::cmdCancelGeneral_Click()
 {
     bool *dirty[] = {&mTotalPriceDirty, &mLaborRemovalDirty, &mFeltMaterialDirty, &mProfitDirty};

@@ -25,6 +25,7 @@ private slots:
     void closeBoxAsksAboutATypedSetting();
     void cancelAfterAnotherWindowHidItPutsBack_data();
     void cancelAfterAnotherWindowHidItPutsBack();
+    void cancelKeepsOptionsSetOnTheEstimate();
 };
 
 namespace {
@@ -303,6 +304,35 @@ void tst_frmNewPricePerSq_cancel::cancelAfterAnotherWindowHidItPutsBack()
     QVERIFY(!askedAboutTheWorksheet(QList<AskedBox>(boxes.asked().mid(asked))));
     QCOMPARE(worksheetSection(f.bytes("Appsettings.ini")), settings);
     QCOMPARE(f.bytes("PPSNumbers.dat"), numbers);
+}
+
+// Layers changed on the worksheet, then sheathing unticked on the estimate's
+// panel: the estimate's user has set the job's options, and a later Cancel
+// of the worksheet keeps them as they stand.
+void tst_frmNewPricePerSq_cancel::cancelKeepsOptionsSetOnTheEstimate()
+{
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w);
+    change(w, QStringLiteral("layers"));
+    QApplication::setActiveWindow(desk);
+    clickCell(desk->Grid, 10, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    QCOMPARE(w->ckSheathing->Value(), 0);
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    QTest::keyClick(desk, Qt::Key_F5);
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(w->cmdCancelGeneral, Qt::LeftButton);
+    QCOMPARE(desk->ckSheathing->Value(), 0);
+    QCOMPARE(desk->cboLayers->Text(), QStringLiteral("3 Layers"));
+    QCOMPARE(w->cboLayers->Text(), QStringLiteral("3 Layers"));
+    QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_cancel)
