@@ -374,6 +374,7 @@ void frmNewPricePerSq::Form_Load()
         followTotalPriceScroll();
         line = 30;
         keepCleanTabs();
+        settleOptions();
     } catch (const AppError &e) {
         mLoading = false;
         reportLoad(QStringLiteral("Sub Form_Load"), QStringLiteral(" Sub Form_Load "), line, e.number(),

@@ -175,6 +175,10 @@ public:
     void ckTearoff_Click();
     void ckSheathing_Click();
     void handOptionsToEstimate();
+    // The job's options as they stand are the ones Cancel returns to: the
+    // estimate calls it when the job is saved, opened or started over, and
+    // when its user changes an option there.
+    void settleOptions();
     void ckTax_Click();
     void txtTaxRate_Change();
     void txtTaxRate_KeyPress(int &KeyAscii);
@@ -292,6 +296,21 @@ private:
     // What every tab showed when the window was last shown or saved: Cancel
     // puts all of it back, unsaved-change flags included.
     Kept mShown;
+    // The job's options (pitch, layers, tear-off, sheathing) Cancel returns
+    // to: a change made here stays pending until it is saved or cancelled,
+    // however the window left the screen. The estimate's pitch is kept too,
+    // as the worksheet's list joins some of its entries.
+    struct Options {
+        int tearOff = 0;
+        int layers = -1;
+        int sheathing = 0;
+        int pitch = -1;
+        int deskPitch = -1;
+        bool operator==(const Options &) const = default;
+    };
+    std::optional<Options> mSettled;
+    Options currentOptions() const;
+    void putBackOptions();
     bool mPuttingBack = false;
     Kept wholeState() const;
     QList<FlexGrid *> tabGrids(int tab) const;

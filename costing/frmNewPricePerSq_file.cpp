@@ -719,6 +719,7 @@ void frmNewPricePerSq::SaveGridData()
             grid->setRow(0);
         mTotalPriceDirty = mLaborRemovalDirty = mFeltMaterialDirty = mProfitDirty = false;
         keepCleanTabs();
+        settleOptions();
         line = 60;
         ShowNoticePicture(this, picBtmMsg, QStringLiteral("Your changes have been saved "), true);
     } catch (const AppError &e) {

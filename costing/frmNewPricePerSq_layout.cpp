@@ -341,10 +341,11 @@ void frmNewPricePerSq::hideBalloonsAndShowDesk()
         d->Show();
 }
 
-// Cancel drops every edit since the window was shown or last saved: the
-// prices, the tax and OSB boxes, the felt choices and the flags go back to
-// what they were then, and the estimate's panel follows. The job's options
-// are the estimate's and stay as they are.
+// Cancel drops every edit since the window was last shown clean or saved,
+// however it left the screen meanwhile: the prices, the tax and OSB boxes,
+// the felt choices and the flags go back to what they were then, the
+// options changed here go back, and the estimate's panel follows. Options
+// the job was saved or opened with, or the estimate's user set, stay.
 void frmNewPricePerSq::cmdCancelGeneral_Click()
 {
     bool *dirty[] = {&mTotalPriceDirty, &mLaborRemovalDirty, &mFeltMaterialDirty, &mProfitDirty};
@@ -356,11 +357,13 @@ void frmNewPricePerSq::cmdCancelGeneral_Click()
                 putBackTab(tab);
             }
         }
+        putBackOptions();
     } else {
         for (int tab = 0; tab < 4; ++tab) {
             restoreTab(tab, mShown);
             *dirty[tab] = mShown.dirty[tab];
         }
+        putBackOptions();
         recomputeFromParts();
     }
     hideBalloonsAndShowDesk();
@@ -380,10 +383,9 @@ void frmNewPricePerSq::closeEvent(QCloseEvent *event)
 
 void frmNewPricePerSq::showEvent(QShowEvent *event)
 {
+    // What Cancel returns to is taken only from a clean window: one hidden
+    // with unsaved edits (by another window) keeps the state before them.
     keepCleanTabs();
-    // A window brought back from the task bar was shown all along.
-    if (!event->spontaneous())
-        mShown = wholeState();
     QWidget::showEvent(event);
 }
 

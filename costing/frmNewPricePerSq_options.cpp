@@ -18,6 +18,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace {
 
 Currency rateOf(const QString &text)
@@ -107,6 +109,45 @@ void frmNewPricePerSq::handOptionsToEstimate()
         desk->takeWorksheetOptions();
 }
 
+frmNewPricePerSq::Options frmNewPricePerSq::currentOptions() const
+{
+    Options now;
+    now.tearOff = ckTearoff->Value() == 1 ? 1 : 0;
+    now.layers = cboLayers->ListIndex();
+    now.sheathing = ckSheathing->Value() == 1 ? 1 : 0;
+    now.pitch = cboPitch->ListIndex();
+    if (TEGDESK *d = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK"))))
+        now.deskPitch = d->cboPitch->ListIndex();
+    return now;
+}
+
+void frmNewPricePerSq::settleOptions()
+{
+    mSettled = currentOptions();
+}
+
+// The options go back through the estimate, which owns them: its squares,
+// material rows and panel follow, and so do this window's boxes.
+void frmNewPricePerSq::putBackOptions()
+{
+    if (!mSettled || currentOptions() == *mSettled)
+        return;
+    const Options was = *mSettled;
+    const bool wasPuttingBack = std::exchange(mPuttingBack, true);
+    if (auto *d = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")))) {
+        d->putBackOptions({was.tearOff == 1, was.layers, was.sheathing == 1}, was.deskPitch);
+    } else {
+        ckTearoff->setValue(was.tearOff);
+        if (was.layers >= 0)
+            cboLayers->setListIndex(was.layers);
+        ckSheathing->setValue(was.tearOff == 1 ? was.sheathing : 0);
+        if (was.pitch >= 0)
+            cboPitch->setListIndex(was.pitch);
+    }
+    mPuttingBack = wasPuttingBack;
+    settleOptions();
+}
+
 void frmNewPricePerSq::ckTearoff_Click()
 {
     if (ckTearoff->Value() == 1) {
@@ -132,7 +173,7 @@ void frmNewPricePerSq::ckTearoff_Click()
 // screen, by the estimate.
 bool frmNewPricePerSq::osbPriceWanted() const
 {
-    if (ckSheathing->Value() != 1 || Val(txtOSBPrice->Text()) != 0)
+    if (mPuttingBack || ckSheathing->Value() != 1 || Val(txtOSBPrice->Text()) != 0)
         return false;
     auto *desk = qobject_cast<TEGDESK *>(Forms::find(QStringLiteral("TEGDESK")));
     return !desk || !desk->openingJob();

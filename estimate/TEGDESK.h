@@ -448,6 +448,9 @@ public:
     // from these, the second takes a change the user made in the worksheet.
     void handOptionsToWorksheet(frmNewPricePerSq *sheet);
     void takeWorksheetOptions();
+    // The worksheet's Cancel puts back the options changed there.
+    void putBackOptions(const basRtfRandom::RoofOptions &options, int pitch);
+    void settleWorksheetOptions();
     void ResetOptionValues();
     void RoundUnitsUp();
     // Applies a restored "Add Pitch ?" with its pitch once the start ends.

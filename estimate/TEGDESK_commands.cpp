@@ -132,6 +132,9 @@ void TEGDESK::cmdToolBar_Click(int Index)
             worksheet->setWindowTitle(windowTitle());
             PicDisplayPPs->hide();
             worksheet->show();
+            // Already open behind this window, it comes to the front.
+            worksheet->raise();
+            worksheet->activateWindow();
             // Matching the pitch may move the worksheet's figures: the
             // panel takes them with it.
             worksheet->ClipGrid();

@@ -327,8 +327,19 @@ void TEGDESK::createPanels()
 
     PicDisplayPPs = make<PictureBox>(clientArea, QStringLiteral("PicDisplayPPs"), 495, 2520, 11445, 3285);
     Label27 = make<Label>(PicDisplayPPs, QStringLiteral("Label27"), 4260, 180, 2550, 285, QStringLiteral("Total Price Per Square"));
-    lblPitchTotPrice = make<Label>(PicDisplayPPs, QStringLiteral("lblPitchTotPrice"), 240, 660, 3000, 240,
+    // The pitch line reaches to the tear-off box: the longest description
+    // (a pitch, tear-off of over 3 layers and sheathing) is drawn whole.
+    lblPitchTotPrice = make<Label>(PicDisplayPPs, QStringLiteral("lblPitchTotPrice"), 240, 660, 6150, 240,
                                    QStringLiteral("Label29"));
+    for (auto [label, points] : {std::pair{Label27, 12.0}, std::pair{lblPitchTotPrice, 9.75}}) {
+        QFont face(QStringLiteral("Arial"));
+        face.setPointSizeF(points);
+        face.setBold(true);
+        new FontOnFirstShow(label, face);
+        setForeColor(label, QColor(0, 0, 255));
+    }
+    Label27->setAutoFillBackground(true);
+    setBackColor(Label27, QColor(224, 224, 224));
     lblLayers = make<Label>(PicDisplayPPs, QStringLiteral("lblLayers"), 7710, 360, 1725, 195,
                             QStringLiteral("Roof Layers to remove"));
     cboLayers = make<ComboBox>(PicDisplayPPs, QStringLiteral("cboLayers"), 7860, 570, 1245, 315, false);

@@ -326,6 +326,7 @@ void TEGDESK::markJobClean()
     mIsDirty = false;
     mCleanPrices = priceFigures();
     mNotedOptions = jobOptions();
+    settleWorksheetOptions();
 }
 
 void TEGDESK::emptyEditor(TextBox *editor)
@@ -488,6 +489,14 @@ void TEGDESK::ProcessGrid(const QString &action)
 void TEGDESK::showPricePerSquarePanel()
 {
     auto *sheet = Forms::get<frmNewPricePerSq>();
+    // A worksheet on screen leaves it as by its own close: unsaved prices
+    // are asked about first, and a Cancel keeps it where it is.
+    if (sheet->isVisible()) {
+        bool kept = false;
+        sheet->Form_QueryUnload(kept);
+        if (kept)
+            return;
+    }
     handOptionsToWorksheet(sheet);
     sheet->ClipGrid();
     sheet->setVisible(false);

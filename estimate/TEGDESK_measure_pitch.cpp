@@ -106,6 +106,7 @@ void TEGDESK::cboPitch_KeyPress(int &KeyAscii)
 void TEGDESK::cboPitch_Click()
 {
     int line = 0;
+    const bool fromHere = !mSharingOptions;
     try {
         line = 10;
         if (ckPitch->Value() == 0)
@@ -143,6 +144,8 @@ void TEGDESK::cboPitch_Click()
             lblPitchTotPrice->setCaption(worksheet()->Label6->Caption());
             UpDateFloatGrid();
         }
+        if (fromHere)
+            settleWorksheetOptions();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub cboPitch_Click"), line,
                     e.number(), e.description());
@@ -290,10 +293,13 @@ void TEGDESK::ckPitch_MouseMove()
 void TEGDESK::cboLayers_Click()
 {
     noteOptionChange();
+    const bool fromHere = !mSharingOptions;
     QScopedValueRollback sharing(mSharingOptions, true);
     frmNewPricePerSq *w = worksheet();
     w->cboLayers->setListIndex(cboLayers->ListIndex());
     w->ClipGrid();
+    if (fromHere)
+        settleWorksheetOptions();
 }
 
 void TEGDESK::ckSheathing_Click()
@@ -302,6 +308,7 @@ void TEGDESK::ckSheathing_Click()
     try {
         line = 10;
         noteOptionChange();
+        const bool fromHere = !mSharingOptions;
         QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         w->ckSheathing->setValue(ckSheathing->Value() == 1 ? 1 : 0);
@@ -310,6 +317,8 @@ void TEGDESK::ckSheathing_Click()
         line = 30;
         if (gRoundUpMaterials)
             RoundUnitsUp();
+        if (fromHere)
+            settleWorksheetOptions();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ckSheathing_Click "), line,
                     e.number(), e.description());
@@ -321,6 +330,7 @@ void TEGDESK::ckTearoff_Click()
 {
     try {
         noteOptionChange();
+        const bool fromHere = !mSharingOptions;
         QScopedValueRollback sharing(mSharingOptions, true);
         frmNewPricePerSq *w = worksheet();
         if (ckTearoff->Value() == 1) {
@@ -338,6 +348,8 @@ void TEGDESK::ckTearoff_Click()
         w->ClipGrid();
         if (gRoundUpMaterials)
             RoundUnitsUp();
+        if (fromHere)
+            settleWorksheetOptions();
     } catch (const AppError &e) {
         ReportError(QStringLiteral("Error"), QStringLiteral("TEGDESK"), QStringLiteral("Sub ckTearoff_Click "), 0,
                     e.number(), e.description());
@@ -435,6 +447,28 @@ void TEGDESK::handOptionsToWorksheet(frmNewPricePerSq *sheet)
     const int entry = worksheetEntry(cboPitch->ListIndex());
     if (sheet->cboPitch->ListIndex() != entry)
         sheet->cboPitch->setListIndex(entry);
+}
+
+// A change made here, or the job saved, opened or started over: the
+// worksheet's Cancel keeps the options as they now stand.
+void TEGDESK::settleWorksheetOptions()
+{
+    if (auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq"))))
+        sheet->settleOptions();
+}
+
+// The worksheet's Cancel: the options changed there go back, each through
+// its handler here as at an open, so the squares, the material rows, the
+// panel and the worksheet's boxes follow; nothing is handed back meanwhile.
+void TEGDESK::putBackOptions(const basRtfRandom::RoofOptions &options, int pitch)
+{
+    QScopedValueRollback sharing(mSharingOptions, true);
+    setRoofOptions(options);
+    if (pitch != cboPitch->ListIndex())
+        cboPitch->setListIndex(pitch);
+    MatchPitches();
+    if (auto *sheet = qobject_cast<frmNewPricePerSq *>(Forms::find(QStringLiteral("frmNewPricePerSq"))))
+        sheet->ClipGrid();
 }
 
 // Each box is set through its own handler, so the job's squares, its

@@ -4,11 +4,13 @@
 #include "WorksheetFixture.h"
 #include "estimate/DeskFixture.h"
 #include "support/AppMain.h"
+#include "support/ComboPick.h"
 
 #include "estimate/TEGDESK.h"
 #include "platform/controls/CheckBox.h"
 #include "platform/controls/ClikpadButton.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/TextBox.h"
 #include "platform/runtime/clock.h"
 #include "platform/system/msgbox.h"
@@ -21,6 +23,9 @@ private slots:
     void cancelPutsBackAndSaveKeeps_data();
     void cancelPutsBackAndSaveKeeps();
     void closeBoxAsksAboutATypedSetting();
+    void cancelAfterAnotherWindowHidItPutsBack_data();
+    void cancelAfterAnotherWindowHidItPutsBack();
+    void cancelKeepsOptionsSetOnTheEstimate();
 };
 
 namespace {
@@ -75,6 +80,10 @@ void change(frmNewPricePerSq *w, const QString &input)
         clickCell(w->GridLabor, 2, 4);
         QTest::keyClicks(w->txtLabor, "95");
         QTest::keyClick(w->txtLabor, Qt::Key_Tab); // left: the totals take it
+    } else if (input == QLatin1String("sheathing")) {
+        QTest::mouseClick(w->ckSheathing, Qt::LeftButton, {}, QPoint(5, w->ckSheathing->height() / 2));
+    } else if (input == QLatin1String("layers")) {
+        pick(w->cboLayers, QStringLiteral("3 Layers"));
     } else {
         QTest::mouseClick(w->cmdTab3, Qt::LeftButton);
         clickCell(w->GridMaterial, 4, 4);
@@ -94,6 +103,10 @@ QString shown(const frmNewPricePerSq *w, const QString &input)
         return w->txtTaxRate->Text();
     if (input == QLatin1String("labour cell"))
         return w->GridLabor->TextMatrix(2, 4);
+    if (input == QLatin1String("sheathing"))
+        return QString::number(w->ckSheathing->Value());
+    if (input == QLatin1String("layers"))
+        return w->cboLayers->Text();
     return feltOf(w);
 }
 
@@ -106,9 +119,9 @@ QByteArray worksheetSection(const QByteArray &ini)
     return ini.mid(at, next < 0 ? -1 : next - at).trimmed();
 }
 
-bool askedAboutTheWorksheet(const ScriptedMessageBoxes &boxes)
+bool askedAboutTheWorksheet(const QList<AskedBox> &asked)
 {
-    for (const auto &box : boxes.asked())
+    for (const auto &box : asked)
         if (box.prompt.contains(QStringLiteral("have unsaved changes to")))
             return true;
     return false;
@@ -171,7 +184,7 @@ void tst_frmNewPricePerSq_cancel::cancelPutsBackAndSaveKeeps()
     desk->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!sheet());
-    QVERIFY(!askedAboutTheWorksheet(boxes));
+    QVERIFY(!askedAboutTheWorksheet(boxes.asked()));
     if (!save) {
         QCOMPARE(worksheetSection(f.bytes("Appsettings.ini")), settings);
         QCOMPARE(f.bytes("PPSNumbers.dat"), numbers);
@@ -207,6 +220,119 @@ void tst_frmNewPricePerSq_cancel::closeBoxAsksAboutATypedSetting()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->txtOSBPrice->Text(), QStringLiteral("12.5"));
     QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+}
+
+void tst_frmNewPricePerSq_cancel::cancelAfterAnotherWindowHidItPutsBack_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("arrowRow"); // the job-cost row clicked; 0: the estimate activated
+    QTest::addColumn<MsgBoxResult>("answer"); // to the arrow's question about unsaved prices
+    struct Route {
+        const char *name;
+        int row;
+        MsgBoxResult answer;
+    };
+    const Route routes[] = {{"Bid arrow, No", 10, MsgBoxResult::No},
+                            {"Bid arrow, Cancel", 10, MsgBoxResult::Cancel},
+                            {"Optional arrow, No", 14, MsgBoxResult::No},
+                            {"estimate activated", 0, MsgBoxResult::No}};
+    for (const Route &route : routes)
+        for (const char *input : {"OSB price", "tax rate", "labour cell", "sheathing", "layers"})
+            QTest::addRow("%s, %s", route.name, input) << QString::fromLatin1(input) << route.row << route.answer;
+}
+
+// An input changed, the worksheet left behind by the estimate (its Bid or
+// Optional price arrow, or the window itself activated), F5 and Cancel: the
+// worksheet, the estimate's options and panel and a price copied from it
+// are as before the input, and neither file changes. An arrow asks about
+// unsaved prices as the worksheet's close does; an option is no price and
+// is not asked about.
+void tst_frmNewPricePerSq_cancel::cancelAfterAnotherWindowHidItPutsBack()
+{
+    QFETCH(QString, input);
+    QFETCH(int, arrowRow);
+    QFETCH(MsgBoxResult, answer);
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w && w->isVisible());
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    const QString before = shown(w, input);
+    const QList<int> options{desk->ckTearoff->Value(), desk->cboLayers->ListIndex(), desk->ckSheathing->Value()};
+    const QByteArray settings = worksheetSection(f.bytes("Appsettings.ini"));
+    const QByteArray numbers = f.bytes("PPSNumbers.dat");
+
+    change(w, input);
+    QVERIFY(shown(w, input) != before);
+    QVERIFY(row(w->GridTotalPrice, 8) != panel);
+    const bool price = input != QLatin1String("sheathing") && input != QLatin1String("layers");
+    QApplication::setActiveWindow(desk);
+    if (arrowRow) {
+        if (price)
+            boxes.push(answer);
+        clickCell(desk->Grid, arrowRow, 3);
+        QCOMPARE(askedAboutTheWorksheet(boxes.asked()), price);
+        const bool kept = price && answer == MsgBoxResult::Cancel;
+        QCOMPARE(w->isVisible(), kept);
+        QCOMPARE(desk->PicDisplayPPs->isVisible(), !kept);
+        if (price && answer == MsgBoxResult::No)
+            QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+        QApplication::setActiveWindow(desk);
+    }
+    QTest::keyClick(desk, Qt::Key_F5);
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(w->cmdCancelGeneral, Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+
+    QCOMPARE(shown(w, input), before);
+    QCOMPARE(row(w->GridTotalPrice, 8), panel);
+    QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+    QCOMPARE((QList<int>{desk->ckTearoff->Value(), desk->cboLayers->ListIndex(), desk->ckSheathing->Value()}),
+             options);
+    desk->cmdBottomRow[2]->click();
+    QCOMPARE(desk->Grid->TextMatrix(10, 2), panel[2]);
+
+    const qsizetype asked = boxes.asked().size();
+    for (int i = 0; i < 6; ++i) // every question of the run's end
+        boxes.push(MsgBoxResult::No);
+    desk->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!sheet());
+    QVERIFY(!askedAboutTheWorksheet(QList<AskedBox>(boxes.asked().mid(asked))));
+    QCOMPARE(worksheetSection(f.bytes("Appsettings.ini")), settings);
+    QCOMPARE(f.bytes("PPSNumbers.dat"), numbers);
+}
+
+// Layers changed on the worksheet, then sheathing unticked on the estimate's
+// panel: the estimate's user has set the job's options, and a later Cancel
+// of the worksheet keeps them as they stand.
+void tst_frmNewPricePerSq_cancel::cancelKeepsOptionsSetOnTheEstimate()
+{
+    DeskFixture f;
+    ScriptedMessageBoxes boxes;
+    Clock::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
+    f.write("Appsettings.ini", kSettings);
+    auto *desk = Forms::get<TEGDESK>();
+    frmNewPricePerSq *w = openOnAJobWithSheathing(desk);
+    QVERIFY(w);
+    change(w, QStringLiteral("layers"));
+    QApplication::setActiveWindow(desk);
+    clickCell(desk->Grid, 10, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    QCOMPARE(w->ckSheathing->Value(), 0);
+    const QStringList panel = row(desk->GridTotalPrice, 8);
+    QTest::keyClick(desk, Qt::Key_F5);
+    QVERIFY(w->isVisible());
+    QTest::mouseClick(w->cmdCancelGeneral, Qt::LeftButton);
+    QCOMPARE(desk->ckSheathing->Value(), 0);
+    QCOMPARE(desk->cboLayers->Text(), QStringLiteral("3 Layers"));
+    QCOMPARE(w->cboLayers->Text(), QStringLiteral("3 Layers"));
+    QCOMPARE(row(desk->GridTotalPrice, 8), panel);
+    QVERIFY(boxes.asked().isEmpty());
 }
 
 TEGWELL_TEST_MAIN(tst_frmNewPricePerSq_cancel)

@@ -1,6 +1,8 @@
 #include "DeskFixture.h"
 #include "support/AppMain.h"
 #include "support/ActiveWindow.h"
+#include "support/ComboPick.h"
+#include "support/GlyphInk.h"
 #include "support/GridClicks.h"
 #include "support/ScreenFit.h"
 #include "support/TextRoom.h"
@@ -53,6 +55,7 @@ private slots:
     void detailPricingKeepsThePricingRowInView_data();
     void detailPricingKeepsThePricingRowInView();
     void pricePanelHideButtonIsWhiteOnRed();
+    void pricePanelTitleAndPitchLineInTheirTypeWhole();
 };
 
 void tst_TEGDESK_layout::sizedAndPlacedForTheScreen_data()
@@ -718,6 +721,69 @@ void tst_TEGDESK_layout::pricePanelHideButtonIsWhiteOnRed()
     QTest::mouseClick(hide, Qt::LeftButton);
     QVERIFY(!desk->PicDisplayPPs->isVisible());
     QVERIFY(boxes.asked().isEmpty());
+}
+
+// The price-per-square panel's title and pitch line as drawn: bold Arial
+// in blue, the title on light grey, and the longest pitch line (a steep
+// pitch, tear-off of over three layers and sheathing) whole, apart from the
+// boxes beside it.
+void tst_TEGDESK_layout::pricePanelTitleAndPitchLineInTheirTypeWhole()
+{
+    DeskFixture fixture;
+    ScriptedMessageBoxes boxes;
+    auto *desk = Forms::get<TEGDESK>();
+    desk->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    clickCell(desk->Grid, 10, 3);
+    QVERIFY(desk->PicDisplayPPs->isVisible());
+    QTest::mouseClick(desk->ckTearoff, Qt::LeftButton, {}, QPoint(5, desk->ckTearoff->height() / 2));
+    pick(desk->cboLayers, QStringLiteral("Over 3 Layers"));
+    QTest::mouseClick(desk->ckSheathing, Qt::LeftButton, {}, QPoint(5, desk->ckSheathing->height() / 2));
+    pick(desk->cboPitch, QStringLiteral("14/12 Pitch"));
+    QCoreApplication::processEvents();
+    QCOMPARE(desk->lblPitchTotPrice->Caption(),
+             QStringLiteral(" Roof Pitch  Over 12/12,   Tearoff Over 3 Layers,   Install Sheathing"));
+    QVERIFY(boxes.asked().isEmpty());
+
+    struct Look {
+        Label *label;
+        qreal points;
+    };
+    for (const Look &look : {Look{desk->Label27, 12.0}, Look{desk->lblPitchTotPrice, 9.75}}) {
+        Label *l = look.label;
+        const QString name = l->objectName();
+        QCOMPARE(l->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(l->font().pointSizeF(), look.points);
+        QVERIFY(l->font().bold());
+        const QImage shot = l->grab().toImage();
+        const QRect ink = inkIn(shot, shot.rect().adjusted(-2, -2, 3, 3));
+        QVERIFY2(!ink.isEmpty(), qPrintable(name));
+        // Every glyph drawn: the ink spans the caption's glyphs.
+        const double glyphs = QFontMetricsF(DesignFonts::drawable(l->font(), l))
+                                  .tightBoundingRect(l->Caption().trimmed()).width();
+        QVERIFY2(std::abs(ink.width() - glyphs) <= 2,
+                 qPrintable(QStringLiteral("%1: ink %2, glyphs %3").arg(name).arg(ink.width()).arg(glyphs)));
+        // The ink is blue.
+        int blue = 0, other = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60)
+                    ++blue;
+                else if (c.red() < 150 && c.green() < 150 && std::abs(c.red() - c.blue()) < 40)
+                    ++other; // dark and not blue: black or grey type
+            }
+        QVERIFY2(blue > 50 && other == 0, qPrintable(QStringLiteral("%1: %2 blue, %3 other").arg(name).arg(blue).arg(other)));
+    }
+    const QImage title = desk->Label27->grab().toImage();
+    QCOMPARE(title.pixelColor(1, 1), QColor(224, 224, 224));
+    const QRect line = desk->lblPitchTotPrice->geometry();
+    for (QWidget *box : std::initializer_list<QWidget *>{desk->ckTearoff, desk->cboLayers, desk->ckSheathing,
+                                                         desk->lblLayers, desk->Label27, desk->GridTotalPrice})
+        QVERIFY2(!line.intersects(box->geometry()), qPrintable(box->objectName()));
+    const QStringList cut = TextRoom::cutTexts(desk->PicDisplayPPs);
+    QVERIFY2(cut.filter(QStringLiteral("lblPitchTotPrice")).isEmpty() && cut.filter(QStringLiteral("Label27")).isEmpty(),
+             qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 TEGWELL_TEST_MAIN(tst_TEGDESK_layout)
